@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vesk {
+
+enum class ResultKind : uint8_t { Single, PerFeed, CondScore, AminoAcid, Function, Long, Boolean, Text };
+// The run level at which a publication happens.
+enum class ResultLevel : uint8_t { Both, One, Two };
+
+enum class ResultPublisher : uint8_t {
+#define VESK_RESULT_PUBLISHER(name) name,
+#include "simulation/GroupResultFields.def"
+};
+
+// The result keys as the engine publishes them. Every key has an id: the named keys come first
+// (0 .. kNamedKeys-1, in the order of their first publication), then the mineral and vitamin keys
+// ("Ca.Units" ... "VitE.MaxTol", nutrient by nutrient).
+namespace catalogue {
+
+inline constexpr int kNamedKeys = 526;
+inline constexpr int kNutrients = 17;
+inline constexpr int kMineralItems = 18;
+inline constexpr int kMineralKeys = kNutrients * kMineralItems;
+inline constexpr int kKeys = kNamedKeys + kMineralKeys;
+
+struct KeyInfo {
+    std::string_view key;  // as published, e.g. "Gain1cs", "NDF(x)", "Ca.Intake"
+    ResultKind kind;
+};
+
+// One publication of the run, in run order. Mineral keys appear once per key, where the mineral
+// stage adds them.
+struct Publication {
+    int keyId;
+    ResultLevel level;
+    ResultPublisher publisher;
+};
+
+const KeyInfo& keyInfo(int id);
+// The id of a key, compared without regard to letter case; -1 for a key the engine never publishes.
+int findKey(std::string_view key);
+constexpr int mineralKeyId(int nutrient, int item) { return kNamedKeys + nutrient * kMineralItems + item; }
+std::string_view nutrientName(int nutrient);
+std::string_view mineralItemName(int item);  // ".Units", ".Intake", ...
+
+// Every publication (544 named plus the 306 mineral keys), in the order a run adds them.
+std::span<const Publication> publications();
+// True when a publication happens in a run at this level (levelOne: a Level 1 run).
+constexpr bool publishedAt(ResultLevel level, bool levelOne) {
+    return level == ResultLevel::Both || (level == ResultLevel::One) == levelOne;
+}
+
+}  // namespace catalogue
+}  // namespace vesk
