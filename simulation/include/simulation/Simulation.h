@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "basic/KeyedCollection.h"
+#include "simulation/AnimalGroupClass.h"
+#include "simulation/FeedClass.h"
+#include "simulation/MixClass.h"
+
+namespace vesk {
+
+using AnimalGroupCollection = basic::KeyedCollection<std::shared_ptr<AnimalGroupClass>>;
+
+// The whole simulation in memory: groups, feeds and mixes with the document fields and the
+// names of the records the screens show. One instance lives for the program's run.
+struct Simulation {
+    // Groups keyed by Name, in the user's order.
+    AnimalGroupCollection AnimalGroupsCollection;
+    // Feeds keyed by FeedName: ordinary feeds first, then mix components; a feed's position
+    // is the feed index of every per-feed array.
+    FeedCollection FeedsCollection;
+    // Mixes keyed by MixName.
+    MixCollection MixesCollection;
+
+    std::string CurrentGroupName;
+    std::string CurrentFeedName;
+    std::string CurrentMixName;
+
+    // Work references left by the routines that build records (default group, copy, default
+    // feed); only meaningful right after the call that set them.
+    std::shared_ptr<AnimalGroupClass> CurrentAnimalGroup;
+    std::shared_ptr<FeedClass> CurrentFeed;
+    std::shared_ptr<MixClass> CurrentMix;
+
+    int16_t NumAnimalGroups = 0;
+    int16_t NumMixes = 0;
+
+    std::string SimulationName;
+    std::string SimulationFileName;
+    std::string SimulationFolder;
+    // Lines joined by CR LF.
+    std::string SimulationComments;
+
+    bool MetricUnits = false;
+    bool DryMatterBasis = false;
+    bool CalorieUnits = false;
+    bool LevelOneSolution = false;
+
+    // The group, feed or mix under a name (without regard to letter case), or nullptr.
+    AnimalGroupClass* findGroup(std::string_view name) const;
+    FeedClass* findFeed(std::string_view name) const;
+    MixClass* findMix(std::string_view name) const;
+    // The group named CurrentGroupName, or nullptr.
+    AnimalGroupClass* currentGroup() const { return findGroup(CurrentGroupName); }
+};
+
+}  // namespace vesk
