@@ -1,0 +1,49 @@
+#pragma once
+// Helpers shared by the member files: checked floating-point steps that raise the run-time faults the
+// original platform raised, the integer text of Str, the number-pattern formatter and error capture.
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "calvix/Error.h"
+
+namespace calvix::detail {
+
+inline constexpr const char* kCrLf = "\r\n";
+
+[[noreturn]] inline void raise(int32_t number) { throw OrvelError::runtime(number); }
+
+// A non-finite value is the overflow fault.
+inline double fin(double v) {
+    if (!std::isfinite(v)) raise(fault::Overflow);
+    return v;
+}
+// Division as the platform checked it: x / 0 is division by zero, 0 / 0 an invalid operation
+// (reported as overflow), an infinite quotient an overflow.
+inline double fdiv(double a, double b) {
+    if (b == 0.0) raise(a == 0.0 || std::isnan(a) ? fault::Overflow : fault::DivisionByZero);
+    return fin(a / b);
+}
+inline double fsqrt(double v) {
+    if (std::isnan(v) || v < 0.0) raise(fault::InvalidCall);
+    return fin(std::sqrt(v));
+}
+inline double flog(double v) {
+    if (std::isnan(v) || v <= 0.0) raise(fault::InvalidCall);
+    return fin(std::log(v));
+}
+
+// Str of a whole number: a blank in front of a non-negative number, a minus sign in front of a negative.
+inline std::string strInt(int64_t v) { return (v >= 0 ? " " : "") + std::to_string(v); }
+
+// Any exception met inside a member, as the numbered error the caller sees.
+OrvelError toOrvelError(std::exception_ptr e);
+
+// Number-format patterns ("0.00", "#", "####0.0###", "##.", "#,##0", "0.00E+00", "0%", sections
+// separated by ';'). Caller-supplied patterns only ever go through this, never into printf.
+std::string formatNumber(double value, std::string_view pattern);
+
+}  // namespace calvix::detail
