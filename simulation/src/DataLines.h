@@ -1,0 +1,90 @@
+#pragma once
+
+// Reading and writing the value lines shared by every data file.
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "basic/LineFile.h"
+#include "basic/NumberText.h"
+#include "basic/VbError.h"
+#include "simulation/DataFiles.h"
+#include "simulation/FieldTable.h"
+
+namespace vesk::datalines {
+
+// How a value is spelled on its line.
+enum class Enc { Text, Flag, Number, Print };
+
+template <class Record>
+struct Line {
+    FieldPointer<Record> member;
+    Enc enc;
+};
+
+// A text that must stay on one line: a line break inside it would shift every following line.
+inline std::string oneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+inline void putText(basic::LineWriter& w, std::string_view text) { w.writeLine(oneLine(text)); }
+inline void putFlag(basic::LineWriter& w, bool v) { w.writeLine(basic::flagText(v)); }
+
+template <class T>
+void putNumber(basic::LineWriter& w, T v, Enc enc) {
+    w.writeLine(enc == Enc::Print ? basic::printForm(v) : basic::textForm(v));
+}
+
+template <class Record>
+void writeLine(basic::LineWriter& w, const Record& r, const Line<Record>& line) {
+    std::visit(
+        [&](auto m) {
+            using T = std::remove_cvref_t<decltype(r.*m)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                putText(w, r.*m);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                putFlag(w, r.*m);
+            } else {
+                putNumber(w, r.*m, line.enc);
+            }
+        },
+        line.member);
+}
+
+// Reads one line into its field; a value that does not convert raises VbError 13 or 6.
+template <class Record>
+void readLine(basic::LineReader& in, Record& r, const Line<Record>& line) {
+    std::string text = in.readLine();
+    std::visit(
+        [&](auto m) {
+            using T = std::remove_cvref_t<decltype(r.*m)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                r.*m = std::move(text);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                r.*m = basic::toBoolean(text);
+            } else if constexpr (std::is_same_v<T, float>) {
+                r.*m = basic::toSingle(text);
+            } else if constexpr (std::is_same_v<T, int16_t>) {
+                r.*m = basic::toInteger(text);
+            } else {
+                r.*m = basic::toLong(text);
+            }
+        },
+        line.member);
+}
+
+// The status of a run-time error met while reading a section.
+inline ReadError readErrorOf(const basic::VbError& e) {
+    return ReadError{e.number() == basic::vberr::kTypeMismatch ? ReadStatus::BadValue : ReadStatus::Damaged,
+                     e.number(), e.description()};
+}
+
+inline ReadError readError(ReadStatus status, int number = 0) {
+    return ReadError{status, number, number ? basic::vbErrorDescription(number) : std::string()};
+}
+
+}  // namespace vesk::datalines

@@ -1,0 +1,85 @@
+#include "simulation/ErrorTrap.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "basic/Encoding.h"
+#include "basic/LineFile.h"
+#include "basic/NumberText.h"
+#include "basic/VbError.h"
+
+namespace vesk {
+
+namespace {
+
+std::string twoDigits(int v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", v % 100);
+    return buf;
+}
+
+std::tm localNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+}  // namespace
+
+ErrorTrap::ErrorTrap(ui::Prompts& prompts, std::filesystem::path logFile, ProgramVersion version,
+                     ExitFunction exitProgram, Clock clock)
+    : prompts_(prompts),
+      logFile_(std::move(logFile)),
+      version_(version),
+      exit_(exitProgram ? std::move(exitProgram) : ExitFunction([](int status) { std::_Exit(status); })),
+      clock_(clock ? std::move(clock) : Clock(localNow)) {}
+
+std::string ErrorTrap::messageText(int16_t errorNumber, const std::string& description,
+                                   const std::string& objectName, const std::string& procedureName) {
+    return "An un-recoverable error has occured in " + objectName + "." + procedureName + "\r\n\r\n" +
+           "Error Number :  " + basic::Str(errorNumber) + "\r\n" + "Error Description :  " + description +
+           "\r\n\r\n" + "This error has been logged in the 'Vesk.log' file in the 'Vesk' directory.";
+}
+
+void ErrorTrap::UnrecoverableError(int16_t errorNumber, const std::string& description,
+                                   const std::string& objectName, const std::string& procedureName) {
+    prompts_.messageBox(messageText(errorNumber, description, objectName, procedureName), "Un-Recoverable Error",
+                        ui::Buttons::OK, ui::Icon::Critical);
+    LogEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
+    exit_(EXIT_FAILURE);
+}
+
+void ErrorTrap::UnrecoverableError(const basic::VbError& error, const std::string& objectName,
+                                   const std::string& procedureName) {
+    UnrecoverableError(error.number16(), error.description(), objectName, procedureName);
+}
+
+bool ErrorTrap::LogEvent(const std::string& text) {
+    const std::tm now = clock_();
+    const std::string date = "[" + twoDigits(now.tm_mon + 1) + "/" + twoDigits(now.tm_mday) + "/" +
+                             twoDigits(now.tm_year) + "] ";
+    const std::string time =
+        "[" + twoDigits(now.tm_hour) + ":" + twoDigits(now.tm_min) + ":" + twoDigits(now.tm_sec) + "] ";
+    std::string lines;
+    std::error_code ec;
+    if (!std::filesystem::exists(logFile_, ec)) {
+        lines = date + "Vesk - VERSION:" + basic::Str(int32_t{version_.major}) + basic::Str(int32_t{version_.minor}) +
+                basic::Str(int32_t{version_.revision}) + "\r\n";
+    } else if (!LogRunStarted) {
+        lines = "\r\n" + date + "NEW SESSION\r\n";
+    }
+    lines += time + text + "\r\n";
+    try {
+        std::filesystem::create_directories(logFile_.parent_path(), ec);
+        basic::appendToFile(logFile_, basic::utf8ToWindows1252(lines));
+    } catch (const basic::VbError& e) {
+        std::fprintf(stderr, "Vesk: cannot write the log %s: %s\n", logFile_.c_str(), e.description().c_str());
+        return false;
+    }
+    LogRunStarted = true;
+    return true;
+}
+
+}  // namespace vesk

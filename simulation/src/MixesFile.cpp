@@ -1,0 +1,150 @@
+#include "simulation/MixesFile.h"
+
+#include <cmath>
+#include <memory>
+
+#include "DataLines.h"
+#include "basic/TextCase.h"
+#include "simulation/FeedsFile.h"
+
+namespace vesk {
+
+void writeMixBlock(basic::LineWriter& out, const MixClass& mix) {
+    datalines::putText(out, mix.MixName);
+    out.writeLine(basic::printForm(static_cast<int16_t>(mix.MixFeeds.count())));
+    out.writeLine(basic::printForm(mix.MixTotal));
+    for (const auto& component : mix.MixFeeds) writeFeedRecord(out, *component, kComponentRecordLines);
+}
+
+MixClass readMixBlock(basic::LineReader& in) {
+    MixClass mix;
+    mix.MixName = in.readLine();
+    // The count is cut down to a whole number ("2.7" reads two components).
+    const double count = std::floor(basic::toDouble(in.readLine()));
+    if (count < 0) throw basic::VbError(basic::vberr::kInvalidProcedureCall, "LoadMix");
+    mix.NumMixFds = basic::CInt(count);
+    mix.MixTotal = basic::toSingle(in.readLine());
+    for (int k = 0; k < mix.NumMixFds; ++k) {
+        auto feed = std::make_shared<FeedClass>(readFeedRecord(in, kComponentRecordLines));
+        const std::string key = feed->FeedName;
+        mix.MixFeeds.add(std::move(feed), key);
+    }
+    return mix;
+}
+
+void writeMixesSection(basic::LineWriter& out, const MixCollection& mixes) {
+    out.writeLine(kMixesHeader);
+    out.writeLine(basic::printForm(static_cast<int16_t>(mixes.count())));
+    for (const auto& mix : mixes) writeMixBlock(out, *mix);
+    out.writeLine(kMixesEnd);
+}
+
+ReadError readMixesSection(basic::LineReader& in, MixCollection& mixes) {
+    MixCollection read;
+    try {
+        const std::string header = in.readLine();
+        if (header != kMixesHeader && header != kMixesHeaderOld) return datalines::readError(ReadStatus::WrongHeader);
+        const int count = basic::toInteger(in.readLine());
+        if (count < 0) return datalines::readError(ReadStatus::Damaged, basic::vberr::kInvalidProcedureCall);
+        for (int k = 0; k < count; ++k) {
+            auto mix = std::make_shared<MixClass>(readMixBlock(in));
+            const std::string key = mix->MixName;
+            read.add(std::move(mix), key);
+        }
+        const std::string end = in.readLine();
+        if (end != kMixesEnd && end != kMixesEndOld) return datalines::readError(ReadStatus::WrongEndLine);
+    } catch (const basic::VbError& e) {
+        return datalines::readErrorOf(e);
+    }
+    mixes = std::move(read);
+    return {};
+}
+
+bool MixFile::save(const std::filesystem::path& path, const Simulation& sim, const std::string& mixName) {
+    error_.clear();
+    const MixClass* mix = sim.findMix(mixName);
+    if (!mix) {
+        error_ = basic::vbErrorDescription(basic::vberr::kInvalidProcedureCall);
+        return false;
+    }
+    try {
+        basic::LineWriter out;
+        out.writeLine(kMixFileHeader);
+        writeMixBlock(out, *mix);
+        out.writeLine(kMixFileEnd);
+        out.commit(path);
+        return true;
+    } catch (const basic::VbError& e) {
+        error_ = e.description();
+        return false;
+    }
+}
+
+bool MixFile::load(const std::filesystem::path& path, Simulation& sim, ui::Prompts& prompts) {
+    error_.clear();
+    readError_ = {};
+    MixClass mix;
+    try {
+        auto in = basic::LineReader::open(path);
+        std::string line;
+        const std::string header = in.tryReadLine(line) ? line : std::string();
+        if (header != kMixFileHeader && header != kMixFileHeaderOld) {
+            readError_ = datalines::readError(ReadStatus::WrongHeader);
+            error_ = "This is not a Vesk Feeds-Mix Data File.";
+            return false;
+        }
+        mix = readMixBlock(in);
+        const std::string end = in.readLine();
+        if (end != kMixFileEnd && end != kMixFileEndOld) readError_ = datalines::readError(ReadStatus::WrongEndLine);
+    } catch (const basic::VbError& e) {
+        readError_ = datalines::readErrorOf(e);
+    }
+    if (readError_.status == ReadStatus::BadValue) {
+        error_ = readError_.description;
+        return false;
+    }
+    if (!readError_.ok()) {
+        error_ = kCorruptedDataText;
+        prompts.messageBox(kCorruptedDataText, kCorruptedDataTitle, ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+    }
+
+    // Every check is made before anything changes, and without regard to letter case, as the
+    // collections compare their keys.
+    for (const auto& other : sim.MixesCollection) {
+        if (basic::equalsNoCase(other->MixName, mix.MixName)) {
+            error_ = "A mix with this name already exists in the simulation.\r\nIf you still wish to load this mix, "
+                     "please rename '" + mix.MixName + "' and try again.";
+            prompts.messageBox(error_, "Mix Name Already Exists", ui::Buttons::OK, ui::Icon::Information);
+            return false;
+        }
+    }
+    for (const auto& component : mix.MixFeeds) {
+        for (const auto& other : sim.MixesCollection) {
+            if (other->MixFeeds.contains(component->FeedName)) {
+                error_ = "The feed :  '" + component->FeedName + "' in this mix already exists in the '" +
+                         other->MixName + "' mix in this simulation.\r\nIf you wish you load this mix, you will " +
+                         "first need to remove this feed from '" + other->MixName + "', then try again.";
+                prompts.messageBox(error_, "Mix Feed Already In Simulation", ui::Buttons::OK, ui::Icon::Information);
+                return false;
+            }
+        }
+        if (sim.FeedsCollection.contains(component->FeedName)) {
+            error_ = "The feed :  '" + component->FeedName + "' in this mix already exists in this simulation." +
+                     "\r\nIf you wish you load this mix, you will first need to remove this feed, then try again.";
+            prompts.messageBox(error_, "Mix Feed Already In Simulation", ui::Buttons::OK, ui::Icon::Information);
+            return false;
+        }
+    }
+
+    auto added = std::make_shared<MixClass>(std::move(mix));
+    sim.MixesCollection.add(added, added->MixName);
+    sim.NumMixes = static_cast<int16_t>(sim.MixesCollection.count());
+    for (const auto& component : added->MixFeeds) {
+        sim.FeedsCollection.add(component, component->FeedName);
+        for (auto& group : sim.AnimalGroupsCollection) group->QtyFed.add(0.0f, component->FeedName);
+    }
+    return true;
+}
+
+}  // namespace vesk
