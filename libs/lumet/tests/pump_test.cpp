@@ -1,0 +1,196 @@
+// Host lookups through the pump, the pump's pollable descriptor, and UDP.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "lumet/cls_socket.h"
+#include "lumet/socket.h"
+#include "support/loopback_server.h"
+#include "support/recorder.h"
+
+namespace {
+
+using testsupport::LoopbackServer;
+using testsupport::pumpUntil;
+using testsupport::Recorder;
+using Events = std::vector<std::string>;
+
+// Knows "server.test" (after a pause, like a slow name service) and nothing else.
+lumet::LookupResult fakeNames(const std::string& name) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (name == "server.test" || name == "nodots") return {0, htonl(INADDR_LOOPBACK), "server.test"};
+    return {lumet::kErrHostNotFound, 0, {}};
+}
+
+TEST(HostLookup, NameIsResolvedWithoutBlockingThenConnects) {
+    LoopbackServer server([](int fd) { testsupport::readAll(fd); });
+    lumet::EventPump pump;
+    pump.setResolver(fakeNames);
+    Recorder rec;
+    lumet::Socket sock(pump, &rec);
+    auto low = lumet::clsSocket::create(pump);
+
+    low->Connect(std::string("server.test"), server.port());
+    EXPECT_EQ(low->State(), lumet::SocketState::ResolvingHost);  // Connect returned before the answer
+    sock.Connect("server.test", server.port());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected") && low->State() == lumet::SocketState::Connected; }));
+    EXPECT_EQ(sock.RemoteHostIP(), "127.0.0.1");
+    EXPECT_EQ(low->RemoteHost(), "server.test");
+    low->CloseSocket();
+}
+
+TEST(HostLookup, UnknownNameGivesHostNotFoundEvent) {
+    lumet::EventPump pump;
+    pump.setResolver(fakeNames);
+    Recorder rec;
+    lumet::Socket sock(pump, &rec);
+    sock.Connect("missing.test", 80);
+    ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Error"); }));
+    EXPECT_EQ(rec.errNumber, 11001);
+    EXPECT_EQ(rec.errSource, "");
+    EXPECT_EQ(rec.errDescription, "Host not found.");
+    EXPECT_EQ(rec.log, (Events{"Error"}));
+}
+
+TEST(HostLookup, NameWithoutDotIsResolvedBeforeConnectReturns) {
+    LoopbackServer server([](int fd) { testsupport::readAll(fd); });
+    lumet::EventPump pump;
+    pump.setResolver(fakeNames);
+    Recorder rec;
+    lumet::Socket sock(pump, &rec);
+    sock.Connect("nodots", server.port());
+    EXPECT_EQ(sock.RemoteHostIP(), "127.0.0.1");
+    ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected"); }));
+    EXPECT_EQ(lumet::GetIPFromHostName("localhost"), "127.0.0.1");
+}
+
+TEST(HostLookup, AnswerForAnAbandonedLookupIsIgnored) {
+    lumet::EventPump pump;
+    pump.setResolver(fakeNames);
+    Recorder rec;
+    lumet::Socket sock(pump, &rec);
+    sock.Connect("missing.test", 80);
+    sock.Disconnect();  // gives the lookup up before its answer comes
+    testsupport::pumpFor(pump, 150);
+    EXPECT_TRUE(rec.log.empty());
+
+    auto low = lumet::clsSocket::create(pump);
+    low->Connect(std::string("missing.test"), 80);
+    low->CloseSocket();
+    testsupport::pumpFor(pump, 150);
+    EXPECT_EQ(low->State(), lumet::SocketState::Closed);
+}
+
+// Another event loop can watch the pump's one descriptor and call processEvents(0) when it fires.
+TEST(EventPumpDescriptor, BecomesReadableForDataPostedEventsAndLookups) {
+    LoopbackServer server([](int fd) {
+        testsupport::sendAll(fd, "x");
+        testsupport::readAll(fd);
+    });
+    lumet::EventPump pump;
+    pump.setResolver(fakeNames);
+    Recorder rec;
+    lumet::Socket sock(pump, &rec);
+    auto readable = [&](int ms) {
+        pollfd p{pump.fd(), POLLIN, 0};
+        return ::poll(&p, 1, ms) == 1;
+    };
+    auto serve = [&](const std::string& event) {
+        for (int i = 0; i < 200 && !rec.has(event); ++i) {
+            if (readable(50)) pump.processEvents(0);
+        }
+        return rec.has(event);
+    };
+    EXPECT_FALSE(readable(0));
+    sock.Connect("server.test", server.port());  // the lookup's answer wakes the descriptor
+    ASSERT_TRUE(serve("Connected"));
+    ASSERT_TRUE(serve("DataArrival"));
+    sock.SendData(std::string("y"));  // the completion is posted
+    EXPECT_TRUE(readable(0));
+    ASSERT_TRUE(serve("SendCompleted"));
+    lumet::Value v;
+    sock.GetData(v);
+    pump.processEvents(0);
+    EXPECT_FALSE(readable(0));
+}
+
+struct UdpHandler : lumet::clsSocketEvents {
+    std::vector<std::string> log;
+    void OnDataArrival(int32_t) override { log.push_back("DataArrival"); }
+    void OnSendComplete() override { log.push_back("SendComplete"); }
+    void OnSendProgress(int32_t sent, int32_t remaining) override {
+        log.push_back("SendProgress(" + std::to_string(sent) + "," + std::to_string(remaining) + ")");
+    }
+    void OnError(int32_t number, const std::string&, const std::string&) override {
+        log.push_back("Error(" + std::to_string(number) + ")");
+    }
+};
+
+TEST(Udp, DatagramsBetweenTwoSocketsByAddressAndByName) {
+    lumet::EventPump pump;
+    pump.setResolver(fakeNames);
+    UdpHandler rh, sh;
+    auto receiver = lumet::clsSocket::create(pump);
+    auto sender = lumet::clsSocket::create(pump);
+    receiver->setEvents(&rh);
+    sender->setEvents(&sh);
+    receiver->setProtocol(lumet::Protocol::UDP);
+    sender->setProtocol(lumet::Protocol::UDP);
+    int32_t port = 0;
+    std::string ip = "127.0.0.1";
+    receiver->Bind(port, ip);
+    ASSERT_GT(receiver->LocalPort(), 0);
+    int32_t senderPort = 0;
+    std::string any;
+    sender->Bind(senderPort, any);
+
+    sender->setRemoteHost("127.0.0.1");
+    sender->setRemotePort(receiver->LocalPort());
+    sender->SendData(int32_t{42});
+    ASSERT_TRUE(pumpUntil(pump, [&] { return !rh.log.empty() && !sh.log.empty() && sh.log.back() == "SendComplete"; }));
+    EXPECT_EQ(sh.log, (Events{"SendProgress(4,0)", "SendComplete"}));
+    lumet::Value v;
+    receiver->GetData(v, lumet::DataType::Long);
+    EXPECT_EQ(std::get<int32_t>(v), 42);
+    EXPECT_EQ(receiver->RemoteHostIP(), "127.0.0.1");
+    EXPECT_EQ(receiver->RemotePort(), sender->LocalPort());
+
+    // By name: the datagram waits for the lookup.
+    sh.log.clear();
+    rh.log.clear();
+    auto named = lumet::clsSocket::create(pump);
+    named->setEvents(&sh);
+    named->setProtocol(lumet::Protocol::UDP);
+    named->setRemoteHost("server.test");
+    named->setRemotePort(receiver->LocalPort());
+    named->SendData(std::string("hello"));
+    ASSERT_TRUE(pumpUntil(pump, [&] { return !rh.log.empty() && !sh.log.empty() && sh.log.back() == "SendComplete"; }));
+    EXPECT_EQ(sh.log, (Events{"SendProgress(0,5)", "SendProgress(5,0)", "SendComplete"}));
+    receiver->GetData(v);
+    EXPECT_EQ(std::get<std::string>(v), "hello");
+    receiver->CloseSocket();
+    sender->CloseSocket();
+    named->CloseSocket();
+    EXPECT_EQ(pump.registeredCount(), 0u);
+}
+
+TEST(Udp, BroadcastAddressSwitchesTheOptionOn) {
+    lumet::EventPump pump;
+    auto sock = lumet::clsSocket::create(pump);
+    sock->setProtocol(lumet::Protocol::UDP);
+    sock->setRemoteHost("127.255.255.255");
+    int on = 0;
+    socklen_t len = sizeof on;
+    ::getsockopt(sock->SocketHandle(), SOL_SOCKET, SO_BROADCAST, &on, &len);
+    EXPECT_EQ(on, 1);
+    sock->setRemoteHost("127.0.0.1");
+    ::getsockopt(sock->SocketHandle(), SOL_SOCKET, SO_BROADCAST, &on, &len);
+    EXPECT_EQ(on, 0);
+}
+
+}  // namespace
