@@ -1,0 +1,337 @@
+#include "simulation/Defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "basic/VbError.h"
+#include "simulation/ErrorTrap.h"
+#include "ui/ScriptedPrompts.h"
+
+using namespace vesk;
+
+namespace {
+
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded() : std::runtime_error("program ended") {}
+};
+
+// A program of its own for each test: settings, shell fake, scripted prompts, an error trap whose
+// exit throws instead of ending the test run.
+struct TestProgram {
+    Simulation simulation;
+    ProgramSettings settings;
+    ShellState shellState;
+    RecordingShell shell;
+    ui::ScriptedPrompts prompts;
+    ErrorTrap trap{prompts, std::filesystem::temp_directory_path() / "vesk-defaults-test.LOG", kProgramVersion,
+                   [](int) { throw ProgramEnded(); }};
+    ProgramContext context{simulation, settings, shellState, shell, prompts, trap};
+
+    TestProgram() { shellState.DocumentsFolder = "/home/u/Documents"; }
+};
+
+std::shared_ptr<FeedClass> feed(const std::string& name) {
+    auto f = std::make_shared<FeedClass>();
+    f->FeedName = name;
+    return f;
+}
+
+void addFeed(Simulation& sim, const std::string& name) {
+    sim.FeedsCollection.add(feed(name), name);
+    for (auto& g : sim.AnimalGroupsCollection) g->QtyFed.add(0.0f, name);
+}
+
+void addGroup(Simulation& sim, const std::string& name) {
+    auto g = General::DefaultAnimalGroup(sim);
+    g->Name = name;
+    sim.AnimalGroupsCollection.add(g, name);
+}
+
+}  // namespace
+
+TEST(CreateDefaultSimulation, OneGroupOneFeedNoMix) {
+    TestProgram p;
+    addFeed(p.simulation, "Hay");
+    addGroup(p.simulation, "Old");
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = "TMR";
+    p.simulation.MixesCollection.add(mix, "TMR");
+    p.simulation.CurrentMixName = "TMR";
+    p.simulation.SimulationFolder = "/data/sims";
+    p.simulation.LevelOneSolution = true;
+    p.simulation.SimulationComments = "old";
+    p.settings.ShowReportOptions = true;
+
+    General::CreateDefaultSimulation(p.context);
+
+    const Simulation& s = p.simulation;
+    ASSERT_EQ(s.AnimalGroupsCollection.count(), 1);
+    ASSERT_EQ(s.FeedsCollection.count(), 1);
+    EXPECT_EQ(s.MixesCollection.count(), 0);
+    const auto& g = *s.AnimalGroupsCollection.item(1);
+    EXPECT_EQ(g.Name, "Default Animal Group");
+    ASSERT_EQ(g.QtyFed.count(), 1);
+    EXPECT_EQ(g.QtyFed.keyAt(1), "Corn Sil. 40% GR - Medium grnd (308)");
+    EXPECT_EQ(g.QtyFed.item(1), 0.0f);
+    EXPECT_EQ(s.CurrentGroupName, "Default Animal Group");
+    EXPECT_EQ(s.CurrentFeedName, "Corn Sil. 40% GR - Medium grnd (308)");
+    EXPECT_EQ(s.CurrentMixName, "");
+    EXPECT_EQ(s.SimulationFileName, "Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(s.SimulationName, "Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(s.SimulationFolder, "/data/sims");
+    EXPECT_TRUE(s.MetricUnits && s.DryMatterBasis && s.CalorieUnits);
+    EXPECT_FALSE(s.LevelOneSolution);
+    EXPECT_EQ(s.SimulationComments, "");
+    EXPECT_EQ(s.NumAnimalGroups, 1);
+    EXPECT_EQ(s.NumMixes, 0);
+    EXPECT_TRUE(p.settings.TreeVisible);
+    EXPECT_TRUE(p.settings.ShowAdvancedOptions);
+    EXPECT_FALSE(p.settings.ShowReportOptions);
+    EXPECT_EQ(p.settings.YG_NFC, 0.4f);
+    // The main window was not visible yet: start-up shows the chosen screen.
+    EXPECT_EQ(p.shell.count("StartUp"), 1);
+    EXPECT_TRUE(p.prompts.messages().empty());
+}
+
+TEST(CreateDefaultSimulation, NoStartUpOnceTheWindowShows) {
+    TestProgram p;
+    p.shell.visible = true;
+    General::CreateDefaultSimulation(p.context);
+    EXPECT_EQ(p.shell.count("StartUp"), 0);
+}
+
+TEST(DefaultAnimalGroup, DefaultInputsAndOneEntryPerFeed) {
+    Simulation sim;
+    addFeed(sim, "Hay");
+    addFeed(sim, "Corn");
+    auto g = General::DefaultAnimalGroup(sim);
+    EXPECT_EQ(sim.CurrentAnimalGroup, g);
+    EXPECT_EQ(sim.AnimalGroupsCollection.count(), 0);
+    EXPECT_EQ(g->FBW, 661.45831f);
+    EXPECT_EQ(g->SBW, 635.0f);
+    EXPECT_EQ(g->CalvingInterval, 24.0f);
+    EXPECT_EQ(g->NumberInGroup, 1);
+    EXPECT_EQ(g->DaysToFeed, 365);
+    EXPECT_EQ(g->Grade, "");
+    EXPECT_EQ(g->NightCooling, "Night Cooling");
+    EXPECT_EQ(g->Low_RNR, 0.8f);
+    EXPECT_EQ(g->Up_eNDF, 10.0f);
+    EXPECT_EQ(g->IntakeScalar, 1.0f);
+    EXPECT_EQ(g->MinNightTemp, 0.0f);
+    ASSERT_EQ(g->QtyFed.count(), 2);
+    EXPECT_EQ(g->QtyFed.keyAt(1), "Hay");
+    EXPECT_EQ(g->QtyFed.keyAt(2), "Corn");
+    float total = 0;
+    for (float q : g->QtyFed) total += q;
+    EXPECT_EQ(total, 0.0f);
+}
+
+TEST(DefaultFeed, CompositionAndEveryGroupGetsAnEntry) {
+    Simulation sim;
+    addGroup(sim, "A");
+    addGroup(sim, "B");
+    General::DefaultFeed(sim);
+    const FeedClass& f = *sim.FeedsCollection.item(1);
+    EXPECT_EQ(f.FeedName, General::kDefaultFeedName);
+    EXPECT_EQ(f.CP, 9.2f);
+    EXPECT_EQ(f.Protein_A, 1000000.0f);
+    EXPECT_EQ(f.Protein_B3, 0.25f);
+    EXPECT_EQ(f.VitA, 58.1f);
+    EXPECT_EQ(f.IntRefNum, "3-28-250");
+    EXPECT_EQ(f.CaBio, 1.0f);
+    EXPECT_EQ(f.VitEBio, 1.0f);
+    EXPECT_EQ(f.Starch_DM, 0.0f);
+    EXPECT_FALSE(f.HomeGrown);
+    for (const auto& g : sim.AnimalGroupsCollection) EXPECT_EQ(g->QtyFed.item(General::kDefaultFeedName), 0.0f);
+    EXPECT_EQ(sim.CurrentFeedName, General::kDefaultFeedName);
+    EXPECT_EQ(sim.CurrentFeed.get(), &f);
+    EXPECT_EQ(sim.CurrentAnimalGroup, nullptr);
+}
+
+TEST(DefaultFeed, SecondCallChangesNothing) {
+    Simulation sim;
+    addGroup(sim, "A");
+    General::DefaultFeed(sim);
+    sim.FeedsCollection.item(1)->DM = 40;
+    General::DefaultFeed(sim);
+    EXPECT_EQ(sim.FeedsCollection.count(), 1);
+    EXPECT_EQ(sim.FeedsCollection.item(1)->DM, 40.0f);
+    EXPECT_EQ(sim.AnimalGroupsCollection.item(1)->QtyFed.count(), 1);
+}
+
+TEST(CopyAnimalGroup, CopiesInputsRationAndBoundsButNotResults) {
+    Simulation sim;
+    addFeed(sim, "Hay");
+    addFeed(sim, "Corn");
+    addGroup(sim, "Heifers");
+    auto& src = *sim.AnimalGroupsCollection.item(1);
+    src.SBW = 400;
+    src.FBW = 999;
+    src.Up_P = 1.3f;
+    src.Low_LYS = 0.9f;
+    src.QtyFed.item("Hay") = 2.5f;
+    src.QtyFed.item("Corn") = 4.25f;
+    src.TotalDMFed = 6.75f;
+    src.PredIntake = 7;
+    src.Bat_NumFeeds = 3;
+    src.MinNightTemp = -4;
+    src.Temp = 12;
+
+    ui::ScriptedPrompts prompts;
+    auto c = General::CopyAnimalGroup(sim, src, prompts);
+    EXPECT_EQ(c->Name, "Copy of Heifers");
+    EXPECT_EQ(c->FBW, static_cast<float>(400 / 0.96));
+    EXPECT_EQ(c->Up_P, 1.3f);
+    EXPECT_EQ(c->Low_LYS, 0.9f);
+    EXPECT_EQ(c->MinNightTemp, -4.0f);
+    EXPECT_EQ(c->Temp, 12.0f);
+    EXPECT_EQ(c->QtyFed.item("hay"), 2.5f);
+    EXPECT_EQ(c->QtyFed.item("corn"), 4.25f);
+    EXPECT_EQ(c->TotalDMFed, 0.0f);
+    EXPECT_EQ(c->PredIntake, 0.0f);
+    EXPECT_EQ(c->Bat_NumFeeds, 0);
+    EXPECT_EQ(sim.CurrentAnimalGroup, c);
+    EXPECT_EQ(sim.AnimalGroupsCollection.count(), 1);
+    EXPECT_TRUE(prompts.messages().empty());
+    // The copy's ration is its own.
+    c->QtyFed.item("Hay") = 9;
+    EXPECT_EQ(src.QtyFed.item("Hay"), 2.5f);
+}
+
+TEST(CopyAnimalGroup, MissingRationEntryShowsCopyErrorAndKeepsThePartialCopy) {
+    Simulation sim;
+    addFeed(sim, "Hay");
+    addGroup(sim, "Cows");
+    auto& src = *sim.AnimalGroupsCollection.item(1);
+    src.QtyFed.item("Hay") = 3;
+    src.Up_ME = 1.4f;
+    sim.FeedsCollection.add(feed("Straw"), "Straw");  // no ration entry for it
+    ui::ScriptedPrompts prompts;
+    auto c = General::CopyAnimalGroup(sim, src, prompts);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastMessage().title, "Copy Error");
+    EXPECT_EQ(prompts.lastMessage().text,
+              "An error has occurred during the copying of this group.\r\n"
+              "Please check this new group carefully for discrepancies.");
+    EXPECT_EQ(prompts.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(c->Name, "Copy of Cows");
+    EXPECT_EQ(c->QtyFed.item("Hay"), 3.0f);
+    EXPECT_EQ(c->Up_ME, 0.0f);  // steps after the failure did not run
+}
+
+TEST(CreateUniqueName, SuffixSequence) {
+    Simulation sim;
+    const struct {
+        std::vector<std::string> groups;
+        const char* wanted;
+        const char* expected;
+    } cases[] = {
+        {{}, "Heifers", "Heifers"},
+        {{"Heifers", "Heifers #2"}, "Heifers", "Heifers #3"},
+        {{"A", "A #2", "A #3"}, "A", "A #4"},
+        {{"A #2"}, "A", "A"},
+        {{"A", "A #3"}, "A", "A #2"},
+        {{"heifers", "HEIFERS #2"}, "Heifers", "Heifers #3"},  // letter case does not make a name free
+    };
+    for (const auto& c : cases) {
+        Simulation s;
+        for (const auto& n : c.groups) addGroup(s, n);
+        EXPECT_EQ(General::CreateUniqueAnimalGroupName(s, c.wanted, c.wanted), c.expected) << c.wanted;
+    }
+}
+
+TEST(CreateUniqueName, MixesToo) {
+    Simulation sim;
+    for (const char* n : {"TMR", "tmr #2"}) {
+        auto m = std::make_shared<MixClass>();
+        m->MixName = n;
+        sim.MixesCollection.add(m, n);
+    }
+    const std::string name = General::CreateUniqueMixName(sim, "TMR", "TMR");
+    EXPECT_EQ(name, "TMR #3");
+    EXPECT_EQ(General::CreateUniqueMixName(sim, "Premix", "Premix"), "Premix");
+}
+
+TEST(SetDefaultsByAnimalType, EachTypeSetsItsColumn) {
+    const struct {
+        const char* type;
+        float sbw;
+        const char* sex;
+        const char* breed;
+        int16_t daysPregnant;
+        float milk;
+        float mw;
+    } cases[] = {
+        {"Lactating Dairy Cow", 589, "Cow", "Holstein", 0, 37.65f, 589},
+        {"Dry Cow", 657.7f, "Cow", "Holstein", 276, 37.65f, 589},
+        {"Replacement Heifer", 500, "Heifer", "Holstein", 160, 0, 589},
+        {"Lactating Beef Cow", 612.3f, "Cow", "Angus", 0, 0, 612.3f},
+        {"Growing/Finishing", 400, "Steer", "Angus", 0, 0, 567},
+    };
+    for (const auto& c : cases) {
+        Simulation sim;
+        auto g = General::DefaultAnimalGroup(sim);
+        General::SetDefaultsByAnimalType(*g, c.type);
+        EXPECT_EQ(g->AnimalType, c.type);
+        EXPECT_EQ(g->SBW, c.sbw) << c.type;
+        EXPECT_EQ(g->Sex, c.sex) << c.type;
+        EXPECT_EQ(g->Breed, c.breed) << c.type;
+        EXPECT_EQ(g->GrandsireBreed, c.breed) << c.type;
+        EXPECT_EQ(g->DaysPregnant, c.daysPregnant) << c.type;
+        EXPECT_EQ(g->MilkProduction, c.milk) << c.type;
+        EXPECT_EQ(g->MW, c.mw) << c.type;
+        EXPECT_EQ(g->Activity, "Large Free-Stalls, Close Parlor") << c.type;
+        EXPECT_EQ(g->Grade, "Small Marbling, 28% Body Fat") << c.type;
+        EXPECT_EQ(g->WindSpeed, 1.61f) << c.type;
+        // Never touched.
+        EXPECT_EQ(g->Name, "Default Animal Group");
+        EXPECT_EQ(g->NumberInGroup, 1);
+        EXPECT_EQ(g->DaysToFeed, 365);
+        EXPECT_EQ(g->NightCooling, "Night Cooling");
+        EXPECT_EQ(g->IntakeScalar, 1.0f);
+        EXPECT_EQ(g->FBW, 661.45831f);
+    }
+}
+
+TEST(SetDefaultsByAnimalType, ConditionScoresAndRelativeMilkStayWhereTheTypeLeavesThem) {
+    Simulation sim;
+    auto g = General::DefaultAnimalGroup(sim);
+    General::SetDefaultsByAnimalType(*g, "Growing/Finishing");
+    EXPECT_EQ(g->CS9, 5.0f);
+    EXPECT_EQ(g->CS5, 3.4f);  // beef types keep CS5
+    EXPECT_EQ(g->RelativeMilkProduction, 5.0f);
+    g->RelativeMilkProduction = 7;
+    General::SetDefaultsByAnimalType(*g, "Lactating Dairy Cow");
+    EXPECT_EQ(g->CS5, 2.58f);
+    EXPECT_EQ(g->CS9, 5.0f);  // dairy types keep CS9
+    EXPECT_EQ(g->RelativeMilkProduction, 7.0f);
+    General::SetDefaultsByAnimalType(*g, "Lactating Beef Cow");
+    EXPECT_EQ(g->RelativeMilkProduction, 5.0f);
+    EXPECT_EQ(g->CalvingInterval, 12.0f);
+}
+
+TEST(SetDefaultsByAnimalType, UnknownTypeChangesNothing) {
+    for (const char* type : {"lactating dairy cow", "Heifer", ""}) {
+        Simulation sim;
+        auto g = General::DefaultAnimalGroup(sim);
+        AnimalGroupClass before = *g;
+        General::SetDefaultsByAnimalType(*g, type);
+        EXPECT_EQ(g->AnimalType, before.AnimalType) << type;
+        EXPECT_EQ(g->SBW, before.SBW) << type;
+        EXPECT_EQ(g->Activity, before.Activity) << type;
+    }
+}
+
+TEST(StandardSettings, AlsoSetsTheSimulationFolderAndTheParametersScreen) {
+    TestProgram p;
+    p.shellState.setActiveScreen("Feeds");
+    p.simulation.SimulationFileName = "herd.vsks";
+    General::StandardSettings(p.context);
+    EXPECT_EQ(p.simulation.SimulationFolder, "/home/u/Documents/Kelmor/Vesk Files/Simulations");
+    EXPECT_EQ(p.simulation.SimulationFileName, "herd.vsks");
+    EXPECT_TRUE(p.shellState.ParametersScreenActive);
+    EXPECT_FALSE(p.shellState.FeedsScreenActive);
+    EXPECT_EQ(p.settings.NumFeedLibraries, 4);
+}
