@@ -7,14 +7,13 @@
 #include "basic/KeyedCollection.h"
 #include "model/ModelResults.h"
 #include "model/PeltoState.h"
+#include "simulation/AnimalGroupClass.h"
+#include "simulation/FeedClass.h"
+#include "simulation/MixClass.h"
+#include "simulation/ProgramSettings.h"
 
 namespace vesk {
 
-struct AnimalGroupClass;
-struct FeedClass;
-struct ProgramSettings;
-
-using FeedCollection = basic::KeyedCollection<std::shared_ptr<FeedClass>>;
 // The run's weather values: "WindSpeed", "PrevTemp", "Temp", "PrevRH", "RH".
 using ModelEnvironment = basic::KeyedCollection<float>;
 // The run's options: "NegRumBalAdj", "PrtB3Adjust", "AdjPepDegEscp", "LevelOne".
@@ -81,6 +80,12 @@ public:
     void AminoAcidRequirements(AnimalGroupClass& Group, bool Silent);
     void TotalNitrogenExcretion(bool Silent);
     void SummaryResults(AnimalGroupClass& Group, const FeedCollection& Feeds, bool Silent);
+
+    // Breed tables; a name not in a table (letter case and blanks count) gives 0.
+    static float BreedPeakMilk(std::string_view BreedName);
+    static float BreedMilkFat(std::string_view BreedName);
+    static float BreedMilkProtein(std::string_view BreedName);
+    static float BreedFirstBreedingFraction(std::string_view BreedName);
 
     // Publishing helpers for the stage procedures: each adds the current value of the engine
     // variable behind a key, skipping keys not published at the run's level.

@@ -48,6 +48,10 @@ std::string_view mineralItemName(int item);  // ".Units", ".Intake", ...
 
 // Every publication (544 named plus the 306 mineral keys), in the order a run adds them.
 std::span<const Publication> publications();
+// The publications of one procedure (they are contiguous in run order).
+std::span<const Publication> publicationsOf(ResultPublisher publisher);
+// The ids of every key a run at this level publishes, in the order the run adds them.
+std::span<const int> keysAtLevel(bool levelOne);
 // True when a publication happens in a run at this level (levelOne: a Level 1 run).
 constexpr bool publishedAt(ResultLevel level, bool levelOne) {
     return level == ResultLevel::Both || (level == ResultLevel::One) == levelOne;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/Pelto.h"
+#include "simulation/ProgramSettings.h"
+#include "simulation/Simulation.h"
+
+namespace vesk::General {
+
+// Runs the model for one group of the simulation and copies every result of the run into the
+// group's field of the same name. Returns "OK", or "Error" when the group's ration adds up to 0
+// (the model is not run) or when the run fails on its arithmetic (a division by zero, an
+// overflow, a value out of range); then the group keeps its previous results and inputs (only
+// TotalDMFed is refreshed) and errorMessage, when given, says why. The caller name is not used.
+// A group name that is not in the simulation, or a fault of the engine itself, is raised as
+// basic::VbError for the error trap.
+std::string GroupOutputComputations(Simulation& simulation, const ProgramSettings& settings, Pelto& engine,
+                                    std::string_view GroupName, std::string_view CallerName,
+                                    std::string* errorMessage = nullptr);
+
+// The run's weather values and options, as the model reads them.
+ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group);
+ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSolution);
+
+// Copies a run's results into a group: every key a run at that level publishes, each into its
+// field; mineral keys into their nutrient arrays. Raises basic::VbError when a key is missing.
+void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& group);
+
+}  // namespace vesk::General

@@ -1,0 +1,187 @@
+#include "model/GroupOutput.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "basic/VbError.h"
+
+namespace vesk::General {
+namespace {
+
+// Where each named key lands in the group, by key id.
+struct GroupSlot {
+    ResultKind kind;
+    union {
+        float GroupResults::* single;
+        basic::BoundedArray<float> GroupResults::* array;
+        int32_t GroupResults::* integer;
+        bool GroupResults::* boolean;
+        std::string GroupResults::* text;
+    };
+};
+
+#define VESK_GSLOT_Single(field) {ResultKind::Single, {.single = &GroupResults::field}}
+#define VESK_GSLOT_PerFeed(field) {ResultKind::PerFeed, {.array = &GroupResults::field}}
+#define VESK_GSLOT_CondScore(field) {ResultKind::CondScore, {.array = &GroupResults::field}}
+#define VESK_GSLOT_AminoAcid(field) {ResultKind::AminoAcid, {.array = &GroupResults::field}}
+#define VESK_GSLOT_Function(field) {ResultKind::Function, {.array = &GroupResults::field}}
+#define VESK_GSLOT_Long(field) {ResultKind::Long, {.integer = &GroupResults::field}}
+#define VESK_GSLOT_Boolean(field) {ResultKind::Boolean, {.boolean = &GroupResults::field}}
+#define VESK_GSLOT_Text(field) {ResultKind::Text, {.text = &GroupResults::field}}
+
+constexpr GroupSlot kGroupSlots[] = {
+#define VESK_RESULT(key, name, field, kind, level, publisher) VESK_GSLOT_##kind(field),
+#define VESK_RESULT_AGAIN(key, name, field, kind, level, publisher)
+#include "simulation/GroupResultFields.def"
+};
+static_assert(std::size(kGroupSlots) == catalogue::kNamedKeys);
+
+// The mineral arrays by item (".Intake" ...); the text item ".Units" has its own field.
+constexpr basic::BoundedArray<float> GroupResults::* kMineralFields[] = {
+#define VESK_MINERAL_FIELD_Text(field) nullptr,
+#define VESK_MINERAL_FIELD_Single(field) &GroupResults::field,
+#define VESK_MINERAL_ITEM(index, item, member, field, kind) VESK_MINERAL_FIELD_##kind(field)
+#include "simulation/GroupResultFields.def"
+#undef VESK_MINERAL_FIELD_Text
+#undef VESK_MINERAL_FIELD_Single
+};
+static_assert(std::size(kMineralFields) == catalogue::kMineralItems);
+
+void copyArray(const ResultArrayView& v, basic::BoundedArray<float>& field) {
+    if (v.size() <= 0) {
+        field.erase();
+        return;
+    }
+    if (!field.dimensioned() || field.lbound() != v.lbound || field.ubound() != v.ubound) field.redim(v.lbound, v.ubound);
+    for (int i = v.lbound; i <= v.ubound; ++i) field[i] = v.data[i - v.lbound];
+}
+
+// The input fields a run may write back, kept so that a failed run changes nothing.
+struct WriteBacks {
+    float SBW, MilkProduction, MilkFat, MilkProtein;
+    explicit WriteBacks(const AnimalGroupClass& g)
+        : SBW(g.SBW), MilkProduction(g.MilkProduction), MilkFat(g.MilkFat), MilkProtein(g.MilkProtein) {}
+    void restore(AnimalGroupClass& g) const {
+        g.SBW = SBW;
+        g.MilkProduction = MilkProduction;
+        g.MilkFat = MilkFat;
+        g.MilkProtein = MilkProtein;
+    }
+};
+
+bool isRunFailure(const basic::VbError& e) {
+    // A key published twice is a fault of the engine, not of the group's inputs.
+    return e.number() != basic::vberr::kDuplicateKey;
+}
+
+}  // namespace
+
+ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group) {
+    ModelEnvironment env;
+    env.add(group.WindSpeed, "WindSpeed");
+    env.add(group.PrevTemp, "PrevTemp");
+    env.add(group.Temp, "Temp");
+    env.add(group.PrevRH, "PrevRH");
+    env.add(group.RH, "RH");
+    return env;
+}
+
+ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSolution) {
+    ModelOptions options;
+    options.add(settings.NegRumBalAdj, "NegRumBalAdj");
+    options.add(settings.PrtB3Adjust, "PrtB3Adjust");
+    options.add(settings.AdjPepDegEscp, "AdjPepDegEscp");
+    options.add(levelOneSolution, "LevelOne");
+    return options;
+}
+
+void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& group) {
+    std::array<std::array<float, catalogue::kNutrients>, catalogue::kMineralItems> minerals{};
+    std::array<std::string, catalogue::kNutrients> units;
+    for (int id : catalogue::keysAtLevel(levelOne)) {
+        if (id >= catalogue::kNamedKeys) {
+            const int m = id - catalogue::kNamedKeys;
+            const int nutrient = m / catalogue::kMineralItems, item = m % catalogue::kMineralItems;
+            if (kMineralFields[item] == nullptr)
+                units[static_cast<size_t>(nutrient)] = results.textById(id);
+            else
+                minerals[static_cast<size_t>(item)][static_cast<size_t>(nutrient)] = results.singleById(id);
+            continue;
+        }
+        const GroupSlot& slot = kGroupSlots[id];
+        switch (slot.kind) {
+            case ResultKind::Single: group.*slot.single = results.singleById(id); break;
+            case ResultKind::PerFeed:
+            case ResultKind::CondScore:
+            case ResultKind::AminoAcid:
+            case ResultKind::Function: copyArray(results.arrayById(id), group.*slot.array); break;
+            case ResultKind::Long: group.*slot.integer = results.longById(id); break;
+            case ResultKind::Boolean: group.*slot.boolean = results.booleanById(id); break;
+            case ResultKind::Text: group.*slot.text = results.textById(id); break;
+        }
+    }
+    if (!group.MinUnits_x.dimensioned()) group.MinUnits_x.redim(0, catalogue::kNutrients - 1);
+    for (int n = 0; n < catalogue::kNutrients; ++n) group.MinUnits_x[n] = units[static_cast<size_t>(n)];
+    for (int item = 0; item < catalogue::kMineralItems; ++item) {
+        if (kMineralFields[item] == nullptr) continue;
+        auto& field = group.*kMineralFields[item];
+        if (!field.dimensioned()) field.redim(0, catalogue::kNutrients - 1);
+        for (int n = 0; n < catalogue::kNutrients; ++n)
+            field[n] = minerals[static_cast<size_t>(item)][static_cast<size_t>(n)];
+    }
+}
+
+std::string GroupOutputComputations(Simulation& simulation, const ProgramSettings& settings, Pelto& engine,
+                                    std::string_view GroupName, std::string_view /*CallerName*/,
+                                    std::string* errorMessage) {
+    AnimalGroupClass* group = simulation.findGroup(GroupName);
+    if (group == nullptr)
+        throw basic::VbError(basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
+                             "There is no animal group \"" + std::string(GroupName) + "\"");
+    const auto fail = [&](std::string message) {
+        if (errorMessage) *errorMessage = std::move(message);
+        return std::string("Error");
+    };
+
+    // The ration's total, each partial sum a Single.
+    const FeedCollection& feeds = simulation.FeedsCollection;
+    float total = 0;
+    for (const auto& feed : feeds) total += group->QtyFed.item(feed->FeedName);
+    if (!std::isfinite(total))
+        return fail("The ration of \"" + group->Name + "\" is too large to add up.");
+    group->TotalDMFed = total;
+    if (group->TotalDMFed == 0) return fail("The ration of \"" + group->Name + "\" is empty (0 kg dry matter).");
+
+    const bool levelOne = simulation.LevelOneSolution;
+    const ModelEnvironment environment = BuildModelEnvironment(*group);
+    const ModelOptions options = BuildModelOptions(settings, levelOne);
+    const WriteBacks before(*group);
+    const ModelResults* results = nullptr;
+    try {
+        results = &engine.RunModel(*group, feeds, environment, options, settings);
+    } catch (const basic::VbError& e) {
+        before.restore(*group);
+        if (!isRunFailure(e)) throw;
+        std::string where = e.source().empty() ? std::string() : " (" + e.source() + ")";
+        return fail("The model could not be run for \"" + group->Name + "\": " + e.description() + where + ".");
+    }
+    const std::string_view bad = results->firstNonFiniteKey();
+    if (!bad.empty()) {
+        before.restore(*group);
+        return fail("The model could not be run for \"" + group->Name + "\": the result \"" + std::string(bad) +
+                    "\" is not a number.");
+    }
+    for (int id : catalogue::keysAtLevel(levelOne)) {
+        if (!results->containsId(id)) {
+            before.restore(*group);
+            throw basic::VbError(basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
+                                 "The model run published no result \"" + std::string(catalogue::keyInfo(id).key) +
+                                     "\"");
+        }
+    }
+    CopyModelResults(*results, levelOne, *group);
+    return "OK";
+}
+
+}  // namespace vesk::General

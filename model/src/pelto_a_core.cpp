@@ -1,0 +1,121 @@
+// The engine's run set-up and the publishing of engine values under their result keys.
+#include <string>
+
+#include "basic/VbError.h"
+#include "model/Pelto.h"
+
+namespace vesk {
+namespace {
+
+// Where the value of each named key lives in the engine state, by key id.
+struct EngineSlot {
+    ResultKind kind;
+    union {
+        float PeltoPublished::* single;
+        basic::BoundedArray<float> PeltoPublished::* array;
+        int32_t PeltoPublished::* integer;
+        bool PeltoPublished::* boolean;
+        std::string PeltoPublished::* text;
+    };
+};
+
+#define VESK_SLOT_Single(name) {ResultKind::Single, {.single = &PeltoPublished::name}}
+#define VESK_SLOT_PerFeed(name) {ResultKind::PerFeed, {.array = &PeltoPublished::name}}
+#define VESK_SLOT_CondScore(name) {ResultKind::CondScore, {.array = &PeltoPublished::name}}
+#define VESK_SLOT_AminoAcid(name) {ResultKind::AminoAcid, {.array = &PeltoPublished::name}}
+#define VESK_SLOT_Function(name) {ResultKind::Function, {.array = &PeltoPublished::name}}
+#define VESK_SLOT_Long(name) {ResultKind::Long, {.integer = &PeltoPublished::name}}
+#define VESK_SLOT_Boolean(name) {ResultKind::Boolean, {.boolean = &PeltoPublished::name}}
+#define VESK_SLOT_Text(name) {ResultKind::Text, {.text = &PeltoPublished::name}}
+
+constexpr EngineSlot kEngineSlots[] = {
+#define VESK_RESULT(key, name, field, kind, level, publisher) VESK_SLOT_##kind(name),
+#define VESK_RESULT_AGAIN(key, name, field, kind, level, publisher)
+#include "simulation/GroupResultFields.def"
+};
+static_assert(std::size(kEngineSlots) == catalogue::kNamedKeys);
+
+}  // namespace
+
+Pelto::Pelto() {
+    feeds_.reserve(64);
+    qty_.reserve(64);
+}
+
+void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, const ModelOptions& Options,
+                       const ProgramSettings& Settings) {
+    s.reset();
+    settings_ = &Settings;
+    s.OptNegRumBalAdj = Options.item("NegRumBalAdj");
+    s.OptPrtB3Adjust = Options.item("PrtB3Adjust");
+    s.OptAdjPepDegEscp = Options.item("AdjPepDegEscp");
+    s.OptLevelOne = Options.item("LevelOne");
+    if (Feeds.count() > 32767) basic::raiseVbError(basic::vberr::kOverflow, "Pelto");
+    s.NumFeeds = static_cast<int16_t>(Feeds.count());
+    results_.clear();
+
+    // The quantities are looked up by feed name once per run; the group's ration does not change
+    // while the model runs.
+    feeds_.assign(1, nullptr);
+    qty_.assign(1, 0.0f);
+    for (int i = 1; i <= s.NumFeeds; ++i) {
+        const FeedClass* feed = Feeds.item(i).get();
+        if (feed == nullptr) basic::raiseVbError(basic::vberr::kObjectVariableNotSet, "Pelto");
+        feeds_.push_back(feed);
+        qty_.push_back(Group.QtyFed.item(feed->FeedName));
+    }
+}
+
+void Pelto::publishRow(int keyId) {
+    if (keyId >= catalogue::kNamedKeys) return;  // minerals go through PublishMinerals
+    const EngineSlot& slot = kEngineSlots[keyId];
+    const PeltoPublished& v = s;
+    switch (slot.kind) {
+        case ResultKind::Single: results_.addSingle(keyId, v.*slot.single); break;
+        case ResultKind::PerFeed:
+        case ResultKind::CondScore:
+        case ResultKind::AminoAcid:
+        case ResultKind::Function: results_.addArray(keyId, v.*slot.array); break;
+        case ResultKind::Long: results_.addLong(keyId, v.*slot.integer); break;
+        case ResultKind::Boolean: results_.addBoolean(keyId, v.*slot.boolean); break;
+        case ResultKind::Text: results_.addText(keyId, v.*slot.text); break;
+    }
+}
+
+void Pelto::Publish(ResultPublisher publisher) {
+    for (const auto& p : catalogue::publicationsOf(publisher))
+        if (p.keyId < catalogue::kNamedKeys && catalogue::publishedAt(p.level, s.OptLevelOne)) publishRow(p.keyId);
+}
+
+void Pelto::PublishRange(ResultPublisher publisher, std::string_view firstKey, std::string_view lastKey) {
+    const int first = catalogue::findKey(firstKey);
+    const int last = catalogue::findKey(lastKey);
+    bool inRange = false;
+    bool done = false;
+    for (const auto& p : catalogue::publicationsOf(publisher)) {
+        if (p.keyId == first) inRange = true;
+        if (inRange && catalogue::publishedAt(p.level, s.OptLevelOne)) publishRow(p.keyId);
+        if (inRange && p.keyId == last) {
+            done = true;
+            break;
+        }
+    }
+    if (!done)
+        throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Pelto",
+                             "No publishing block from \"" + std::string(firstKey) + "\" to \"" +
+                                 std::string(lastKey) + "\"");
+}
+
+void Pelto::PublishMinerals() {
+    for (int n = 0; n < catalogue::kNutrients; ++n) {
+        const MinVitRecord& m = s.MinVit[static_cast<size_t>(n)];
+#define VESK_PUBLISH_Text(item, member) results_.addText(catalogue::mineralKeyId(n, item), m.member);
+#define VESK_PUBLISH_Single(item, member) results_.addSingle(catalogue::mineralKeyId(n, item), m.member);
+#define VESK_MINERAL_ITEM(index, item, member, field, kind) VESK_PUBLISH_##kind(index, member)
+#include "simulation/GroupResultFields.def"
+#undef VESK_PUBLISH_Text
+#undef VESK_PUBLISH_Single
+    }
+}
+
+}  // namespace vesk
