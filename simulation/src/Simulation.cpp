@@ -17,4 +17,42 @@ MixClass* Simulation::findMix(std::string_view name) const {
     return p ? p->get() : nullptr;
 }
 
+void Simulation::addFeed(std::shared_ptr<FeedClass> feed) {
+    if (FeedsCollection.contains(feed->FeedName))
+        basic::raiseVbError(basic::vberr::kDuplicateKey, "Simulation");
+    int position = FeedsCollection.count() + 1;
+    if (!feed->MixFeed) {
+        for (int i = 1; i <= FeedsCollection.count(); ++i) {
+            if (FeedsCollection.item(i)->MixFeed) {
+                position = i;
+                break;
+            }
+        }
+    }
+    const std::string name = feed->FeedName;
+    if (position > FeedsCollection.count()) FeedsCollection.add(std::move(feed), name);
+    else FeedsCollection.addBefore(std::move(feed), name, position);
+    for (auto& group : AnimalGroupsCollection) {
+        auto& ration = group->QtyFed;
+        if (ration.contains(name)) ration.remove(name);
+        if (position > ration.count()) ration.add(0.0f, name);
+        else ration.addBefore(0.0f, name, position);
+    }
+}
+
+void Simulation::removeFeed(std::string_view name) {
+    FeedsCollection.remove(name);
+    for (auto& group : AnimalGroupsCollection)
+        if (group->QtyFed.contains(name)) group->QtyFed.remove(name);
+}
+
+void Simulation::alignRation(AnimalGroupClass& group) const {
+    basic::KeyedCollection<float> ration;
+    for (const auto& feed : FeedsCollection) {
+        const float* qty = group.QtyFed.find(feed->FeedName);
+        ration.add(qty ? *qty : 0.0f, feed->FeedName);
+    }
+    group.QtyFed = std::move(ration);
+}
+
 }  // namespace vesk

@@ -111,3 +111,63 @@ TEST(ProgramSettingsDefaults, StandardValues) {
     EXPECT_EQ(s.MainWindowWidth, 14000);
     EXPECT_EQ(standardSimulationFolder("/d"), "/d/Kelmor/Vesk Files/Simulations");
 }
+
+namespace {
+std::shared_ptr<FeedClass> makeFeed(const std::string& name, bool mixComponent = false) {
+    auto f = std::make_shared<FeedClass>();
+    f->FeedName = name;
+    f->MixFeed = mixComponent;
+    return f;
+}
+std::vector<std::string> keys(const basic::KeyedCollection<float>& c) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= c.count(); ++i) out.push_back(c.keyAt(i));
+    return out;
+}
+}  // namespace
+
+TEST(SimulationFeeds, OrdinaryFeedsStayBeforeMixComponentsAndRationsFollow) {
+    Simulation sim;
+    auto g = std::make_shared<AnimalGroupClass>();
+    g->Name = "Cows";
+    sim.AnimalGroupsCollection.add(g, "Cows");
+    sim.addFeed(makeFeed("Hay"));
+    sim.addFeed(makeFeed("Premix A", true));
+    g->QtyFed.item("Premix A") = 0.5f;
+    sim.addFeed(makeFeed("Corn"));
+    sim.addFeed(makeFeed("Premix B", true));
+    std::vector<std::string> feedOrder;
+    for (const auto& f : sim.FeedsCollection) feedOrder.push_back(f->FeedName);
+    const std::vector<std::string> expected{"Hay", "Corn", "Premix A", "Premix B"};
+    EXPECT_EQ(feedOrder, expected);
+    EXPECT_EQ(keys(g->QtyFed), expected);
+    EXPECT_EQ(g->QtyFed.item("premix a"), 0.5f);
+    EXPECT_EQ(g->QtyFed.item("Corn"), 0.0f);
+
+    EXPECT_THROW(sim.addFeed(makeFeed("HAY")), basic::VbError);
+    EXPECT_EQ(sim.FeedsCollection.count(), 4);
+    EXPECT_EQ(g->QtyFed.count(), 4);
+
+    sim.removeFeed("corn");
+    EXPECT_EQ(keys(g->QtyFed), (std::vector<std::string>{"Hay", "Premix A", "Premix B"}));
+    EXPECT_THROW(sim.removeFeed("Corn"), basic::VbError);
+}
+
+TEST(SimulationFeeds, AlignRationKeepsKnownQuantitiesInFeedOrder) {
+    Simulation sim;
+    sim.addFeed(makeFeed("Hay"));
+    sim.addFeed(makeFeed("Corn"));
+    AnimalGroupClass g;
+    g.QtyFed.add(3.0f, "corn");
+    g.QtyFed.add(1.0f, "Straw");
+    sim.alignRation(g);
+    EXPECT_EQ(keys(g.QtyFed), (std::vector<std::string>{"Hay", "Corn"}));
+    EXPECT_EQ(g.QtyFed.item("Hay"), 0.0f);
+    EXPECT_EQ(g.QtyFed.item("Corn"), 3.0f);
+}
+
+TEST(Records, ResultArraysAreEmptyUntilTheFirstRun) {
+    AnimalGroupClass g;
+    EXPECT_FALSE(g.MinIntake_x.dimensioned());
+    EXPECT_FALSE(g.MinUnits_x.dimensioned());
+}

@@ -54,6 +54,17 @@ struct Simulation {
     MixClass* findMix(std::string_view name) const;
     // The group named CurrentGroupName, or nullptr.
     AnimalGroupClass* currentGroup() const { return findGroup(CurrentGroupName); }
+
+    // Adds a feed and keeps every ration in step: an ordinary feed goes before the first mix
+    // component, a mix component (MixFeed) at the end, and every group's QtyFed gets a 0 entry at
+    // the same position. A name already taken (without regard to case) raises error 457 and
+    // changes nothing.
+    void addFeed(std::shared_ptr<FeedClass> feed);
+    // Removes a feed and its entry from every ration; a name not held raises error 5.
+    void removeFeed(std::string_view name);
+    // Rebuilds a ration to hold one entry per feed in feed order: quantities of known feeds are
+    // kept, missing feeds get 0, entries for names that are no feed are dropped.
+    void alignRation(AnimalGroupClass& group) const;
 };
 
 }  // namespace vesk

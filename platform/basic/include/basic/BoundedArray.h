@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "basic/VbError.h"
@@ -12,6 +13,8 @@ namespace vesk::basic {
 // Any access outside the bounds, and asking an empty array for its bounds, raises error 9.
 template <class T>
 class BoundedArray {
+    static_assert(!std::is_same_v<T, bool>, "std::vector<bool> has no element references; use int16_t flags");
+
 public:
     BoundedArray() = default;
     BoundedArray(int lower, int upper) { redim(lower, upper); }
