@@ -1,0 +1,287 @@
+// Two-phase simplex on a full tableau (Dantzig's entering rule, first index on ties, 1E-07 zeroing),
+// with its plain-text report.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Internal.h"
+#include "calvix/Orvel.h"
+
+namespace calvix {
+namespace {
+
+using detail::kCrLf;
+
+constexpr double kTol = 1E-07;
+constexpr double kBig = 1E+38;
+
+std::string valueText(double v) { return detail::formatNumber(v, "####0.0###"); }
+std::string indexText(int64_t j) { return detail::formatNumber(static_cast<double>(j), "##."); }
+double round7(double v) { return std::floor(v * 10000000.0 + 0.5) / 10000000.0; }
+
+class Tableau {
+public:
+    Tableau(int64_t rows, int64_t cols) : cols_(cols + 1), t_((rows + 1) * (cols + 1), 0.0), clean_(rows + 1, false) {}
+    double& operator()(int64_t i, int64_t j) { return t_[i * cols_ + j]; }
+    double* row(int64_t i) { return &t_[i * cols_]; }
+    std::vector<bool>& clean() { return clean_; }
+
+private:
+    int64_t cols_;
+    std::vector<double> t_;
+    std::vector<bool> clean_;  // row holds only 0 or entries of magnitude >= tol
+};
+
+enum class StepResult { Pivoted, Optimal, Unbounded };
+
+struct Simplex {
+    int64_t m, n, k1, k2, k3, W, R, L;
+    Tableau T;
+    std::vector<int64_t> B;
+
+    Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
+        : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
+          T(m_ + 2, W + 1), B(m_ + 3, 0) {}
+
+    void pivot(int64_t p, int64_t q) {
+        const double piv = T(p, q);
+        std::vector<double> colq(m + 3);
+        for (int64_t i = 1; i <= m + 2; ++i) colq[i] = T(i, q);
+        double* rp = T.row(p);
+        auto& clean = T.clean();
+        for (int64_t i = 1; i <= m + 2; ++i) {
+            if (i == p) continue;
+            const double tiq = colq[i];
+            // A row already free of sub-tolerance entries is unchanged by a zero multiplier.
+            if (tiq == 0.0 && clean[i]) continue;
+            double* ri = T.row(i);
+            for (int64_t j = 1; j <= R; ++j) {
+                if (j == q) continue;
+                double v = ri[j] - (rp[j] * tiq) / piv;
+                if (std::fabs(v) < kTol) v = 0.0;
+                if (!std::isfinite(v)) detail::raise(fault::Overflow);
+                ri[j] = v;
+            }
+            clean[i] = true;
+        }
+        for (int64_t j = 1; j <= R; ++j) {
+            rp[j] = rp[j] / piv;
+            if (!std::isfinite(rp[j])) detail::raise(fault::Overflow);
+        }
+        clean[p] = false;  // the divided row may hold small entries again
+        for (int64_t i = 1; i <= m + 2; ++i) T(i, q) = 0.0;
+        T(p, q) = 1.0;
+        B[p] = q;
+    }
+
+    StepResult step(int64_t r) {
+        int64_t q = 0;
+        double runMin = -kTol;
+        const double* rr = T.row(r);
+        for (int64_t j = 1; j <= L; ++j)
+            if (rr[j] < runMin) {
+                runMin = rr[j];
+                q = j;
+            }
+        if (q == 0) return StepResult::Optimal;
+        int64_t p = 0;
+        double ratio = kBig;
+        for (int64_t i = 1; i <= m; ++i) {
+            const double tiq = T(i, q);
+            if (tiq > kTol) {
+                const double v = T(i, R) / tiq;
+                if (v < ratio) {
+                    ratio = v;
+                    p = i;
+                }
+            }
+        }
+        if (ratio == kBig) return StepResult::Unbounded;
+        pivot(p, q);
+        return StepResult::Pivoted;
+    }
+
+    // Pivots until the phase ends; a cap guards against cycling on degenerate programmes.
+    StepResult runPhase(int64_t r) {
+        const int64_t cap = 50 * (m + W) + 1000;
+        for (int64_t k = 0; k < cap; ++k) {
+            StepResult s = step(r);
+            if (s != StepResult::Pivoted) return s;
+        }
+        return StepResult::Pivoted;  // still pivoting: the cap was reached
+    }
+};
+
+OrvelError badInput(const char* text) { return OrvelError(fault::InvalidCall, "Orvel.LP_SimplexMethod", text); }
+
+}  // namespace
+
+bool Orvel::LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
+                             const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
+                             std::string& Msg, std::string& Output, Array<double>& Solution,
+                             double& ObjFunction) {
+    try {
+        const int64_t m = RHS.ubound();
+        const int64_t n = Coefficients.ubound(2);
+        const int64_t k1 = MD(1), k2 = MD(2), k3 = MD(3);
+        if (k1 < 0 || k2 < 0 || k3 < 0 || k1 + k2 + k3 != m)
+            throw badInput("The row counts do not add up to the number of right-hand sides");
+        const double s = Maximize ? -1.0 : 1.0;
+
+        Simplex S(m, n, k1, k2, k3);
+        auto& T = S.T;
+        for (int64_t i = 1; i <= m; ++i) {
+            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j);
+            const double b = RHS(i);
+            if (!std::isfinite(b)) detail::raise(fault::Overflow);
+            if (i > k1) {
+                const bool ge = i > k1 + k2;
+                if (b < 0.0 && ge) {
+                    // a.x >= b with b < 0 is -a.x + surplus = -b: the surplus starts in the basis.
+                    for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
+                    T(i, n + i - k2) = 1.0;
+                    S.B[i] = n + i - k2;
+                    T(i, n + k3 + i) = -1.0;
+                    T(i, S.R) = -b;
+                    continue;
+                }
+                if (b < 0.0)  // an "=" row is the same row negated
+                    for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
+                for (int64_t j = 1; j <= n; ++j) T(m + 1, j) = T(m + 1, j) - T(i, j);
+                S.B[i] = n + k3 + i;
+                T(i, n + k3 + i) = 1.0;
+                if (ge) {
+                    T(i, n + i - k2) = -1.0;
+                    T(m + 1, n + i - k2) = +1.0;
+                }
+                T(i, S.R) = b < 0.0 ? -b : b;
+            } else {
+                if (b < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
+                S.B[i] = n + i;
+                T(i, n + i) = 1.0;
+                T(i, S.R) = b;
+            }
+        }
+        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
+
+        // First stage of the report: the programme as read and the numbering of its variables.
+        std::string out = "Revised Simplex";
+        out += kCrLf;
+        out += kCrLf;
+        out += kCrLf;
+        out += "Linear Matrix:";
+        out += kCrLf;
+        out += kCrLf;
+        for (int64_t i = 1; i <= m; ++i) {
+            for (int64_t j = 1; j <= n; ++j) {
+                const double c = Coefficients(i, j);
+                if (c == 0.0) continue;
+                out += c > 0.0 ? "+" : "-";
+                out += valueText(std::fabs(c));
+                out += "X";
+                out += indexText(j);
+                out += "  ";
+            }
+            out += i <= k1 ? "<=  " : (i <= k1 + k2 ? "=  " : ">=  ");
+            out += valueText(RHS(i));
+            out += kCrLf;
+        }
+        out += kCrLf;
+        out += kCrLf;
+        out += "Variables:";
+        out += kCrLf;
+        out += kCrLf;
+        out += "User variables from 1 to" + detail::strInt(n) + kCrLf;
+        if (k1 != 0) out += "Free variables from " + detail::strInt(n + 1) + " to " + detail::strInt(n + k1) + kCrLf;
+        if (k3 != 0)
+            out += "Residual variables from " + detail::strInt(n + k1 + 1) + " to " + detail::strInt(n + k1 + k3) +
+                   kCrLf;
+        if (m != k1)
+            out += "Artificial variables from " + detail::strInt(S.L + 1) + " to " + detail::strInt(S.W) + kCrLf;
+        Output = out;
+
+        auto stop = [&](StepResult r) {
+            if (r == StepResult::Unbounded) {
+                Msg = "Unlimited solution";
+                return true;
+            }
+            if (r == StepResult::Pivoted) {
+                Msg = "Iteration limit reached";
+                return true;
+            }
+            return false;
+        };
+
+        if (m != k1) {
+            if (stop(S.runPhase(m + 1))) return false;
+            for (int64_t i = 1; i <= m; ++i) {
+                if (S.B[i] <= S.L) continue;
+                if (T(i, S.R) > kTol) {
+                    Msg = "No feasible solution";
+                    return false;
+                }
+                for (int64_t j = 1; j <= S.L; ++j)
+                    if (std::fabs(T(i, j)) > kTol) {
+                        S.pivot(i, j);
+                        break;
+                    }
+            }
+        }
+        if (stop(S.runPhase(m + 2))) return false;
+
+        // Second stage: basic variables, duals of the "<=" rows, objective.
+        auto basisRow = [&](int64_t j) -> int64_t {
+            for (int64_t i = 1; i <= m; ++i)
+                if (S.B[i] == j) return i;
+            return 0;
+        };
+        const double obj = std::floor(-s * T(m + 2, S.R) * 10000000.0 + 0.5) / 10000000.0;
+        out = kCrLf;
+        out += kCrLf;
+        out += "Solution:";
+        out += kCrLf;
+        out += kCrLf;
+        out += "Primals";
+        out += kCrLf;
+        bool slackHeader = false;
+        for (int64_t j = 1; j <= S.L; ++j) {
+            const int64_t i = basisRow(j);
+            if (i == 0) continue;
+            if (j > n && !slackHeader) {
+                out += kCrLf;
+                out += "Surplus/Slack";
+                out += kCrLf;
+                slackHeader = true;
+            }
+            out += "X" + indexText(j) + " = " + valueText(round7(T(i, S.R))) + kCrLf;
+        }
+        if (k1 != 0) {
+            out += kCrLf;
+            out += "Duals";
+            out += kCrLf;
+            for (int64_t i = 1; i <= k1; ++i)
+                out += "b" + indexText(i) + " = " + valueText(round7(-s * T(m + 2, n + i))) + kCrLf;
+        }
+        out += kCrLf;
+        out += "Objective function (Z): " + valueText(obj);
+        Output += out;
+
+        Msg = "Optimal solution found";
+        Solution.redim(0, static_cast<int32_t>(S.R));
+        for (int64_t j = 1; j <= S.L; ++j) {
+            const int64_t i = basisRow(j);
+            if (i != 0) Solution(j) = T(i, S.R);
+        }
+        ObjFunction = obj;
+        return true;
+    } catch (...) {
+        const OrvelError e = detail::toOrvelError(std::current_exception());
+        std::string lines = std::string("Internal Error!") + kCrLf + " Number: " + detail::strInt(e.number()) + kCrLf +
+                            " Description: " + e.description() + kCrLf + " Source: " + e.source();
+        Output += std::string(kCrLf) + kCrLf + lines;
+        Msg = lines;
+        return false;
+    }
+}
+
+}  // namespace calvix

@@ -1,0 +1,281 @@
+// Linear programming: agreement with an independent solver on random programmes, the edge cases of the
+// tableau rules, the error block and the byte-exact report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calvix/Orvel.h"
+
+using calvix::Array;
+using calvix::Array2;
+using calvix::Orvel;
+
+namespace {
+
+struct Lp {
+    int n = 0, k1 = 0, k2 = 0, k3 = 0;
+    bool maximize = false;
+    std::vector<double> c, b;
+    std::vector<std::vector<double>> a;
+};
+
+struct LpRun {
+    bool ok = false;
+    std::string msg, output;
+    Array<double> solution;
+    double obj = -777.0;
+};
+
+LpRun solve(const Lp& lp) {
+    const int m = lp.k1 + lp.k2 + lp.k3;
+    Array2<double> A(0, m, 0, lp.n);
+    for (int i = 1; i <= m; ++i)
+        for (int j = 1; j <= lp.n; ++j) A(i, j) = lp.a[i - 1][j - 1];
+    Array<double> c(0, lp.n), b(0, m);
+    for (int j = 1; j <= lp.n; ++j) c(j) = lp.c[j - 1];
+    for (int i = 1; i <= m; ++i) b(i) = lp.b[i - 1];
+    Array<int32_t> md(0, {0, lp.k1, lp.k2, lp.k3});
+    Orvel o;
+    LpRun r;
+    r.ok = o.LP_SimplexMethod(A, c, b, md, lp.maximize, r.msg, r.output, r.solution, r.obj);
+    return r;
+}
+
+std::vector<double> numbers(std::istringstream& in) {
+    std::vector<double> v;
+    double d;
+    while (in >> d) v.push_back(d);
+    return v;
+}
+
+TEST(SimplexReference, AgreesWithHighsOnRandomProgrammes) {
+    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_highs.txt");
+    ASSERT_TRUE(f) << "fixture missing";
+    std::string line;
+    int programmes = 0, optimal = 0, infeasible = 0, unbounded = 0, solutionsCompared = 0;
+    Lp lp;
+    std::string status;
+    double refObj = 0;
+    int unique = 0;
+    while (std::getline(f, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line.substr(2));
+        switch (line[0]) {
+            case 'P': {
+                lp = Lp{};
+                int mx = 0;
+                in >> lp.n >> lp.k1 >> lp.k2 >> lp.k3 >> mx;
+                lp.maximize = mx != 0;
+                break;
+            }
+            case 'c': lp.c = numbers(in); break;
+            case 'a': lp.a.push_back(numbers(in)); break;
+            case 'b': lp.b = numbers(in); break;
+            case 'S': in >> status >> refObj >> unique; break;
+            case 'X': {
+                std::vector<double> x = numbers(in);
+                ++programmes;
+                LpRun r = solve(lp);
+                SCOPED_TRACE("programme " + std::to_string(programmes) + "\n" + r.output);
+                if (status == "optimal") {
+                    ++optimal;
+                    ASSERT_TRUE(r.ok) << r.msg;
+                    EXPECT_EQ(r.msg, "Optimal solution found");
+                    EXPECT_NEAR(r.obj, refObj, 1e-6 * std::max(1.0, std::fabs(refObj)));
+                    // The decision variables satisfy every row and reproduce the objective.
+                    double z = 0;
+                    for (int j = 1; j <= lp.n; ++j) {
+                        EXPECT_GE(r.solution(j), -1e-9);
+                        z += lp.c[j - 1] * r.solution(j);
+                    }
+                    EXPECT_NEAR(z, refObj, 1e-6 * std::max(1.0, std::fabs(refObj)));
+                    if (unique) {
+                        ++solutionsCompared;
+                        for (int j = 1; j <= lp.n; ++j)
+                            EXPECT_NEAR(r.solution(j), x[j - 1], 1e-6 * std::max(1.0, std::fabs(x[j - 1])))
+                                << "x" << j;
+                    }
+                } else if (status == "infeasible") {
+                    ++infeasible;
+                    EXPECT_FALSE(r.ok);
+                    EXPECT_EQ(r.msg, "No feasible solution");
+                } else {
+                    ++unbounded;
+                    EXPECT_FALSE(r.ok);
+                    EXPECT_EQ(r.msg, "Unlimited solution");
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    EXPECT_GE(programmes, 300);
+    EXPECT_GT(optimal, 100);
+    EXPECT_GT(infeasible, 50);
+    EXPECT_GT(unbounded, 50);
+    EXPECT_GT(solutionsCompared, 100);
+}
+
+TEST(SimplexReport, MatchesHandWrittenReportByteForByte) {
+    // maximise 3x1 + 2x2 - x3; x1 + x2 + 0.00001x3 <= 4.5; x1 - 0.5x2 <= 6; x1 >= 1
+    Lp lp;
+    lp.n = 3;
+    lp.k1 = 2;
+    lp.k3 = 1;
+    lp.maximize = true;
+    lp.c = {3, 2, -1};
+    lp.a = {{1, 1, 0.00001}, {1, -0.5, 0}, {1, 0, 0}};
+    lp.b = {4.5, 6, 1};
+    LpRun r = solve(lp);
+    ASSERT_TRUE(r.ok) << r.msg;
+    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_report.txt", std::ios::binary);
+    std::string expected((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(r.output, expected);
+    EXPECT_DOUBLE_EQ(r.obj, 13.5);
+    // Solution: 0..R with R = n + m + k3 + 1 = 8; basic values at their columns, the rest 0.
+    EXPECT_EQ(r.solution.lbound(), 0);
+    EXPECT_EQ(r.solution.ubound(), 8);
+    const double want[] = {0, 4.5, 0, 0, 0, 1.5, 3.5, 0, 0};
+    for (int j = 0; j <= 8; ++j) EXPECT_DOUBLE_EQ(r.solution(j), want[j]) << j;
+}
+
+TEST(SimplexRules, OnlyLessEqualRowsStopAtTheOrigin) {
+    Lp lp{2, 2, 0, 0, false, {1, 2}, {4, 6}, {{1, 1}, {1, 3}}};
+    LpRun r = solve(lp);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.solution(1), 0);
+    EXPECT_EQ(r.solution(2), 0);
+    EXPECT_EQ(r.solution(3), 4);  // slacks carry the right-hand sides
+    EXPECT_EQ(r.solution(4), 6);
+    EXPECT_EQ(r.obj, 0);
+    EXPECT_EQ(r.output.find("Artificial variables"), std::string::npos);
+    EXPECT_EQ(r.output.find("Residual variables"), std::string::npos);
+}
+
+TEST(SimplexRules, StatusCases) {
+    struct Case {
+        const char* name;
+        Lp lp;
+        bool ok;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"unbounded in phase two", {2, 1, 0, 0, true, {1, 0}, {1}, {{1, -1}}}, false, "Unlimited solution"},
+        {"contradictory rows", {1, 1, 0, 1, false, {1}, {1, 2}, {{1}, {1}}}, false, "No feasible solution"},
+        {"infeasible equality", {2, 1, 1, 0, false, {1, 1}, {1, 3}, {{1, 1}, {1, 1}}}, false, "No feasible solution"},
+        {"equality solved", {2, 0, 1, 0, false, {2, 3}, {4}, {{1, 1}}}, true, "Optimal solution found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LpRun r = solve(c.lp);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.msg, c.msg);
+        if (!c.ok) {
+            // Only the first stage of the report, and the outputs untouched.
+            EXPECT_EQ(r.output.find("Solution:"), std::string::npos);
+            EXPECT_FALSE(r.solution.allocated());
+            EXPECT_EQ(r.obj, -777.0);
+        }
+    }
+}
+
+TEST(SimplexRules, TinyNegativeCostNeverEntersAndTiesTakeTheFirstIndex) {
+    // -5E-08 is above the -1E-07 threshold: x1 stays out although it would lower the objective.
+    Lp tiny{1, 1, 0, 0, false, {-5e-8}, {10}, {{1}}};
+    LpRun r = solve(tiny);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.solution(1), 0);
+
+    // Equal most negative costs: column 1 enters; equal ratios: the upper row leaves.
+    Lp tie{2, 2, 0, 0, true, {1, 1}, {2, 2}, {{1, 1}, {1, 1}}};
+    r = solve(tie);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.solution(1), 2);
+    EXPECT_EQ(r.solution(2), 0);
+    // Row 1 left the basis, so only row 2's slack (column 4) is listed, at 0.
+    EXPECT_EQ(r.solution(3), 0);
+    EXPECT_NE(r.output.find("X4. = 0.0"), std::string::npos);
+}
+
+TEST(SimplexRules, MaximisingNegatedCostsGivesTheSameSolutionAndOppositeObjective) {
+    Lp lp{3, 1, 1, 1, false, {4, 2, 3}, {10, 6, 2}, {{1, 1, 1}, {1, 0, 1}, {0, 1, 1}}};
+    LpRun min = solve(lp);
+    lp.maximize = true;
+    lp.c = {-4, -2, -3};
+    LpRun max = solve(lp);
+    ASSERT_TRUE(min.ok);
+    ASSERT_TRUE(max.ok);
+    EXPECT_EQ(max.obj, -min.obj);
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(max.solution(j), min.solution(j));
+}
+
+TEST(SimplexRules, NegativeRightHandSidesOfEqualAndGreaterRowsAreSolved) {
+    // x1 - x2 >= -2, x1 + x2 = 4, maximise x2: x2 = 3, x1 = 1.
+    Lp lp{2, 0, 1, 1, true, {0, 1}, {4, -2}, {{1, 1}, {1, -1}}};
+    LpRun r = solve(lp);
+    ASSERT_TRUE(r.ok) << r.msg;
+    EXPECT_NEAR(r.solution(1), 1, 1e-12);
+    EXPECT_NEAR(r.solution(2), 3, 1e-12);
+    // -x1 - x2 = -4 is the same row: minimise x1 gives x1 = 1, x2 = 3 again.
+    Lp eq{2, 0, 1, 1, false, {1, 0}, {-4, -2}, {{-1, -1}, {1, -1}}};
+    r = solve(eq);
+    ASSERT_TRUE(r.ok) << r.msg;
+    EXPECT_NEAR(r.solution(1), 1, 1e-12);
+    EXPECT_NEAR(r.solution(2), 3, 1e-12);
+}
+
+TEST(SimplexErrors, FaultsEndInTheErrorBlock) {
+    Orvel o;
+    Array2<double> A(0, 1, 0, 1);
+    A(1, 1) = 1;
+    Array<double> c(0, {0, 1}), b(0, {0, 1});
+    Array<double> sol;
+    double obj = 5;
+    {
+        Array<int32_t> md(0, {0, 1, 0});  // no element 3
+        std::string msg, out = "kept";
+        EXPECT_FALSE(o.LP_SimplexMethod(A, c, b, md, false, msg, out, sol, obj));
+        EXPECT_EQ(msg, "Internal Error!\r\n Number:  9\r\n Description: Subscript out of range\r\n Source: Calvix");
+        EXPECT_EQ(out, "kept\r\n\r\n" + msg);
+        EXPECT_FALSE(sol.allocated());
+        EXPECT_EQ(obj, 5);
+    }
+    {
+        Array<int32_t> md(0, {0, 2, 0, 0});  // counts disagree with the rows
+        std::string msg, out;
+        EXPECT_FALSE(o.LP_SimplexMethod(A, c, b, md, false, msg, out, sol, obj));
+        EXPECT_EQ(msg.rfind("Internal Error!\r\n Number:  5\r\n", 0), 0u) << msg;
+    }
+    {
+        Array<int32_t> md(0, {0, 1, 0, 0});
+        Array<double> neg(0, {0, -1});  // a "<=" row that no x >= 0 can meet from the slack basis
+        std::string msg, out;
+        EXPECT_FALSE(o.LP_SimplexMethod(A, c, neg, md, false, msg, out, sol, obj));
+        EXPECT_NE(msg.find("negative right-hand side"), std::string::npos) << msg;
+    }
+}
+
+TEST(SimplexRules, ColumnIndicesBeyondSixteenBits) {
+    // 33000 variables in one "<=" row: column indices pass 32767, which the counts must not limit.
+    const int n = 33000;
+    Lp lp;
+    lp.n = n;
+    lp.k1 = 1;
+    lp.maximize = true;
+    lp.c.assign(n, 1.0);
+    lp.c[n - 1] = 2.0;
+    lp.a.push_back(std::vector<double>(n, 1.0));
+    lp.b = {1.5};
+    LpRun r = solve(lp);
+    ASSERT_TRUE(r.ok) << r.msg;
+    EXPECT_EQ(r.obj, 3.0);
+    EXPECT_EQ(r.solution(n), 1.5);
+    EXPECT_EQ(r.solution.ubound(), n + 1 + 1);
+}
+
+}  // namespace
