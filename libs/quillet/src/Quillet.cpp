@@ -22,13 +22,19 @@ public:
     explicit NumberBox(Quillet* owner) : QLineEdit(owner), owner_(owner) {}
 
 protected:
+    // The box is entered once and left once: switching to another window or opening a
+    // context menu neither leaves it nor, on coming back, enters it again.
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
-        if (countsAsMove(e->reason())) owner_->entering();
+        if (inside_) return;
+        inside_ = true;
+        owner_->entering();
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
-        if (countsAsMove(e->reason())) owner_->leaving();
+        if (!inside_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+        inside_ = false;
+        owner_->leaving();
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
@@ -38,11 +44,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
-    // Switching to another window or opening a context menu is not leaving the box.
-    static bool countsAsMove(Qt::FocusReason r) {
-        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-    }
     Quillet* owner_;
+    bool inside_ = false;
 };
 
 namespace {

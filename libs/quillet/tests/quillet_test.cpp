@@ -1,0 +1,583 @@
+#include "quillet/Quillet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "quillet/PropertyBag.h"
+
+using quillet::PropertyBag;
+using quillet::Quillet;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "quillet_test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// A window with the control and a plain box after it to move the focus to.
+class QuilletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        q = new Quillet(window.get());
+        next = new QLineEdit(window.get());
+        layout->addWidget(q);
+        layout->addWidget(next);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        next->setFocus(Qt::TabFocusReason);
+        box = q->txtValue();
+        beeps = std::make_unique<QSignalSpy>(q, &Quillet::Beep);
+        messages = std::make_unique<QSignalSpy>(q, &Quillet::InvalidEntry);
+        notices = std::make_unique<QSignalSpy>(q, &Quillet::PropertyChanged);
+    }
+
+    // Decimal entry with a unit and a range, as the screens use it.
+    void decimalBox(const char* units = "kg/d", const char* format = "0.00") {
+        q->setNatural(false);
+        q->setDecFormat(format);
+        q->setUnits(units);
+    }
+    void enter() {
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+    }
+    void leave() { next->setFocus(Qt::TabFocusReason); }
+    void type(const QString& keys) { QTest::keyClicks(box, keys); }
+    QStringList noticeNames() const {
+        QStringList names;
+        for (const auto& args : *notices) names << args.at(0).toString();
+        return names;
+    }
+    QColor backColour() const { return box->palette().color(QPalette::Base); }
+
+    std::unique_ptr<QWidget> window;
+    Quillet* q = nullptr;
+    QLineEdit* next = nullptr;
+    QLineEdit* box = nullptr;
+    std::unique_ptr<QSignalSpy> beeps, messages, notices;
+};
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Typing
+
+TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
+    struct Case {
+        qint16 europe;
+        bool natural;
+        const char* keys;
+        const char* text;
+        int beeps;
+    };
+    const Case cases[] = {
+        {0, false, "1.5", "1.5", 0},  {0, false, "1,5", "15", 1},  {1, false, "1,5", "1,5", 0},
+        {1, false, "1.5", "15", 1},   {1, true, "1,5", "15", 1},   {0, true, "1.5", "15", 1},
+        {0, false, "1.2.3", "1.2.3", 0}, {0, true, "1a2 b", "12", 3}, {0, true, "9876543210", "9876543210", 0},
+    };
+    for (const auto& c : cases) {
+        q->setNatural(c.natural);
+        q->setEuropeSettings(c.europe);
+        q->setText("0");
+        enter();
+        beeps->clear();
+        type(c.keys);
+        EXPECT_EQ(str(box->text()), c.text) << c.keys << " europe " << c.europe << " natural " << c.natural;
+        EXPECT_EQ(beeps->count(), c.beeps) << c.keys;
+        leave();
+    }
+}
+
+TEST_F(QuilletTest, MinusOnlyWhileTheTextHasNone) {
+    q->setMinValue(-10);
+    q->setText("-5");
+    enter();  // all selected: typing would replace it, yet the "-" is refused
+    type("-");
+    EXPECT_EQ(str(box->text()), "-5");
+    EXPECT_EQ(beeps->count(), 1);
+    box->setText("5");
+    box->end(false);
+    type("-");
+    EXPECT_EQ(str(box->text()), "5-");
+    EXPECT_EQ(beeps->count(), 1);
+}
+
+TEST_F(QuilletTest, ControlCharactersAreRefusedButBackspaceWorks) {
+    QApplication::clipboard()->setText("77");
+    enter();
+    type("12");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);  // paste types character 22
+    EXPECT_EQ(str(box->text()), "12");
+    EXPECT_EQ(beeps->count(), 1);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(str(box->text()), "1");
+    QTest::keyClick(box, Qt::Key_Left);  // keys that type nothing are not filtered
+    type("3");
+    EXPECT_EQ(str(box->text()), "31");
+    EXPECT_EQ(beeps->count(), 1);
+}
+
+TEST_F(QuilletTest, HostKeyPressHandlerRunsBeforeTheFilter) {
+    QObject::connect(q, &Quillet::KeyPress, q, [](qint16& code) {
+        if (code == '5') code = 0;
+        else if (code == 'x') code = '7';
+    });
+    enter();
+    type("5x1");
+    EXPECT_EQ(str(box->text()), "71");
+    EXPECT_EQ(beeps->count(), 1);  // the cancelled 5 still beeps
+}
+
+TEST_F(QuilletTest, EnterMovesOnAndTypesNothing) {
+    enter();
+    type("4");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(str(box->text()), "4");
+    QApplication::processEvents();
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(str(box->text()), "4 ");
+    EXPECT_EQ(beeps->count(), 0);
+}
+
+TEST_F(QuilletTest, KeyAndChangeEventsArePassedOn) {
+    QList<std::pair<int, int>> downs, ups;
+    QObject::connect(q, &Quillet::KeyDown, q, [&](qint16& k, qint16& s) { downs.append({k, s}); });
+    QObject::connect(q, &Quillet::KeyUp, q, [&](qint16& k, qint16& s) { ups.append({k, s}); });
+    QSignalSpy changes(q, &Quillet::Change);
+    enter();
+    changes.clear();
+    QTest::keyClick(box, Qt::Key_7);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(downs, (QList<std::pair<int, int>>{{55, 0}, {16, 1}, {37, 1}}));
+    EXPECT_EQ(ups, (QList<std::pair<int, int>>{{55, 0}, {37, 1}, {16, 0}}));
+    EXPECT_EQ(changes.count(), 1);
+    q->setText("8");
+    EXPECT_EQ(changes.count(), 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Entering and leaving
+
+TEST_F(QuilletTest, LeavingFormatsWithUnits) {
+    decimalBox();
+    enter();
+    type("12.5");
+    leave();
+    EXPECT_EQ(str(box->text()), "12.50 kg/d");
+    EXPECT_EQ(messages->count(), 0);
+    enter();  // edit form: the number alone, all selected
+    EXPECT_EQ(str(box->text()), "12.50");
+    EXPECT_EQ(str(box->selectedText()), "12.50");
+    EXPECT_FLOAT_EQ(q->keptValue(), 12.5f);
+}
+
+TEST_F(QuilletTest, DecimalCommaFromTypingToDisplay) {
+    decimalBox();
+    q->setEuropeSettings(1);
+    enter();
+    type("12,5");
+    leave();
+    EXPECT_EQ(str(box->text()), "12,50 kg/d");
+    EXPECT_DOUBLE_EQ(q->Value(), 12.5);
+    enter();
+    EXPECT_EQ(str(box->text()), "12,50");
+    EXPECT_FLOAT_EQ(q->keptValue(), 12.5f);
+    type("1,2,3");  // passes the filter, but is no number
+    leave();
+    EXPECT_EQ(str(box->text()), "12,5 kg/d");
+    EXPECT_EQ(messages->count(), 0);
+}
+
+TEST_F(QuilletTest, OutOfRangeLeaveReportsAndKeepsTheNumber) {
+    decimalBox("");
+    q->setText("12.5");
+    enter();
+    type("150");
+    leave();
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(str(messages->at(0).at(0).toString()), "Value must be between 0 and 100.");
+    EXPECT_EQ(str(messages->at(0).at(1).toString()), "Invalid Entry");
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(str(box->text()), "12.5");
+    EXPECT_EQ(str(box->selectedText()), "12.5");
+    EXPECT_FLOAT_EQ(q->keptValue(), 12.5f);
+    EXPECT_EQ(q->BackColor(), quillet::kOutOfRangeBack);
+    EXPECT_EQ(backColour(), QColor(0xFF, 0x80, 0x80));
+
+    // The light red stays through an unusable entry and goes with a usable one.
+    box->clear();
+    leave();
+    EXPECT_EQ(str(box->text()), "12.5 ");
+    EXPECT_EQ(q->BackColor(), quillet::kOutOfRangeBack);
+    enter();
+    type("50");
+    leave();
+    EXPECT_EQ(str(box->text()), "50.00 ");
+    EXPECT_EQ(q->BackColor(), quillet::kWindowBackground);
+    EXPECT_EQ(backColour(), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(messages->count(), 1);
+}
+
+TEST_F(QuilletTest, RangeMessageUsesTheBoundsNumberText) {
+    q->setNatural(false);
+    q->setMinValue(0.5f);
+    q->setMaxValue(1600);
+    enter();
+    type("0.25");
+    leave();
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(str(messages->at(0).at(0).toString()), "Value must be between 0.5 and 1600.");
+}
+
+TEST_F(QuilletTest, EmptyOrLoneMinusPutsTheKeptNumberBackSilently) {
+    q->setUnits("d");
+    q->setText("7");
+    for (const char* entry : {"", "-"}) {
+        enter();
+        box->setText(entry);
+        leave();
+        EXPECT_EQ(str(box->text()), "7 d") << '"' << entry << '"';
+    }
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_EQ(beeps->count(), 0);
+}
+
+TEST_F(QuilletTest, ClickSelectsAllAndTakesTheKeptNumber) {
+    decimalBox("kg");
+    q->setEuropeSettings(1);
+    q->setText("1.5 kg");
+    enter();
+    box->setText("42");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(q->keptValue(), 42.0f);
+    EXPECT_EQ(str(box->selectedText()), "42");
+    box->setText("3.25 kg");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(str(box->text()), "3,25");
+}
+
+TEST_F(QuilletTest, SwitchingWindowsIsNotLeaving) {
+    enter();
+    type("150");
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(str(box->text()), "150");
+    EXPECT_EQ(messages->count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Assignment rules
+
+TEST_F(QuilletTest, TextAssignment) {
+    struct Case {
+        bool natural;
+        float min, max;
+        const char* assigned;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, 0, 100, "abc", "abc"},       {true, 1, 100, "abc", "1"},       {true, 0, 100, "5.5", "9"},
+        {true, 0, 100, "150 kg", "100"},    {true, 0, 100, "-5", "0"},        {true, 0, 100, "50 kg", "50 kg"},
+        {false, 0, 100, "5.5 lb", "5.5 lb"}, {false, 0.5f, 100, "0.1", "0.5"},
+    };
+    for (const auto& c : cases) {
+        q->setNatural(c.natural);
+        q->setMinValue(c.min);
+        q->setMaxValue(c.max);
+        q->setText("9");
+        q->setText(c.assigned);
+        EXPECT_EQ(str(q->Text()), c.text) << c.assigned;
+    }
+    notices->clear();
+    q->setNatural(true);
+    notices->clear();
+    q->setText("2.5");
+    EXPECT_TRUE(notices->isEmpty());
+}
+
+TEST_F(QuilletTest, BoundsAssignment) {
+    q->setText("5");
+    notices->clear();
+    q->setMinValue(10);
+    EXPECT_EQ(str(q->Text()), "10");
+    EXPECT_EQ(q->MinValue(), 10);
+    EXPECT_EQ(noticeNames(), QStringList{"Text"});
+
+    notices->clear();
+    q->setMinValue(200);  // above MaxValue: pinned to it
+    EXPECT_EQ(q->MinValue(), 100);
+    EXPECT_TRUE(notices->isEmpty());
+
+    q->setMinValue(0);
+    q->setText("50");
+    q->setMaxValue(30);
+    EXPECT_EQ(str(q->Text()), "30");
+    EXPECT_EQ(q->MaxValue(), 30);
+    q->setMinValue(20);
+    q->setMaxValue(10);  // below MinValue
+    EXPECT_EQ(q->MaxValue(), 20);
+
+    notices->clear();
+    q->setMaxValue(25.5f);  // whole numbers only
+    EXPECT_EQ(q->MaxValue(), 20);
+    q->setMaxValue(60);
+    EXPECT_EQ(noticeNames(), QStringList{"MaxValue"});
+}
+
+TEST_F(QuilletTest, NaturalCutsBoundsAndTextToWholeNumbers) {
+    PropertyBag bag;
+    bag.set("MinValue", "-2.5");
+    bag.set("MaxValue", "10.7");
+    bag.set("Text", "3.9 kg");
+    q->ReadProperties(bag);  // Natural missing: False
+    q->setNatural(true);
+    q->setNatural(false);
+    EXPECT_EQ(q->MinValue(), -3);
+    EXPECT_EQ(q->MaxValue(), 10);
+    EXPECT_EQ(str(q->Text()), "3");
+    EXPECT_FALSE(q->Natural());
+}
+
+TEST_F(QuilletTest, DecFormatAndEuropeSettingsAssignment) {
+    q->setNatural(false);
+    const std::pair<const char*, const char*> formats[] = {
+        {"0.000", "0.000"}, {"0.00000", "0.00"}, {"#,##0", "0.00"}, {"0", "0"}};
+    for (const auto& [assigned, kept] : formats) {
+        q->setDecFormat(assigned);
+        EXPECT_EQ(str(q->DecFormat()), kept) << assigned;
+    }
+    q->setNatural(true);
+    q->setDecFormat("0.0");
+    EXPECT_EQ(str(q->DecFormat()), "0");
+
+    const std::pair<int, int> europe[] = {{-1, 1}, {5, 1}, {0, 0}, {1, 1}};
+    for (const auto& [assigned, kept] : europe) {
+        q->setEuropeSettings(static_cast<qint16>(assigned));
+        EXPECT_EQ(q->EuropeSettings(), kept) << assigned;
+    }
+    // Hosts set it by name on every box of a screen.
+    q->setEuropeSettings(0);
+    EXPECT_TRUE(q->setProperty("EuropeSettings", 1));
+    EXPECT_EQ(q->EuropeSettings(), 1);
+}
+
+TEST_F(QuilletTest, UnitsAndValueAssignmentLeaveTheDisplay) {
+    q->setUnits("kg");
+    enter();
+    type("5");
+    leave();
+    EXPECT_EQ(str(box->text()), "5 kg");
+    q->setUnits("lb");
+    EXPECT_EQ(str(box->text()), "5 kg");
+    q->setValue(9);
+    EXPECT_EQ(str(box->text()), "5 kg");
+    EXPECT_DOUBLE_EQ(q->Value(), 5);
+    EXPECT_EQ(q->storedValue(), 0);
+}
+
+TEST_F(QuilletTest, PassThroughPropertiesAndRefusals) {
+    q->setMaxValue(99999);
+    notices->clear();
+    q->setBackColor(0x0000FF);
+    EXPECT_EQ(backColour(), QColor(0xFF, 0, 0));
+    q->setForeColor(0x00FF0000);
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
+    q->setAlignment(0);
+    EXPECT_EQ(q->Alignment(), 0);
+    EXPECT_THROW(q->setAlignment(3), quillet::InvalidPropertyValue);
+    EXPECT_THROW(q->setFontSize(0), quillet::InvalidPropertyValue);
+    q->setFontSize(14);
+    EXPECT_FLOAT_EQ(q->FontSize(), 14);
+    q->setEnabled(false);
+    EXPECT_FALSE(box->isEnabled());
+    q->setText("12345");
+    q->setSelStart(1);
+    q->setSelLength(2);
+    EXPECT_EQ(str(q->SelText()), "23");
+    q->setSelText("9");
+    EXPECT_EQ(str(q->Text()), "1945");
+    EXPECT_EQ(noticeNames(), (QStringList{"BackColor", "ForeColor", "Alignment", "FontSize", "Enabled", "Text",
+                                          "SelStart", "SelLength", "SelText"}));
+    q->resize(140, 31);
+    EXPECT_EQ(box->geometry(), QRect(0, 0, 140, 31));
+}
+
+// ---------------------------------------------------------------------------------------
+// Conversions
+
+TEST_F(QuilletTest, ConversionMethods) {
+    EXPECT_EQ(str(q->ClearUnits("  12.5 kg/d  ")), "12.5");
+    EXPECT_EQ(str(q->ClearUnits("12.5")), "12.5");
+    QString v = "1.5";
+    EXPECT_EQ(str(q->ToSET(v)), "1.5");
+    EXPECT_EQ(str(q->MyFormat(2.5, "0.00")), "2.50");
+    q->setEuropeSettings(1);
+    EXPECT_EQ(str(q->ToSET(v)), "1,5");
+    EXPECT_EQ(str(v), "1,5");
+    EXPECT_EQ(str(q->ToAm("1,5,6")), "1.5,6");
+    EXPECT_EQ(str(q->MyFormat(2.5, "0.00")), "2,50");
+    EXPECT_EQ(str(q->MyFormat(QString("1234,5"), "#,##0.00")), "1.234,50");
+    EXPECT_EQ(str(q->MyFormat(QString("n/a"), "0.00")), "n/a");
+}
+
+TEST_F(QuilletTest, ValueReadsTheDisplayedNumber) {
+    q->setNatural(false);
+    q->setText("12.50 kg");
+    EXPECT_DOUBLE_EQ(q->Value(), 12.5);
+    q->setEuropeSettings(1);
+    q->setText("3,25 kg");
+    EXPECT_DOUBLE_EQ(q->Value(), 3.25);
+    box->setText("");
+    EXPECT_THROW(q->Value(), quillet::TypeMismatch);
+    box->setText("-");
+    EXPECT_THROW(q->Value(), quillet::TypeMismatch);
+    EXPECT_EQ(str(box->text()), "-");
+}
+
+// ---------------------------------------------------------------------------------------
+// Persisted property set
+
+TEST_F(QuilletTest, EmptySetGivesTheDefaults) {
+    q->setText("55");
+    q->setAlignment(0);
+    q->ReadProperties(PropertyBag{});
+    EXPECT_EQ(q->MinValue(), 0);
+    EXPECT_EQ(q->MaxValue(), 100);
+    EXPECT_TRUE(q->Natural());
+    EXPECT_EQ(str(q->Text()), "0");
+    EXPECT_EQ(str(q->DecFormat()), "0");
+    EXPECT_EQ(str(q->Units()), "");
+    EXPECT_EQ(str(q->TextBoxName()), "");
+    EXPECT_EQ(q->EuropeSettings(), 0);
+    EXPECT_EQ(q->Alignment(), 2);
+    EXPECT_EQ(q->BorderStyle(), 1);
+    EXPECT_EQ(q->BackColor(), quillet::kWindowBackground);
+    EXPECT_EQ(q->Font(), window->font());
+}
+
+TEST_F(QuilletTest, StoredValuesAreTakenWithoutChecks) {
+    const auto bag = PropertyBag::fromText(
+        "natural=True\n"
+        "maxvalue=not a number\n"
+        "text=250.5 kg\n"
+        "DECFORMAT=#,##0.0\n"
+        "EuropeSettings=-1\n"
+        "Units=lb\n"
+        "Alignment=7\n"
+        "Value=3.5\n");
+    notices->clear();
+    q->ReadProperties(bag);
+    EXPECT_EQ(q->MaxValue(), 0);  // a key that fails leaves its target empty
+    EXPECT_TRUE(q->Natural());     // and the keys after it are still read
+    EXPECT_EQ(str(q->Text()), "250.5 kg");
+    EXPECT_EQ(str(q->DecFormat()), "#,##0.0");
+    EXPECT_EQ(q->EuropeSettings(), -1);
+    EXPECT_EQ(q->Alignment(), 2);  // refused by the box: stays as it was
+    EXPECT_EQ(q->storedValue(), 3.5);
+    EXPECT_EQ(noticeNames(), QStringList{"Font"});
+
+    // -1: commas are typed and formatted, but not converted for reading.
+    EXPECT_EQ(str(q->ToAm("1,5")), "1,5");
+    EXPECT_EQ(str(q->MyFormat(1234.5, "0.0")), "1234,5");
+
+    // The stored format is in force when the box is next left.
+    PropertyBag range;
+    range.set("MaxValue", "100000");
+    range.set("Natural", "False");
+    range.set("DecFormat", "#,##0.0");
+    q->ReadProperties(range);
+    enter();
+    type("1234.56");
+    leave();
+    EXPECT_EQ(str(box->text()), "1,234.6 ");
+}
+
+TEST_F(QuilletTest, PersistedSetRoundTrips) {
+    q->setNatural(false);
+    q->setMinValue(-5);
+    q->setMaxValue(1600);
+    q->setDecFormat("0.000");
+    q->setUnits("Mcal/kg");
+    q->setTextBoxName("Milk fat");
+    q->setEuropeSettings(1);
+    q->setText("12.5 Mcal/kg");
+    q->setBackColor(0x00C0FFEE);
+    q->setForeColor(0x80000012);
+    q->setAlignment(1);
+    q->setBorderStyle(0);
+    q->setFontSize(13.5f);
+    q->setEnabled(false);
+
+    PropertyBag written;
+    q->WriteProperties(written);
+    EXPECT_FALSE(written.find("Appearance").has_value());  // equal to its default: left out
+    EXPECT_EQ(str(*written.find("natural")), "False");
+
+    QTemporaryDir dir;
+    {
+        QSettings ini(dir.filePath("screen.ini"), QSettings::IniFormat);
+        ini.beginGroup("txtMilkFat");
+        PropertyBag::fromText(written.toText()).saveTo(ini);
+    }
+    QSettings ini(dir.filePath("screen.ini"), QSettings::IniFormat);
+    ini.beginGroup("txtMilkFat");
+    Quillet copy(window.get());
+    copy.ReadProperties(PropertyBag::loadFrom(ini));
+
+    EXPECT_FALSE(copy.Natural());
+    EXPECT_EQ(copy.MinValue(), -5);
+    EXPECT_EQ(copy.MaxValue(), 1600);
+    EXPECT_EQ(str(copy.DecFormat()), "0.000");
+    EXPECT_EQ(str(copy.Units()), "Mcal/kg");
+    EXPECT_EQ(str(copy.TextBoxName()), "Milk fat");
+    EXPECT_EQ(copy.EuropeSettings(), 1);
+    EXPECT_EQ(str(copy.Text()), "12.5 Mcal/kg");
+    EXPECT_EQ(copy.BackColor(), 0x00C0FFEEu);
+    EXPECT_EQ(copy.ForeColor(), 0x80000012u);
+    EXPECT_EQ(copy.Alignment(), 1);
+    EXPECT_EQ(copy.BorderStyle(), 0);
+    EXPECT_FLOAT_EQ(copy.FontSize(), 13.5f);
+    EXPECT_FALSE(copy.Enabled());
+}
+
+TEST(QuilletPropertyBag, TextFormKeepsAwkwardValues) {
+    PropertyBag bag;
+    bag.Write("Text", QString("a=b\\c\nd\r"), QString("0"));
+    bag.Write("Units", QString(), QString());
+    bag.Write("MaxValue", 100.0f, 100.0f);
+    bag.Write("MinValue", 0.5f, 0.0f);
+    EXPECT_EQ(bag.entries().size(), 2u);
+    const auto back = PropertyBag::fromText(bag.toText());
+    EXPECT_EQ(back.Read("text", "0").toString(), QString("a=b\\c\nd\r"));
+    EXPECT_EQ(back.Read("MINVALUE", 0).toString(), QString("0.5"));
+    EXPECT_EQ(back.Read("MaxValue", 100).toInt(), 100);
+    // Writing a default again removes the value kept before.
+    bag.Write("MinValue", 0.0f, 0.0f);
+    EXPECT_FALSE(bag.find("minvalue").has_value());
+}
