@@ -59,7 +59,7 @@ struct Decimal {
 
     // The digits before the point, without leading zeros ("" for a value below 1).
     std::string integerDigits() const {
-        if (point <= 0) return {};
+        if (point <= 0 || digits.empty()) return {};
         std::string s = digits.substr(0, static_cast<size_t>(std::min<int>(point, static_cast<int>(digits.size()))));
         s.append(static_cast<size_t>(point) - s.size(), '0');
         return s;
@@ -236,7 +236,7 @@ std::string groupThousands(const std::string& digits) {
 // Formats a non-negative value with one layout; `roundedZero` tells whether the shown value is 0.
 std::string applyLayout(Decimal d, const Layout& l, bool& roundedZero) {
     d.negative = false;
-    d.point += 2 * l.percents - 3 * l.scaleThousands;
+    if (!d.isZero()) d.point += 2 * l.percents - 3 * l.scaleThousands;
     std::string body;
     if (l.scientific) {
         int exponent = 0;
