@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -242,6 +244,29 @@ TEST_F(QuilletTest, OutOfRangeLeaveReportsAndKeepsTheNumber) {
     EXPECT_EQ(q->BackColor(), quillet::kWindowBackground);
     EXPECT_EQ(backColour(), QApplication::palette().color(QPalette::Base));
     EXPECT_EQ(messages->count(), 1);
+}
+
+TEST_F(QuilletTest, ModalMessageFromTheHostThenFocusComesBack) {
+    auto* other = new Quillet(window.get());
+    window->layout()->addWidget(other);
+    other->setText("40");
+    QObject::connect(q, &Quillet::InvalidEntry, q, [&](const QString& message, const QString& title) {
+        QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, window.get());
+        QTimer::singleShot(0, &box, &QMessageBox::accept);
+        box.exec();
+    });
+    q->setText("12");
+    enter();
+    type("500");
+    other->txtValue()->setFocus(Qt::TabFocusReason);
+    // The window manager gives the window back once the message is closed.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(messages->count(), 1);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(str(box->text()), "12");
+    EXPECT_FLOAT_EQ(q->keptValue(), 12);
+    EXPECT_EQ(str(other->Text()), "40");
 }
 
 TEST_F(QuilletTest, RangeMessageUsesTheBoundsNumberText) {
