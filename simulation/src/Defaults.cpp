@@ -10,7 +10,9 @@ namespace vesk::General {
 
 namespace {
 
-float fbwFromSbw(float sbw) { return static_cast<float>(static_cast<double>(sbw) / 0.96); }
+float fbwFromSbw(float sbw) {
+    return static_cast<float>(static_cast<double>(sbw) / 0.96);
+}
 
 void setDefaultBounds(AnimalGroupClass& g) {
     g.Low_ME = 1, g.Up_ME = 1.1f;
@@ -110,7 +112,8 @@ std::shared_ptr<AnimalGroupClass> DefaultAnimalGroup(ProgramContext& ctx) {
     } catch (const basic::VbError& e) {
         ctx.errorTrap.UnrecoverableError(e, "General", "DefaultAnimalGroup");
     } catch (const std::exception& e) {
-        ctx.errorTrap.UnrecoverableError(basic::VbError(51, "General", e.what()), "General", "DefaultAnimalGroup");
+        ctx.errorTrap.UnrecoverableError(basic::VbError(51, "General", e.what()), "General",
+                                         "DefaultAnimalGroup");
     }
     return ctx.simulation.CurrentAnimalGroup;
 }
@@ -210,7 +213,8 @@ void DefaultFeed(Simulation& sim) {
     sim.CurrentFeedName = f->FeedName;
 }
 
-std::shared_ptr<AnimalGroupClass> CopyAnimalGroup(Simulation& sim, const AnimalGroupClass& s, ui::Prompts& prompts) {
+std::shared_ptr<AnimalGroupClass> CopyAnimalGroup(Simulation& sim, const AnimalGroupClass& s,
+                                                  ui::Prompts& prompts) {
     auto c = std::make_shared<AnimalGroupClass>();
     sim.CurrentAnimalGroup = c;
     try {
@@ -283,7 +287,8 @@ std::shared_ptr<AnimalGroupClass> CopyAnimalGroup(Simulation& sim, const AnimalG
     return c;
 }
 
-std::string CreateUniqueAnimalGroupName(const Simulation& sim, std::string_view base, std::string_view candidate) {
+std::string CreateUniqueAnimalGroupName(const Simulation& sim, std::string_view base,
+                                        std::string_view candidate) {
     return uniqueName(base, candidate, [&](const std::string& name) {
         for (const auto& g : sim.AnimalGroupsCollection)
             if (basic::equalsNoCase(g->Name, name)) return true;
@@ -307,7 +312,8 @@ void SetDefaultsByAnimalType(AnimalGroupClass& g, std::string_view type) {
         float sbw;
         const char* breedType;
         int16_t daysPregnant, daysSinceCalving;
-        float lactationNumber, calvingInterval, cbw, ageAtFirstCalving, mw, rollingHerdAverage, milkProduction;
+        float lactationNumber, calvingInterval, cbw, ageAtFirstCalving, mw, rollingHerdAverage,
+            milkProduction;
         bool setRelativeMilk;
         float milkFat, milkProtein, milkPrice;
         bool setCS5;
@@ -317,16 +323,100 @@ void SetDefaultsByAnimalType(AnimalGroupClass& g, std::string_view type) {
         const char* breed;
     };
     static const Column columns[] = {
-        {"Lactating Dairy Cow", 47, "Cow", 589, "Dairy", 0, 94, 4, 12.5f, 43, 22, 589, 9979, 37.65f, false, 3.9f, 3,
-         0.31f, true, 2.58f, false, 0, "Holstein"},
-        {"Dry Cow", 45, "Cow", 657.7f, "Dairy", 276, 333, 4, 12.5f, 43, 22, 589, 9979, 37.65f, false, 3.9f, 3, 0.31f,
-         true, 2.58f, false, 0, "Holstein"},
-        {"Replacement Heifer", 17, "Heifer", 500, "Dairy", 160, 0, 0, 12.5f, 43, 22, 589, 9979, 0, false, 0, 0, 0.31f,
-         true, 3, false, 0, "Holstein"},
-        {"Lactating Beef Cow", 62, "Cow", 612.3f, "Beef", 0, 50, 5, 12, 38.5f, 24, 612.3f, 0, 0, true, 3.9f, 3, 0.31f,
-         false, 0, true, 5, "Angus"},
-        {"Growing/Finishing", 9, "Steer", 400, "Beef", 0, 0, 0, 12.5f, 38, 22, 567, 0, 0, false, 0, 0, 0, false, 0,
-         true, 5, "Angus"},
+        {"Lactating Dairy Cow",
+         47,
+         "Cow",
+         589,
+         "Dairy",
+         0,
+         94,
+         4,
+         12.5f,
+         43,
+         22,
+         589,
+         9979,
+         37.65f,
+         false,
+         3.9f,
+         3,
+         0.31f,
+         true,
+         2.58f,
+         false,
+         0,
+         "Holstein"},
+        {"Dry Cow", 45,     "Cow", 657.7f, "Dairy", 276,   333,  4,     12.5f, 43, 22,        589,
+         9979,      37.65f, false, 3.9f,   3,       0.31f, true, 2.58f, false, 0,  "Holstein"},
+        {"Replacement Heifer",
+         17,
+         "Heifer",
+         500,
+         "Dairy",
+         160,
+         0,
+         0,
+         12.5f,
+         43,
+         22,
+         589,
+         9979,
+         0,
+         false,
+         0,
+         0,
+         0.31f,
+         true,
+         3,
+         false,
+         0,
+         "Holstein"},
+        {"Lactating Beef Cow",
+         62,
+         "Cow",
+         612.3f,
+         "Beef",
+         0,
+         50,
+         5,
+         12,
+         38.5f,
+         24,
+         612.3f,
+         0,
+         0,
+         true,
+         3.9f,
+         3,
+         0.31f,
+         false,
+         0,
+         true,
+         5,
+         "Angus"},
+        {"Growing/Finishing",
+         9,
+         "Steer",
+         400,
+         "Beef",
+         0,
+         0,
+         0,
+         12.5f,
+         38,
+         22,
+         567,
+         0,
+         0,
+         false,
+         0,
+         0,
+         0,
+         false,
+         0,
+         true,
+         5,
+         "Angus"},
     };
     const Column* col = nullptr;
     for (const auto& c : columns)
@@ -434,7 +524,8 @@ void CreateDefaultSimulation(ProgramContext& ctx) {
     } catch (const basic::VbError& e) {
         ctx.errorTrap.UnrecoverableError(e, "General", "CreateDefaultSimulation");
     } catch (const std::exception& e) {
-        ctx.errorTrap.UnrecoverableError(basic::VbError(51, "General", e.what()), "General", "CreateDefaultSimulation");
+        ctx.errorTrap.UnrecoverableError(basic::VbError(51, "General", e.what()), "General",
+                                         "CreateDefaultSimulation");
     }
 }
 

@@ -28,7 +28,8 @@ std::string applyDecimalComma(std::string text) {
     return text;
 }
 
-std::string formatNumberText(const std::string& text, std::string_view pattern, const ProgramSettings& settings) {
+std::string formatNumberText(const std::string& text, std::string_view pattern,
+                             const ProgramSettings& settings) {
     std::string out = basic::formatText(NormalizeDecimal(text, settings), pattern);
     return settings.europe() ? applyDecimalComma(std::move(out)) : out;
 }

@@ -29,8 +29,9 @@ void applyStandardSettings(ProgramSettings& s, const std::string& documentsFolde
     s.CurrentInputsTab = 0;
     s.PrinterDevice.clear();
     s.ReservedSetting1 = "N/A";
-    s.SummaryResultItems = {"ME Balance", "MP Balance", "ME Allowable Milk", "MP Allowable Milk", "",
-                            "Predicted Dry Matter Intake", "DMI/Maintenance DMI", "", "Predicted Ruminal pH"};
+    s.SummaryResultItems = {"ME Balance",          "MP Balance", "ME Allowable Milk",
+                            "MP Allowable Milk",   "",           "Predicted Dry Matter Intake",
+                            "DMI/Maintenance DMI", "",           "Predicted Ruminal pH"};
     s.DefaultSummaryByAnimalType = true;
     s.DefaultGroupReportComponents = 0;
     s.DefaultHerdReportComponents = 0;
@@ -46,7 +47,8 @@ void applyStandardSettings(ProgramSettings& s, const std::string& documentsFolde
     s.FeedLibraries = standardFeedLibraries(documentsFolder);
     s.NumFeedLibraries = static_cast<int16_t>(s.FeedLibraries.size());
     const auto& first = s.FeedLibraries.front();
-    s.CurrentFeedLibrary = {first.LibraryName, first.LibraryFilePath, first.LibraryFileName, first.LibraryPassword};
+    s.CurrentFeedLibrary = {first.LibraryName, first.LibraryFilePath, first.LibraryFileName,
+                            first.LibraryPassword};
     s.ShowToolbarText = true;
     s.RunCompOnChange = true;
     s.ShowIterativeOptimizer = false;

@@ -105,28 +105,17 @@ const FieldInfo<AnimalGroupClass> kGroupBatch[] = {
 };
 
 const FieldInfo<AnimalGroupClass> kGroupBounds[] = {
-    {"Low_ME", &AnimalGroupClass::Low_ME},
-    {"Up_ME", &AnimalGroupClass::Up_ME},
-    {"Low_MP", &AnimalGroupClass::Low_MP},
-    {"Up_MP", &AnimalGroupClass::Up_MP},
-    {"Low_eNDF", &AnimalGroupClass::Low_eNDF},
-    {"Up_eNDF", &AnimalGroupClass::Up_eNDF},
-    {"Low_Ca", &AnimalGroupClass::Low_Ca},
-    {"Up_Ca", &AnimalGroupClass::Up_Ca},
-    {"Low_P", &AnimalGroupClass::Low_P},
-    {"Up_P", &AnimalGroupClass::Up_P},
-    {"Low_RNR", &AnimalGroupClass::Low_RNR},
-    {"Up_RNR", &AnimalGroupClass::Up_RNR},
-    {"Low_RPR", &AnimalGroupClass::Low_RPR},
-    {"Up_RPR", &AnimalGroupClass::Up_RPR},
-    {"Low_DMI", &AnimalGroupClass::Low_DMI},
-    {"Up_DMI", &AnimalGroupClass::Up_DMI},
-    {"Low_NDF", &AnimalGroupClass::Low_NDF},
-    {"Up_NDF", &AnimalGroupClass::Up_NDF},
-    {"Low_MET", &AnimalGroupClass::Low_MET},
-    {"Up_MET", &AnimalGroupClass::Up_MET},
-    {"Low_LYS", &AnimalGroupClass::Low_LYS},
-    {"Up_LYS", &AnimalGroupClass::Up_LYS},
+    {"Low_ME", &AnimalGroupClass::Low_ME},     {"Up_ME", &AnimalGroupClass::Up_ME},
+    {"Low_MP", &AnimalGroupClass::Low_MP},     {"Up_MP", &AnimalGroupClass::Up_MP},
+    {"Low_eNDF", &AnimalGroupClass::Low_eNDF}, {"Up_eNDF", &AnimalGroupClass::Up_eNDF},
+    {"Low_Ca", &AnimalGroupClass::Low_Ca},     {"Up_Ca", &AnimalGroupClass::Up_Ca},
+    {"Low_P", &AnimalGroupClass::Low_P},       {"Up_P", &AnimalGroupClass::Up_P},
+    {"Low_RNR", &AnimalGroupClass::Low_RNR},   {"Up_RNR", &AnimalGroupClass::Up_RNR},
+    {"Low_RPR", &AnimalGroupClass::Low_RPR},   {"Up_RPR", &AnimalGroupClass::Up_RPR},
+    {"Low_DMI", &AnimalGroupClass::Low_DMI},   {"Up_DMI", &AnimalGroupClass::Up_DMI},
+    {"Low_NDF", &AnimalGroupClass::Low_NDF},   {"Up_NDF", &AnimalGroupClass::Up_NDF},
+    {"Low_MET", &AnimalGroupClass::Low_MET},   {"Up_MET", &AnimalGroupClass::Up_MET},
+    {"Low_LYS", &AnimalGroupClass::Low_LYS},   {"Up_LYS", &AnimalGroupClass::Up_LYS},
 };
 
 const FieldInfo<FeedClass> kFeedFields[] = {
@@ -237,9 +226,17 @@ const FieldInfo<FeedClass> kFeedFields[] = {
 
 }  // namespace
 
-std::span<const FieldInfo<AnimalGroupClass>> animalGroupInputFields() { return kGroupInputs; }
-std::span<const FieldInfo<AnimalGroupClass>> animalGroupBatchFields() { return kGroupBatch; }
-std::span<const FieldInfo<AnimalGroupClass>> animalGroupBoundFields() { return kGroupBounds; }
-std::span<const FieldInfo<FeedClass>> feedFields() { return kFeedFields; }
+std::span<const FieldInfo<AnimalGroupClass>> animalGroupInputFields() {
+    return kGroupInputs;
+}
+std::span<const FieldInfo<AnimalGroupClass>> animalGroupBatchFields() {
+    return kGroupBatch;
+}
+std::span<const FieldInfo<AnimalGroupClass>> animalGroupBoundFields() {
+    return kGroupBounds;
+}
+std::span<const FieldInfo<FeedClass>> feedFields() {
+    return kFeedFields;
+}
 
 }  // namespace vesk

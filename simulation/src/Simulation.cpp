@@ -30,13 +30,17 @@ void Simulation::addFeed(std::shared_ptr<FeedClass> feed) {
         }
     }
     const std::string name = feed->FeedName;
-    if (position > FeedsCollection.count()) FeedsCollection.add(std::move(feed), name);
-    else FeedsCollection.addBefore(std::move(feed), name, position);
+    if (position > FeedsCollection.count())
+        FeedsCollection.add(std::move(feed), name);
+    else
+        FeedsCollection.addBefore(std::move(feed), name, position);
     for (auto& group : AnimalGroupsCollection) {
         auto& ration = group->QtyFed;
         if (ration.contains(name)) ration.remove(name);
-        if (position > ration.count()) ration.add(0.0f, name);
-        else ration.addBefore(0.0f, name, position);
+        if (position > ration.count())
+            ration.add(0.0f, name);
+        else
+            ration.addBefore(0.0f, name, position);
     }
 }
 

@@ -25,8 +25,8 @@ struct TestProgram {
     ShellState shellState;
     RecordingShell shell;
     ui::ScriptedPrompts prompts;
-    ErrorTrap trap{prompts, std::filesystem::temp_directory_path() / "vesk-defaults-test.LOG", kProgramVersion,
-                   [](int) { throw ProgramEnded(); }};
+    ErrorTrap trap{prompts, std::filesystem::temp_directory_path() / "vesk-defaults-test.LOG",
+                   kProgramVersion, [](int) { throw ProgramEnded(); }};
     ProgramContext context{simulation, settings, shellState, shell, prompts, trap};
 
     TestProgram() { shellState.DocumentsFolder = "/home/u/Documents"; }
@@ -144,7 +144,8 @@ TEST(DefaultFeed, CompositionAndEveryGroupGetsAnEntry) {
     EXPECT_EQ(f.VitEBio, 1.0f);
     EXPECT_EQ(f.Starch_DM, 0.0f);
     EXPECT_FALSE(f.HomeGrown);
-    for (const auto& g : sim.AnimalGroupsCollection) EXPECT_EQ(g->QtyFed.item(General::kDefaultFeedName), 0.0f);
+    for (const auto& g : sim.AnimalGroupsCollection)
+        EXPECT_EQ(g->QtyFed.item(General::kDefaultFeedName), 0.0f);
     EXPECT_EQ(sim.CurrentFeedName, General::kDefaultFeedName);
     EXPECT_EQ(sim.CurrentFeed.get(), &f);
     EXPECT_EQ(sim.CurrentAnimalGroup, nullptr);

@@ -50,7 +50,8 @@ TEST(NormalizeDecimal, FirstCommaOnlyAndOnlyWithTheOption) {
         {1, "12,5", "12.5"}, {-1, "12,5", "12.5"}, {1, "1,234,5", "1.234,5"},
         {0, "12,5", "12,5"}, {1, "12.5", "12.5"},  {1, "", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(General::NormalizeDecimal(c.in, withEurope(c.europe)), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(General::NormalizeDecimal(c.in, withEurope(c.europe)), c.out) << c.in;
 }
 
 TEST(NumericPart, CutsTheNumberOutOfACellText) {
@@ -58,7 +59,7 @@ TEST(NumericPart, CutsTheNumberOutOfACellText) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"12.5 kg", "12.5"}, {"45%", "45"}, {"1.2.3", "1.2"}, {"  7  ", "7"}, {"", ""},
+        {"12.5 kg", "12.5"}, {"45%", "45"}, {"1.2.3", "1.2"},  {"  7  ", "7"},  {"", ""},
         {"%", ""},           {"12", "12"},  {"1.2 .3", "1.2"}, {"3.5%", "3.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(General::NumericPart(c.in), c.out) << c.in;

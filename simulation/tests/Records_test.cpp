@@ -33,7 +33,8 @@ TEST(Records, FieldTablesNameEveryFieldOnceAndPointAtIt) {
     for (const auto& t : tables) EXPECT_EQ(t.size, t.expected) << t.what;
 
     std::set<std::string> names;
-    for (const auto& f : animalGroupInputFields()) EXPECT_TRUE(names.insert(std::string(f.name)).second) << f.name;
+    for (const auto& f : animalGroupInputFields())
+        EXPECT_TRUE(names.insert(std::string(f.name)).second) << f.name;
     names.clear();
     for (const auto& f : feedFields()) EXPECT_TRUE(names.insert(std::string(f.name)).second) << f.name;
 

@@ -60,7 +60,8 @@ struct Decimal {
     // The digits before the point, without leading zeros ("" for a value below 1).
     std::string integerDigits() const {
         if (point <= 0 || digits.empty()) return {};
-        std::string s = digits.substr(0, static_cast<size_t>(std::min<int>(point, static_cast<int>(digits.size()))));
+        std::string s =
+            digits.substr(0, static_cast<size_t>(std::min<int>(point, static_cast<int>(digits.size()))));
         s.append(static_cast<size_t>(point) - s.size(), '0');
         return s;
     }
@@ -70,7 +71,8 @@ struct Decimal {
         std::string s;
         for (int i = 0; i < count; ++i) {
             const int pos = point + i;
-            s.push_back(pos >= 0 && pos < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(pos)] : '0');
+            s.push_back(pos >= 0 && pos < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(pos)]
+                                                                          : '0');
         }
         return s;
     }
@@ -192,10 +194,12 @@ Layout parseLayout(std::string_view section) {
             l.hasPoint = true;
             state = Fraction;
         } else if (c == ',' && (state == Integer || state == Before)) {
-            if (state == Integer) ++pendingCommas;
-            else l.prefix += c;
-        } else if ((c == 'E' || c == 'e') && (state == Integer || state == Fraction) && i + 1 < section.size() &&
-                   (section[i + 1] == '+' || section[i + 1] == '-')) {
+            if (state == Integer)
+                ++pendingCommas;
+            else
+                l.prefix += c;
+        } else if ((c == 'E' || c == 'e') && (state == Integer || state == Fraction) &&
+                   i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-')) {
             if (state == Integer) l.scaleThousands += pendingCommas;
             pendingCommas = 0;
             l.scientific = true;
@@ -259,10 +263,13 @@ std::string applyLayout(Decimal d, const Layout& l, bool& roundedZero) {
         body = intPart;
         if (l.hasPoint) body += "." + frac;
         body.push_back(l.expLetter);
-        if (exponent < 0) body.push_back('-');
-        else if (l.expSign == '+') body.push_back('+');
+        if (exponent < 0)
+            body.push_back('-');
+        else if (l.expSign == '+')
+            body.push_back('+');
         std::string e = std::to_string(std::abs(exponent));
-        if (static_cast<int>(e.size()) < l.expZeros) e.insert(0, static_cast<size_t>(l.expZeros) - e.size(), '0');
+        if (static_cast<int>(e.size()) < l.expZeros)
+            e.insert(0, static_cast<size_t>(l.expZeros) - e.size(), '0');
         body += e;
     } else {
         d.roundTo(l.fracMax);
@@ -284,8 +291,10 @@ std::vector<std::string_view> splitSections(std::string_view pattern) {
     size_t start = 0;
     bool quoted = false;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '"') quoted = !quoted;
-        else if (pattern[i] == '\\' && !quoted) ++i;
+        if (pattern[i] == '"')
+            quoted = !quoted;
+        else if (pattern[i] == '\\' && !quoted)
+            ++i;
         else if (pattern[i] == ';' && !quoted) {
             out.push_back(pattern.substr(start, i - start));
             start = i + 1;
@@ -365,7 +374,9 @@ std::string format(double value, std::string_view pattern) {
     return formatDecimal(fromDouble(value), pattern);
 }
 
-bool isNumericText(std::string_view text) { return parseDecimal(text).has_value(); }
+bool isNumericText(std::string_view text) {
+    return parseDecimal(text).has_value();
+}
 
 std::string formatText(std::string_view text, std::string_view pattern) {
     const auto d = parseDecimal(text);
@@ -373,7 +384,8 @@ std::string formatText(std::string_view text, std::string_view pattern) {
     return formatDecimal(*d, pattern);
 }
 
-std::string formatDate(int year, int month, int day, std::string_view pattern, int hour, int minute, int second) {
+std::string formatDate(int year, int month, int day, std::string_view pattern, int hour, int minute,
+                       int second) {
     const std::string name = foldCase(pattern);
     if (name == "short date") return formatDate(year, month, day, "m/d/yyyy", hour, minute, second);
     if (name == "medium date") return formatDate(year, month, day, "dd-mmm-yy", hour, minute, second);
@@ -384,21 +396,29 @@ std::string formatDate(int year, int month, int day, std::string_view pattern, i
     for (size_t i = 0; i < pattern.size();) {
         const char c = static_cast<char>(pattern[i] | 0x20);
         size_t run = 1;
-        while (i + run < pattern.size() && static_cast<char>(pattern[i + run] | 0x20) == c && pattern[i] != '/' &&
-               pattern[i] != ' ')
+        while (i + run < pattern.size() && static_cast<char>(pattern[i + run] | 0x20) == c &&
+               pattern[i] != '/' && pattern[i] != ' ')
             ++run;
         if (c == 'd') {
-            if (run == 1) out += std::to_string(day);
-            else if (run == 2) out += twoDigits(day);
-            else if (run == 3) out += std::string(kDays[dayOfWeek(year, month, day)]).substr(0, 3);
-            else out += kDays[dayOfWeek(year, month, day)];
+            if (run == 1)
+                out += std::to_string(day);
+            else if (run == 2)
+                out += twoDigits(day);
+            else if (run == 3)
+                out += std::string(kDays[dayOfWeek(year, month, day)]).substr(0, 3);
+            else
+                out += kDays[dayOfWeek(year, month, day)];
         } else if (c == 'm' && afterHour && run <= 2) {
             out += run == 1 ? std::to_string(minute) : twoDigits(minute);
         } else if (c == 'm') {
-            if (run == 1) out += std::to_string(month);
-            else if (run == 2) out += twoDigits(month);
-            else if (run == 3) out += std::string(kMonths[monthIndex]).substr(0, 3);
-            else out += kMonths[monthIndex];
+            if (run == 1)
+                out += std::to_string(month);
+            else if (run == 2)
+                out += twoDigits(month);
+            else if (run == 3)
+                out += std::string(kMonths[monthIndex]).substr(0, 3);
+            else
+                out += kMonths[monthIndex];
         } else if (c == 'y') {
             out += run <= 2 ? twoDigits(year % 100) : std::to_string(year);
         } else if (c == 'h') {

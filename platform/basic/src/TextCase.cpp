@@ -40,6 +40,8 @@ std::string foldCase(std::string_view text) {
     return out;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return foldCase(a) == foldCase(b); }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return foldCase(a) == foldCase(b);
+}
 
 }  // namespace vesk::basic

@@ -6,37 +6,65 @@ namespace vesk::basic {
 
 std::string vbErrorDescription(int number) {
     switch (number) {
-        case 3: return "Return without GoSub";
-        case 5: return "Invalid procedure call or argument";
-        case 6: return "Overflow";
-        case 7: return "Out of memory";
-        case 9: return "Subscript out of range";
-        case 10: return "This array is fixed or temporarily locked";
-        case 11: return "Division by zero";
-        case 13: return "Type mismatch";
-        case 28: return "Out of stack space";
-        case 52: return "Bad file name or number";
-        case 53: return "File not found";
-        case 54: return "Bad file mode";
-        case 55: return "File already open";
-        case 57: return "Device I/O error";
-        case 58: return "File already exists";
-        case 61: return "Disk full";
-        case 62: return "Input past end of file";
-        case 67: return "Too many files";
-        case 68: return "Device unavailable";
-        case 70: return "Permission denied";
-        case 71: return "Disk not ready";
-        case 75: return "Path/File access error";
-        case 76: return "Path not found";
-        case 91: return "Object variable or With block variable not set";
-        case 94: return "Invalid use of Null";
-        case 457: return "This key is already associated with an element of this collection";
-        default: return "Application-defined or object-defined error";
+        case 3:
+            return "Return without GoSub";
+        case 5:
+            return "Invalid procedure call or argument";
+        case 6:
+            return "Overflow";
+        case 7:
+            return "Out of memory";
+        case 9:
+            return "Subscript out of range";
+        case 10:
+            return "This array is fixed or temporarily locked";
+        case 11:
+            return "Division by zero";
+        case 13:
+            return "Type mismatch";
+        case 28:
+            return "Out of stack space";
+        case 52:
+            return "Bad file name or number";
+        case 53:
+            return "File not found";
+        case 54:
+            return "Bad file mode";
+        case 55:
+            return "File already open";
+        case 57:
+            return "Device I/O error";
+        case 58:
+            return "File already exists";
+        case 61:
+            return "Disk full";
+        case 62:
+            return "Input past end of file";
+        case 67:
+            return "Too many files";
+        case 68:
+            return "Device unavailable";
+        case 70:
+            return "Permission denied";
+        case 71:
+            return "Disk not ready";
+        case 75:
+            return "Path/File access error";
+        case 76:
+            return "Path not found";
+        case 91:
+            return "Object variable or With block variable not set";
+        case 94:
+            return "Invalid use of Null";
+        case 457:
+            return "This key is already associated with an element of this collection";
+        default:
+            return "Application-defined or object-defined error";
     }
 }
 
-VbError::VbError(int number, std::string source) : VbError(number, std::move(source), vbErrorDescription(number)) {}
+VbError::VbError(int number, std::string source)
+    : VbError(number, std::move(source), vbErrorDescription(number)) {}
 
 VbError::VbError(int number, std::string source, std::string description)
     : std::runtime_error(description),
@@ -44,6 +72,8 @@ VbError::VbError(int number, std::string source, std::string description)
       source_(std::move(source)),
       description_(std::move(description)) {}
 
-void raiseVbError(int number, const std::string& source) { throw VbError(number, source); }
+void raiseVbError(int number, const std::string& source) {
+    throw VbError(number, source);
+}
 
 }  // namespace vesk::basic

@@ -63,7 +63,8 @@ TEST(Format, PatternsTheProgramUses) {
         {0, "0;(0);\"zero\"", "zero"},
         {2.5, "0.0 kg/d", "2.5 kg/d"},
     };
-    for (const auto& c : cases) EXPECT_EQ(format(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(format(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
 }
 
 TEST(Format, SingleValuesFormatFromTheirDoubleValue) {

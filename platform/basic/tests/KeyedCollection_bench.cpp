@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> feedNames(int n) {
     std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back("Corn Sil. 40% GR - Medium grnd (" + std::to_string(300 + i) + ")");
+    for (int i = 0; i < n; ++i)
+        names.push_back("Corn Sil. 40% GR - Medium grnd (" + std::to_string(300 + i) + ")");
     return names;
 }
 

@@ -105,7 +105,8 @@ TEST(KeyedCollection, InsertsBeforeAndAfterByIndexOrKey) {
     c.addAfter(11, "Rye", "barley");
     c.addBefore(12, "Soy", "CORN");
     c.addAfter(13, "Wheat", c.count());
-    EXPECT_EQ(keysOf(c), (std::vector<std::string>{"Oats", "Alfalfa", "Barley", "Rye", "Soy", "Corn", "Wheat"}));
+    EXPECT_EQ(keysOf(c),
+              (std::vector<std::string>{"Oats", "Alfalfa", "Barley", "Rye", "Soy", "Corn", "Wheat"}));
     // Lookups still find every member at its new position.
     for (int i = 1; i <= c.count(); ++i) EXPECT_EQ(c.indexOf(c.keyAt(i)), i) << c.keyAt(i);
     EXPECT_EQ(c.item("corn"), 3);

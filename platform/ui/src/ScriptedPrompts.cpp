@@ -30,8 +30,12 @@ std::string ScriptedPrompts::nextFile(bool save, const FileDialogOptions& option
     return path;
 }
 
-std::string ScriptedPrompts::openFileDialog(const FileDialogOptions& options) { return nextFile(false, options); }
-std::string ScriptedPrompts::saveFileDialog(const FileDialogOptions& options) { return nextFile(true, options); }
+std::string ScriptedPrompts::openFileDialog(const FileDialogOptions& options) {
+    return nextFile(false, options);
+}
+std::string ScriptedPrompts::saveFileDialog(const FileDialogOptions& options) {
+    return nextFile(true, options);
+}
 
 void ScriptedPrompts::setStatusPanel(StatusPanel panel, const std::string& text) {
     (panel == StatusPanel::Location ? location_ : status_) = text;

@@ -28,7 +28,8 @@ TEST(ScriptedPrompts, AnswersFromTheQueueThenWithTheDefaultButton) {
     ScriptedPrompts p;
     p.queueAnswer(Answer::No);
     EXPECT_EQ(p.messageBox("Save first?", "Vesk", Buttons::YesNoCancel, Icon::Question), Answer::No);
-    EXPECT_EQ(p.messageBox("Quit?", "Vesk", Buttons::YesNo, Icon::Question, DefaultButton::Second), Answer::No);
+    EXPECT_EQ(p.messageBox("Quit?", "Vesk", Buttons::YesNo, Icon::Question, DefaultButton::Second),
+              Answer::No);
     EXPECT_EQ(p.messageBox("Done", "Vesk"), Answer::OK);
     ASSERT_EQ(p.messages().size(), 3u);
     EXPECT_EQ(p.messages()[0].text, "Save first?");

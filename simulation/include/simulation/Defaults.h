@@ -38,7 +38,8 @@ std::shared_ptr<AnimalGroupClass> CopyAnimalGroup(Simulation& simulation, const 
 // without regard to letter case, as the collections do, so the result can always be added.
 std::string CreateUniqueAnimalGroupName(const Simulation& simulation, std::string_view base,
                                         std::string_view candidate);
-std::string CreateUniqueMixName(const Simulation& simulation, std::string_view base, std::string_view candidate);
+std::string CreateUniqueMixName(const Simulation& simulation, std::string_view base,
+                                std::string_view candidate);
 
 // Typical inputs of one of the five animal types; a text that is none of them (letter case
 // counts) changes nothing.

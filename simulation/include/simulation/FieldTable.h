@@ -15,8 +15,8 @@ enum class FieldKind { Single, Integer, Long, Boolean, String };
 
 // A pointer to one scalar field of a record; the alternative's index is its FieldKind.
 template <class Record>
-using FieldPointer =
-    std::variant<float Record::*, int16_t Record::*, int32_t Record::*, bool Record::*, std::string Record::*>;
+using FieldPointer = std::variant<float Record::*, int16_t Record::*, int32_t Record::*, bool Record::*,
+                                  std::string Record::*>;
 
 // One row of a record's field table: the field's name as files, grids and reports know it.
 template <class Record>
@@ -40,11 +40,16 @@ struct FieldInfo {
     // A numeric field as a double (Boolean as -1/0); 0 for a String field.
     double number(const Record& r) const {
         switch (kind()) {
-            case FieldKind::Single: return single(r);
-            case FieldKind::Integer: return integer(r);
-            case FieldKind::Long: return longValue(r);
-            case FieldKind::Boolean: return boolean(r) ? -1.0 : 0.0;
-            case FieldKind::String: break;
+            case FieldKind::Single:
+                return single(r);
+            case FieldKind::Integer:
+                return integer(r);
+            case FieldKind::Long:
+                return longValue(r);
+            case FieldKind::Boolean:
+                return boolean(r) ? -1.0 : 0.0;
+            case FieldKind::String:
+                break;
         }
         return 0.0;
     }

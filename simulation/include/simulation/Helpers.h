@@ -20,7 +20,8 @@ std::string FormatValue(std::string_view text, std::string_view pattern, const P
 inline std::string FormatValue(const char* text, std::string_view pattern, const ProgramSettings& settings) {
     return FormatValue(std::string_view(text), pattern, settings);
 }
-inline std::string FormatValue(const std::string& text, std::string_view pattern, const ProgramSettings& settings) {
+inline std::string FormatValue(const std::string& text, std::string_view pattern,
+                               const ProgramSettings& settings) {
     return FormatValue(std::string_view(text), pattern, settings);
 }
 

@@ -16,22 +16,40 @@ inline constexpr double kMilkPriceCwtDivisor = 0.022046244201837775;
 inline constexpr double kShrink = 0.96;
 
 // kg <-> lb when English units are shown.
-inline double weightToDisplay(double kg, bool metric) { return metric ? kg : kg * kPoundsPerKilogram; }
-inline double weightFromDisplay(double shown, bool metric) { return metric ? shown : shown / kPoundsPerKilogram; }
+inline double weightToDisplay(double kg, bool metric) {
+    return metric ? kg : kg * kPoundsPerKilogram;
+}
+inline double weightFromDisplay(double shown, bool metric) {
+    return metric ? shown : shown / kPoundsPerKilogram;
+}
 // Mcal <-> MJ when joules are shown.
-inline double energyToDisplay(double mcal, bool calories) { return calories ? mcal : mcal * kMegajoulesPerMegacalorie; }
+inline double energyToDisplay(double mcal, bool calories) {
+    return calories ? mcal : mcal * kMegajoulesPerMegacalorie;
+}
 inline double energyFromDisplay(double shown, bool calories) {
     return calories ? shown : shown / kMegajoulesPerMegacalorie;
 }
 // km/h <-> mph.
-inline double speedToDisplay(double kph, bool metric) { return metric ? kph : kph * kMphPerKph; }
-inline double speedFromDisplay(double shown, bool metric) { return metric ? shown : shown / kMphPerKph; }
+inline double speedToDisplay(double kph, bool metric) {
+    return metric ? kph : kph * kMphPerKph;
+}
+inline double speedFromDisplay(double shown, bool metric) {
+    return metric ? shown : shown / kMphPerKph;
+}
 // cm <-> in.
-inline double depthToDisplay(double cm, bool metric) { return metric ? cm : cm * kInchesPerCentimetre; }
-inline double depthFromDisplay(double shown, bool metric) { return metric ? shown : shown / kInchesPerCentimetre; }
+inline double depthToDisplay(double cm, bool metric) {
+    return metric ? cm : cm * kInchesPerCentimetre;
+}
+inline double depthFromDisplay(double shown, bool metric) {
+    return metric ? shown : shown / kInchesPerCentimetre;
+}
 // m <-> ft.
-inline double distanceToDisplay(double m, bool metric) { return metric ? m : m * kFeetPerMetre; }
-inline double distanceFromDisplay(double shown, bool metric) { return metric ? shown : shown / kFeetPerMetre; }
+inline double distanceToDisplay(double m, bool metric) {
+    return metric ? m : m * kFeetPerMetre;
+}
+inline double distanceFromDisplay(double shown, bool metric) {
+    return metric ? shown : shown / kFeetPerMetre;
+}
 // Dry-matter quantity <-> as-fed quantity for a feed of dm % dry matter (as fed = DM qty / (dm / 100)).
 // A feed without dry matter has no as-fed quantity: 0 is returned rather than a division by zero.
 inline double quantityToDisplay(double dryMatter, double dmPercent, bool dryMatterBasis) {
@@ -42,7 +60,11 @@ inline double quantityFromDisplay(double shown, double dmPercent, bool dryMatter
     return dryMatterBasis ? shown : shown * (dmPercent / 100.0);
 }
 // Milk price per kg <-> per hundredweight.
-inline double milkPriceToDisplay(double perKg, bool metric) { return metric ? perKg : perKg / kMilkPriceCwtDivisor; }
-inline double milkPriceFromDisplay(double shown, bool metric) { return metric ? shown : shown * kMilkPriceCwtDivisor; }
+inline double milkPriceToDisplay(double perKg, bool metric) {
+    return metric ? perKg : perKg / kMilkPriceCwtDivisor;
+}
+inline double milkPriceFromDisplay(double shown, bool metric) {
+    return metric ? shown : shown * kMilkPriceCwtDivisor;
+}
 
 }  // namespace vesk::units

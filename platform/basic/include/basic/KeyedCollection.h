@@ -40,12 +40,32 @@ class KeyedCollection {
         explicit Iter(EntryIt it) : it_(it) {}
         reference operator*() const { return it_->value; }
         pointer operator->() const { return &it_->value; }
-        Iter& operator++() { ++it_; return *this; }
-        Iter operator++(int) { Iter t = *this; ++it_; return t; }
-        Iter& operator--() { --it_; return *this; }
-        Iter operator--(int) { Iter t = *this; --it_; return t; }
-        Iter& operator+=(difference_type n) { it_ += n; return *this; }
-        Iter& operator-=(difference_type n) { it_ -= n; return *this; }
+        Iter& operator++() {
+            ++it_;
+            return *this;
+        }
+        Iter operator++(int) {
+            Iter t = *this;
+            ++it_;
+            return t;
+        }
+        Iter& operator--() {
+            --it_;
+            return *this;
+        }
+        Iter operator--(int) {
+            Iter t = *this;
+            --it_;
+            return t;
+        }
+        Iter& operator+=(difference_type n) {
+            it_ += n;
+            return *this;
+        }
+        Iter& operator-=(difference_type n) {
+            it_ -= n;
+            return *this;
+        }
         Iter operator+(difference_type n) const { return Iter(it_ + n); }
         friend Iter operator+(difference_type n, const Iter& i) { return Iter(i.it_ + n); }
         Iter operator-(difference_type n) const { return Iter(it_ - n); }
@@ -89,8 +109,14 @@ public:
         insertAt(pos, std::move(value), key);
     }
 
-    T& item(int index) { checkIndex(index); return entries_[index - 1].value; }
-    const T& item(int index) const { checkIndex(index); return entries_[index - 1].value; }
+    T& item(int index) {
+        checkIndex(index);
+        return entries_[index - 1].value;
+    }
+    const T& item(int index) const {
+        checkIndex(index);
+        return entries_[index - 1].value;
+    }
     T& item(std::string_view key) { return entries_[positionOf(key) - 1].value; }
     const T& item(std::string_view key) const { return entries_[positionOf(key) - 1].value; }
     T& item(const char* key) { return item(std::string_view(key)); }
@@ -123,7 +149,10 @@ public:
         return it == index_.end() ? 0 : it->second + 1;
     }
     // The key as it was given when the member was added.
-    const std::string& keyAt(int index) const { checkIndex(index); return entries_[index - 1].key; }
+    const std::string& keyAt(int index) const {
+        checkIndex(index);
+        return entries_[index - 1].key;
+    }
 
     void remove(int index) {
         checkIndex(index);
