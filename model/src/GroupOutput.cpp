@@ -9,26 +9,16 @@
 namespace vesk::General {
 namespace {
 
-// Where each named key lands in the group, by key id.
-struct GroupSlot {
-    ResultKind kind;
-    union {
-        float GroupResults::* single;
-        basic::BoundedArray<float> GroupResults::* array;
-        int32_t GroupResults::* integer;
-        bool GroupResults::* boolean;
-        std::string GroupResults::* text;
-    };
-};
+using GroupSlot = GroupResultField;
 
-#define VESK_GSLOT_Single(field) {ResultKind::Single, {.single = &GroupResults::field}}
-#define VESK_GSLOT_PerFeed(field) {ResultKind::PerFeed, {.array = &GroupResults::field}}
-#define VESK_GSLOT_CondScore(field) {ResultKind::CondScore, {.array = &GroupResults::field}}
-#define VESK_GSLOT_AminoAcid(field) {ResultKind::AminoAcid, {.array = &GroupResults::field}}
-#define VESK_GSLOT_Function(field) {ResultKind::Function, {.array = &GroupResults::field}}
-#define VESK_GSLOT_Long(field) {ResultKind::Long, {.integer = &GroupResults::field}}
-#define VESK_GSLOT_Boolean(field) {ResultKind::Boolean, {.boolean = &GroupResults::field}}
-#define VESK_GSLOT_Text(field) {ResultKind::Text, {.text = &GroupResults::field}}
+#define VESK_GSLOT_Single(field) {#field, ResultKind::Single, {.single = &GroupResults::field}}
+#define VESK_GSLOT_PerFeed(field) {#field, ResultKind::PerFeed, {.array = &GroupResults::field}}
+#define VESK_GSLOT_CondScore(field) {#field, ResultKind::CondScore, {.array = &GroupResults::field}}
+#define VESK_GSLOT_AminoAcid(field) {#field, ResultKind::AminoAcid, {.array = &GroupResults::field}}
+#define VESK_GSLOT_Function(field) {#field, ResultKind::Function, {.array = &GroupResults::field}}
+#define VESK_GSLOT_Long(field) {#field, ResultKind::Long, {.integer = &GroupResults::field}}
+#define VESK_GSLOT_Boolean(field) {#field, ResultKind::Boolean, {.boolean = &GroupResults::field}}
+#define VESK_GSLOT_Text(field) {#field, ResultKind::Text, {.text = &GroupResults::field}}
 
 constexpr GroupSlot kGroupSlots[] = {
 #define VESK_RESULT(key, name, field, kind, level, publisher) VESK_GSLOT_##kind(field),
@@ -76,6 +66,11 @@ bool isRunFailure(const basic::VbError& e) {
 }
 
 }  // namespace
+
+const GroupResultField& groupResultField(int keyId) {
+    if (keyId < 0 || keyId >= catalogue::kNamedKeys) basic::raiseVbError(basic::vberr::kSubscriptOutOfRange, "General");
+    return kGroupSlots[keyId];
+}
 
 ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group) {
     ModelEnvironment env;

@@ -24,6 +24,20 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
 ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group);
 ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSolution);
 
+// The group field that receives a named result key (key ids below catalogue::kNamedKeys).
+struct GroupResultField {
+    std::string_view name;
+    ResultKind kind;
+    union {
+        float GroupResults::* single;
+        basic::BoundedArray<float> GroupResults::* array;
+        int32_t GroupResults::* integer;
+        bool GroupResults::* boolean;
+        std::string GroupResults::* text;
+    };
+};
+const GroupResultField& groupResultField(int keyId);
+
 // Copies a run's results into a group: every key a run at that level publishes, each into its
 // field; mineral keys into their nutrient arrays. Raises basic::VbError when a key is missing.
 void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& group);
