@@ -62,15 +62,19 @@ struct Token {
 
     bool matches(char32_t c) const {
         switch (kind) {
-            case Char: return c == ch;
-            case Any: return true;
-            case Digit: return c >= U'0' && c <= U'9';
+            case Char:
+                return c == ch;
+            case Any:
+                return true;
+            case Digit:
+                return c >= U'0' && c <= U'9';
             case Set: {
                 bool in = false;
                 for (auto& [lo, hi] : ranges) in = in || (c >= lo && c <= hi);
                 return in != negate;
             }
-            case Star: break;
+            case Star:
+                break;
         }
         return false;
     }

@@ -103,7 +103,8 @@ std::optional<std::string> findInTree(const std::string& root, const std::string
         } else {
             // A partial path ("docs/a.pdf") has to match the end of the path found.
             std::string tail = "/" + fileName;
-            if (path.size() >= tail.size() && detail::NamesEqual(path.substr(path.size() - tail.size()), tail))
+            if (path.size() >= tail.size() &&
+                detail::NamesEqual(path.substr(path.size() - tail.size()), tail))
                 return path;
         }
     }
@@ -245,9 +246,13 @@ void SystemFolder::OpenFile(const std::string& strFileName, int32_t& lngReturn) 
     lngReturn = detail::StartOpener(opener_, target.string());
 }
 
-bool SystemFolder::IsOS64Bit_1(bool IsWinXP) const { return IsWinXP && machineIs64Bit(); }
+bool SystemFolder::IsOS64Bit_1(bool IsWinXP) const {
+    return IsWinXP && machineIs64Bit();
+}
 
-bool SystemFolder::IsOS64bit_2() const { return sizeof(void*) == 8 || machineIs64Bit(); }
+bool SystemFolder::IsOS64bit_2() const {
+    return sizeof(void*) == 8 || machineIs64Bit();
+}
 
 int32_t SystemFolder::FileSearch(std::vector<std::string>& asMatchingFiles, const std::string& sRootPath,
                                  const std::string& sSearchFor, bool bRecursiveSearch) const {

@@ -4,7 +4,9 @@ namespace brenix::detail {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // One value between double quotes with shell backslash escapes; nullopt when unterminated.
 bool readQuoted(std::string_view line, size_t& i, std::string& out) {

@@ -122,7 +122,8 @@ TEST(BrenixFindSystemFolder, EnvironmentUserDirWhenFileLacksIt) {
 
 TEST(BrenixFindSystemFolder, UserDirsFileFollowsConfigHome) {
     TempDir home, config;
-    writeFile(config.path() + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME\"\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    writeFile(config.path() + "/user-dirs.dirs",
+              "XDG_DOCUMENTS_DIR=\"$HOME\"\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
     writeFile(home.path() + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"/not/this/one\"\n");
     auto sf = withEnvironment({{"HOME", home.path()}, {"XDG_CONFIG_HOME", config.path()}});
     EXPECT_EQ(sf.FindSystemFolder(SystemFolderCode::Desktop), home.path() + "/Bureau");
@@ -184,7 +185,7 @@ TEST(BrenixNameMatches, PatternRules) {
         {"abc", "*b", false},
         {"", "*", true},
         {"", "?", false},
-        {"a.txt", "[a.txt", false},  // unclosed list: matches nothing
+        {"a.txt", "[a.txt", false},     // unclosed list: matches nothing
         {"b.txt", "[c-a].txt", false},  // descending range
     };
     for (const auto& c : cases)
@@ -202,9 +203,9 @@ protected:
         writeFile(r + "/sub1/deep/e.txt");
         writeFile(r + "/sub2/f.txt");
         writeFile(r + "/Sub0/g.dat");
-        fs::create_directory_symlink(r, r + "/loop");                // would never end if followed
+        fs::create_directory_symlink(r, r + "/loop");                   // would never end if followed
         fs::create_directory_symlink(r + "/sub2", r + "/dirlink.txt");  // a folder, not a file
-        fs::create_symlink(r + "/b.txt", r + "/link.txt");             // a file like any other
+        fs::create_symlink(r + "/b.txt", r + "/link.txt");              // a file like any other
     }
     TempDir dir;
     std::string r;
@@ -215,8 +216,8 @@ TEST_F(BrenixFileSearchTree, DepthFirstCaseInsensitiveWithoutFollowingLinks) {
     std::vector<std::string> found;
     EXPECT_EQ(sf.FileSearch(found, r, "*.txt"), 6);
     const std::vector<std::string> expected = {
-        r + "/A.TXT",          r + "/b.txt",     r + "/link.txt", r + "/sub1/d.Txt",
-        r + "/sub1/deep/e.txt", r + "/sub2/f.txt",
+        r + "/A.TXT",      r + "/b.txt",           r + "/link.txt",
+        r + "/sub1/d.Txt", r + "/sub1/deep/e.txt", r + "/sub2/f.txt",
     };
     EXPECT_EQ(found, expected);
 }
@@ -302,10 +303,11 @@ class BrenixOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         opener = dir.path() + "/stand-in opener";
-        std::ofstream(opener) << "#!/bin/sh\n"
-                                 "out=\"$(dirname \"$0\")/call-$$\"\n"
-                                 "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
-                                 "> \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
+        std::ofstream(opener)
+            << "#!/bin/sh\n"
+               "out=\"$(dirname \"$0\")/call-$$\"\n"
+               "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
+               "> \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n";
         fs::permissions(opener, fs::perms::owner_all);
         sf.setOpener(opener);
     }

@@ -1,10 +1,10 @@
 #include "quillet/Numbers.h"
 
-#include <QStringList>
 #include <locale.h>
+#include <QStringList>
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -21,7 +21,9 @@ double parseC(const std::string& s) {
     return strtod_l(s.c_str(), nullptr, c);
 }
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Reads sign, mantissa and exponent from s at i; returns the consumed text in C form
 // ("D" exponents as "e") and whether at least one mantissa digit was seen.
@@ -44,7 +46,8 @@ bool scanNumber(const QString& s, qsizetype& i, std::string& out) {
     if (i < s.size() && QStringLiteral("eEdD").contains(s[i])) {
         qsizetype j = i + 1;
         std::string exp = "e";
-        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) exp += char(s[j++].unicode());
+        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            exp += char(s[j++].unicode());
         bool expDigits = false;
         while (j < s.size() && isDigit(s[j])) {
             expDigits = true;
@@ -108,12 +111,18 @@ std::vector<Piece> tokenize(const QString& section) {
     std::vector<Piece> out;
     for (qsizetype i = 0; i < section.size(); ++i) {
         QChar c = section[i];
-        if (c == QLatin1Char('0')) out.push_back({Piece::Zero, {}});
-        else if (c == QLatin1Char('#')) out.push_back({Piece::Hash, {}});
-        else if (c == QLatin1Char('.')) out.push_back({Piece::Point, {}});
-        else if (c == QLatin1Char(',')) out.push_back({Piece::Comma, {}});
-        else if (c == QLatin1Char('%')) out.push_back({Piece::Percent, QStringLiteral("%")});
-        else if (c == QLatin1Char('\\') && i + 1 < section.size()) out.push_back({Piece::Literal, QString(section[++i])});
+        if (c == QLatin1Char('0'))
+            out.push_back({Piece::Zero, {}});
+        else if (c == QLatin1Char('#'))
+            out.push_back({Piece::Hash, {}});
+        else if (c == QLatin1Char('.'))
+            out.push_back({Piece::Point, {}});
+        else if (c == QLatin1Char(','))
+            out.push_back({Piece::Comma, {}});
+        else if (c == QLatin1Char('%'))
+            out.push_back({Piece::Percent, QStringLiteral("%")});
+        else if (c == QLatin1Char('\\') && i + 1 < section.size())
+            out.push_back({Piece::Literal, QString(section[++i])});
         else if (c == QLatin1Char('"')) {
             qsizetype close = section.indexOf(QLatin1Char('"'), i + 1);
             if (close < 0) close = section.size();
@@ -132,8 +141,10 @@ QString formatSection(double v, const QString& section, bool withSign) {
     int pointAt = -1;
     for (size_t k = 0; k < pieces.size(); ++k) {
         if (pieces[k].kind != Piece::Point) continue;
-        if (pointAt < 0) pointAt = static_cast<int>(k);
-        else pieces[k] = {Piece::Literal, QStringLiteral(".")};
+        if (pointAt < 0)
+            pointAt = static_cast<int>(k);
+        else
+            pieces[k] = {Piece::Literal, QStringLiteral(".")};
     }
     const int intEnd = pointAt < 0 ? static_cast<int>(pieces.size()) : pointAt;
 
@@ -156,8 +167,10 @@ QString formatSection(double v, const QString& section, bool withSign) {
     int scale = 0;
     for (int k = 0; k < intEnd; ++k) {
         if (pieces[k].kind != Piece::Comma) continue;
-        if (k < lastIntPlace) grouping = true;
-        else if (lastIntPlace >= 0) ++scale;
+        if (k < lastIntPlace)
+            grouping = true;
+        else if (lastIntPlace >= 0)
+            ++scale;
         pieces[k].kind = Piece::Literal;
         pieces[k].text.clear();
     }
@@ -172,7 +185,8 @@ QString formatSection(double v, const QString& section, bool withSign) {
 
     // Zero places count from the first "0" to the point: "#0" shows at least one digit.
     int minDigits = firstZero < 0 ? 0 : intPlaces - firstZero + 1;
-    if (static_cast<int>(intDigits.size()) < minDigits) intDigits.insert(0, minDigits - intDigits.size(), '0');
+    if (static_cast<int>(intDigits.size()) < minDigits)
+        intDigits.insert(0, minDigits - intDigits.size(), '0');
     QString digits = QString::fromLatin1(intDigits.c_str());
     if (grouping)
         for (qsizetype p = digits.size() - 3; p > 0; p -= 3) digits.insert(p, QLatin1Char(','));
@@ -219,12 +233,16 @@ QString formatSection(double v, const QString& section, bool withSign) {
     for (size_t k = 0; k < pieces.size(); ++k) {
         switch (pieces[k].kind) {
             case Piece::Zero:
-            case Piece::Hash: out += filled[k]; break;
+            case Piece::Hash:
+                out += filled[k];
+                break;
             case Piece::Point:
                 if (intPlaces == 0) out += digits;  // ".00" still shows the whole part
                 out += QLatin1Char('.');
                 break;
-            default: out += pieces[k].text; break;
+            default:
+                out += pieces[k].text;
+                break;
         }
     }
     return out;
@@ -250,10 +268,16 @@ float ToSingle(double v) {
     return static_cast<float>(v);
 }
 
-QString NumberText(float v) { return fromGeneral(v, 7); }
-QString NumberText(double v) { return fromGeneral(v, 15); }
+QString NumberText(float v) {
+    return fromGeneral(v, 7);
+}
+QString NumberText(double v) {
+    return fromGeneral(v, 15);
+}
 
-bool IsNumber(const QString& text) { return ToDouble(text).has_value(); }
+bool IsNumber(const QString& text) {
+    return ToDouble(text).has_value();
+}
 
 std::optional<double> ToDouble(const QString& text) {
     QString s = text.trimmed();

@@ -10,11 +10,16 @@ namespace quillet {
 
 QString PropertyBag::textOf(const QVariant& value) {
     switch (value.typeId()) {
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case QMetaType::Float: return NumberText(value.toFloat());
-        case QMetaType::Double: return NumberText(value.toDouble());
-        case QMetaType::QFont: return value.value<QFont>().toString();
-        default: return value.toString();
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Float:
+            return NumberText(value.toFloat());
+        case QMetaType::Double:
+            return NumberText(value.toDouble());
+        case QMetaType::QFont:
+            return value.value<QFont>().toString();
+        default:
+            return value.toString();
     }
 }
 
@@ -56,10 +61,14 @@ namespace {
 QString escape(const QString& s) {
     QString out;
     for (QChar c : s) {
-        if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
-        else out += c;
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else
+            out += c;
     }
     return out;
 }

@@ -32,7 +32,8 @@ protected:
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
-        if (!inside_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+        if (!inside_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+            return;
         inside_ = false;
         owner_->leaving();
     }
@@ -58,33 +59,58 @@ qint16 keyCodeOf(const QKeyEvent* e) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<qint16>(k);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<qint16>(112 + (k - Qt::Key_F1));
     switch (k) {
-        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Backspace:
+            return 8;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Backtab:
+            return 9;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        case Qt::Key_Minus: return keypad ? 109 : 189;
-        case Qt::Key_Plus: return keypad ? 107 : 187;
-        case Qt::Key_Period: return keypad ? 110 : 190;
-        case Qt::Key_Comma: return 188;
-        case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Slash: return keypad ? 111 : 191;
-        default: return 0;
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Minus:
+            return keypad ? 109 : 189;
+        case Qt::Key_Plus:
+            return keypad ? 107 : 187;
+        case Qt::Key_Period:
+            return keypad ? 110 : 190;
+        case Qt::Key_Comma:
+            return 188;
+        case Qt::Key_Asterisk:
+            return 106;
+        case Qt::Key_Slash:
+            return keypad ? 111 : 191;
+        default:
+            return 0;
     }
 }
 
@@ -104,13 +130,17 @@ std::optional<qint16> typedCode(const QKeyEvent* e) {
         return std::nullopt;
     }
     switch (k) {
-        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Backspace:
+            return 8;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
+        case Qt::Key_Enter:
+            return 13;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-        case Qt::Key_Delete: return std::nullopt;
-        default: break;
+        case Qt::Key_Delete:
+            return std::nullopt;
+        default:
+            break;
     }
     const QString t = e->text();
     if (t.isEmpty()) return std::nullopt;
@@ -121,20 +151,50 @@ QColor colourOf(quint32 c, QPalette::ColorRole fallback) {
     if (c & 0x80000000u) {
         QPalette::ColorRole role = fallback;
         switch (c & 0xFFu) {
-            case 1: case 4: role = QPalette::Window; break;
-            case 5: role = QPalette::Base; break;
-            case 7: role = QPalette::WindowText; break;
-            case 8: role = QPalette::Text; break;
-            case 2: case 13: role = QPalette::Highlight; break;
-            case 9: case 14: role = QPalette::HighlightedText; break;
-            case 15: role = QPalette::Button; break;
-            case 16: role = QPalette::Dark; break;
-            case 17: role = QPalette::PlaceholderText; break;
-            case 18: role = QPalette::ButtonText; break;
-            case 20: role = QPalette::Light; break;
-            case 23: role = QPalette::ToolTipText; break;
-            case 24: role = QPalette::ToolTipBase; break;
-            default: break;
+            case 1:
+            case 4:
+                role = QPalette::Window;
+                break;
+            case 5:
+                role = QPalette::Base;
+                break;
+            case 7:
+                role = QPalette::WindowText;
+                break;
+            case 8:
+                role = QPalette::Text;
+                break;
+            case 2:
+            case 13:
+                role = QPalette::Highlight;
+                break;
+            case 9:
+            case 14:
+                role = QPalette::HighlightedText;
+                break;
+            case 15:
+                role = QPalette::Button;
+                break;
+            case 16:
+                role = QPalette::Dark;
+                break;
+            case 17:
+                role = QPalette::PlaceholderText;
+                break;
+            case 18:
+                role = QPalette::ButtonText;
+                break;
+            case 20:
+                role = QPalette::Light;
+                break;
+            case 23:
+                role = QPalette::ToolTipText;
+                break;
+            case 24:
+                role = QPalette::ToolTipBase;
+                break;
+            default:
+                break;
         }
         return QApplication::palette().color(role);
     }
@@ -179,9 +239,8 @@ std::optional<bool> boolOf(const QVariant& v) {
 
 std::optional<quint32> colourValueOf(const QVariant& v) {
     QString s = v.toString().trimmed();
-    if (v.typeId() == QMetaType::QString &&
-        (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ||
-         s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))) {
+    if (v.typeId() == QMetaType::QString && (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ||
+                                             s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))) {
         if (s.endsWith(QLatin1Char('&'))) s.chop(1);
         bool ok = false;
         quint32 c = s.mid(2).toUInt(&ok, 16);
@@ -231,9 +290,13 @@ Quillet::Quillet(QWidget* parent) : QWidget(parent), box_(new NumberBox(this)) {
 
 Quillet::~Quillet() = default;
 
-QLineEdit* Quillet::txtValue() const { return box_; }
+QLineEdit* Quillet::txtValue() const {
+    return box_;
+}
 
-QSize Quillet::sizeHint() const { return box_->sizeHint(); }
+QSize Quillet::sizeHint() const {
+    return box_->sizeHint();
+}
 
 void Quillet::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
@@ -403,14 +466,18 @@ void Quillet::setText(const QString& s) {
     QString taken = s;
     // Out of range, the bound itself is taken; set directly, since seven digits need not
     // read back as exactly the bound and checking again could go round for ever.
-    if (v < minValue_) taken = NumberText(minValue_);
-    else if (v > maxValue_) taken = NumberText(maxValue_);
+    if (v < minValue_)
+        taken = NumberText(minValue_);
+    else if (v > maxValue_)
+        taken = NumberText(maxValue_);
     if (taken != s && natural_ && taken.contains(QLatin1Char('.'))) return;
     box_->setText(taken);
     notice("Text");
 }
 
-QString Quillet::Text() const { return box_->text(); }
+QString Quillet::Text() const {
+    return box_->text();
+}
 
 void Quillet::setMinValue(float m) {
     if (natural_ && NumberText(m).contains(QLatin1Char('.'))) return;
@@ -476,13 +543,17 @@ void Quillet::setEuropeSettings(qint16 e) {
 
 // Pass-through properties of the inner box.
 
-bool Quillet::Enabled() const { return box_->isEnabled(); }
+bool Quillet::Enabled() const {
+    return box_->isEnabled();
+}
 void Quillet::setEnabled(bool e) {
     box_->setEnabled(e);
     notice("Enabled");
 }
 
-QFont Quillet::Font() const { return box_->font(); }
+QFont Quillet::Font() const {
+    return box_->font();
+}
 void Quillet::setFont(const QFont& f) {
     box_->setFont(f);
     notice("Font");
@@ -507,7 +578,9 @@ void Quillet::applyColours() {
     box_->setPalette(p);
 }
 
-float Quillet::FontSize() const { return static_cast<float>(box_->font().pointSizeF()); }
+float Quillet::FontSize() const {
+    return static_cast<float>(box_->font().pointSizeF());
+}
 void Quillet::setFontSize(float points) {
     if (!(points > 0)) throw InvalidPropertyValue("FontSize");
     QFont f = box_->font();
@@ -535,7 +608,9 @@ void Quillet::setAppearance(qint16 a) {
     notice("Appearance");
 }
 
-qint16 Quillet::BorderStyle() const { return box_->hasFrame() ? 1 : 0; }
+qint16 Quillet::BorderStyle() const {
+    return box_->hasFrame() ? 1 : 0;
+}
 void Quillet::setBorderStyle(qint16 b) {
     if (b != 0 && b != 1) throw InvalidPropertyValue("BorderStyle");
     box_->setFrame(b == 1);
@@ -552,7 +627,9 @@ void Quillet::setSelStart(qint32 n) {
     notice("SelStart");
 }
 
-qint32 Quillet::SelLength() const { return static_cast<qint32>(box_->selectedText().size()); }
+qint32 Quillet::SelLength() const {
+    return static_cast<qint32>(box_->selectedText().size());
+}
 void Quillet::setSelLength(qint32 n) {
     if (n < 0) throw InvalidPropertyValue("SelLength");
     const qint32 start = SelStart();
@@ -561,7 +638,9 @@ void Quillet::setSelLength(qint32 n) {
     notice("SelLength");
 }
 
-QString Quillet::SelText() const { return box_->selectedText(); }
+QString Quillet::SelText() const {
+    return box_->selectedText();
+}
 void Quillet::setSelText(const QString& s) {
     box_->insert(s);
     notice("SelText");
@@ -599,13 +678,19 @@ QString Quillet::ToSET(QString& num) const {
 QString Quillet::MyFormat(const QVariant& num, const QString& FormatStr) const {
     QString text;
     switch (num.typeId()) {
-        case QMetaType::Float: text = NumberText(num.toFloat()); break;
+        case QMetaType::Float:
+            text = NumberText(num.toFloat());
+            break;
         case QMetaType::Double:
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::Short:
-        case QMetaType::UInt: text = NumberText(num.toDouble()); break;
-        default: text = num.toString(); break;
+        case QMetaType::UInt:
+            text = NumberText(num.toDouble());
+            break;
+        default:
+            text = num.toString();
+            break;
     }
     text = ToAm(text);
     // A text that is no number comes back as it is.
@@ -637,7 +722,8 @@ bool Quillet::filterKey(qint16& code) {
     if (code == 8) return true;
     if (code == 13) {
         // Enter moves on like Tab, once this key has been dealt with.
-        QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { focusNextChild(); }, Qt::QueuedConnection);
         return false;
     }
     const char16_t separator = europeSettings_ != 0 ? u',' : u'.';
@@ -676,8 +762,8 @@ void Quillet::leaving() {
         box_->setText(kept);
         box_->selectAll();
     } else if (lead < minValue_ || lead > maxValue_) {
-        emit InvalidEntry(QStringLiteral("Value must be between ") + NumberText(minValue_) + QStringLiteral(" and ") +
-                              NumberText(maxValue_) + QStringLiteral("."),
+        emit InvalidEntry(QStringLiteral("Value must be between ") + NumberText(minValue_) +
+                              QStringLiteral(" and ") + NumberText(maxValue_) + QStringLiteral("."),
                           QStringLiteral("Invalid Entry"));
         box_->setText(kept);
         box_->selectAll();

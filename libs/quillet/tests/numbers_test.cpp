@@ -7,11 +7,12 @@ using namespace quillet;
 
 TEST(QuilletNumbers, LeadingNumber) {
     const std::pair<const char*, double> cases[] = {
-        {"12.5 kg/d", 12.5}, {" 1 2 3", 123},  {"- 5", -5},     {"1.2.3", 1.2},   {"12,5", 12},
-        {"abc", 0},          {"", 0},          {"-", 0},        {"1e3x", 1000},   {"1e", 1},
-        {"2D2", 200},        {".5", 0.5},      {"\t7\n", 7},    {"+4.", 4},       {"150 kg", 150},
+        {"12.5 kg/d", 12.5}, {" 1 2 3", 123}, {"- 5", -5},  {"1.2.3", 1.2}, {"12,5", 12},
+        {"abc", 0},          {"", 0},         {"-", 0},     {"1e3x", 1000}, {"1e", 1},
+        {"2D2", 200},        {".5", 0.5},     {"\t7\n", 7}, {"+4.", 4},     {"150 kg", 150},
     };
-    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(text)), value) << text;
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(text)), value) << text;
     EXPECT_TRUE(std::isinf(LeadingNumber("1e400")));
     EXPECT_TRUE(std::isinf(ToSingle(1e39)));
     EXPECT_TRUE(std::isinf(ToSingle(-1e39)));
@@ -20,9 +21,9 @@ TEST(QuilletNumbers, LeadingNumber) {
 
 TEST(QuilletNumbers, NumberText) {
     const std::pair<float, const char*> singles[] = {
-        {0.5f, "0.5"},   {1600.0f, "1600"}, {12.5f, "12.5"},          {0.1f, "0.1"},      {-2.5f, "-2.5"},
-        {0.0f, "0"},     {1234567.0f, "1234567"}, {123456789.0f, "1.234568E+08"}, {1e-5f, "1E-05"},
-        {0.0001f, "0.0001"},
+        {0.5f, "0.5"},    {1600.0f, "1600"},   {12.5f, "12.5"},         {0.1f, "0.1"},
+        {-2.5f, "-2.5"},  {0.0f, "0"},         {1234567.0f, "1234567"}, {123456789.0f, "1.234568E+08"},
+        {1e-5f, "1E-05"}, {0.0001f, "0.0001"},
     };
     for (const auto& [v, text] : singles) EXPECT_EQ(NumberText(v).toStdString(), text);
     EXPECT_EQ(NumberText(0.1).toStdString(), "0.1");
@@ -32,9 +33,9 @@ TEST(QuilletNumbers, NumberText) {
 
 TEST(QuilletNumbers, WholeTextConversion) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"12.5", 12.5}, {" 12.5 ", 12.5}, {"+3", 3},  {".5", 0.5},          {"5.", 5},
-        {"1e3", 1000},  {"-2D1", -20},   {"", {}},   {"-", {}},            {"1.2.3", {}},
-        {"12,5", {}},   {"12 kg", {}},   {".", {}},  {"1e", {}},
+        {"12.5", 12.5}, {" 12.5 ", 12.5}, {"+3", 3}, {".5", 0.5}, {"5.", 5},
+        {"1e3", 1000},  {"-2D1", -20},    {"", {}},  {"-", {}},   {"1.2.3", {}},
+        {"12,5", {}},   {"12 kg", {}},    {".", {}}, {"1e", {}},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ToDouble(text), value) << text;
@@ -72,7 +73,8 @@ TEST(QuilletNumbers, FormatPatterns) {
         {0, "0;-0;\"zero\"", "zero"},
         {7, "0\" kg\"", "7 kg"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.pattern).toStdString(), c.text) << c.v << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.v, c.pattern).toStdString(), c.text) << c.v << " " << c.pattern;
 }
 
 TEST(QuilletNumbers, IndependentOfTheProcessLocale) {

@@ -6,11 +6,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -83,7 +83,9 @@ protected:
     std::unique_ptr<QSignalSpy> beeps, messages, notices;
 };
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s) {
+    return s.toStdString();
+}
 
 }  // namespace
 
@@ -99,9 +101,15 @@ TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
         int beeps;
     };
     const Case cases[] = {
-        {0, false, "1.5", "1.5", 0},  {0, false, "1,5", "15", 1},  {1, false, "1,5", "1,5", 0},
-        {1, false, "1.5", "15", 1},   {1, true, "1,5", "15", 1},   {0, true, "1.5", "15", 1},
-        {0, false, "1.2.3", "1.2.3", 0}, {0, true, "1a2 b", "12", 3}, {0, true, "9876543210", "9876543210", 0},
+        {0, false, "1.5", "1.5", 0},
+        {0, false, "1,5", "15", 1},
+        {1, false, "1,5", "1,5", 0},
+        {1, false, "1.5", "15", 1},
+        {1, true, "1,5", "15", 1},
+        {0, true, "1.5", "15", 1},
+        {0, false, "1.2.3", "1.2.3", 0},
+        {0, true, "1a2 b", "12", 3},
+        {0, true, "9876543210", "9876543210", 0},
     };
     for (const auto& c : cases) {
         q->setNatural(c.natural);
@@ -147,8 +155,10 @@ TEST_F(QuilletTest, ControlCharactersAreRefusedButBackspaceWorks) {
 
 TEST_F(QuilletTest, HostKeyPressHandlerRunsBeforeTheFilter) {
     QObject::connect(q, &Quillet::KeyPress, q, [](qint16& code) {
-        if (code == '5') code = 0;
-        else if (code == 'x') code = '7';
+        if (code == '5')
+            code = 0;
+        else if (code == 'x')
+            code = '7';
     });
     enter();
     type("5x1");
@@ -327,8 +337,9 @@ TEST_F(QuilletTest, TextAssignment) {
         const char* text;
     };
     const Case cases[] = {
-        {true, 0, 100, "abc", "abc"},       {true, 1, 100, "abc", "1"},       {true, 0, 100, "5.5", "9"},
-        {true, 0, 100, "150 kg", "100"},    {true, 0, 100, "-5", "0"},        {true, 0, 100, "50 kg", "50 kg"},
+        {true, 0, 100, "abc", "abc"},        {true, 1, 100, "abc", "1"},
+        {true, 0, 100, "5.5", "9"},          {true, 0, 100, "150 kg", "100"},
+        {true, 0, 100, "-5", "0"},           {true, 0, 100, "50 kg", "50 kg"},
         {false, 0, 100, "5.5 lb", "5.5 lb"}, {false, 0.5f, 100, "0.1", "0.5"},
     };
     for (const auto& c : cases) {
@@ -447,8 +458,8 @@ TEST_F(QuilletTest, PassThroughPropertiesAndRefusals) {
     EXPECT_EQ(str(q->SelText()), "23");
     q->setSelText("9");
     EXPECT_EQ(str(q->Text()), "1945");
-    EXPECT_EQ(noticeNames(), (QStringList{"BackColor", "ForeColor", "Alignment", "FontSize", "Enabled", "Text",
-                                          "SelStart", "SelLength", "SelText"}));
+    EXPECT_EQ(noticeNames(), (QStringList{"BackColor", "ForeColor", "Alignment", "FontSize", "Enabled",
+                                          "Text", "SelStart", "SelLength", "SelText"}));
     q->resize(140, 31);
     EXPECT_EQ(box->geometry(), QRect(0, 0, 140, 31));
 }
@@ -519,7 +530,7 @@ TEST_F(QuilletTest, StoredValuesAreTakenWithoutChecks) {
     notices->clear();
     q->ReadProperties(bag);
     EXPECT_EQ(q->MaxValue(), 0);  // a key that fails leaves its target empty
-    EXPECT_TRUE(q->Natural());     // and the keys after it are still read
+    EXPECT_TRUE(q->Natural());    // and the keys after it are still read
     EXPECT_EQ(str(q->Text()), "250.5 kg");
     EXPECT_EQ(str(q->DecFormat()), "#,##0.0");
     EXPECT_EQ(q->EuropeSettings(), -1);

@@ -43,19 +43,26 @@ inline constexpr quint32 kOutOfRangeBack = 0x008080FFu;
 class Quillet : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("Text", "Returns/sets the text contained in the control.")
-    Q_CLASSINFO("Enabled", "Returns/sets a value that determines whether an object can respond to user-generated events.")
+    Q_CLASSINFO(
+        "Enabled",
+        "Returns/sets a value that determines whether an object can respond to user-generated events.")
     Q_CLASSINFO("Font", "Returns a Font object.")
-    Q_CLASSINFO("ForeColor", "Returns/sets the foreground color used to display text and graphics in an object.")
-    Q_CLASSINFO("BackColor", "Returns/sets the background color used to display text and graphics in an object.")
+    Q_CLASSINFO("ForeColor",
+                "Returns/sets the foreground color used to display text and graphics in an object.")
+    Q_CLASSINFO("BackColor",
+                "Returns/sets the background color used to display text and graphics in an object.")
     Q_CLASSINFO("DecFormat", "If Natural=False, this property describes how the textbox will be formatted")
-    Q_CLASSINFO("FontSize", "Specifies the size (in points) of the font that appears in each row for the given level.")
+    Q_CLASSINFO("FontSize",
+                "Specifies the size (in points) of the font that appears in each row for the given level.")
     Q_CLASSINFO("Alignment", "Returns/sets the alignment of a CheckBox or OptionButton, or a control's text.")
-    Q_CLASSINFO("Appearance", "Returns/sets whether or not an object is painted at run time with 3-D effects.")
+    Q_CLASSINFO("Appearance",
+                "Returns/sets whether or not an object is painted at run time with 3-D effects.")
     Q_CLASSINFO("BorderStyle", "Returns/sets the border style for an object.")
     Q_CLASSINFO("SelLength", "Returns/sets the number of characters selected.")
     Q_CLASSINFO("SelStart", "Returns/sets the starting point of text selected.")
     Q_CLASSINFO("SelText", "Returns/sets the string containing the currently selected text.")
-    Q_CLASSINFO("TextBoxName", "Enter the name of the variable this textbox accepts.  Used  for error reporting purposes.")
+    Q_CLASSINFO("TextBoxName",
+                "Enter the name of the variable this textbox accepts.  Used  for error reporting purposes.")
     Q_CLASSINFO("Change", "Occurs when the contents of a control have changed.")
     Q_CLASSINFO("KeyDown", "Occurs when the user presses a key while an object has the focus.")
     Q_CLASSINFO("KeyPress", "Occurs when the user presses and releases an ANSI key.")
