@@ -131,6 +131,30 @@ TEST(BrenixFindSystemFolder, UserDirsFileFollowsConfigHome) {
     EXPECT_EQ(sf.FindSystemFolder(SystemFolderCode::Startup), config.path() + "/autostart");
 }
 
+TEST(BrenixFindSystemFolder, ReadsTheProcessEnvironmentByDefault) {
+    TempDir home;
+    writeFile(home.path() + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    const char* names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"};
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        saved[n] = v ? std::optional<std::string>(v) : std::nullopt;
+        unsetenv(n);
+    }
+    setenv("HOME", home.path().c_str(), 1);
+    SystemFolder sf;
+    const std::string documents = sf.FindSystemFolder(SystemFolderCode::My_Documents);
+    const std::string data = sf.FindSystemFolder(SystemFolderCode::ApplicationData);
+    for (const auto& [n, v] : saved) {
+        if (v)
+            setenv(n.c_str(), v->c_str(), 1);
+        else
+            unsetenv(n.c_str());
+    }
+    EXPECT_EQ(documents, home.path() + "/Documents");
+    EXPECT_EQ(data, home.path() + "/.local/share");
+}
+
 // ---------------------------------------------------------------------------------------
 // Folder and file tests
 

@@ -284,11 +284,13 @@ std::optional<double> ToDouble(const QString& text) {
     qsizetype i = 0;
     std::string number;
     if (!scanNumber(s, i, number) || i != s.size()) return std::nullopt;
-    return parseC(number);
+    const double v = parseC(number);
+    if (std::isinf(v)) return std::nullopt;  // beyond double range: no usable number
+    return v;
 }
 
 QString FormatNumber(double v, const QString& pattern) {
-    if (pattern.isEmpty()) return NumberText(v);
+    if (pattern.isEmpty() || !std::isfinite(v)) return NumberText(v);
     // Split into sections at ";" outside quotes.
     QStringList sections;
     QString current;

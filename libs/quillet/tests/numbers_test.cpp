@@ -33,9 +33,9 @@ TEST(QuilletNumbers, NumberText) {
 
 TEST(QuilletNumbers, WholeTextConversion) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"12.5", 12.5}, {" 12.5 ", 12.5}, {"+3", 3}, {".5", 0.5}, {"5.", 5},
-        {"1e3", 1000},  {"-2D1", -20},    {"", {}},  {"-", {}},   {"1.2.3", {}},
-        {"12,5", {}},   {"12 kg", {}},    {".", {}}, {"1e", {}},
+        {"12.5", 12.5}, {" 12.5 ", 12.5}, {"+3", 3},     {".5", 0.5}, {"5.", 5},
+        {"1e3", 1000},  {"-2D1", -20},    {"", {}},      {"-", {}},   {"1.2.3", {}},
+        {"12,5", {}},   {"1e400", {}},    {"12 kg", {}}, {".", {}},   {"1e", {}},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(ToDouble(text), value) << text;
