@@ -64,4 +64,24 @@ for (cf in polys) {
   row(as.vector(rbind(cf, 0)))
   row(as.vector(rbind(Re(r), Im(r))))
 }
+# A straight-line fit and its influence measures and intervals.
+xl <- c(1.2, 2.5, 3.1, 4.8, 5.0, 6.3, 7.7, 8.1, 9.4, 10.6)
+yl <- c(2.9, 4.1, 6.2, 8.8, 9.1, 12.5, 13.9, 17.2, 17.8, 21.9)
+fit <- lm(yl ~ xl)
+L <- c(L, "[lmdata] x then y")
+row(xl); row(yl)
+L <- c(L, "[lmfit] b0 b1 varx meanx meany mse")
+row(coef(fit)[1], coef(fit)[2], var(xl), mean(xl), mean(yl), summary(fit)$sigma^2)
+L <- c(L, "[lmpoint] h cook rstandard rstudent dffits press lowCI highCI lowPI highPI (95%)")
+ci <- predict(fit, interval = "confidence", level = 0.95)
+pi <- suppressWarnings(predict(fit, interval = "prediction", level = 0.95))
+for (i in seq_along(xl))
+  row(hatvalues(fit)[i], cooks.distance(fit)[i], rstandard(fit)[i], rstudent(fit)[i], dffits(fit)[i],
+      resid(fit)[i] / (1 - hatvalues(fit)[i]), ci[i, 2], ci[i, 3], pi[i, 2], pi[i, 3])
+L <- c(L, "[lmnew] x0 fit lowCI highCI lowPI highPI (95%, at x0 = 5.5 and at the mean of x)")
+for (x0 in c(5.5, mean(xl))) {
+  cnf <- predict(fit, data.frame(xl = x0), interval = "confidence", level = 0.95)
+  prd <- predict(fit, data.frame(xl = x0), interval = "prediction", level = 0.95)
+  row(x0, cnf[1], cnf[2], cnf[3], prd[2], prd[3])
+}
 writeLines(L, out)

@@ -50,5 +50,27 @@ row(n, *data)
 row(ave, np.median(data), np.mean(abs(data - ave)), sd, data.var(ddof=1),
     np.mean((data - ave) ** 3) / sd ** 3, np.mean((data - ave) ** 4) / sd ** 4, data.min(), data.max())
 
+from scipy.spatial import distance
+xd = np.array([1.5, 2.0, 3.5, 0.4, 7.0, 2.2])
+yd = np.array([1.1, 2.6, 3.0, 0.9, 5.5, 2.9])
+L.append("[distance] x, y, then euclid minkowski(1) minkowski(3) minkowski(0.5) canberra czekanowski kl")
+row(*xd); row(*yd)
+row(distance.euclidean(xd, yd), distance.minkowski(xd, yd, 1), distance.minkowski(xd, yd, 3),
+    np.sum(abs(xd - yd) ** 0.5) ** 2, distance.canberra(xd, yd), distance.braycurtis(xd, yd),
+    np.sum(special.rel_entr(yd, xd)))
+
+# Model evaluation: predicted x against observed y (one observed value not positive).
+xp = np.array([10.2, 12.1, 8.7, 15.3, 11.0, 9.6, 13.8, 14.4])
+yo = np.array([11.0, 12.9, 8.1, 14.2, 0.0, 10.3, 13.1, 15.6])
+n = len(xp); mx = xp.mean(); my = yo.mean(); e = yo - xp; q = e ** 2
+r = stats.pearsonr(xp, yo)[0]; sx = xp.std(); sy = yo.std()
+L.append("[evaluation] x, y, then MeanX MeanY r2 mb MAE pMAE MSEP VarMSEP MEF MxE CD comp1..comp5")
+row(*xp); row(*yo)
+pos = yo > 0
+row(mx, my, r * r, e.mean(), abs(e).mean(), 100 * np.sum(abs(e[pos]) / abs(yo[pos])) / n, q.mean(),
+    q.var(ddof=1), 1 - np.sum(q) / np.sum((yo - my) ** 2), abs(e).max(),
+    np.sum((yo - my) ** 2) / np.sum((xp - my) ** 2),
+    (mx - my) ** 2, (sx - sy) ** 2, 2 * (1 - r) * sx * sy, (sx - r * sy) ** 2, sy ** 2 * (1 - r * r))
+
 with open(out, "w") as fh:
     fh.write("\n".join(L) + "\n")
