@@ -155,13 +155,15 @@ std::string SystemFolder::FindSystemFolder(int32_t lngNum) const {
     auto base = [&](const char* var, const char* fallback) {
         auto v = env(var);
         if (v && (*v)[0] == '/') return withoutTrailingSlash(*v);
-        return home + fallback;
+        return home.empty() ? std::string() : home + fallback;
     };
+    // A folder under a base folder, or "" when there is no base to put it under.
+    auto under = [](const std::string& root, const char* sub) { return root.empty() ? root : root + sub; };
     // User folders: user-dirs.dirs first (as the desktop's own tools read it), then an
     // absolute $XDG_<NAME>_DIR, then the fallback.
     auto userDir = [&](const std::string& name, const std::string& fallback) {
-        std::string file = base("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs";
-        std::ifstream in(file, std::ios::binary);
+        std::string config = base("XDG_CONFIG_HOME", "/.config");
+        std::ifstream in(config.empty() ? std::string() : config + "/user-dirs.dirs", std::ios::binary);
         if (in) {
             std::stringstream ss;
             ss << in.rdbuf();
@@ -176,18 +178,18 @@ std::string SystemFolder::FindSystemFolder(int32_t lngNum) const {
     switch (static_cast<SystemFolderCode>(lngNum)) {
         case SystemFolderCode::Desktop:
         case SystemFolderCode::Windows_Desktop:
-            return userDir("DESKTOP", home + "/Desktop");
+            return userDir("DESKTOP", under(home, "/Desktop"));
         case SystemFolderCode::My_Documents:
             return userDir("DOCUMENTS", home);
         case SystemFolderCode::ShellNew:
             return userDir("TEMPLATES", home);
         case SystemFolderCode::StartMenu_Programs:
         case SystemFolderCode::Start_Menu:
-            return base("XDG_DATA_HOME", "/.local/share") + "/applications";
+            return under(base("XDG_DATA_HOME", "/.local/share"), "/applications");
         case SystemFolderCode::Startup:
-            return base("XDG_CONFIG_HOME", "/.config") + "/autostart";
+            return under(base("XDG_CONFIG_HOME", "/.config"), "/autostart");
         case SystemFolderCode::Fonts:
-            return base("XDG_DATA_HOME", "/.local/share") + "/fonts";
+            return under(base("XDG_DATA_HOME", "/.local/share"), "/fonts");
         case SystemFolderCode::ApplicationData:
             return base("XDG_DATA_HOME", "/.local/share");
         case SystemFolderCode::TemporaryInternetFiles:

@@ -49,7 +49,9 @@ std::map<std::string, std::string> ParseUserDirs(std::string_view text, const st
         if (!readQuoted(line, i, value)) continue;
 
         std::string path;
-        if (value == "$HOME") {
+        if (value.rfind("$HOME", 0) == 0 && home.empty()) {
+            continue;  // nothing to resolve it against
+        } else if (value == "$HOME") {
             path = home;
         } else if (value.rfind("$HOME/", 0) == 0) {
             path = home + value.substr(5);
