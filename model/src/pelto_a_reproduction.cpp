@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/Pelto.h"
+#include "basic/VbError.h"
 #include "pelto_a_util.h"
 
 namespace vesk {
@@ -92,7 +93,10 @@ void Pelto::LactationRequirements(AnimalGroupClass& Group) {
         breedProtein = crossValue(&Pelto::BreedMilkProtein);
     }
     s.PKYDAdj = (Group.RelativeMilkProduction * 0.125 + 0.375) * s.PKYD;
-    const double a = 1.0 / ((1.0 / 8.5) * s.PKYDAdj * std::exp(1.0));
+    // The curve parameter is worked out for every group, so a peak of 0 fails for every group.
+    const double curve = (1.0 / 8.5) * s.PKYDAdj * std::exp(1.0);
+    if (curve == 0) throw basic::VbError(basic::vberr::kDivisionByZero, "Pelto.LactationRequirements", "Division by zero");
+    const double a = 1.0 / curve;
 
     const bool cow = Group.Sex == "Cow";
     if (!cow) {

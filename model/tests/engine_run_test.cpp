@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineFixtures.h"
+#include "basic/VbError.h"
+#include "model/GroupOutput.h"
+#include "model/ResultCatalogue.h"
+
+namespace vesk {
+namespace {
+
+using testing::EngineWorld;
+
+// The result fields of two groups compared (all of them, or those a run at one level publishes);
+// the first difference is named.
+std::string firstDifference(const GroupResults& a, const GroupResults& b, int onlyLevelOne = -1) {
+    std::vector<bool> compare(catalogue::kNamedKeys, onlyLevelOne < 0);
+    if (onlyLevelOne >= 0)
+        for (int id : catalogue::keysAtLevel(onlyLevelOne == 1))
+            if (id < catalogue::kNamedKeys) compare[static_cast<size_t>(id)] = true;
+    for (int id = 0; id < catalogue::kNamedKeys; ++id) {
+        if (!compare[static_cast<size_t>(id)]) continue;
+        const auto& f = General::groupResultField(id);
+        bool same = true;
+        switch (f.kind) {
+            case ResultKind::Single: same = a.*f.single == b.*f.single; break;
+            case ResultKind::Long: same = a.*f.integer == b.*f.integer; break;
+            case ResultKind::Boolean: same = a.*f.boolean == b.*f.boolean; break;
+            case ResultKind::Text: same = a.*f.text == b.*f.text; break;
+            default: same = a.*f.array == b.*f.array; break;
+        }
+        if (!same) return std::string(f.name);
+    }
+    for (auto field : {&GroupResults::MinIntake_x, &GroupResults::MinRequired_x, &GroupResults::MinExcretion_x})
+        if (!(a.*field == b.*field)) return "mineral arrays";
+    if (!(a.MinUnits_x == b.MinUnits_x)) return "MinUnits_x";
+    return {};
+}
+
+// The first result field holding a value that is not finite.
+std::string firstNonFinite(const GroupResults& g) {
+    for (int id = 0; id < catalogue::kNamedKeys; ++id) {
+        const auto& f = General::groupResultField(id);
+        if (f.kind == ResultKind::Single && !std::isfinite(g.*f.single)) return std::string(f.name);
+        if (f.kind != ResultKind::Single && f.kind != ResultKind::Long && f.kind != ResultKind::Boolean &&
+            f.kind != ResultKind::Text)
+            for (float v : g.*f.array)
+                if (!std::isfinite(v)) return std::string(f.name);
+    }
+    return {};
+}
+
+TEST(DefaultSimulation, GroupWithoutRationIsRefusedThenRunsOnceFed) {
+    EngineWorld w;
+    General::DefaultFeed(w.sim);
+    auto group = General::DefaultAnimalGroup(w.sim);
+    w.sim.AnimalGroupsCollection.add(group, group->Name);
+    const std::string name = group->Name;
+
+    std::string message;
+    EXPECT_EQ(w.run(name, false, &message), "Error");
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(group->TotalDMFed, 0);
+    EXPECT_TRUE(group->NDF_x.empty()) << "a group never run has no results";
+
+    group->QtyFed.item(General::kDefaultFeedName) = 20;
+    for (bool levelOne : {false, true}) {
+        ASSERT_EQ(w.run(name, levelOne, &message), "OK") << message;
+        EXPECT_EQ(group->TotalDMFed, 20);
+        EXPECT_EQ(firstNonFinite(*group), "");
+        EXPECT_EQ(group->NDF_x.ubound(), 1);
+        EXPECT_FLOAT_EQ(group->TotalNDF, 9.0f);  // 45 % NDF of 20 kg
+        EXPECT_GT(group->MEI, 0);
+        EXPECT_GT(group->TotalDietMP, 0);
+        EXPECT_GT(group->PredDMI, 0);
+        // A lactating dairy cow keeps its own milk figures.
+        EXPECT_FLOAT_EQ(group->MilkProduction, 31);
+        EXPECT_FLOAT_EQ(group->MilkFat, 3.7f);
+    }
+}
+
+struct AnimalCase {
+    const char* type;
+    std::function<void(const AnimalGroupClass&)> check;
+};
+
+class AnimalTypes : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+const AnimalCase kAnimals[] = {
+    {"Lactating Dairy Cow",
+     [](const AnimalGroupClass& g) {
+         EXPECT_FLOAT_EQ(g.MilkProduction, 37.65f);
+         EXPECT_FLOAT_EQ(g.MilkYield, 37.65f);
+         EXPECT_GT(g.MELact, 0);
+     }},
+    {"Dry Cow",
+     [](const AnimalGroupClass& g) {
+         EXPECT_EQ(g.MilkProduction, 0);
+         EXPECT_EQ(g.MELact, 0);
+         EXPECT_FLOAT_EQ(g.MilkFat, 3.5f);  // the breed's, Holstein
+         EXPECT_GT(g.MEPreg, 0);
+     }},
+    {"Replacement Heifer",
+     [](const AnimalGroupClass& g) {
+         EXPECT_EQ(g.MilkProduction, 0);
+         EXPECT_EQ(g.ADG, g.ADG1stBred);  // pregnant heifer
+     }},
+    {"Lactating Beef Cow",
+     [](const AnimalGroupClass& g) {
+         EXPECT_FLOAT_EQ(g.PKYD, 8);  // Angus
+         EXPECT_GT(g.MilkProduction, 0);
+         EXPECT_LT(g.MilkProduction, 8);
+         EXPECT_FLOAT_EQ(g.MilkFat, 4.0f);
+         EXPECT_FLOAT_EQ(g.MilkProtein, 3.8f);
+     }},
+    {"Growing/Finishing",
+     [](const AnimalGroupClass& g) {
+         EXPECT_EQ(g.MilkProduction, 0);
+         EXPECT_EQ(g.MEPreg, 0);
+         EXPECT_GT(g.EBW, 0);
+     }},
+};
+
+TEST_P(AnimalTypes, RunsAndPublishesEveryResult) {
+    const auto& animal = kAnimals[std::get<0>(GetParam())];
+    const bool levelOne = std::get<1>(GetParam());
+    EngineWorld w;
+    w.useFeeds({"Corn Silage", "Alfalfa Haylage", "Ground Corn", "Soybean Meal 48", "Mineral Premix"});
+    auto& g = w.addGroup("G", animal.type);
+    EngineWorld::feed(g, {{"Corn Silage", 6}, {"Alfalfa Haylage", 3}, {"Ground Corn", 2}, {"Soybean Meal 48", 1},
+                          {"Mineral Premix", 0.1f}});
+    std::string message;
+    ASSERT_EQ(w.run("G", levelOne, &message), "OK") << message;
+    EXPECT_EQ(w.engine.Results().count(), levelOne ? 824 : 826);
+    EXPECT_EQ(firstNonFinite(g), "");
+    EXPECT_FLOAT_EQ(g.TotalDMFed, 12.1f);
+    EXPECT_EQ(g.NDF_x.ubound(), 5);
+    animal.check(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveTypesTwoLevels, AnimalTypes,
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Bool()), [](const auto& info) {
+                             std::string n = kAnimals[std::get<0>(info.param)].type;
+                             for (auto& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n + (std::get<1>(info.param) ? "_Level1" : "_Level2");
+                         });
+
+TEST(EngineRun, ResultsDoNotDependOnTheGroupRunBefore) {
+    for (bool levelOne : {false, true}) {
+        EngineWorld alone;
+        auto& a1 = testing::addDairyCowOnTenFeeds(alone, "A");
+        ASSERT_EQ(alone.run("A", levelOne), "OK");
+
+        EngineWorld after;
+        testing::addDairyCowOnTenFeeds(after, "A");
+        auto& b = after.addGroup("B", "Growing/Finishing");
+        EngineWorld::feed(b, {{"Grass Hay", 3}, {"Ground Corn", 5}});
+        ASSERT_EQ(after.run("B", levelOne), "OK");
+        ASSERT_EQ(after.run("A", levelOne), "OK");
+        EXPECT_EQ(firstDifference(a1, *after.sim.findGroup("A")), "") << "level one " << levelOne;
+
+        // Running it again in the same engine changes nothing either.
+        const GroupResults first = a1;
+        ASSERT_EQ(alone.run("A", levelOne), "OK");
+        EXPECT_EQ(firstDifference(first, a1), "");
+    }
+}
+
+TEST(EngineRun, SwitchingLevelRefreshesOnlyThatLevelsFields) {
+    EngineWorld w;
+    auto& g = testing::addDairyCowOnTenFeeds(w);
+    ASSERT_EQ(w.run("Cow", false), "OK");
+    const auto tdnApp = g.TDN_App_x;
+    const float level2MEI = g.MEI;
+    EXPECT_TRUE(g.TDN_x.empty());
+    ASSERT_EQ(w.run("Cow", true), "OK");
+    EXPECT_EQ(g.TDN_App_x, tdnApp) << "Level 2 energy fields keep their last Level 2 values";
+    EXPECT_FALSE(g.TDN_x.empty());
+    EXPECT_NE(g.MEI, level2MEI) << "a field both levels publish takes the new level's value";
+}
+
+TEST(EngineRun, WritesBackOnlyTheBodyWeightAndMilkItSets) {
+    struct Case {
+        float sbw;
+        float expected;
+    } cases[] = {{0, 1}, {-5, 1}, {500, 500}};
+    for (const auto& c : cases) {
+        EngineWorld w;
+        w.useFeeds({"Corn Silage", "Soybean Meal 48"});
+        auto& g = w.addGroup("G", "Growing/Finishing");
+        g.SBW = c.sbw;
+        g.FBW = 420;
+        EngineWorld::feed(g, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+        std::string message;
+        ASSERT_EQ(w.run("G", false, &message), "OK") << c.sbw << ": " << message;
+        EXPECT_EQ(g.SBW, c.expected);
+        EXPECT_EQ(g.FBW, 420);
+    }
+}
+
+// Inputs on which the arithmetic fails: the run is refused, the group keeps its previous results
+// and inputs, and nothing that is not a number is stored.
+TEST(EngineRun, ArithmeticFailuresLeaveThePreviousResults) {
+    struct Case {
+        const char* name;
+        std::function<void(EngineWorld&, AnimalGroupClass&)> spoil;
+    } cases[] = {
+        {"feed with 0 % dry matter", [](EngineWorld& w, AnimalGroupClass&) { w.sim.findFeed("Beet Pulp")->DM = 0; }},
+        {"full body weight 0", [](EngineWorld&, AnimalGroupClass& g) { g.FBW = 0; }},
+        {"negative full body weight", [](EngineWorld&, AnimalGroupClass& g) { g.FBW = -10; }},
+        {"280 days pregnant", [](EngineWorld&, AnimalGroupClass& g) { g.DaysPregnant = 280; }},
+        {"no peak milk (relative milk -3)", [](EngineWorld&, AnimalGroupClass& g) { g.RelativeMilkProduction = -3; }},
+        {"no milk protein efficiency", [](EngineWorld& w, AnimalGroupClass&) { w.settings.MPUtilMilkFactor = 0; }},
+        {"age at first breeding", [](EngineWorld&, AnimalGroupClass& g) { g.Age = 22.0f - static_cast<float>(280.0 / 30.4); }},
+        {"condition score 0", [](EngineWorld&, AnimalGroupClass& g) { g.CS9 = 0; }},
+        {"huge quantity", [](EngineWorld&, AnimalGroupClass& g) { g.QtyFed.item("Ground Corn") = 3e38f; }},
+    };
+    for (const auto& c : cases) {
+        EngineWorld w;
+        auto& g = testing::addDairyCowOnTenFeeds(w);
+        ASSERT_EQ(w.run("Cow", false), "OK");
+        const GroupResults before = g;
+        const float sbw = g.SBW, milk = g.MilkProduction, fat = g.MilkFat, protein = g.MilkProtein;
+        c.spoil(w, g);
+        std::string message;
+        EXPECT_EQ(w.run("Cow", false, &message), "Error") << c.name;
+        EXPECT_FALSE(message.empty()) << c.name;
+        EXPECT_EQ(firstDifference(before, g), "") << c.name;
+        EXPECT_EQ(firstNonFinite(g), "") << c.name;
+        EXPECT_EQ(g.SBW, sbw) << c.name;
+        EXPECT_EQ(g.MilkProduction, milk) << c.name;
+        EXPECT_EQ(g.MilkFat, fat) << c.name;
+        EXPECT_EQ(g.MilkProtein, protein) << c.name;
+    }
+}
+
+TEST(EngineRun, RationOfZeroIsRefusedWithoutRunning) {
+    EngineWorld w;
+    auto& g = testing::addDairyCowOnTenFeeds(w);
+    ASSERT_EQ(w.run("Cow", false), "OK");
+    const GroupResults before = g;
+    // Quantities that cancel out add up to exactly 0.
+    EngineWorld::feed(g, {{"Corn Silage", 2}, {"Grass Hay", -2}});
+    std::string message;
+    EXPECT_EQ(w.run("Cow", false, &message), "Error");
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(g.TotalDMFed, 0);
+    EXPECT_EQ(firstDifference(before, g), "");
+
+    // A small positive total does run.
+    EngineWorld::feed(g, {{"Corn Silage", 0.001f}});
+    EXPECT_EQ(w.run("Cow", false, &message), "OK") << message;
+}
+
+TEST(EngineRun, UnknownGroupIsRaised) {
+    EngineWorld w;
+    testing::addDairyCowOnTenFeeds(w);
+    EXPECT_THROW(w.run("Nobody", false), basic::VbError);
+    EXPECT_EQ(w.run("cow", false), "OK") << "names match without regard to case";
+}
+
+TEST(EngineRun, TwoEnginesOnTwoThreads) {
+    // Expected results, one run after another.
+    std::vector<GroupResults> expected;
+    for (bool levelOne : {false, true}) {
+        EngineWorld w;
+        auto& g = testing::addDairyCowOnTenFeeds(w);
+        ASSERT_EQ(w.run("Cow", levelOne), "OK");
+        expected.push_back(g);
+    }
+    std::string failures[2];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            EngineWorld w;
+            auto& g = testing::addDairyCowOnTenFeeds(w);
+            if (t == 1) w.sim.findFeed("Beet Pulp")->DM = 0;  // failures on one thread stay there
+            for (int i = 0; i < 200 && failures[t].empty(); ++i) {
+                const bool levelOne = i % 2 == 1;
+                if (t == 1) {
+                    w.sim.findFeed("Beet Pulp")->DM = i % 4 == 0 ? 0.0f : 91.0f;
+                    const std::string status = w.run("Cow", levelOne);
+                    if (status != (i % 4 == 0 ? "Error" : "OK")) failures[t] = "status " + status;
+                    if (i % 4 == 0) continue;
+                } else if (w.run("Cow", levelOne) != "OK") {
+                    failures[t] = "run failed";
+                }
+                const std::string d = firstDifference(expected[levelOne ? 1 : 0], g, levelOne ? 1 : 0);
+                if (!d.empty()) failures[t] = "differs in " + d;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+}
+
+}  // namespace
+}  // namespace vesk
