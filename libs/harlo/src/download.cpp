@@ -33,7 +33,7 @@ std::string libraryFolder() {
 }
 
 bool folderExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -55,8 +55,8 @@ bool startsWithNoCase(const std::string& text, std::size_t at, const char* prefi
 }
 
 struct ResponseHead {
-    int status = 0;           // 0 when the status line is not HTTP/1.x
-    bool okPattern = false;   // "HTTP/1.# 200..."
+    int status = 0;          // 0 when the status line is not HTTP/1.x
+    bool okPattern = false;  // "HTTP/1.# 200..."
     bool hasLength = false;
     bool badLength = false;
     int64_t length = 0;
@@ -67,9 +67,11 @@ ResponseHead parseHead(const std::string& head) {
     ResponseHead r;
     const std::size_t lineEnd = head.find("\r\n");
     const std::string status = head.substr(0, lineEnd);
-    if (status.size() >= 12 && status.compare(0, 7, "HTTP/1.") == 0 && std::isdigit(static_cast<unsigned char>(status[7])) &&
-        status[8] == ' ' && std::isdigit(static_cast<unsigned char>(status[9])) &&
-        std::isdigit(static_cast<unsigned char>(status[10])) && std::isdigit(static_cast<unsigned char>(status[11]))) {
+    if (status.size() >= 12 && status.compare(0, 7, "HTTP/1.") == 0 &&
+        std::isdigit(static_cast<unsigned char>(status[7])) && status[8] == ' ' &&
+        std::isdigit(static_cast<unsigned char>(status[9])) &&
+        std::isdigit(static_cast<unsigned char>(status[10])) &&
+        std::isdigit(static_cast<unsigned char>(status[11]))) {
         r.status = (status[9] - '0') * 100 + (status[10] - '0') * 10 + (status[11] - '0');
         r.okPattern = status.compare(8, 4, " 200") == 0;
     }
@@ -125,16 +127,22 @@ void Download::setLocalPath(const std::string& path) {
     localPath_ = !path.empty() && path.back() == '/' ? path : path + "/";
 }
 
-bool Download::IsConnected() const { return mobjSocket && mobjSocket->IsConnected(); }
+bool Download::IsConnected() const {
+    return mobjSocket && mobjSocket->IsConnected();
+}
 
-std::string Download::RemoteHostIP() const { return mobjSocket ? mobjSocket->RemoteHostIP() : std::string(); }
+std::string Download::RemoteHostIP() const {
+    return mobjSocket ? mobjSocket->RemoteHostIP() : std::string();
+}
 
 std::string Download::GetHostFilename(const std::string& pstrRemoteFile) {
     const auto slash = pstrRemoteFile.rfind('/');
     return slash == std::string::npos ? pstrRemoteFile : pstrRemoteFile.substr(slash + 1);
 }
 
-void Download::GetFileInformation() { request(Kind::FileInformation, "Download.GetFileInformation"); }
+void Download::GetFileInformation() {
+    request(Kind::FileInformation, "Download.GetFileInformation");
+}
 
 void Download::StartDownload() {
     finished_ = false;
@@ -182,8 +190,8 @@ void Download::connectToServer() {
 
 void Download::sendRequest() {
     const char* verb = requestKind_ == Kind::FileInformation ? "HEAD " : "GET ";
-    const std::string text = verb + remoteFile_ + " HTTP/1.0\r\nHost: " + remoteHost_ +
-                             "\r\nUser-Agent: blah blah...\r\n\r\n";
+    const std::string text =
+        verb + remoteFile_ + " HTTP/1.0\r\nHost: " + remoteHost_ + "\r\nUser-Agent: blah blah...\r\n\r\n";
     if (!raise([](DownloadEvents& e) { e.SendingServerRequest(); })) return;
     if (mobjSocket) mobjSocket->SendData(text);
 }
@@ -213,7 +221,8 @@ bool Download::fail(int32_t number, const std::string& source, const std::string
 void Download::openLocalFile() {
     if (!folderExists(localPath_)) throw lumet::RaisedError(kErrPathNotFound, kLibrary, "Path not found.");
     const std::string name = GetHostFilename(remoteFile_);
-    if (name.empty() || name == "." || name == "..") throw lumet::RaisedError(kErrFileAccess, kLibrary, kFileError);
+    if (name.empty() || name == "." || name == "..")
+        throw lumet::RaisedError(kErrFileAccess, kLibrary, kFileError);
     targetPath_ = localPath_ + name;
     partPath_ = targetPath_ + ".part";
     // The old file goes now, so that a failed transfer cannot leave it looking current.
@@ -267,7 +276,9 @@ bool Download::handleBody(const char* data, std::size_t size) {
     if (size > 0) {
         // Bytes past the announced length are not part of the file.
         std::size_t take = size;
-        if (lengthKnown_) take = static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(size), fileLength_ - bytesReceived_));
+        if (lengthKnown_)
+            take = static_cast<std::size_t>(
+                std::min<int64_t>(static_cast<int64_t>(size), fileLength_ - bytesReceived_));
         std::size_t done = 0;
         while (done < take) {
             const ssize_t n = ::write(localFile_, data + done, take - done);
@@ -278,7 +289,8 @@ bool Download::handleBody(const char* data, std::size_t size) {
         bytesReceived_ += static_cast<int64_t>(take);
         const int64_t received = bytesReceived_;
         const int64_t remaining = BytesRemaining();
-        if (!raise([&](DownloadEvents& e) { e.DownloadProgress(received, remaining); }) || !mobjSocket) return false;
+        if (!raise([&](DownloadEvents& e) { e.DownloadProgress(received, remaining); }) || !mobjSocket)
+            return false;
     }
     if (lengthKnown_ && bytesReceived_ >= fileLength_) return complete();
     return true;
@@ -286,10 +298,9 @@ bool Download::handleBody(const char* data, std::size_t size) {
 
 void Download::DataArrival(int32_t) {
     if (!mobjSocket || requestKind_ == Kind::None) return;
-    lumet::Value value;
-    mobjSocket->GetData(value, lumet::DataType::String);
-    auto* text = std::get_if<std::string>(&value);
-    if (text == nullptr) return;
+    mobjSocket->GetData(chunk_, lumet::DataType::String);
+    auto* text = std::get_if<std::string>(&chunk_);
+    if (text == nullptr || text->empty()) return;
     try {
         if (headerDone_) {
             handleBody(text->data(), text->size());
@@ -340,9 +351,13 @@ void Download::Disconnected() {
     fail(kErrDownload, kLibrary, kEarlyClose);
 }
 
-void Download::SendingData() { raise([](DownloadEvents& e) { e.SendingServerRequest(); }); }
+void Download::SendingData() {
+    raise([](DownloadEvents& e) { e.SendingServerRequest(); });
+}
 
-void Download::SendCompleted() { raise([](DownloadEvents& e) { e.SendCompleted(); }); }
+void Download::SendCompleted() {
+    raise([](DownloadEvents& e) { e.SendCompleted(); });
+}
 
 void Download::SendProgress(int32_t bytesSent, int32_t bytesRemaining) {
     raise([&](DownloadEvents& e) { e.SendProgress(bytesSent, bytesRemaining); });

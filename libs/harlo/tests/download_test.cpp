@@ -65,8 +65,8 @@ struct Fixture {
     }
 };
 
-const Events kRequestEvents = {"ContactingServer", "Connected", "SendingServerRequest", "SendingServerRequest",
-                               "SendProgress", "SendCompleted"};
+const Events kRequestEvents = {"ContactingServer",     "Connected",    "SendingServerRequest",
+                               "SendingServerRequest", "SendProgress", "SendCompleted"};
 
 Events with(Events head, const Events& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
@@ -126,16 +126,18 @@ TEST(DownloadGet, WholeAnswerInOneArrivalGivesTheFullEventOrder) {
     EXPECT_EQ(f.dl->BytesReceived(), 5);
     EXPECT_EQ(f.dl->BytesRemaining(), 0);
     std::lock_guard lock(m);
-    EXPECT_EQ(request, "GET /files/update.txt HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: blah blah...\r\n\r\n");
+    EXPECT_EQ(request,
+              "GET /files/update.txt HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: blah blah...\r\n\r\n");
 }
 
 TEST(DownloadGet, HeaderSplitOverSeveralPackets) {
-    LoopbackServer server(answer({"HTTP/1.0 200 OK\r\nContent-Le", "ngth: 10\r\nServer: t", "est\r\n\r", "\n0123",
-                                  "456789"}));
+    LoopbackServer server(
+        answer({"HTTP/1.0 200 OK\r\nContent-Le", "ngth: 10\r\nServer: t", "est\r\n\r", "\n0123", "456789"}));
     Fixture f(server.port());
     ASSERT_TRUE(f.get());
-    EXPECT_EQ(f.rec.folded(), with(kRequestEvents, {"FileInfoRetrieved", "DownloadStarted", "DownloadProgress",
-                                                    "DownloadCompleted", "Disconnected"}));
+    EXPECT_EQ(f.rec.folded(),
+              with(kRequestEvents, {"FileInfoRetrieved", "DownloadStarted", "DownloadProgress",
+                                    "DownloadCompleted", "Disconnected"}));
     EXPECT_EQ(testsupport::readFile(f.dir.file("update.txt")), "0123456789");
     for (const auto& [received, remaining] : f.rec.progress) EXPECT_EQ(received + remaining, 10);
     EXPECT_EQ(f.rec.progress.back(), (std::pair<int64_t, int64_t>{10, 0}));
@@ -145,8 +147,9 @@ TEST(DownloadGet, BodyWithoutLengthRunsToTheClose) {
     LoopbackServer server(answer({"HTTP/1.0 200 OK\r\nServer: test\r\n\r\nfirst ", "second"}));
     Fixture f(server.port());
     ASSERT_TRUE(f.get());
-    EXPECT_EQ(f.rec.folded(), with(kRequestEvents, {"FileInfoRetrieved", "DownloadStarted", "DownloadProgress",
-                                                    "DownloadCompleted", "Disconnected"}));
+    EXPECT_EQ(f.rec.folded(),
+              with(kRequestEvents, {"FileInfoRetrieved", "DownloadStarted", "DownloadProgress",
+                                    "DownloadCompleted", "Disconnected"}));
     EXPECT_EQ(testsupport::readFile(f.dir.file("update.txt")), "first second");
     EXPECT_EQ(f.dl->FileLength(), 0);
     EXPECT_EQ(f.dl->BytesReceived(), 12);
@@ -163,8 +166,8 @@ TEST(DownloadGet, EmptyFileWithZeroLengthCompletes) {
     LoopbackServer server(answer({"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"}));
     Fixture f(server.port());
     ASSERT_TRUE(f.get());
-    EXPECT_EQ(f.rec.log, with(kRequestEvents, {"FileInfoRetrieved", "DownloadStarted", "DownloadCompleted",
-                                               "Disconnected"}));
+    EXPECT_EQ(f.rec.log, with(kRequestEvents,
+                              {"FileInfoRetrieved", "DownloadStarted", "DownloadCompleted", "Disconnected"}));
     EXPECT_TRUE(std::filesystem::exists(f.dir.file("update.txt")));
     EXPECT_EQ(std::filesystem::file_size(f.dir.file("update.txt")), 0u);
 }
@@ -178,17 +181,36 @@ TEST(DownloadGet, FailuresLeaveNoFileBehind) {
         const char* source;
         const char* description;
     } cases[] = {
-        {"early close in the body", {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n", std::string(500, 'x')},
-         harlo::kErrDownload, "Harlo", "The connection closed before the transfer was complete."},
-        {"close inside the header", {"HTTP/1.0 200 OK\r\nContent-Len"}, harlo::kErrDownload, "Harlo",
+        {"early close in the body",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n", std::string(500, 'x')},
+         harlo::kErrDownload,
+         "Harlo",
          "The connection closed before the transfer was complete."},
-        {"close without an answer", {}, harlo::kErrDownload, "Harlo",
+        {"close inside the header",
+         {"HTTP/1.0 200 OK\r\nContent-Len"},
+         harlo::kErrDownload,
+         "Harlo",
          "The connection closed before the transfer was complete."},
-        {"not a 200 answer", {"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 2\r\n\r\nno"},
-         harlo::kErrDownload, "Harlo", "Error starting download."},
-        {"not HTTP at all", {"SSH-2.0-OpenSSH\r\n\r\n"}, harlo::kErrDownload, "Harlo", "Error starting download."},
-        {"length not a number", {"HTTP/1.0 200 OK\r\nContent-Length: 12ab\r\n\r\nxx"}, harlo::kErrTypeMismatch,
-         "Harlo", "Type mismatch."},
+        {"close without an answer",
+         {},
+         harlo::kErrDownload,
+         "Harlo",
+         "The connection closed before the transfer was complete."},
+        {"not a 200 answer",
+         {"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 2\r\n\r\nno"},
+         harlo::kErrDownload,
+         "Harlo",
+         "Error starting download."},
+        {"not HTTP at all",
+         {"SSH-2.0-OpenSSH\r\n\r\n"},
+         harlo::kErrDownload,
+         "Harlo",
+         "Error starting download."},
+        {"length not a number",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 12ab\r\n\r\nxx"},
+         harlo::kErrTypeMismatch,
+         "Harlo",
+         "Type mismatch."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +309,7 @@ TEST(DownloadGet, NameIsLookedUpAndSentInTheHostLine) {
     Fixture f(server.port());
     f.pump.setResolver([](const std::string& name) {
         return name == "files.example.test" ? lumet::LookupResult{0, htonl(INADDR_LOOPBACK), name}
-                                             : lumet::LookupResult{lumet::kErrHostNotFound, 0, {}};
+                                            : lumet::LookupResult{lumet::kErrHostNotFound, 0, {}};
     });
     f.dl->setRemoteHost("files.example.test");
     ASSERT_TRUE(f.get());
@@ -337,7 +359,8 @@ TEST(DownloadHead, NotFoundAndOtherRefusals) {
         {"HTTP/1.0 404 File not found\r\n\r\n", 1, "2", "Not Found"},
         {"HTTP/1.0 500 Oops\r\nContent-Length: 10\r\n\r\n", harlo::kErrDownload, "Harlo",
          "Error retrieving file information."},
-        {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n", harlo::kErrTypeMismatch, "Harlo", "Type mismatch."},
+        {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n", harlo::kErrTypeMismatch, "Harlo",
+         "Type mismatch."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -352,19 +375,20 @@ TEST(DownloadHead, NotFoundAndOtherRefusals) {
         EXPECT_EQ(f.rec.errDescription, c.description);
         EXPECT_TRUE(f.dl->Finished());
         std::lock_guard lock(m);
-        EXPECT_EQ(request, "HEAD /files/update.txt HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: blah blah...\r\n\r\n");
+        EXPECT_EQ(request,
+                  "HEAD /files/update.txt HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: blah blah...\r\n\r\n");
     }
 }
 
 // The caller may release the Download from inside any of its events; nothing is left behind.
 TEST(DownloadRelease, InsideItsOwnHandlers) {
     const std::string body(300000, 'b');
-    LoopbackServer server(answer({"HTTP/1.0 200 OK\r\nContent-Length: 300000\r\n\r\n" + body.substr(0, 1000),
-                                  body.substr(1000)}));
+    LoopbackServer server(answer(
+        {"HTTP/1.0 200 OK\r\nContent-Length: 300000\r\n\r\n" + body.substr(0, 1000), body.substr(1000)}));
     const int before = testsupport::openDescriptorCount();
-    const char* events[] = {"ContactingServer", "Connected",       "SendingServerRequest", "SendProgress",
-                            "SendCompleted",    "FileInfoRetrieved", "DownloadStarted",    "DownloadProgress",
-                            "DownloadCompleted", "Disconnected"};
+    const char* events[] = {
+        "ContactingServer",  "Connected",       "SendingServerRequest", "SendProgress",      "SendCompleted",
+        "FileInfoRetrieved", "DownloadStarted", "DownloadProgress",     "DownloadCompleted", "Disconnected"};
     for (const char* which : events) {
         SCOPED_TRACE(which);
         Fixture f(server.port());
@@ -393,8 +417,8 @@ TEST(DownloadRelease, InsideItsOwnHandlers) {
 
 TEST(DownloadCancel, MidTransferClosesAndRemovesThePartialFile) {
     const std::string body(100000, 'c');
-    LoopbackServer server(answer({"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + body.substr(0, 100),
-                                  body.substr(100)}));
+    LoopbackServer server(answer(
+        {"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + body.substr(0, 100), body.substr(100)}));
     Fixture f(server.port());
     f.rec.after = [&](const std::string& e) {
         if (e == "DownloadProgress") f.dl->Cancel();
@@ -436,7 +460,8 @@ TEST(DownloadRepeat, AThousandDownloadsLeakNoDescriptors) {
         }
     }
     EXPECT_EQ(completed, 1000);
-    for (int i = 0; i < 3000 && server.finished() != 1000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 3000 && server.finished() != 1000; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(testsupport::openDescriptorCount(), before);
     EXPECT_EQ(testsupport::readFile(dir.file("n.bin")), "0123456789abcdef");
     EXPECT_EQ(testsupport::readFile(dir.file("r.bin")), "0123456789abcdef");

@@ -17,7 +17,8 @@ constexpr int kFdWrite = 2;
 // The largest UDP payload over IPv4.
 constexpr int32_t kMaxDatagramSize = 65507;
 constexpr int32_t kDefaultReadSize = 65536;
-const char* const kWrongState = "Wrong protocol or connection state for the requested transaction or request.";
+const char* const kWrongState =
+    "Wrong protocol or connection state for the requested transaction or request.";
 
 std::string dotted(uint32_t networkAddress) {
     char text[INET_ADDRSTRLEN] = {};
@@ -31,7 +32,9 @@ RaisedError resourced(const RaisedError& e, const char* source) {
     return RaisedError(e.number(), source, e.description());
 }
 
-RaisedError overflowError(const char* source) { return RaisedError(kErrOverflow, source, "Overflow"); }
+RaisedError overflowError(const char* source) {
+    return RaisedError(kErrOverflow, source, "Overflow");
+}
 
 }  // namespace
 
@@ -93,9 +96,8 @@ void clsSocket::getBufferSizes() {
     }
     int value = 0;
     socklen_t len = sizeof value;
-    receiveBufferSize_ = getsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &value, &len) == 0 && value > 0
-                             ? value
-                             : kDefaultReadSize;
+    receiveBufferSize_ =
+        getsockopt(handle_, SOL_SOCKET, SO_RCVBUF, &value, &len) == 0 && value > 0 ? value : kDefaultReadSize;
     len = sizeof value;
     sendBufferSize_ = getsockopt(handle_, SOL_SOCKET, SO_SNDBUF, &value, &len) == 0 ? value : 0;
 }
@@ -150,7 +152,8 @@ void clsSocket::Connect(const std::optional<std::string>& remoteHost, std::optio
             if (*remotePort < 0 || *remotePort > 65535) throw overflowError(source);
             remotePort_ = static_cast<int32_t>(*remotePort);
         }
-        if (remoteHost_.empty()) throw RaisedError(kErrAddrNotAvail, source, GetErrorDescription(kErrAddrNotAvail));
+        if (remoteHost_.empty())
+            throw RaisedError(kErrAddrNotAvail, source, GetErrorDescription(kErrAddrNotAvail));
         pendingAfterLookup_ = 0;
         in_addr a{};
         if (inet_pton(AF_INET, remoteHost_.c_str(), &a) != 1) {
@@ -216,10 +219,12 @@ void clsSocket::Bind(int32_t& localPort, std::string& localIP) {
             int on = 1;
             setsockopt(handle_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         }
-        if (::bind(handle_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) throw errnoError(errno, source);
+        if (::bind(handle_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
+            throw errnoError(errno, source);
         isBound_ = true;
         socklen_t len = sizeof sa;
-        if (getsockname(handle_, reinterpret_cast<sockaddr*>(&sa), &len) == 0) localPort_ = ntohs(sa.sin_port);
+        if (getsockname(handle_, reinterpret_cast<sockaddr*>(&sa), &len) == 0)
+            localPort_ = ntohs(sa.sin_port);
     } catch (const RaisedError& e) {
         throw resourced(e, source);
     }
@@ -366,7 +371,8 @@ void clsSocket::sendBufferedData() {
         pump_.post(token_, kFdWrite);
     }
     updateWatch();
-    if (events_) events_->OnSendProgress(static_cast<int32_t>(sent), static_cast<int32_t>(sendBuffer_.size()));
+    if (events_)
+        events_->OnSendProgress(static_cast<int32_t>(sent), static_cast<int32_t>(sendBuffer_.size()));
 }
 
 void clsSocket::GetData(Value& data, std::optional<int> dataType, std::optional<int32_t> byteCount) {
@@ -382,24 +388,27 @@ void clsSocket::extractData(Value& data, bool peek, std::optional<int> dataType,
     if (receiveBuffer_.empty()) return;
     const std::size_t size = receiveBuffer_.size();
     const int32_t count = byteCount.value_or(0);
-    const std::size_t take = count > 0 && static_cast<std::size_t>(count) <= size ? static_cast<std::size_t>(count)
-                                                                                  : size;
-    std::string bytes;
-    if (peek) {
-        bytes = receiveBuffer_.substr(0, take);
-    } else if (take == size) {
-        bytes.swap(receiveBuffer_);
+    const std::size_t take =
+        count > 0 && static_cast<std::size_t>(count) <= size ? static_cast<std::size_t>(count) : size;
+    // Text goes into a string the caller already holds, so a reader that keeps one allocates nothing.
+    if (!dataType || *dataType == DataType::String) {
+        if (auto* text = std::get_if<std::string>(&data)) {
+            text->assign(receiveBuffer_, 0, take);
+        } else {
+            data = receiveBuffer_.substr(0, take);
+        }
     } else {
-        bytes = receiveBuffer_.substr(0, take);
-        receiveBuffer_.erase(0, take);
+        Value value;
+        if (fromWire(receiveBuffer_.substr(0, take), dataType, value)) data = std::move(value);
     }
-    Value value;
-    if (fromWire(bytes, dataType, value)) data = std::move(value);
+    // The buffer keeps its capacity: large transfers would otherwise grow and trim the heap per read.
+    if (!peek) receiveBuffer_.erase(0, take);
     bytesReceived_ = static_cast<int32_t>(receiveBuffer_.size());
 }
 
 int clsSocket::recvToBuffer() {
-    const std::size_t size = static_cast<std::size_t>(receiveBufferSize_ > 0 ? receiveBufferSize_ : kDefaultReadSize);
+    const std::size_t size =
+        static_cast<std::size_t>(receiveBufferSize_ > 0 ? receiveBufferSize_ : kDefaultReadSize);
     const std::size_t old = receiveBuffer_.size();
     receiveBuffer_.resize(old + size);
     ssize_t n;
@@ -408,7 +417,8 @@ int clsSocket::recvToBuffer() {
     } else {
         sockaddr_in from{};
         socklen_t len = sizeof from;
-        n = ::recvfrom(handle_, receiveBuffer_.data() + old, size, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        n = ::recvfrom(handle_, receiveBuffer_.data() + old, size, 0, reinterpret_cast<sockaddr*>(&from),
+                       &len);
         if (n >= 0) {
             remotePort_ = ntohs(from.sin_port);
             remoteHostIP_ = dotted(from.sin_addr.s_addr);

@@ -49,17 +49,38 @@ bool fromWire(const std::string& bytes, std::optional<int> dataType, Value& out)
         return true;
     }
     switch (*dataType) {
-        case DataType::ByteArray: out = Bytes(bytes.begin(), bytes.end()); return true;
-        case DataType::String: out = bytes; return true;
-        case DataType::Boolean: out = cooked<int16_t>(bytes) != 0; return true;
-        case DataType::Byte: out = cooked<uint8_t>(bytes); return true;
-        case DataType::Currency: out = Currency{cooked<int64_t>(bytes)}; return true;
-        case DataType::Date: out = Date{cooked<double>(bytes)}; return true;
-        case DataType::Double: out = cooked<double>(bytes); return true;
-        case DataType::Integer: out = cooked<int16_t>(bytes); return true;
-        case DataType::Long: out = cooked<int32_t>(bytes); return true;
-        case DataType::Single: out = cooked<float>(bytes); return true;
-        default: return false;
+        case DataType::ByteArray:
+            out = Bytes(bytes.begin(), bytes.end());
+            return true;
+        case DataType::String:
+            out = bytes;
+            return true;
+        case DataType::Boolean:
+            out = cooked<int16_t>(bytes) != 0;
+            return true;
+        case DataType::Byte:
+            out = cooked<uint8_t>(bytes);
+            return true;
+        case DataType::Currency:
+            out = Currency{cooked<int64_t>(bytes)};
+            return true;
+        case DataType::Date:
+            out = Date{cooked<double>(bytes)};
+            return true;
+        case DataType::Double:
+            out = cooked<double>(bytes);
+            return true;
+        case DataType::Integer:
+            out = cooked<int16_t>(bytes);
+            return true;
+        case DataType::Long:
+            out = cooked<int32_t>(bytes);
+            return true;
+        case DataType::Single:
+            out = cooked<float>(bytes);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -167,9 +167,13 @@ uint32_t EventPump::startLookup(const std::string& hostName, std::weak_ptr<PumpC
     return handle;
 }
 
-void EventPump::offerAccepted(int fd) { unclaimed_.insert(fd); }
+void EventPump::offerAccepted(int fd) {
+    unclaimed_.insert(fd);
+}
 
-bool EventPump::claimAccepted(int fd) { return unclaimed_.erase(fd) > 0; }
+bool EventPump::claimAccepted(int fd) {
+    return unclaimed_.erase(fd) > 0;
+}
 
 void EventPump::closeUnclaimed(int fd) {
     if (unclaimed_.erase(fd) > 0) ::close(fd);

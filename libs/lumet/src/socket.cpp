@@ -47,7 +47,10 @@ private:
 };
 
 Socket::Socket(EventPump& pump, SocketEvents* events)
-    : pump_(pump), events_(events), relay_(std::make_unique<Relay>(*this)), mobjSocket(clsSocket::create(pump)) {
+    : pump_(pump),
+      events_(events),
+      relay_(std::make_unique<Relay>(*this)),
+      mobjSocket(clsSocket::create(pump)) {
     mobjSocket->setEvents(relay_.get());
 }
 
@@ -57,13 +60,21 @@ Socket::~Socket() {
     mobjSocket->CloseSocket();
 }
 
-bool Socket::IsConnected() const { return mobjSocket->State() == SocketState::Connected; }
+bool Socket::IsConnected() const {
+    return mobjSocket->State() == SocketState::Connected;
+}
 
-int32_t Socket::SocketHandle() const { return mobjSocket->SocketHandle(); }
+int32_t Socket::SocketHandle() const {
+    return mobjSocket->SocketHandle();
+}
 
-std::string Socket::RemoteHostIP() const { return mobjSocket->RemoteHostIP(); }
+std::string Socket::RemoteHostIP() const {
+    return mobjSocket->RemoteHostIP();
+}
 
-int32_t Socket::LocalPort() const { return mobjSocket->LocalPort(); }
+int32_t Socket::LocalPort() const {
+    return mobjSocket->LocalPort();
+}
 
 void Socket::resetSocket() {
     const bool wasConnected = IsConnected();
@@ -93,7 +104,9 @@ void Socket::Listen(int32_t Port) {
     if (events_) events_->Listening();
 }
 
-void Socket::Disconnect() { resetSocket(); }
+void Socket::Disconnect() {
+    resetSocket();
+}
 
 void Socket::SendData(const Value& Data) {
     std::weak_ptr<char> alive = alive_;

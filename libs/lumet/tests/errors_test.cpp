@@ -15,11 +15,16 @@ TEST(ErrorTexts, KnownAndUnknownNumbers) {
         int32_t code;
         const char* text;
     } cases[] = {
-        {10004, "Interrupted function call."},   {10035, "Resource temporarily unavailable."},
-        {10038, "Socket operation on nonsocket."}, {10049, "Cannot assign requested address."},
-        {10054, "Connection reset by peer."},    {10061, "Connection refused."},
-        {11001, "Host not found."},              {11004, "Valid name, no data record of requested type."},
-        {10059, "Unknown error."},               {0, "Unknown error."},
+        {10004, "Interrupted function call."},
+        {10035, "Resource temporarily unavailable."},
+        {10038, "Socket operation on nonsocket."},
+        {10049, "Cannot assign requested address."},
+        {10054, "Connection reset by peer."},
+        {10061, "Connection refused."},
+        {11001, "Host not found."},
+        {11004, "Valid name, no data record of requested type."},
+        {10059, "Unknown error."},
+        {0, "Unknown error."},
         {40006, "Unknown error."},
     };
     for (const auto& c : cases) EXPECT_EQ(lumet::GetErrorDescription(c.code), c.text) << c.code;
@@ -30,10 +35,10 @@ TEST(ErrorTexts, LinuxErrorsMapToNetworkNumbers) {
         int err;
         int32_t code;
     } cases[] = {
-        {ECONNREFUSED, 10061}, {ECONNRESET, 10054}, {EADDRINUSE, 10048}, {EADDRNOTAVAIL, 10049},
-        {EAGAIN, 10035},       {EWOULDBLOCK, 10035}, {EINPROGRESS, 10036}, {ENOTSOCK, 10038},
-        {ENETUNREACH, 10051},  {EHOSTUNREACH, 10065}, {ETIMEDOUT, 10060}, {ENOTCONN, 10057},
-        {EPIPE, 10058},        {EMFILE, 10024},      {ENOENT, 10107},
+        {ECONNREFUSED, 10061}, {ECONNRESET, 10054},   {EADDRINUSE, 10048},  {EADDRNOTAVAIL, 10049},
+        {EAGAIN, 10035},       {EWOULDBLOCK, 10035},  {EINPROGRESS, 10036}, {ENOTSOCK, 10038},
+        {ENETUNREACH, 10051},  {EHOSTUNREACH, 10065}, {ETIMEDOUT, 10060},   {ENOTCONN, 10057},
+        {EPIPE, 10058},        {EMFILE, 10024},       {ENOENT, 10107},
     };
     for (const auto& c : cases) EXPECT_EQ(lumet::errorFromErrno(c.err), c.code) << c.err;
 }

@@ -38,7 +38,8 @@ TEST(HostLookup, NameIsResolvedWithoutBlockingThenConnects) {
     low->Connect(std::string("server.test"), server.port());
     EXPECT_EQ(low->State(), lumet::SocketState::ResolvingHost);  // Connect returned before the answer
     sock.Connect("server.test", server.port());
-    ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected") && low->State() == lumet::SocketState::Connected; }));
+    ASSERT_TRUE(pumpUntil(
+        pump, [&] { return rec.has("Connected") && low->State() == lumet::SocketState::Connected; }));
     EXPECT_EQ(sock.RemoteHostIP(), "127.0.0.1");
     EXPECT_EQ(low->RemoteHost(), "server.test");
     low->CloseSocket();
@@ -152,7 +153,8 @@ TEST(Udp, DatagramsBetweenTwoSocketsByAddressAndByName) {
     sender->setRemoteHost("127.0.0.1");
     sender->setRemotePort(receiver->LocalPort());
     sender->SendData(int32_t{42});
-    ASSERT_TRUE(pumpUntil(pump, [&] { return !rh.log.empty() && !sh.log.empty() && sh.log.back() == "SendComplete"; }));
+    ASSERT_TRUE(pumpUntil(
+        pump, [&] { return !rh.log.empty() && !sh.log.empty() && sh.log.back() == "SendComplete"; }));
     EXPECT_EQ(sh.log, (Events{"SendProgress(4,0)", "SendComplete"}));
     lumet::Value v;
     receiver->GetData(v, lumet::DataType::Long);
@@ -169,7 +171,8 @@ TEST(Udp, DatagramsBetweenTwoSocketsByAddressAndByName) {
     named->setRemoteHost("server.test");
     named->setRemotePort(receiver->LocalPort());
     named->SendData(std::string("hello"));
-    ASSERT_TRUE(pumpUntil(pump, [&] { return !rh.log.empty() && !sh.log.empty() && sh.log.back() == "SendComplete"; }));
+    ASSERT_TRUE(pumpUntil(
+        pump, [&] { return !rh.log.empty() && !sh.log.empty() && sh.log.back() == "SendComplete"; }));
     EXPECT_EQ(sh.log, (Events{"SendProgress(0,5)", "SendProgress(5,0)", "SendComplete"}));
     receiver->GetData(v);
     EXPECT_EQ(std::get<std::string>(v), "hello");

@@ -22,8 +22,9 @@ TEST(SocketRelease, InsideEachOfItsOwnHandlers) {
         testsupport::readHeader(fd);
         testsupport::sendAll(fd, "answer");
     });
-    const char* events[] = {"Connected", "SendingData", "SendProgress(done)", "SendCompleted", "DataArrival",
-                            "Disconnected", "Error"};
+    const char* events[] = {"Connected",     "SendingData", "SendProgress(done)",
+                            "SendCompleted", "DataArrival", "Disconnected",
+                            "Error"};
     const int before = testsupport::openDescriptorCount();
     for (const char* which : events) {
         SCOPED_TRACE(which);

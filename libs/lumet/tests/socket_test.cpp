@@ -51,8 +51,8 @@ TEST(SocketClient, RequestAndResponseRaiseEventsInOrder) {
     sock.SendData(std::string("GET / HTTP/1.0\r\n\r\n"));
     ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Disconnected"); }));
 
-    EXPECT_EQ(rec.folded(), (Events{"Connected", "SendingData", "SendProgress(done)", "SendCompleted", "DataArrival",
-                                    "Disconnected"}));
+    EXPECT_EQ(rec.folded(), (Events{"Connected", "SendingData", "SendProgress(done)", "SendCompleted",
+                                    "DataArrival", "Disconnected"}));
     EXPECT_EQ(rec.bytesSent, 18);
     EXPECT_EQ(received, "HTTP/1.0 200 OK\r\n\r\nbody");
     std::lock_guard lock(m);
@@ -118,7 +118,8 @@ TEST(SocketClient, SendWithoutConnectionIsWrongState) {
     } catch (const lumet::RaisedError& e) {
         EXPECT_EQ(e.number(), 40006);
         EXPECT_EQ(e.source(), "Socket.SendData");
-        EXPECT_EQ(e.description(), "Wrong protocol or connection state for the requested transaction or request.");
+        EXPECT_EQ(e.description(),
+                  "Wrong protocol or connection state for the requested transaction or request.");
     }
 }
 
@@ -140,8 +141,8 @@ TEST(SocketClient, DisconnectRaisesDisconnectedOnlyWhenConnected) {
 
 // The server sends "ABC", a Long, an Integer and a Double; the client reads them back by type.
 TEST(SocketData, TypedGetAndPeekTakeFromTheReceiveBuffer) {
-    std::string payload = "ABC" + lumet::toWire(int32_t{0x01020304}) + lumet::toWire(int16_t{-2}) +
-                          lumet::toWire(2.5);
+    std::string payload =
+        "ABC" + lumet::toWire(int32_t{0x01020304}) + lumet::toWire(int16_t{-2}) + lumet::toWire(2.5);
     LoopbackServer server([&](int fd) {
         testsupport::sendAll(fd, payload);
         testsupport::readAll(fd);
@@ -225,8 +226,9 @@ TEST(SocketServer, ListenAcceptExchangeAndClose) {
     ASSERT_TRUE(pumpUntil(pump, [&] { return atClient == "pong"; }));
     client.Disconnect();
     ASSERT_TRUE(pumpUntil(pump, [&] { return srvRec.has("Disconnected"); }));
-    EXPECT_EQ(srvRec.folded(), (Events{"Listening", "ConnectionRequest", "Connected", "DataArrival", "SendingData",
-                                       "SendProgress(done)", "SendCompleted", "Disconnected"}));
+    EXPECT_EQ(srvRec.folded(),
+              (Events{"Listening", "ConnectionRequest", "Connected", "DataArrival", "SendingData",
+                      "SendProgress(done)", "SendCompleted", "Disconnected"}));
     EXPECT_FALSE(server.IsConnected());
     EXPECT_EQ(cliRec.log.back(), "Disconnected");
 }
@@ -302,7 +304,8 @@ TEST(SocketSafety, SendToAResetConnectionRaisesInsteadOfSignalling) {
     ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected"); }));
     go = true;
     // Wait for the reset without pumping, so the socket has not yet heard of it.
-    for (int i = 0; i < 2000 && server.finished() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && server.finished() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(closed);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     int32_t number = 0;

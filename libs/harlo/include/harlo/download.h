@@ -25,15 +25,16 @@ public:
     virtual void DownloadProgress(int64_t /*BytesReceived*/, int64_t /*BytesRemaining*/) {}
     virtual void DownloadCompleted() {}
     virtual void FileInfoRetrieved() {}
-    virtual void Error(int32_t /*ErrNumber*/, const std::string& /*Source*/, const std::string& /*Description*/) {}
+    virtual void Error(int32_t /*ErrNumber*/, const std::string& /*Source*/,
+                       const std::string& /*Description*/) {}
 };
 
 // Error numbers of the downloader besides the socket ones.
-inline constexpr int32_t kErrNotFound = 1;                     // HEAD answered 404 (Source "2")
-inline constexpr int32_t kErrBadArgument = 5;                  // host or file unfit for a request line
-inline constexpr int32_t kErrTypeMismatch = 13;                // a Content-Length that is not a number
-inline constexpr int32_t kErrFileAccess = 75;                  // the local file cannot be written
-inline constexpr int32_t kErrPathNotFound = 76;                // the local folder does not exist
+inline constexpr int32_t kErrNotFound = 1;                      // HEAD answered 404 (Source "2")
+inline constexpr int32_t kErrBadArgument = 5;                   // host or file unfit for a request line
+inline constexpr int32_t kErrTypeMismatch = 13;                 // a Content-Length that is not a number
+inline constexpr int32_t kErrFileAccess = 75;                   // the local file cannot be written
+inline constexpr int32_t kErrPathNotFound = 76;                 // the local folder does not exist
 inline constexpr int32_t kErrDownload = lumet::kErrAppDefined;  // bad answer or connection closed early
 
 // A minimal HTTP/1.0 client: the length of one remote file (HEAD) or the file itself (GET) into a
@@ -114,6 +115,7 @@ private:
     bool lengthKnown_ = false;
     bool completed_ = false;
     std::string header_;
+    lumet::Value chunk_ = std::string();  // reused for every arrival
     int localFile_ = -1;
     std::string partPath_;
     std::string targetPath_;

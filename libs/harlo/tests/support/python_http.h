@@ -23,8 +23,8 @@ class PythonHttpServer {
 public:
     explicit PythonHttpServer(const std::string& folder) : port_(freePort()) {
         const std::string port = std::to_string(port_);
-        const char* argv[] = {"python3", "-m", "http.server", "--protocol", "HTTP/1.0", "--bind", "127.0.0.1",
-                              "--directory", folder.c_str(), port.c_str(), nullptr};
+        const char* argv[] = {"python3",   "-m",          "http.server",  "--protocol", "HTTP/1.0", "--bind",
+                              "127.0.0.1", "--directory", folder.c_str(), port.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -37,7 +37,8 @@ public:
     // requestID is an accepted descriptor: hand it to Accept() of some socket, or it is closed.
     virtual void OnConnectionRequest(int32_t /*requestID*/) {}
     virtual void OnDataArrival(int32_t /*bytesTotal*/) {}
-    virtual void OnError(int32_t /*number*/, const std::string& /*description*/, const std::string& /*source*/) {}
+    virtual void OnError(int32_t /*number*/, const std::string& /*description*/,
+                         const std::string& /*source*/) {}
     virtual void OnSendComplete() {}
     virtual void OnSendProgress(int32_t /*bytesSent*/, int32_t /*bytesRemaining*/) {}
 };

@@ -7,8 +7,8 @@
 namespace lumet {
 
 // Error numbers the socket classes raise besides the network ones.
-inline constexpr int32_t kErrWrongState = 40006;      // send on a TCP socket without a connection
-inline constexpr int32_t kErrOverflow = 6;            // port outside 0..65535
+inline constexpr int32_t kErrWrongState = 40006;  // send on a TCP socket without a connection
+inline constexpr int32_t kErrOverflow = 6;        // port outside 0..65535
 inline constexpr int32_t kErrAppDefined = static_cast<int32_t>(0x80040000u);  // library's own errors
 inline constexpr int32_t kErrCancelled = 10004;
 inline constexpr int32_t kErrAddrNotAvail = 10049;

@@ -28,7 +28,7 @@ class PumpClient {
 public:
     virtual ~PumpClient() = default;
     virtual void onReady(uint32_t pollEvents) = 0;  // readiness of the descriptor (EPOLL* bits)
-    virtual void onPosted(int event) = 0;            // an event the socket posted to itself
+    virtual void onPosted(int event) = 0;           // an event the socket posted to itself
     virtual void onLookup(uint32_t lookupHandle, const LookupResult& result) = 0;
 };
 

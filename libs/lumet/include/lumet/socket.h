@@ -24,7 +24,8 @@ public:
     virtual void SendingData() {}
     virtual void SendCompleted() {}
     virtual void SendProgress(int32_t /*bytesSent*/, int32_t /*bytesRemaining*/) {}
-    virtual void Error(int32_t /*ErrNumber*/, const std::string& /*Source*/, const std::string& /*Description*/) {}
+    virtual void Error(int32_t /*ErrNumber*/, const std::string& /*Source*/,
+                       const std::string& /*Description*/) {}
 };
 
 // A TCP socket for one connection, client or server side. Methods raise RaisedError; failures that
