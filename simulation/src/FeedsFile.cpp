@@ -90,7 +90,9 @@ void writeFeedsSection(basic::LineWriter& out, const FeedCollection& feeds) {
 ReadError readFeedsSection(basic::LineReader& in, FeedCollection& feeds) {
     FeedCollection read;
     try {
-        const std::string header = in.readLine();
+        // An empty file is no file of this kind either.
+        std::string header;
+        in.tryReadLine(header);
         if (header != kFeedsHeader && header != kFeedsHeaderOld) return datalines::readError(ReadStatus::WrongHeader);
         const int count = basic::toInteger(in.readLine());
         // The program always keeps at least one feed; an empty collection cannot be installed.

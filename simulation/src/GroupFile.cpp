@@ -145,7 +145,9 @@ void writeGroupSection(basic::LineWriter& out, const AnimalGroupClass& group) {
 ReadError readGroupSection(basic::LineReader& in, AnimalGroupClass& group) {
     auto g = std::make_unique<AnimalGroupClass>();
     try {
-        const std::string header = in.readLine();
+        // An empty file is no file of this kind either.
+        std::string header;
+        in.tryReadLine(header);
         if (header != kGroupHeader && header != kGroupHeaderOld) return datalines::readError(ReadStatus::WrongHeader);
         for (const auto& line : groupLines()) datalines::readLine(in, *g, line);
         const int n = g->Bat_NumFeeds;

@@ -42,7 +42,9 @@ void writeMixesSection(basic::LineWriter& out, const MixCollection& mixes) {
 ReadError readMixesSection(basic::LineReader& in, MixCollection& mixes) {
     MixCollection read;
     try {
-        const std::string header = in.readLine();
+        // An empty file is no file of this kind either.
+        std::string header;
+        in.tryReadLine(header);
         if (header != kMixesHeader && header != kMixesHeaderOld) return datalines::readError(ReadStatus::WrongHeader);
         const int count = basic::toInteger(in.readLine());
         if (count < 0) return datalines::readError(ReadStatus::Damaged, basic::vberr::kInvalidProcedureCall);

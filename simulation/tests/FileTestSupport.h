@@ -69,8 +69,9 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        static int serial = 0;
         std::string name = std::string("vesk_files_") + std::to_string(::getpid()) + "_" + info->test_suite_name() +
-                           "_" + info->name();
+                           "_" + info->name() + "_" + std::to_string(++serial);
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = fs::temp_directory_path() / name;
