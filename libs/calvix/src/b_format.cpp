@@ -36,9 +36,10 @@ std::string Orvel::FormatText(const std::string& Text, const int32_t& TextSize, 
 
 std::string Orvel::FormatOutput(Variant& value, const int32_t& size, const int32_t& Dec, int16_t* Alignment,
                                 bool Prob) {
-    int16_t align = Alignment ? *Alignment : 0;
+    // The alignment is the caller's variable throughout: FormatText's correction reaches it too.
+    int16_t local = 0;
+    int16_t& align = Alignment ? *Alignment : local;
     if (align == 0) align = 3;
-    if (Alignment) *Alignment = align;
     const int32_t width = size, dec = Dec;
     const std::string zeros(static_cast<std::size_t>(std::max(dec, 0)), '0');
     const std::string trialFormat = dec != 0 ? "." + zeros : "#";
