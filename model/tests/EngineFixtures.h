@@ -98,6 +98,47 @@ struct EngineWorld {
     }
 };
 
+// One or a few stages run on their own: the run is set up as RunModel sets it up, with the
+// group's TotalDMFed as the group output computation leaves it, and no stage has run yet.
+struct StageBench {
+    EngineWorld w;
+    AnimalGroupClass* group = nullptr;
+    ModelOptions options;
+
+    // Feeds given in code; the group starts from the defaults of an animal type.
+    StageBench(std::initializer_list<FeedClass> feeds, const std::string& animalType = "Lactating Dairy Cow") {
+        for (const auto& f : feeds) w.sim.FeedsCollection.add(std::make_shared<FeedClass>(f), f.FeedName);
+        group = &w.addGroup("G", animalType);
+    }
+    void feed(std::initializer_list<float> quantities) {
+        int i = 1;
+        for (float q : quantities) group->QtyFed.item(i++) = q;
+    }
+    PeltoState& prepare(bool levelOne = false) {
+        float total = 0;
+        for (const auto& f : w.sim.FeedsCollection) total += group->QtyFed.item(f->FeedName);
+        group->TotalDMFed = total;
+        options = General::BuildModelOptions(w.settings, levelOne);
+        w.engine.PrepareRun(*group, w.sim.FeedsCollection, options, w.settings);
+        return w.engine.s;
+    }
+    PeltoState& s() { return w.engine.s; }
+    Pelto& engine() { return w.engine; }
+    const FeedCollection& feeds() { return w.sim.FeedsCollection; }
+};
+
+// A feed of a name with some fields set, in code.
+inline FeedClass makeFeed(const std::string& name, std::initializer_list<std::pair<const char*, float>> values) {
+    FeedClass f;
+    f.FeedName = name;
+    for (const auto& [field, value] : values) {
+        const auto* info = findField(feedFields(), field);
+        if (info == nullptr || info->kind() != FieldKind::Single) throw std::runtime_error(field);
+        info->single(f) = value;
+    }
+    return f;
+}
+
 // A lactating dairy cow on ten feeds.
 inline AnimalGroupClass& addDairyCowOnTenFeeds(EngineWorld& w, const std::string& name = "Cow") {
     w.useFeeds();
