@@ -1,0 +1,269 @@
+#include "simulation/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include "FileTestSupport.h"
+#include "basic/NumberText.h"
+
+using namespace vesk;
+using namespace vesk::testing;
+
+namespace {
+
+// Settings that differ from the standard ones everywhere.
+void unusualSettings(ProgramSettings& s) {
+    s.AutoSaveOnExit = false;
+    s.TreeVisible = false;
+    s.CurrentInputsTab = 2;
+    s.PrinterDevice = "Laser \xE2\x82\xAC";
+    s.ReservedSetting1 = "kept";
+    s.SummaryResultItems = {"a", "", "c", "d", "e", "f", "g", "h", "i"};
+    s.DefaultSummaryByAnimalType = false;
+    s.DefaultGroupReportComponents = 0x7FFFFFFF;
+    s.DefaultHerdReportComponents = -5;
+    s.HeaderFontName = "Arial";
+    s.HeaderFontSize = 9.5f;
+    s.BodyFontName = "Liberation Serif";
+    s.BodyFontSize = 11.3f;
+    s.HeaderChoices = {"x", "", "z"};
+    s.FooterChoices = {"", "Disclaimer", "Page Number"};
+    s.ZoomPercent = 75;
+    s.ZoomMode = 2;
+    s.ShowReportOptions = false;
+    s.FeedLibraries = {{"One", "one.mdb", "/a", "secret"}, {"Two", "two.mdb", "/b", ""},
+                       {"Three", "three.mdb", "/c", ""}, {"Four", "four.mdb", "/d", ""},
+                       {"Mine", "mine.sqlite", "/home/me", "pw"}, {"Yours", "yours.sqlite", "/home/you", ""}};
+    s.NumFeedLibraries = 6;
+    s.CurrentFeedLibrary = {"Mine", "/home/me", "mine.sqlite", "pw"};
+    s.ShowToolbarText = false;
+    s.RunCompOnChange = false;
+    s.ShowIterativeOptimizer = true;
+    s.EuropeSettings = 1;
+    s.ShowAdvancedOptions = true;
+    s.NegRumBalAdj = false;
+    s.PrtB3Adjust = true;
+    s.AdjPepDegEscp = false;
+    s.IonoForAll = true;
+    s.CopyLPMatrix = true;
+    s.UseBeefNRC = true;
+    s.UseHarwin = true;
+    s.YG_FC = 0.1f + 0.2f;
+    s.YG_NFC = 1.0f / 3.0f;
+    s.AdvancedUrinaryN = true;
+    s.MicrobialAsh = true;
+    s.UseCB2ForPB3 = true;
+    s.ReservedSetting2 = "also kept";
+    s.MainWindowState = 2;
+    s.MainWindowLeft = -120;
+    s.MainWindowTop = 45;
+    s.MainWindowWidth = 14000;
+    s.MainWindowHeight = 10500;
+}
+
+}  // namespace
+
+TEST(SettingsFileTest, StandardSettingsLayout) {
+    TestProgram p;
+    General::StandardSettings(p.ctx);
+    p.sim.SimulationFileName = "herd.vsks";
+    const auto path = p.folder / "settings.def";
+    SettingsFile file;
+    ASSERT_TRUE(file.save(path, p.settings, p.sim));
+    const auto lines = crlfLines(readBytes(path));
+    ASSERT_EQ(lines.size(), 84u) << "72 lines and three per library";
+    EXPECT_EQ(lines[0], "Vesk Default Settings File - Version 1.0.0");
+    EXPECT_EQ(lines[1], p.sim.SimulationFolder);
+    EXPECT_EQ(lines[2], "herd.vsks");
+    EXPECT_EQ(lines[3], "True");
+    EXPECT_EQ(lines[5], "Parameters");
+    EXPECT_EQ(lines[6], "0");
+    EXPECT_EQ(lines[7], " 0 ");
+    EXPECT_EQ(lines[8], " 0 ");
+    EXPECT_EQ(lines[10], "N/A");
+    EXPECT_EQ(lines[11], "ME Balance");
+    EXPECT_EQ(lines[15], "");
+    EXPECT_EQ(lines[24], "8");
+    EXPECT_EQ(lines[33], " 100 ");
+    EXPECT_EQ(lines[36], "4");
+    EXPECT_EQ(lines[37], "Pelto Feed Library");
+    EXPECT_EQ(lines[38], "Pelto Feed Library.mdb");
+    EXPECT_EQ(lines[49], "Pelto Feed Library") << "the current library: name, file name, folder";
+    EXPECT_EQ(lines[50], "Pelto Feed Library.mdb");
+    EXPECT_EQ(lines[55], "0") << "EuropeSettings";
+    EXPECT_EQ(lines[64], "0.4");
+    for (size_t k = 70; k < 78; ++k) EXPECT_EQ(lines[k], "") << k;
+    EXPECT_EQ(lines[83], "End of Vesk Default Settings File");
+}
+
+TEST(SettingsFileTest, ReadsBackWhatWasWritten) {
+    TestProgram p;
+    unusualSettings(p.settings);
+    p.sim.SimulationFolder = "/data/herds";
+    p.sim.SimulationFileName = "Caf\xC3\xA9 herd.vsks";
+    p.settings.CurrentScreenName = "Groups";
+    const auto path = p.folder / "settings.def";
+    SettingsFile file;
+    ASSERT_TRUE(file.save(path, p.settings, p.sim));
+    EXPECT_EQ(crlfLines(readBytes(path)).size(), 90u);
+    EXPECT_EQ(readBytes(path).find("secret"), std::string::npos) << "no password is written";
+
+    TestProgram q;
+    General::StandardSettings(q.ctx);
+    ASSERT_TRUE(file.load(path, q.settings, q.sim, q.prompts, [] { FAIL() << "no standard settings"; }));
+    EXPECT_TRUE(q.prompts.messages().empty());
+    ProgramSettings expected = p.settings;
+    expected.EuropeSettings = -1;
+    expected.CurrentScreenName = "Parameters";
+    const auto& s = q.settings;
+    EXPECT_EQ(s.SummaryResultItems, expected.SummaryResultItems);
+    EXPECT_EQ(s.HeaderChoices, expected.HeaderChoices);
+    EXPECT_EQ(s.FooterChoices, expected.FooterChoices);
+    EXPECT_EQ(s.CurrentScreenName, "Parameters");
+    EXPECT_EQ(s.EuropeSettings, -1);
+    EXPECT_EQ(s.DefaultGroupReportComponents, 0x7FFFFFFF);
+    EXPECT_EQ(s.DefaultHerdReportComponents, -5);
+    EXPECT_EQ(std::bit_cast<uint32_t>(s.YG_FC), std::bit_cast<uint32_t>(expected.YG_FC));
+    EXPECT_EQ(std::bit_cast<uint32_t>(s.YG_NFC), std::bit_cast<uint32_t>(expected.YG_NFC));
+    EXPECT_EQ(s.BodyFontSize, 11.3f);
+    ASSERT_EQ(s.NumFeedLibraries, 6);
+    ASSERT_EQ(s.FeedLibraries.size(), 6u);
+    EXPECT_EQ(s.FeedLibraries[4].LibraryName, "Mine");
+    EXPECT_EQ(s.FeedLibraries[4].LibraryFileName, "mine.sqlite");
+    EXPECT_EQ(s.FeedLibraries[4].LibraryFilePath, "/home/me");
+    EXPECT_EQ(s.FeedLibraries[4].LibraryPassword, "") << "the password does not survive";
+    EXPECT_EQ(s.CurrentFeedLibrary.LibraryName, "Mine");
+    EXPECT_EQ(s.CurrentFeedLibrary.LibraryFilePath, "/home/me");
+    EXPECT_EQ(s.CurrentFeedLibrary.LibraryFileName, "mine.sqlite");
+    const bool flags[] = {s.AutoSaveOnExit, s.TreeVisible, s.DefaultSummaryByAnimalType, s.ShowReportOptions,
+                          s.ShowToolbarText, s.RunCompOnChange, s.NegRumBalAdj, s.AdjPepDegEscp};
+    for (bool f : flags) EXPECT_FALSE(f);
+    const bool on[] = {s.ShowIterativeOptimizer, s.ShowAdvancedOptions, s.PrtB3Adjust, s.IonoForAll, s.CopyLPMatrix,
+                       s.UseBeefNRC, s.UseHarwin, s.AdvancedUrinaryN, s.MicrobialAsh, s.UseCB2ForPB3};
+    for (bool f : on) EXPECT_TRUE(f);
+    EXPECT_EQ(s.ReservedSetting1, "kept");
+    EXPECT_EQ(s.ReservedSetting2, "also kept");
+    EXPECT_EQ(s.PrinterDevice, "Laser \xE2\x82\xAC");
+    EXPECT_EQ(s.ZoomPercent, 75);
+    EXPECT_EQ(s.ZoomMode, 2);
+    EXPECT_EQ(s.CurrentInputsTab, 2);
+    EXPECT_EQ(s.MainWindowState, 2);
+    EXPECT_EQ(s.MainWindowLeft, -120);
+    EXPECT_EQ(s.MainWindowHeight, 10500);
+    EXPECT_EQ(q.sim.SimulationFolder, "/data/herds");
+    EXPECT_EQ(q.sim.SimulationFileName, "Caf\xC3\xA9 herd.vsks");
+    EXPECT_EQ(q.sim.SimulationName, "Caf\xC3\xA9 herd.vsks");
+}
+
+TEST(SettingsFileTest, DecimalCommaOptionStaysOn) {
+    TestProgram p;
+    General::StandardSettings(p.ctx);
+    const auto path = p.folder / "settings.def";
+    SettingsFile file;
+    for (int16_t stored : {int16_t{1}, int16_t{-1}}) {
+        p.settings.EuropeSettings = stored;
+        ASSERT_TRUE(file.save(path, p.settings, p.sim));
+        EXPECT_EQ(crlfLines(readBytes(path))[55], basic::textForm(stored));
+        ASSERT_TRUE(file.load(path, p.settings, p.sim, p.prompts, {}));
+        EXPECT_EQ(p.settings.EuropeSettings, -1);
+    }
+}
+
+TEST(SettingsFileTest, ThroughTheProgramContext) {
+    TestProgram p;
+    General::StandardSettings(p.ctx);
+    p.state.setActiveScreen("Options");
+    p.shell.placement = {2, 120.5, 119.5, 14000.25, 10499.75};
+    ASSERT_TRUE(General::SaveDefaultDataFile(p.ctx));
+    const auto lines = crlfLines(readBytes(settingsFilePath(p.state.AppDataFolder)));
+    EXPECT_EQ(lines[5], "Parameters") << "only Parameters, Feeds and Groups are written";
+    EXPECT_EQ(lines[78], " 2 ");
+    EXPECT_EQ(lines[79], " 120.5 ");
+    EXPECT_EQ(p.shell.callsTo("SetStatusBar").front(), "SetStatusBar(|Saving Program Settings...)");
+
+    p.state.setActiveScreen("Feeds");
+    ASSERT_TRUE(General::SaveDefaultDataFile(p.ctx));
+    EXPECT_EQ(crlfLines(readBytes(settingsFilePath(p.state.AppDataFolder)))[5], "Feeds");
+
+    TestProgram q;
+    q.state.AppDataFolder = p.state.AppDataFolder;
+    ASSERT_TRUE(General::LoadDefaultDataFile(q.ctx));
+    EXPECT_EQ(q.settings.CurrentScreenName, "Parameters") << "the program always starts on Parameters";
+    EXPECT_TRUE(q.state.ParametersScreenActive);
+    EXPECT_TRUE(q.shell.autoSaveChecked);
+    // Window values come back as whole numbers, halves to even.
+    EXPECT_EQ(q.settings.MainWindowLeft, 120);
+    EXPECT_EQ(q.settings.MainWindowTop, 120);
+    EXPECT_EQ(q.settings.MainWindowWidth, 14000);
+    EXPECT_EQ(q.settings.MainWindowHeight, 10500);
+}
+
+TEST(SettingsFileTest, MissingFileGivesStandardSettingsWithoutAMessage) {
+    TestProgram p;
+    unusualSettings(p.settings);
+    EXPECT_FALSE(General::LoadDefaultDataFile(p.ctx));
+    EXPECT_TRUE(p.prompts.messages().empty());
+    EXPECT_TRUE(p.settings.AutoSaveOnExit);
+    EXPECT_EQ(p.settings.ZoomPercent, 100);
+    EXPECT_EQ(p.settings.NumFeedLibraries, 4);
+    EXPECT_EQ(p.sim.SimulationFolder, standardSimulationFolder(p.state.DocumentsFolder));
+}
+
+TEST(SettingsFileTest, DamagedFilesShowTheMessageAndKeepNothingOfThem) {
+    TestProgram source;
+    unusualSettings(source.settings);
+    const auto good = source.folder / "good.def";
+    ASSERT_TRUE(SettingsFile().save(good, source.settings, source.sim));
+    const auto lines = crlfLines(readBytes(good));
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* what;
+        std::function<void(Lines&)> damage;
+    } cases[] = {
+        {"no point after the 37th character", [](Lines& l) { l[0] = "Vesk Default Settings File - Version 1"; }},
+        {"one point only", [](Lines& l) { l[0] = "Vesk Default Settings File - Version 1.0"; }},
+        {"letters in the version", [](Lines& l) { l[0] = "Vesk Default Settings File - Version a.b.c"; }},
+        {"short header", [](Lines& l) { l[0] = "Settings"; }},
+        {"letters in a flag", [](Lines& l) { l[3] = "Sometimes"; }},
+        {"letters in a number", [](Lines& l) { l[24] = "big"; }},
+        {"zoom too large", [](Lines& l) { l[33] = " 99999 "; }},
+        {"ends before the end line", [](Lines& l) { l.pop_back(); }},
+        {"truncated", [](Lines& l) { l.resize(40); }},
+        {"empty", [](Lines& l) { l.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram p;
+        p.settings.ShowAdvancedOptions = false;
+        p.settings.MainWindowWidth = 777;
+        auto damaged = lines;
+        c.damage(damaged);
+        writeBytes(settingsFilePath(p.state.AppDataFolder), joinCrlf(damaged));
+        EXPECT_FALSE(General::LoadDefaultDataFile(p.ctx));
+        ASSERT_EQ(p.prompts.messages().size(), 1u);
+        EXPECT_EQ(p.prompts.lastMessage().title, "Cannot Load Default Settings Data File");
+        EXPECT_EQ(p.prompts.lastMessage().text,
+                  "Your Default Settings file is either corrupted or invalid.\r\nTherefore, standard settings will "
+                  "be used, instead, and a new Default Settings File will be created.");
+        EXPECT_EQ(p.prompts.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_TRUE(p.settings.AutoSaveOnExit) << "standard settings";
+        EXPECT_EQ(p.settings.HeaderFontName, "Times New Roman");
+        EXPECT_FALSE(p.settings.ShowAdvancedOptions) << "nothing read from the damaged file is kept";
+        EXPECT_EQ(p.settings.MainWindowWidth, 777);
+        EXPECT_TRUE(p.exits.empty());
+    }
+}
+
+TEST(SettingsFileTest, AFailedWriteKeepsThePreviousFile) {
+    TestProgram p;
+    General::StandardSettings(p.ctx);
+    ASSERT_TRUE(General::SaveDefaultDataFile(p.ctx));
+    const std::string before = readBytes(settingsFilePath(p.state.AppDataFolder));
+    p.settings.HeaderFontName = std::string(20000, 'x');
+    bool saved = true;
+    {
+        FileSizeLimit limit(4096);
+        saved = General::SaveDefaultDataFile(p.ctx);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readBytes(settingsFilePath(p.state.AppDataFolder)), before);
+}
