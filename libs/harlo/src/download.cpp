@@ -164,11 +164,13 @@ void Download::request(Kind kind, const char* source) {
         if (remoteHost_.empty() || !fitForRequestLine(remoteHost_) || !fitForRequestLine(remoteFile_)) {
             throw lumet::RaisedError(kErrBadArgument, source, "Invalid procedure call or argument.");
         }
-        if (IsConnected()) {
-            sendRequest();
-        } else {
-            connectToServer();
+        // An HTTP/1.0 connection carries one request: a transfer still running is ended first.
+        if (mobjSocket) {
+            if (!closeConnection()) return;
+            requestKind_ = kind;
+            if (kind == Kind::Download) finished_ = false;
         }
+        connectToServer();
     } catch (const lumet::RaisedError&) {
         closeConnection();
         throw;
@@ -182,7 +184,8 @@ void Download::connectToServer() {
     headerDone_ = false;
     lengthKnown_ = false;
     completed_ = false;
-    if (!raise([](DownloadEvents& e) { e.ContactingServer(); })) return;
+    const uint64_t t = ++transfer_;
+    if (!raise([](DownloadEvents& e) { e.ContactingServer(); }) || transfer_ != t) return;
     mobjSocket.reset();
     mobjSocket = std::make_unique<lumet::Socket>(pump_, static_cast<lumet::SocketEvents*>(this));
     mobjSocket->Connect(remoteHost_, remotePort_);
@@ -192,8 +195,9 @@ void Download::sendRequest() {
     const char* verb = requestKind_ == Kind::FileInformation ? "HEAD " : "GET ";
     const std::string text =
         verb + remoteFile_ + " HTTP/1.0\r\nHost: " + remoteHost_ + "\r\nUser-Agent: blah blah...\r\n\r\n";
-    if (!raise([](DownloadEvents& e) { e.SendingServerRequest(); })) return;
-    if (mobjSocket) mobjSocket->SendData(text);
+    const uint64_t t = transfer_;
+    if (!raise([](DownloadEvents& e) { e.SendingServerRequest(); }) || !current(t)) return;
+    mobjSocket->SendData(text);
 }
 
 bool Download::closeConnection() {
@@ -213,7 +217,9 @@ bool Download::closeConnection() {
 }
 
 bool Download::fail(int32_t number, const std::string& source, const std::string& description) {
-    if (!raise([&](DownloadEvents& e) { e.Error(number, source, description); })) return false;
+    const uint64_t t = transfer_;
+    if (!raise([&](DownloadEvents& e) { e.Error(number, source, description); }) || transfer_ != t)
+        return false;
     closeConnection();
     return false;
 }
@@ -246,7 +252,8 @@ void Download::closeLocalFile(bool keep) {
 bool Download::complete() {
     completed_ = true;
     closeLocalFile(true);
-    if (!raise([](DownloadEvents& e) { e.DownloadCompleted(); })) return false;
+    const uint64_t t = transfer_;
+    if (!raise([](DownloadEvents& e) { e.DownloadCompleted(); }) || transfer_ != t) return false;
     closeConnection();
     return false;
 }
@@ -258,7 +265,8 @@ bool Download::handleHeader() {
         if (head.status < 200 || head.status > 299) return fail(kErrDownload, kLibrary, kInfoError);
         if (head.badLength) return fail(kErrTypeMismatch, kLibrary, "Type mismatch.");
         fileLength_ = head.hasLength ? head.length : 0;
-        if (!raise([](DownloadEvents& e) { e.FileInfoRetrieved(); })) return false;
+        const uint64_t t = transfer_;
+        if (!raise([](DownloadEvents& e) { e.FileInfoRetrieved(); }) || transfer_ != t) return false;
         closeConnection();
         return false;
     }
@@ -267,8 +275,9 @@ bool Download::handleHeader() {
     openLocalFile();
     lengthKnown_ = head.hasLength;
     fileLength_ = head.hasLength ? head.length : 0;
-    if (!raise([](DownloadEvents& e) { e.FileInfoRetrieved(); }) || !mobjSocket) return false;
-    if (!raise([](DownloadEvents& e) { e.DownloadStarted(); }) || !mobjSocket) return false;
+    const uint64_t t = transfer_;
+    if (!raise([](DownloadEvents& e) { e.FileInfoRetrieved(); }) || !current(t)) return false;
+    if (!raise([](DownloadEvents& e) { e.DownloadStarted(); }) || !current(t)) return false;
     return true;
 }
 
@@ -289,7 +298,8 @@ bool Download::handleBody(const char* data, std::size_t size) {
         bytesReceived_ += static_cast<int64_t>(take);
         const int64_t received = bytesReceived_;
         const int64_t remaining = BytesRemaining();
-        if (!raise([&](DownloadEvents& e) { e.DownloadProgress(received, remaining); }) || !mobjSocket)
+        const uint64_t t = transfer_;
+        if (!raise([&](DownloadEvents& e) { e.DownloadProgress(received, remaining); }) || !current(t))
             return false;
     }
     if (lengthKnown_ && bytesReceived_ >= fileLength_) return complete();
@@ -327,7 +337,8 @@ void Download::DataArrival(int32_t) {
 }
 
 void Download::Connected() {
-    if (!raise([](DownloadEvents& e) { e.Connected(); })) return;
+    const uint64_t t = transfer_;
+    if (!raise([](DownloadEvents& e) { e.Connected(); }) || !current(t)) return;
     if (!IsConnected()) return;
     try {
         if (requestKind_ == Kind::Download) finished_ = false;

@@ -468,3 +468,29 @@ TEST(DownloadRepeat, AThousandDownloadsLeakNoDescriptors) {
 }
 
 }  // namespace
+
+namespace {
+
+// HTTP/1.0 answers one request per connection, so a new request ends the transfer that is running.
+TEST(DownloadRestart, NewRequestDuringATransferStartsOver) {
+    const std::string body(50000, 'r');
+    LoopbackServer server(
+        answer({"HTTP/1.0 200 OK\r\nContent-Length: 50000\r\n\r\n" + body.substr(0, 100), body.substr(100)}));
+    Fixture f(server.port());
+    bool restarted = false;
+    f.rec.after = [&](const std::string& e) {
+        if (e == "DownloadProgress" && !restarted) {
+            restarted = true;
+            f.dl->StartDownload();
+        }
+    };
+    f.dl->StartDownload();
+    ASSERT_TRUE(pumpUntil(f.pump, [&] { return restarted && f.dl->Finished(); }));
+    EXPECT_EQ(f.rec.count("ContactingServer"), 2);
+    EXPECT_EQ(f.rec.count("DownloadCompleted"), 1);
+    EXPECT_FALSE(f.rec.has("Error"));
+    EXPECT_EQ(testsupport::readFile(f.dir.file("update.txt")), body);
+    EXPECT_EQ(server.connections(), 2);
+}
+
+}  // namespace

@@ -233,6 +233,21 @@ TEST(SocketServer, ListenAcceptExchangeAndClose) {
     EXPECT_EQ(cliRec.log.back(), "Disconnected");
 }
 
+TEST(SocketServer, PortInUseIsRaisedByBind) {
+    lumet::EventPump pump;
+    lumet::Socket first(pump);
+    first.Listen(0);
+    lumet::Socket second(pump);
+    try {
+        second.Listen(first.LocalPort());
+        ADD_FAILURE() << "second listener on the same port";
+    } catch (const lumet::RaisedError& e) {
+        EXPECT_EQ(e.number(), 10048);
+        EXPECT_EQ(e.source(), "Socket.Bind");
+        EXPECT_EQ(e.description(), "Address already in use.");
+    }
+}
+
 TEST(SocketServer, CancelledRequestIsClosedAndListeningGoesOn) {
     lumet::EventPump pump;
     Recorder srvRec;

@@ -93,6 +93,8 @@ private:
     void connectToServer();
     void sendRequest();
     bool closeConnection();
+    // True while transfer t is still the one running.
+    bool current(uint64_t t) const { return transfer_ == t && mobjSocket != nullptr; }
     bool fail(int32_t number, const std::string& source, const std::string& description);
     bool handleHeader();
     bool handleBody(const char* data, std::size_t size);
@@ -120,6 +122,8 @@ private:
     std::string partPath_;
     std::string targetPath_;
     std::unique_ptr<lumet::Socket> mobjSocket;
+    // Counts connections, so that a handler can tell that the client started another one meanwhile.
+    uint64_t transfer_ = 0;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

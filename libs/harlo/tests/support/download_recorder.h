@@ -27,6 +27,11 @@ struct DownloadRecorder : harlo::DownloadEvents {
         }
         return false;
     }
+    int count(const std::string& event) const {
+        int n = 0;
+        for (const auto& e : log) n += e == event;
+        return n;
+    }
     // The log with runs of DownloadProgress folded into one, since data arrives in varying pieces.
     std::vector<std::string> folded() const {
         std::vector<std::string> out;
