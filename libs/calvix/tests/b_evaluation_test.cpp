@@ -118,7 +118,9 @@ TEST_F(Evaluation, ResidueDiagnosticsMatchR) {
     // Normal scores follow the residuals' order.
     for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = 1; j <= n; ++j)
-            if (res(i) < res(j)) EXPECT_LT(normal(i), normal(j));
+            if (res(i) < res(j)) {
+                EXPECT_LT(normal(i), normal(j));
+            }
 }
 
 TEST_F(Evaluation, ResidueOnTheLineAndTies) {
