@@ -97,7 +97,7 @@ Variant Orvel::Gamma_gser(double& gamser, const double& a, const double& x, doub
         // del * r / (1 - r): stop on that bound, not on the last term, which near x = a would
         // leave an error growing like the square root of a.
         const double ratio = xv / (ap + 1);
-        if (std::fabs(del) * ratio / (1 - ratio) < std::fabs(sum) * kEps) {
+        if (ratio < 1 && std::fabs(del) * ratio / (1 - ratio) < std::fabs(sum) * kEps) {
             gamser = sum * std::exp(std::log(xv) * av - xv - gln);
             return {};
         }

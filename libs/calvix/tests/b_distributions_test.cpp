@@ -93,6 +93,19 @@ TEST_F(Gamma, InvalidArgumentsAreReportedAndGiveNoProbability) {
     EXPECT_TRUE(notes.empty());
 }
 
+// The series worker used far outside its region (x much above a) does not converge: it says so and
+// gives no number rather than a plausible 0.
+TEST_F(Gamma, SeriesNonConvergenceIsReported) {
+    double g = 0.5, gln = 0;
+    o.Gamma_gser(g, 1.0, 1e6, gln);
+    EXPECT_TRUE(std::isnan(g));
+    EXPECT_EQ(notes, std::vector<std::string>{"GSER function: a parameter is too large and/or ITMAX is too small"});
+    // The front ends never send it there: P(1, 1E6) is 1.
+    notes.clear();
+    EXPECT_EQ(o.Gamma_gammp(1.0, 1e6), 1.0);
+    EXPECT_TRUE(notes.empty());
+}
+
 TEST_F(Gamma, ChiSquareTailsAndQuantiles) {
     EXPECT_TRUE(near(o.STAT_Chi2p(3.84, 1), 0.94996, 1e-4));
     EXPECT_TRUE(near(o.STAT_Chi2q(3.84, 1), 0.05004, 1e-3));
@@ -109,6 +122,7 @@ TEST_F(Gamma, ChiSquareQuantileRefusesProbabilitiesOutsideItsRange) {
     notes.clear();
     EXPECT_GT(o.STAT_Chi2_CDF_INV(0.999998, 3), 29.0);
     EXPECT_TRUE(notes.empty());
+    EXPECT_THROW(o.STAT_Chi2_CDF_INV(0.5, 0), OrvelError);  // no degrees of freedom
 }
 
 using Normal = Fixture;
