@@ -87,8 +87,9 @@ void shell(Array<T>& m, int32_t* Interaction, int32_t* TimeElapsed) {
     Timer timer(TimeElapsed);
     Counter count(Interaction);
     const int64_t lo = m.lbound(), hi = m.ubound();
+    // Gaps follow the element count: an array whose upper bound is 0 or below must still be sorted.
     int64_t h = 1;
-    while (h <= hi) h = 3 * h + 1;
+    while (h <= hi - lo + 1) h = 3 * h + 1;
     while (h > 1) {
         h = static_cast<int64_t>(std::nearbyint(static_cast<double>(h) / 3));
         for (int64_t i = lo + h; i <= hi; ++i) {

@@ -41,7 +41,7 @@ TEST_F(Sorts, WholeArraySortsOrderAnyLowerBound) {
                                                        {"selection", &Orvel::Sort_SelectionNumbers},
                                                        {"shell", &Orvel::Sort_ShellNumbers}};
     for (auto [name, sort] : sorts) {
-        for (int32_t lower : {-3, 0, 1, 7}) {
+        for (int32_t lower : {-60, -3, 0, 1, 7}) {  // -60: every index at or below 0
             auto values = shuffled(57, 11);
             Array<double> a = Array<double>::fromVector(lower, values);
             int32_t count = -1, secs = -1;
