@@ -162,7 +162,10 @@ void Orvel::STAT_Moments(const Array<double>& data, const int32_t& n, double& av
     }
     if (Min) *Min = lo;
     if (Max) *Max = hi;
-    med = STAT_Median(data, false);
+    // The median of the same n values as the other moments, not of the whole array.
+    Array<double> sample(1, count);
+    for (int32_t j = 1; j <= count; ++j) sample(j) = data(j);
+    med = STAT_Median(sample, false);
 }
 
 // One value is its own median and two give their mean; an empty range has none (NaN).

@@ -81,6 +81,11 @@ TEST_F(Descriptive, MomentsWorkedExampleAndGuards) {
     EXPECT_EQ(lo, 1.0);
     EXPECT_EQ(hi, 5.0);
     EXPECT_EQ(med, 3.0);
+    // Only the first n values count, the median included.
+    const Array<double> longer(1, {1, 2, 3, 4, 5, 100, 200});
+    o.STAT_Moments(longer, 5, ave, med, adev, sdev, var, skew, kurt);
+    EXPECT_EQ(ave, 3.0);
+    EXPECT_EQ(med, 3.0);
     const Array<double> flat(1, {2, 2, 2});
     o.STAT_Moments(flat, 3, ave, med, adev, sdev, var, skew, kurt);
     EXPECT_EQ(skew, 0.0);
