@@ -13,9 +13,10 @@ namespace vesk {
 
 namespace {
 
-std::string twoDigits(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v % 100);
+// "[mm/dd/yy] " or "[hh:mm:ss] ".
+std::string stamp(int a, int b, int c, char separator) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "[%02d%c%02d%c%02d] ", a % 100, separator, b % 100, separator, c % 100);
     return buf;
 }
 
@@ -58,10 +59,8 @@ void ErrorTrap::UnrecoverableError(const basic::VbError& error, const std::strin
 
 bool ErrorTrap::LogEvent(const std::string& text) {
     const std::tm now = clock_();
-    const std::string date = "[" + twoDigits(now.tm_mon + 1) + "/" + twoDigits(now.tm_mday) + "/" +
-                             twoDigits(now.tm_year) + "] ";
-    const std::string time =
-        "[" + twoDigits(now.tm_hour) + ":" + twoDigits(now.tm_min) + ":" + twoDigits(now.tm_sec) + "] ";
+    const std::string date = stamp(now.tm_mon + 1, now.tm_mday, now.tm_year, '/');
+    const std::string time = stamp(now.tm_hour, now.tm_min, now.tm_sec, ':');
     std::string lines;
     std::error_code ec;
     if (!std::filesystem::exists(logFile_, ec)) {

@@ -238,7 +238,14 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
         // Every ration holds each feed once, in the feeds' order: 0 where the file lists none,
         // and names that are not feeds are dropped.
         for (int k = 1; k <= c.groups.count(); ++k) {
-            const auto& listed = rations[static_cast<size_t>(k - 1)];
+            auto& listed = rations[static_cast<size_t>(k - 1)];
+            // Usually the block lists the feeds as they are: then it is the ration already.
+            bool asListed = listed.count() == c.feeds.count();
+            for (int f = 1; asListed && f <= listed.count(); ++f) asListed = listed.keyAt(f) == c.feeds.keyAt(f);
+            if (asListed) {
+                c.groups.item(k)->QtyFed = std::move(listed);
+                continue;
+            }
             basic::KeyedCollection<float> ration;
             for (const auto& feed : c.feeds) {
                 const float* qty = listed.find(feed->FeedName);
