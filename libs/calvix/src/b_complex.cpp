@@ -89,11 +89,17 @@ Variant Orvel::Complex_Root(const Complex& a, const int32_t& n, Array<Complex>& 
     return {};
 }
 
-double Orvel::Complex_Abs(const Complex& a) { return detail::fin(std::sqrt(a.Re * a.Re + a.Im * a.Im)); }
+double Orvel::Complex_Abs(const Complex& a) {
+    return detail::fin(std::sqrt(a.Re * a.Re + a.Im * a.Im));
+}
 
-double Orvel::FUNC_Sq(const double& a) { return detail::fin(a * a); }
+double Orvel::FUNC_Sq(const double& a) {
+    return detail::fin(a * a);
+}
 
-double Orvel::FUNC_Abs(const double& a) { return std::fabs(a); }
+double Orvel::FUNC_Abs(const double& a) {
+    return std::fabs(a);
+}
 
 double Orvel::FUNC_Power(const double& a, const double& P) {
     const double b = std::fabs(a);
@@ -121,7 +127,9 @@ double Orvel::Math_Round(const double& x, bool Up) {
     return a > v ? whole : whole + 1;
 }
 
-double Orvel::LogY(const double& x, const double& y) { return detail::fdiv(detail::flog(x), detail::flog(y)); }
+double Orvel::LogY(const double& x, const double& y) {
+    return detail::fdiv(detail::flog(x), detail::flog(y));
+}
 
 double Orvel::Poly_value(const int32_t& n, const Array<double>& a, const double& x) {
     double value = 0;

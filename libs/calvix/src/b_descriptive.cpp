@@ -22,9 +22,9 @@ void clampRange(int32_t upper, int32_t* initial, int32_t* final, int32_t& from, 
 }
 }  // namespace
 
-void Orvel::STAT_Distance(const Array<double>& x, const Array<double>& y, double& EuclideanD, const Array<double>& m,
-                          Array<double>& MinkowskiD, double& CanberraD, double& CzekanowskiD,
-                          double& KullbackLeiblerD) {
+void Orvel::STAT_Distance(const Array<double>& x, const Array<double>& y, double& EuclideanD,
+                          const Array<double>& m, Array<double>& MinkowskiD, double& CanberraD,
+                          double& CzekanowskiD, double& KullbackLeiblerD) {
     const int32_t nx = x.ubound(), nm = m.ubound();
     Array<double> mink(0, nm);
     double sq = 0, canberra = 0, sumMin = 0, sumBoth = 0, kl = 0;
@@ -42,14 +42,14 @@ void Orvel::STAT_Distance(const Array<double>& x, const Array<double>& y, double
         }
     }
     EuclideanD = std::sqrt(sq);
-    for (int32_t k = 1; k <= nm; ++k)
-        MinkowskiD(k) = detail::fin(std::pow(mink(k), detail::fdiv(1.0, m(k))));
+    for (int32_t k = 1; k <= nm; ++k) MinkowskiD(k) = detail::fin(std::pow(mink(k), detail::fdiv(1.0, m(k))));
     CanberraD = canberra;
     CzekanowskiD = 1 - 2 * detail::fdiv(sumMin, sumBoth);
     KullbackLeiblerD = kl;
 }
 
-double Orvel::STAT_Mean(const Array<double>& Matrix, int32_t* InitialValue, int32_t* FinalValue, bool Missing) {
+double Orvel::STAT_Mean(const Array<double>& Matrix, int32_t* InitialValue, int32_t* FinalValue,
+                        bool Missing) {
     const int32_t upper = Matrix.ubound();
     if (upper == 0) return 0;
     int32_t from = 0, to = 0;
@@ -65,8 +65,8 @@ double Orvel::STAT_Mean(const Array<double>& Matrix, int32_t* InitialValue, int3
     return detail::fdiv(sum, static_cast<double>(count));
 }
 
-double Orvel::STAT_Var(const Array<double>& Matrix, int32_t* InitialValue, int32_t* FinalValue, bool Population,
-                       bool Missing) {
+double Orvel::STAT_Var(const Array<double>& Matrix, int32_t* InitialValue, int32_t* FinalValue,
+                       bool Population, bool Missing) {
     const int32_t upper = Matrix.ubound();
     if (upper == 0) return 0;
     int32_t from = 0, to = 0;

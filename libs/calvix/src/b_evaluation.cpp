@@ -13,9 +13,9 @@ namespace calvix {
 // nothing, a quotient by zero is stored as its IEEE value, a square root that cannot be taken
 // leaves its target as it was.
 Variant Orvel::STAT_ModelMeasures(const Array<double>& x, const Array<double>& y, const int32_t& size,
-                                  const double& MeanX, const double& MeanY, double& r2, double& mb, double& MAE,
-                                  double& pMAE, double& MSEP, double& VarMSEP, Array<double>& MSEPComp, double& MEF,
-                                  double& MxE, double& CD) {
+                                  const double& MeanX, const double& MeanY, double& r2, double& mb,
+                                  double& MAE, double& pMAE, double& MSEP, double& VarMSEP,
+                                  Array<double>& MSEPComp, double& MEF, double& MxE, double& CD) {
     int64_t N = size;
     if (N < 1) {
         if (!x.allocated()) return {};
@@ -77,8 +77,8 @@ Variant Orvel::STAT_ModelMeasures(const Array<double>& x, const Array<double>& y
     return {};
 }
 
-void Orvel::STAT_ResistantR2(const int32_t& n, const Array<double>& y, const double& MeanY, const Array<double>& Pred,
-                             double& ResistantR2, double& AdjResistantR2) {
+void Orvel::STAT_ResistantR2(const int32_t& n, const Array<double>& y, const double& MeanY,
+                             const Array<double>& Pred, double& ResistantR2, double& AdjResistantR2) {
     const int32_t count = n;
     if (count < 0) return;
     Array<double> dev(0, count), spread(0, count);
@@ -95,10 +95,11 @@ void Orvel::STAT_ResistantR2(const int32_t& n, const Array<double>& y, const dou
     AdjResistantR2 = 1 - (1 - ResistantR2) * (count - 1.0) / (count - 3.0);
 }
 
-Variant Orvel::STAT_Residue(const double& b0, const double& b1, const Array<double>& x, const Array<double>& y,
-                            const double& VarX, const double& MeanX, const double& MeanY, const int32_t& n,
-                            double& MSE, Array<double>& Deviation, Array<double>& Pred, Array<double>& Residue,
-                            Array<double>& SEr, Array<double>& StdtRes, Array<double>& RStdtRes, Array<double>& h,
+Variant Orvel::STAT_Residue(const double& b0, const double& b1, const Array<double>& x,
+                            const Array<double>& y, const double& VarX, const double& MeanX,
+                            const double& MeanY, const int32_t& n, double& MSE, Array<double>& Deviation,
+                            Array<double>& Pred, Array<double>& Residue, Array<double>& SEr,
+                            Array<double>& StdtRes, Array<double>& RStdtRes, Array<double>& h,
                             Array<double>& Cook, Array<double>& DFFITS, Array<double>& NormalResidue,
                             Array<double>& PRESS, Array<double>& SemiStdtRes, Array<double>& WtDev) {
     using detail::fdiv;
@@ -146,9 +147,10 @@ Variant Orvel::STAT_Residue(const double& b0, const double& b1, const Array<doub
     return {};
 }
 
-Variant Orvel::STAT_MReg_Statistics(const Matrix& Xh, const Matrix& b, const Matrix& VarCovb, const double& MSE,
-                                    const double& n, double& Estimate, double& Variance, double& sd, double& Alpha,
-                                    double& LowCI, double& HighCI, double& LowPI, double& HighPI) {
+Variant Orvel::STAT_MReg_Statistics(const Matrix& Xh, const Matrix& b, const Matrix& VarCovb,
+                                    const double& MSE, const double& n, double& Estimate, double& Variance,
+                                    double& sd, double& Alpha, double& LowCI, double& HighCI, double& LowPI,
+                                    double& HighPI) {
     const Matrix T = Matrix_TransposeMatrix(Xh);
     const Matrix V = Matrix_MultiplyMatrix(Matrix_MultiplyMatrix(T, VarCovb), Xh);
     const Matrix E = Matrix_MultiplyMatrix(T, b);

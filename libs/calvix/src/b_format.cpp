@@ -18,12 +18,15 @@ std::string ltrim(const std::string& s) {
 std::string Orvel::FormatText(const std::string& Text, const int32_t& TextSize, int16_t* Alignment) {
     if (Text.empty()) return {};
     const int64_t size = TextSize;
-    if (static_cast<int64_t>(Text.size()) > size) return Text.substr(0, static_cast<std::size_t>(std::max<int64_t>(size, 0)));
+    if (static_cast<int64_t>(Text.size()) > size)
+        return Text.substr(0, static_cast<std::size_t>(std::max<int64_t>(size, 0)));
     int16_t align = Alignment ? *Alignment : 0;
     if (align < 1 || align > 3) align = 1;
     if (Alignment) *Alignment = align;
     const int64_t w = size - static_cast<int64_t>(Text.size());
-    const auto spaces = [](int64_t k) { return std::string(static_cast<std::size_t>(std::max<int64_t>(k, 0)), ' '); };
+    const auto spaces = [](int64_t k) {
+        return std::string(static_cast<std::size_t>(std::max<int64_t>(k, 0)), ' ');
+    };
     switch (align) {
         case 2:
             return spaces(w / 2) + Text + spaces(w - w / 2);
@@ -97,9 +100,10 @@ void Orvel::STAT_CPI(const double& a, const double& b, const int32_t& n, const A
     out += std::string(52, ' ') + "Confidence Interval" + std::string(15, ' ') + "Prediction Interval" +
            std::string(9, ' ') + crlf;
     out += std::string(45, ' ') + std::string(32, '-') + "  " + std::string(36, '-') + crlf;
-    out += "    X          Y       Predicted  Residue    s(Yh)  Lower CI  Upper CI  P(CI)  s(Yh New)  Lower PI  "
-           "Upper PI  P(PI)" +
-           crlf;
+    out +=
+        "    X          Y       Predicted  Residue    s(Yh)  Lower CI  Upper CI  P(CI)  s(Yh New)  Lower PI  "
+        "Upper PI  P(PI)" +
+        crlf;
     out += dash + crlf;
     int32_t ciCount = 0, piCount = 0;
     const auto differs = [](double lo, double hi) { return !(lo < 0 && hi > 0); };
@@ -112,9 +116,9 @@ void Orvel::STAT_CPI(const double& a, const double& b, const int32_t& n, const A
         const bool ci = differs(lowCI, upCI), pi = differs(lowPI, upPI);
         ciCount += ci;
         piCount += pi;
-        out += num(x(i), 10, 4) + " " + num(y(i), 10, 4) + " " + num(pred(i), 10, 4) + " " + num(res(i), 8, 4) +
-               " " + num(sYh, 8, 4) + " " + num(lowCI, 9, 4) + " " + num(upCI, 9, 4) + " " +
-               (ci ? "   *    " : "        ") + " " + num(sNew, 8, 4) + " " + num(lowPI, 9, 4) + " " +
+        out += num(x(i), 10, 4) + " " + num(y(i), 10, 4) + " " + num(pred(i), 10, 4) + " " +
+               num(res(i), 8, 4) + " " + num(sYh, 8, 4) + " " + num(lowCI, 9, 4) + " " + num(upCI, 9, 4) +
+               " " + (ci ? "   *    " : "        ") + " " + num(sNew, 8, 4) + " " + num(lowPI, 9, 4) + " " +
                num(upPI, 9, 4) + " " + (pi ? "   *" : "    ") + crlf;
     }
     out += dash + crlf;

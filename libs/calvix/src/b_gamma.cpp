@@ -23,8 +23,8 @@ long long iterationCap(double a) {
 }  // namespace
 
 double Orvel::Gamma_gammln(const double& xx) {
-    static constexpr double cof[6] = {76.18009172947146,     -86.50532032941677,    24.01409824083091,
-                                      -1.231739572450155,    0.1208650973866179e-2, -0.5395239384953e-5};
+    static constexpr double cof[6] = {76.18009172947146,  -86.50532032941677,    24.01409824083091,
+                                      -1.231739572450155, 0.1208650973866179e-2, -0.5395239384953e-5};
     const double x = xx;
     if (std::isnan(x) || x < 0) detail::raise(fault::InvalidCall);
     if (x == 0) detail::raise(fault::DivisionByZero);
@@ -135,9 +135,13 @@ Variant Orvel::Gamma_gcf(double& gammcf, const double& a, const double& x, doubl
     return {};
 }
 
-double Orvel::STAT_Chi2p(const double& chi2, const double& df) { return Gamma_gammp(df / 2, chi2 / 2); }
+double Orvel::STAT_Chi2p(const double& chi2, const double& df) {
+    return Gamma_gammp(df / 2, chi2 / 2);
+}
 
-double Orvel::STAT_Chi2q(const double& chi2, const double& df) { return Gamma_gammq(df / 2, chi2 / 2); }
+double Orvel::STAT_Chi2q(const double& chi2, const double& df) {
+    return Gamma_gammq(df / 2, chi2 / 2);
+}
 
 double Orvel::STAT_Chi2_CDF_INV(const double& cdf, const int32_t& df) {
     constexpr double aa = 0.6931471806;

@@ -44,7 +44,8 @@ double betacfTight(double a, double b, double x) {
 double betaIncTight(double a, double b, double x, double xc) {
     if (x <= 0) return 0;
     if (xc <= 0) return 1;
-    const double lbt = std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log(xc);
+    const double lbt =
+        std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log(xc);
     if (x < (a + 1) / (a + b + 2)) return std::exp(lbt) * betacfTight(a, b, x) / a;
     return 1 - std::exp(lbt) * betacfTight(b, a, xc) / b;
 }

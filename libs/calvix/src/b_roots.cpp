@@ -12,10 +12,14 @@ constexpr double kEpss = 2E-07;
 constexpr int32_t kMaxIt = 80;  // 8 fractional steps times a cycle of 10
 constexpr double kFrac[9] = {0, 0.5, 0.25, 0.75, 0.13, 0.38, 0.62, 0.88, 1};
 
-Complex real(double v) { return {v, 0.0}; }
+Complex real(double v) {
+    return {v, 0.0};
+}
 
 // Round half to even, as the platform's integer conversion does.
-double roundEven(double v) { return std::nearbyint(v); }
+double roundEven(double v) {
+    return std::nearbyint(v);
+}
 }  // namespace
 
 Variant Orvel::Root_laguer(const Array<Complex>& a, const int32_t& m, Complex& x, int32_t& its) {
@@ -38,7 +42,8 @@ Variant Orvel::Root_laguer(const Array<Complex>& a, const int32_t& m, Complex& x
         const Complex g = Complex_Divide(d, b);
         const Complex g2 = Complex_Multiply(g, g);
         const Complex h = Complex_Subtract(g2, Complex_Divide(Complex_Multiply(real(2), f), b));
-        const Complex inner = Complex_Multiply(real(deg - 1.0), Complex_Subtract(Complex_Multiply(real(deg), h), g2));
+        const Complex inner =
+            Complex_Multiply(real(deg - 1.0), Complex_Subtract(Complex_Multiply(real(deg), h), g2));
         const Complex sq = Complex_Power(inner, 0.5);
         Complex gp = Complex_Add(g, sq);
         const Complex gm = Complex_Subtract(g, sq);
@@ -65,7 +70,8 @@ Variant Orvel::Root_laguer(const Array<Complex>& a, const int32_t& m, Complex& x
     return {};
 }
 
-Variant Orvel::Root_zroots(const Array<Complex>& a, const int32_t& m, Array<Complex>& roots, const bool& Polish) {
+Variant Orvel::Root_zroots(const Array<Complex>& a, const int32_t& m, Array<Complex>& roots,
+                           const bool& Polish) {
     const int32_t deg = m;
     // Working copy sized to the degree: any degree the caller's arrays hold is accepted.
     Array<Complex> ad(0, deg + 1);

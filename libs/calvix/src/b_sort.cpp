@@ -108,7 +108,8 @@ void shell(Array<T>& m, int32_t* Interaction, int32_t* TimeElapsed) {
 
 template <class T>
 void quick(Array<T>& m, int64_t l, int64_t r, Counter& count) {
-    const T x = m(static_cast<int64_t>(std::nearbyint((static_cast<double>(l) + static_cast<double>(r)) / 2)));
+    const T x =
+        m(static_cast<int64_t>(std::nearbyint((static_cast<double>(l) + static_cast<double>(r)) / 2)));
     int64_t i = l, j = r;
     while (i <= j) {
         while (m(i) < x && i < r) ++i;
@@ -164,7 +165,8 @@ void stackQuick(int32_t n, Rows<double> rows, const char* name,
             l = stack[s - 1];
             s -= 2;
         } else {
-            const int64_t k = static_cast<int64_t>(std::nearbyint((static_cast<double>(l) + static_cast<double>(ir)) / 2));
+            const int64_t k =
+                static_cast<int64_t>(std::nearbyint((static_cast<double>(l) + static_cast<double>(ir)) / 2));
             rows.swap(k, l + 1);
             if (arr(l) > arr(ir)) rows.swap(l, ir);
             if (arr(l + 1) > arr(ir)) rows.swap(l + 1, ir);
@@ -277,8 +279,8 @@ void Orvel::Sort_QuickNumbers(Array<double>& Matrix, const int32_t& l, const int
                               int32_t* TimeElapsed) {
     quickTop(Matrix, l, r, Interaction, TimeElapsed);
 }
-void Orvel::Sort_QuickText(Array<std::string>& Matrix, const int32_t& l, const int32_t& r, int32_t* Interaction,
-                           int32_t* TimeElapsed) {
+void Orvel::Sort_QuickText(Array<std::string>& Matrix, const int32_t& l, const int32_t& r,
+                           int32_t* Interaction, int32_t* TimeElapsed) {
     quickTop(Matrix, l, r, Interaction, TimeElapsed);
 }
 void Orvel::Sort_Sort1(const int32_t& n, Array<double>& arr) {
@@ -293,7 +295,9 @@ void Orvel::Sort_Sort3(const int32_t& n, Array<double>& arr, Array<double>& brr,
     stackQuick(n, Rows<double>{arr, {&brr, &idx}}, "Sort_Sort3",
                [this](const std::string& t) { notify(t, Icon::None); });
 }
-void Orvel::Sort_HeapSort2(Array<double>& a, Array<double>& b, const int32_t& n) { heap(Rows<double>{a, {&b}}, n); }
+void Orvel::Sort_HeapSort2(Array<double>& a, Array<double>& b, const int32_t& n) {
+    heap(Rows<double>{a, {&b}}, n);
+}
 void Orvel::Sort_HeapSort3(Array<double>& a, Array<double>& b, Array<double>& c, const int32_t& n) {
     heap(Rows<double>{a, {&b, &c}}, n);
 }

@@ -32,7 +32,8 @@ void Orvel::STAT_TTESTSameVar(const Array<double>& data1, const int32_t& n1, con
     STAT_AveVar(data2, n2, ave2, var2);
     const double e1 = var1 / n1, e2 = var2 / n2;
     t = detail::fdiv(ave1 - ave2, detail::fsqrt(e1 + e2));
-    const double df = detail::fdiv((e1 + e2) * (e1 + e2), detail::fdiv(e1 * e1, n1 - 1.0) + detail::fdiv(e2 * e2, n2 - 1.0));
+    const double df = detail::fdiv((e1 + e2) * (e1 + e2),
+                                   detail::fdiv(e1 * e1, n1 - 1.0) + detail::fdiv(e2 * e2, n2 - 1.0));
     Prob = tProb(*this, t, df);
 }
 
@@ -76,8 +77,8 @@ void Orvel::STAT_TTESTDiffVar(const Array<double>& data1, const int32_t& n1, con
 
 // Every statement runs with failures skipped: an IEEE quotient is stored before its fault is
 // noticed, while a failure inside a called member leaves the target as it was.
-void Orvel::STAT_FTEST(const Array<double>& data1, const int32_t& n1, const Array<double>& data2, const int32_t& n2,
-                       double& f, double& Prob) {
+void Orvel::STAT_FTEST(const Array<double>& data1, const int32_t& n1, const Array<double>& data2,
+                       const int32_t& n2, double& f, double& Prob) {
     double ave1 = 0, var1 = 0, ave2 = 0, var2 = 0;
     try {
         STAT_AveVar(data1, n1, ave1, var1);
@@ -107,8 +108,8 @@ void Orvel::STAT_FTEST(const Array<double>& data1, const int32_t& n1, const Arra
 
 void Orvel::STAT_SimulFTest(const Array<double>& x, const Array<double>& y, const double& n, const double& a,
                             const double& b, const double& MeanX, const double& MeanY,
-                            double& Fvalue_DentAndBlackie, double& PFvalue_DentAndBlackie, double& Fvalue_Mayeretal,
-                            double& PFvalue_Mayeretal) {
+                            double& Fvalue_DentAndBlackie, double& PFvalue_DentAndBlackie,
+                            double& Fvalue_Mayeretal, double& PFvalue_Mayeretal) {
     const double nn = n;
     const int64_t N = static_cast<int64_t>(std::nearbyint(nn));
     double S = 0, sse = 0;

@@ -94,7 +94,8 @@ TEST_F(ComplexFns, RealHelpers) {
 TEST_F(ComplexFns, ArcSine) {
     struct Case {
         double x, want;
-    } cases[] = {{0.5, kPi / 6}, {-0.5, -kPi / 6}, {0, 0}, {1, kPi / 2}, {-1, -kPi / 2}, {0.999999, std::asin(0.999999)}};
+    } cases[] = {{0.5, kPi / 6}, {-0.5, -kPi / 6}, {0, 0},
+                 {1, kPi / 2},   {-1, -kPi / 2},   {0.999999, std::asin(0.999999)}};
     for (auto c : cases) EXPECT_NEAR(o.Math_Asin(c.x), c.want, 1e-12) << c.x;
     EXPECT_TRUE(std::isnan(o.Math_Asin(1.5)));
     EXPECT_TRUE(std::isnan(o.Math_Asin(-2)));
@@ -110,9 +111,9 @@ TEST_F(ComplexFns, RoundingLooksAtTheFirstDecimalOnly) {
     for (auto c : cases) EXPECT_EQ(o.Math_Round(c.x, c.up), c.want) << c.x << " up=" << c.up;
 }
 
-using Roots = ComplexFns;
+using PolynomialRoots = ComplexFns;
 
-TEST_F(Roots, CubeRootsOfUnitySortedByRealPart) {
+TEST_F(PolynomialRoots, CubeRootsOfUnitySortedByRealPart) {
     const Array<Complex> a(1, {{-1, 0}, {0, 0}, {0, 0}, {1, 0}});
     for (bool polish : {false, true}) {
         Array<Complex> roots(1, 3);
@@ -128,7 +129,7 @@ TEST_F(Roots, CubeRootsOfUnitySortedByRealPart) {
     EXPECT_TRUE(notes.empty());
 }
 
-TEST_F(Roots, RealRootsGetExactlyZeroImaginaryPart) {
+TEST_F(PolynomialRoots, RealRootsGetExactlyZeroImaginaryPart) {
     const Array<Complex> a(1, {{0, 0}, {-1, 0}, {1, 0}});
     Array<Complex> roots(1, 2);
     o.Root_zroots(a, 2, roots, false);
@@ -138,7 +139,7 @@ TEST_F(Roots, RealRootsGetExactlyZeroImaginaryPart) {
     EXPECT_EQ(roots(2).Im, 0.0);
 }
 
-TEST_F(Roots, MatchRPolyroot) {
+TEST_F(PolynomialRoots, MatchRPolyroot) {
     const auto data = testdata::load("b_r.txt");
     const auto& rows = testdata::section(data, "roots");
     ASSERT_EQ(rows.size() % 3, 0u);
@@ -155,14 +156,15 @@ TEST_F(Roots, MatchRPolyroot) {
             for (int32_t i = 1; i <= m; ++i)
                 found |= std::fabs(roots(i).Re - rows[k + 2][2 * j]) < 1e-4 &&
                          std::fabs(roots(i).Im - rows[k + 2][2 * j + 1]) < 1e-4;
-            EXPECT_TRUE(found) << "degree " << m << " root " << rows[k + 2][2 * j] << "," << rows[k + 2][2 * j + 1];
+            EXPECT_TRUE(found) << "degree " << m << " root " << rows[k + 2][2 * j] << ","
+                               << rows[k + 2][2 * j + 1];
         }
         for (int32_t i = 2; i <= m; ++i) EXPECT_LE(roots(i - 1).Re, roots(i).Re);
     }
 }
 
 // The working table follows the degree: no fixed limit of 100.
-TEST_F(Roots, HighDegreeIsAccepted) {
+TEST_F(PolynomialRoots, HighDegreeIsAccepted) {
     const int32_t m = 110;
     Array<Complex> a(1, m + 1);
     a(1) = {-1, 0};
@@ -173,7 +175,7 @@ TEST_F(Roots, HighDegreeIsAccepted) {
     EXPECT_TRUE(notes.empty());
 }
 
-TEST_F(Roots, LaguerreIterations) {
+TEST_F(PolynomialRoots, LaguerreIterations) {
     const Array<Complex> a(1, {{-1, 0}, {0, 0}, {0, 0}, {1, 0}});
     Complex x{1, 0};
     int32_t its = 0;

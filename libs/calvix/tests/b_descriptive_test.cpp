@@ -13,7 +13,7 @@ using namespace calvix;
 
 namespace {
 
-struct Descriptive : ::testing::Test {
+struct DescriptiveStats : ::testing::Test {
     Orvel o;
     std::vector<std::string> notes;
     void SetUp() override {
@@ -25,7 +25,7 @@ struct Descriptive : ::testing::Test {
     }
 };
 
-TEST_F(Descriptive, MeanAndVarianceOverCorrectedRange) {
+TEST_F(DescriptiveStats, MeanAndVarianceOverCorrectedRange) {
     const Array<double> a(1, {2, 4, 6, 1E-99});
     EXPECT_EQ(o.STAT_Mean(a, nullptr, nullptr, true), 4.0);
     EXPECT_DOUBLE_EQ(o.STAT_Mean(a), 3.0);
@@ -46,7 +46,7 @@ TEST_F(Descriptive, MeanAndVarianceOverCorrectedRange) {
     EXPECT_EQ(o.STAT_Mean(Array<double>(0, {5.0})), 0.0);
 }
 
-TEST_F(Descriptive, MeanAndVarianceFaults) {
+TEST_F(DescriptiveStats, MeanAndVarianceFaults) {
     const Array<double> allMissing(1, {1E-99, 1E-99});
     EXPECT_THROW(o.STAT_Mean(allMissing, nullptr, nullptr, true), OrvelError);
     const Array<double> one(1, {3.0});
@@ -56,7 +56,7 @@ TEST_F(Descriptive, MeanAndVarianceFaults) {
     EXPECT_THROW(o.STAT_Mean(Array<double>(1, {1, 2, 3}), &from, &to), OrvelError);
 }
 
-TEST_F(Descriptive, MomentsMatchReference) {
+TEST_F(DescriptiveStats, MomentsMatchReference) {
     const auto& rows = testdata::section(scipy(), "moments");
     const auto& in = rows[0];
     const auto& want = rows[1];
@@ -69,7 +69,7 @@ TEST_F(Descriptive, MomentsMatchReference) {
     for (int k = 0; k < 9; ++k) EXPECT_NEAR(got[k], want[k], 1e-12 * std::fabs(want[k]) + 1e-14) << k;
 }
 
-TEST_F(Descriptive, MomentsWorkedExampleAndGuards) {
+TEST_F(DescriptiveStats, MomentsWorkedExampleAndGuards) {
     const Array<double> a(1, {1, 2, 3, 4, 5});
     double ave, med, adev, sdev, var, skew, kurt, lo = 0, hi = 0;
     o.STAT_Moments(a, 5, ave, med, adev, sdev, var, skew, kurt, &lo, &hi);
@@ -97,16 +97,15 @@ TEST_F(Descriptive, MomentsWorkedExampleAndGuards) {
     EXPECT_EQ(ave, 77.0);
 }
 
-TEST_F(Descriptive, MedianOfAnyCount) {
+TEST_F(DescriptiveStats, MedianOfAnyCount) {
     struct Case {
         std::vector<double> v;
         bool base0;
         double want;
-    } cases[] = {{{0, -5, -3, -1}, false, -3},
-                 {{0, 4, 1, 3, 2}, false, 2.5},
-                 {{0, 7}, false, 7},          // one value is its own median
-                 {{0, 7, 2}, false, 4.5},     // two give their mean
-                 {{9, 1, 5}, true, 5},        // Base0 takes position 0 in
+    } cases[] = {{{0, -5, -3, -1}, false, -3}, {{0, 4, 1, 3, 2}, false, 2.5},
+                 {{0, 7}, false, 7},       // one value is its own median
+                 {{0, 7, 2}, false, 4.5},  // two give their mean
+                 {{9, 1, 5}, true, 5},     // Base0 takes position 0 in
                  {{9, 1, 5}, false, 3}};
     for (const auto& c : cases) {
         const Array<double> a = Array<double>::fromVector(0, c.v);
@@ -117,7 +116,7 @@ TEST_F(Descriptive, MedianOfAnyCount) {
     EXPECT_TRUE(std::isnan(o.STAT_Median(Array<double>(0, {1.0}))));
 }
 
-TEST_F(Descriptive, AveVarAndMeanVarCoVar) {
+TEST_F(DescriptiveStats, AveVarAndMeanVarCoVar) {
     double ave = 9, var = 9;
     EXPECT_TRUE(o.STAT_AveVar(Array<double>(1, {5.0}), 1, ave, var).isEmpty());
     EXPECT_EQ(ave, 0.0);
@@ -138,7 +137,7 @@ TEST_F(Descriptive, AveVarAndMeanVarCoVar) {
     }
 }
 
-TEST_F(Descriptive, DistancesMatchReference) {
+TEST_F(DescriptiveStats, DistancesMatchReference) {
     const auto& rows = testdata::section(scipy(), "distance");
     const Array<double> x = Array<double>::fromVector(1, rows[0]);
     const Array<double> y = Array<double>::fromVector(1, rows[1]);
@@ -155,12 +154,13 @@ TEST_F(Descriptive, DistancesMatchReference) {
     EXPECT_NEAR(cze, w[5], 1e-14);
     EXPECT_NEAR(kl, w[6], 1e-14);
     const Array<double> zero(1, {0.0});
-    EXPECT_THROW(o.STAT_Distance(Array<double>(1, {1.0}), Array<double>(1, {-1.0}), eu, orders, mink, can, cze, kl),
-                 OrvelError);
+    EXPECT_THROW(
+        o.STAT_Distance(Array<double>(1, {1.0}), Array<double>(1, {-1.0}), eu, orders, mink, can, cze, kl),
+        OrvelError);
     EXPECT_THROW(o.STAT_Distance(x, y, eu, zero, mink, can, cze, kl), OrvelError);
 }
 
-TEST_F(Descriptive, CorrelationOnePass) {
+TEST_F(DescriptiveStats, CorrelationOnePass) {
     const Array<double> x(1, {1, 2, 3, 4}), y(1, {3, 6, 9, 12});
     double mx, my, sx, sy, r, cov;
     o.STAT_Corr(4, x, y, mx, my, sx, sy, r, cov);

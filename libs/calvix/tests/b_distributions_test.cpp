@@ -34,25 +34,25 @@ struct Fixture : ::testing::Test {
 ::testing::AssertionResult near(double got, double want, double rel, double abs = 0) {
     const double tol = std::max(abs, rel * std::fabs(want));
     if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << got << " want " << want << " (diff " << got - want
-                                         << ", tol " << tol << ")";
+    return ::testing::AssertionFailure()
+           << "got " << got << " want " << want << " (diff " << got - want << ", tol " << tol << ")";
 }
 
-using Gamma = Fixture;
+using IncompleteGamma = Fixture;
 
-TEST_F(Gamma, LogGammaMatchesReferenceToLanczosAccuracy) {
+TEST_F(IncompleteGamma, LogGammaMatchesReferenceToLanczosAccuracy) {
     for (const auto& row : testdata::section(scipy(), "gammaln"))
         EXPECT_TRUE(near(o.Gamma_gammln(row[0]), row[1], 1e-13, 2e-9)) << "x=" << row[0];
     EXPECT_TRUE(near(o.Gamma_gammln(0.5), std::log(std::sqrt(std::acos(-1.0))), 0, 1e-10));
 }
 
-TEST_F(Gamma, LogGammaOfNonPositiveArgumentRaises) {
+TEST_F(IncompleteGamma, LogGammaOfNonPositiveArgumentRaises) {
     EXPECT_THROW(o.Gamma_gammln(0.0), OrvelError);
     EXPECT_THROW(o.Gamma_gammln(-1.5), OrvelError);
 }
 
 // Includes arguments up to 1E5 that the published 100-term cap could not reach.
-TEST_F(Gamma, IncompleteGammaMatchesReferenceIncludingLargeArguments) {
+TEST_F(IncompleteGamma, IncompleteGammaMatchesReferenceIncludingLargeArguments) {
     for (const auto& row : testdata::section(scipy(), "gammainc")) {
         const double a = row[0], x = row[1];
         EXPECT_TRUE(near(o.Gamma_gammp(a, x), row[2], 2e-6, 1e-12)) << "P a=" << a << " x=" << x;
@@ -70,7 +70,7 @@ TEST_F(Gamma, IncompleteGammaMatchesReferenceIncludingLargeArguments) {
     EXPECT_TRUE(notes.empty());
 }
 
-TEST_F(Gamma, InvalidArgumentsAreReportedAndGiveNoProbability) {
+TEST_F(IncompleteGamma, InvalidArgumentsAreReportedAndGiveNoProbability) {
     struct Case {
         double a, x;
     } cases[] = {{0, 1}, {-1, 1}, {2, -0.5}};
@@ -95,18 +95,19 @@ TEST_F(Gamma, InvalidArgumentsAreReportedAndGiveNoProbability) {
 
 // The series worker used far outside its region (x much above a) does not converge: it says so and
 // gives no number rather than a plausible 0.
-TEST_F(Gamma, SeriesNonConvergenceIsReported) {
+TEST_F(IncompleteGamma, SeriesNonConvergenceIsReported) {
     double g = 0.5, gln = 0;
     o.Gamma_gser(g, 1.0, 1e6, gln);
     EXPECT_TRUE(std::isnan(g));
-    EXPECT_EQ(notes, std::vector<std::string>{"GSER function: a parameter is too large and/or ITMAX is too small"});
+    EXPECT_EQ(notes,
+              std::vector<std::string>{"GSER function: a parameter is too large and/or ITMAX is too small"});
     // The front ends never send it there: P(1, 1E6) is 1.
     notes.clear();
     EXPECT_EQ(o.Gamma_gammp(1.0, 1e6), 1.0);
     EXPECT_TRUE(notes.empty());
 }
 
-TEST_F(Gamma, ChiSquareTailsAndQuantiles) {
+TEST_F(IncompleteGamma, ChiSquareTailsAndQuantiles) {
     EXPECT_TRUE(near(o.STAT_Chi2p(3.84, 1), 0.94996, 1e-4));
     EXPECT_TRUE(near(o.STAT_Chi2q(3.84, 1), 0.05004, 1e-3));
     for (const auto& row : testdata::section(r(), "qchisq")) {
@@ -116,7 +117,7 @@ TEST_F(Gamma, ChiSquareTailsAndQuantiles) {
     EXPECT_TRUE(notes.empty());
 }
 
-TEST_F(Gamma, ChiSquareQuantileRefusesProbabilitiesOutsideItsRange) {
+TEST_F(IncompleteGamma, ChiSquareQuantileRefusesProbabilitiesOutsideItsRange) {
     EXPECT_EQ(o.STAT_Chi2_CDF_INV(1E-06, 3), 0.0);
     EXPECT_EQ(notes, std::vector<std::string>{"CHI_SQUARE_CDF_INV - Fatal error!"});
     notes.clear();
@@ -125,9 +126,9 @@ TEST_F(Gamma, ChiSquareQuantileRefusesProbabilitiesOutsideItsRange) {
     EXPECT_THROW(o.STAT_Chi2_CDF_INV(0.5, 0), OrvelError);  // no degrees of freedom
 }
 
-using Normal = Fixture;
+using NormalDistribution = Fixture;
 
-TEST_F(Normal, DistributionFunctionsMatchReference) {
+TEST_F(NormalDistribution, DistributionFunctionsMatchReference) {
     for (const auto& row : testdata::section(scipy(), "norm")) {
         const double z = row[0], lower = row[1], upper = row[2], pdf = row[3];
         // AS 66: about 1E-9 absolute (its tail switch is fixed at 7 for the lower tail).
@@ -148,7 +149,7 @@ TEST_F(Normal, DistributionFunctionsMatchReference) {
     }
 }
 
-TEST_F(Normal, QuantilesMatchReferenceToEachAlgorithmsAccuracy) {
+TEST_F(NormalDistribution, QuantilesMatchReferenceToEachAlgorithmsAccuracy) {
     for (const auto& row : testdata::section(scipy(), "normppf")) {
         const double p = row[0], z = row[1];
         EXPECT_TRUE(near(o.STAT_Normal_CDF_INV(p), z, 1e-14, 1e-15)) << p;  // AS 241: 1E-16
@@ -162,7 +163,7 @@ TEST_F(Normal, QuantilesMatchReferenceToEachAlgorithmsAccuracy) {
     }
 }
 
-TEST_F(Normal, EdgeValues) {
+TEST_F(NormalDistribution, EdgeValues) {
     EXPECT_EQ(o.STAT_Normal_CDF_INV(0.0), -9E+99);
     EXPECT_EQ(o.STAT_Normal_CDF_INV(1.0), 9E+99);
     EXPECT_EQ(o.STAT_Normal_CDF_INV(0.5), 0.0);
@@ -188,7 +189,7 @@ TEST_F(Normal, EdgeValues) {
     EXPECT_THROW(o.STAT_STVALN(0.0), OrvelError);
 }
 
-TEST_F(Normal, MachineConstants) {
+TEST_F(NormalDistribution, MachineConstants) {
     EXPECT_EQ(o.STAT_SPMPAR(1), 2.220446049250313E-16);
     EXPECT_EQ(o.STAT_SPMPAR(2), 2.2250738585072014E-308);
     EXPECT_EQ(o.STAT_SPMPAR(3), 1.7976931348623157E+308);

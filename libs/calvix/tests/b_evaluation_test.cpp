@@ -13,7 +13,7 @@ using namespace calvix;
 
 namespace {
 
-struct Evaluation : ::testing::Test {
+struct ModelEvaluation : ::testing::Test {
     Orvel o;
     static const std::map<std::string, testdata::Rows>& r() {
         static const auto d = testdata::load("b_r.txt");
@@ -30,24 +30,26 @@ struct Measures {
     Array<double> comp{1, 5};
 };
 
-void run(Orvel& o, const Array<double>& x, const Array<double>& y, int32_t size, double mx, double my, Measures& m) {
-    o.STAT_ModelMeasures(x, y, size, mx, my, m.r2, m.mb, m.mae, m.pmae, m.msep, m.varmsep, m.comp, m.mef, m.mxe, m.cd);
+void run(Orvel& o, const Array<double>& x, const Array<double>& y, int32_t size, double mx, double my,
+         Measures& m) {
+    o.STAT_ModelMeasures(x, y, size, mx, my, m.r2, m.mb, m.mae, m.pmae, m.msep, m.varmsep, m.comp, m.mef,
+                         m.mxe, m.cd);
 }
 
-TEST_F(Evaluation, ModelMeasuresMatchReference) {
+TEST_F(ModelEvaluation, ModelMeasuresMatchReference) {
     const auto& rows = testdata::section(scipy(), "evaluation");
     const Array<double> x = Array<double>::fromVector(1, rows[0]), y = Array<double>::fromVector(1, rows[1]);
     const auto& w = rows[2];
     Measures m;
     for (int pass = 0; pass < 2; ++pass) {  // the same outputs twice give the same values
         run(o, x, y, 0, w[0], w[1], m);
-        const double got[] = {m.r2, m.mb, m.mae, m.pmae, m.msep, m.varmsep, m.mef, m.mxe, m.cd,
-                              m.comp(1), m.comp(2), m.comp(3), m.comp(4), m.comp(5)};
+        const double got[] = {m.r2,  m.mb, m.mae,     m.pmae,    m.msep,    m.varmsep, m.mef,
+                              m.mxe, m.cd, m.comp(1), m.comp(2), m.comp(3), m.comp(4), m.comp(5)};
         for (int k = 0; k < 14; ++k) EXPECT_NEAR(got[k], w[k + 2], 1e-12 * (1 + std::fabs(w[k + 2]))) << k;
     }
 }
 
-TEST_F(Evaluation, PerfectPredictionAndTooFewPoints) {
+TEST_F(ModelEvaluation, PerfectPredictionAndTooFewPoints) {
     const Array<double> x(1, {1, 3, 2, 5});
     Measures m;
     run(o, x, x, 4, 2.75, 2.75, m);
@@ -63,7 +65,7 @@ TEST_F(Evaluation, PerfectPredictionAndTooFewPoints) {
     EXPECT_EQ(untouched.mef, -9.0);
 }
 
-TEST_F(Evaluation, ModelMeasuresSkipFailingStatements) {
+TEST_F(ModelEvaluation, ModelMeasuresSkipFailingStatements) {
     // All observed values equal: the efficiency keeps its IEEE quotient, r2 is not written.
     const Array<double> x(1, {1, 2, 3}), y(1, {2, 2, 2});
     Measures m;
@@ -73,13 +75,13 @@ TEST_F(Evaluation, ModelMeasuresSkipFailingStatements) {
     // A comparison array shorter than five: the missing positions are skipped.
     Array<double> shortComp(1, 2);
     double r2 = 0, mb, mae, pmae, msep, varmsep, mef, mxe, cd;
-    o.STAT_ModelMeasures(x, Array<double>(1, {1, 3, 2}), 3, 2, 2, r2, mb, mae, pmae, msep, varmsep, shortComp, mef,
-                         mxe, cd);
+    o.STAT_ModelMeasures(x, Array<double>(1, {1, 3, 2}), 3, 2, 2, r2, mb, mae, pmae, msep, varmsep, shortComp,
+                         mef, mxe, cd);
     EXPECT_EQ(shortComp(1), 0.0);
     EXPECT_NEAR(mb, 0.0, 1e-15);
 }
 
-TEST_F(Evaluation, ResistantR2) {
+TEST_F(ModelEvaluation, ResistantR2) {
     const Array<double> y(1, {1, 2, 3, 4, 5, 6}), pred(1, {1.5, 2, 2.5, 4.5, 5, 6.5});
     double r2 = -1, adj = -1;
     o.STAT_ResistantR2(6, y, 3.5, pred, r2, adj);
@@ -91,7 +93,7 @@ TEST_F(Evaluation, ResistantR2) {
     EXPECT_TRUE(std::isinf(adj) || std::isnan(adj));
 }
 
-TEST_F(Evaluation, ResidueDiagnosticsMatchR) {
+TEST_F(ModelEvaluation, ResidueDiagnosticsMatchR) {
     const auto& data = testdata::section(r(), "lmdata");
     const auto& fit = testdata::section(r(), "lmfit")[0];
     const auto& pts = testdata::section(r(), "lmpoint");
@@ -100,8 +102,8 @@ TEST_F(Evaluation, ResidueDiagnosticsMatchR) {
     Array<double> dev(1, n), pred(1, n), res(1, n), ser(1, n), st(1, n), rst(1, n), h(1, n), cook(1, n),
         dffits(1, n), normal(1, n), press(1, n), semi(1, n), wt(1, n);
     double mse = 0;
-    o.STAT_Residue(fit[0], fit[1], x, y, fit[2], fit[3], fit[4], n, mse, dev, pred, res, ser, st, rst, h, cook, dffits,
-                   normal, press, semi, wt);
+    o.STAT_Residue(fit[0], fit[1], x, y, fit[2], fit[3], fit[4], n, mse, dev, pred, res, ser, st, rst, h,
+                   cook, dffits, normal, press, semi, wt);
     EXPECT_NEAR(mse, fit[5], 1e-12);
     for (int32_t i = 1; i <= n; ++i) {
         const auto& p = pts[i - 1];
@@ -123,15 +125,15 @@ TEST_F(Evaluation, ResidueDiagnosticsMatchR) {
             }
 }
 
-TEST_F(Evaluation, ResidueOnTheLineAndTies) {
+TEST_F(ModelEvaluation, ResidueOnTheLineAndTies) {
     const Array<double> x(1, {1, 2, 3, 4}), onLine(1, {3, 5, 7, 9});
     const int32_t n = 4;
     Array<double> a[13];
     for (auto& arr : a) arr.redim(1, n);
     a[11](1) = 99;  // SemiStdtRes stays untouched when MSE is 0
     double mse = -1;
-    o.STAT_Residue(1, 2, x, onLine, 5.0 / 3, 2.5, 6, n, mse, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8],
-                   a[9], a[10], a[11], a[12]);
+    o.STAT_Residue(1, 2, x, onLine, 5.0 / 3, 2.5, 6, n, mse, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
+                   a[8], a[9], a[10], a[11], a[12]);
     EXPECT_EQ(mse, 0.0);
     for (int32_t i = 1; i <= n; ++i) {
         EXPECT_EQ(a[7](i), 0.0);  // Cook
@@ -141,14 +143,14 @@ TEST_F(Evaluation, ResidueOnTheLineAndTies) {
     EXPECT_EQ(a[11](1), 99.0);
     // Tied residuals share a normal score; signs follow the residuals.
     const Array<double> tied(1, {3.5, 5, 7.5, 8.5});  // residuals .5, 0, .5, -.5
-    o.STAT_Residue(1, 2, x, tied, 5.0 / 3, 2.5, 6.125, n, mse, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8],
-                   a[9], a[10], a[11], a[12]);
+    o.STAT_Residue(1, 2, x, tied, 5.0 / 3, 2.5, 6.125, n, mse, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
+                   a[8], a[9], a[10], a[11], a[12]);
     EXPECT_EQ(a[9](1), a[9](3));
     EXPECT_LT(a[9](4), 0.0);
     EXPECT_GT(a[9](1), 0.0);
     // Two points leave no degrees of freedom: the fault reaches the caller.
-    EXPECT_THROW(o.STAT_Residue(1, 2, x, tied, 5.0 / 3, 2.5, 6.125, 2, mse, a[0], a[1], a[2], a[3], a[4], a[5], a[6],
-                                a[7], a[8], a[9], a[10], a[11], a[12]),
+    EXPECT_THROW(o.STAT_Residue(1, 2, x, tied, 5.0 / 3, 2.5, 6.125, 2, mse, a[0], a[1], a[2], a[3], a[4],
+                                a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]),
                  OrvelError);
 }
 
@@ -161,7 +163,7 @@ Matrix column(std::vector<double> v) {
     return m;
 }
 
-TEST_F(Evaluation, RegressionLimitsMatchRPredict) {
+TEST_F(ModelEvaluation, RegressionLimitsMatchRPredict) {
     const auto& data = testdata::section(r(), "lmdata");
     const auto& fit = testdata::section(r(), "lmfit")[0];
     const int n = static_cast<int>(data[0].size());
@@ -192,11 +194,12 @@ TEST_F(Evaluation, RegressionLimitsMatchRPredict) {
     }
     const Matrix bad = column({1, 2, 3});
     double est, var, sd, alpha = 0.05, lci, hci, lpi, hpi;
-    EXPECT_THROW(o.STAT_MReg_Statistics(bad, column({1, 2}), vc, mse, n, est, var, sd, alpha, lci, hci, lpi, hpi),
-                 OrvelError);
+    EXPECT_THROW(
+        o.STAT_MReg_Statistics(bad, column({1, 2}), vc, mse, n, est, var, sd, alpha, lci, hci, lpi, hpi),
+        OrvelError);
 }
 
-TEST_F(Evaluation, RanksWithMidRanksForTies) {
+TEST_F(ModelEvaluation, RanksWithMidRanksForTies) {
     struct Case {
         std::vector<double> sorted, ranks;
         double ties;

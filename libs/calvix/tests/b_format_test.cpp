@@ -13,36 +13,43 @@ using namespace calvix;
 
 namespace {
 
-struct Format : ::testing::Test {
+struct FixedWidthText : ::testing::Test {
     Orvel o;
 };
 
-TEST_F(Format, FormatTextAlignsPadsAndCuts) {
+TEST_F(FixedWidthText, FormatTextAlignsPadsAndCuts) {
     struct Case {
         std::string text;
         int32_t size;
         int16_t align;
         std::string want;
         int16_t alignAfter;
-    } cases[] = {{"ab", 5, 2, " ab  ", 2},     {"ab", 5, 1, "ab   ", 1},  {"ab", 5, 3, "   ab", 3},
-                 {"ab", 5, 7, "ab   ", 1},     {"ab", 5, 0, "ab   ", 1},  {"abcdef", 3, 3, "abc", 3},
-                 {"", 4, 3, "", 3},            {"  ab", 6, 1, "ab  ", 1},  {"  ab", 6, 3, "  ab", 3}};
+    } cases[] = {{"ab", 5, 2, " ab  ", 2}, {"ab", 5, 1, "ab   ", 1},  {"ab", 5, 3, "   ab", 3},
+                 {"ab", 5, 7, "ab   ", 1}, {"ab", 5, 0, "ab   ", 1},  {"abcdef", 3, 3, "abc", 3},
+                 {"", 4, 3, "", 3},        {"  ab", 6, 1, "ab  ", 1}, {"  ab", 6, 3, "  ab", 3}};
     for (auto c : cases) {
         int16_t align = c.align;
-        EXPECT_EQ(o.FormatText(c.text, c.size, &align), c.want) << "'" << c.text << "' " << c.size << " " << c.align;
+        EXPECT_EQ(o.FormatText(c.text, c.size, &align), c.want)
+            << "'" << c.text << "' " << c.size << " " << c.align;
         EXPECT_EQ(align, c.alignAfter);
     }
     EXPECT_EQ(o.FormatText("ab", 4), "ab  ");
 }
 
-TEST_F(Format, FormatOutputFixedWidthNumbers) {
+TEST_F(FixedWidthText, FormatOutputFixedWidthNumbers) {
     struct Case {
         double value;
         int32_t size, dec;
         std::string want;
-    } cases[] = {{3.14159, 10, 4, "    3.1416"}, {3.14159, 5, 4, "  n/a"},   {0, 6, 0, "      "},
-                 {0, 6, 2, "  0.00"},         {0.5, 8, 4, "  0.5000"},   {-3.2, 10, 4, "   -3.2000"},
-                 {2.5, 5, 0, "    3"},        {100, 5, 0, "  100"},      {123456.7, 10, 4, "       n/a"},
+    } cases[] = {{3.14159, 10, 4, "    3.1416"},
+                 {3.14159, 5, 4, "  n/a"},
+                 {0, 6, 0, "      "},
+                 {0, 6, 2, "  0.00"},
+                 {0.5, 8, 4, "  0.5000"},
+                 {-3.2, 10, 4, "   -3.2000"},
+                 {2.5, 5, 0, "    3"},
+                 {100, 5, 0, "  100"},
+                 {123456.7, 10, 4, "       n/a"},
                  {12345, 2, 0, "n/"}};
     for (auto c : cases) {
         Variant v(c.value);
@@ -53,7 +60,7 @@ TEST_F(Format, FormatOutputFixedWidthNumbers) {
     EXPECT_THROW(o.FormatOutput(v, 5, 4), OrvelError);  // no room for the digits the format needs
 }
 
-TEST_F(Format, FormatOutputAlignmentAndProbabilities) {
+TEST_F(FixedWidthText, FormatOutputAlignmentAndProbabilities) {
     Variant v(1.5);
     int16_t align = 0;
     EXPECT_EQ(o.FormatOutput(v, 6, 1, &align), "   1.5");
@@ -75,7 +82,8 @@ TEST_F(Format, FormatOutputAlignmentAndProbabilities) {
 std::vector<std::string> lines(const std::string& t) {
     std::vector<std::string> out;
     std::size_t start = 0;
-    for (std::size_t p; (p = t.find("\r\n", start)) != std::string::npos; start = p + 2) out.push_back(t.substr(start, p - start));
+    for (std::size_t p; (p = t.find("\r\n", start)) != std::string::npos; start = p + 2)
+        out.push_back(t.substr(start, p - start));
     EXPECT_EQ(start, t.size()) << "every line ends with CR LF";
     return out;
 }
@@ -89,7 +97,7 @@ std::vector<double> numbers(const std::string& s) {
     return v;
 }
 
-TEST_F(Format, IntervalTableMatchesR) {
+TEST_F(FixedWidthText, IntervalTableMatchesR) {
     const auto data = testdata::load("b_r.txt");
     const auto& xy = testdata::section(data, "lmdata");
     const auto& fit = testdata::section(data, "lmfit")[0];
@@ -141,7 +149,7 @@ TEST_F(Format, IntervalTableMatchesR) {
     EXPECT_EQ(t2, t);
 }
 
-TEST_F(Format, IntervalTableCountsAndFaults) {
+TEST_F(FixedWidthText, IntervalTableCountsAndFaults) {
     // Points spread around zero: no interval lies clear of zero, the counts print as blanks.
     const Array<double> x(1, {-2, -1, 0, 1, 2}), y(1, {1, -1, 0.5, -0.5, 0.2});
     double prob = 0.95;

@@ -13,7 +13,7 @@ using namespace calvix;
 
 namespace {
 
-struct Sorts : ::testing::Test {
+struct SortFamily : ::testing::Test {
     Orvel o;
     std::vector<std::string> notes;
     void SetUp() override {
@@ -24,7 +24,8 @@ struct Sorts : ::testing::Test {
 std::vector<double> shuffled(int n, unsigned seed, int distinct = 0) {
     std::mt19937 g(seed);
     std::vector<double> v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) v[i] = distinct ? static_cast<double>(g() % distinct) : std::ldexp(double(g()), -7);
+    for (int i = 0; i < n; ++i)
+        v[i] = distinct ? static_cast<double>(g() % distinct) : std::ldexp(double(g()), -7);
     return v;
 }
 
@@ -36,7 +37,7 @@ bool ascending(const Array<double>& a, int64_t from, int64_t to) {
 
 using WholeSort = void (Orvel::*)(Array<double>&, int32_t*, int32_t*);
 
-TEST_F(Sorts, WholeArraySortsOrderAnyLowerBound) {
+TEST_F(SortFamily, WholeArraySortsOrderAnyLowerBound) {
     const std::pair<const char*, WholeSort> sorts[] = {{"bubble", &Orvel::Sort_BubbleNumbers},
                                                        {"selection", &Orvel::Sort_SelectionNumbers},
                                                        {"shell", &Orvel::Sort_ShellNumbers}};
@@ -59,7 +60,7 @@ TEST_F(Sorts, WholeArraySortsOrderAnyLowerBound) {
     }
 }
 
-TEST_F(Sorts, WorkCountersCountTheirEvents) {
+TEST_F(SortFamily, WorkCountersCountTheirEvents) {
     Array<double> a(1, {3, 1, 2});
     int32_t count = 0;
     o.Sort_BubbleNumbers(a, &count);
@@ -77,7 +78,7 @@ TEST_F(Sorts, WorkCountersCountTheirEvents) {
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(Sorts, BubbleIsStableAndCarriesCompanions) {
+TEST_F(SortFamily, BubbleIsStableAndCarriesCompanions) {
     Array<double> key(1, {2, 1, 2, 1, 0});
     Array<double> tag(1, {10, 20, 30, 40, 50});
     Array<double> tag2(1, {-1, -2, -3, -4, -5});
@@ -90,7 +91,7 @@ TEST_F(Sorts, BubbleIsStableAndCarriesCompanions) {
     EXPECT_THROW(o.Sort_BubbleNumbers2(k2, shortTag), OrvelError);
 }
 
-TEST_F(Sorts, TextSortsCompareOrdinally) {
+TEST_F(SortFamily, TextSortsCompareOrdinally) {
     const std::vector<std::string> want = {"B", "a", "b"};
     for (auto sort : {&Orvel::Sort_BubbleText, &Orvel::Sort_SelectionText, &Orvel::Sort_ShellText}) {
         Array<std::string> t(1, {"b", "B", "a"});
@@ -102,7 +103,7 @@ TEST_F(Sorts, TextSortsCompareOrdinally) {
     EXPECT_EQ(t.values(), (std::vector<std::string>{"B", "a", "ab", "abc"}));
 }
 
-TEST_F(Sorts, RecursiveQuicksortCountsTheOuterPassOnly) {
+TEST_F(SortFamily, RecursiveQuicksortCountsTheOuterPassOnly) {
     Array<double> a(1, {6, 5, 4, 3, 2, 1});
     int32_t count = 0;
     o.Sort_QuickNumbers(a, 1, 6, &count);
@@ -123,7 +124,7 @@ TEST_F(Sorts, RecursiveQuicksortCountsTheOuterPassOnly) {
 }
 
 // Positions 1..n, companions travel, many ties, and more than 32767 elements (no 16-bit limit).
-TEST_F(Sorts, StackQuicksortsAndHeapSorts) {
+TEST_F(SortFamily, StackQuicksortsAndHeapSorts) {
     for (int n : {0, 1, 2, 7, 8, 100, 40000}) {
         for (int distinct : {0, 3}) {
             const auto values = shuffled(n, 5 + n, distinct);
@@ -158,13 +159,13 @@ TEST_F(Sorts, StackQuicksortsAndHeapSorts) {
     EXPECT_TRUE(notes.empty());
 }
 
-TEST_F(Sorts, StackQuicksortRefusesNegativeCount) {
+TEST_F(SortFamily, StackQuicksortRefusesNegativeCount) {
     Array<double> a(1, {2, 1});
     EXPECT_THROW(o.Sort_Sort1(-1, a), OrvelError);
     EXPECT_EQ(a, Array<double>(1, {2, 1}));
 }
 
-TEST_F(Sorts, HeapSortOfFiveWithSmallCounts) {
+TEST_F(SortFamily, HeapSortOfFiveWithSmallCounts) {
     Array<double> a(1, {5, 1, 4, 2, 3}), b(1, {50, 10, 40, 20, 30});
     o.Sort_HeapSort2(a, b, 5);
     EXPECT_EQ(a, Array<double>(1, {1, 2, 3, 4, 5}));

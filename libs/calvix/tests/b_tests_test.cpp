@@ -13,7 +13,7 @@ using namespace calvix;
 
 namespace {
 
-struct Tests : ::testing::Test {
+struct ClassicalTests : ::testing::Test {
     Orvel o;
     std::vector<std::string> notes;
     void SetUp() override {
@@ -27,13 +27,15 @@ struct Tests : ::testing::Test {
         static const auto d = testdata::load("b_scipy.txt");
         return d;
     }
-    Array<double> sample(int k) const { return Array<double>::fromVector(1, testdata::section(r(), "samples")[k]); }
+    Array<double> sample(int k) const {
+        return Array<double>::fromVector(1, testdata::section(r(), "samples")[k]);
+    }
 };
 
 // The library's beta routine is accurate to about 3E-07 relative.
 constexpr double kBetaTol = 1e-6;
 
-TEST_F(Tests, IncompleteBetaMatchesReference) {
+TEST_F(ClassicalTests, IncompleteBetaMatchesReference) {
     for (const auto& row : testdata::section(scipy(), "betainc"))
         EXPECT_NEAR(o.STAT_BETAI(row[0], row[1], row[2]), row[3], kBetaTol * row[3] + 1e-12)
             << row[0] << " " << row[1] << " " << row[2];
@@ -46,14 +48,14 @@ TEST_F(Tests, IncompleteBetaMatchesReference) {
 }
 
 // Large parameters need more than the published 100 continued-fraction steps.
-TEST_F(Tests, IncompleteBetaConvergesForLargeParameters) {
+TEST_F(ClassicalTests, IncompleteBetaConvergesForLargeParameters) {
     const double got = o.STAT_BETAI(20000, 20000, 0.5);
     EXPECT_NEAR(got, 0.5, 1e-6);
     EXPECT_NEAR(o.STAT_BETAI(5000, 3000, 0.625), 0.5, 0.01);
     EXPECT_TRUE(notes.empty());
 }
 
-TEST_F(Tests, IncompleteBetaReportsBadArguments) {
+TEST_F(ClassicalTests, IncompleteBetaReportsBadArguments) {
     struct Case {
         double a, b, x;
         const char* note;
@@ -69,7 +71,7 @@ TEST_F(Tests, IncompleteBetaReportsBadArguments) {
     }
 }
 
-TEST_F(Tests, TwoSampleTTestsMatchR) {
+TEST_F(ClassicalTests, TwoSampleTTestsMatchR) {
     const Array<double> a = sample(0), b = sample(1), c = sample(2);
     const auto& rows = testdata::section(r(), "ttest");
     double t = 0, p = 0;
@@ -87,7 +89,7 @@ TEST_F(Tests, TwoSampleTTestsMatchR) {
     EXPECT_NEAR(p, rows[2][3], kBetaTol * 10 * rows[2][3]);
 }
 
-TEST_F(Tests, IdenticalSamplesGiveNoDifference) {
+TEST_F(ClassicalTests, IdenticalSamplesGiveNoDifference) {
     const Array<double> a = sample(0);
     double t = 9, p = 9;
     o.STAT_TTESTSameVar(a, 8, a, 8, t, p);
@@ -103,7 +105,7 @@ TEST_F(Tests, IdenticalSamplesGiveNoDifference) {
     EXPECT_THROW(o.STAT_TTESTSameVar(flat, 3, flat, 3, t, p), OrvelError);
 }
 
-TEST_F(Tests, FTestMatchesRWhicheverSampleComesFirst) {
+TEST_F(ClassicalTests, FTestMatchesRWhicheverSampleComesFirst) {
     const Array<double> a = sample(0), c = sample(2);
     const auto& row = testdata::section(r(), "ftest")[0];
     double f1 = 0, p1 = 0, f2 = 0, p2 = 0;
@@ -115,7 +117,7 @@ TEST_F(Tests, FTestMatchesRWhicheverSampleComesFirst) {
     EXPECT_EQ(p1, p2);
 }
 
-TEST_F(Tests, FTestSkipsFailingStatements) {
+TEST_F(ClassicalTests, FTestSkipsFailingStatements) {
     const Array<double> spread(1, {1, 2, 3, 4}), flat(1, {5, 5, 5, 5});
     double f = 0, p = 0.5;
     o.STAT_FTEST(spread, 4, flat, 4, f, p);
@@ -130,7 +132,7 @@ TEST_F(Tests, FTestSkipsFailingStatements) {
     EXPECT_EQ(notes, std::vector<std::string>{"BETAI function: bad argument a or b"});
 }
 
-TEST_F(Tests, SimultaneousFTest) {
+TEST_F(ClassicalTests, SimultaneousFTest) {
     const Array<double> x(1, {1, 2, 3, 4, 5}), y(1, {1.1, 1.9, 3.2, 3.8, 5.1});
     double fd = -1, pd = -1, fm = -1, pm = -1;
     o.STAT_SimulFTest(x, y, 5, 0, 1, 3, 3.02, fd, pd, fm, pm);
@@ -163,7 +165,7 @@ TEST_F(Tests, SimultaneousFTest) {
     EXPECT_THROW(o.STAT_SimulFTest(x, y3, 2, a, b, mx, my, fd, pd, fm, pm), OrvelError);
 }
 
-TEST_F(Tests, ContingencyTableMatchesR) {
+TEST_F(ClassicalTests, ContingencyTableMatchesR) {
     const auto& rows = testdata::section(r(), "chisq");
     const int32_t ni = static_cast<int32_t>(rows[0][0]), nj = static_cast<int32_t>(rows[0][1]);
     Array2<int32_t> nn(0, ni, 0, nj);
@@ -180,7 +182,7 @@ TEST_F(Tests, ContingencyTableMatchesR) {
     EXPECT_NEAR(ccc, std::sqrt(chisq / (chisq + total)), 1e-14);
 }
 
-TEST_F(Tests, ContingencyTableEdges) {
+TEST_F(ClassicalTests, ContingencyTableEdges) {
     // A row of zeros counts one row less.
     Array2<int32_t> t(1, 1, {{3, 4, 5}, {0, 0, 0}, {6, 2, 1}});
     double prop = 0, chisq, df, p, v = -1, ccc;
