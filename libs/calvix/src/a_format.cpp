@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Internal.h"
@@ -165,38 +166,37 @@ std::string formatSection(double v, const std::vector<Token>& toks, bool& allZer
     while (keep > minDec && fracDigits[keep - 1] == '0') --keep;
 
     // Integer part: fill placeholders from the right; the leftmost takes every remaining digit.
-    std::string intOut;
+    // Built reversed, then turned round once.
+    std::string rev;
+    rev.reserve(intDigits.size() + 8);
     {
-        std::vector<std::string> pieces(intEnd);
         int d = static_cast<int>(intDigits.size()) - 1;
         int groupCount = 0;
-        auto place = [&](std::string& piece, char digit) {
-            if (grouping && groupCount > 0 && groupCount % 3 == 0) piece = "," + piece;
-            piece = std::string(1, digit) + piece;
+        auto place = [&](char digit) {
+            if (grouping && groupCount > 0 && groupCount % 3 == 0) rev += ',';
+            rev += digit;
             ++groupCount;
         };
         for (int i = intEnd - 1; i >= 0; --i) {
             const Token& t = toks[i];
             if (t.kind == Token::Zero || t.kind == Token::Hash) {
                 if (i == firstPh) {
-                    while (d >= 0) place(pieces[i], intDigits[d--]);
-                    if (t.kind == Token::Zero && groupCount == 0) place(pieces[i], '0');
+                    while (d >= 0) place(intDigits[d--]);
+                    if (t.kind == Token::Zero && groupCount == 0) place('0');
                 } else if (d >= 0) {
-                    place(pieces[i], intDigits[d--]);
+                    place(intDigits[d--]);
                 } else if (t.kind == Token::Zero) {
-                    place(pieces[i], '0');
+                    place('0');
                 }
             } else if (t.kind == Token::Literal) {
-                pieces[i] = t.text;
+                rev.append(t.text.rbegin(), t.text.rend());
             } else if (t.kind == Token::Percent) {
-                pieces[i] = std::string(1, '%');
+                rev += '%';
             }
         }
-        if (firstPh < 0) {  // no integer placeholder: digits go in front of the point
-            intOut = intDigits;
-        }
-        for (auto& p : pieces) intOut += p;
+        if (firstPh < 0) rev.append(intDigits.rbegin(), intDigits.rend());
     }
+    std::string intOut(rev.rbegin(), rev.rend());
 
     std::string out = intOut;
     if (pointAt >= 0 && pointAt < mantEnd) {
@@ -241,13 +241,20 @@ std::string formatNumber(double value, std::string_view pattern) {
         auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
         return ec == std::errc() ? std::string(buf, ptr) : std::string();
     }
-    std::vector<std::string> sections = splitSections(pattern);
+    // Patterns repeat (a report formats many values with one pattern): parse each once per thread.
+    thread_local std::unordered_map<std::string, std::vector<std::vector<Token>>> cache;
+    auto it = cache.find(std::string(pattern));
+    if (it == cache.end()) {
+        if (cache.size() > 256) cache.clear();
+        std::vector<std::vector<Token>> parsed;
+        for (const auto& section : splitSections(pattern)) parsed.push_back(tokenize(section));
+        it = cache.emplace(std::string(pattern), std::move(parsed)).first;
+    }
+    const auto& sections = it->second;
     bool allZero = false;
-    if (value == 0.0 && sections.size() >= 3 && !sections[2].empty())
-        return formatSection(0.0, tokenize(sections[2]), allZero);
-    if (value < 0.0 && sections.size() >= 2 && !sections[1].empty())
-        return formatSection(value, tokenize(sections[1]), allZero);
-    std::string body = formatSection(value, tokenize(sections[0]), allZero);
+    if (value == 0.0 && sections.size() >= 3 && !sections[2].empty()) return formatSection(0.0, sections[2], allZero);
+    if (value < 0.0 && sections.size() >= 2 && !sections[1].empty()) return formatSection(value, sections[1], allZero);
+    std::string body = formatSection(value, sections[0], allZero);
     // A negative value that rounds to zero is shown without its sign.
     if (value < 0.0 && !allZero) body = "-" + body;
     return body;

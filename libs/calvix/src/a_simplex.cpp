@@ -1,6 +1,7 @@
 // Two-phase simplex on a full tableau (Dantzig's entering rule, first index on ties, 1E-07 zeroing),
 // with its plain-text report.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,15 @@ struct Simplex {
             // A row already free of sub-tolerance entries is unchanged by a zero multiplier.
             if (tiq == 0.0 && clean[i]) continue;
             double* ri = T.row(i);
+            // Column q is updated too and reset below; the loop stays branch-free so it vectorises.
+            bool finite = true;
             for (int64_t j = 1; j <= R; ++j) {
-                if (j == q) continue;
                 double v = ri[j] - (rp[j] * tiq) / piv;
-                if (std::fabs(v) < kTol) v = 0.0;
-                if (!std::isfinite(v)) detail::raise(fault::Overflow);
+                v = std::fabs(v) < kTol ? 0.0 : v;
+                finite &= std::fabs(v) <= std::numeric_limits<double>::max();
                 ri[j] = v;
             }
+            if (!finite) detail::raise(fault::Overflow);
             clean[i] = true;
         }
         for (int64_t j = 1; j <= R; ++j) {
