@@ -53,6 +53,20 @@ TEST(FeedsSection, LayoutOfTheSection) {
     EXPECT_EQ(lines[2 + 93], basic::textForm(f.IsoButyric));
 }
 
+TEST(FeedsSection, ALineBreakInsideATextCannotShiftTheLines) {
+    Simulation sim;
+    feedsAndGroups(sim, 2);
+    sim.FeedsCollection.item(1)->Category = "Two\r\nlines";
+    sim.FeedsCollection.item(2)->IntRefNum = "lone\nfeed";
+    const auto lines = sectionLines(sim.FeedsCollection);
+    ASSERT_EQ(lines.size(), 3u + 2u * 94u);
+    EXPECT_EQ(lines[2 + 6], "Two  lines");
+    FeedCollection back;
+    auto in = basic::LineReader::fromBytes(joinCrlf(lines));
+    ASSERT_TRUE(readFeedsSection(in, back).ok());
+    EXPECT_EQ(back.item(2)->IntRefNum, "lone feed");
+}
+
 TEST(FeedsCollectionFileTest, ReadsBackWhatWasWrittenAndResetsTheRations) {
     TestProgram p;
     feedsAndGroups(p.sim, 30);
