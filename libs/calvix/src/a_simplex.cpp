@@ -2,6 +2,7 @@
 // with its plain-text report.
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,10 @@ struct Simplex {
         B[p] = q;
     }
 
-    StepResult step(int64_t r) {
+    // One pivot step on objective row r. Dantzig's rule: the first most negative entry enters, the
+    // first row of smallest ratio leaves. With `bland` (only after a basis has repeated, i.e. the
+    // programme cycles) the first negative entry enters and ties leave by smallest basic column.
+    StepResult step(int64_t r, bool bland, bool& degenerate) {
         int64_t q = 0;
         double runMin = -kTol;
         const double* rr = T.row(r);
@@ -85,6 +89,7 @@ struct Simplex {
             if (rr[j] < runMin) {
                 runMin = rr[j];
                 q = j;
+                if (bland) break;
             }
         if (q == 0) return StepResult::Optimal;
         int64_t p = 0;
@@ -93,23 +98,35 @@ struct Simplex {
             const double tiq = T(i, q);
             if (tiq > kTol) {
                 const double v = T(i, R) / tiq;
-                if (v < ratio) {
+                if (v < ratio || (bland && v == ratio && B[i] < B[p])) {
                     ratio = v;
                     p = i;
                 }
             }
         }
         if (ratio == kBig) return StepResult::Unbounded;
+        degenerate = ratio == 0.0;
         pivot(p, q);
         return StepResult::Pivoted;
     }
 
-    // Pivots until the phase ends; a cap guards against cycling on degenerate programmes.
+    // Pivots until the phase ends. Bases met during a run of degenerate pivots are remembered; a
+    // repeat means the rules cycle, and the phase finishes under Bland's rule, which cannot cycle.
+    // A programme that does not cycle never repeats a basis and gets exactly the pivots above.
     StepResult runPhase(int64_t r) {
         const int64_t cap = 50 * (m + W) + 1000;
+        std::set<std::vector<int64_t>> seen;
+        bool bland = false;
         for (int64_t k = 0; k < cap; ++k) {
-            StepResult s = step(r);
+            bool degenerate = false;
+            StepResult s = step(r, bland, degenerate);
             if (s != StepResult::Pivoted) return s;
+            if (bland) continue;
+            if (!degenerate) {
+                seen.clear();
+            } else if (!seen.insert(B).second) {
+                bland = true;
+            }
         }
         return StepResult::Pivoted;  // still pivoting: the cap was reached
     }

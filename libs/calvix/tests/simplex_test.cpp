@@ -229,6 +229,17 @@ TEST(SimplexRules, NegativeRightHandSidesOfEqualAndGreaterRowsAreSolved) {
     EXPECT_NEAR(r.solution(2), 3, 1e-12);
 }
 
+TEST(SimplexRules, CyclingProgrammeStillEnds) {
+    // Beale's programme cycles under the first-index tie rules; the repeated basis is noticed and the
+    // phase finishes with an anti-cycling rule (optimum -1.25 at x = (1, 0, 1, 0), as HiGHS finds).
+    Lp beale{4, 3, 0, 0, false, {-0.75, 20, -0.5, 6}, {0, 0, 1}, {{0.25, -8, -1, 9}, {0.5, -12, -0.5, 3}, {0, 0, 1, 0}}};
+    LpRun r = solve(beale);
+    ASSERT_TRUE(r.ok) << r.msg;
+    EXPECT_EQ(r.obj, -1.25);
+    EXPECT_NEAR(r.solution(1), 1, 1e-12);
+    EXPECT_NEAR(r.solution(3), 1, 1e-12);
+}
+
 TEST(SimplexErrors, FaultsEndInTheErrorBlock) {
     Orvel o;
     Array2<double> A(0, 1, 0, 1);
