@@ -31,8 +31,12 @@ inline std::string oneLine(std::string_view text) {
     return out;
 }
 
-inline void putText(basic::LineWriter& w, std::string_view text) { w.writeLine(oneLine(text)); }
-inline void putFlag(basic::LineWriter& w, bool v) { w.writeLine(basic::flagText(v)); }
+inline void putText(basic::LineWriter& w, std::string_view text) {
+    w.writeLine(oneLine(text));
+}
+inline void putFlag(basic::LineWriter& w, bool v) {
+    w.writeLine(basic::flagText(v));
+}
 
 template <class T>
 void putNumber(basic::LineWriter& w, T v, Enc enc) {

@@ -46,8 +46,8 @@ std::string ErrorTrap::messageText(int16_t errorNumber, const std::string& descr
 
 void ErrorTrap::UnrecoverableError(int16_t errorNumber, const std::string& description,
                                    const std::string& objectName, const std::string& procedureName) {
-    prompts_.messageBox(messageText(errorNumber, description, objectName, procedureName), "Un-Recoverable Error",
-                        ui::Buttons::OK, ui::Icon::Critical);
+    prompts_.messageBox(messageText(errorNumber, description, objectName, procedureName),
+                        "Un-Recoverable Error", ui::Buttons::OK, ui::Icon::Critical);
     LogEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
     exit_(EXIT_FAILURE);
 }
@@ -64,8 +64,8 @@ bool ErrorTrap::LogEvent(const std::string& text) {
     std::string lines;
     std::error_code ec;
     if (!std::filesystem::exists(logFile_, ec)) {
-        lines = date + "Vesk - VERSION:" + basic::Str(int32_t{version_.major}) + basic::Str(int32_t{version_.minor}) +
-                basic::Str(int32_t{version_.revision}) + "\r\n";
+        lines = date + "Vesk - VERSION:" + basic::Str(int32_t{version_.major}) +
+                basic::Str(int32_t{version_.minor}) + basic::Str(int32_t{version_.revision}) + "\r\n";
     } else if (!LogRunStarted) {
         lines = "\r\n" + date + "NEW SESSION\r\n";
     }
@@ -74,7 +74,8 @@ bool ErrorTrap::LogEvent(const std::string& text) {
         std::filesystem::create_directories(logFile_.parent_path(), ec);
         basic::appendToFile(logFile_, basic::utf8ToWindows1252(lines));
     } catch (const basic::VbError& e) {
-        std::fprintf(stderr, "Vesk: cannot write the log %s: %s\n", logFile_.c_str(), e.description().c_str());
+        std::fprintf(stderr, "Vesk: cannot write the log %s: %s\n", logFile_.c_str(),
+                     e.description().c_str());
         return false;
     }
     LogRunStarted = true;

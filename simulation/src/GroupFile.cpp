@@ -148,7 +148,8 @@ ReadError readGroupSection(basic::LineReader& in, AnimalGroupClass& group) {
         // An empty file is no file of this kind either.
         std::string header;
         in.tryReadLine(header);
-        if (header != kGroupHeader && header != kGroupHeaderOld) return datalines::readError(ReadStatus::WrongHeader);
+        if (header != kGroupHeader && header != kGroupHeaderOld)
+            return datalines::readError(ReadStatus::WrongHeader);
         for (const auto& line : groupLines()) datalines::readLine(in, *g, line);
         const int n = g->Bat_NumFeeds;
         if (n > 0) {
@@ -178,7 +179,8 @@ std::string uniqueGroupName(const AnimalGroupCollection& groups, const std::stri
     }
 }
 
-bool AnimalGroupFile::save(const std::filesystem::path& path, const Simulation& sim, const std::string& groupName) {
+bool AnimalGroupFile::save(const std::filesystem::path& path, const Simulation& sim,
+                           const std::string& groupName) {
     error_.clear();
     const AnimalGroupClass* group = sim.findGroup(groupName);
     if (!group) {

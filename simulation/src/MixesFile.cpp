@@ -45,7 +45,8 @@ ReadError readMixesSection(basic::LineReader& in, MixCollection& mixes) {
         // An empty file is no file of this kind either.
         std::string header;
         in.tryReadLine(header);
-        if (header != kMixesHeader && header != kMixesHeaderOld) return datalines::readError(ReadStatus::WrongHeader);
+        if (header != kMixesHeader && header != kMixesHeaderOld)
+            return datalines::readError(ReadStatus::WrongHeader);
         const int count = basic::toInteger(in.readLine());
         if (count < 0) return datalines::readError(ReadStatus::Damaged, basic::vberr::kInvalidProcedureCall);
         for (int k = 0; k < count; ++k) {
@@ -97,7 +98,8 @@ bool MixFile::load(const std::filesystem::path& path, Simulation& sim, ui::Promp
         }
         mix = readMixBlock(in);
         const std::string end = in.readLine();
-        if (end != kMixFileEnd && end != kMixFileEndOld) readError_ = datalines::readError(ReadStatus::WrongEndLine);
+        if (end != kMixFileEnd && end != kMixFileEndOld)
+            readError_ = datalines::readError(ReadStatus::WrongEndLine);
     } catch (const basic::VbError& e) {
         readError_ = datalines::readErrorOf(e);
     }
@@ -115,8 +117,11 @@ bool MixFile::load(const std::filesystem::path& path, Simulation& sim, ui::Promp
     // collections compare their keys.
     for (const auto& other : sim.MixesCollection) {
         if (basic::equalsNoCase(other->MixName, mix.MixName)) {
-            error_ = "A mix with this name already exists in the simulation.\r\nIf you still wish to load this mix, "
-                     "please rename '" + mix.MixName + "' and try again.";
+            error_ =
+                "A mix with this name already exists in the simulation.\r\nIf you still wish to load this "
+                "mix, "
+                "please rename '" +
+                mix.MixName + "' and try again.";
             prompts.messageBox(error_, "Mix Name Already Exists", ui::Buttons::OK, ui::Icon::Information);
             return false;
         }
@@ -125,16 +130,20 @@ bool MixFile::load(const std::filesystem::path& path, Simulation& sim, ui::Promp
         for (const auto& other : sim.MixesCollection) {
             if (other->MixFeeds.contains(component->FeedName)) {
                 error_ = "The feed :  '" + component->FeedName + "' in this mix already exists in the '" +
-                         other->MixName + "' mix in this simulation.\r\nIf you wish you load this mix, you will " +
+                         other->MixName +
+                         "' mix in this simulation.\r\nIf you wish you load this mix, you will " +
                          "first need to remove this feed from '" + other->MixName + "', then try again.";
-                prompts.messageBox(error_, "Mix Feed Already In Simulation", ui::Buttons::OK, ui::Icon::Information);
+                prompts.messageBox(error_, "Mix Feed Already In Simulation", ui::Buttons::OK,
+                                   ui::Icon::Information);
                 return false;
             }
         }
         if (sim.FeedsCollection.contains(component->FeedName)) {
-            error_ = "The feed :  '" + component->FeedName + "' in this mix already exists in this simulation." +
-                     "\r\nIf you wish you load this mix, you will first need to remove this feed, then try again.";
-            prompts.messageBox(error_, "Mix Feed Already In Simulation", ui::Buttons::OK, ui::Icon::Information);
+            error_ =
+                "The feed :  '" + component->FeedName + "' in this mix already exists in this simulation." +
+                "\r\nIf you wish you load this mix, you will first need to remove this feed, then try again.";
+            prompts.messageBox(error_, "Mix Feed Already In Simulation", ui::Buttons::OK,
+                               ui::Icon::Information);
             return false;
         }
     }

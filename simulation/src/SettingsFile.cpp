@@ -14,7 +14,8 @@ bool SettingsFile::save(const std::filesystem::path& path, const ProgramSettings
     try {
         basic::LineWriter out;
         out.writeLine(kSettingsHeaderStart + basic::textForm(int32_t{version.major}) + "." +
-                      basic::textForm(int32_t{version.minor}) + "." + basic::textForm(int32_t{version.revision}));
+                      basic::textForm(int32_t{version.minor}) + "." +
+                      basic::textForm(int32_t{version.revision}));
         putText(out, sim.SimulationFolder);
         putText(out, sim.SimulationFileName);
         putFlag(out, s.AutoSaveOnExit);
@@ -43,9 +44,9 @@ bool SettingsFile::save(const std::filesystem::path& path, const ProgramSettings
         const int n = s.NumFeedLibraries > 0 ? s.NumFeedLibraries : 0;
         out.writeLine(basic::textForm(static_cast<int16_t>(n)));
         for (int k = 0; k < n; ++k) {
-            const FeedLibraryEntry row =
-                static_cast<size_t>(k) < s.FeedLibraries.size() ? s.FeedLibraries[static_cast<size_t>(k)]
-                                                                : FeedLibraryEntry{};
+            const FeedLibraryEntry row = static_cast<size_t>(k) < s.FeedLibraries.size()
+                                             ? s.FeedLibraries[static_cast<size_t>(k)]
+                                             : FeedLibraryEntry{};
             putText(out, row.LibraryName);
             putText(out, row.LibraryFileName);
             putText(out, row.LibraryFilePath);
@@ -186,7 +187,8 @@ bool SettingsFile::load(const std::filesystem::path& path, ProgramSettings& sett
         const bool missing =
             e.number() == basic::vberr::kFileNotFound || e.number() == basic::vberr::kPathNotFound;
         if (!missing) {
-            prompts.messageBox(kSettingsCorruptedText, kSettingsCorruptedTitle, ui::Buttons::OK, ui::Icon::Critical);
+            prompts.messageBox(kSettingsCorruptedText, kSettingsCorruptedTitle, ui::Buttons::OK,
+                               ui::Icon::Critical);
         }
         if (standard) standard();
         return false;

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "DataLines.h"
+#include "simulation/Defaults.h"
 #include "simulation/FeedsFile.h"
 #include "simulation/GroupFile.h"
-#include "simulation/Defaults.h"
 #include "simulation/MixesFile.h"
 
 namespace vesk {
@@ -61,8 +61,8 @@ std::vector<std::string> commentLines(const std::string& comments) {
 
 basic::LineWriter SimulationFileWriter::compose(const Simulation& sim, ProgramVersion version) {
     basic::LineWriter out;
-    out.writeLine("Version " + basic::textForm(int32_t{version.major}) + "." + basic::textForm(int32_t{version.minor}) +
-                  "." + basic::textForm(int32_t{version.revision}));
+    out.writeLine("Version " + basic::textForm(int32_t{version.major}) + "." +
+                  basic::textForm(int32_t{version.minor}) + "." + basic::textForm(int32_t{version.revision}));
     out.writeLine(kSimulationHeader);
     datalines::putText(out, sim.SimulationName);
     datalines::putFlag(out, sim.MetricUnits);
@@ -91,7 +91,8 @@ basic::LineWriter SimulationFileWriter::compose(const Simulation& sim, ProgramVe
     return out;
 }
 
-bool SimulationFileWriter::write(const std::filesystem::path& path, const Simulation& sim, ProgramVersion version) {
+bool SimulationFileWriter::write(const std::filesystem::path& path, const Simulation& sim,
+                                 ProgramVersion version) {
     number_ = 0;
     error_.clear();
     try {
@@ -241,7 +242,8 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
             auto& listed = rations[static_cast<size_t>(k - 1)];
             // Usually the block lists the feeds as they are: then it is the ration already.
             bool asListed = listed.count() == c.feeds.count();
-            for (int f = 1; asListed && f <= listed.count(); ++f) asListed = listed.keyAt(f) == c.feeds.keyAt(f);
+            for (int f = 1; asListed && f <= listed.count(); ++f)
+                asListed = listed.keyAt(f) == c.feeds.keyAt(f);
             if (asListed) {
                 c.groups.item(k)->QtyFed = std::move(listed);
                 continue;
@@ -254,7 +256,8 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
             c.groups.item(k)->QtyFed = std::move(ration);
         }
     } catch (const VbError& e) {
-        fail(e.number() == vberr::kTypeMismatch ? Failure::BadValue : Failure::Other, e.number(), e.description());
+        fail(e.number() == vberr::kTypeMismatch ? Failure::BadValue : Failure::Other, e.number(),
+             e.description());
         return false;
     }
     content = std::move(c);
@@ -319,12 +322,14 @@ void LoadSimulationDataFile(ProgramContext& ctx, std::filesystem::path& path) {
         SimulationFileContent content;
         if (reader.read(path, content)) {
             if (ctx.settings.TreeVisible) {
-                for (const auto& group : sim.AnimalGroupsCollection) ctx.shell.RemoveGroupFromTree(group->Name);
+                for (const auto& group : sim.AnimalGroupsCollection)
+                    ctx.shell.RemoveGroupFromTree(group->Name);
             }
             const size_t renamed = content.renamedGroups.size();
             installSimulation(sim, std::move(content));
             for (size_t k = 0; k < renamed; ++k) {
-                prompts.messageBox(kDuplicateGroupText, kDuplicateGroupTitle, ui::Buttons::OK, ui::Icon::Information);
+                prompts.messageBox(kDuplicateGroupText, kDuplicateGroupTitle, ui::Buttons::OK,
+                                   ui::Icon::Information);
             }
             if (!loading) ctx.shell.SimParametersSetUp();
             if (ctx.settings.TreeVisible) ctx.shell.SetUpTree();
@@ -334,10 +339,12 @@ void LoadSimulationDataFile(ProgramContext& ctx, std::filesystem::path& path) {
         const bool isDefault = sim.SimulationFileName == kDefaultSimulationFileName;
         const int number = reader.errorNumber();
         if (!reader.sectionMessage().empty()) {
-            prompts.messageBox(reader.sectionMessage(), reader.sectionTitle(), ui::Buttons::OK, reader.sectionIcon());
+            prompts.messageBox(reader.sectionMessage(), reader.sectionTitle(), ui::Buttons::OK,
+                               reader.sectionIcon());
         }
         switch (reader.failure()) {
-            case Failure::None: return;
+            case Failure::None:
+                return;
             case Failure::Open:
                 if (number == basic::vberr::kFileNotFound && isDefault) {
                     prompts.messageBox("No default simulation data file has been found." + kCrLf + kCrLf +
@@ -350,7 +357,8 @@ void LoadSimulationDataFile(ProgramContext& ctx, std::filesystem::path& path) {
                 if (number == basic::vberr::kFileNotFound || number == kDiskNotReady) {
                     prompts.messageBox("Your previous simulation data file cannot be found." + kCrLf + kCrLf +
                                            "Therefore, the default simulation file will be loaded.",
-                                       "Simulation Data File Not Found", ui::Buttons::OK, ui::Icon::Information);
+                                       "Simulation Data File Not Found", ui::Buttons::OK,
+                                       ui::Icon::Information);
                     sim.SimulationFolder = veskFilesFolder(ctx.shellState.AppDataFolder).string();
                     sim.SimulationFileName = kDefaultSimulationFileName;
                     sim.SimulationName = sim.SimulationFileName;
@@ -359,9 +367,10 @@ void LoadSimulationDataFile(ProgramContext& ctx, std::filesystem::path& path) {
                 }
                 if (number == basic::vberr::kPathNotFound) {
                     if (isDefault) {
-                        prompts.messageBox("Cannot find the drive path Default Simulation Data File was saved to." +
-                                               kCrLf + "Creating a new Default Simulation Data File instead.",
-                                           "Path Not Found", ui::Buttons::OK, ui::Icon::Critical);
+                        prompts.messageBox(
+                            "Cannot find the drive path Default Simulation Data File was saved to." + kCrLf +
+                                "Creating a new Default Simulation Data File instead.",
+                            "Path Not Found", ui::Buttons::OK, ui::Icon::Critical);
                         CreateDefaultSimulation(ctx);
                     } else {
                         prompts.messageBox("Cannot find the drive path you last used." + kCrLf +

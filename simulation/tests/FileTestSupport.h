@@ -70,8 +70,8 @@ public:
     ScratchFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         static int serial = 0;
-        std::string name = std::string("vesk_files_") + std::to_string(::getpid()) + "_" + info->test_suite_name() +
-                           "_" + info->name() + "_" + std::to_string(++serial);
+        std::string name = std::string("vesk_files_") + std::to_string(::getpid()) + "_" +
+                           info->test_suite_name() + "_" + info->name() + "_" + std::to_string(++serial);
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = fs::temp_directory_path() / name;
@@ -130,12 +130,18 @@ public:
 
     float single() {
         switch (pick(6)) {
-            case 0: return static_cast<float>(pick(1000));
-            case 1: return std::bit_cast<float>(static_cast<uint32_t>(gen_()) & 0x7F7FFFFFu);  // finite
-            case 2: return -std::bit_cast<float>(static_cast<uint32_t>(gen_()) & 0x3FFFFFFFu);
-            case 3: return 0.1f * static_cast<float>(pick(100));
-            case 4: return std::bit_cast<float>(static_cast<uint32_t>(pick(0x7FFFFF) + 1));  // denormal
-            default: return 1.0f / static_cast<float>(pick(999) + 1);
+            case 0:
+                return static_cast<float>(pick(1000));
+            case 1:
+                return std::bit_cast<float>(static_cast<uint32_t>(gen_()) & 0x7F7FFFFFu);  // finite
+            case 2:
+                return -std::bit_cast<float>(static_cast<uint32_t>(gen_()) & 0x3FFFFFFFu);
+            case 3:
+                return 0.1f * static_cast<float>(pick(100));
+            case 4:
+                return std::bit_cast<float>(static_cast<uint32_t>(pick(0x7FFFFF) + 1));  // denormal
+            default:
+                return 1.0f / static_cast<float>(pick(999) + 1);
         }
     }
     int16_t integer() { return static_cast<int16_t>(static_cast<int>(pick(65536)) - 32768); }
@@ -143,7 +149,8 @@ public:
     bool flag() { return pick(2) == 1; }
     // Texts with blanks at the ends, code-page letters and empty ones.
     std::string text() {
-        static const char* const parts[] = {"Hay", " Corn ", "Caf\xC3\xA9", "\xE2\x82\xAC price", "", "a.b,c", "x"};
+        static const char* const parts[] = {"Hay",   " Corn ", "Caf\xC3\xA9", "\xE2\x82\xAC price", "",
+                                            "a.b,c", "x"};
         if (pick(8) == 0) return {};
         return std::string(parts[pick(7)]) + std::to_string(pick(1000)) + (pick(4) == 0 ? " " : "");
     }
@@ -152,11 +159,21 @@ public:
     void fill(Record& r, std::span<const FieldInfo<Record>> table) {
         for (const auto& f : table) {
             switch (f.kind()) {
-                case FieldKind::Single: f.single(r) = single(); break;
-                case FieldKind::Integer: f.integer(r) = integer(); break;
-                case FieldKind::Long: f.longValue(r) = longValue(); break;
-                case FieldKind::Boolean: f.boolean(r) = flag(); break;
-                case FieldKind::String: f.text(r) = text(); break;
+                case FieldKind::Single:
+                    f.single(r) = single();
+                    break;
+                case FieldKind::Integer:
+                    f.integer(r) = integer();
+                    break;
+                case FieldKind::Long:
+                    f.longValue(r) = longValue();
+                    break;
+                case FieldKind::Boolean:
+                    f.boolean(r) = flag();
+                    break;
+                case FieldKind::String:
+                    f.text(r) = text();
+                    break;
             }
         }
     }
@@ -178,18 +195,26 @@ void expectSameFields(const Record& a, const Record& b, std::span<const FieldInf
                 EXPECT_EQ(std::bit_cast<uint32_t>(f.single(a)), std::bit_cast<uint32_t>(f.single(b)))
                     << f.name << ": " << f.single(a) << " vs " << f.single(b);
                 break;
-            case FieldKind::Integer: EXPECT_EQ(f.integer(a), f.integer(b)) << f.name; break;
-            case FieldKind::Long: EXPECT_EQ(f.longValue(a), f.longValue(b)) << f.name; break;
-            case FieldKind::Boolean: EXPECT_EQ(f.boolean(a), f.boolean(b)) << f.name; break;
-            case FieldKind::String: EXPECT_EQ(f.text(a), f.text(b)) << f.name; break;
+            case FieldKind::Integer:
+                EXPECT_EQ(f.integer(a), f.integer(b)) << f.name;
+                break;
+            case FieldKind::Long:
+                EXPECT_EQ(f.longValue(a), f.longValue(b)) << f.name;
+                break;
+            case FieldKind::Boolean:
+                EXPECT_EQ(f.boolean(a), f.boolean(b)) << f.name;
+                break;
+            case FieldKind::String:
+                EXPECT_EQ(f.text(a), f.text(b)) << f.name;
+                break;
         }
     }
 }
 
 // Feed fields the feed record does not store.
 inline const std::set<std::string>& unstoredFeedFields() {
-    static const std::set<std::string> names = {"TDN", "DIP", "MEng", "NEm", "NEg", "CHO_C",
-                                                "Protein_C", "ID_CHO_C", "ID_Protein_C"};
+    static const std::set<std::string> names = {"TDN",   "DIP",       "MEng",     "NEm",         "NEg",
+                                                "CHO_C", "Protein_C", "ID_CHO_C", "ID_Protein_C"};
     return names;
 }
 // Mix components store the record only up to VitEBio.
@@ -203,8 +228,8 @@ inline const std::set<std::string>& unstoredComponentFields() {
     return names;
 }
 
-inline std::shared_ptr<FeedClass> makeFeed(RecordFiller& fill, const std::string& name, bool component = false,
-                                           const std::string& mixName = {}) {
+inline std::shared_ptr<FeedClass> makeFeed(RecordFiller& fill, const std::string& name,
+                                           bool component = false, const std::string& mixName = {}) {
     auto f = std::make_shared<FeedClass>();
     fill.fill(*f, feedFields());
     f->FeedName = name;
@@ -293,7 +318,8 @@ inline void expectSameSimulation(const Simulation& a, const Simulation& b) {
     EXPECT_EQ(a.SimulationComments, b.SimulationComments);
     ASSERT_EQ(a.FeedsCollection.count(), b.FeedsCollection.count());
     for (int k = 1; k <= a.FeedsCollection.count(); ++k) {
-        expectSameFields(*a.FeedsCollection.item(k), *b.FeedsCollection.item(k), feedFields(), unstoredFeedFields());
+        expectSameFields(*a.FeedsCollection.item(k), *b.FeedsCollection.item(k), feedFields(),
+                         unstoredFeedFields());
     }
     ASSERT_EQ(a.MixesCollection.count(), b.MixesCollection.count());
     for (int k = 1; k <= a.MixesCollection.count(); ++k) {

@@ -27,7 +27,9 @@ struct ProgramRun {
     std::vector<int> exits;
     ErrorTrap trap;
     ProgramRun(const fs::path& log, std::tm now, ProgramVersion version = {1, 0, 23})
-        : trap(prompts, log, version, [this](int status) { exits.push_back(status); }, [now] { return now; }) {}
+        : trap(
+              prompts, log, version, [this](int status) { exits.push_back(status); }, [now] { return now; }) {
+    }
 };
 
 }  // namespace
@@ -92,7 +94,8 @@ TEST(ErrorTrapTest, ProcedureErrorsReachTheTrapThroughTheContext) {
     TestProgram p;
     // A fault inside a procedure that hands its errors to the trap ends the program there.
     try {
-        p.ctx.errorTrap.UnrecoverableError(basic::VbError(457, "Collection"), "General", "CreateDefaultSimulation");
+        p.ctx.errorTrap.UnrecoverableError(basic::VbError(457, "Collection"), "General",
+                                           "CreateDefaultSimulation");
         FAIL() << "the trap returned to its caller";
     } catch (const ProgramEnded& e) {
         EXPECT_EQ(e.status, EXIT_FAILURE);
@@ -100,5 +103,6 @@ TEST(ErrorTrapTest, ProcedureErrorsReachTheTrapThroughTheContext) {
     EXPECT_EQ(p.prompts.lastMessage().title, "Un-Recoverable Error");
     EXPECT_NE(p.prompts.lastMessage().text.find("Error Number :   457"), std::string::npos);
     EXPECT_EQ(crlfLines(readBytes(p.folder / "log" / "Vesk.LOG")).size(), 2u);
-    EXPECT_EQ(logFilePath("/home/u/.local/share"), fs::path("/home/u/.local/share/Kelmor/Vesk Files/Vesk.LOG"));
+    EXPECT_EQ(logFilePath("/home/u/.local/share"),
+              fs::path("/home/u/.local/share/Kelmor/Vesk Files/Vesk.LOG"));
 }

@@ -142,7 +142,8 @@ TEST(FeedsCollectionFileTest, DamagedFilesAreRefusedAndChangeNothing) {
     } cases[] = {
         {"header in other letter case", [](Lines& l) { l[0] = "vesk feeds collection data file"; },
          "Incorrect File Format", ui::Icon::None},
-        {"header with a trailing blank", [](Lines& l) { l[0] += " "; }, "Incorrect File Format", ui::Icon::None},
+        {"header with a trailing blank", [](Lines& l) { l[0] += " "; }, "Incorrect File Format",
+         ui::Icon::None},
         {"empty file", [](Lines& l) { l.clear(); }, "Incorrect File Format", ui::Icon::None},
         {"count says 2 over 3 records", [](Lines& l) { l[1] = "2"; }, "Error Loading Input File",
          ui::Icon::Critical},
@@ -157,7 +158,8 @@ TEST(FeedsCollectionFileTest, DamagedFilesAreRefusedAndChangeNothing) {
          "Error Loading Input File", ui::Icon::Critical},
         {"count too large for its type", [](Lines& l) { l[1] = "40000"; }, "Error Loading Input File",
          ui::Icon::Critical},
-        {"wrong end line", [](Lines& l) { l.back() = "End"; }, "Error Loading Input File", ui::Icon::Critical},
+        {"wrong end line", [](Lines& l) { l.back() = "End"; }, "Error Loading Input File",
+         ui::Icon::Critical},
     };
     Simulation source;
     feedsAndGroups(source, 3, 21);

@@ -44,9 +44,10 @@ TEST(GroupSection, LayoutOfTheSection) {
     EXPECT_EQ(lines[53], " 0 ") << "TotalDMFed";
     EXPECT_EQ(lines[54], " 1 ") << "IntakeScalar";
     // Bound factors: the NDF pair follows the eNDF pair, the DMI pair precedes MET.
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 55, lines.begin() + 77),
-              (std::vector<std::string>{"1", "1.1", "1", "1.1", "1", "10", "1", "10", "1", "1", "1", "1.1", "0.8",
-                                        "1.1", "1", "10", "1", "1", "1", "1.1", "1", "1.1"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 55, lines.begin() + 77),
+        (std::vector<std::string>{"1",   "1.1", "1",   "1.1", "1",  "10", "1", "10", "1",   "1", "1",
+                                  "1.1", "0.8", "1.1", "1",   "10", "1",  "1", "1",  "1.1", "1", "1.1"}));
     EXPECT_EQ(lines[77], "2");
     EXPECT_EQ((std::vector<std::string>(lines.begin() + 78, lines.begin() + 82)),
               (std::vector<std::string>{"Hay", "True", "Corn", "False"}));
@@ -79,12 +80,15 @@ TEST(GroupSection, OlderWordsPairFlagsAndRefusals) {
         ReadStatus status;
     } cases[] = {
         {"older header and end line",
-         [](Lines& l) { l[0] = "Pelto Animal Group Data File", l.back() = "End of Pelto Animal Group Data File"; },
+         [](Lines& l) {
+             l[0] = "Pelto Animal Group Data File", l.back() = "End of Pelto Animal Group Data File";
+         },
          ReadStatus::Ok},
         {"pair flag written as a number", [](Lines& l) { l[79] = "1", l[81] = "0"; }, ReadStatus::Ok},
         {"wrong header", [](Lines& l) { l[0] = "Vesk Feeds Collection Data File"; }, ReadStatus::WrongHeader},
         {"empty", [](Lines& l) { l.clear(); }, ReadStatus::WrongHeader},
-        {"wrong end line", [](Lines& l) { l.back() = "End of Vesk Simulation Data File"; }, ReadStatus::WrongEndLine},
+        {"wrong end line", [](Lines& l) { l.back() = "End of Vesk Simulation Data File"; },
+         ReadStatus::WrongEndLine},
         {"one pair short", [](Lines& l) { l[77] = "1"; }, ReadStatus::BadValue},
         {"letters in a weight", [](Lines& l) { l[7] = "heavy"; }, ReadStatus::BadValue},
         {"fraction in an Integer", [](Lines& l) { l[12] = "122.5"; }, ReadStatus::Ok},
@@ -133,9 +137,10 @@ TEST(AnimalGroupFileTest, LoadsIntoTheSimulationWithAZeroRationAndAFreeName) {
         EXPECT_EQ(p.sim.CurrentGroupName, expected);
         ASSERT_EQ(p.prompts.messages().size(), 1u);
         EXPECT_EQ(p.prompts.lastMessage().title, "Duplicate Animal Group Name");
-        EXPECT_EQ(p.prompts.lastMessage().text,
-                  "This Animal Group's name has been incremented to differentiate it from one\rthat has already "
-                  "been loaded.");
+        EXPECT_EQ(
+            p.prompts.lastMessage().text,
+            "This Animal Group's name has been incremented to differentiate it from one\rthat has already "
+            "been loaded.");
     }
     const auto& loaded = *p.sim.AnimalGroupsCollection.item("Group 1 #3");
     EXPECT_EQ(loaded.Name, "Group 1 #3");
@@ -173,8 +178,10 @@ TEST(AnimalGroupFileTest, RefusedFilesAddNothing) {
     } cases[] = {
         {"wrong header", [](Lines& l) { l[0] = "Vesk Simulation Data File"; }, "Incorrect File Format",
          ui::Icon::None},
-        {"wrong end line", [](Lines& l) { l.back() = "End"; }, "Error Loading Input File", ui::Icon::Critical},
-        {"letters in a number", [](Lines& l) { l[5] = "old"; }, "Error Loading Input File", ui::Icon::Critical},
+        {"wrong end line", [](Lines& l) { l.back() = "End"; }, "Error Loading Input File",
+         ui::Icon::Critical},
+        {"letters in a number", [](Lines& l) { l[5] = "old"; }, "Error Loading Input File",
+         ui::Icon::Critical},
         {"truncated", [](Lines& l) { l.resize(60); }, "Error Loading Input File", ui::Icon::Critical},
     };
     for (const auto& c : cases) {

@@ -34,7 +34,8 @@ std::string snapshot(const Simulation& sim) {
 }
 
 // A mix file holding one mix of the given components, made in a simulation of its own.
-void writeMixFile(const fs::path& path, const std::string& mixName, const std::vector<std::string>& components) {
+void writeMixFile(const fs::path& path, const std::string& mixName,
+                  const std::vector<std::string>& components) {
     Simulation other;
     RecordFiller fill(17);
     auto mix = std::make_shared<MixClass>();
@@ -93,7 +94,8 @@ TEST(MixesSection, ThreeComponentsReadBackWithoutTheFermentationFields) {
     EXPECT_EQ(m.NumMixFds, 3);
     EXPECT_EQ(m.MixTotal, 1234.5678f);
     for (int k = 1; k <= 3; ++k) {
-        expectSameFields(*m.MixFeeds.item(k), *mix->MixFeeds.item(k), feedFields(), unstoredComponentFields());
+        expectSameFields(*m.MixFeeds.item(k), *mix->MixFeeds.item(k), feedFields(),
+                         unstoredComponentFields());
         EXPECT_EQ(m.MixFeeds.item(k)->Sugar, 0.0f);
         EXPECT_NE(m.MixFeeds.item(k).get(), mix->MixFeeds.item(k).get()) << "components of their own";
     }
@@ -123,10 +125,12 @@ TEST(MixesSection, CountsAndRefusals) {
         ReadStatus status;
     } cases[] = {
         {"older header", [](Lines& l) { l[0] = "Pelto Mixes Collection Data File"; }, ReadStatus::Ok},
-        {"older end line", [](Lines& l) { l.back() = "End of Pelto Mixes Collection Data File"; }, ReadStatus::Ok},
+        {"older end line", [](Lines& l) { l.back() = "End of Pelto Mixes Collection Data File"; },
+         ReadStatus::Ok},
         {"wrong header", [](Lines& l) { l[0] = "Vesk Mixes"; }, ReadStatus::WrongHeader},
         {"empty section", [](Lines& l) { l.clear(); }, ReadStatus::WrongHeader},
-        {"wrong end line", [](Lines& l) { l.back() = "End of Vesk Feeds-Mix Data File"; }, ReadStatus::WrongEndLine},
+        {"wrong end line", [](Lines& l) { l.back() = "End of Vesk Feeds-Mix Data File"; },
+         ReadStatus::WrongEndLine},
         {"mix count one short", [](Lines& l) { l[1] = " 1 "; }, ReadStatus::WrongEndLine},
         {"negative mix count", [](Lines& l) { l[1] = "-1"; }, ReadStatus::Damaged},
         {"letters in a count", [&](Lines& l) { l[firstCount] = "three"; }, ReadStatus::BadValue},
@@ -200,15 +204,26 @@ TEST(MixFileTest, NamesTheSimulationUsesAreRefusedBeforeAnythingChanges) {
         const char* title;
         const char* text;
     } cases[] = {
-        {"same mix name", "TMR", {"Other (M)"}, "Mix Name Already Exists",
-         "A mix with this name already exists in the simulation.\r\nIf you still wish to load this mix, please "
+        {"same mix name",
+         "TMR",
+         {"Other (M)"},
+         "Mix Name Already Exists",
+         "A mix with this name already exists in the simulation.\r\nIf you still wish to load this mix, "
+         "please "
          "rename 'TMR' and try again."},
         {"mix name in other case", "tmr", {"Other (M)"}, "Mix Name Already Exists", "rename 'tmr'"},
-        {"second component in a mix", "New", {"Fresh (M)", "Meal (M)"}, "Mix Feed Already In Simulation",
-         "The feed :  'Meal (M)' in this mix already exists in the 'TMR' mix in this simulation.\r\nIf you wish "
+        {"second component in a mix",
+         "New",
+         {"Fresh (M)", "Meal (M)"},
+         "Mix Feed Already In Simulation",
+         "The feed :  'Meal (M)' in this mix already exists in the 'TMR' mix in this simulation.\r\nIf you "
+         "wish "
          "you load this mix, you will first need to remove this feed from 'TMR', then try again."},
         {"component in other case", "New", {"MEAL (m)"}, "Mix Feed Already In Simulation", "'TMR' mix"},
-        {"component named like an ordinary feed", "New", {"feed 2"}, "Mix Feed Already In Simulation",
+        {"component named like an ordinary feed",
+         "New",
+         {"feed 2"},
+         "Mix Feed Already In Simulation",
          "The feed :  'feed 2' in this mix already exists in this simulation."},
     };
     for (const auto& c : cases) {
@@ -224,7 +239,8 @@ TEST(MixFileTest, NamesTheSimulationUsesAreRefusedBeforeAnythingChanges) {
         EXPECT_FALSE(file.load(p.folder / "second.vskx", p.sim, p.prompts));
         EXPECT_EQ(p.prompts.lastMessage().title, c.title);
         EXPECT_EQ(p.prompts.lastMessage().icon, ui::Icon::Information);
-        EXPECT_NE(p.prompts.lastMessage().text.find(c.text), std::string::npos) << p.prompts.lastMessage().text;
+        EXPECT_NE(p.prompts.lastMessage().text.find(c.text), std::string::npos)
+            << p.prompts.lastMessage().text;
         EXPECT_EQ(snapshot(p.sim), before);
     }
 }
@@ -243,8 +259,8 @@ TEST(MixFileTest, HeadersEndLinesAndDamage) {
     } cases[] = {
         {"older header", [](Lines& l) { l[0] = "Pelto Feeds-Mix Data File"; }, true, nullptr},
         {"older header and end line",
-         [](Lines& l) { l[0] = "Pelto Feeds-Mix Data File", l.back() = "End of Pelto Feeds-Mix Data File"; }, true,
-         nullptr},
+         [](Lines& l) { l[0] = "Pelto Feeds-Mix Data File", l.back() = "End of Pelto Feeds-Mix Data File"; },
+         true, nullptr},
         {"section end line", [](Lines& l) { l.back() = "End of Vesk Mixes Collection Data File"; }, false,
          "Error Loading Input File"},
         {"not a mix file", [](Lines& l) { l[0] = "Vesk Feeds Collection Data File"; }, false, nullptr},

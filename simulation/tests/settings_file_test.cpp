@@ -30,8 +30,8 @@ void unusualSettings(ProgramSettings& s) {
     s.ZoomPercent = 75;
     s.ZoomMode = 2;
     s.ShowReportOptions = false;
-    s.FeedLibraries = {{"One", "one.mdb", "/a", "secret"}, {"Two", "two.mdb", "/b", ""},
-                       {"Three", "three.mdb", "/c", ""}, {"Four", "four.mdb", "/d", ""},
+    s.FeedLibraries = {{"One", "one.mdb", "/a", "secret"},        {"Two", "two.mdb", "/b", ""},
+                       {"Three", "three.mdb", "/c", ""},          {"Four", "four.mdb", "/d", ""},
                        {"Mine", "mine.sqlite", "/home/me", "pw"}, {"Yours", "yours.sqlite", "/home/you", ""}};
     s.NumFeedLibraries = 6;
     s.CurrentFeedLibrary = {"Mine", "/home/me", "mine.sqlite", "pw"};
@@ -134,11 +134,13 @@ TEST(SettingsFileTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(s.CurrentFeedLibrary.LibraryName, "Mine");
     EXPECT_EQ(s.CurrentFeedLibrary.LibraryFilePath, "/home/me");
     EXPECT_EQ(s.CurrentFeedLibrary.LibraryFileName, "mine.sqlite");
-    const bool flags[] = {s.AutoSaveOnExit, s.TreeVisible, s.DefaultSummaryByAnimalType, s.ShowReportOptions,
-                          s.ShowToolbarText, s.RunCompOnChange, s.NegRumBalAdj, s.AdjPepDegEscp};
+    const bool flags[] = {s.AutoSaveOnExit,    s.TreeVisible,     s.DefaultSummaryByAnimalType,
+                          s.ShowReportOptions, s.ShowToolbarText, s.RunCompOnChange,
+                          s.NegRumBalAdj,      s.AdjPepDegEscp};
     for (bool f : flags) EXPECT_FALSE(f);
-    const bool on[] = {s.ShowIterativeOptimizer, s.ShowAdvancedOptions, s.PrtB3Adjust, s.IonoForAll, s.CopyLPMatrix,
-                       s.UseBeefNRC, s.UseHarwin, s.AdvancedUrinaryN, s.MicrobialAsh, s.UseCB2ForPB3};
+    const bool on[] = {s.ShowIterativeOptimizer, s.ShowAdvancedOptions, s.PrtB3Adjust, s.IonoForAll,
+                       s.CopyLPMatrix,           s.UseBeefNRC,          s.UseHarwin,   s.AdvancedUrinaryN,
+                       s.MicrobialAsh,           s.UseCB2ForPB3};
     for (bool f : on) EXPECT_TRUE(f);
     EXPECT_EQ(s.ReservedSetting1, "kept");
     EXPECT_EQ(s.ReservedSetting2, "also kept");
@@ -219,7 +221,8 @@ TEST(SettingsFileTest, DamagedFilesShowTheMessageAndKeepNothingOfThem) {
         const char* what;
         std::function<void(Lines&)> damage;
     } cases[] = {
-        {"no point after the 37th character", [](Lines& l) { l[0] = "Vesk Default Settings File - Version 1"; }},
+        {"no point after the 37th character",
+         [](Lines& l) { l[0] = "Vesk Default Settings File - Version 1"; }},
         {"one point only", [](Lines& l) { l[0] = "Vesk Default Settings File - Version 1.0"; }},
         {"letters in the version", [](Lines& l) { l[0] = "Vesk Default Settings File - Version a.b.c"; }},
         {"short header", [](Lines& l) { l[0] = "Settings"; }},
@@ -241,9 +244,10 @@ TEST(SettingsFileTest, DamagedFilesShowTheMessageAndKeepNothingOfThem) {
         EXPECT_FALSE(General::LoadDefaultDataFile(p.ctx));
         ASSERT_EQ(p.prompts.messages().size(), 1u);
         EXPECT_EQ(p.prompts.lastMessage().title, "Cannot Load Default Settings Data File");
-        EXPECT_EQ(p.prompts.lastMessage().text,
-                  "Your Default Settings file is either corrupted or invalid.\r\nTherefore, standard settings will "
-                  "be used, instead, and a new Default Settings File will be created.");
+        EXPECT_EQ(
+            p.prompts.lastMessage().text,
+            "Your Default Settings file is either corrupted or invalid.\r\nTherefore, standard settings will "
+            "be used, instead, and a new Default Settings File will be created.");
         EXPECT_EQ(p.prompts.lastMessage().icon, ui::Icon::Critical);
         EXPECT_TRUE(p.settings.AutoSaveOnExit) << "standard settings";
         EXPECT_EQ(p.settings.HeaderFontName, "Times New Roman");

@@ -25,7 +25,8 @@ bool readInto(const fs::path& path, Simulation& sim, SimulationFileReader* reade
 }
 
 // Rewrites every line of a file's bytes.
-std::string mapLines(const std::string& bytes, const std::function<std::string(size_t, const std::string&)>& f) {
+std::string mapLines(const std::string& bytes,
+                     const std::function<std::string(size_t, const std::string&)>& f) {
     auto lines = crlfLines(bytes);
     for (size_t k = 0; k < lines.size(); ++k) lines[k] = f(k, lines[k]);
     return joinCrlf(lines);
@@ -42,7 +43,8 @@ TEST(SimulationFileLayout, DefaultSimulationSavesLineForLine) {
     const auto written = crlfLines(readBytes(path));
     ASSERT_EQ(written.size(), expected.size());
     for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(written[k], expected[k]) << "line " << k + 1;
-    EXPECT_EQ(readBytes(path), readBytes(dataFile("default_simulation.vsks"))) << "every line ends with CR LF";
+    EXPECT_EQ(readBytes(path), readBytes(dataFile("default_simulation.vsks")))
+        << "every line ends with CR LF";
     EXPECT_TRUE(p.prompts.messages().empty());
     EXPECT_EQ(p.shell.count("RetrieveCurrentInputs"), 1);
     EXPECT_EQ(p.shell.status, "Ready");
@@ -59,7 +61,8 @@ TEST(SimulationFileLayout, HandWrittenDefaultFileLoadsAsTheDefaultSimulation) {
     TestProgram q;
     General::CreateDefaultSimulation(q.ctx);
     expectSameSimulation(p.sim, q.sim);
-    EXPECT_EQ(p.sim.SimulationName, "default_simulation.vsks") << "the name is the file's, line 3 is not read";
+    EXPECT_EQ(p.sim.SimulationName, "default_simulation.vsks")
+        << "the name is the file's, line 3 is not read";
     EXPECT_EQ(p.sim.CurrentGroupName, "Default Animal Group");
     EXPECT_EQ(p.sim.CurrentFeedName, kDefaultFeed);
     EXPECT_EQ(p.sim.CurrentMixName, "");
@@ -251,41 +254,98 @@ TEST(SimulationFileDamage, EachDamageHasItsMessageAndFallback) {
         Fallback fallback;
         const char* textPart;
     } cases[] = {
-        {"empty file", [](Lines& l) { l.clear(); }, {"Error"}, NewDefault,
-         "Error Number :   62\r\nError Description :  Input past end of file\r\n\r\nCannot Load Default Data File."},
-        {"version without points", [](Lines& l) { l[0] = "Version 1"; }, {"Error"}, NewDefault, "Number :   5"},
-        {"letters in the version", [](Lines& l) { l[0] = "Version 1.x.0"; }, {"Corrupted File"}, NewDefault,
+        {"empty file",
+         [](Lines& l) { l.clear(); },
+         {"Error"},
+         NewDefault,
+         "Error Number :   62\r\nError Description :  Input past end of file\r\n\r\nCannot Load Default Data "
+         "File."},
+        {"version without points",
+         [](Lines& l) { l[0] = "Version 1"; },
+         {"Error"},
+         NewDefault,
+         "Number :   5"},
+        {"letters in the version",
+         [](Lines& l) { l[0] = "Version 1.x.0"; },
+         {"Corrupted File"},
+         NewDefault,
          "The simulation data file has been corrupted."},
-        {"wrong header", [](Lines& l) { l[1] = "Vesk Simulation Data"; }, {"Incorrect File Format"}, DefaultFile,
+        {"wrong header",
+         [](Lines& l) { l[1] = "Vesk Simulation Data"; },
+         {"Incorrect File Format"},
+         DefaultFile,
          "This is not a Vesk Simulation File.  Load process aborted."},
-        {"header in other letter case", [](Lines& l) { l[1] = "vesk simulation data file"; },
-         {"Incorrect File Format"}, DefaultFile, "Load process aborted."},
-        {"flag that is no flag", [](Lines& l) { l[3] = "Maybe"; }, {"Corrupted File"}, NewDefault, "corrupted"},
-        {"truncated in the feeds", [](Lines& l) { l.resize(60); }, {"Error"}, DefaultFile,
+        {"header in other letter case",
+         [](Lines& l) { l[1] = "vesk simulation data file"; },
+         {"Incorrect File Format"},
+         DefaultFile,
+         "Load process aborted."},
+        {"flag that is no flag",
+         [](Lines& l) { l[3] = "Maybe"; },
+         {"Corrupted File"},
+         NewDefault,
+         "corrupted"},
+        {"truncated in the feeds",
+         [](Lines& l) { l.resize(60); },
+         {"Error"},
+         DefaultFile,
          "Error Number :   62\r\nError Description :  Input past end of file\r\n\r\n"
          "Cannot Load Data File.  Loading Default Data instead."},
-        {"truncated in a group", [](Lines& l) { l.resize(l.size() - 40); }, {"Error"}, DefaultFile,
+        {"truncated in a group",
+         [](Lines& l) { l.resize(l.size() - 40); },
+         {"Error"},
+         DefaultFile,
          "Cannot Load Data File."},
-        {"letters in a feed number", [&](Lines& l) { l[find(l, "Feed 2") + 13] = "3x"; },
-         {"Simulation Load Error"}, DefaultFile, "either incompatible or has been corrupted."},
-        {"empty feed number", [&](Lines& l) { l[find(l, "Feed 2") + 13] = ""; }, {"Simulation Load Error"},
-         DefaultFile, "incompatible"},
-        {"feed count one short", [&](Lines& l) { l[find(l, kFeedsHeader) + 1] = "3"; },
-         {"Error Loading Input File", "Simulation Load Error"}, DefaultFile, "incompatible"},
-        {"feed names differing in case", [&](Lines& l) { l[find(l, "Feed 2")] = "FEED 1"; }, {"Error"},
-         DefaultFile, "Number :   457"},
-        {"feed count zero", [&](Lines& l) { l[find(l, kFeedsHeader) + 1] = "0"; }, {"Error"}, DefaultFile,
+        {"letters in a feed number",
+         [&](Lines& l) { l[find(l, "Feed 2") + 13] = "3x"; },
+         {"Simulation Load Error"},
+         DefaultFile,
+         "either incompatible or has been corrupted."},
+        {"empty feed number",
+         [&](Lines& l) { l[find(l, "Feed 2") + 13] = ""; },
+         {"Simulation Load Error"},
+         DefaultFile,
+         "incompatible"},
+        {"feed count one short",
+         [&](Lines& l) { l[find(l, kFeedsHeader) + 1] = "3"; },
+         {"Error Loading Input File", "Simulation Load Error"},
+         DefaultFile,
+         "incompatible"},
+        {"feed names differing in case",
+         [&](Lines& l) { l[find(l, "Feed 2")] = "FEED 1"; },
+         {"Error"},
+         DefaultFile,
+         "Number :   457"},
+        {"feed count zero",
+         [&](Lines& l) { l[find(l, kFeedsHeader) + 1] = "0"; },
+         {"Error"},
+         DefaultFile,
          "Cannot Load Data File."},
-        {"mix count one short", [&](Lines& l) { l[find(l, "Vesk Mixes Collection Data File") + 1] = " 0 "; },
-         {"Error Loading Input File", "Simulation Load Error"}, DefaultFile, "incompatible"},
-        {"letters in a mix total", [&](Lines& l) { l[find(l, "Mix 1") + 2] = "lots"; }, {"Simulation Load Error"},
-         DefaultFile, "incompatible"},
-        {"too large a mix total", [&](Lines& l) { l[find(l, "Mix 1") + 2] = " 1E+39 "; }, {"Error"}, DefaultFile,
+        {"mix count one short",
+         [&](Lines& l) { l[find(l, "Vesk Mixes Collection Data File") + 1] = " 0 "; },
+         {"Error Loading Input File", "Simulation Load Error"},
+         DefaultFile,
+         "incompatible"},
+        {"letters in a mix total",
+         [&](Lines& l) { l[find(l, "Mix 1") + 2] = "lots"; },
+         {"Simulation Load Error"},
+         DefaultFile,
+         "incompatible"},
+        {"too large a mix total",
+         [&](Lines& l) { l[find(l, "Mix 1") + 2] = " 1E+39 "; },
+         {"Error"},
+         DefaultFile,
          "Number :   6"},
-        {"letters in a group number", [&](Lines& l) { l[find(l, "Group 1") + 4] = "sixty"; }, {"Corrupted File"},
-         NewDefault, "corrupted"},
-        {"letters in a quantity", [&](Lines& l) { l[find(l, "Feed 1", 2) + 1] = " one "; }, {"Corrupted File"},
-         NewDefault, "corrupted"},
+        {"letters in a group number",
+         [&](Lines& l) { l[find(l, "Group 1") + 4] = "sixty"; },
+         {"Corrupted File"},
+         NewDefault,
+         "corrupted"},
+        {"letters in a quantity",
+         [&](Lines& l) { l[find(l, "Feed 1", 2) + 1] = " one "; },
+         {"Corrupted File"},
+         NewDefault,
+         "corrupted"},
         {"no groups",
          [&](Lines& l) {
              const size_t count = find(l, "Vesk Animal Group Data File") - 1;
@@ -293,14 +353,23 @@ TEST(SimulationFileDamage, EachDamageHasItsMessageAndFallback) {
              l.erase(l.begin() + static_cast<std::ptrdiff_t>(count + 1), l.end() - 1);
          },
          {"Error"},
-         DefaultFile, "Error Number :   5\r\nError Description :  Invalid procedure call or argument"},
+         DefaultFile,
+         "Error Number :   5\r\nError Description :  Invalid procedure call or argument"},
         {"group count one short",
          [&](Lines& l) { l[find(l, "Vesk Animal Group Data File") - 1] = " 1 "; },
-         {"Simulation Load Error"}, DefaultFile, "incompatible"},
-        {"wrong group header", [&](Lines& l) { l[find(l, "Vesk Animal Group Data File", 2)] = "Animal Group"; },
-         {"Incorrect File Format", "Simulation Load Error"}, DefaultFile, "incompatible"},
-        {"wrong end line", [](Lines& l) { l.back() = "End of Vesk Simulation"; }, {"Simulation Load Error"},
-         DefaultFile, "incompatible"},
+         {"Simulation Load Error"},
+         DefaultFile,
+         "incompatible"},
+        {"wrong group header",
+         [&](Lines& l) { l[find(l, "Vesk Animal Group Data File", 2)] = "Animal Group"; },
+         {"Incorrect File Format", "Simulation Load Error"},
+         DefaultFile,
+         "incompatible"},
+        {"wrong end line",
+         [](Lines& l) { l.back() = "End of Vesk Simulation"; },
+         {"Simulation Load Error"},
+         DefaultFile,
+         "incompatible"},
     };
 
     for (const auto& c : cases) {
@@ -331,7 +400,8 @@ TEST(SimulationFileDamage, EachDamageHasItsMessageAndFallback) {
         auto loadPath = path;
         General::LoadSimulationDataFile(p.ctx, loadPath);
         EXPECT_EQ(p.titles(), c.titles);
-        EXPECT_NE(p.prompts.lastMessage().text.find(c.textPart), std::string::npos) << p.prompts.lastMessage().text;
+        EXPECT_NE(p.prompts.lastMessage().text.find(c.textPart), std::string::npos)
+            << p.prompts.lastMessage().text;
         EXPECT_TRUE(p.exits.empty());
         ASSERT_EQ(p.sim.FeedsCollection.count(), 1);
         EXPECT_EQ(p.sim.FeedsCollection.item(1)->FeedName,
@@ -350,7 +420,7 @@ TEST(SimulationFileFallbacks, MissingFilesLeadToTheDefaultFileThenToANewSimulati
     // The default file is missing too: two messages, then a new default simulation.
     General::LoadDefaultSimulation(p.ctx);
     EXPECT_EQ(p.titles(), (std::vector<std::string>{"Simulation Data File Not Found",
-                                                     "Default Simulation Data File Not Found"}));
+                                                    "Default Simulation Data File Not Found"}));
     EXPECT_EQ(p.sim.SimulationFolder, veskFilesFolder(p.state.AppDataFolder).string());
     EXPECT_EQ(p.sim.SimulationFileName, kDefaultSimulationFileName);
     EXPECT_EQ(p.sim.AnimalGroupsCollection.item(1)->Name, "Default Animal Group");
@@ -382,8 +452,9 @@ TEST(SimulationFileFallbacks, MissingFolderAndDamagedDefaultFile) {
         auto path = p.folder / "no such folder" / "herd.vsks";
         General::LoadSimulationDataFile(p.ctx, path);
         EXPECT_EQ(p.titles(), std::vector<std::string>{"Path Not Found"});
-        EXPECT_EQ(p.prompts.lastMessage().text,
-                  "Cannot find the drive path you last used.\r\nLoading Default Simulation Data File instead.");
+        EXPECT_EQ(
+            p.prompts.lastMessage().text,
+            "Cannot find the drive path you last used.\r\nLoading Default Simulation Data File instead.");
         expectSameSimulation(p.sim, saved);
     }
     {

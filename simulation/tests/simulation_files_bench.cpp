@@ -21,11 +21,21 @@ void fill(Record& r, std::span<const FieldInfo<Record>> table, std::mt19937& gen
     std::uniform_real_distribution<float> value(0.0f, 1000.0f);
     for (const auto& f : table) {
         switch (f.kind()) {
-            case FieldKind::Single: f.single(r) = value(gen); break;
-            case FieldKind::Integer: f.integer(r) = static_cast<int16_t>(gen() % 1000); break;
-            case FieldKind::Long: f.longValue(r) = static_cast<int32_t>(gen() % 100000); break;
-            case FieldKind::Boolean: f.boolean(r) = gen() % 2 == 0; break;
-            case FieldKind::String: f.text(r) = "Text " + std::to_string(gen() % 1000); break;
+            case FieldKind::Single:
+                f.single(r) = value(gen);
+                break;
+            case FieldKind::Integer:
+                f.integer(r) = static_cast<int16_t>(gen() % 1000);
+                break;
+            case FieldKind::Long:
+                f.longValue(r) = static_cast<int32_t>(gen() % 100000);
+                break;
+            case FieldKind::Boolean:
+                f.boolean(r) = gen() % 2 == 0;
+                break;
+            case FieldKind::String:
+                f.text(r) = "Text " + std::to_string(gen() % 1000);
+                break;
         }
     }
 }
@@ -63,7 +73,8 @@ Simulation makeSimulation() {
         fill(*group, animalGroupBatchFields(), gen);
         group->Name = "Group " + std::to_string(g);
         group->Bat_NumFeeds = 0;
-        for (const auto& f : sim.FeedsCollection) group->QtyFed.add(static_cast<float>(gen() % 50) / 7.0f, f->FeedName);
+        for (const auto& f : sim.FeedsCollection)
+            group->QtyFed.add(static_cast<float>(gen() % 50) / 7.0f, f->FeedName);
         sim.AnimalGroupsCollection.add(group, group->Name);
     }
     sim.NumAnimalGroups = 50;

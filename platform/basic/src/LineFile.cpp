@@ -17,7 +17,9 @@ namespace {
 
 constexpr const char* kSource = "LineFile";
 
-[[noreturn]] void raiseFileError(int err, bool reading) { throw VbError(fileErrorNumber(err, reading), kSource); }
+[[noreturn]] void raiseFileError(int err, bool reading) {
+    throw VbError(fileErrorNumber(err, reading), kSource);
+}
 
 class Fd {
 public:
@@ -59,16 +61,22 @@ std::atomic<unsigned> tempCounter{0};
 
 int fileErrorNumber(int err, bool reading) {
     switch (err) {
-        case ENOENT: return reading ? vberr::kFileNotFound : vberr::kPathNotFound;
-        case ENOTDIR: return vberr::kPathNotFound;
+        case ENOENT:
+            return reading ? vberr::kFileNotFound : vberr::kPathNotFound;
+        case ENOTDIR:
+            return vberr::kPathNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return vberr::kPermissionDenied;
+        case EROFS:
+            return vberr::kPermissionDenied;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return vberr::kDiskFull;
-        case EIO: return vberr::kDeviceIOError;
-        default: return vberr::kPathFileAccessError;
+        case EFBIG:
+            return vberr::kDiskFull;
+        case EIO:
+            return vberr::kDeviceIOError;
+        default:
+            return vberr::kPathFileAccessError;
     }
 }
 
@@ -101,7 +109,9 @@ std::string readFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-LineReader LineReader::open(const std::filesystem::path& path) { return fromBytes(readFileBytes(path)); }
+LineReader LineReader::open(const std::filesystem::path& path) {
+    return fromBytes(readFileBytes(path));
+}
 
 LineReader LineReader::fromBytes(std::string_view bytes) {
     LineReader r;
@@ -136,7 +146,9 @@ void LineWriter::writeLine(std::string_view text) {
     ++lines_;
 }
 
-void LineWriter::commit(const std::filesystem::path& path) const { writeFileAtomically(path, bytes_); }
+void LineWriter::commit(const std::filesystem::path& path) const {
+    writeFileAtomically(path, bytes_);
+}
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");

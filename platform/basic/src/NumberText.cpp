@@ -76,7 +76,9 @@ std::string formatFloat(T value, int fixedLimit) {
     return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -121,9 +123,15 @@ bool normalizeNumber(std::string_view text, std::string& out) {
 
 }  // namespace
 
-std::string textForm(float value) { return formatFloat(value, 7); }
-std::string textForm(double value) { return formatFloat(value, 15); }
-std::string textForm(int64_t value) { return std::to_string(value); }
+std::string textForm(float value) {
+    return formatFloat(value, 7);
+}
+std::string textForm(double value) {
+    return formatFloat(value, 15);
+}
+std::string textForm(int64_t value) {
+    return std::to_string(value);
+}
 
 namespace {
 std::string withBlank(std::string text) {
@@ -132,12 +140,24 @@ std::string withBlank(std::string text) {
 }
 }  // namespace
 
-std::string Str(float value) { return withBlank(textForm(value)); }
-std::string Str(double value) { return withBlank(textForm(value)); }
-std::string Str(int64_t value) { return withBlank(textForm(value)); }
-std::string printForm(float value) { return Str(value) + ' '; }
-std::string printForm(double value) { return Str(value) + ' '; }
-std::string printForm(int64_t value) { return Str(value) + ' '; }
+std::string Str(float value) {
+    return withBlank(textForm(value));
+}
+std::string Str(double value) {
+    return withBlank(textForm(value));
+}
+std::string Str(int64_t value) {
+    return withBlank(textForm(value));
+}
+std::string printForm(float value) {
+    return Str(value) + ' ';
+}
+std::string printForm(double value) {
+    return Str(value) + ' ';
+}
+std::string printForm(int64_t value) {
+    return Str(value) + ' ';
+}
 
 double Val(std::string_view text) {
     // Blanks, tabs and line feeds are skipped anywhere, as the old run-time did.
@@ -236,8 +256,12 @@ double toDouble(std::string_view text) {
     return v;
 }
 
-int16_t toInteger(std::string_view text) { return CInt(toDouble(text)); }
-int32_t toLong(std::string_view text) { return CLng(toDouble(text)); }
+int16_t toInteger(std::string_view text) {
+    return CInt(toDouble(text));
+}
+int32_t toLong(std::string_view text) {
+    return CLng(toDouble(text));
+}
 
 bool toBoolean(std::string_view text) {
     const std::string_view s = trimBlanks(text);

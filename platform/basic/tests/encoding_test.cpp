@@ -15,11 +15,14 @@ TEST(Encoding, CharactersOfTheCodePage) {
         const char* bytes;
         const char* utf8;
     } cases[] = {
-        {"Caf\xE9", "Caf\xC3\xA9"},           // é
-        {"\x80", "\xE2\x82\xAC"},             // euro sign
-        {"\x8A\x9F", "\xC5\xA0\xC5\xB8"},     // Š Ÿ
-        {"\xB0" "C", "\xC2\xB0" "C"},         // degree sign
-        {"\x96", "\xE2\x80\x93"},             // en dash
+        {"Caf\xE9", "Caf\xC3\xA9"},        // é
+        {"\x80", "\xE2\x82\xAC"},          // euro sign
+        {"\x8A\x9F", "\xC5\xA0\xC5\xB8"},  // Š Ÿ
+        {"\xB0"
+         "C",
+         "\xC2\xB0"
+         "C"},                     // degree sign
+        {"\x96", "\xE2\x80\x93"},  // en dash
         {"plain", "plain"},
     };
     for (const auto& c : cases) {
@@ -29,9 +32,11 @@ TEST(Encoding, CharactersOfTheCodePage) {
 }
 
 TEST(Encoding, WhatTheCodePageCannotHoldBecomesQuestionMarks) {
-    EXPECT_EQ(utf8ToWindows1252("a\xE2\x86\x92" "b"), "a?b");           // arrow
-    EXPECT_EQ(utf8ToWindows1252("\xF0\x9F\x90\x84"), "?");               // a four-byte character
-    EXPECT_EQ(utf8ToWindows1252("x\xC3"), "x?");                         // cut short
-    EXPECT_EQ(utf8ToWindows1252("\xC0\x80"), "??");                      // overlong
-    EXPECT_EQ(utf8ToWindows1252("\xC2\x85"), "?");                       // C1 control not in the page
+    EXPECT_EQ(utf8ToWindows1252("a\xE2\x86\x92"
+                                "b"),
+              "a?b");                                       // arrow
+    EXPECT_EQ(utf8ToWindows1252("\xF0\x9F\x90\x84"), "?");  // a four-byte character
+    EXPECT_EQ(utf8ToWindows1252("x\xC3"), "x?");            // cut short
+    EXPECT_EQ(utf8ToWindows1252("\xC0\x80"), "??");         // overlong
+    EXPECT_EQ(utf8ToWindows1252("\xC2\x85"), "?");          // C1 control not in the page
 }

@@ -30,11 +30,20 @@ TEST(NumberTextWrite, SingleTextForms) {
         float value;
         const char* text;
     } cases[] = {
-        {0.0f, "0"},           {100.0f, "100"},        {-0.25f, "-0.25"},
-        {9.2f, "9.2"},         {0.1f, "0.1"},          {static_cast<float>(635.0 / 0.96), "661.4583"},
-        {1000000.0f, "1000000"}, {1e7f, "1E+07"},      {12345678.0f, "1.2345678E+07"},
-        {0.00001f, "0.00001"}, {1.5e-7f, "1.5E-07"},   {-3.4e38f, "-3.4E+38"},
-        {1.15f, "1.15"},       {0.4f, "0.4"},
+        {0.0f, "0"},
+        {100.0f, "100"},
+        {-0.25f, "-0.25"},
+        {9.2f, "9.2"},
+        {0.1f, "0.1"},
+        {static_cast<float>(635.0 / 0.96), "661.4583"},
+        {1000000.0f, "1000000"},
+        {1e7f, "1E+07"},
+        {12345678.0f, "1.2345678E+07"},
+        {0.00001f, "0.00001"},
+        {1.5e-7f, "1.5E-07"},
+        {-3.4e38f, "-3.4E+38"},
+        {1.15f, "1.15"},
+        {0.4f, "0.4"},
     };
     for (const auto& c : cases) EXPECT_EQ(textForm(c.value), c.text) << c.text;
 }
@@ -58,7 +67,8 @@ TEST(NumberTextWrite, NonFiniteIsAnOverflowRatherThanAnUnreadableText) {
 TEST(NumberTextRoundTrip, EverySingleComesBackBitForBit) {
     std::mt19937 gen(12345);
     std::uniform_int_distribution<uint32_t> bits;
-    std::vector<float> values = {FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, -0.0f, 0.1f, 1.0f / 3, 16777216.0f};
+    std::vector<float> values = {FLT_MAX, -FLT_MAX, FLT_MIN,  FLT_TRUE_MIN,
+                                 -0.0f,   0.1f,     1.0f / 3, 16777216.0f};
     for (int i = 0; i < 200000; ++i) values.push_back(std::bit_cast<float>(bits(gen)));
     for (float v : values) {
         if (!std::isfinite(v)) continue;
@@ -86,8 +96,8 @@ TEST(NumberTextRead, AcceptedSpellings) {
         const char* text;
         float value;
     } cases[] = {
-        {"12.5", 12.5f}, {"12,5", 12.5f},   {" 3 ", 3.0f},  {"\t-7\t", -7.0f}, {"+2", 2.0f},
-        {".5", 0.5f},    {",5", 0.5f},      {"5.", 5.0f},   {"1E3", 1000.0f},  {"1e-2", 0.01f},
+        {"12.5", 12.5f},  {"12,5", 12.5f},   {" 3 ", 3.0f}, {"\t-7\t", -7.0f}, {"+2", 2.0f},
+        {".5", 0.5f},     {",5", 0.5f},      {"5.", 5.0f},  {"1E3", 1000.0f},  {"1e-2", 0.01f},
         {"1D3", 1000.0f}, {"2,5E+1", 25.0f}, {"-0", -0.0f}, {"1e-50", 0.0f},   {"0009.2", 9.2f},
     };
     for (const auto& c : cases) EXPECT_EQ(toSingle(c.text), c.value) << c.text;
@@ -98,9 +108,9 @@ TEST(NumberTextRead, RefusedTextsAndTheirErrors) {
         const char* text;
         int error;
     } cases[] = {
-        {"", 13},     {"  ", 13},    {"abc", 13},  {"1.2.3", 13}, {"1,2.3", 13}, {"12a", 13},
-        {"1e", 13},   {"--1", 13},   {"e5", 13},   {"1 2", 13},   {".", 13},     {"True", 13},
-        {"1e39", 6},  {"-1e39", 6},  {"4E+38", 6},
+        {"", 13},    {"  ", 13},   {"abc", 13}, {"1.2.3", 13}, {"1,2.3", 13},
+        {"12a", 13}, {"1e", 13},   {"--1", 13}, {"e5", 13},    {"1 2", 13},
+        {".", 13},   {"True", 13}, {"1e39", 6}, {"-1e39", 6},  {"4E+38", 6},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { toSingle(c.text); }), c.error) << '"' << c.text << '"';
@@ -118,9 +128,9 @@ TEST(NumberTextRead, WholeNumbersRoundHalfToEvenAndCheckRange) {
         int32_t value;  // 0 with error set when refused
         int error;
     } integers[] = {
-        {"2.5", 2, 0},      {"3.5", 4, 0},       {"-2.5", -2, 0},   {"2,6", 3, 0},
-        {" 7 ", 7, 0},      {"32767", 32767, 0}, {"32767.5", 0, 6}, {"-32768.5", -32768, 0},
-        {"-32769", 0, 6},   {"40000", 0, 6},     {"1e10", 0, 6},    {"x", 0, 13},
+        {"2.5", 2, 0},    {"3.5", 4, 0},       {"-2.5", -2, 0},   {"2,6", 3, 0},
+        {" 7 ", 7, 0},    {"32767", 32767, 0}, {"32767.5", 0, 6}, {"-32768.5", -32768, 0},
+        {"-32769", 0, 6}, {"40000", 0, 6},     {"1e10", 0, 6},    {"x", 0, 13},
         {"", 0, 13},
     };
     for (const auto& c : integers) {
@@ -145,8 +155,8 @@ TEST(NumberTextRead, Flags) {
     const struct {
         const char* text;
         bool value;
-    } cases[] = {{"True", true},  {"TRUE", true}, {"true", true}, {"false", false}, {" False ", false},
-                 {"0", false},    {"-1", true},   {"1", true},    {"2,5", true},    {"0.0", false}};
+    } cases[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"false", false}, {" False ", false},
+                 {"0", false},   {"-1", true},   {"1", true},    {"2,5", true},    {"0.0", false}};
     for (const auto& c : cases) EXPECT_EQ(toBoolean(c.text), c.value) << c.text;
     for (const char* bad : {"yes", "", "Tru", "True False"}) {
         EXPECT_EQ(errorOf([&] { toBoolean(bad); }), 13) << bad;
@@ -159,7 +169,7 @@ TEST(NumberTextRead, ValTakesTheLeadingNumberAndNeverFails) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"  12.5abc", 12.5}, {"1 2 3", 123}, {"abc", 0},  {"-3e2x", -300}, {"1,5", 1},
-                 {"", 0},             {"1e", 1},      {"&", 0},    {"+.5", 0.5},    {"2D1", 20}};
+    } cases[] = {{"  12.5abc", 12.5}, {"1 2 3", 123}, {"abc", 0},   {"-3e2x", -300}, {"1,5", 1}, {"", 0},
+                 {"1e", 1},           {"&", 0},       {"+.5", 0.5}, {"2D1", 20}};
     for (const auto& c : cases) EXPECT_EQ(Val(c.text), c.value) << c.text;
 }

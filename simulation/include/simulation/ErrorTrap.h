@@ -29,8 +29,8 @@ public:
 
     // Shows the critical message, logs "Un-Recoverable Error in <object>.<procedure>" and ends the
     // program. It returns only when an injected exit function returns (in tests).
-    void UnrecoverableError(int16_t errorNumber, const std::string& description, const std::string& objectName,
-                            const std::string& procedureName);
+    void UnrecoverableError(int16_t errorNumber, const std::string& description,
+                            const std::string& objectName, const std::string& procedureName);
     void UnrecoverableError(const basic::VbError& error, const std::string& objectName,
                             const std::string& procedureName);
 
@@ -40,8 +40,8 @@ public:
     bool LogEvent(const std::string& text);
 
     // The message UnrecoverableError shows.
-    static std::string messageText(int16_t errorNumber, const std::string& description, const std::string& objectName,
-                                   const std::string& procedureName);
+    static std::string messageText(int16_t errorNumber, const std::string& description,
+                                   const std::string& objectName, const std::string& procedureName);
 
     const std::filesystem::path& logFile() const { return logFile_; }
     bool logRunStarted() const { return LogRunStarted; }

@@ -41,7 +41,8 @@ void installFeeds(Simulation& sim, FeedCollection feeds);
 inline constexpr const char* kNotAFeedsFileText =
     "This is not a Vesk Feeds Collection Data File.  Load process aborted.";
 inline constexpr const char* kIncorrectFormatTitle = "Incorrect File Format";
-inline constexpr const char* kCorruptedDataText = "This data file has been corrupted.  Loading Default Data file.";
+inline constexpr const char* kCorruptedDataText =
+    "This data file has been corrupted.  Loading Default Data file.";
 inline constexpr const char* kCorruptedDataTitle = "Error Loading Input File";
 
 // The feeds collection file on its own ("Save Collection", "Load Collection" of the feeds screen).

@@ -28,7 +28,8 @@ ReadError readGroupSection(basic::LineReader& in, AnimalGroupClass& group);
 std::string uniqueGroupName(const AnimalGroupCollection& groups, const std::string& name);
 
 inline constexpr const char* kDuplicateGroupText =
-    "This Animal Group's name has been incremented to differentiate it from one\rthat has already been loaded.";
+    "This Animal Group's name has been incremented to differentiate it from one\rthat has already been "
+    "loaded.";
 inline constexpr const char* kDuplicateGroupTitle = "Duplicate Animal Group Name";
 
 // The animal group file on its own.

@@ -16,7 +16,8 @@ inline constexpr const char* kSettingsHeaderStart = "Vesk Default Settings File 
 inline constexpr const char* kSettingsEnd = "End of Vesk Default Settings File";
 
 inline constexpr const char* kSettingsCorruptedText =
-    "Your Default Settings file is either corrupted or invalid.\r\nTherefore, standard settings will be used, "
+    "Your Default Settings file is either corrupted or invalid.\r\nTherefore, standard settings will be "
+    "used, "
     "instead, and a new Default Settings File will be created.";
 inline constexpr const char* kSettingsCorruptedTitle = "Cannot Load Default Settings Data File";
 
@@ -29,8 +30,8 @@ public:
     // a message; a damaged one shows the corrupted-file message first. Both return false, and then
     // nothing read from the file is kept. After a read the current screen is "Parameters".
     // standard is what a failed read applies (the standard settings).
-    bool load(const std::filesystem::path& path, ProgramSettings& settings, Simulation& sim, ui::Prompts& prompts,
-              const std::function<void()>& standard);
+    bool load(const std::filesystem::path& path, ProgramSettings& settings, Simulation& sim,
+              ui::Prompts& prompts, const std::function<void()>& standard);
 
     // Writes the whole file. False with errorString() when it could not be written; the previous
     // file then stays as it was.

@@ -47,11 +47,11 @@ public:
     // Where reading stopped; each kind has its own message and fallback.
     enum class Failure {
         None,
-        Open,             // the file could not be opened (errorNumber() says why)
-        WrongHeader,      // line 2 is not the simulation header
-        Section,          // the feeds, mixes or a group section was refused, or the end line is wrong
-        BadValue,         // a value that does not convert (error 13)
-        Other,            // anything else: see headerAccepted()
+        Open,         // the file could not be opened (errorNumber() says why)
+        WrongHeader,  // line 2 is not the simulation header
+        Section,      // the feeds, mixes or a group section was refused, or the end line is wrong
+        BadValue,     // a value that does not convert (error 13)
+        Other,        // anything else: see headerAccepted()
     };
 
     // Reads the whole file. On failure content is unspecified and nothing else changed.
@@ -85,7 +85,8 @@ class SimulationFileWriter {
 public:
     // Writes the whole simulation. False with errorNumber()/errorString() when the file could
     // not be written; the previous file then stays as it was.
-    bool write(const std::filesystem::path& path, const Simulation& sim, ProgramVersion version = kProgramVersion);
+    bool write(const std::filesystem::path& path, const Simulation& sim,
+               ProgramVersion version = kProgramVersion);
     // The file's bytes, for a caller that stores them itself.
     static basic::LineWriter compose(const Simulation& sim, ProgramVersion version = kProgramVersion);
 

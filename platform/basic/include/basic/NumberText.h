@@ -19,22 +19,34 @@ namespace vesk::basic {
 std::string textForm(float value);
 std::string textForm(double value);
 std::string textForm(int64_t value);
-inline std::string textForm(int32_t value) { return textForm(static_cast<int64_t>(value)); }
-inline std::string textForm(int16_t value) { return textForm(static_cast<int64_t>(value)); }
+inline std::string textForm(int32_t value) {
+    return textForm(static_cast<int64_t>(value));
+}
+inline std::string textForm(int16_t value) {
+    return textForm(static_cast<int64_t>(value));
+}
 
 // Str(): a blank in front of a number that is not negative (" 91", "-2.5").
 std::string Str(float value);
 std::string Str(double value);
 std::string Str(int64_t value);
-inline std::string Str(int32_t value) { return Str(static_cast<int64_t>(value)); }
-inline std::string Str(int16_t value) { return Str(static_cast<int64_t>(value)); }
+inline std::string Str(int32_t value) {
+    return Str(static_cast<int64_t>(value));
+}
+inline std::string Str(int16_t value) {
+    return Str(static_cast<int64_t>(value));
+}
 
 // "Print form": Str() followed by one blank (" 2 ", "-0.5 ").
 std::string printForm(float value);
 std::string printForm(double value);
 std::string printForm(int64_t value);
-inline std::string printForm(int32_t value) { return printForm(static_cast<int64_t>(value)); }
-inline std::string printForm(int16_t value) { return printForm(static_cast<int64_t>(value)); }
+inline std::string printForm(int32_t value) {
+    return printForm(static_cast<int64_t>(value));
+}
+inline std::string printForm(int16_t value) {
+    return printForm(static_cast<int64_t>(value));
+}
 
 // Val(): the number at the start of the text, blanks skipped, 0 when there is none; never fails.
 // Only "." counts as decimal point here, as in the old run-time.
@@ -57,6 +69,8 @@ int tryToSingle(std::string_view text, float& out);
 int tryToDouble(std::string_view text, double& out);
 
 // The text of a flag as the files hold it.
-inline const char* flagText(bool value) { return value ? "True" : "False"; }
+inline const char* flagText(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace vesk::basic
