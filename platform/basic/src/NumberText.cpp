@@ -1,6 +1,6 @@
 #include "basic/NumberText.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -121,6 +121,33 @@ bool normalizeNumber(std::string_view text, std::string& out) {
     return i == s.size();
 }
 
+// Whether a number text of the form [-]digits[.digits][e[+-]digits] is 1 or more in magnitude;
+// decides between overflow and underflow of a value out of range. Conversions here never use
+// the C library's locale-dependent ones, since the program may run under any locale.
+bool atLeastOne(const std::string& n) {
+    size_t i = n.empty() || n[0] != '-' ? 0 : 1;
+    const size_t e = n.find('e');
+    const std::string mantissa = n.substr(i, e == std::string::npos ? std::string::npos : e - i);
+    long exponent = 0;
+    if (e != std::string::npos) {
+        size_t k = e + 1;
+        const bool negative = k < n.size() && n[k] == '-';
+        if (k < n.size() && (n[k] == '-' || n[k] == '+')) ++k;
+        for (; k < n.size(); ++k) exponent = std::min(exponent * 10 + (n[k] - '0'), 100000L);
+        if (negative) exponent = -exponent;
+    }
+    // The order of magnitude of the first significant digit.
+    const size_t point = mantissa.find('.');
+    const long intDigits = static_cast<long>(point == std::string::npos ? mantissa.size() : point);
+    long position = 0;  // digits passed, not counting the point
+    for (char c : mantissa) {
+        if (c == '.') continue;
+        if (c != '0') return intDigits - 1 - position + exponent >= 0;
+        ++position;
+    }
+    return false;  // zero
+}
+
 }  // namespace
 
 std::string textForm(float value) {
@@ -194,9 +221,11 @@ double Val(std::string_view text) {
         for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) exp.push_back(s[j]);
         if (exp.size() > start) num += exp;
     }
-    errno = 0;
-    const double v = std::strtod(num.c_str(), nullptr);
-    if (std::isinf(v)) throw VbError(vberr::kOverflow, kSource);
+    double v = 0;
+    if (std::from_chars(num.data(), num.data() + num.size(), v).ec == std::errc::result_out_of_range) {
+        if (atLeastOne(num)) throw VbError(vberr::kOverflow, kSource);
+        return 0.0;
+    }
     return v;
 }
 
@@ -218,11 +247,10 @@ int tryToSingle(std::string_view text, float& out) {
     float v = 0;
     auto res = std::from_chars(n.data(), n.data() + n.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large is an overflow; too small underflows to zero or a denormal, as the old one did.
-        const double d = std::strtod(n.c_str(), nullptr);
-        if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return vberr::kOverflow;
-        v = std::strtof(n.c_str(), nullptr);
-    } else if (res.ec != std::errc()) {
+        // Too large is an overflow; too small underflows to zero, as the old run-time did.
+        if (atLeastOne(n)) return vberr::kOverflow;
+        v = std::copysign(0.0f, n.front() == '-' ? -1.0f : 1.0f);
+    } else if (res.ec != std::errc() || res.ptr != n.data() + n.size()) {
         return vberr::kTypeMismatch;
     }
     out = v;
@@ -235,9 +263,9 @@ int tryToDouble(std::string_view text, double& out) {
     double v = 0;
     auto res = std::from_chars(n.data(), n.data() + n.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        v = std::strtod(n.c_str(), nullptr);
-        if (std::isinf(v)) return vberr::kOverflow;
-    } else if (res.ec != std::errc()) {
+        if (atLeastOne(n)) return vberr::kOverflow;
+        v = std::copysign(0.0, n.front() == '-' ? -1.0 : 1.0);
+    } else if (res.ec != std::errc() || res.ptr != n.data() + n.size()) {
         return vberr::kTypeMismatch;
     }
     out = v;

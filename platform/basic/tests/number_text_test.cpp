@@ -96,9 +96,25 @@ TEST(NumberTextRead, AcceptedSpellings) {
         const char* text;
         float value;
     } cases[] = {
-        {"12.5", 12.5f},  {"12,5", 12.5f},   {" 3 ", 3.0f}, {"\t-7\t", -7.0f}, {"+2", 2.0f},
-        {".5", 0.5f},     {",5", 0.5f},      {"5.", 5.0f},  {"1E3", 1000.0f},  {"1e-2", 0.01f},
-        {"1D3", 1000.0f}, {"2,5E+1", 25.0f}, {"-0", -0.0f}, {"1e-50", 0.0f},   {"0009.2", 9.2f},
+        {"12.5", 12.5f},
+        {"12,5", 12.5f},
+        {" 3 ", 3.0f},
+        {"\t-7\t", -7.0f},
+        {"+2", 2.0f},
+        {".5", 0.5f},
+        {",5", 0.5f},
+        {"5.", 5.0f},
+        {"1E3", 1000.0f},
+        {"1e-2", 0.01f},
+        {"1D3", 1000.0f},
+        {"2,5E+1", 25.0f},
+        {"-0", -0.0f},
+        {"1e-50", 0.0f},
+        {"0009.2", 9.2f},
+        {"-1e-50", -0.0f},
+        {"123456789e-60", 0.0f},
+        {"0.0000001e-39", 0.0f},
+        {"1e-40", 1e-40f},
     };
     for (const auto& c : cases) EXPECT_EQ(toSingle(c.text), c.value) << c.text;
 }
@@ -119,6 +135,10 @@ TEST(NumberTextRead, RefusedTextsAndTheirErrors) {
         EXPECT_EQ(out, 42) << "a refused text leaves the target alone";
     }
     EXPECT_EQ(errorOf([] { toDouble("1e309"); }), 6);
+    EXPECT_EQ(toDouble("1e-400"), 0.0);
+    EXPECT_TRUE(std::signbit(toDouble("-1e-400")));
+    EXPECT_EQ(errorOf([] { Val("1e400"); }), 6);
+    EXPECT_EQ(Val("1e-400"), 0.0);
     EXPECT_EQ(errorOf([] { toDouble("x1"); }), 13);
 }
 
