@@ -184,6 +184,23 @@ TEST(SimplexRules, StatusCases) {
     }
 }
 
+TEST(SimplexReport, StageOneOnlyAndOptionalBlocks) {
+    // Infeasible: the report stops after the numbering of the variables.
+    LpRun bad = solve(Lp{1, 1, 0, 1, false, {1}, {1, 2}, {{1}, {1}}});
+    EXPECT_EQ(bad.output,
+              "Revised Simplex\r\n\r\n\r\nLinear Matrix:\r\n\r\n+1.0X1.  <=  1.0\r\n+1.0X1.  >=  2.0\r\n\r\n\r\n"
+              "Variables:\r\n\r\nUser variables from 1 to 1\r\nFree variables from  2 to  2\r\n"
+              "Residual variables from  3 to  3\r\nArtificial variables from  4 to  4\r\n");
+    // Only an equality row: no slack lines, no duals; a zero row shows only relation and right side.
+    LpRun eq = solve(Lp{2, 0, 2, 0, false, {2, 3}, {4, 0}, {{1, 1}, {0, 0}}});
+    ASSERT_TRUE(eq.ok) << eq.msg;
+    EXPECT_NE(eq.output.find("\r\n=  0.0\r\n"), std::string::npos) << eq.output;
+    EXPECT_EQ(eq.output.find("Free variables"), std::string::npos);
+    EXPECT_EQ(eq.output.find("Duals"), std::string::npos);
+    EXPECT_EQ(eq.output.find("Surplus/Slack"), std::string::npos);
+    EXPECT_TRUE(eq.output.ends_with("\r\nObjective function (Z): 8.0")) << eq.output;
+}
+
 TEST(SimplexRules, TinyNegativeCostNeverEntersAndTiesTakeTheFirstIndex) {
     // -5E-08 is above the -1E-07 threshold: x1 stays out although it would lower the objective.
     Lp tiny{1, 1, 0, 0, false, {-5e-8}, {10}, {{1}}};
