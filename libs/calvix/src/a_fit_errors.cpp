@@ -310,6 +310,7 @@ Variant Orvel::Reg_FitRandomXY(const Array<double>& XArray, const Array<double>&
     for (int j = 1; j <= 6; ++j) {
         if (!(ch[j] > FitOffset)) continue;
         double d1 = std::fabs(ang[j] - b);
+        if (d1 > 1E+6) d1 = std::fmod(d1, kPiFit);  // far-off trial angles: no long subtraction loop
         while (d1 >= kPiFit) d1 -= kPiFit;
         double d2 = kPiFit - d1;
         if (ang[j] < b) Swap(d1, d2);
