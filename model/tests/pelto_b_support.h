@@ -174,6 +174,44 @@ inline void expectSameAsPublished(Pelto& silentEngine, const Pelto& publishingEn
     }
 }
 
+inline void setPerFeed(basic::BoundedArray<float>& a, std::vector<float> v) {
+    a.redim(1, static_cast<int>(v.size()));
+    for (int i = 1; i <= a.ubound(); ++i) a[i] = v[static_cast<size_t>(i - 1)];
+}
+
+// Values of the earlier stages the summary stage reads, for a three-feed ration: requirements
+// of 10 / 0 / 0 / 0 Mcal and 400 / 0 / 0 / 0 g MP, a modest diet, no amino acid shortfall.
+inline void setSummaryInputs(PeltoState& s) {
+    s.MEI = 20;
+    s.MEm = 10;
+    s.TotalDietMP = 1000;
+    s.MPMaint = 400;
+    s.TotalMEConc = 2.5f;
+    s.TotalNEmConc = 1.6f;
+    s.TotalNEgConc = 1.0f;
+    s.TotalNElConc = 1.61f;
+    s.km = 0.64f;
+    s.NEmAdditive = 1;
+    s.Im = 5;
+    s.TotalNDF = 6;
+    s.TotaleNDF = 4;
+    s.TotalCP = 3;
+    s.TotalProtein = 3000;
+    s.pTotalProtein = 15;
+    s.Lose1CS = 400;
+    s.Gain1cs = 350;
+    for (auto* a : {&s.PA_x, &s.PB1_x, &s.CA_x, &s.CB1_x, &s.Fat_x, &s.DIGBTP_x, &s.DIGFP_x})
+        setPerFeed(*a, {100, 200, 0});
+    for (int i = 0; i <= 9; ++i) {
+        s.AAA_x[i] = 50;
+        s.AAReq_x[i] = 40;
+        s.AATISS_x[i] = 6;
+        s.AALACT_x[i] = 7;
+        s.EAAL_x[i] = 0.8f;
+        s.GPAA_x[i] = 5;
+    }
+}
+
 // Relative closeness for values computed through single-precision steps.
 inline ::testing::AssertionResult near(double actual, double expected, double rel = 2e-6) {
     const double tol = rel * std::max(1.0, std::fabs(expected));
