@@ -1,9 +1,11 @@
 #include "model/GroupOutput.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "basic/TextCase.h"
 #include "basic/VbError.h"
 
 namespace vesk::General {
@@ -44,7 +46,7 @@ void copyArray(const ResultArrayView& v, basic::BoundedArray<float>& field) {
         return;
     }
     if (!field.dimensioned() || field.lbound() != v.lbound || field.ubound() != v.ubound) field.redim(v.lbound, v.ubound);
-    for (int i = v.lbound; i <= v.ubound; ++i) field[i] = v.data[i - v.lbound];
+    std::copy(v.data, v.data + v.size(), field.begin());
 }
 
 // The input fields a run may write back, kept so that a failed run changes nothing.
@@ -59,6 +61,16 @@ struct WriteBacks {
         g.MilkProtein = MilkProtein;
     }
 };
+
+// The group's quantity of the feed at a position: the ration holds its entries in the order of the
+// feeds, so the entry at the same position is checked first and the name looked up only otherwise.
+float rationEntry(const AnimalGroupClass& group, const FeedCollection& feeds, int index) {
+    const std::string& name = feeds.item(index)->FeedName;
+    if (index <= group.QtyFed.count() &&
+        (group.QtyFed.keyAt(index) == name || basic::equalsNoCase(group.QtyFed.keyAt(index), name)))
+        return group.QtyFed.item(index);
+    return group.QtyFed.item(name);
+}
 
 bool isRunFailure(const basic::VbError& e) {
     // A key published twice is a fault of the engine, not of the group's inputs.
@@ -92,16 +104,18 @@ ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSol
 }
 
 void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& group) {
-    std::array<std::array<float, catalogue::kNutrients>, catalogue::kMineralItems> minerals{};
-    std::array<std::string, catalogue::kNutrients> units;
+    // The mineral arrays are dimensioned once; their elements are then filled key by key.
+    if (!group.MinUnits_x.dimensioned()) group.MinUnits_x.redim(0, catalogue::kNutrients - 1);
+    for (auto field : kMineralFields)
+        if (field != nullptr && !(group.*field).dimensioned()) (group.*field).redim(0, catalogue::kNutrients - 1);
     for (int id : catalogue::keysAtLevel(levelOne)) {
         if (id >= catalogue::kNamedKeys) {
             const int m = id - catalogue::kNamedKeys;
             const int nutrient = m / catalogue::kMineralItems, item = m % catalogue::kMineralItems;
             if (kMineralFields[item] == nullptr)
-                units[static_cast<size_t>(nutrient)] = results.textById(id);
+                group.MinUnits_x[nutrient] = results.textById(id);
             else
-                minerals[static_cast<size_t>(item)][static_cast<size_t>(nutrient)] = results.singleById(id);
+                (group.*kMineralFields[item])[nutrient] = results.singleById(id);
             continue;
         }
         const GroupSlot& slot = kGroupSlots[id];
@@ -115,15 +129,6 @@ void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& 
             case ResultKind::Boolean: group.*slot.boolean = results.booleanById(id); break;
             case ResultKind::Text: group.*slot.text = results.textById(id); break;
         }
-    }
-    if (!group.MinUnits_x.dimensioned()) group.MinUnits_x.redim(0, catalogue::kNutrients - 1);
-    for (int n = 0; n < catalogue::kNutrients; ++n) group.MinUnits_x[n] = units[static_cast<size_t>(n)];
-    for (int item = 0; item < catalogue::kMineralItems; ++item) {
-        if (kMineralFields[item] == nullptr) continue;
-        auto& field = group.*kMineralFields[item];
-        if (!field.dimensioned()) field.redim(0, catalogue::kNutrients - 1);
-        for (int n = 0; n < catalogue::kNutrients; ++n)
-            field[n] = minerals[static_cast<size_t>(item)][static_cast<size_t>(n)];
     }
 }
 
@@ -142,7 +147,7 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
     // The ration's total, each partial sum a Single.
     const FeedCollection& feeds = simulation.FeedsCollection;
     float total = 0;
-    for (const auto& feed : feeds) total += group->QtyFed.item(feed->FeedName);
+    for (int i = 1; i <= feeds.count(); ++i) total += rationEntry(*group, feeds, i);
     if (!std::isfinite(total))
         return fail("The ration of \"" + group->Name + "\" is too large to add up.");
     group->TotalDMFed = total;
@@ -167,13 +172,16 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
         return fail("The model could not be run for \"" + group->Name + "\": the result \"" + std::string(bad) +
                     "\" is not a number.");
     }
-    for (int id : catalogue::keysAtLevel(levelOne)) {
-        if (!results->containsId(id)) {
-            before.restore(*group);
-            throw basic::VbError(basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
-                                 "The model run published no result \"" + std::string(catalogue::keyInfo(id).key) +
-                                     "\"");
-        }
+    // Every key is published at most once and only at its level, so the count tells whether
+    // one is missing.
+    const auto expected = catalogue::keysAtLevel(levelOne);
+    if (results->count() != static_cast<int>(expected.size())) {
+        before.restore(*group);
+        for (int id : expected)
+            if (!results->containsId(id))
+                throw basic::VbError(basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
+                                     "The model run published no result \"" +
+                                         std::string(catalogue::keyInfo(id).key) + "\"");
     }
     CopyModelResults(*results, levelOne, *group);
     return "OK";

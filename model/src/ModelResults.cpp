@@ -28,7 +28,7 @@ basic::BoundedArray<float> ResultArrayView::toArray() const {
     return a;
 }
 
-ModelResults::ModelResults() : slot_(catalogue::kKeys, -1) {
+ModelResults::ModelResults() : slot_(catalogue::kKeys, -1), keys_(catalogue::keyInfos().data()) {
     order_.reserve(catalogue::kKeys);
     entries_.reserve(catalogue::kKeys);
 }
@@ -38,6 +38,7 @@ void ModelResults::clear() {
     order_.clear();
     entries_.clear();
     pool_.clear();
+    textCount_ = 0;
 }
 
 int ModelResults::idOf(std::string_view key) {
@@ -59,7 +60,7 @@ int ModelResults::requireId(std::string_view key) const {
 ModelResults::Entry& ModelResults::newEntry(int keyId, ResultKind kind) {
     if (keyId < 0 || keyId >= catalogue::kKeys)
         throw basic::VbError(basic::vberr::kInvalidProcedureCall, "ModelResults", "Unknown model result key");
-    const auto& info = catalogue::keyInfo(keyId);
+    const auto& info = keys_[keyId];
     if (slot_[static_cast<size_t>(keyId)] >= 0)
         throw basic::VbError(basic::vberr::kDuplicateKey, "ModelResults",
                              "The result \"" + std::string(info.key) + "\" was published twice in one run");
@@ -69,14 +70,7 @@ ModelResults::Entry& ModelResults::newEntry(int keyId, ResultKind kind) {
                              "The result \"" + std::string(info.key) + "\" was published with the wrong kind");
     slot_[static_cast<size_t>(keyId)] = static_cast<int>(entries_.size());
     order_.push_back(keyId);
-    Entry& e = entries_.emplace_back();
-    e.kind = info.kind;
-    e.single = 0;
-    e.integer = 0;
-    e.lower = 0;
-    e.count = 0;
-    e.offset = 0;
-    return e;
+    return entries_.emplace_back(Entry{info.kind, 0.0f, 0, 0, 0, 0});
 }
 
 void ModelResults::addSingle(int keyId, float value) { newEntry(keyId, ResultKind::Single).single = value; }
@@ -95,21 +89,26 @@ void ModelResults::addLong(int keyId, int32_t value) { newEntry(keyId, ResultKin
 
 void ModelResults::addBoolean(int keyId, bool value) { newEntry(keyId, ResultKind::Boolean).integer = value ? -1 : 0; }
 
-void ModelResults::addText(int keyId, std::string value) { newEntry(keyId, ResultKind::Text).text = std::move(value); }
+void ModelResults::addText(int keyId, std::string value) {
+    Entry& e = newEntry(keyId, ResultKind::Text);
+    if (textCount_ == texts_.size()) texts_.emplace_back();
+    texts_[textCount_] = value;
+    e.integer = static_cast<int32_t>(textCount_++);
+}
 
 bool ModelResults::contains(std::string_view key) const {
     const int id = catalogue::findKey(key);
     return id >= 0 && slot_[static_cast<size_t>(id)] >= 0;
 }
 
-std::string_view ModelResults::keyAt(int index) const { return catalogue::keyInfo(keyIdAt(index)).key; }
+std::string_view ModelResults::keyAt(int index) const { return keys_[keyIdAt(index)].key; }
 
 int ModelResults::keyIdAt(int index) const {
     if (index < 1 || index > count()) basic::raiseVbError(basic::vberr::kSubscriptOutOfRange, "ModelResults");
     return order_[static_cast<size_t>(index - 1)];
 }
 
-ResultKind ModelResults::kindAt(int index) const { return catalogue::keyInfo(keyIdAt(index)).kind; }
+ResultKind ModelResults::kindAt(int index) const { return keys_[keyIdAt(index)].kind; }
 
 const ModelResults::Entry& ModelResults::entryOf(int keyId, ResultKind kind) const {
     if (!containsId(keyId))
@@ -134,9 +133,17 @@ int32_t ModelResults::longById(int keyId) const { return entryOf(keyId, ResultKi
 
 bool ModelResults::booleanById(int keyId) const { return entryOf(keyId, ResultKind::Boolean).integer != 0; }
 
-const std::string& ModelResults::textById(int keyId) const { return entryOf(keyId, ResultKind::Text).text; }
+const std::string& ModelResults::textById(int keyId) const {
+    return texts_[static_cast<size_t>(entryOf(keyId, ResultKind::Text).integer)];
+}
 
 std::string_view ModelResults::firstNonFiniteKey() const {
+    bool allFinite = true;
+    for (float v : pool_)
+        if (!std::isfinite(v)) allFinite = false;
+    for (const Entry& e : entries_)
+        if (!std::isfinite(e.single)) allFinite = false;
+    if (allFinite) return {};
     for (size_t n = 0; n < entries_.size(); ++n) {
         const Entry& e = entries_[n];
         bool finite = true;
@@ -145,7 +152,7 @@ std::string_view ModelResults::firstNonFiniteKey() const {
         } else if (isArrayKind(e.kind)) {
             for (int i = 0; i < e.count && finite; ++i) finite = std::isfinite(pool_[e.offset + static_cast<uint32_t>(i)]);
         }
-        if (!finite) return catalogue::keyInfo(order_[n]).key;
+        if (!finite) return keys_[order_[n]].key;
     }
     return {};
 }

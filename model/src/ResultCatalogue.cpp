@@ -54,6 +54,7 @@ struct Tables {
     std::vector<KeyInfo> keys;             // by id
     std::vector<Publication> publications;
     std::unordered_map<std::string, int> byFoldedKey;
+    std::unordered_map<std::string_view, int> byExactKey;  // the common case, without folding
     std::vector<std::span<const Publication>> byPublisher;
     std::vector<int> levelKeys[2];  // [0] Level 2, [1] Level 1
 
@@ -86,6 +87,7 @@ struct Tables {
         for (const auto& p : publications)
             for (int one = 0; one < 2; ++one)
                 if (publishedAt(p.level, one == 1)) levelKeys[one].push_back(p.keyId);
+        for (size_t id = 0; id < keys.size(); ++id) byExactKey.emplace(keys[id].key, static_cast<int>(id));
         size_t begin = 0;
         for (size_t n = 0; n <= publications.size(); ++n) {
             if (n == publications.size() || publications[n].publisher != publications[begin].publisher) {
@@ -109,8 +111,12 @@ const Tables& tables() {
 
 const KeyInfo& keyInfo(int id) { return tables().keys.at(static_cast<size_t>(id)); }
 
+std::span<const KeyInfo> keyInfos() { return tables().keys; }
+
 int findKey(std::string_view key) {
-    const auto& map = tables().byFoldedKey;
+    const Tables& t = tables();
+    if (auto exact = t.byExactKey.find(key); exact != t.byExactKey.end()) return exact->second;
+    const auto& map = t.byFoldedKey;
     auto it = map.find(basic::foldCase(key));
     return it == map.end() ? -1 : it->second;
 }

@@ -1,6 +1,7 @@
 // The engine's run set-up and the publishing of engine values under their result keys.
 #include <string>
 
+#include "basic/TextCase.h"
 #include "basic/VbError.h"
 #include "model/Pelto.h"
 
@@ -62,7 +63,10 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
         const FeedClass* feed = Feeds.item(i).get();
         if (feed == nullptr) basic::raiseVbError(basic::vberr::kObjectVariableNotSet, "Pelto");
         feeds_.push_back(feed);
-        qty_.push_back(Group.QtyFed.item(feed->FeedName));
+        // The ration keeps the feeds' order; the name is looked up when the entry there differs.
+        const bool inPlace = i <= Group.QtyFed.count() && (Group.QtyFed.keyAt(i) == feed->FeedName ||
+                                                           basic::equalsNoCase(Group.QtyFed.keyAt(i), feed->FeedName));
+        qty_.push_back(inPlace ? Group.QtyFed.item(i) : Group.QtyFed.item(feed->FeedName));
     }
 }
 

@@ -72,11 +72,10 @@ private:
     struct Entry {
         ResultKind kind;
         float single;     // Single
-        int32_t integer;  // Long, Boolean
+        int32_t integer;  // Long, Boolean; Text: index into texts_
         int lower;        // arrays: bounds and place in pool_
         int count;
         uint32_t offset;
-        std::string text;  // Text
     };
 
     static int idOf(std::string_view key);
@@ -88,6 +87,9 @@ private:
     std::vector<int> slot_;           // key id -> index into entries_, -1 when absent
     std::vector<Entry> entries_;
     std::vector<float> pool_;         // array elements of all entries
+    std::vector<std::string> texts_;  // texts of the entries; kept between runs to reuse storage
+    size_t textCount_ = 0;
+    const catalogue::KeyInfo* keys_;  // the catalogue, by key id
 };
 
 }  // namespace vesk

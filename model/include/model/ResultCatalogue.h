@@ -40,6 +40,8 @@ struct Publication {
 };
 
 const KeyInfo& keyInfo(int id);
+// Every key by id.
+std::span<const KeyInfo> keyInfos();
 // The id of a key, compared without regard to letter case; -1 for a key the engine never publishes.
 int findKey(std::string_view key);
 constexpr int mineralKeyId(int nutrient, int item) { return kNamedKeys + nutrient * kMineralItems + item; }
