@@ -35,8 +35,12 @@ TEST(PregnancyRequirements, ByDaysPregnantAndBreedType) {
         b.engine().PregnancyRequirements(*b.group);
         EXPECT_NEAR(s.ADGPreg, c.adg, 1e-5 * (1 + c.adg));
         EXPECT_NEAR(s.CW, c.cw, 1e-5 * (1 + c.cw));
-        if (c.me >= 0) EXPECT_NEAR(s.MEPreg, c.me, 1e-5 * (1 + c.me));
-        if (c.mp >= 0) EXPECT_NEAR(s.MPPreg, c.mp, 1e-5 * (1 + c.mp));
+        if (c.me >= 0) {
+            EXPECT_NEAR(s.MEPreg, c.me, 1e-5 * (1 + c.me));
+        }
+        if (c.mp >= 0) {
+            EXPECT_NEAR(s.MPPreg, c.mp, 1e-5 * (1 + c.mp));
+        }
         EXPECT_EQ(b.engine().Results().count(), 4);
     }
 }

@@ -49,7 +49,9 @@ TEST(RumenFermentation, PhAndRelativeYieldFromEffectiveFibre) {
         StageBench b({feed("F", c.ndf, c.endf, 0, 6)});
         auto& s = rumen(b, {10});
         EXPECT_NEAR(s.pH, c.pH, 1e-5);
-        if (c.relY >= 0) EXPECT_NEAR(s.relY, c.relY, 1e-6);
+        if (c.relY >= 0) {
+            EXPECT_NEAR(s.relY, c.relY, 1e-6);
+        }
         if (s.pH < 5.7f) {
             // Below pH 5.7 no fibre is fermented: all carbohydrate B2 escapes.
             EXPECT_EQ(s.Kd_Adj_x[1], 0);
