@@ -172,6 +172,31 @@ TEST(EngineRun, ResultsDoNotDependOnTheGroupRunBefore) {
     }
 }
 
+// Values a stage leaves unset in some runs are not carried over from the previous group's run.
+TEST(EngineRun, NothingCarriesOverFromTheRunBefore) {
+    EngineWorld w;
+    w.useFeeds();
+    auto& starved = w.addGroup("Starved", "Growing/Finishing");
+    EngineWorld::feed(starved, {{"Ground Corn", 8}});
+    auto& rich = w.addGroup("Rich", "Growing/Finishing");
+    EngineWorld::feed(rich, {{"Soybean Meal 48", 4}, {"Alfalfa Haylage", 4}});
+    auto& odd = w.addGroup("Odd", "Growing/Finishing");
+    odd.BreedingSystem = "Rotational";  // no breed values: no peak milk
+    EngineWorld::feed(odd, {{"Ground Corn", 8}});
+
+    ASSERT_EQ(w.run("Starved", false), "OK");
+    ASSERT_GT(starved.TotalNAllowableBact, 0) << "the shortage cut the bacteria";
+    ASSERT_EQ(w.run("Rich", false), "OK");
+    EXPECT_GE(rich.Total_Bact_N_Diff, 0);
+    EXPECT_EQ(rich.TotalNAllowableBact, 0);
+
+    // Without breed values the peak milk of an earlier group is not borrowed: the run fails alike
+    // after any group.
+    std::string message;
+    EXPECT_EQ(w.run("Odd", false, &message), "Error");
+    EXPECT_NE(message.find("Division by zero"), std::string::npos) << message;
+}
+
 TEST(EngineRun, SwitchingLevelRefreshesOnlyThatLevelsFields) {
     EngineWorld w;
     auto& g = testing::addDairyCowOnTenFeeds(w);
