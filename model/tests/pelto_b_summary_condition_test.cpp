@@ -218,7 +218,9 @@ TEST(SummaryCondition, ManureOfALactatingCow) {
                              0.45359290943563974;
         EXPECT_TRUE(near(s.TotalUrineOutput, urine, 1e-5));
         EXPECT_TRUE(near(s.TotalManure, urine + 6.221 / c.fraction, 1e-5));
-        if (c.milk == 30) EXPECT_TRUE(near(s.TotalUrineOutput, 20.273629955947136, 1e-5));
+        if (c.milk == 30) {
+            EXPECT_TRUE(near(s.TotalUrineOutput, 20.273629955947136, 1e-5));
+        }
     }
 }
 
