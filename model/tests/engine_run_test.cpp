@@ -265,6 +265,20 @@ TEST(EngineRun, ArithmeticFailuresLeaveThePreviousResults) {
     }
 }
 
+TEST(EngineRun, NegativeMatureWeightFailsOnceTheGroupGains) {
+    EngineWorld w;
+    w.useFeeds({"Corn Silage", "Soybean Meal 48"});
+    auto& g = w.addGroup("Heifer", "Replacement Heifer");
+    EngineWorld::feed(g, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+    ASSERT_EQ(w.run("Heifer", false), "OK");
+    ASSERT_GT(g.SWG, 0);
+    const GroupResults before = g;
+    g.MW = -600;  // the mineral stage takes a power of it with the last run's gain
+    std::string message;
+    EXPECT_EQ(w.run("Heifer", false, &message), "Error");
+    EXPECT_EQ(firstDifference(before, g), "");
+}
+
 TEST(EngineRun, RationOfZeroIsRefusedWithoutRunning) {
     EngineWorld w;
     auto& g = testing::addDairyCowOnTenFeeds(w);
