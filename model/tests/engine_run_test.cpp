@@ -197,6 +197,38 @@ TEST(EngineRun, NothingCarriesOverFromTheRunBefore) {
     EXPECT_NE(message.find("Division by zero"), std::string::npos) << message;
 }
 
+// Level 1: maintenance intake and Level 1 energy are iterated three times from 1.2 kg, and the
+// maintenance results published are those of the third round.
+TEST(EngineRun, LevelOneIteratesMaintenanceThreeTimes) {
+    EngineWorld w;
+    auto& g = testing::addDairyCowOnTenFeeds(w);
+    ASSERT_EQ(w.run("Cow", true), "OK");
+    const float published = w.engine.Results().single("Im");
+
+    const auto imAfter = [&](int rounds) {
+        EngineWorld m;
+        auto& group = testing::addDairyCowOnTenFeeds(m);
+        group.TotalDMFed = g.TotalDMFed;
+        const ModelOptions options = General::BuildModelOptions(m.settings, true);
+        const ModelEnvironment environment = General::BuildModelEnvironment(group);
+        Pelto& e = m.engine;
+        e.PrepareRun(group, m.sim.FeedsCollection, options, m.settings);
+        e.RunStage1(group, m.sim.FeedsCollection);
+        e.RunStage2(group, m.sim.FeedsCollection);
+        e.RunStage3(group, m.sim.FeedsCollection);
+        e.RunStage4(group, m.sim.FeedsCollection);
+        e.EnergyLevel2(group, m.sim.FeedsCollection);
+        e.s.Im = 1.2f;
+        for (int i = 1; i <= rounds; ++i) {
+            e.EnergyLevel1(group, m.sim.FeedsCollection, true);
+            e.MaintenanceRequirements(group, m.sim.FeedsCollection, environment, true);
+        }
+        return e.s.Im;
+    };
+    EXPECT_EQ(published, imAfter(3));
+    EXPECT_NE(published, imAfter(2));
+}
+
 TEST(EngineRun, SwitchingLevelRefreshesOnlyThatLevelsFields) {
     EngineWorld w;
     auto& g = testing::addDairyCowOnTenFeeds(w);
