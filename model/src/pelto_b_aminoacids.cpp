@@ -10,30 +10,47 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
 // Met, Lys, Arg, Thr, Leu, Ile, Val, His, Phe, Trp; g per 100 g of protein.
-constexpr std::array<float, 10> kBacterialNonCellWall{2.68f, 8.2f, 6.96f, 5.59f, 7.51f, 5.88f, 6.16f, 2.69f, 5.16f, 1.63f};
-constexpr std::array<float, 10> kBacterialCellWall{2.4f, 5.6f, 3.82f, 3.3f, 5.9f, 4.0f, 4.7f, 1.74f, 4.2f, 1.63f};
+constexpr std::array<float, 10> kBacterialNonCellWall{2.68f, 8.2f,  6.96f, 5.59f, 7.51f,
+                                                      5.88f, 6.16f, 2.69f, 5.16f, 1.63f};
+constexpr std::array<float, 10> kBacterialCellWall{2.4f, 5.6f, 3.82f, 3.3f, 5.9f,
+                                                   4.0f, 4.7f, 1.74f, 4.2f, 1.63f};
 constexpr std::array<float, 10> kTissue{1.97f, 6.37f, 3.3f, 3.9f, 6.7f, 2.84f, 4.03f, 2.47f, 3.53f, 0.49f};
 constexpr std::array<float, 10> kMilk{2.71f, 7.62f, 3.4f, 3.72f, 9.18f, 5.79f, 5.89f, 2.74f, 4.75f, 1.51f};
 // Efficiencies of use for maintenance, pregnancy and lactation.
-constexpr std::array<float, 10> kMaintenanceEff{0.85f, 0.85f, 0.85f, 0.85f, 0.66f, 0.66f, 0.66f, 0.85f, 0.85f, 0.85f};
-constexpr std::array<float, 10> kPregnancyEff{0.35f, 0.53f, 0.38f, 0.57f, 0.42f, 0.32f, 0.32f, 0.32f, 0.48f, 0.85f};
-constexpr std::array<float, 10> kLactationEff{1.0f, 0.82f, 0.35f, 0.78f, 0.72f, 0.66f, 0.62f, 0.96f, 0.98f, 0.85f};
+constexpr std::array<float, 10> kMaintenanceEff{0.85f, 0.85f, 0.85f, 0.85f, 0.66f,
+                                                0.66f, 0.66f, 0.85f, 0.85f, 0.85f};
+constexpr std::array<float, 10> kPregnancyEff{0.35f, 0.53f, 0.38f, 0.57f, 0.42f,
+                                              0.32f, 0.32f, 0.32f, 0.48f, 0.85f};
+constexpr std::array<float, 10> kLactationEff{1.0f,  0.82f, 0.35f, 0.78f, 0.72f,
+                                              0.66f, 0.62f, 0.96f, 0.98f, 0.85f};
 
 float aminoAcidOf(const FeedClass& f, int i) {
     switch (i) {
-        case 0: return f.Met;
-        case 1: return f.Lys;
-        case 2: return f.Arg;
-        case 3: return f.Thr;
-        case 4: return f.Leu;
-        case 5: return f.Ile;
-        case 6: return f.Valine;
-        case 7: return f.His;
-        case 8: return f.Phe;
-        default: return f.Trp;
+        case 0:
+            return f.Met;
+        case 1:
+            return f.Lys;
+        case 2:
+            return f.Arg;
+        case 3:
+            return f.Thr;
+        case 4:
+            return f.Leu;
+        case 5:
+            return f.Ile;
+        case 6:
+            return f.Valine;
+        case 7:
+            return f.His;
+        case 8:
+            return f.Phe;
+        default:
+            return f.Trp;
     }
 }
 
@@ -44,7 +61,8 @@ void dimensionAminoAcid(basic::BoundedArray<float>& a) {
 }  // namespace
 
 void Pelto::AminoAcidSupply(AnimalGroupClass& /*Group*/, const FeedCollection& /*Feeds*/) {
-    for (auto* a : {&s.AABNCW_x, &s.AABCW_x, &s.REBAA_x, &s.DIGBAA_x, &s.REFAA_x, &s.REAA_x, &s.DIGFAA_x, &s.AAA_x})
+    for (auto* a :
+         {&s.AABNCW_x, &s.AABCW_x, &s.REBAA_x, &s.DIGBAA_x, &s.REFAA_x, &s.REAA_x, &s.DIGFAA_x, &s.AAA_x})
         dimensionAminoAcid(*a);
     for (int i = 0; i <= 9; ++i) {
         s.AABNCW_x[i] = kBacterialNonCellWall[static_cast<size_t>(i)];
@@ -58,8 +76,8 @@ void Pelto::AminoAcidSupply(AnimalGroupClass& /*Group*/, const FeedCollection& /
             const double a = aminoAcidOf(feed, i);
             s.REBAA_x[i] = sng(s.REBAA_x[i] + ncw / 100 * s.REBTP_x[f] + cw / 100 * s.REBCW_x[f]);
             s.DIGBAA_x[i] = sng(s.DIGBAA_x[i] + ncw / 100 * s.DIGBTP_x[f]);
-            s.REFAA_x[i] =
-                sng(s.REFAA_x[i] + (static_cast<double>(s.REPB2_x[f]) + s.REPB3_x[f] + s.REPC_x[f]) * a / 100);
+            s.REFAA_x[i] = sng(s.REFAA_x[i] +
+                               (static_cast<double>(s.REPB2_x[f]) + s.REPB3_x[f] + s.REPC_x[f]) * a / 100);
             s.REAA_x[i] = sng(static_cast<double>(s.REFAA_x[i]) + s.REBAA_x[i]);
             s.DIGFAA_x[i] = sng(s.DIGFAA_x[i] + (feed.ID_Protein_B1 / 100.0 * s.REPB1_x[f] +
                                                  feed.ID_Protein_B2 / 100.0 * s.REPB2_x[f] +
@@ -72,8 +90,8 @@ void Pelto::AminoAcidSupply(AnimalGroupClass& /*Group*/, const FeedCollection& /
 }
 
 void Pelto::AminoAcidRequirements(AnimalGroupClass& Group, bool Silent) {
-    for (auto* a : {&s.AATISS_x, &s.AALACT_x, &s.EAAM_x, &s.EAAP_x, &s.EAAL_x, &s.EAAG_x, &s.MPAA_x, &s.PPAA_x,
-                    &s.LPAA_x, &s.GPAA_x, &s.AAReq_x})
+    for (auto* a : {&s.AATISS_x, &s.AALACT_x, &s.EAAM_x, &s.EAAP_x, &s.EAAL_x, &s.EAAG_x, &s.MPAA_x,
+                    &s.PPAA_x, &s.LPAA_x, &s.GPAA_x, &s.AAReq_x})
         dimensionAminoAcid(*a);
     const double pregShare = Group.BreedType == "Beef" ? 0.5 : 0.33;
     const double milkFactor = Settings().MPUtilMilkFactor;
@@ -90,8 +108,9 @@ void Pelto::AminoAcidRequirements(AnimalGroupClass& Group, bool Silent) {
         s.PPAA_x[i] = sng(s.MPPreg * pregShare * tiss / 100 / s.EAAP_x[i]);
         s.LPAA_x[i] = sng(s.AALACT_x[i] / 100.0 * milkFactor * s.MPLact / s.EAAL_x[i]);
         if (s.EAAG_x[i] > 0)
-            s.GPAA_x[i] = sng((static_cast<double>(s.ProteinInGain) * s.SWG * 10 + s.MPMammogenesis * 0.28908) * tiss /
-                              100 / s.EAAG_x[i]);
+            s.GPAA_x[i] =
+                sng((static_cast<double>(s.ProteinInGain) * s.SWG * 10 + s.MPMammogenesis * 0.28908) * tiss /
+                    100 / s.EAAG_x[i]);
         else
             s.GPAA_x[i] = 0;
         s.AAReq_x[i] = sng(static_cast<double>(s.PPAA_x[i]) + s.MPAA_x[i] + s.LPAA_x[i] + s.GPAA_x[i]);

@@ -12,10 +12,16 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
-double nemPolynomial(double m) { return 1.37 * m - 0.138 * std::pow(m, 2.0) + 0.0105 * std::pow(m, 3.0) - 1.12; }
-double negPolynomial(double m) { return 1.42 * m - 0.174 * std::pow(m, 2.0) + 0.0122 * std::pow(m, 3.0) - 1.65; }
+double nemPolynomial(double m) {
+    return 1.37 * m - 0.138 * std::pow(m, 2.0) + 0.0105 * std::pow(m, 3.0) - 1.12;
+}
+double negPolynomial(double m) {
+    return 1.42 * m - 0.174 * std::pow(m, 2.0) + 0.0122 * std::pow(m, 3.0) - 1.65;
+}
 
 struct DiscountCoefficients {
     double a0, a1, a2, a3, a4;
@@ -83,8 +89,8 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
             if (s.NDFn <= 0) s.NDFn = 0.00001f;
             const double ndfn = s.NDFn, lig = s.LigninDM;
             s.TDN_x[i] = sng(0.75 * (ndfn - lig) * (1 - std::pow(lig / ndfn, 0.667)) +
-                             0.98 * (100 - ndfn - cp - ash - fat + s.ADICPAdj) + s.CPDigCoef * cp + 2.7 * (fat - 1) -
-                             7);
+                             0.98 * (100 - ndfn - cp - ash - fat + s.ADICPAdj) + s.CPDigCoef * cp +
+                             2.7 * (fat - 1) - 7);
         }
         if (ostrel) {
             // A feed with no nitrogen-corrected NDF gets the same small positive NDF as above.
@@ -105,7 +111,8 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
         } else {
             const DiscountCoefficients c = discountCoefficients(lactatingDairy, forageRows, Group.SBW);
             const double ndf = f.NDF;
-            s.TDNDisc = tdn > 0 ? sng(c.a0 + level * (c.a1 + c.a2 * tdn + c.a3 * ndf + c.a4 * tdn * ndf)) : 0.0f;
+            s.TDNDisc =
+                tdn > 0 ? sng(c.a0 + level * (c.a1 + c.a2 * tdn + c.a3 * ndf + c.a4 * tdn * ndf)) : 0.0f;
             s.DiscTDN_x[i] = sng((1 - s.TDNDisc / 100.0) * tdn);
         }
         const double disc = s.DiscTDN_x[i];
@@ -171,7 +178,8 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
     s.TotalNEgConc = sng(negPolynomial(s.TotalMEConc));
 
     s.BactN = sng(s.TotalDiscTDN / 100.0 * dmFed * 1000 * 0.13 * s.eNDFAdj * 0.16);
-    s.RuminalNBal = sng((1 - s.DietUIP / 100.0) * dmFed * 1000 * s.pTotalProtein / 100 / 6.25 + s.RecycledN - s.BactN);
+    s.RuminalNBal =
+        sng((1 - s.DietUIP / 100.0) * dmFed * 1000 * s.pTotalProtein / 100 / 6.25 + s.RecycledN - s.BactN);
     // With no microbial N requirement at all (no fed feed has any TDN) the relative balance is 0.
     s.perRuminalNBal = s.BactN != 0 ? sng(static_cast<double>(s.RumenNBal) / s.BactN + 1) : 0.0f;
 

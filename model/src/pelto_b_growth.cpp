@@ -11,7 +11,9 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -44,9 +46,11 @@ void Pelto::GrowthRequirements(AnimalGroupClass& Group, bool Silent) {
     s.NEGrowth = s.EQEBW > 0 ? sng(0.0635 * std::pow(static_cast<double>(s.EQEBW), 0.75) *
                                    std::pow(static_cast<double>(s.EBG), 1.097))
                              : 0.0f;
-    s.MEGrowth = s.TotalNEgConc > 0 ? sng(static_cast<double>(s.TotalMEConc) / s.TotalNEgConc * s.NEGrowth) : 0.0f;
+    s.MEGrowth =
+        s.TotalNEgConc > 0 ? sng(static_cast<double>(s.TotalMEConc) / s.TotalNEgConc * s.NEGrowth) : 0.0f;
 
-    if (Group.BreedType == "Dairy" && (type == "Dry Cow" || type == "Replacement Heifer") && Group.DaysPregnant > 259) {
+    if (Group.BreedType == "Dairy" && (type == "Dry Cow" || type == "Replacement Heifer") &&
+        Group.DaysPregnant > 259) {
         // Unguarded as ever: a diet with no ME or NEg at all fails the run here.
         s.MEMammogenesis = sng(1 / (static_cast<double>(s.TotalNEgConc) / s.TotalMEConc));
         s.MPMammogenesis = sng(80 / 0.28908);

@@ -11,7 +11,9 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -62,18 +64,19 @@ void Pelto::PredictedDMI(AnimalGroupClass& Group, const ModelEnvironment& Enviro
                         (0.15 * Group.MilkFat + 0.4) * 0.305 * s.MilkYield + m);
     } else if (type == "Lactating Beef Cow") {
         const double late = Group.DaysPregnant < 259 ? 0.0384 : 0.04631;
-        const double b = std::pow(static_cast<double>(Group.SBW), 0.75) * (0.04997 * std::pow(nem, 2.0) + late);
+        const double b =
+            std::pow(static_cast<double>(Group.SBW), 0.75) * (0.04997 * std::pow(nem, 2.0) + late);
         s.PredDMI = sng(b / s.NEm_F_D * s.TEMP1 * s.MUD + s.MilkYield * 0.2);
     } else if (growing || type == "Replacement Heifer") {
         const double c = Group.Age > 12 ? 0.2435 * nem - 0.0466 * std::pow(nem, 2.0) - 0.0869
                                         : 0.2435 * nem - 0.0466 * std::pow(nem, 2.0) - 0.1128;
         // A conceptus heavier than the animal leaves no real power: the run fails as arithmetic.
-        s.PredDMI = sng(std::pow(static_cast<double>(Group.SBW) - Group.CW, 0.75) * c / s.NEm_F_D * s.BFAF * s.BI *
-                        s.ADTV * s.TEMP1 * s.MUD);
+        s.PredDMI = sng(std::pow(static_cast<double>(Group.SBW) - Group.CW, 0.75) * c / s.NEm_F_D * s.BFAF *
+                        s.BI * s.ADTV * s.TEMP1 * s.MUD);
         if (Group.DaysPregnant > 259) s.PredDMI = sng(s.PredDMI * 0.8);
     } else if (type == "Lactating Dairy Cow") {
-        s.PredDMI = sng(((0.15 * Group.MilkFat + 0.4) * 0.305 * s.MilkYield + Group.FBW * 0.0185) * s.TEMP1 * s.MUD *
-                        s.lag);
+        s.PredDMI = sng(((0.15 * Group.MilkFat + 0.4) * 0.305 * s.MilkYield + Group.FBW * 0.0185) * s.TEMP1 *
+                        s.MUD * s.lag);
     } else if (type == "Dry Cow") {
         const double p = Group.DaysPregnant > 259 ? 0.8 : 1.0;
         s.PredDMI = sng(Group.SBW * 0.02 * s.TEMP1 * s.MUD * p);

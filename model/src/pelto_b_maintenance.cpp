@@ -13,7 +13,9 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
 // Effective temperature index: T in °C, H relative humidity in %, W wind in m/s, S hours of sun.
 double effectiveTemperatureIndex(double t, double h, double w, double sun) {
@@ -27,9 +29,9 @@ struct BreedCoefficients {
 };
 
 BreedCoefficients breedCoefficients(std::string_view b) {
-    for (std::string_view n : {"Angus", "Charolais", "Chianina", "Galloway", "Hereford", "Limousin", "Longhorn",
-                               "Maine Anjou", "Piedmontese", "Pinzgauer", "Polled Hereford", "Red Poll", "Salers",
-                               "Shorthorn", "South Devon", "Tarentaise"})
+    for (std::string_view n : {"Angus", "Charolais", "Chianina", "Galloway", "Hereford", "Limousin",
+                               "Longhorn", "Maine Anjou", "Piedmontese", "Pinzgauer", "Polled Hereford",
+                               "Red Poll", "Salers", "Shorthorn", "South Devon", "Tarentaise"})
         if (b == n) return {0.070f, 0.084f};
     for (std::string_view n : {"Ayrshire", "Brown Swiss", "Friesian", "Guernsey", "Holstein", "Jersey"})
         if (b == n) return {0.073f, 0.073f};
@@ -55,14 +57,19 @@ bool isBosIndicus(std::string_view b) {
 int ageInDays(float ageMonths) {
     const double days = std::nearbyint(static_cast<double>(ageMonths) * 30.4);
     if (!(days >= -32768.0 && days <= 32767.0))
-        throw basic::VbError(basic::vberr::kOverflow, "Pelto.MaintenanceRequirements", "Overflow (age in days)");
+        throw basic::VbError(basic::vberr::kOverflow, "Pelto.MaintenanceRequirements",
+                             "Overflow (age in days)");
     return static_cast<int>(days);
 }
 
 }  // namespace
 
-float BreedDryNEmMult(std::string_view breedName) { return breedCoefficients(breedName).dry; }
-float BreedLactNEmMult(std::string_view breedName) { return breedCoefficients(breedName).lact; }
+float BreedDryNEmMult(std::string_view breedName) {
+    return breedCoefficients(breedName).dry;
+}
+float BreedLactNEmMult(std::string_view breedName) {
+    return breedCoefficients(breedName).lact;
+}
 
 void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollection& /*Feeds*/,
                                     const ModelEnvironment& Environment, bool Silent) {
@@ -94,16 +101,18 @@ void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollectio
         s.DryNEmMult = BreedDryNEmMult(Group.Breed);
         s.LactNEmMult = BreedLactNEmMult(Group.Breed);
     } else if (system == "2-Way Cross") {
-        s.DryNEmMult =
-            sng((static_cast<double>(BreedDryNEmMult(Group.DamBreed)) + BreedDryNEmMult(Group.SireBreed)) / 2);
-        s.LactNEmMult =
-            sng((static_cast<double>(BreedLactNEmMult(Group.DamBreed)) + BreedLactNEmMult(Group.SireBreed)) / 2);
+        s.DryNEmMult = sng(
+            (static_cast<double>(BreedDryNEmMult(Group.DamBreed)) + BreedDryNEmMult(Group.SireBreed)) / 2);
+        s.LactNEmMult = sng(
+            (static_cast<double>(BreedLactNEmMult(Group.DamBreed)) + BreedLactNEmMult(Group.SireBreed)) / 2);
     } else if (system == "3-Way Cross") {
         s.DryNEmMult = sng((static_cast<double>(BreedDryNEmMult(Group.GrandsireBreed)) +
-                            BreedDryNEmMult(Group.GranddamBreed)) / 4 +
+                            BreedDryNEmMult(Group.GranddamBreed)) /
+                               4 +
                            static_cast<double>(BreedDryNEmMult(Group.SireBreed)) / 2);
         s.LactNEmMult = sng((static_cast<double>(BreedLactNEmMult(Group.GrandsireBreed)) +
-                             BreedLactNEmMult(Group.GranddamBreed)) / 4 +
+                             BreedLactNEmMult(Group.GranddamBreed)) /
+                                4 +
                             static_cast<double>(BreedLactNEmMult(Group.SireBreed)) / 2);
     } else {
         s.DryNEmMult = 0;
@@ -117,7 +126,9 @@ void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollectio
     } else if (type == "Dry Cow") {
         s.a1 = s.DryNEmMult;
     } else {
-        const double breedFactor = Group.BreedType == "Beef" ? 1.0 : Group.BreedType == "Beef x Dairy" ? 1.034 : 1.068;
+        const double breedFactor = Group.BreedType == "Beef"           ? 1.0
+                                   : Group.BreedType == "Beef x Dairy" ? 1.034
+                                                                       : 1.068;
         s.a1 = sng(s.DryNEmMult * ((static_cast<double>(Group.CS9) - 1) * 0.05 + 0.8) * breedFactor);
     }
     s.L = 1;
@@ -146,7 +157,8 @@ void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollectio
     s.NEmAdditive = (ionophore && !Group.AddedFat) ? 1.12f : 1.0f;
     s.NEm_CS = 1;
     s.NEma = s.TotalNEmConc;
-    s.Im_NS = s.NEma > 0 ? sng(static_cast<double>(s.NEm_NS) / (static_cast<double>(s.NEma) * s.NEmAdditive)) : 0.0f;
+    s.Im_NS = s.NEma > 0 ? sng(static_cast<double>(s.NEm_NS) / (static_cast<double>(s.NEma) * s.NEmAdditive))
+                         : 0.0f;
     s.NEga = s.TotalNEgConc;
     const double dmFed = Group.TotalDMFed;
     if (type == "Replacement Heifer" || type == "Growing/Finishing")
@@ -221,7 +233,8 @@ void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollectio
 
     // Totals.
     s.NEMaint = sng((static_cast<double>(s.NEmcs) + s.NEm_NS) * s.NEmhs);
-    s.Im = s.NEma > 0 ? sng(static_cast<double>(s.NEMaint) / (static_cast<double>(s.NEma) * s.NEmAdditive)) : 0.0f;
+    s.Im = s.NEma > 0 ? sng(static_cast<double>(s.NEMaint) / (static_cast<double>(s.NEma) * s.NEmAdditive))
+                      : 0.0f;
     s.Ip = s.TotalMEConc > 0 ? sng(static_cast<double>(s.MEPreg) / s.TotalMEConc) : 0.0f;
     if (s.Ip < 0) s.Ip = 0;
     s.RE = sng((dmFed - s.Im - s.Ip) * s.TotalNEgConc);

@@ -8,7 +8,9 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -30,8 +32,10 @@ void Pelto::FeedPhosphorusPotassium(AnimalGroupClass& /*Group*/, const FeedColle
         }
         s.P_Feed_Total = sng(static_cast<double>(s.P_Feed_Total) + s.P_Feed_x[f]);
         s.K_Feed_Total = sng(static_cast<double>(s.K_Feed_Total) + s.K_Feed_x[f]);
-        s.Purchased_P_Feed_Total = sng(static_cast<double>(s.Purchased_P_Feed_Total) + s.Purchased_P_Feed_x[f]);
-        s.Purchased_K_Feed_Total = sng(static_cast<double>(s.Purchased_K_Feed_Total) + s.Purchased_K_Feed_x[f]);
+        s.Purchased_P_Feed_Total =
+            sng(static_cast<double>(s.Purchased_P_Feed_Total) + s.Purchased_P_Feed_x[f]);
+        s.Purchased_K_Feed_Total =
+            sng(static_cast<double>(s.Purchased_K_Feed_Total) + s.Purchased_K_Feed_x[f]);
     }
     Publish(ResultPublisher::FeedPhosphorusPotassium);
 }
@@ -47,7 +51,8 @@ void Pelto::FeedNitrogen(AnimalGroupClass& /*Group*/, const FeedCollection& /*Fe
     s.Endogenous_Fecal_N = s.Total_Fecal_N = s.Feces_N_Over_Total_N = 0;
 
     for (int f = 1; f <= n; ++f) {
-        s.N_Feed_x[f] = sng((static_cast<double>(s.PB1_x[f]) + s.PA_x[f] + s.PB2_x[f] + s.PB3_x[f] + s.PC_x[f]) * 0.16);
+        s.N_Feed_x[f] =
+            sng((static_cast<double>(s.PB1_x[f]) + s.PA_x[f] + s.PB2_x[f] + s.PB3_x[f] + s.PC_x[f]) * 0.16);
         s.N_Feed_Fecal_x[f] = sng((static_cast<double>(s.FEPC_x[f]) + s.FEPB3_x[f]) * 0.16);
         s.N_Feed_Absorbed_x[f] = sng(static_cast<double>(s.N_Feed_x[f]) - s.N_Feed_Fecal_x[f]);
         s.N_Feed_Total = sng(static_cast<double>(s.N_Feed_Total) + s.N_Feed_x[f]);
@@ -62,7 +67,8 @@ void Pelto::FeedNitrogen(AnimalGroupClass& /*Group*/, const FeedCollection& /*Fe
             s.Purchased_N_Feed_Fecal_x[f] = s.N_Feed_Fecal_x[f];
             s.Purchased_N_Feed_Absorbed_x[f] = s.N_Feed_Absorbed_x[f];
         }
-        s.Purchased_N_Feed_Total = sng(static_cast<double>(s.Purchased_N_Feed_Total) + s.Purchased_N_Feed_x[f]);
+        s.Purchased_N_Feed_Total =
+            sng(static_cast<double>(s.Purchased_N_Feed_Total) + s.Purchased_N_Feed_x[f]);
         s.Purchased_N_Feed_Fecal_Total =
             sng(static_cast<double>(s.Purchased_N_Feed_Fecal_Total) + s.Purchased_N_Feed_Fecal_x[f]);
         s.Purchased_N_Feed_Absorbed_Total =
@@ -72,8 +78,10 @@ void Pelto::FeedNitrogen(AnimalGroupClass& /*Group*/, const FeedCollection& /*Fe
     s.Total_Fecal_Bact_N = sng(s.TotalFEBCP * 0.16);
     s.Total_Absorbed_Bact_N = sng(static_cast<double>(s.Bact_N_Total) - s.Total_Fecal_Bact_N);
     s.Endogenous_Fecal_N = sng(s.TotalIDM * 0.09 * 0.16);
-    s.Total_Fecal_N = sng(static_cast<double>(s.Total_Fecal_Bact_N) + s.N_Feed_Fecal_Total + s.Endogenous_Fecal_N);
-    s.Feces_N_Over_Total_N = s.N_Feed_Total > 0 ? sng(static_cast<double>(s.Total_Fecal_N) / s.N_Feed_Total) : 0.0f;
+    s.Total_Fecal_N =
+        sng(static_cast<double>(s.Total_Fecal_Bact_N) + s.N_Feed_Fecal_Total + s.Endogenous_Fecal_N);
+    s.Feces_N_Over_Total_N =
+        s.N_Feed_Total > 0 ? sng(static_cast<double>(s.Total_Fecal_N) / s.N_Feed_Total) : 0.0f;
     Publish(ResultPublisher::FeedNitrogen);
 }
 
@@ -86,8 +94,8 @@ void Pelto::NitrogenPartition(AnimalGroupClass& Group, const FeedCollection& /*F
     s.Maintenance_N = sng(static_cast<double>(s.Tissue_N) + s.Scurf_N + s.MFN_N);
     s.Pregnancy_N = sng(s.MPPreg * 0.16);
     s.MilkProtein_N = sng(s.MPLact / 6.38);
-    s.Bact_N_Balance_Correction = s.SC_Rum_Diff_NH3 < 0 ? sng(-static_cast<double>(s.SC_Rum_Diff_NH3) * 6.25 * 0.375)
-                                                        : 0.0f;
+    s.Bact_N_Balance_Correction =
+        s.SC_Rum_Diff_NH3 < 0 ? sng(-static_cast<double>(s.SC_Rum_Diff_NH3) * 6.25 * 0.375) : 0.0f;
     double digested = 0;
     for (int f = 1; f <= s.NumFeeds; ++f) digested += s.DIGFP_x[f];
     s.MPSupply_Corrected = sng(digested - s.Bact_N_Balance_Correction);
@@ -97,8 +105,8 @@ void Pelto::NitrogenPartition(AnimalGroupClass& Group, const FeedCollection& /*F
     s.Pregnancy_NP = sng(static_cast<double>(s.PregEff) * s.MPPreg);
     s.Lactation_NP = Group.MilkProduction > 0 ? sng(Group.MilkProtein / 100.0 * s.MPLact) : 0.0f;
     s.Total_NP = sng(static_cast<double>(s.Growth_NP) + s.Maint_NP + s.Pregnancy_NP + s.Lactation_NP);
-    s.Predicted_PUN = sng((static_cast<double>(s.MPSupply_Corrected) - s.Total_NP) * 0.004442756 + 6.106961252 +
-                          s.SC_Rum_Diff_NH3 * 0.066671352);
+    s.Predicted_PUN = sng((static_cast<double>(s.MPSupply_Corrected) - s.Total_NP) * 0.004442756 +
+                          6.106961252 + s.SC_Rum_Diff_NH3 * 0.066671352);
     if (Group.MilkProduction > 0)
         s.Milk_NonProtein_N =
             sng((s.Predicted_PUN * 0.00124 + 0.0111 + Group.MilkProduction * 0.0018) * 1000 * 0.16);
@@ -115,9 +123,8 @@ void Pelto::NitrogenPartition(AnimalGroupClass& Group, const FeedCollection& /*F
     // reported on its own and stays out of the retained total.
     s.Milk_NonProtein_N_Retained = s.Milk_NonProtein_N;
     s.Growth_N_Retained = sng(s.Growth_N * (83.4 - 0.114 * s.EQSBW) / 100);
-    s.Total_N_Retained =
-        sng(static_cast<double>(s.Pregnancy_N_Retained) + s.Maintenance_N + s.MilkProtein_N_Retained +
-            s.Growth_N_Retained);
+    s.Total_N_Retained = sng(static_cast<double>(s.Pregnancy_N_Retained) + s.Maintenance_N +
+                             s.MilkProtein_N_Retained + s.Growth_N_Retained);
     s.Metabolic_Maintenance_Urinary_N = 0;
     s.Metabolic_Pregnancy_Urinary_N = sng(static_cast<double>(s.Pregnancy_N) - s.Pregnancy_N_Retained);
     s.Metabolic_Lactation_Urinary_N = sng(static_cast<double>(s.MilkProtein_N) - s.MilkProtein_N_Retained);
@@ -128,7 +135,7 @@ void Pelto::NitrogenPartition(AnimalGroupClass& Group, const FeedCollection& /*F
     if (Settings().AdvancedUrinaryN) {
         const double milkN = Group.MilkProtein / 100.0 / 0.93 * (Group.MilkProduction * 1000.0) / 6.25;
         s.Total_Urinary_N = sng(s.N_Feed_Total - (milkN + s.Scurf_N + s.Pregnancy_N + s.Growth_N +
-                                                   s.N_Feed_Fecal_Total + s.MFN_N + s.Total_Fecal_Bact_N));
+                                                  s.N_Feed_Fecal_Total + s.MFN_N + s.Total_Fecal_Bact_N));
     } else {
         s.Total_Urinary_N = sng(static_cast<double>(s.Bact_Urinary_N_Excess) + s.Total_BNA_N +
                                 s.Metabolic_Total_Urinary_N + s.Tissue_N + s.ExcessMP_N);

@@ -8,7 +8,9 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 

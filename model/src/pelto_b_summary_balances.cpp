@@ -11,9 +11,13 @@
 namespace vesk {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
-void dimension(basic::BoundedArray<float>& a, int lower, int upper) { a.redim(lower, upper); }
+void dimension(basic::BoundedArray<float>& a, int lower, int upper) {
+    a.redim(lower, upper);
+}
 
 }  // namespace
 
@@ -22,7 +26,8 @@ void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& Feeds,
 
     // Energy and protein by function: 1 maintenance, 2 pregnancy, 3 lactation, 4 growth,
     // 5 what is left, 0 the whole animal.
-    for (auto* a : {&s.MEAvail_x, &s.MEReq_x, &s.MEDiff_x, &s.MPAvail_x, &s.MPReq_x, &s.MPDiff_x}) dimension(*a, 0, 5);
+    for (auto* a : {&s.MEAvail_x, &s.MEReq_x, &s.MEDiff_x, &s.MPAvail_x, &s.MPReq_x, &s.MPDiff_x})
+        dimension(*a, 0, 5);
     auto& meAvail = s.MEAvail_x;
     auto& meReq = s.MEReq_x;
     auto& meDiff = s.MEDiff_x;
@@ -127,8 +132,9 @@ void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& Feeds,
     if (!Silent) PublishRange(ResultPublisher::SummaryResults, "ForageSum", "PredMaxForageIntake");
 
     // Limiting amino acids (methionine and lysine) and the gain and milk they allow.
-    for (auto* a : {&s.AAGainAllowed_x, &s.AALactAllowed_x, &s.AABalance, &s.AASupplyRatio, &s.AAGrowthEff,
-                    &s.AAGrowthReq, &s.AAGrowthAvail, &s.AALactEff, &s.AAMilkOutput, &s.AALactReq, &s.AALactAvail})
+    for (auto* a :
+         {&s.AAGainAllowed_x, &s.AALactAllowed_x, &s.AABalance, &s.AASupplyRatio, &s.AAGrowthEff,
+          &s.AAGrowthReq, &s.AAGrowthAvail, &s.AALactEff, &s.AAMilkOutput, &s.AALactReq, &s.AALactAvail})
         dimension(*a, 0, 9);
     s.AAAllowableGain = 1000000;
     s.AAAllowableMilk = 1000000;
@@ -167,11 +173,12 @@ void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& Feeds,
 
         s.AALactEff[i] = s.EAAL_x[i];
         s.AAMilkOutput[i] = sng(milkFactor * s.MPLact * s.AALACT_x[i] * 0.01);
-        s.AALactReq[i] = s.AALactEff[i] > 0 ? sng(static_cast<double>(s.AAMilkOutput[i]) / s.AALactEff[i]) : 0.0f;
+        s.AALactReq[i] =
+            s.AALactEff[i] > 0 ? sng(static_cast<double>(s.AAMilkOutput[i]) / s.AALactEff[i]) : 0.0f;
         s.AALactAvail[i] = sng(static_cast<double>(s.AALactReq[i]) + s.AABalance[i]);
         if (Group.MilkProtein != 0 && s.AALACT_x[i] != 0 && s.AALactEff[i] != 0)
-            s.AALactAllowed_x[i] = sng(s.AALactAvail[i] / ((s.AALACT_x[i] / 100.0 / s.AALactEff[i]) *
-                                                           (Group.MilkProtein * 10.0)));
+            s.AALactAllowed_x[i] = sng(
+                s.AALactAvail[i] / ((s.AALACT_x[i] / 100.0 / s.AALactEff[i]) * (Group.MilkProtein * 10.0)));
         else
             s.AALactAllowed_x[i] = 0;
         if (s.AALactAllowed_x[i] < s.AAAllowableMilk) s.AAAllowableMilk = s.AALactAllowed_x[i];

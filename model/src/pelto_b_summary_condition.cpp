@@ -13,7 +13,9 @@
 namespace vesk::pelto_b {
 namespace {
 
-float sng(double v) { return static_cast<float>(v); }
+float sng(double v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -41,14 +43,17 @@ void SummaryConditionAndManure(Pelto& engine, AnimalGroupClass& Group, const Fee
     const bool dairy = Group.BreedType == "Dairy";
     if (meDiff0 < 0) {
         const double limit = dairy ? 3 : 2;
-        s.CondScoreMsg = (cs9 >= limit ? "Days to Lose 1 Condition Score :  " : "Days to Reach Condition Score 1 :  ") +
-                         basic::format(daysToLose, "0");
+        s.CondScoreMsg =
+            (cs9 >= limit ? "Days to Lose 1 Condition Score :  " : "Days to Reach Condition Score 1 :  ") +
+            basic::format(daysToLose, "0");
     } else if (dairy) {
-        s.CondScoreMsg = (cs9 > 7 ? "Days to Reach Condition Score 5 :  " : "Days to Gain 1 Condition Score :  ") +
-                         basic::format(daysToGain, "0");
+        s.CondScoreMsg =
+            (cs9 > 7 ? "Days to Reach Condition Score 5 :  " : "Days to Gain 1 Condition Score :  ") +
+            basic::format(daysToGain, "0");
     } else {
-        s.CondScoreMsg = (cs9 > 8 ? "Days to Reach Condition Score 9 :  " : "Days to Gain 1 Condition Score :  ") +
-                         basic::format(daysToGain, "0");
+        s.CondScoreMsg =
+            (cs9 > 8 ? "Days to Reach Condition Score 9 :  " : "Days to Gain 1 Condition Score :  ") +
+            basic::format(daysToGain, "0");
     }
     const float csEnergy = sng(cs9 * 0.5381 + 3.2855);
     s.Reserves_WG = csEnergy > 0 ? sng(reserveFactor * meDiff0 / csEnergy) : 0.0f;
@@ -91,7 +96,9 @@ void SummaryConditionAndManure(Pelto& engine, AnimalGroupClass& Group, const Fee
     }
     s.DietCP = s.pTotalProtein;
     if (levelTwo)
-        s.TotalDIP = s.TotalProtein > 0 ? sng((static_cast<double>(s.TotalRDPEP) + s.TotalRDPA) / s.TotalProtein) : 0.0f;
+        s.TotalDIP = s.TotalProtein > 0
+                         ? sng((static_cast<double>(s.TotalRDPEP) + s.TotalRDPA) / s.TotalProtein)
+                         : 0.0f;
     float sumPA = 0, sumPB1 = 0, sumCA = 0, sumCB1 = 0, sumFat = 0;
     for (int f = 1; f <= s.NumFeeds; ++f) {
         sumPA = sng(static_cast<double>(sumPA) + s.PA_x[f]);
@@ -139,25 +146,26 @@ void SummaryConditionAndManure(Pelto& engine, AnimalGroupClass& Group, const Fee
     s.DMIPerBW = sng(dmFed / sbw * 454);
     s.CPPerBW = sng(s.TotalCP / sbw * 454);
     s.MilkPerBW = sng(milk / sbw * 454);
-    s.TotalUrineOutput = sng((sbw * 2.20462 / 454) *
-                             (s.DMIPerBW * 0.16 + 3.55 + s.CPPerBW * 6.73 - s.MilkPerBW * 0.35) *
-                             0.45359290943563974);
+    s.TotalUrineOutput =
+        sng((sbw * 2.20462 / 454) * (s.DMIPerBW * 0.16 + 3.55 + s.CPPerBW * 6.73 - s.MilkPerBW * 0.35) *
+            0.45359290943563974);
     s.TotalManure = sng(static_cast<double>(s.TotalUrineOutput) + s.TotalFecalOutput);
     publish("FecalDryMatter", "TotalManure");
 
     // Dietary cation-anion difference from the percentages of the diet.
     auto percent = [&](int k) { return sng(s.MinVit[static_cast<size_t>(k)].Intake / (dmFed * 1000) * 100); };
-    const double ca = percent(0), p = percent(1), mg = percent(2), k = percent(3), na = percent(4), cl = percent(5),
-                 su = percent(6);
+    const double ca = percent(0), p = percent(1), mg = percent(2), k = percent(3), na = percent(4),
+                 cl = percent(5), su = percent(6);
     s.DCAB1 = sng((435 * na + 256 * k) - (624 * su + 282 * cl));
     s.DCAB2 = sng(0.15 * (823 * mg) + 0.15 * (500 * ca) + 435 * na + 256 * k -
                   (0.25 * (624 * su) + 282 * cl + 0.5 * (968 * p)));
     publish("DCAB1", "DCAB2");
 
     // Maintenance intake and retained energy for the next pass.
-    s.Im = s.TotalNEmConc > 0
-               ? sng(static_cast<double>(s.km) * s.MEm / (static_cast<double>(s.NEmAdditive) * s.TotalNEmConc))
-               : 0.0f;
+    s.Im =
+        s.TotalNEmConc > 0
+            ? sng(static_cast<double>(s.km) * s.MEm / (static_cast<double>(s.NEmAdditive) * s.TotalNEmConc))
+            : 0.0f;
     s.RE = sng((dmFed - s.Im - s.Ip) * s.TotalNEgConc);
     if (s.RE > 1 && Group.DaysPregnant > 259) s.RE = sng(s.RE - 1.0);
     if (dairy && Group.DaysPregnant > 190)

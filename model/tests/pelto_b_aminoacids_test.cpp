@@ -16,7 +16,7 @@ void setFlows(PeltoState& s) {
         basic::BoundedArray<float>* a;
         std::vector<float> v;
     } flows[] = {
-        {&s.REBTP_x, {100, 150, 0}}, {&s.REBCW_x, {20, 30, 0}}, {&s.DIGBTP_x, {80, 120, 0}},
+        {&s.REBTP_x, {100, 150, 0}}, {&s.REBCW_x, {20, 30, 0}},  {&s.DIGBTP_x, {80, 120, 0}},
         {&s.REPB1_x, {10, 0, 0}},    {&s.REPB2_x, {20, 100, 0}}, {&s.REPB3_x, {30, 40, 0}},
         {&s.REPC_x, {5, 10, 0}},
     };
@@ -37,11 +37,13 @@ TEST(AminoAcidSupply, WorkedTwoFeedRation) {
         double reb, digb, ref, digf;
     } cases[] = {
         // Methionine: silage 1.5 %, corn 2.1 % of CP.
-        {0, 2.68 / 100 * 250 + 2.4 / 100 * 50, 2.68 / 100 * 200, 55 * 0.015 + 150 * 0.021, 54 * 0.015 + 132 * 0.021},
+        {0, 2.68 / 100 * 250 + 2.4 / 100 * 50, 2.68 / 100 * 200, 55 * 0.015 + 150 * 0.021,
+         54 * 0.015 + 132 * 0.021},
         // Tryptophan: 1.63 in both bacterial tables.
         {9, 1.63 / 100 * 300, 1.63 / 100 * 200, 55 * 0.005 + 150 * 0.007, 54 * 0.005 + 132 * 0.007},
         // Lysine.
-        {1, 8.2 / 100 * 250 + 5.6 / 100 * 50, 8.2 / 100 * 200, 55 * 0.025 + 150 * 0.028, 54 * 0.025 + 132 * 0.028},
+        {1, 8.2 / 100 * 250 + 5.6 / 100 * 50, 8.2 / 100 * 200, 55 * 0.025 + 150 * 0.028,
+         54 * 0.025 + 132 * 0.028},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.i);
@@ -73,7 +75,7 @@ TEST(AminoAcidSupply, AFeedWithoutProteinFlowsChangesNothing) {
 }
 
 TEST(AminoAcidSupply, PublishesEightAminoAcidArraysAtBothLevels) {
-    const std::vector<std::string> expected{"AABNCW(x)", "AABCW(x)", "REBAA(x)", "DIGBAA(x)",
+    const std::vector<std::string> expected{"AABNCW(x)", "AABCW(x)", "REBAA(x)",  "DIGBAA(x)",
                                             "REFAA(x)",  "REAA(x)",  "DIGFAA(x)", "AAA(x)"};
     for (bool levelOne : {false, true}) {
         Bench b("pelto_b_ration.txt", "Steer");
@@ -155,8 +157,9 @@ TEST(AminoAcidRequirements, AnAnimalThatDoesNotGrowNeedsNothingForGrowth) {
 }
 
 TEST(AminoAcidRequirements, PublishesElevenArraysAndSilentCallsLeaveTheSameValues) {
-    const std::vector<std::string> expected{"AATISS(x)", "AALACT(x)", "EAAM(x)", "EAAP(x)", "EAAL(x)", "EAAG(x)",
-                                            "MPAA(x)",   "PPAA(x)",   "LPAA(x)", "GPAA(x)", "AAReq(x)"};
+    const std::vector<std::string> expected{"AATISS(x)", "AALACT(x)", "EAAM(x)", "EAAP(x)",
+                                            "EAAL(x)",   "EAAG(x)",   "MPAA(x)", "PPAA(x)",
+                                            "LPAA(x)",   "GPAA(x)",   "AAReq(x)"};
     Bench silent("pelto_b_ration.txt", "Beef Cow");
     Bench loud("pelto_b_ration.txt", "Beef Cow");
     for (Bench* b : {&silent, &loud}) {

@@ -26,7 +26,8 @@ void expectArray(const basic::BoundedArray<float>& a, const std::vector<double>&
                  double rel = 1e-5) {
     ASSERT_EQ(a.lbound(), 1) << what;
     ASSERT_EQ(a.ubound(), static_cast<int>(expected.size())) << what;
-    for (int i = 1; i <= a.ubound(); ++i) EXPECT_TRUE(near(a[i], expected[static_cast<size_t>(i - 1)], rel)) << what << i;
+    for (int i = 1; i <= a.ubound(); ++i)
+        EXPECT_TRUE(near(a[i], expected[static_cast<size_t>(i - 1)], rel)) << what << i;
 }
 
 TEST(EnergyLevel1, WorkedSteerOnSilageAndCorn) {
@@ -60,7 +61,7 @@ TEST(EnergyLevel1, WorkedSteerOnSilageAndCorn) {
     EXPECT_TRUE(near(s.TotalDIP, 0.27973, 1e-5));
     EXPECT_TRUE(near(s.RuminalNBal, -66.41571847686168, 1e-5));
     EXPECT_TRUE(near(s.perRuminalNBal, 1.0422077748149219, 1e-5));  // from the balance of stage 7
-    EXPECT_EQ(s.eNDFAdj, 1.0f);  // 1.6 kg of eNDF in 8 kg: exactly 20 %
+    EXPECT_EQ(s.eNDFAdj, 1.0f);                                     // 1.6 kg of eNDF in 8 kg: exactly 20 %
     EXPECT_TRUE(near(e.Results().single("TotalDietMP"), 894.2006851074468, 1e-5));
 }
 
@@ -117,7 +118,9 @@ TEST(EnergyLevel1, ForageAndWeightBoundaries) {
         bool forageRows;           // the >= 50 rows of UIPAdj and of the discount
         bool heavy;                // the SBW > 250 discount rows
     } cases[] = {
-        {50, 250, false, true, false}, {50.5f, 251, true, true, true}, {49.9f, 300, false, false, true},
+        {50, 250, false, true, false},
+        {50.5f, 251, true, true, true},
+        {49.9f, 300, false, false, true},
         {100, 200, true, true, false},
     };
     for (const auto& c : cases) {
@@ -134,7 +137,8 @@ TEST(EnergyLevel1, ForageAndWeightBoundaries) {
         const double adicp = 0.07 * 8.5;
         EXPECT_TRUE(near(s.ADICPAdj, (c.forageDigestibility ? 0.7 : 0.4) * adicp));
         EXPECT_TRUE(near(s.CPDigCoef, c.forageDigestibility ? std::exp(-0.012 * 7) : 1 - 0.004 * 7));
-        const double uip = c.forageRows ? 25 + 0.167 + 4.3 - 0.032 * 25 : 1.01 * 25 + 0.097 + 4.47 + 0.058 * 25;
+        const double uip =
+            c.forageRows ? 25 + 0.167 + 4.3 - 0.032 * 25 : 1.01 * 25 + 0.097 + 4.47 + 0.058 * 25;
         EXPECT_TRUE(near(s.UIPAdj, uip, 1e-5));
         const double a[4][5] = {{0.118, -15.809, 0.195, 0.298, -0.0025},
                                 {0.15, -17.371, 0.21, 0.341, -0.0031},
@@ -197,7 +201,8 @@ TEST(EnergyLevel1, FeedsWithoutNitrogenCorrectedFibre) {
     // Any other feed takes a tiny positive NDF in the fibre equation.
     const double ndfn = 0.00001, lig = 0.03 * 1, adj = 0.4 * 0.03 * 9.4;
     const double corn = 0.75 * (ndfn - lig) * (1 - std::pow(lig / ndfn, 0.667)) +
-                        0.98 * (100 - ndfn - 9.4 - 1.5 - 4.2 + adj) + (1 - 0.004 * 3) * 9.4 + 2.7 * (4.2 - 1) - 7;
+                        0.98 * (100 - ndfn - 9.4 - 1.5 - 4.2 + adj) + (1 - 0.004 * 3) * 9.4 +
+                        2.7 * (4.2 - 1) - 7;
     EXPECT_TRUE(near(s.TDN_x[2], corn, 1e-5));
 
     // With the Ostrel equations the by-product feed gets the same tiny NDF, not a fault.
@@ -214,8 +219,11 @@ TEST(EnergyLevel1, IonophoreRaisesDietNEmOnlyWithoutAddedFat) {
         const char* additive;
         bool addedFat;
         double factor;
-    } cases[] = {{"Ionophore", false, 1.12}, {"Implant + Ionophore", false, 1.12}, {"Ionophore", true, 1.0},
-                 {"Implant", false, 1.0},   {"ionophore", false, 1.0}};
+    } cases[] = {{"Ionophore", false, 1.12},
+                 {"Implant + Ionophore", false, 1.12},
+                 {"Ionophore", true, 1.0},
+                 {"Implant", false, 1.0},
+                 {"ionophore", false, 1.0}};
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Steer");
         b.group.Additive = c.additive;
@@ -246,10 +254,10 @@ TEST(EnergyLevel1, RationWithoutAnyTDNLeavesTheRelativeBalanceAtZero) {
 
 TEST(EnergyLevel1, PublishesOnlyInLevelOneRunsAndSilentCallsLeaveTheSameValues) {
     const std::vector<std::string> expected{
-        "TDN(x)",       "DiscTDN(x)",   "DE(x)",        "MEng(x)",      "MEng_Conc(x)", "MEI",
-        "TotalMEConc",  "NEl_Conc(x)",  "NEm_Conc(x)",  "NEg_Conc(x)",  "NEl(x)",       "NEg(x)",
-        "NEm(x)",       "TotalTDN",     "TotalDiscTDN", "TotalDE",      "TotalNEmConc", "TotalNEgConc",
-        "TotalNElConc", "MP(x)",        "TotalDietMP",  "RuminalNBal",  "perRuminalNBal", "TotalDIP"};
+        "TDN(x)",       "DiscTDN(x)",  "DE(x)",        "MEng(x)",     "MEng_Conc(x)",   "MEI",
+        "TotalMEConc",  "NEl_Conc(x)", "NEm_Conc(x)",  "NEg_Conc(x)", "NEl(x)",         "NEg(x)",
+        "NEm(x)",       "TotalTDN",    "TotalDiscTDN", "TotalDE",     "TotalNEmConc",   "TotalNEgConc",
+        "TotalNElConc", "MP(x)",       "TotalDietMP",  "RuminalNBal", "perRuminalNBal", "TotalDIP"};
     for (const char* name : {"Steer", "Dairy Cow", "Dry Cow", "Beef Cow"}) {
         Bench silent("pelto_b_ration.txt", name);
         Bench loud("pelto_b_ration.txt", name);

@@ -117,7 +117,8 @@ TEST(GrowthRequirements, EfficiencyOfProteinUseForGain) {
     struct Case {
         float sbw;  // with MW = SRW = 478 the equivalent weight is the body weight
         double efficiency;
-    } cases[] = {{478, 0.28908}, {600, 0.28908}, {300, (83.4 - 34.2) / 100}, {477, (83.4 - 0.114 * 477) / 100}};
+    } cases[] = {
+        {478, 0.28908}, {600, 0.28908}, {300, (83.4 - 34.2) / 100}, {477, (83.4 - 0.114 * 477) / 100}};
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Steer");
         b.group.Grade = "28% Body Fat";
@@ -136,9 +137,12 @@ TEST(GrowthRequirements, MammogenesisOfLatePregnantDairyCowsAndHeifers) {
         int16_t daysPregnant;
         bool mammogenesis;
     } cases[] = {
-        {"Dry Cow", "Dairy", 260, true},           {"Dry Cow", "Dairy", 259, false},
-        {"Dry Cow", "Beef", 280, false},           {"Replacement Heifer", "Dairy", 270, true},
-        {"Lactating Dairy Cow", "Dairy", 270, false}, {"Dry Cow", "Beef x Dairy", 270, false},
+        {"Dry Cow", "Dairy", 260, true},
+        {"Dry Cow", "Dairy", 259, false},
+        {"Dry Cow", "Beef", 280, false},
+        {"Replacement Heifer", "Dairy", 270, true},
+        {"Lactating Dairy Cow", "Dairy", 270, false},
+        {"Dry Cow", "Beef x Dairy", 270, false},
     };
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Dry Cow");
@@ -176,11 +180,10 @@ TEST(GrowthRequirements, MammogenesisOnADietWithoutEnergyFailsAsArithmetic) {
 }
 
 TEST(GrowthRequirements, PublishesFourteenKeysAndSilentCallsLeaveTheSameValues) {
-    const std::vector<std::string> expected{"SRW",      "FSBW",          "EQSBW",
-                                            "SWG",      "EBG",           "EQEBW",
-                                            "NEGrowth", "MEGrowth",      "ProteinInGain",
-                                            "ProteinInGainToMPg", "LWG", "MEMammogenesis",
-                                            "MPMammogenesis",     "MPGrowth"};
+    const std::vector<std::string> expected{
+        "SRW",   "FSBW",           "EQSBW",          "SWG",           "EBG",
+        "EQEBW", "NEGrowth",       "MEGrowth",       "ProteinInGain", "ProteinInGainToMPg",
+        "LWG",   "MEMammogenesis", "MPMammogenesis", "MPGrowth"};
     for (const char* name : {"Steer", "Bull", "Dry Cow", "Dairy Cow"}) {
         Bench silent("pelto_b_ration.txt", name);
         Bench loud("pelto_b_ration.txt", name);

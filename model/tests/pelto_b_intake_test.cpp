@@ -17,7 +17,9 @@ double growingEquation(double sbw, double cw, double nem, double age) {
     return std::pow(sbw - cw, 0.75) * c / (nem <= 1 ? 0.95 : nem);
 }
 
-double quadraticTemperature(double t) { return 1.0433 - 0.0044 * t + 0.0001 * t * t; }
+double quadraticTemperature(double t) {
+    return 1.0433 - 0.0044 * t + 0.0001 * t * t;
+}
 
 TEST(PredictedDMI, BodyFatFactorByEquivalentWeight) {
     struct Case {
@@ -25,9 +27,11 @@ TEST(PredictedDMI, BodyFatFactorByEquivalentWeight) {
         float eqsbw;
         float bfaf;
     } cases[] = {
-        {"Growing/Finishing", 350, 1.0f},    {"Growing/Finishing", 350.5f, 0.97f}, {"Growing/Finishing", 399, 0.97f},
-        {"Growing/Finishing", 399.5f, 0.90f}, {"Growing/Finishing", 449, 0.90f},   {"Growing/Finishing", 450, 0.82f},
-        {"Growing/Finishing", 499, 0.82f},    {"Growing/Finishing", 499.5f, 0.73f}, {"Replacement Heifer", 450, 1.0f},
+        {"Growing/Finishing", 350, 1.0f},  {"Growing/Finishing", 350.5f, 0.97f},
+        {"Growing/Finishing", 399, 0.97f}, {"Growing/Finishing", 399.5f, 0.90f},
+        {"Growing/Finishing", 449, 0.90f}, {"Growing/Finishing", 450, 0.82f},
+        {"Growing/Finishing", 499, 0.82f}, {"Growing/Finishing", 499.5f, 0.73f},
+        {"Replacement Heifer", 450, 1.0f},
     };
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Steer");
@@ -65,7 +69,9 @@ TEST(PredictedDMI, AdditiveFactors) {
         const char* additive;
         float adtv;
         double ionophore;
-    } cases[] = {{"Implant", 1.0f, 1.0}, {"Implant + Ionophore", 1.0f, 0.96}, {"None", 0.94f, 1.0},
+    } cases[] = {{"Implant", 1.0f, 1.0},
+                 {"Implant + Ionophore", 1.0f, 0.96},
+                 {"None", 0.94f, 1.0},
                  {"Ionophore", 0.94f, 0.96}};
     for (const auto& c : cases) {
         for (const char* type : {"Growing/Finishing", "Dry Cow"}) {
@@ -126,7 +132,9 @@ TEST(PredictedDMI, HarwinEquationForLactatingDairyCows) {
         bool harwin;
         double extra;
     } cases[] = {
-        {true, false, 15, true, 0.0}, {true, false, 15.1f, true, 1.7}, {false, true, 30, true, 1.7},
+        {true, false, 15, true, 0.0},
+        {true, false, 15.1f, true, 1.7},
+        {false, true, 30, true, 1.7},
         {false, false, 30, false, 0.0},
     };
     for (const auto& c : cases) {
@@ -145,7 +153,8 @@ TEST(PredictedDMI, HarwinEquationForLactatingDairyCows) {
         double expected;
         if (c.harwin) {
             // Mud, temperature and lactation stage stay out of this equation.
-            expected = std::pow(640.0, 0.75) * (0.1462 * 1.7 - 0.0517 * 1.7 * 1.7 - 0.0074) + milkTerm + c.extra;
+            expected =
+                std::pow(640.0, 0.75) * (0.1462 * 1.7 - 0.0517 * 1.7 * 1.7 - 0.0074) + milkTerm + c.extra;
         } else {
             const double lag = 1 - std::exp(-0.316 * (100 / 7.0 + 2.36));
             EXPECT_TRUE(near(s.lag, lag));
@@ -163,9 +172,12 @@ TEST(PredictedDMI, PregnancyAndAgeBoundaries) {
         double factor;  // against the unreduced equation
         double coefficient;
     } cases[] = {
-        {"Lactating Beef Cow", 258, 60, 1, 0.0384}, {"Lactating Beef Cow", 259, 60, 1, 0.04631},
-        {"Dry Cow", 259, 60, 1, 0},                 {"Dry Cow", 260, 60, 0.8, 0},
-        {"Replacement Heifer", 259, 12, 1, 0.1128}, {"Replacement Heifer", 260, 12.5f, 0.8, 0.0869},
+        {"Lactating Beef Cow", 258, 60, 1, 0.0384},
+        {"Lactating Beef Cow", 259, 60, 1, 0.04631},
+        {"Dry Cow", 259, 60, 1, 0},
+        {"Dry Cow", 260, 60, 0.8, 0},
+        {"Replacement Heifer", 259, 12, 1, 0.1128},
+        {"Replacement Heifer", 260, 12.5f, 0.8, 0.0869},
     };
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Beef Cow");  // SBW 500, milk yield 8, 30 °C
@@ -187,8 +199,8 @@ TEST(PredictedDMI, PregnancyAndAgeBoundaries) {
         else if (type == "Dry Cow")
             expected = 500 * 0.02 * t1 * c.factor;
         else
-            expected = std::pow(500.0, 0.75) * (0.2435 * 1.4 - 0.0466 * 1.4 * 1.4 - c.coefficient) / 1.4 * t1 *
-                       c.factor;
+            expected = std::pow(500.0, 0.75) * (0.2435 * 1.4 - 0.0466 * 1.4 * 1.4 - c.coefficient) / 1.4 *
+                       t1 * c.factor;
         EXPECT_TRUE(near(s.PredDMI, expected, 1e-5)) << c.type << " " << c.daysPregnant << " " << c.age;
     }
 }
@@ -212,7 +224,8 @@ TEST(PredictedDMI, ConceptusWeightComesFromTheGroupsPreviousRun) {
     b.s().TotalNEmConc = 1.8f;
     b.s().CW = 0;  // this run's conceptus weight is not what the equation uses
     e.PredictedDMI(b.group, b.env, true);
-    EXPECT_TRUE(near(b.s().PredDMI, growingEquation(400, 40, 1.8, 14) * quadraticTemperature(15) * 0.96, 1e-5));
+    EXPECT_TRUE(
+        near(b.s().PredDMI, growingEquation(400, 40, 1.8, 14) * quadraticTemperature(15) * 0.96, 1e-5));
 
     b.group.CW = 500;  // heavier than the animal: no real power, the run fails as arithmetic
     b.prepare();
@@ -231,7 +244,8 @@ TEST(PredictedDMI, AnUnknownAnimalTypePredictsNothing) {
 }
 
 TEST(PredictedDMI, PublishesNineKeysAndSilentCallsLeaveTheSameValues) {
-    const std::vector<std::string> expected{"BFAF", "BI", "ADTV", "MUD", "TEMP1", "lag", "NEm_F", "NEm_F_D", "PredDMI"};
+    const std::vector<std::string> expected{"BFAF", "BI",    "ADTV",    "MUD",    "TEMP1",
+                                            "lag",  "NEm_F", "NEm_F_D", "PredDMI"};
     for (const char* name : {"Steer", "Bull", "Dairy Cow", "Dry Cow", "Beef Cow"}) {
         Bench silent("pelto_b_ration.txt", name);
         Bench loud("pelto_b_ration.txt", name);

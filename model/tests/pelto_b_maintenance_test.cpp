@@ -26,10 +26,17 @@ TEST(MaintenanceBreedTables, CoefficientsByBreedName) {
         const char* breed;
         float dry, lact;
     } cases[] = {
-        {"Angus", 0.070f, 0.084f},   {"Tarentaise", 0.070f, 0.084f}, {"Ayrshire", 0.073f, 0.073f},
-        {"Holstein", 0.073f, 0.073f}, {"S. Gertudis", 0.067f, 0.080f}, {"Nellore", 0.064f, 0.077f},
-        {"Simmental", 0.084f, 0.084f}, {"Gelbvieh", 0.074f, 0.089f},   {"angus", 0, 0},
-        {"Wagyu", 0, 0},              {"", 0, 0},
+        {"Angus", 0.070f, 0.084f},
+        {"Tarentaise", 0.070f, 0.084f},
+        {"Ayrshire", 0.073f, 0.073f},
+        {"Holstein", 0.073f, 0.073f},
+        {"S. Gertudis", 0.067f, 0.080f},
+        {"Nellore", 0.064f, 0.077f},
+        {"Simmental", 0.084f, 0.084f},
+        {"Gelbvieh", 0.074f, 0.089f},
+        {"angus", 0, 0},
+        {"Wagyu", 0, 0},
+        {"", 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BreedDryNEmMult(c.breed), c.dry) << c.breed;
@@ -167,10 +174,10 @@ TEST(MaintenanceRequirements, AcclimatisationAndInsulationByAge) {
         double a2;
         double ti;  // CS9 5
     } cases[] = {
-        {20, 1, (88.426 - 15.7 + 4.64 - 77) / 1000, 2.5},                      // 30 days
-        {10, 6, (88.426 - 7.85 + 1.16 - 77) / 1000, 6.5},                      // 182 days
-        {-10, 12, (88.426 + 7.85 + 1.16 - 77) / 1000, 5.25 + 0.75 * 5},        // 365 days
-        {0, 11.9f, (88.426 - 77) / 1000, 5.1875 + 0.3125 * 5},                 // 362 days
+        {20, 1, (88.426 - 15.7 + 4.64 - 77) / 1000, 2.5},                // 30 days
+        {10, 6, (88.426 - 7.85 + 1.16 - 77) / 1000, 6.5},                // 182 days
+        {-10, 12, (88.426 + 7.85 + 1.16 - 77) / 1000, 5.25 + 0.75 * 5},  // 365 days
+        {0, 11.9f, (88.426 - 77) / 1000, 5.1875 + 0.3125 * 5},           // 362 days
     };
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Steer");
@@ -204,7 +211,7 @@ TEST(MaintenanceRequirements, ProteinMethodByLevelAndSetting) {
         const char* breedType;
         bool threeTerms;
     } cases[] = {
-        {true, false, "Beef", false}, {true, false, "Dairy", true}, {false, false, "Beef", true},
+        {true, false, "Beef", false},  {true, false, "Dairy", true}, {false, false, "Beef", true},
         {false, true, "Dairy", false}, {true, true, "Dairy", false},
     };
     for (const auto& c : cases) {
@@ -234,9 +241,9 @@ TEST(MaintenanceRequirements, HeatStressMultiplier) {
         float temp;
         double nemhs;  // negative: the formula of the effective temperature index
     } cases[] = {
-        {"Brahman", "Open Mouth", 20, 1.18},  {"Brahman", "Rapid/Shallow", 30, 1.07},
-        {"Brahman", "None", 30, 1.0},         {"Brahman", "Open Mouth", 19.9f, 1.0},
-        {"Angus", "Open Mouth", 20, 1.0},     {"Angus", "Open Mouth", 30, -1},
+        {"Brahman", "Open Mouth", 20, 1.18}, {"Brahman", "Rapid/Shallow", 30, 1.07},
+        {"Brahman", "None", 30, 1.0},        {"Brahman", "Open Mouth", 19.9f, 1.0},
+        {"Angus", "Open Mouth", 20, 1.0},    {"Angus", "Open Mouth", 30, -1},
         {"Brahman", "Heavy", 30, 0.0},  // an unlisted text keeps the value of a fresh run
     };
     for (const auto& c : cases) {
@@ -296,8 +303,10 @@ TEST(MaintenanceRequirements, AdditiveAndPregnancyAdjustments) {
         float nemAdditive;
         double reShare;
     } cases[] = {
-        {"Ionophore", false, "Dairy", 191, 1.12f, 0.14}, {"Ionophore", true, "Dairy", 190, 1.0f, 0.13},
-        {"Implant", false, "Beef", 250, 1.0f, 0.13},     {"Implant + Ionophore", false, "Beef", 0, 1.12f, 0.13},
+        {"Ionophore", false, "Dairy", 191, 1.12f, 0.14},
+        {"Ionophore", true, "Dairy", 190, 1.0f, 0.13},
+        {"Implant", false, "Beef", 250, 1.0f, 0.13},
+        {"Implant + Ionophore", false, "Beef", 0, 1.12f, 0.13},
     };
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Dry Cow");
@@ -367,10 +376,15 @@ TEST(MaintenanceRequirements, MissingEnvironmentEntryIsAnError) {
 
 TEST(MaintenanceRequirements, PublishesFortyOneKeysInThreeBlocks) {
     const std::vector<std::string> expected{
-        "UPA",  "SPA", "FPN", "MPMaint", "DryNEmMult", "LactNEmMult", "a1", "L", "COMP", "TpAdj", "a2",
-        "STAND", "PSCHANGE", "FLATDISTANCE", "SLOPEDDISTANCE", "ACT", "NEm_NS", "NEmAdditive", "NEm_CS",
-        "NEma", "Im_NS", "NEga", "NEFP", "SA", "HE", "MudAdj", "HideAdj", "EI", "TI", "INSUL", "LCT", "MEcs",
-        "km", "NEmcs", "CETI", "BosIndicus", "NEmhs", "NEMaint", "Im", "Ip", "MEm_WO_Urea"};
+        "UPA",         "SPA",     "FPN",         "MPMaint",      "DryNEmMult",
+        "LactNEmMult", "a1",      "L",           "COMP",         "TpAdj",
+        "a2",          "STAND",   "PSCHANGE",    "FLATDISTANCE", "SLOPEDDISTANCE",
+        "ACT",         "NEm_NS",  "NEmAdditive", "NEm_CS",       "NEma",
+        "Im_NS",       "NEga",    "NEFP",        "SA",           "HE",
+        "MudAdj",      "HideAdj", "EI",          "TI",           "INSUL",
+        "LCT",         "MEcs",    "km",          "NEmcs",        "CETI",
+        "BosIndicus",  "NEmhs",   "NEMaint",     "Im",           "Ip",
+        "MEm_WO_Urea"};
     Bench b("pelto_b_ration.txt", "Bull");
     Pelto& e = b.prepare();
     setDiet(b.s(), 2000, 14, 2.6f, 1.7f, 1.1f);
@@ -391,7 +405,8 @@ TEST(MaintenanceRequirements, SilentCallLeavesWhatAPublishingCallPublishes) {
         silent.engine.MaintenanceRequirements(silent.group, silent.fx.feeds, silent.env, true);
         loud.engine.MaintenanceRequirements(loud.group, loud.fx.feeds, loud.env, false);
         SCOPED_TRACE(name);
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::MaintenanceRequirements);
+        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine,
+                                            ResultPublisher::MaintenanceRequirements);
         EXPECT_EQ(silent.s().RE, loud.s().RE);
     }
 }

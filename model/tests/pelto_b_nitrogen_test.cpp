@@ -33,9 +33,9 @@ TEST(FeedPhosphorusPotassium, HomeGrownFeedsStayOutOfThePurchasedAmounts) {
     EXPECT_TRUE(near(s.K_Feed_Total, 0.048 + 0.0168));
     EXPECT_TRUE(near(s.Purchased_P_Feed_Total, 0.012));
     EXPECT_TRUE(near(s.Purchased_K_Feed_Total, 0.0168));
-    const std::vector<std::string> expected{"P_Feed(x)",    "K_Feed(x)",    "Purchased_P_Feed(x)",
-                                            "Purchased_K_Feed(x)", "P_Feed_Total", "K_Feed_Total",
-                                            "Purchased_P_Feed_Total", "Purchased_K_Feed_Total"};
+    const std::vector<std::string> expected{
+        "P_Feed(x)",    "K_Feed(x)",    "Purchased_P_Feed(x)",    "Purchased_K_Feed(x)",
+        "P_Feed_Total", "K_Feed_Total", "Purchased_P_Feed_Total", "Purchased_K_Feed_Total"};
     EXPECT_EQ(keysOf(e.Results()), expected);
 }
 
@@ -93,7 +93,8 @@ TEST(FeedNitrogen, NoNitrogenEatenGivesNoFecalShare) {
     Bench b("pelto_b_ration.txt", "Steer");
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
-    for (auto* a : {&s.PA_x, &s.PB1_x, &s.PB2_x, &s.PB3_x, &s.PC_x, &s.FEPB3_x, &s.FEPC_x}) setArray(*a, {0, 0, 0});
+    for (auto* a : {&s.PA_x, &s.PB1_x, &s.PB2_x, &s.PB3_x, &s.PC_x, &s.FEPB3_x, &s.FEPC_x})
+        setArray(*a, {0, 0, 0});
     s.TotalIDM = 2000;
     e.FeedNitrogen(b.group, b.fx.feeds);
     EXPECT_EQ(s.Feces_N_Over_Total_N, 0.0f);

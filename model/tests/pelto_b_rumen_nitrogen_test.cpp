@@ -14,14 +14,41 @@ using pelto_b_test::keysOf;
 using pelto_b_test::near;
 
 TEST(RuminalNitrogen, PublishesItsBlockOnceInsideTheRumenStageAtBothLevels) {
-    const std::vector<std::string> block{
-        "LiqPsg", "NSC_Rumen_Bact", "LiqSurvival", "LiqGrowth", "UptakeCoeff", "NSC_Bact_Peptide_Uptake",
-        "HourlyRDPEP", "DisappTime", "PepUptake", "PepPassage", "NSC_Bact_Pep_N_Avail", "NSC_Bact_Pep_N_Req",
-        "NSC_Bact_Pep_n_Diff", "NSC_Diet_NH3", "NSC_Bact_NH3", "RecycledN", "NSC_Rum_Avail_NH3", "NSC_Rum_Req_NH3",
-        "NSC_Rum_Diff_NH3", "SC_Rum_Avail_NH3", "SC_Rum_Req_NH3", "SC_Rum_Diff_NH3", "Total_Bact_N_Avail",
-        "Total_Bact_N_Req", "Total_Bact_N_Diff", "Bact_Urinary_N_Excess", "TotalNAllowableBact",
-        "EFCBACT_Ratio(x)", "EBACT_Ratio(x)", "NAllowableBact(x)", "BactRed(x)", "FCBactRed(x)", "FCRed(x)",
-        "PRT_B3_Undegraded(x)", "FC_RED_Ratio"};
+    const std::vector<std::string> block{"LiqPsg",
+                                         "NSC_Rumen_Bact",
+                                         "LiqSurvival",
+                                         "LiqGrowth",
+                                         "UptakeCoeff",
+                                         "NSC_Bact_Peptide_Uptake",
+                                         "HourlyRDPEP",
+                                         "DisappTime",
+                                         "PepUptake",
+                                         "PepPassage",
+                                         "NSC_Bact_Pep_N_Avail",
+                                         "NSC_Bact_Pep_N_Req",
+                                         "NSC_Bact_Pep_n_Diff",
+                                         "NSC_Diet_NH3",
+                                         "NSC_Bact_NH3",
+                                         "RecycledN",
+                                         "NSC_Rum_Avail_NH3",
+                                         "NSC_Rum_Req_NH3",
+                                         "NSC_Rum_Diff_NH3",
+                                         "SC_Rum_Avail_NH3",
+                                         "SC_Rum_Req_NH3",
+                                         "SC_Rum_Diff_NH3",
+                                         "Total_Bact_N_Avail",
+                                         "Total_Bact_N_Req",
+                                         "Total_Bact_N_Diff",
+                                         "Bact_Urinary_N_Excess",
+                                         "TotalNAllowableBact",
+                                         "EFCBACT_Ratio(x)",
+                                         "EBACT_Ratio(x)",
+                                         "NAllowableBact(x)",
+                                         "BactRed(x)",
+                                         "FCBactRed(x)",
+                                         "FCRed(x)",
+                                         "PRT_B3_Undegraded(x)",
+                                         "FC_RED_Ratio"};
     for (bool levelOne : {false, true}) {
         Bench b("pelto_b_ration.txt", "Dairy Cow");
         Pelto& e = b.prepare(levelOne);
@@ -37,8 +64,8 @@ TEST(RuminalNitrogen, PublishesItsBlockOnceInsideTheRumenStageAtBothLevels) {
         EXPECT_EQ(e.Results().single("NSC_Bact_Pep_N_Diff"), e.Results().single("NSC_Bact_Pep_n_Diff"));
         EXPECT_EQ(e.Results().array("FCRed(x)").size(), 3);
         // Without the negative-balance adjustment no yield is reduced.
-        for (const char* key : {"EFCBACT_Ratio(x)", "EBACT_Ratio(x)", "BactRed(x)", "FCBactRed(x)", "FCRed(x)",
-                                "PRT_B3_Undegraded(x)"})
+        for (const char* key : {"EFCBACT_Ratio(x)", "EBACT_Ratio(x)", "BactRed(x)", "FCBactRed(x)",
+                                "FCRed(x)", "PRT_B3_Undegraded(x)"})
             for (float v : pelto_b_test::arrayOf(e.Results(), key)) EXPECT_EQ(v, 0.0f) << key;
         EXPECT_EQ(e.Results().single("FC_RED_Ratio"), 0.0f);
     }
@@ -47,9 +74,9 @@ TEST(RuminalNitrogen, PublishesItsBlockOnceInsideTheRumenStageAtBothLevels) {
 struct BalanceCase {
     const char* name;
     bool levelOne;
-    float mpSupply;        // TotalDietMP
-    float ruminalNBal;     // Level 1 balance
-    float bactNDiff;       // Level 2 balance
+    float mpSupply;     // TotalDietMP
+    float ruminalNBal;  // Level 1 balance
+    float bactNDiff;    // Level 2 balance
     float recycled;
     double excessMPN;
     double urea;

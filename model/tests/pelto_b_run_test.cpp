@@ -23,7 +23,8 @@ protected:
     const ModelResults& run() {
         w.useFeeds({"Corn Silage", "Alfalfa Haylage", "Ground Corn", "Soybean Meal 48"});
         AnimalGroupClass& g = w.addGroup("G", GetParam().type);
-        EngineWorld::feed(g, {{"Corn Silage", 8}, {"Alfalfa Haylage", 4}, {"Ground Corn", 5}, {"Soybean Meal 48", 1.5f}});
+        EngineWorld::feed(
+            g, {{"Corn Silage", 8}, {"Alfalfa Haylage", 4}, {"Ground Corn", 5}, {"Soybean Meal 48", 1.5f}});
         std::string message;
         EXPECT_EQ(w.run("G", GetParam().levelOne, &message), "OK") << message;
         return w.engine.Results();
@@ -44,7 +45,9 @@ TEST_P(LaterStagesInARun, PublishedValuesAgree) {
 
     // The ruminal N balance of the run's level.
     EXPECT_EQ(r.single("RumenNBal"), levelOne ? r.single("RuminalNBal") : r.single("Total_Bact_N_Diff"));
-    if (!levelOne) EXPECT_EQ(r.single("RuminalNBal"), r.single("Total_Bact_N_Diff"));
+    if (!levelOne) {
+        EXPECT_EQ(r.single("RuminalNBal"), r.single("Total_Bact_N_Diff"));
+    }
     EXPECT_EQ(r.contains("TDN(x)"), levelOne);
 
     // The summary works with the growth, balance and nitrogen values of the publishing pass.
@@ -82,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     AnimalTypesAndLevels, LaterStagesInARun,
     ::testing::Values(RunCase{"Lactating Dairy Cow", false}, RunCase{"Lactating Dairy Cow", true},
                       RunCase{"Lactating Beef Cow", false}, RunCase{"Lactating Beef Cow", true},
-                      RunCase{"Dry Cow", false}, RunCase{"Dry Cow", true}, RunCase{"Replacement Heifer", false},
-                      RunCase{"Replacement Heifer", true}, RunCase{"Growing/Finishing", false},
-                      RunCase{"Growing/Finishing", true}),
+                      RunCase{"Dry Cow", false}, RunCase{"Dry Cow", true},
+                      RunCase{"Replacement Heifer", false}, RunCase{"Replacement Heifer", true},
+                      RunCase{"Growing/Finishing", false}, RunCase{"Growing/Finishing", true}),
     [](const ::testing::TestParamInfo<RunCase>& info) {
         std::string name = info.param.type;
         for (char& c : name)

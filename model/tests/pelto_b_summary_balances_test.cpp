@@ -13,7 +13,9 @@ using pelto_b_test::keysOf;
 using pelto_b_test::near;
 using pelto_b_test::setSummaryInputs;
 
-std::vector<float> values(const basic::BoundedArray<float>& a) { return a.values(); }
+std::vector<float> values(const basic::BoundedArray<float>& a) {
+    return a.values();
+}
 
 TEST(SummaryBalances, GrowingAnimalPutsAllEnergyLeftIntoGain) {
     Bench b("pelto_b_ration.txt", "Steer");
@@ -224,12 +226,14 @@ TEST(SummaryBalances, GainAndMilkTheAminoAcidsAllow) {
 
 TEST(SummaryBalances, PublishesItsBlocksInOrderAtEachLevel) {
     const std::vector<std::string> firstHalf{
-        "MEAvail(x)",   "MEReq(x)",    "MEDiff(x)",          "perMEDiffTotal",       "MPAvail(x)",
-        "MPReq(x)",     "MPDiff(x)",   "perMPDiffTotal",     "PredictedDMI",         "ActualDMI",
-        "TargetADGwConceptus", "TargetADGwoConceptus", "MEAllowableGain", "MPAllowableGain", "MEAllowableMilk",
-        "MPAllowableMilk", "ForageSum", "MaxForageSum",      "ActualForageIntake",   "PredMaxForageIntake",
-        "FirstLimitAANum", "FirstLimitAA", "perFirstLimitAA", "SecondLimitAANum",    "SecondLimitAA",
-        "perSecondLimitAA", "AAAllowableGain", "AAAllowableMilk", "AAGainAllowed(x)", "AALactAllowed(x)"};
+        "MEAvail(x)",       "MEReq(x)",         "MEDiff(x)",           "perMEDiffTotal",
+        "MPAvail(x)",       "MPReq(x)",         "MPDiff(x)",           "perMPDiffTotal",
+        "PredictedDMI",     "ActualDMI",        "TargetADGwConceptus", "TargetADGwoConceptus",
+        "MEAllowableGain",  "MPAllowableGain",  "MEAllowableMilk",     "MPAllowableMilk",
+        "ForageSum",        "MaxForageSum",     "ActualForageIntake",  "PredMaxForageIntake",
+        "FirstLimitAANum",  "FirstLimitAA",     "perFirstLimitAA",     "SecondLimitAANum",
+        "SecondLimitAA",    "perSecondLimitAA", "AAAllowableGain",     "AAAllowableMilk",
+        "AAGainAllowed(x)", "AALactAllowed(x)"};
     for (bool levelOne : {false, true}) {
         Bench silent("pelto_b_ration.txt", "Dairy Cow");
         Bench loud("pelto_b_ration.txt", "Dairy Cow");

@@ -213,9 +213,10 @@ TEST(SummaryCondition, ManureOfALactatingCow) {
         EXPECT_TRUE(near(s.FecalDryMatter, 6.221));
         EXPECT_TRUE(near(s.FecalDMFraction, c.fraction));
         EXPECT_TRUE(near(s.TotalFecalOutput, 6.221 / c.fraction, 1e-5));
-        const double urine = (600 * 2.20462 / 454) *
-                             (20.0 / 600 * 454 * 0.16 + 3.55 + 3.4 / 600 * 454 * 6.73 - c.milk / 600 * 454 * 0.35) *
-                             0.45359290943563974;
+        const double urine =
+            (600 * 2.20462 / 454) *
+            (20.0 / 600 * 454 * 0.16 + 3.55 + 3.4 / 600 * 454 * 6.73 - c.milk / 600 * 454 * 0.35) *
+            0.45359290943563974;
         EXPECT_TRUE(near(s.TotalUrineOutput, urine, 1e-5));
         EXPECT_TRUE(near(s.TotalManure, urine + 6.221 / c.fraction, 1e-5));
         if (c.milk == 30) {
@@ -253,8 +254,8 @@ TEST(SummaryCondition, MaintenanceIntakeAndRetainedEnergyForTheNextPass) {
         int16_t daysPregnant;
         double re;  // before the adjustments: (20 - 4 - 1) × 0.2 = 3
     } cases[] = {
-        {"Dairy", 260, 3 - 1 - 0.14 * 5}, {"Dairy", 259, 3 - 0.14 * 5}, {"Dairy", 190, 3 - 0.13 * 5},
-        {"Beef", 259, 3 - 0.13 * 5},       {"Beef", 300, 3 - 1 - 0.13 * 5},
+        {"Dairy", 260, 3 - 1 - 0.14 * 5}, {"Dairy", 259, 3 - 0.14 * 5},    {"Dairy", 190, 3 - 0.13 * 5},
+        {"Beef", 259, 3 - 0.13 * 5},      {"Beef", 300, 3 - 1 - 0.13 * 5},
     };
     for (const auto& c : cases) {
         Bench b("pelto_b_ration.txt", "Dairy Cow");  // 20 kg eaten
@@ -302,14 +303,41 @@ TEST(SummaryCondition, WithoutDietEnergyTheMaintenanceIntakeIsZero) {
 }
 
 TEST(SummaryCondition, SecondHalfKeysInOrder) {
-    const std::vector<std::string> levelTwo{
-        "CondScoreMsg", "Reserves_WG",      "eNDFReq",          "eNDFSupp",       "eNDFDiff",
-        "NDFReq",       "NDFinRation",      "DietME",           "DietNEl",        "DietNEm",
-        "DietNEg",      "PredRuminalpH",    "MPFromBact",       "MPFromUndigFeed", "DietCP",
-        "TotalDIP",     "SolProtein",       "TotalNFCinRation", "TotalFatinRation", "RuminalNBal",
-        "perRuminalNBal", "PeptideBal",     "perPeptideBal",    "UreaCost",       "DMIvsDMIMaint",
-        "perForageinRation", "PredictedPUN", "TotalNBalance",   "FecalDryMatter", "TotalFecalOutput",
-        "TotalUrineOutput", "TotalManure",  "DCAB1",            "DCAB2",          "RE"};
+    const std::vector<std::string> levelTwo{"CondScoreMsg",
+                                            "Reserves_WG",
+                                            "eNDFReq",
+                                            "eNDFSupp",
+                                            "eNDFDiff",
+                                            "NDFReq",
+                                            "NDFinRation",
+                                            "DietME",
+                                            "DietNEl",
+                                            "DietNEm",
+                                            "DietNEg",
+                                            "PredRuminalpH",
+                                            "MPFromBact",
+                                            "MPFromUndigFeed",
+                                            "DietCP",
+                                            "TotalDIP",
+                                            "SolProtein",
+                                            "TotalNFCinRation",
+                                            "TotalFatinRation",
+                                            "RuminalNBal",
+                                            "perRuminalNBal",
+                                            "PeptideBal",
+                                            "perPeptideBal",
+                                            "UreaCost",
+                                            "DMIvsDMIMaint",
+                                            "perForageinRation",
+                                            "PredictedPUN",
+                                            "TotalNBalance",
+                                            "FecalDryMatter",
+                                            "TotalFecalOutput",
+                                            "TotalUrineOutput",
+                                            "TotalManure",
+                                            "DCAB1",
+                                            "DCAB2",
+                                            "RE"};
     for (bool levelOne : {false, true}) {
         Bench b("pelto_b_ration.txt", "Beef Cow");
         Pelto& e = b.prepare(levelOne);
@@ -322,7 +350,8 @@ TEST(SummaryCondition, SecondHalfKeysInOrder) {
                 return k == "TotalDIP" || k == "RuminalNBal" || k == "perRuminalNBal";
             });
         ASSERT_GE(keys.size(), expected.size());
-        EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<long>(expected.size()), keys.end()), expected);
+        EXPECT_EQ(std::vector<std::string>(keys.end() - static_cast<long>(expected.size()), keys.end()),
+                  expected);
         EXPECT_EQ(e.Results().text("CondScoreMsg"), b.s().CondScoreMsg);
     }
 }

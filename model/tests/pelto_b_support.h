@@ -32,15 +32,26 @@ inline std::string trim(std::string t) {
 
 // Sets one scalar field of a record from its text form (numbers with ".", flags True/False).
 template <class Record>
-void setField(std::span<const FieldInfo<Record>> table, Record& r, const std::string& name, const std::string& value) {
+void setField(std::span<const FieldInfo<Record>> table, Record& r, const std::string& name,
+              const std::string& value) {
     const FieldInfo<Record>* f = findField(table, name);
     if (f == nullptr) throw std::runtime_error("unknown field " + name);
     switch (f->kind()) {
-        case FieldKind::Single: f->single(r) = std::stof(value); break;
-        case FieldKind::Integer: f->integer(r) = static_cast<int16_t>(std::stoi(value)); break;
-        case FieldKind::Long: f->longValue(r) = std::stoi(value); break;
-        case FieldKind::Boolean: f->boolean(r) = value == "True"; break;
-        case FieldKind::String: f->text(r) = value; break;
+        case FieldKind::Single:
+            f->single(r) = std::stof(value);
+            break;
+        case FieldKind::Integer:
+            f->integer(r) = static_cast<int16_t>(std::stoi(value));
+            break;
+        case FieldKind::Long:
+            f->longValue(r) = std::stoi(value);
+            break;
+        case FieldKind::Boolean:
+            f->boolean(r) = value == "True";
+            break;
+        case FieldKind::String:
+            f->text(r) = value;
+            break;
     }
 }
 
@@ -101,7 +112,8 @@ inline Fixture loadFixture(std::string_view file) {
     if (feed) fx.feeds.add(feed, feed->FeedName);
     for (auto& g : fx.groups) {
         // A group without a ration line is fed nothing; every feed still has its entry.
-        for (int i = g.QtyFed.count() + 1; i <= fx.feeds.count(); ++i) g.QtyFed.add(0.0f, fx.feeds.item(i)->FeedName);
+        for (int i = g.QtyFed.count() + 1; i <= fx.feeds.count(); ++i)
+            g.QtyFed.add(0.0f, fx.feeds.item(i)->FeedName);
         float total = 0;
         for (float q : g.QtyFed) total += q;
         g.TotalDMFed = total;
@@ -118,7 +130,8 @@ struct Bench {
     ModelEnvironment env;
     Pelto engine;
 
-    Bench(std::string_view file, std::string_view groupName) : fx(loadFixture(file)), group(fx.group(groupName)) {
+    Bench(std::string_view file, std::string_view groupName)
+        : fx(loadFixture(file)), group(fx.group(groupName)) {
         settings.MPUtilMilkFactor = 0.65f;
     }
 
@@ -156,7 +169,8 @@ inline std::vector<float> arrayOf(const ModelResults& r, std::string_view key) {
 
 // Every value a publishing call added equals the value the silent call left in its engine:
 // the silent engine publishes its state afterwards and the two result sets must agree.
-inline void expectSameAsPublished(Pelto& silentEngine, const Pelto& publishingEngine, ResultPublisher publisher) {
+inline void expectSameAsPublished(Pelto& silentEngine, const Pelto& publishingEngine,
+                                  ResultPublisher publisher) {
     ASSERT_EQ(silentEngine.Results().count(), 0) << "a silent call published";
     silentEngine.Publish(publisher);
     const ModelResults& a = silentEngine.Results();
@@ -165,11 +179,21 @@ inline void expectSameAsPublished(Pelto& silentEngine, const Pelto& publishingEn
     for (int i = 1; i <= b.count(); ++i) {
         const std::string key(b.keyAt(i));
         switch (b.kindAt(i)) {
-            case ResultKind::Single: EXPECT_EQ(a.single(key), b.single(key)) << key; break;
-            case ResultKind::Long: EXPECT_EQ(a.longValue(key), b.longValue(key)) << key; break;
-            case ResultKind::Boolean: EXPECT_EQ(a.boolean(key), b.boolean(key)) << key; break;
-            case ResultKind::Text: EXPECT_EQ(a.text(key), b.text(key)) << key; break;
-            default: EXPECT_EQ(arrayOf(a, key), arrayOf(b, key)) << key; break;
+            case ResultKind::Single:
+                EXPECT_EQ(a.single(key), b.single(key)) << key;
+                break;
+            case ResultKind::Long:
+                EXPECT_EQ(a.longValue(key), b.longValue(key)) << key;
+                break;
+            case ResultKind::Boolean:
+                EXPECT_EQ(a.boolean(key), b.boolean(key)) << key;
+                break;
+            case ResultKind::Text:
+                EXPECT_EQ(a.text(key), b.text(key)) << key;
+                break;
+            default:
+                EXPECT_EQ(arrayOf(a, key), arrayOf(b, key)) << key;
+                break;
         }
     }
 }
