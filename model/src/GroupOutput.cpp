@@ -13,14 +13,54 @@ namespace {
 
 using GroupSlot = GroupResultField;
 
-#define VESK_GSLOT_Single(field) {#field, ResultKind::Single, {.single = &GroupResults::field}}
-#define VESK_GSLOT_PerFeed(field) {#field, ResultKind::PerFeed, {.array = &GroupResults::field}}
-#define VESK_GSLOT_CondScore(field) {#field, ResultKind::CondScore, {.array = &GroupResults::field}}
-#define VESK_GSLOT_AminoAcid(field) {#field, ResultKind::AminoAcid, {.array = &GroupResults::field}}
-#define VESK_GSLOT_Function(field) {#field, ResultKind::Function, {.array = &GroupResults::field}}
-#define VESK_GSLOT_Long(field) {#field, ResultKind::Long, {.integer = &GroupResults::field}}
-#define VESK_GSLOT_Boolean(field) {#field, ResultKind::Boolean, {.boolean = &GroupResults::field}}
-#define VESK_GSLOT_Text(field) {#field, ResultKind::Text, {.text = &GroupResults::field}}
+#define VESK_GSLOT_Single(field)           \
+    {                                      \
+#field, ResultKind::Single, {      \
+            .single = &GroupResults::field \
+        }                                  \
+    }
+#define VESK_GSLOT_PerFeed(field)         \
+    {                                     \
+#field, ResultKind::PerFeed, {    \
+            .array = &GroupResults::field \
+        }                                 \
+    }
+#define VESK_GSLOT_CondScore(field)       \
+    {                                     \
+#field, ResultKind::CondScore, {  \
+            .array = &GroupResults::field \
+        }                                 \
+    }
+#define VESK_GSLOT_AminoAcid(field)       \
+    {                                     \
+#field, ResultKind::AminoAcid, {  \
+            .array = &GroupResults::field \
+        }                                 \
+    }
+#define VESK_GSLOT_Function(field)        \
+    {                                     \
+#field, ResultKind::Function, {   \
+            .array = &GroupResults::field \
+        }                                 \
+    }
+#define VESK_GSLOT_Long(field)              \
+    {                                       \
+#field, ResultKind::Long, {         \
+            .integer = &GroupResults::field \
+        }                                   \
+    }
+#define VESK_GSLOT_Boolean(field)           \
+    {                                       \
+#field, ResultKind::Boolean, {      \
+            .boolean = &GroupResults::field \
+        }                                   \
+    }
+#define VESK_GSLOT_Text(field)           \
+    {                                    \
+#field, ResultKind::Text, {      \
+            .text = &GroupResults::field \
+        }                                \
+    }
 
 constexpr GroupSlot kGroupSlots[] = {
 #define VESK_RESULT(key, name, field, kind, level, publisher) VESK_GSLOT_##kind(field),
@@ -30,7 +70,7 @@ constexpr GroupSlot kGroupSlots[] = {
 static_assert(std::size(kGroupSlots) == catalogue::kNamedKeys);
 
 // The mineral arrays by item (".Intake" ...); the text item ".Units" has its own field.
-constexpr basic::BoundedArray<float> GroupResults::* kMineralFields[] = {
+constexpr basic::BoundedArray<float> GroupResults::*kMineralFields[] = {
 #define VESK_MINERAL_FIELD_Text(field) nullptr,
 #define VESK_MINERAL_FIELD_Single(field) &GroupResults::field,
 #define VESK_MINERAL_ITEM(index, item, member, field, kind) VESK_MINERAL_FIELD_##kind(field)
@@ -45,7 +85,8 @@ void copyArray(const ResultArrayView& v, basic::BoundedArray<float>& field) {
         field.erase();
         return;
     }
-    if (!field.dimensioned() || field.lbound() != v.lbound || field.ubound() != v.ubound) field.redim(v.lbound, v.ubound);
+    if (!field.dimensioned() || field.lbound() != v.lbound || field.ubound() != v.ubound)
+        field.redim(v.lbound, v.ubound);
     std::copy(v.data, v.data + v.size(), field.begin());
 }
 
@@ -80,7 +121,8 @@ bool isRunFailure(const basic::VbError& e) {
 }  // namespace
 
 const GroupResultField& groupResultField(int keyId) {
-    if (keyId < 0 || keyId >= catalogue::kNamedKeys) basic::raiseVbError(basic::vberr::kSubscriptOutOfRange, "General");
+    if (keyId < 0 || keyId >= catalogue::kNamedKeys)
+        basic::raiseVbError(basic::vberr::kSubscriptOutOfRange, "General");
     return kGroupSlots[keyId];
 }
 
@@ -107,7 +149,8 @@ void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& 
     // The mineral arrays are dimensioned once; their elements are then filled key by key.
     if (!group.MinUnits_x.dimensioned()) group.MinUnits_x.redim(0, catalogue::kNutrients - 1);
     for (auto field : kMineralFields)
-        if (field != nullptr && !(group.*field).dimensioned()) (group.*field).redim(0, catalogue::kNutrients - 1);
+        if (field != nullptr && !(group.*field).dimensioned())
+            (group.*field).redim(0, catalogue::kNutrients - 1);
     for (int id : catalogue::keysAtLevel(levelOne)) {
         if (id >= catalogue::kNamedKeys) {
             const int m = id - catalogue::kNamedKeys;
@@ -120,14 +163,24 @@ void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& 
         }
         const GroupSlot& slot = kGroupSlots[id];
         switch (slot.kind) {
-            case ResultKind::Single: group.*slot.single = results.singleById(id); break;
+            case ResultKind::Single:
+                group.*slot.single = results.singleById(id);
+                break;
             case ResultKind::PerFeed:
             case ResultKind::CondScore:
             case ResultKind::AminoAcid:
-            case ResultKind::Function: copyArray(results.arrayById(id), group.*slot.array); break;
-            case ResultKind::Long: group.*slot.integer = results.longById(id); break;
-            case ResultKind::Boolean: group.*slot.boolean = results.booleanById(id); break;
-            case ResultKind::Text: group.*slot.text = results.textById(id); break;
+            case ResultKind::Function:
+                copyArray(results.arrayById(id), group.*slot.array);
+                break;
+            case ResultKind::Long:
+                group.*slot.integer = results.longById(id);
+                break;
+            case ResultKind::Boolean:
+                group.*slot.boolean = results.booleanById(id);
+                break;
+            case ResultKind::Text:
+                group.*slot.text = results.textById(id);
+                break;
         }
     }
 }
@@ -148,10 +201,10 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
     const FeedCollection& feeds = simulation.FeedsCollection;
     float total = 0;
     for (int i = 1; i <= feeds.count(); ++i) total += rationEntry(*group, feeds, i);
-    if (!std::isfinite(total))
-        return fail("The ration of \"" + group->Name + "\" is too large to add up.");
+    if (!std::isfinite(total)) return fail("The ration of \"" + group->Name + "\" is too large to add up.");
     group->TotalDMFed = total;
-    if (group->TotalDMFed == 0) return fail("The ration of \"" + group->Name + "\" is empty (0 kg dry matter).");
+    if (group->TotalDMFed == 0)
+        return fail("The ration of \"" + group->Name + "\" is empty (0 kg dry matter).");
 
     const bool levelOne = simulation.LevelOneSolution;
     const ModelEnvironment environment = BuildModelEnvironment(*group);
@@ -164,13 +217,14 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
         before.restore(*group);
         if (!isRunFailure(e)) throw;
         std::string where = e.source().empty() ? std::string() : " (" + e.source() + ")";
-        return fail("The model could not be run for \"" + group->Name + "\": " + e.description() + where + ".");
+        return fail("The model could not be run for \"" + group->Name + "\": " + e.description() + where +
+                    ".");
     }
     const std::string_view bad = results->firstNonFiniteKey();
     if (!bad.empty()) {
         before.restore(*group);
-        return fail("The model could not be run for \"" + group->Name + "\": the result \"" + std::string(bad) +
-                    "\" is not a number.");
+        return fail("The model could not be run for \"" + group->Name + "\": the result \"" +
+                    std::string(bad) + "\" is not a number.");
     }
     // Every key is published at most once and only at its level, so the count tells whether
     // one is missing.
@@ -179,9 +233,9 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
         before.restore(*group);
         for (int id : expected)
             if (!results->containsId(id))
-                throw basic::VbError(basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
-                                     "The model run published no result \"" +
-                                         std::string(catalogue::keyInfo(id).key) + "\"");
+                throw basic::VbError(
+                    basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
+                    "The model run published no result \"" + std::string(catalogue::keyInfo(id).key) + "\"");
     }
     CopyModelResults(*results, levelOne, *group);
     return "OK";

@@ -3,8 +3,12 @@
 namespace vesk {
 namespace {
 
-void resetPerFeed(basic::BoundedArray<float>& a) { a.erase(); }
-void resetFunction(basic::BoundedArray<float>& a) { a.erase(); }
+void resetPerFeed(basic::BoundedArray<float>& a) {
+    a.erase();
+}
+void resetFunction(basic::BoundedArray<float>& a) {
+    a.erase();
+}
 void resetCondScore(basic::BoundedArray<float>& a) {
     if (a.dimensioned() && a.lbound() == 1 && a.ubound() == 9)
         a.fill(0.0f);

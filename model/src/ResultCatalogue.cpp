@@ -109,9 +109,13 @@ const Tables& tables() {
 
 }  // namespace
 
-const KeyInfo& keyInfo(int id) { return tables().keys.at(static_cast<size_t>(id)); }
+const KeyInfo& keyInfo(int id) {
+    return tables().keys.at(static_cast<size_t>(id));
+}
 
-std::span<const KeyInfo> keyInfos() { return tables().keys; }
+std::span<const KeyInfo> keyInfos() {
+    return tables().keys;
+}
 
 int findKey(std::string_view key) {
     const Tables& t = tables();
@@ -121,12 +125,20 @@ int findKey(std::string_view key) {
     return it == map.end() ? -1 : it->second;
 }
 
-std::string_view nutrientName(int nutrient) { return kNutrientNames[nutrient]; }
-std::string_view mineralItemName(int item) { return kItemNames[item]; }
+std::string_view nutrientName(int nutrient) {
+    return kNutrientNames[nutrient];
+}
+std::string_view mineralItemName(int item) {
+    return kItemNames[item];
+}
 
-std::span<const Publication> publications() { return tables().publications; }
+std::span<const Publication> publications() {
+    return tables().publications;
+}
 
-std::span<const int> keysAtLevel(bool levelOne) { return tables().levelKeys[levelOne ? 1 : 0]; }
+std::span<const int> keysAtLevel(bool levelOne) {
+    return tables().levelKeys[levelOne ? 1 : 0];
+}
 
 std::span<const Publication> publicationsOf(ResultPublisher publisher) {
     return tables().byPublisher.at(static_cast<size_t>(publisher));

@@ -12,22 +12,62 @@ namespace {
 struct EngineSlot {
     ResultKind kind;
     union {
-        float PeltoPublished::* single;
-        basic::BoundedArray<float> PeltoPublished::* array;
-        int32_t PeltoPublished::* integer;
-        bool PeltoPublished::* boolean;
-        std::string PeltoPublished::* text;
+        float PeltoPublished::*single;
+        basic::BoundedArray<float> PeltoPublished::*array;
+        int32_t PeltoPublished::*integer;
+        bool PeltoPublished::*boolean;
+        std::string PeltoPublished::*text;
     };
 };
 
-#define VESK_SLOT_Single(name) {ResultKind::Single, {.single = &PeltoPublished::name}}
-#define VESK_SLOT_PerFeed(name) {ResultKind::PerFeed, {.array = &PeltoPublished::name}}
-#define VESK_SLOT_CondScore(name) {ResultKind::CondScore, {.array = &PeltoPublished::name}}
-#define VESK_SLOT_AminoAcid(name) {ResultKind::AminoAcid, {.array = &PeltoPublished::name}}
-#define VESK_SLOT_Function(name) {ResultKind::Function, {.array = &PeltoPublished::name}}
-#define VESK_SLOT_Long(name) {ResultKind::Long, {.integer = &PeltoPublished::name}}
-#define VESK_SLOT_Boolean(name) {ResultKind::Boolean, {.boolean = &PeltoPublished::name}}
-#define VESK_SLOT_Text(name) {ResultKind::Text, {.text = &PeltoPublished::name}}
+#define VESK_SLOT_Single(name)              \
+    {                                       \
+        ResultKind::Single, {               \
+            .single = &PeltoPublished::name \
+        }                                   \
+    }
+#define VESK_SLOT_PerFeed(name)            \
+    {                                      \
+        ResultKind::PerFeed, {             \
+            .array = &PeltoPublished::name \
+        }                                  \
+    }
+#define VESK_SLOT_CondScore(name)          \
+    {                                      \
+        ResultKind::CondScore, {           \
+            .array = &PeltoPublished::name \
+        }                                  \
+    }
+#define VESK_SLOT_AminoAcid(name)          \
+    {                                      \
+        ResultKind::AminoAcid, {           \
+            .array = &PeltoPublished::name \
+        }                                  \
+    }
+#define VESK_SLOT_Function(name)           \
+    {                                      \
+        ResultKind::Function, {            \
+            .array = &PeltoPublished::name \
+        }                                  \
+    }
+#define VESK_SLOT_Long(name)                 \
+    {                                        \
+        ResultKind::Long, {                  \
+            .integer = &PeltoPublished::name \
+        }                                    \
+    }
+#define VESK_SLOT_Boolean(name)              \
+    {                                        \
+        ResultKind::Boolean, {               \
+            .boolean = &PeltoPublished::name \
+        }                                    \
+    }
+#define VESK_SLOT_Text(name)              \
+    {                                     \
+        ResultKind::Text, {               \
+            .text = &PeltoPublished::name \
+        }                                 \
+    }
 
 constexpr EngineSlot kEngineSlots[] = {
 #define VESK_RESULT(key, name, field, kind, level, publisher) VESK_SLOT_##kind(name),
@@ -64,8 +104,9 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
         if (feed == nullptr) basic::raiseVbError(basic::vberr::kObjectVariableNotSet, "Pelto");
         feeds_.push_back(feed);
         // The ration keeps the feeds' order; the name is looked up when the entry there differs.
-        const bool inPlace = i <= Group.QtyFed.count() && (Group.QtyFed.keyAt(i) == feed->FeedName ||
-                                                           basic::equalsNoCase(Group.QtyFed.keyAt(i), feed->FeedName));
+        const bool inPlace =
+            i <= Group.QtyFed.count() && (Group.QtyFed.keyAt(i) == feed->FeedName ||
+                                          basic::equalsNoCase(Group.QtyFed.keyAt(i), feed->FeedName));
         qty_.push_back(inPlace ? Group.QtyFed.item(i) : Group.QtyFed.item(feed->FeedName));
     }
 }
@@ -75,20 +116,31 @@ void Pelto::publishRow(int keyId) {
     const EngineSlot& slot = kEngineSlots[keyId];
     const PeltoPublished& v = s;
     switch (slot.kind) {
-        case ResultKind::Single: results_.addSingle(keyId, v.*slot.single); break;
+        case ResultKind::Single:
+            results_.addSingle(keyId, v.*slot.single);
+            break;
         case ResultKind::PerFeed:
         case ResultKind::CondScore:
         case ResultKind::AminoAcid:
-        case ResultKind::Function: results_.addArray(keyId, v.*slot.array); break;
-        case ResultKind::Long: results_.addLong(keyId, v.*slot.integer); break;
-        case ResultKind::Boolean: results_.addBoolean(keyId, v.*slot.boolean); break;
-        case ResultKind::Text: results_.addText(keyId, v.*slot.text); break;
+        case ResultKind::Function:
+            results_.addArray(keyId, v.*slot.array);
+            break;
+        case ResultKind::Long:
+            results_.addLong(keyId, v.*slot.integer);
+            break;
+        case ResultKind::Boolean:
+            results_.addBoolean(keyId, v.*slot.boolean);
+            break;
+        case ResultKind::Text:
+            results_.addText(keyId, v.*slot.text);
+            break;
     }
 }
 
 void Pelto::Publish(ResultPublisher publisher) {
     for (const auto& p : catalogue::publicationsOf(publisher))
-        if (p.keyId < catalogue::kNamedKeys && catalogue::publishedAt(p.level, s.OptLevelOne)) publishRow(p.keyId);
+        if (p.keyId < catalogue::kNamedKeys && catalogue::publishedAt(p.level, s.OptLevelOne))
+            publishRow(p.keyId);
 }
 
 void Pelto::PublishRange(ResultPublisher publisher, std::string_view firstKey, std::string_view lastKey) {
@@ -105,9 +157,9 @@ void Pelto::PublishRange(ResultPublisher publisher, std::string_view firstKey, s
         }
     }
     if (!done)
-        throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Pelto",
-                             "No publishing block from \"" + std::string(firstKey) + "\" to \"" +
-                                 std::string(lastKey) + "\"");
+        throw basic::VbError(
+            basic::vberr::kInvalidProcedureCall, "Pelto",
+            "No publishing block from \"" + std::string(firstKey) + "\" to \"" + std::string(lastKey) + "\"");
 }
 
 void Pelto::PublishMinerals() {

@@ -11,8 +11,12 @@ using engine::redimFeeds;
 
 namespace {
 
-double netEnergyMaintenance(double m) { return 1.37 * m - 0.138 * std::pow(m, 2) + 0.0105 * std::pow(m, 3) - 1.12; }
-double netEnergyGain(double m) { return 1.42 * m - 0.174 * std::pow(m, 2) + 0.0122 * std::pow(m, 3) - 1.65; }
+double netEnergyMaintenance(double m) {
+    return 1.37 * m - 0.138 * std::pow(m, 2) + 0.0105 * std::pow(m, 3) - 1.12;
+}
+double netEnergyGain(double m) {
+    return 1.42 * m - 0.174 * std::pow(m, 2) + 0.0122 * std::pow(m, 3) - 1.65;
+}
 
 }  // namespace
 
@@ -31,8 +35,8 @@ void Pelto::EnergyLevel2(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
         s.FeedRec = &FeedAt(i);
         const double q = s.FeedQty = QtyAt(i);
         if (q > 0) {
-            const float proteinShare = static_cast<double>(s.pPB1_x[i]) + s.pPA_x[i] + s.pPB2_x[i] + s.pPB3_x[i] +
-                                       s.pPC_x[i];
+            const float proteinShare =
+                static_cast<double>(s.pPB1_x[i]) + s.pPA_x[i] + s.pPB2_x[i] + s.pPB3_x[i] + s.pPC_x[i];
             // A feed that is all protein (a non-protein nitrogen source) supplies no TDN.
             if (proteinShare < 100) {
                 s.TDN_App_x[i] = (static_cast<double>(s.CHO_x[i]) - s.FECHO_x[i]) +
@@ -75,7 +79,8 @@ void Pelto::EnergyLevel2(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
     if (!s.OptLevelOne) PublishRange(ResultPublisher::EnergyLevel2, "MEng(x)", "TotalMEConc");
 
     // 3. Net energy for lactation, maintenance and gain.
-    for (auto* a : {&s.NEl_Conc_x, &s.NEm_Conc_x, &s.NEg_Conc_x, &s.NEl_x, &s.NEg_x, &s.NEm_x}) redimFeeds(*a, n);
+    for (auto* a : {&s.NEl_Conc_x, &s.NEm_Conc_x, &s.NEg_Conc_x, &s.NEl_x, &s.NEg_x, &s.NEm_x})
+        redimFeeds(*a, n);
     s.TotalNEmConc = s.TotalNEgConc = s.TotalNElConc = 0;
     for (int i = 1; i <= n; ++i) {
         s.FeedIndex = static_cast<int16_t>(i);

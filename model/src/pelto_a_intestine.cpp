@@ -13,7 +13,8 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
     const ProgramSettings& settings = Settings();
 
     // 1. Ruminal escape of the feed fractions.
-    for (auto* a : {&s.REPB1_x, &s.REPB2_x, &s.REPB3_x, &s.REPC_x, &s.RECA_x, &s.RECB1_x, &s.RECB2_x, &s.RECC_x})
+    for (auto* a :
+         {&s.REPB1_x, &s.REPB2_x, &s.REPB3_x, &s.REPC_x, &s.RECA_x, &s.RECB1_x, &s.RECB2_x, &s.RECC_x})
         redimFeeds(*a, n);
     s.TotalREPB1 = s.TotalREPB2 = s.TotalREPB3 = s.TotalREPC = 0;
     s.TotalRECA = s.TotalRECB1 = s.TotalRECB2 = s.TotalRECC = 0;
@@ -92,7 +93,8 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
     PublishRange(ResultPublisher::IntestinalDigestion, "FEPB3(x)", "FEFF(x)");
 
     // 4. Fecal output of bacteria.
-    for (auto* a : {&s.FEBCW_x, &s.FEBCP_x, &s.FEBC_x, &s.FEBF_x, &s.FEBASH_x, &s.FEBACT_x}) redimFeeds(*a, n);
+    for (auto* a : {&s.FEBCW_x, &s.FEBCP_x, &s.FEBC_x, &s.FEBF_x, &s.FEBASH_x, &s.FEBACT_x})
+        redimFeeds(*a, n);
     s.TotalFEBCP = 0;
     for (int i = 1; i <= n; ++i) {
         s.FEBCW_x[i] = s.REBCW_x[i];
@@ -141,10 +143,11 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
                       totalFEENGF + totalFEENGA + d + e) /
                      0.91;
         s.TotalAppTDN = static_cast<double>(s.TotalProtein) -
-                        (static_cast<double>(totalFEFP) + s.TotalFEBCP + s.TotalIDM * 0.09) + s.TotalCHO - totalFECHO +
-                        (static_cast<double>(s.TotalFat) - totalFEFF) * 2.25;
+                        (static_cast<double>(totalFEFP) + s.TotalFEBCP + s.TotalIDM * 0.09) + s.TotalCHO -
+                        totalFECHO + (static_cast<double>(s.TotalFat) - totalFEFF) * 2.25;
         const float t = s.TotalAppTDN / (static_cast<double>(Group.TotalDMFed) * 1000.0);
-        const float meConc = Group.AnimalType == "Lactating Dairy Cow" ? t * 4.409 * 1.01 - 0.45 : t * 4.409 * 0.82;
+        const float meConc =
+            Group.AnimalType == "Lactating Dairy Cow" ? t * 4.409 * 1.01 - 0.45 : t * 4.409 * 0.82;
         s.MEI = static_cast<double>(meConc) * Group.TotalDMFed;
     }
     PublishRange(ResultPublisher::IntestinalDigestion, "FECHO(x)", "TotalIDM");
@@ -160,8 +163,8 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
         s.FEPROT_x[i] = clampNegative(static_cast<double>(s.FEBCP_x[i]) + s.FEFP_x[i] + s.FEENGP_x[i]);
         s.FEFAT_x[i] = clampNegative(static_cast<double>(s.FEBF_x[i]) + s.FEFF_x[i] + s.FEENGF_x[i]);
         s.FEASH_x[i] = clampNegative(static_cast<double>(s.FEFA_x[i]) + s.FEBASH_x[i] + s.FEENGA_x[i]);
-        s.FETOTAL_x[i] = clampNegative(static_cast<double>(s.FEPROT_x[i]) + s.FECHO_x[i] + s.FEFAT_x[i] +
-                                       s.FEASH_x[i]);
+        s.FETOTAL_x[i] =
+            clampNegative(static_cast<double>(s.FEPROT_x[i]) + s.FECHO_x[i] + s.FEFAT_x[i] + s.FEASH_x[i]);
         s.FFA_FecalOutput += s.FETOTAL_x[i];
     }
     s.FeedIndex = static_cast<int16_t>(n + 1);

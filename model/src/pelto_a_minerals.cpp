@@ -18,23 +18,40 @@ struct Content {
 
 Content feedContent(const FeedClass& f, int n) {
     switch (n) {
-        case Ca: return {f.Ca, f.CaBio};
-        case P: return {f.P, f.PBio};
-        case Mg: return {f.Mg, f.MgBio};
-        case K: return {f.K, f.KBio};
-        case Na: return {f.Na, f.NaBio};
-        case Cl: return {f.Cl, f.ClBio};
-        case S: return {f.s, f.SBio};
-        case Co: return {f.Co, f.CoBio};
-        case Cu: return {f.Cu, f.CuBio};
-        case I: return {f.i, f.IBio};
-        case Fe: return {f.Fe, f.FeBio};
-        case Mn: return {f.Mn, f.MnBio};
-        case Se: return {f.Se, f.SeBio};
-        case Zn: return {f.Zn, f.ZnBio};
-        case VitA: return {f.VitA, f.VitABio};
-        case VitD: return {f.VitD, f.VitDBio};
-        default: return {f.VitE, f.VitEBio};
+        case Ca:
+            return {f.Ca, f.CaBio};
+        case P:
+            return {f.P, f.PBio};
+        case Mg:
+            return {f.Mg, f.MgBio};
+        case K:
+            return {f.K, f.KBio};
+        case Na:
+            return {f.Na, f.NaBio};
+        case Cl:
+            return {f.Cl, f.ClBio};
+        case S:
+            return {f.s, f.SBio};
+        case Co:
+            return {f.Co, f.CoBio};
+        case Cu:
+            return {f.Cu, f.CuBio};
+        case I:
+            return {f.i, f.IBio};
+        case Fe:
+            return {f.Fe, f.FeBio};
+        case Mn:
+            return {f.Mn, f.MnBio};
+        case Se:
+            return {f.Se, f.SeBio};
+        case Zn:
+            return {f.Zn, f.ZnBio};
+        case VitA:
+            return {f.VitA, f.VitABio};
+        case VitD:
+            return {f.VitD, f.VitDBio};
+        default:
+            return {f.VitE, f.VitEBio};
     }
 }
 
@@ -53,10 +70,10 @@ struct BeefFactor {
 };
 
 constexpr BeefFactor kBeefFactors[] = {
-    {K, 0.6f, 0.6f, 0.7f, true},      {Na, 0.07f, 0.07f, 0.1f, true}, {Mg, 0.1f, 0.12f, 0.2f, true},
-    {S, 0.15f, 0.15f, 0.15f, true},   {Co, 0.1f, 0.1f, 0.1f, false},  {Cu, 10, 10, 10, false},
-    {I, 0.5f, 0.5f, 0.5f, false},     {Fe, 50, 50, 50, false},        {Mn, 20, 40, 40, false},
-    {Se, 0.1f, 0.1f, 0.1f, false},    {Zn, 30, 30, 30, false},        {VitA, 2.2f, 2.8f, 3.9f, false},
+    {K, 0.6f, 0.6f, 0.7f, true},           {Na, 0.07f, 0.07f, 0.1f, true}, {Mg, 0.1f, 0.12f, 0.2f, true},
+    {S, 0.15f, 0.15f, 0.15f, true},        {Co, 0.1f, 0.1f, 0.1f, false},  {Cu, 10, 10, 10, false},
+    {I, 0.5f, 0.5f, 0.5f, false},          {Fe, 50, 50, 50, false},        {Mn, 20, 40, 40, false},
+    {Se, 0.1f, 0.1f, 0.1f, false},         {Zn, 30, 30, 30, false},        {VitA, 2.2f, 2.8f, 3.9f, false},
     {VitD, 0.275f, 0.275f, 0.275f, false},
 };
 
@@ -145,14 +162,18 @@ void Pelto::MineralRequirements(AnimalGroupClass& Group, const FeedCollection& /
                     break;
                 case K:
                     m.Fecal = dmi * (lactatingCow ? 6.1 : 2.6);
-                    m.Urinary = W * 0.038 + (warmUrine > 0 ? W / 100.0 * 0.4 : warmUrine == 0 ? W / 100.0 * 0.04 : 0.0);
+                    m.Urinary = W * 0.038 + (warmUrine > 0    ? W / 100.0 * 0.4
+                                             : warmUrine == 0 ? W / 100.0 * 0.04
+                                                              : 0.0);
                     m.Pregnancy = t >= 191 ? 1.027f : 0.0f;
                     m.Lactation = M * 1.5;
                     m.Growth = G * 1.6;
                     break;
                 case Na:
                     m.Fecal = dmi * (lactatingCow ? 0.038 : 0.015);
-                    m.Urinary = 0.0 + (warmUrine > 0 ? W / 100.0 * 0.5 : warmUrine == 0 ? W / 100.0 * 0.1 : 0.0);
+                    m.Urinary = 0.0 + (warmUrine > 0    ? W / 100.0 * 0.5
+                                       : warmUrine == 0 ? W / 100.0 * 0.1
+                                                        : 0.0);
                     m.Pregnancy = t >= 191 ? 1.39f : 0.0f;
                     m.Lactation = M * 0.63;
                     m.Growth = G / 0.96 * 1.4;
@@ -201,14 +222,24 @@ void Pelto::MineralRequirements(AnimalGroupClass& Group, const FeedCollection& /
                 m.NetReq = static_cast<double>(m.Fecal) + m.Urinary + m.Pregnancy + m.Lactation + m.Growth;
             } else {
                 switch (n) {
-                    case S: m.NetReq = dmi * 2.0; break;
-                    case Co: m.NetReq = dmi * 0.11; break;
-                    case I: m.NetReq = L <= 0 ? W / 100.0 * 0.6 : W / 100.0 * 1.5; break;
-                    case Se: m.NetReq = dmi * 0.3; break;
+                    case S:
+                        m.NetReq = dmi * 2.0;
+                        break;
+                    case Co:
+                        m.NetReq = dmi * 0.11;
+                        break;
+                    case I:
+                        m.NetReq = L <= 0 ? W / 100.0 * 0.6 : W / 100.0 * 1.5;
+                        break;
+                    case Se:
+                        m.NetReq = dmi * 0.3;
+                        break;
                     case VitA:
                         m.NetReq = (animalType == "Replacement Heifer" && t <= 259) ? W * 0.08 : W * 0.11;
                         break;
-                    default: m.NetReq = W * 0.03; break;  // VitD
+                    default:
+                        m.NetReq = W * 0.03;
+                        break;  // VitD
                 }
             }
         } else if (n == Ca || n == P) {
@@ -266,9 +297,12 @@ void Pelto::MineralRequirements(AnimalGroupClass& Group, const FeedCollection& /
             case Na:
             case Cl:
             case Mg:
-                if (n == K) shareSurplus(0.0, 1.0);
-                else if (n == Mg) shareSurplus(0.75, 0.25);
-                else shareSurplus(0.5, 0.5);
+                if (n == K)
+                    shareSurplus(0.0, 1.0);
+                else if (n == Mg)
+                    shareSurplus(0.75, 0.25);
+                else
+                    shareSurplus(0.5, 0.5);
                 m.Excretion = static_cast<double>(m.Urinary) + m.Fecal + m.FeedFecal + m.ExcessUrinary;
                 break;
             default:
@@ -279,8 +313,7 @@ void Pelto::MineralRequirements(AnimalGroupClass& Group, const FeedCollection& /
         }
         m.MaxTol = n == Mg ? (dairySide ? 0.0f : 0.4f) : kMaxTol[n];
 
-        if (n == P)
-            s.P_Manure = static_cast<double>(m.Intake) - m.Lactation - m.Pregnancy - m.Growth;
+        if (n == P) s.P_Manure = static_cast<double>(m.Intake) - m.Lactation - m.Pregnancy - m.Growth;
     }
 
     PublishMinerals();

@@ -66,13 +66,15 @@ void Pelto::RationComposition(AnimalGroupClass& Group, const FeedCollection& /*F
     PublishRange(ResultPublisher::RationComposition, "NDF(x)", "eNDF_to_NDF_Conc");
 
     // Second pass: fractions in % of the feed's DM and amounts in g/d.
-    for (auto* a : {&s.pCHO_x, &s.pCA_x, &s.pCB1_x, &s.pCB2_x, &s.pCC_x, &s.pNFC_x, &s.CHO_x, &s.CA_x, &s.CB1_x,
-                    &s.CB2_x, &s.CC_x, &s.NFC_x, &s.pPA_x, &s.pPB1_x, &s.pPB2_x, &s.pPB3_x, &s.pPC_x,
-                    &s.pProtein_x, &s.PA_x, &s.PB1_x, &s.PB2_x, &s.PB3_x, &s.PC_x, &s.Protein_x, &s.Fat_x,
-                    &s.Ash_x})
+    for (auto* a : {&s.pCHO_x, &s.pCA_x,  &s.pCB1_x,    &s.pCB2_x,     &s.pCC_x, &s.pNFC_x, &s.CHO_x,
+                    &s.CA_x,   &s.CB1_x,  &s.CB2_x,     &s.CC_x,       &s.NFC_x, &s.pPA_x,  &s.pPB1_x,
+                    &s.pPB2_x, &s.pPB3_x, &s.pPC_x,     &s.pProtein_x, &s.PA_x,  &s.PB1_x,  &s.PB2_x,
+                    &s.PB3_x,  &s.PC_x,   &s.Protein_x, &s.Fat_x,      &s.Ash_x})
         redimFeeds(*a, n);
     s.TotalProtein = s.TotalCHO = s.TotalFat = 0;
-    const auto gramsClamped = [](float percent, double q) { return clampNegative(percent / 100.0 * q * 1000.0); };
+    const auto gramsClamped = [](float percent, double q) {
+        return clampNegative(percent / 100.0 * q * 1000.0);
+    };
     for (int i = 1; i <= n; ++i) {
         s.FeedIndex = static_cast<int16_t>(i);
         const FeedClass& f = FeedAt(i);
@@ -94,9 +96,10 @@ void Pelto::RationComposition(AnimalGroupClass& Group, const FeedCollection& /*F
         s.pPB1_x[i] = clampNegative(f.SolP / 100.0 * f.CP - s.pPA_x[i]);
         s.pPC_x[i] = clampNegative(static_cast<double>(f.CP) * f.ADFIP * 0.01);
         s.pPB3_x[i] = clampNegative((static_cast<double>(f.NDFIP) - f.ADFIP) * f.CP * 0.01);
-        s.pPB2_x[i] = clampNegative(static_cast<double>(f.CP) - s.pPA_x[i] - s.pPB1_x[i] - s.pPB3_x[i] - s.pPC_x[i]);
-        s.pProtein_x[i] = clampNegative(static_cast<double>(s.pPB1_x[i]) + s.pPA_x[i] + s.pPB2_x[i] + s.pPB3_x[i] +
-                                        s.pPC_x[i]);
+        s.pPB2_x[i] =
+            clampNegative(static_cast<double>(f.CP) - s.pPA_x[i] - s.pPB1_x[i] - s.pPB3_x[i] - s.pPC_x[i]);
+        s.pProtein_x[i] = clampNegative(static_cast<double>(s.pPB1_x[i]) + s.pPA_x[i] + s.pPB2_x[i] +
+                                        s.pPB3_x[i] + s.pPC_x[i]);
         s.PA_x[i] = gramsClamped(s.pPA_x[i], q);
         s.PB1_x[i] = gramsClamped(s.pPB1_x[i], q);
         s.PB2_x[i] = gramsClamped(s.pPB2_x[i], q);

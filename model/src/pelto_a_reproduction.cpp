@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "model/Pelto.h"
 #include "basic/VbError.h"
+#include "model/Pelto.h"
 #include "pelto_a_util.h"
 
 namespace vesk {
@@ -15,18 +15,23 @@ struct BreedMilk {
 };
 
 constexpr BreedMilk kBreedMilk[] = {
-    {"Angus", 8, 4.0f, 3.8f},        {"Ayrshire", 36, 4.0f, 3.4f},    {"Braford", 7, 4.0f, 3.8f},
-    {"Brahman", 8, 4.0f, 3.8f},      {"Brangus", 8, 4.0f, 3.8f},      {"Braunvieh", 12, 4.0f, 3.8f},
-    {"Brown Swiss", 37, 3.5f, 3.3f}, {"Canchin", 6, 4.0f, 3.8f},      {"Charolais", 9, 4.0f, 3.8f},
-    {"Chianina", 6, 4.0f, 3.8f},     {"Friesian", 37, 3.5f, 3.3f},    {"Galloway", 8, 4.0f, 3.8f},
-    {"Gelbvieh", 11.5f, 4.0f, 3.8f}, {"Gir", 10, 4.0f, 3.8f},         {"Guernsey", 35, 4.7f, 3.7f},
-    {"Guzerat", 5, 4.0f, 3.8f},      {"Hereford", 7, 4.0f, 3.8f},     {"Holstein", 43, 3.5f, 3.3f},
-    {"Jersey", 34, 5.2f, 3.9f},      {"Limousin", 9, 4.0f, 3.8f},     {"Longhorn", 5, 4.0f, 3.8f},
-    {"Maine Anjou", 9, 4.0f, 3.8f},  {"Nellore", 7, 4.0f, 3.8f},      {"Piedmontese", 7, 4.0f, 3.8f},
-    {"Pinzgauer", 11, 4.0f, 3.8f},   {"Polled Hereford", 7, 4.0f, 3.8f}, {"Red Poll", 10, 4.0f, 3.8f},
-    {"S. Gertudis", 8, 4.0f, 3.8f},  {"Sahiwal", 8, 4.0f, 3.8f},      {"Salers", 9, 4.0f, 3.8f},
-    {"Shorthorn", 8.5f, 4.0f, 3.8f}, {"Simmental", 12, 4.0f, 3.8f},   {"South Devon", 8, 4.0f, 3.8f},
-    {"Tarentaise", 9, 4.0f, 3.8f},
+    {"Angus", 8, 4.0f, 3.8f},        {"Ayrshire", 36, 4.0f, 3.4f},
+    {"Braford", 7, 4.0f, 3.8f},      {"Brahman", 8, 4.0f, 3.8f},
+    {"Brangus", 8, 4.0f, 3.8f},      {"Braunvieh", 12, 4.0f, 3.8f},
+    {"Brown Swiss", 37, 3.5f, 3.3f}, {"Canchin", 6, 4.0f, 3.8f},
+    {"Charolais", 9, 4.0f, 3.8f},    {"Chianina", 6, 4.0f, 3.8f},
+    {"Friesian", 37, 3.5f, 3.3f},    {"Galloway", 8, 4.0f, 3.8f},
+    {"Gelbvieh", 11.5f, 4.0f, 3.8f}, {"Gir", 10, 4.0f, 3.8f},
+    {"Guernsey", 35, 4.7f, 3.7f},    {"Guzerat", 5, 4.0f, 3.8f},
+    {"Hereford", 7, 4.0f, 3.8f},     {"Holstein", 43, 3.5f, 3.3f},
+    {"Jersey", 34, 5.2f, 3.9f},      {"Limousin", 9, 4.0f, 3.8f},
+    {"Longhorn", 5, 4.0f, 3.8f},     {"Maine Anjou", 9, 4.0f, 3.8f},
+    {"Nellore", 7, 4.0f, 3.8f},      {"Piedmontese", 7, 4.0f, 3.8f},
+    {"Pinzgauer", 11, 4.0f, 3.8f},   {"Polled Hereford", 7, 4.0f, 3.8f},
+    {"Red Poll", 10, 4.0f, 3.8f},    {"S. Gertudis", 8, 4.0f, 3.8f},
+    {"Sahiwal", 8, 4.0f, 3.8f},      {"Salers", 9, 4.0f, 3.8f},
+    {"Shorthorn", 8.5f, 4.0f, 3.8f}, {"Simmental", 12, 4.0f, 3.8f},
+    {"South Devon", 8, 4.0f, 3.8f},  {"Tarentaise", 9, 4.0f, 3.8f},
 };
 
 const BreedMilk* findBreed(std::string_view name) {
@@ -83,7 +88,8 @@ void Pelto::LactationRequirements(AnimalGroupClass& Group) {
     using Table = float (*)(std::string_view);
     const auto crossValue = [&](Table table) -> double {
         if (system == "Straightbred") return table(Group.Breed);
-        if (system == "2-Way Cross") return (static_cast<double>(table(Group.SireBreed)) + table(Group.DamBreed)) / 2.0;
+        if (system == "2-Way Cross")
+            return (static_cast<double>(table(Group.SireBreed)) + table(Group.DamBreed)) / 2.0;
         return (static_cast<double>(table(Group.GrandsireBreed)) + table(Group.GranddamBreed)) / 4.0 +
                table(Group.SireBreed) / 2.0;
     };
@@ -95,7 +101,9 @@ void Pelto::LactationRequirements(AnimalGroupClass& Group) {
     s.PKYDAdj = (Group.RelativeMilkProduction * 0.125 + 0.375) * s.PKYD;
     // The curve parameter is worked out for every group, so a peak of 0 fails for every group.
     const double curve = (1.0 / 8.5) * s.PKYDAdj * std::exp(1.0);
-    if (curve == 0) throw basic::VbError(basic::vberr::kDivisionByZero, "Pelto.LactationRequirements", "Division by zero");
+    if (curve == 0)
+        throw basic::VbError(basic::vberr::kDivisionByZero, "Pelto.LactationRequirements",
+                             "Division by zero");
     const double a = 1.0 / curve;
 
     const bool cow = Group.Sex == "Cow";

@@ -14,14 +14,14 @@ struct BreedFraction {
 };
 
 constexpr BreedFraction kFirstBreeding[] = {
-    {"Angus", 0.6f},       {"Charolais", 0.6f},    {"Chianina", 0.6f},   {"Galloway", 0.6f},
-    {"Hereford", 0.6f},    {"Longhorn", 0.6f},     {"Maine Anjou", 0.6f}, {"Piedmontese", 0.6f},
-    {"Pinzgauer", 0.6f},   {"Polled Hereford", 0.6f}, {"Red Poll", 0.6f}, {"Salers", 0.6f},
-    {"Shorthorn", 0.6f},   {"South Devon", 0.6f},  {"Tarentaise", 0.6f}, {"Limousin", 0.6f},
-    {"Ayrshire", 0.55f},   {"Brown Swiss", 0.55f}, {"Friesian", 0.55f},  {"Holstein", 0.55f},
-    {"Jersey", 0.55f},     {"Braford", 0.62f},     {"Brahman", 0.62f},   {"Brangus", 0.62f},
-    {"S. Gertudis", 0.62f}, {"Canchin", 0.65f},    {"Gir", 0.65f},       {"Guzerat", 0.65f},
-    {"Nellore", 0.65f},    {"Sahiwal", 0.65f},     {"Braunvieh", 0.57f}, {"Gelbvieh", 0.57f},
+    {"Angus", 0.6f},        {"Charolais", 0.6f},       {"Chianina", 0.6f},    {"Galloway", 0.6f},
+    {"Hereford", 0.6f},     {"Longhorn", 0.6f},        {"Maine Anjou", 0.6f}, {"Piedmontese", 0.6f},
+    {"Pinzgauer", 0.6f},    {"Polled Hereford", 0.6f}, {"Red Poll", 0.6f},    {"Salers", 0.6f},
+    {"Shorthorn", 0.6f},    {"South Devon", 0.6f},     {"Tarentaise", 0.6f},  {"Limousin", 0.6f},
+    {"Ayrshire", 0.55f},    {"Brown Swiss", 0.55f},    {"Friesian", 0.55f},   {"Holstein", 0.55f},
+    {"Jersey", 0.55f},      {"Braford", 0.62f},        {"Brahman", 0.62f},    {"Brangus", 0.62f},
+    {"S. Gertudis", 0.62f}, {"Canchin", 0.65f},        {"Gir", 0.65f},        {"Guzerat", 0.65f},
+    {"Nellore", 0.65f},     {"Sahiwal", 0.65f},        {"Braunvieh", 0.57f},  {"Gelbvieh", 0.57f},
     {"Simmental", 0.57f},
 };
 
@@ -62,13 +62,15 @@ void Pelto::TargetWeights(AnimalGroupClass& Group) {
         s.TPWBreedFact1 = BreedFirstBreedingFraction(Group.SireBreed);
         s.TPWBreedFact2 = BreedFirstBreedingFraction(Group.GranddamBreed);
         s.TPWBreedFact3 = BreedFirstBreedingFraction(Group.GrandsireBreed);
-        s.TPWBreedFact = (static_cast<double>(s.TPWBreedFact3) + s.TPWBreedFact2) / 4.0 + s.TPWBreedFact1 / 2.0;
+        s.TPWBreedFact =
+            (static_cast<double>(s.TPWBreedFact3) + s.TPWBreedFact2) / 4.0 + s.TPWBreedFact1 / 2.0;
     }
     s.TW1stBred = s.TPWBreedFact * mw;
     s.TWNonBred = s.TW1stBred;
 
     const double sbw = Group.SBW, age = Group.Age;
-    s.ADGPreBred = (static_cast<double>(s.TW1stBred) - sbw) / ((static_cast<double>(s.Age1stBred) - age) * 30.4);
+    s.ADGPreBred =
+        (static_cast<double>(s.TW1stBred) - sbw) / ((static_cast<double>(s.Age1stBred) - age) * 30.4);
     // 280 days pregnant leaves no days to the calving: a division by zero that refuses the run.
     const int16_t daysToCalving = static_cast<int16_t>(280 - Group.DaysPregnant);
     s.ADG1stBred = (static_cast<double>(s.TW1stCalf) - sbw) / static_cast<double>(daysToCalving);
@@ -78,11 +80,13 @@ void Pelto::TargetWeights(AnimalGroupClass& Group) {
         s.ADG4thCalf = 0;
         s.ADG3rdCalf = (static_cast<double>(s.TW4thCalf) - s.TW3rdCalf) / (interval * 30.4);
     }
-    for (float* v : {&s.ADG1stCalf, &s.ADG2ndCalf, &s.ADG3rdCalf, &s.ADG1stBred}) *v = engine::clampNegative(*v);
+    for (float* v : {&s.ADG1stCalf, &s.ADG2ndCalf, &s.ADG3rdCalf, &s.ADG1stBred})
+        *v = engine::clampNegative(*v);
 
     const bool heifer = Group.AnimalType == "Replacement Heifer";
     if (heifer && age < s.AgeNonBred)
-        s.ADGNonBred = (static_cast<double>(s.TWNonBred) - sbw) / ((static_cast<double>(s.AgeNonBred) - age) * 30.4);
+        s.ADGNonBred =
+            (static_cast<double>(s.TWNonBred) - sbw) / ((static_cast<double>(s.AgeNonBred) - age) * 30.4);
 
     if (heifer) {
         s.ADG = Group.DaysPregnant <= 0 ? s.ADGNonBred : s.ADG1stBred;

@@ -16,7 +16,9 @@ namespace {
 constexpr double kMicroPC = 0.15625;
 
 // The share of a fraction degraded at rate k (%/h) against passage kp (per hour).
-inline double degraded(double k, double kp) { return k / (100.0 * kp + k); }
+inline double degraded(double k, double kp) {
+    return k / (100.0 * kp + k);
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ void Pelto::RumenFermentation(AnimalGroupClass& Group, const FeedCollection& Fee
         s.RDPB2_x[i] = clampNegative(degraded(f.Protein_B2, kp) * s.PB2_x[i]);
         s.RDPB3_x[i] = clampNegative(degraded(k3, kp) * s.PB3_x[i]);
         s.RDPEP_x[i] = clampNegative(static_cast<double>(s.RDPB1_x[i]) + s.RDPB2_x[i] + s.RDPB3_x[i]);
-        s.DIP_x[i] = s.Protein_x[i] > 0 ? (static_cast<double>(s.RDPA_x[i]) + s.RDPEP_x[i]) / s.Protein_x[i] : 0.0;
+        s.DIP_x[i] =
+            s.Protein_x[i] > 0 ? (static_cast<double>(s.RDPA_x[i]) + s.RDPEP_x[i]) / s.Protein_x[i] : 0.0;
         s.TotalRDPA += s.RDPA_x[i];
         s.TotalRDPB1 += s.RDPB1_x[i];
         s.TotalRDPB2 += s.RDPB2_x[i];
@@ -147,7 +150,8 @@ void Pelto::RumenFermentation(AnimalGroupClass& Group, const FeedCollection& Fee
     // 13. Yields per feed.
     for (int i = 1; i <= n; ++i) {
         const FeedClass& f = FeedAt(i);
-        s.Y_CA_x[i] = (f.CHO_A != 0 && s.YG_NFC != 0) ? 1.0 / (0.15 / (f.CHO_A / 100.0) + 1.0 / s.YG_NFC) : 0.0;
+        s.Y_CA_x[i] =
+            (f.CHO_A != 0 && s.YG_NFC != 0) ? 1.0 / (0.15 / (f.CHO_A / 100.0) + 1.0 / s.YG_NFC) : 0.0;
         s.Y_CB1_x[i] = f.CHO_B1 != 0 ? 1.0 / (0.15 / (f.CHO_B1 / 100.0) + 1.0 / s.YG_NFC) : 0.0;
         s.Y_CB2_x[i] = s.Kd_Adj_x[i] != 0 ? 1.0 / (0.05 / (s.Kd_Adj_x[i] / 100.0) + 1.0 / s.YG_FC) : 0.0;
         s.Y_CA_x[i] = s.Y_CA_x[i] * (1.0 + 0.01 * s.perIMP);
@@ -161,7 +165,8 @@ void Pelto::RumenFermentation(AnimalGroupClass& Group, const FeedCollection& Fee
     s.Total_NFCBACT = s.Total_NFCBACT_N = s.Total_FCBACT = s.Total_FCBACT_N = s.Total_BACT = 0;
     s.Total_BACT_N = s.Total_PEPUP = s.Total_PEPUP_N = s.RationBactYd = 0;
     for (int i = 1; i <= n; ++i) {
-        s.NFCBACT_x[i] = static_cast<double>(s.Y_CB1_x[i]) * s.RDCB1_x[i] + static_cast<double>(s.Y_CA_x[i]) * s.RDCA_x[i];
+        s.NFCBACT_x[i] =
+            static_cast<double>(s.Y_CB1_x[i]) * s.RDCB1_x[i] + static_cast<double>(s.Y_CA_x[i]) * s.RDCA_x[i];
         s.NFCBACT_N_x[i] = 0.1 * s.NFCBACT_x[i];
         s.FCBACT_x[i] = static_cast<double>(s.RDCB2_x[i]) * s.Y_CB2_x[i];
         s.FCBACT_N_x[i] = 0.1 * s.FCBACT_x[i];
@@ -182,7 +187,8 @@ void Pelto::RumenFermentation(AnimalGroupClass& Group, const FeedCollection& Fee
     }
 
     // 15. Composition of bacterial dry matter.
-    for (auto* a : {&s.REBTP_x, &s.REBCW_x, &s.REBNA_x, &s.REBCHO_x, &s.REBFAT_x, &s.REBASH_x}) redimFeeds(*a, n);
+    for (auto* a : {&s.REBTP_x, &s.REBCW_x, &s.REBNA_x, &s.REBCHO_x, &s.REBFAT_x, &s.REBASH_x})
+        redimFeeds(*a, n);
     s.TotalREBTP = s.TotalREBCW = s.TotalREBNA = s.TotalREBCHO = s.TotalREBFAT = s.TotalREBASH = 0;
     s.MicroPA = 0.09375f;
     s.MicroPB1 = 0.375f;
@@ -227,6 +233,8 @@ void Pelto::RumenFermentation(AnimalGroupClass& Group, const FeedCollection& Fee
     PublishRumen();
 }
 
-void Pelto::PublishRumen() { Publish(ResultPublisher::PublishRumen); }
+void Pelto::PublishRumen() {
+    Publish(ResultPublisher::PublishRumen);
+}
 
 }  // namespace vesk

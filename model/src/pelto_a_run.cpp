@@ -11,22 +11,24 @@ namespace {
 // The engine computes in IEEE arithmetic, which does not stop at a division by zero or an
 // overflow; the floating-point status flags tell afterwards whether one happened, and the run
 // is then refused as the arithmetic would have been.
-void clearArithmeticFlags() { std::feclearexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID); }
+void clearArithmeticFlags() {
+    std::feclearexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+}
 
 void checkArithmetic(const char* stage) {
     const int flags = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
     if (flags == 0) return;
     std::string where = std::string("Pelto.") + stage;
-    if (flags & FE_DIVBYZERO)
-        throw basic::VbError(basic::vberr::kDivisionByZero, where, "Division by zero");
+    if (flags & FE_DIVBYZERO) throw basic::VbError(basic::vberr::kDivisionByZero, where, "Division by zero");
     if (flags & FE_OVERFLOW) throw basic::VbError(basic::vberr::kOverflow, where, "Overflow");
-    throw basic::VbError(basic::vberr::kOverflow, where, "Invalid arithmetic (a result that is not a number)");
+    throw basic::VbError(basic::vberr::kOverflow, where,
+                         "Invalid arithmetic (a result that is not a number)");
 }
 
-#define VESK_STAGE(name, ...)     \
-    do {                          \
-        name(__VA_ARGS__);        \
-        checkArithmetic(#name);   \
+#define VESK_STAGE(name, ...)   \
+    do {                        \
+        name(__VA_ARGS__);      \
+        checkArithmetic(#name); \
     } while (0)
 
 }  // namespace
@@ -71,7 +73,8 @@ void Pelto::RunStage4(AnimalGroupClass& Group, const FeedCollection& Feeds) {
     VESK_STAGE(IntestinalDigestion, Group, Feeds);
 }
 
-void Pelto::RunStage5(AnimalGroupClass& Group, const FeedCollection& Feeds, const ModelEnvironment& Environment) {
+void Pelto::RunStage5(AnimalGroupClass& Group, const FeedCollection& Feeds,
+                      const ModelEnvironment& Environment) {
     VESK_STAGE(EnergyLevel2, Group, Feeds);
     if (s.OptLevelOne) {
         // Maintenance intake and Level 1 energy depend on each other: three rounds, starting
@@ -93,8 +96,8 @@ void Pelto::RunStage6(AnimalGroupClass& Group, const FeedCollection& Feeds, bool
     VESK_STAGE(GrowthRequirements, Group, Silent);
 }
 
-void Pelto::RunStage7(AnimalGroupClass& Group, const FeedCollection& Feeds, const ModelEnvironment& Environment,
-                      bool Silent) {
+void Pelto::RunStage7(AnimalGroupClass& Group, const FeedCollection& Feeds,
+                      const ModelEnvironment& Environment, bool Silent) {
     VESK_STAGE(MPAndRumenBalances, Group, Feeds, Environment, Silent);
     VESK_STAGE(PredictedDMI, Group, Environment, Silent);
     VESK_STAGE(NitrogenPartition, Group, Feeds, Silent);

@@ -9,10 +9,14 @@
 namespace vesk::engine {
 
 // A per-feed array for this run, 1..NumFeeds, every element 0.
-inline void redimFeeds(basic::BoundedArray<float>& a, int numFeeds) { a.redim(1, numFeeds); }
+inline void redimFeeds(basic::BoundedArray<float>& a, int numFeeds) {
+    a.redim(1, numFeeds);
+}
 
 // The stored value, replaced by 0 when it is negative.
-inline float clampNegative(float v) { return v < 0.0f ? 0.0f : v; }
+inline float clampNegative(float v) {
+    return v < 0.0f ? 0.0f : v;
+}
 
 // A whole number as an Integer: nearest, halves to even; out of range is an overflow.
 inline int16_t roundToInteger(double x) {

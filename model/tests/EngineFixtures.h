@@ -19,7 +19,9 @@
 
 namespace vesk::testing {
 
-inline std::filesystem::path dataFolder() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+inline std::filesystem::path dataFolder() {
+    return std::filesystem::path(__FILE__).parent_path() / "data";
+}
 
 // Reads "[name]" blocks of "Field value" lines into feeds; bioavailabilities start at 1.
 inline FeedCollection loadFeeds(const std::string& fileName = "feeds.txt") {
@@ -36,7 +38,8 @@ inline FeedCollection loadFeeds(const std::string& fileName = "feeds.txt") {
             feed = std::make_shared<FeedClass>();
             feed->FeedName = line.substr(1, line.find(']') - 1);
             feed->CaBio = feed->PBio = feed->MgBio = feed->ClBio = feed->KBio = feed->NaBio = feed->SBio = 1;
-            feed->CoBio = feed->CuBio = feed->IBio = feed->FeBio = feed->MnBio = feed->SeBio = feed->ZnBio = 1;
+            feed->CoBio = feed->CuBio = feed->IBio = feed->FeBio = feed->MnBio = feed->SeBio = feed->ZnBio =
+                1;
             feed->VitABio = feed->VitDBio = feed->VitEBio = 1;
             feeds.add(feed, feed->FeedName);
             continue;
@@ -46,10 +49,17 @@ inline FeedCollection loadFeeds(const std::string& fileName = "feeds.txt") {
         const auto* field = findField(table, name);
         if (field == nullptr || !feed) throw std::runtime_error("bad fixture line: " + line);
         switch (field->kind()) {
-            case FieldKind::Single: field->single(*feed) = std::stof(value); break;
-            case FieldKind::Boolean: field->boolean(*feed) = value == "True"; break;
-            case FieldKind::String: field->text(*feed) = value; break;
-            default: throw std::runtime_error("unexpected field kind: " + line);
+            case FieldKind::Single:
+                field->single(*feed) = std::stof(value);
+                break;
+            case FieldKind::Boolean:
+                field->boolean(*feed) = value == "True";
+                break;
+            case FieldKind::String:
+                field->text(*feed) = value;
+                break;
+            default:
+                throw std::runtime_error("unexpected field kind: " + line);
         }
     }
     return feeds;
@@ -106,7 +116,8 @@ struct StageBench {
     ModelOptions options;
 
     // Feeds given in code; the group starts from the defaults of an animal type.
-    StageBench(std::initializer_list<FeedClass> feeds, const std::string& animalType = "Lactating Dairy Cow") {
+    StageBench(std::initializer_list<FeedClass> feeds,
+               const std::string& animalType = "Lactating Dairy Cow") {
         for (const auto& f : feeds) w.sim.FeedsCollection.add(std::make_shared<FeedClass>(f), f.FeedName);
         group = &w.addGroup("G", animalType);
     }
@@ -128,7 +139,8 @@ struct StageBench {
 };
 
 // A feed of a name with some fields set, in code.
-inline FeedClass makeFeed(const std::string& name, std::initializer_list<std::pair<const char*, float>> values) {
+inline FeedClass makeFeed(const std::string& name,
+                          std::initializer_list<std::pair<const char*, float>> values) {
     FeedClass f;
     f.FeedName = name;
     for (const auto& [field, value] : values) {

@@ -16,8 +16,12 @@ void runDairyCow(benchmark::State& state, bool levelOne) {
     }
 }
 
-void BM_DairyCowLevel2(benchmark::State& state) { runDairyCow(state, false); }
-void BM_DairyCowLevel1(benchmark::State& state) { runDairyCow(state, true); }
+void BM_DairyCowLevel2(benchmark::State& state) {
+    runDairyCow(state, false);
+}
+void BM_DairyCowLevel1(benchmark::State& state) {
+    runDairyCow(state, true);
+}
 
 BENCHMARK(BM_DairyCowLevel2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DairyCowLevel1)->Unit(benchmark::kMicrosecond);

@@ -28,15 +28,26 @@ std::string firstDifference(const GroupResults& a, const GroupResults& b, int on
         const auto& f = General::groupResultField(id);
         bool same = true;
         switch (f.kind) {
-            case ResultKind::Single: same = a.*f.single == b.*f.single; break;
-            case ResultKind::Long: same = a.*f.integer == b.*f.integer; break;
-            case ResultKind::Boolean: same = a.*f.boolean == b.*f.boolean; break;
-            case ResultKind::Text: same = a.*f.text == b.*f.text; break;
-            default: same = a.*f.array == b.*f.array; break;
+            case ResultKind::Single:
+                same = a.*f.single == b.*f.single;
+                break;
+            case ResultKind::Long:
+                same = a.*f.integer == b.*f.integer;
+                break;
+            case ResultKind::Boolean:
+                same = a.*f.boolean == b.*f.boolean;
+                break;
+            case ResultKind::Text:
+                same = a.*f.text == b.*f.text;
+                break;
+            default:
+                same = a.*f.array == b.*f.array;
+                break;
         }
         if (!same) return std::string(f.name);
     }
-    for (auto field : {&GroupResults::MinIntake_x, &GroupResults::MinRequired_x, &GroupResults::MinExcretion_x})
+    for (auto field :
+         {&GroupResults::MinIntake_x, &GroupResults::MinRequired_x, &GroupResults::MinExcretion_x})
         if (!(a.*field == b.*field)) return "mineral arrays";
     if (!(a.MinUnits_x == b.MinUnits_x)) return "MinUnits_x";
     return {};
@@ -132,7 +143,10 @@ TEST_P(AnimalTypes, RunsAndPublishesEveryResult) {
     EngineWorld w;
     w.useFeeds({"Corn Silage", "Alfalfa Haylage", "Ground Corn", "Soybean Meal 48", "Mineral Premix"});
     auto& g = w.addGroup("G", animal.type);
-    EngineWorld::feed(g, {{"Corn Silage", 6}, {"Alfalfa Haylage", 3}, {"Ground Corn", 2}, {"Soybean Meal 48", 1},
+    EngineWorld::feed(g, {{"Corn Silage", 6},
+                          {"Alfalfa Haylage", 3},
+                          {"Ground Corn", 2},
+                          {"Soybean Meal 48", 1},
                           {"Mineral Premix", 0.1f}});
     std::string message;
     ASSERT_EQ(w.run("G", levelOne, &message), "OK") << message;
@@ -268,13 +282,17 @@ TEST(EngineRun, ArithmeticFailuresLeaveThePreviousResults) {
         const char* name;
         std::function<void(EngineWorld&, AnimalGroupClass&)> spoil;
     } cases[] = {
-        {"feed with 0 % dry matter", [](EngineWorld& w, AnimalGroupClass&) { w.sim.findFeed("Beet Pulp")->DM = 0; }},
+        {"feed with 0 % dry matter",
+         [](EngineWorld& w, AnimalGroupClass&) { w.sim.findFeed("Beet Pulp")->DM = 0; }},
         {"full body weight 0", [](EngineWorld&, AnimalGroupClass& g) { g.FBW = 0; }},
         {"negative full body weight", [](EngineWorld&, AnimalGroupClass& g) { g.FBW = -10; }},
         {"280 days pregnant", [](EngineWorld&, AnimalGroupClass& g) { g.DaysPregnant = 280; }},
-        {"no peak milk (relative milk -3)", [](EngineWorld&, AnimalGroupClass& g) { g.RelativeMilkProduction = -3; }},
-        {"no milk protein efficiency", [](EngineWorld& w, AnimalGroupClass&) { w.settings.MPUtilMilkFactor = 0; }},
-        {"age at first breeding", [](EngineWorld&, AnimalGroupClass& g) { g.Age = 22.0f - static_cast<float>(280.0 / 30.4); }},
+        {"no peak milk (relative milk -3)",
+         [](EngineWorld&, AnimalGroupClass& g) { g.RelativeMilkProduction = -3; }},
+        {"no milk protein efficiency",
+         [](EngineWorld& w, AnimalGroupClass&) { w.settings.MPUtilMilkFactor = 0; }},
+        {"age at first breeding",
+         [](EngineWorld&, AnimalGroupClass& g) { g.Age = 22.0f - static_cast<float>(280.0 / 30.4); }},
         {"condition score 0", [](EngineWorld&, AnimalGroupClass& g) { g.CS9 = 0; }},
         {"huge quantity", [](EngineWorld&, AnimalGroupClass& g) { g.QtyFed.item("Ground Corn") = 3e38f; }},
     };

@@ -22,8 +22,8 @@ struct Energy {
         b.feed(qty);
         auto& s = b.prepare(levelOne);
         const int n = s.NumFeeds;
-        for (auto* a : {&s.CHO_x, &s.FECHO_x, &s.Protein_x, &s.FEPROT_x, &s.Fat_x, &s.FEFAT_x, &s.FEFP_x, &s.FEFC_x,
-                        &s.FEFF_x, &s.pPA_x, &s.pPB1_x, &s.pPB2_x, &s.pPB3_x, &s.pPC_x}) {
+        for (auto* a : {&s.CHO_x, &s.FECHO_x, &s.Protein_x, &s.FEPROT_x, &s.Fat_x, &s.FEFAT_x, &s.FEFP_x,
+                        &s.FEFC_x, &s.FEFF_x, &s.pPA_x, &s.pPB1_x, &s.pPB2_x, &s.pPB3_x, &s.pPC_x}) {
             a->redim(1, n);
         }
         for (int i = 1; i <= n; ++i) {

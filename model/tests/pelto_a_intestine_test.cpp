@@ -13,10 +13,21 @@ using testing::StageBench;
 
 // One feed fed at 5 kg and the rumen's values, set by hand.
 struct Digestion {
-    StageBench b{{makeFeed("F", {{"DM", 90}, {"Protein_B1", 100}, {"Protein_B2", 10}, {"Protein_B3", 1},
-                                 {"CHO_A", 200}, {"CHO_B1", 20}, {"CHO_B2", 5}, {"ID_Protein_B1", 100},
-                                 {"ID_Protein_B2", 90}, {"ID_Protein_B3", 80}, {"ID_CHO_A", 100}, {"ID_CHO_B1", 75},
-                                 {"ID_CHO_B2", 20}, {"ID_Fat", 95}, {"ID_Ash", 50}})}};
+    StageBench b{{makeFeed("F", {{"DM", 90},
+                                 {"Protein_B1", 100},
+                                 {"Protein_B2", 10},
+                                 {"Protein_B3", 1},
+                                 {"CHO_A", 200},
+                                 {"CHO_B1", 20},
+                                 {"CHO_B2", 5},
+                                 {"ID_Protein_B1", 100},
+                                 {"ID_Protein_B2", 90},
+                                 {"ID_Protein_B3", 80},
+                                 {"ID_CHO_A", 100},
+                                 {"ID_CHO_B1", 75},
+                                 {"ID_CHO_B2", 20},
+                                 {"ID_Fat", 95},
+                                 {"ID_Ash", 50}})}};
 
     PeltoState& setUp(bool adjPep = false, bool prtB3 = false, bool useCB2 = false, bool microbialAsh = false,
                       bool levelOne = false) {
@@ -57,18 +68,36 @@ TEST(IntestinalDigestion, WorkedExampleOfOneFeed) {
         const char* name;
         float actual, expected;
     } values[] = {
-        {"REPB1", s.REPB1_x[1], 4.7619048f},  {"REPB2", s.REPB2_x[1], 66.666667f}, {"REPB3", s.REPB3_x[1], 41.666667f},
-        {"REPC", s.REPC_x[1], 20},            {"RECA", s.RECA_x[1], 7.3170732f},   {"RECB1", s.RECB1_x[1], 200},
-        {"RECB2", s.RECB2_x[1], 464.44444f},  {"RECC", s.RECC_x[1], 100},          {"DIGFP", s.DIGFP_x[1], 98.095238f},
-        {"DIGBTP", s.DIGBTP_x[1], 375},       {"DIGP", s.DIGP_x[1], 566.84524f},   {"DIGBC", s.DIGBC_x[1], 200.45f},
-        {"DIGFF", s.DIGFF_x[1], 190},         {"DIGBF", s.DIGBF_x[1], 114},        {"FECB1", s.FECB1_x[1], 50},
-        {"FEFA", s.FEFA_x[1], 75},            {"FEFF", s.FEFF_x[1], 10},           {"FEBASH", s.FEBASH_x[1], 22},
-        {"FEENGF", s.FEENGF_x[1], 59.5f},     {"FEENGA", s.FEENGA_x[1], 85},       {"IDM", s.IDM_x[1], 1070.5372f},
-        {"TotalIDM", s.TotalIDM, 1070.5372f}, {"FETOTAL", s.FETOTAL_x[1], 1070.5372f},
-        {"FFA_FecalOutput", s.FFA_FecalOutput, 1070.5372f}, {"MP", s.MP_x[1], 473.09524f},
-        {"TotalDietMP", s.TotalDietMP, 473.09524f}, {"TotalFEBCP", s.TotalFEBCP, 156.25f},
+        {"REPB1", s.REPB1_x[1], 4.7619048f},
+        {"REPB2", s.REPB2_x[1], 66.666667f},
+        {"REPB3", s.REPB3_x[1], 41.666667f},
+        {"REPC", s.REPC_x[1], 20},
+        {"RECA", s.RECA_x[1], 7.3170732f},
+        {"RECB1", s.RECB1_x[1], 200},
+        {"RECB2", s.RECB2_x[1], 464.44444f},
+        {"RECC", s.RECC_x[1], 100},
+        {"DIGFP", s.DIGFP_x[1], 98.095238f},
+        {"DIGBTP", s.DIGBTP_x[1], 375},
+        {"DIGP", s.DIGP_x[1], 566.84524f},
+        {"DIGBC", s.DIGBC_x[1], 200.45f},
+        {"DIGFF", s.DIGFF_x[1], 190},
+        {"DIGBF", s.DIGBF_x[1], 114},
+        {"FECB1", s.FECB1_x[1], 50},
+        {"FEFA", s.FEFA_x[1], 75},
+        {"FEFF", s.FEFF_x[1], 10},
+        {"FEBASH", s.FEBASH_x[1], 22},
+        {"FEENGF", s.FEENGF_x[1], 59.5f},
+        {"FEENGA", s.FEENGA_x[1], 85},
+        {"IDM", s.IDM_x[1], 1070.5372f},
+        {"TotalIDM", s.TotalIDM, 1070.5372f},
+        {"FETOTAL", s.FETOTAL_x[1], 1070.5372f},
+        {"FFA_FecalOutput", s.FFA_FecalOutput, 1070.5372f},
+        {"MP", s.MP_x[1], 473.09524f},
+        {"TotalDietMP", s.TotalDietMP, 473.09524f},
+        {"TotalFEBCP", s.TotalFEBCP, 156.25f},
     };
-    for (const auto& v : values) EXPECT_NEAR(v.actual, v.expected, 2e-6 * (1 + std::abs(v.expected))) << v.name;
+    for (const auto& v : values)
+        EXPECT_NEAR(v.actual, v.expected, 2e-6 * (1 + std::abs(v.expected))) << v.name;
     EXPECT_EQ(d.b.engine().Results().count(), 59);
     EXPECT_EQ(d.b.engine().Results().keyAt(59), "TotalDietMP");
 }
@@ -131,9 +160,11 @@ TEST(IntestinalDigestion, FeedNotFedHasNoEndogenousLosses) {
     d.b.prepare();  // the quantities are taken when the run is set up
     s.Kp_x.redim(1, 1);
     s.Kp_x[1] = 0.05f;
-    for (auto* a : {&s.PB1_x, &s.PB2_x, &s.PB3_x, &s.PC_x, &s.CA_x, &s.CB1_x, &s.CB2_x, &s.CC_x, &s.Fat_x, &s.Ash_x,
-                    &s.Kd_Adj_x, &s.RDPB1_x, &s.RDPB2_x, &s.RDPB3_x, &s.PRT_B3_Undegraded_x, &s.FCRed_x, &s.REBTP_x,
-                    &s.REBCW_x, &s.REBNA_x, &s.REBCHO_x, &s.REBFAT_x, &s.REBASH_x})
+    for (auto* a : {&s.PB1_x,    &s.PB2_x,   &s.PB3_x,   &s.PC_x,    &s.CA_x,
+                    &s.CB1_x,    &s.CB2_x,   &s.CC_x,    &s.Fat_x,   &s.Ash_x,
+                    &s.Kd_Adj_x, &s.RDPB1_x, &s.RDPB2_x, &s.RDPB3_x, &s.PRT_B3_Undegraded_x,
+                    &s.FCRed_x,  &s.REBTP_x, &s.REBCW_x, &s.REBNA_x, &s.REBCHO_x,
+                    &s.REBFAT_x, &s.REBASH_x})
         a->redim(1, 1);
     d.run();
     EXPECT_EQ(s.FEENGF_x[1], 0);

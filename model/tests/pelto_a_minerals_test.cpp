@@ -14,9 +14,24 @@ using testing::StageBench;
 enum { Ca, P, Mg, K, Na, Cl, S, Co, Cu, I, Fe, Mn, Se, Zn, VitA, VitD, VitE };
 
 FeedClass mineralFeed() {
-    FeedClass f = makeFeed("M", {{"DM", 90}, {"Ca", 1},  {"P", 0.5f}, {"Mg", 0.3f}, {"K", 1.5f},  {"Na", 0.2f},
-                                 {"Cl", 0.4f}, {"s", 0.25f}, {"Co", 0.5f}, {"Cu", 10}, {"i", 0.8f}, {"Fe", 100},
-                                 {"Mn", 40},   {"Se", 0.3f}, {"Zn", 50},   {"VitA", 5}, {"VitD", 1}, {"VitE", 30}});
+    FeedClass f = makeFeed("M", {{"DM", 90},
+                                 {"Ca", 1},
+                                 {"P", 0.5f},
+                                 {"Mg", 0.3f},
+                                 {"K", 1.5f},
+                                 {"Na", 0.2f},
+                                 {"Cl", 0.4f},
+                                 {"s", 0.25f},
+                                 {"Co", 0.5f},
+                                 {"Cu", 10},
+                                 {"i", 0.8f},
+                                 {"Fe", 100},
+                                 {"Mn", 40},
+                                 {"Se", 0.3f},
+                                 {"Zn", 50},
+                                 {"VitA", 5},
+                                 {"VitD", 1},
+                                 {"VitE", 30}});
     f.CaBio = 0.5f, f.PBio = 0.7f, f.MgBio = f.KBio = f.NaBio = f.ClBio = f.SBio = 1;
     f.CoBio = f.CuBio = f.IBio = f.FeBio = f.MnBio = f.SeBio = f.ZnBio = 1;
     f.VitABio = f.VitDBio = 1, f.VitEBio = 0;  // a coefficient of 0 leaves the feed out of the supply only
@@ -83,7 +98,8 @@ TEST(MineralRequirements, DairyFactorialRequirements) {
     EXPECT_EQ(ca.Maint, 0);
     EXPECT_FLOAT_EQ(ca.NetReq, ca.Fecal + ca.Urinary + ca.Pregnancy + ca.Lactation + ca.Growth);
     EXPECT_FLOAT_EQ(ca.Required, ca.NetReq);
-    EXPECT_FLOAT_EQ(ca.Excess, ca.Supplied - ca.Required) << "a dairy cow's balance is on the absorbed supply";
+    EXPECT_FLOAT_EQ(ca.Excess, ca.Supplied - ca.Required)
+        << "a dairy cow's balance is on the absorbed supply";
     EXPECT_FLOAT_EQ(t.m(P).Fecal, 10);  // the animal type contains "Cow"
     EXPECT_FLOAT_EQ(t.m(K).Fecal, 61) << "a lactating dairy cow counts as a lactating cow";
     EXPECT_FLOAT_EQ(t.m(Na).Fecal, 0.38f);
@@ -109,8 +125,10 @@ TEST(MineralRequirements, BalanceAgainstSupplyOrIntake) {
         const char* breedType;
         const char* animalType;
         bool onSupply;
-    } cases[] = {{"Dairy", "Lactating Dairy Cow", true}, {"Dairy", "Replacement Heifer", true},
-                 {"Dairy", "Growing/Finishing", false}, {"Beef x Dairy", "Lactating Dairy Cow", false},
+    } cases[] = {{"Dairy", "Lactating Dairy Cow", true},
+                 {"Dairy", "Replacement Heifer", true},
+                 {"Dairy", "Growing/Finishing", false},
+                 {"Beef x Dairy", "Lactating Dairy Cow", false},
                  {"Beef", "Lactating Beef Cow", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.breedType) + " " + c.animalType);
@@ -208,10 +226,12 @@ TEST(MineralRequirements, PregnancyTermsStartOnTheirDay) {
         bool caTerm, pTerm;
         float cu;
     } cases[] = {
-        {"Beef", 187, false, false, 0}, {"Beef", 188, true, true, 0},   {"Dairy", 0, false, false, 0},
-        {"Dairy", 1, false, false, 0.5f}, {"Dairy", 99, false, false, 0.5f}, {"Dairy", 100, false, false, 1.5f},
-        {"Dairy", 189, false, false, 1.5f}, {"Dairy", 190, false, true, 1.5f}, {"Dairy", 191, true, true, 1.5f},
-        {"Dairy", 225, true, true, 1.5f}, {"Dairy", 226, true, true, 2},
+        {"Beef", 187, false, false, 0},     {"Beef", 188, true, true, 0},
+        {"Dairy", 0, false, false, 0},      {"Dairy", 1, false, false, 0.5f},
+        {"Dairy", 99, false, false, 0.5f},  {"Dairy", 100, false, false, 1.5f},
+        {"Dairy", 189, false, false, 1.5f}, {"Dairy", 190, false, true, 1.5f},
+        {"Dairy", 191, true, true, 1.5f},   {"Dairy", 225, true, true, 1.5f},
+        {"Dairy", 226, true, true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.breedType) + " day " + std::to_string(c.day));
@@ -243,8 +263,10 @@ TEST(MineralRequirements, HeiferVitaminA) {
 TEST(MineralRequirements, UrinaryPotassiumAndSodiumInTheHeat) {
     struct Case {
         float temp, k, na;
-    } cases[] = {{24.9f, 600 * 0.038f, 0}, {25, 600 * 0.038f + 6 * 0.04f, 6 * 0.1f},
-                 {30, 600 * 0.038f + 6 * 0.04f, 6 * 0.1f}, {30.1f, 600 * 0.038f + 6 * 0.4f, 6 * 0.5f}};
+    } cases[] = {{24.9f, 600 * 0.038f, 0},
+                 {25, 600 * 0.038f + 6 * 0.04f, 6 * 0.1f},
+                 {30, 600 * 0.038f + 6 * 0.04f, 6 * 0.1f},
+                 {30.1f, 600 * 0.038f + 6 * 0.4f, 6 * 0.5f}};
     for (const auto& c : cases) {
         Minerals t;
         t.b.group->Temp = c.temp;

@@ -50,8 +50,11 @@ TEST(RuminalNitrogenBalance, PeptideUptakeCoefficientByAdditive) {
     struct Case {
         const char* additive;
         float coefficient;
-    } cases[] = {{"None", 7}, {"Ionophore", 2.0f / 3 * 7}, {"Implant + Ionophore", 2.0f / 3 * 7},
-                 {"ionophore", 7}, {"Implant", 7}};
+    } cases[] = {{"None", 7},
+                 {"Ionophore", 2.0f / 3 * 7},
+                 {"Implant + Ionophore", 2.0f / 3 * 7},
+                 {"ionophore", 7},
+                 {"Implant", 7}};
     for (const auto& c : cases) {
         Balance t;
         auto& s = t.setUp(200, false, false, false);

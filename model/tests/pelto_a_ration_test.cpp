@@ -13,11 +13,13 @@ using testing::makeFeed;
 using testing::StageBench;
 
 FeedClass workedFeed() {
-    FeedClass f = makeFeed("Worked", {{"NDF", 40}, {"eNDF", 50}, {"Forage", 100}, {"CP", 20}, {"Fat", 5}, {"Ash", 10},
-                                      {"Lignin", 10}, {"NDFIP", 20}, {"ADFIP", 5}, {"SolP", 30}, {"NPN", 50},
-                                      {"Starch", 60}, {"DM", 50}, {"Cost", 200}, {"Starch_DM", 17.4f}, {"Sugar", 2},
-                                      {"Lactic", 1}, {"Acetic", 0.5f}, {"Propionic", 0.25f}, {"Butyric", 0.1f},
-                                      {"IsoButyric", 0.05f}});
+    FeedClass f =
+        makeFeed("Worked", {{"NDF", 40},          {"eNDF", 50},     {"Forage", 100},      {"CP", 20},
+                            {"Fat", 5},           {"Ash", 10},      {"Lignin", 10},       {"NDFIP", 20},
+                            {"ADFIP", 5},         {"SolP", 30},     {"NPN", 50},          {"Starch", 60},
+                            {"DM", 50},           {"Cost", 200},    {"Starch_DM", 17.4f}, {"Sugar", 2},
+                            {"Lactic", 1},        {"Acetic", 0.5f}, {"Propionic", 0.25f}, {"Butyric", 0.1f},
+                            {"IsoButyric", 0.05f}});
     return f;
 }
 
@@ -33,25 +35,54 @@ TEST(RationComposition, WorkedExampleOfOneFeed) {
         const char* name;
         float actual, expected;
     } values[] = {
-        {"NDF(1)", s.NDF_x[1], 4},          {"eNDF(1)", s.eNDF_x[1], 2},           {"Forage(1)", s.Forage_x[1], 10},
-        {"CP(1)", s.CP_x[1], 2},            {"Sugar(1)", s.Sugar_x[1], 0.2f},      {"IsoButyric(1)", s.IsoButyric_x[1], 0.005f},
-        {"TotalLigninDM", s.TotalLigninDM, 4}, {"TotalLigninNDF", s.TotalLigninNDF, 10},
-        {"TotalForageNDF_BW", s.TotalForageNDF_BW, 0.8f}, {"ForageConc", s.ForageConc, 1},
-        {"NDFConc", s.NDFConc, 0.4f},       {"eNDFConc", s.eNDFConc, 0.2f},        {"eNDF_to_NDF_Conc", s.eNDF_to_NDF_Conc, 0.5f},
-        {"pCHO", s.pCHO_x[1], 65},          {"pCC", s.pCC_x[1], 9.6f},             {"pCB2", s.pCB2_x[1], 26.4f},
-        {"pNFC", s.pNFC_x[1], 29},          {"pCB1", s.pCB1_x[1], 17.4f},          {"pCA", s.pCA_x[1], 11.6f},
-        {"CHO", s.CHO_x[1], 6500},          {"CB2", s.CB2_x[1], 2640},             {"CC", s.CC_x[1], 960},
-        {"pPA", s.pPA_x[1], 3},             {"pPB1", s.pPB1_x[1], 3},              {"pPC", s.pPC_x[1], 1},
-        {"pPB3", s.pPB3_x[1], 3},           {"pPB2", s.pPB2_x[1], 10},             {"pProtein", s.pProtein_x[1], 20},
-        {"PA", s.PA_x[1], 300},             {"PB2", s.PB2_x[1], 1000},             {"Protein", s.Protein_x[1], 2000},
-        {"Fat", s.Fat_x[1], 500},           {"Ash", s.Ash_x[1], 1000},             {"TotalProtein", s.TotalProtein, 2000},
-        {"pTotalProtein", s.pTotalProtein, 20}, {"TotalCHO", s.TotalCHO, 6500},    {"TotalFat", s.TotalFat, 500},
-        {"IndFeedCost", s.IndFeedCost_x[1], 4}, {"GrpFeedCost", s.GrpFeedCost_x[1], 40},
-        {"TotalFeedCostPerTon", s.TotalFeedCostPerTon, 400}, {"TotalRationCost", s.TotalRationCost, 40},
-        {"GroupRationCost", s.GroupRationCost, 40}, {"TotalGroupPurchasedFeed", s.TotalGroupPurchasedFeed, 100},
-        {"TotalGroupHomeGrownFeed", s.TotalGroupHomeGrownFeed, 0}, {"TotalGroupDMFed", s.TotalGroupDMFed, 100},
+        {"NDF(1)", s.NDF_x[1], 4},
+        {"eNDF(1)", s.eNDF_x[1], 2},
+        {"Forage(1)", s.Forage_x[1], 10},
+        {"CP(1)", s.CP_x[1], 2},
+        {"Sugar(1)", s.Sugar_x[1], 0.2f},
+        {"IsoButyric(1)", s.IsoButyric_x[1], 0.005f},
+        {"TotalLigninDM", s.TotalLigninDM, 4},
+        {"TotalLigninNDF", s.TotalLigninNDF, 10},
+        {"TotalForageNDF_BW", s.TotalForageNDF_BW, 0.8f},
+        {"ForageConc", s.ForageConc, 1},
+        {"NDFConc", s.NDFConc, 0.4f},
+        {"eNDFConc", s.eNDFConc, 0.2f},
+        {"eNDF_to_NDF_Conc", s.eNDF_to_NDF_Conc, 0.5f},
+        {"pCHO", s.pCHO_x[1], 65},
+        {"pCC", s.pCC_x[1], 9.6f},
+        {"pCB2", s.pCB2_x[1], 26.4f},
+        {"pNFC", s.pNFC_x[1], 29},
+        {"pCB1", s.pCB1_x[1], 17.4f},
+        {"pCA", s.pCA_x[1], 11.6f},
+        {"CHO", s.CHO_x[1], 6500},
+        {"CB2", s.CB2_x[1], 2640},
+        {"CC", s.CC_x[1], 960},
+        {"pPA", s.pPA_x[1], 3},
+        {"pPB1", s.pPB1_x[1], 3},
+        {"pPC", s.pPC_x[1], 1},
+        {"pPB3", s.pPB3_x[1], 3},
+        {"pPB2", s.pPB2_x[1], 10},
+        {"pProtein", s.pProtein_x[1], 20},
+        {"PA", s.PA_x[1], 300},
+        {"PB2", s.PB2_x[1], 1000},
+        {"Protein", s.Protein_x[1], 2000},
+        {"Fat", s.Fat_x[1], 500},
+        {"Ash", s.Ash_x[1], 1000},
+        {"TotalProtein", s.TotalProtein, 2000},
+        {"pTotalProtein", s.pTotalProtein, 20},
+        {"TotalCHO", s.TotalCHO, 6500},
+        {"TotalFat", s.TotalFat, 500},
+        {"IndFeedCost", s.IndFeedCost_x[1], 4},
+        {"GrpFeedCost", s.GrpFeedCost_x[1], 40},
+        {"TotalFeedCostPerTon", s.TotalFeedCostPerTon, 400},
+        {"TotalRationCost", s.TotalRationCost, 40},
+        {"GroupRationCost", s.GroupRationCost, 40},
+        {"TotalGroupPurchasedFeed", s.TotalGroupPurchasedFeed, 100},
+        {"TotalGroupHomeGrownFeed", s.TotalGroupHomeGrownFeed, 0},
+        {"TotalGroupDMFed", s.TotalGroupDMFed, 100},
     };
-    for (const auto& v : values) EXPECT_NEAR(v.actual, v.expected, 1e-4 * (1 + std::abs(v.expected))) << v.name;
+    for (const auto& v : values)
+        EXPECT_NEAR(v.actual, v.expected, 1e-4 * (1 + std::abs(v.expected))) << v.name;
     EXPECT_EQ(b.engine().Results().count(), 67);
     EXPECT_EQ(b.engine().Results().keyAt(30), "pCHO(x)");
 }
@@ -77,7 +108,10 @@ TEST(RationComposition, GuardsAndClamps) {
         return f;
     };
     const Case cases[] = {
-        {"a feed not fed keeps its percentages", {base, with({}, "G")}, {5, 0}, 500,
+        {"a feed not fed keeps its percentages",
+         {base, with({}, "G")},
+         {5, 0},
+         500,
          [](const PeltoState& s) {
              EXPECT_EQ(s.NDF_x[2], 0);
              EXPECT_EQ(s.CHO_x[2], 0);
@@ -85,30 +119,52 @@ TEST(RationComposition, GuardsAndClamps) {
              EXPECT_FLOAT_EQ(s.pCHO_x[2], 65);
              EXPECT_FLOAT_EQ(s.TotalForageNDF_BW, 2.0f / 500 * 100);
          }},
-        {"a fed feed without forage adds no forage NDF", {base, with({{"Forage", 0}}, "G")}, {5, 5}, 500,
+        {"a fed feed without forage adds no forage NDF",
+         {base, with({{"Forage", 0}}, "G")},
+         {5, 5},
+         500,
          [](const PeltoState& s) { EXPECT_FLOAT_EQ(s.TotalForageNDF_BW, 0.4f); }},
         {"no body weight", {base}, {5}, 0, [](const PeltoState& s) { EXPECT_EQ(s.TotalForageNDF_BW, 0); }},
-        {"a ration without NDF", {with({{"NDF", 0}})}, {5}, 500,
+        {"a ration without NDF",
+         {with({{"NDF", 0}})},
+         {5},
+         500,
          [](const PeltoState& s) {
              EXPECT_EQ(s.TotalLigninNDF, 0);
              EXPECT_EQ(s.eNDF_to_NDF_Conc, 0);
          }},
-        {"CP, fat and ash above 100", {with({{"CP", 60}, {"Fat", 30}, {"Ash", 20}})}, {5}, 500,
+        {"CP, fat and ash above 100",
+         {with({{"CP", 60}, {"Fat", 30}, {"Ash", 20}})},
+         {5},
+         500,
          [](const PeltoState& s) {
              EXPECT_EQ(s.pCHO_x[1], 0);
              EXPECT_EQ(s.pNFC_x[1], 0);
              EXPECT_EQ(s.pCB1_x[1], 0);
              EXPECT_EQ(s.pCA_x[1], 0);
          }},
-        {"insoluble protein and lignin above NDF", {with({{"NDF", 5}, {"NDFIP", 50}})}, {5}, 500,
+        {"insoluble protein and lignin above NDF",
+         {with({{"NDF", 5}, {"NDFIP", 50}})},
+         {5},
+         500,
          [](const PeltoState& s) { EXPECT_EQ(s.pCB2_x[1], 0); }},
-        {"ADFIP above NDFIP", {with({{"ADFIP", 30}})}, {5}, 500, [](const PeltoState& s) { EXPECT_EQ(s.pPB3_x[1], 0); }},
-        {"NPN above 100", {with({{"NPN", 150}})}, {5}, 500,
+        {"ADFIP above NDFIP",
+         {with({{"ADFIP", 30}})},
+         {5},
+         500,
+         [](const PeltoState& s) { EXPECT_EQ(s.pPB3_x[1], 0); }},
+        {"NPN above 100",
+         {with({{"NPN", 150}})},
+         {5},
+         500,
          [](const PeltoState& s) {
              EXPECT_EQ(s.pPB1_x[1], 0);
              EXPECT_FLOAT_EQ(s.pPA_x[1], 9);  // not clamped: above the soluble protein
          }},
-        {"a negative quantity", {base, with({}, "G")}, {5, -1}, 500,
+        {"a negative quantity",
+         {base, with({}, "G")},
+         {5, -1},
+         500,
          [](const PeltoState& s) {
              EXPECT_FLOAT_EQ(s.CHO_x[2], -650);
              EXPECT_FLOAT_EQ(s.CB2_x[2], -264);
@@ -117,7 +173,10 @@ TEST(RationComposition, GuardsAndClamps) {
              EXPECT_EQ(s.Fat_x[2], 0);
              EXPECT_EQ(s.Ash_x[2], 0);
          }},
-        {"two cost totals agree", {base, homeGrown(with({{"Cost", 333.3f}, {"DM", 87}}, "G"))}, {7.3f, 2.9f}, 500,
+        {"two cost totals agree",
+         {base, homeGrown(with({{"Cost", 333.3f}, {"DM", 87}}, "G"))},
+         {7.3f, 2.9f},
+         500,
          [](const PeltoState& s) {
              EXPECT_NEAR(s.TotalRationCost, s.TotalGrpFeedCost, 1e-6 * s.TotalRationCost);
              EXPECT_EQ(s.GroupRationCost, s.TotalRationCost);

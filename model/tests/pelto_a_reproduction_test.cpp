@@ -134,7 +134,8 @@ TEST(LactationRequirements, NoPeakMilkFailsForEveryGroup) {
         const char* breed;
         const char* system;
         float relative;
-    } cases[] = {{"holstein", "Straightbred", 5}, {"Holstein", "Straightbred", -3}, {"Holstein", "Purebred", 5}};
+    } cases[] = {
+        {"holstein", "Straightbred", 5}, {"Holstein", "Straightbred", -3}, {"Holstein", "Purebred", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.breed) + " " + c.system);
         StageBench b({}, "Growing/Finishing");

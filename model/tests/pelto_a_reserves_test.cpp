@@ -19,7 +19,8 @@ TEST(TargetWeights, WeightsAndAgesOfTheCalvings) {
     struct Case {
         const char* breedType;
         float tw1, tw2, tw3, tw4;
-    } cases[] = {{"Dairy", 552.5f, 598, 624, 650}, {"Beef", 520, 598, 624, 650}, {"Beef x Dairy", 520, 598, 624, 650}};
+    } cases[] = {
+        {"Dairy", 552.5f, 598, 624, 650}, {"Beef", 520, 598, 624, 650}, {"Beef x Dairy", 520, 598, 624, 650}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.breedType);
         StageBench b({});
@@ -79,14 +80,16 @@ TEST(TargetWeights, TargetGainOfTheGroup) {
         int16_t daysPregnant;
         float adg;  // < 0: computed in the test from the stated target
     } cases[] = {
-        {"cow below the second-calving weight", "Lactating Dairy Cow", 500, 30, 0, (598 - 500) / ((34.5f - 30) * 30.4f)},
+        {"cow below the second-calving weight", "Lactating Dairy Cow", 500, 30, 0,
+         (598 - 500) / ((34.5f - 30) * 30.4f)},
         {"cow heavier than mature weight", "Lactating Dairy Cow", 700, 30, 0, 0},
         {"cow at the age of its next target", "Lactating Dairy Cow", 610, 47, 0, 0},
         {"cow past the age of its target", "Lactating Dairy Cow", 500, 40, 0, 0},
         {"pregnant heifer", "Replacement Heifer", 450, 18, 100, (552.5f - 450) / 180},
         {"pregnant heifer heavier than its calving weight", "Replacement Heifer", 560, 18, 100, 0},
         {"heifer more than 280 days pregnant, light", "Replacement Heifer", 450, 18, 290, 0},
-        {"heifer more than 280 days pregnant, heavy", "Replacement Heifer", 560, 18, 290, (552.5f - 560) / -10},
+        {"heifer more than 280 days pregnant, heavy", "Replacement Heifer", 560, 18, 290,
+         (552.5f - 560) / -10},
         {"open heifer younger than first breeding", "Replacement Heifer", 300, 10, 0,
          (357.5f - 300) / ((22 - 280 / 30.4f - 10) * 30.4f)},
     };
@@ -134,13 +137,13 @@ TEST(BodyReserves, ConditionScoreSteps) {
     struct Case {
         const char* breedType;
         float cs;
-        int n;              // the rounded score
+        int n;               // the rounded score
         int loseTo, gainTo;  // TE_CS indices of one score lower and higher (0: n itself)
     } cases[] = {
-        {"Beef", 5, 5, 4, 6},     {"Beef", 2.5f, 2, 2, 4},  // 1.5 rounds to 2, 3.5 to 4
-        {"Beef", 3.5f, 4, 2, 4},  // 2.5 rounds to 2, 4.5 to 4
-        {"Beef", 9, 9, 8, 9},     {"Beef", 1, 1, 1, 2},     {"Beef", 4.5f, 4, 4, 6},
-        {"Dairy", 8, 8, 6, 9},    {"Dairy", 2, 2, 1, 4},    {"Dairy", 5, 5, 3, 7},
+        {"Beef", 5, 5, 4, 6},    {"Beef", 2.5f, 2, 2, 4},  // 1.5 rounds to 2, 3.5 to 4
+        {"Beef", 3.5f, 4, 2, 4},                           // 2.5 rounds to 2, 4.5 to 4
+        {"Beef", 9, 9, 8, 9},    {"Beef", 1, 1, 1, 2},    {"Beef", 4.5f, 4, 4, 6},
+        {"Dairy", 8, 8, 6, 9},   {"Dairy", 2, 2, 1, 4},   {"Dairy", 5, 5, 3, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.breedType) + " " + std::to_string(c.cs));

@@ -14,11 +14,12 @@ using testing::StageBench;
 // A feed of the given fibre and rates; the rest is a plain concentrate composition.
 FeedClass feed(const std::string& name, float ndf, float endf, float forage, float choB2,
                std::initializer_list<std::pair<const char*, float>> more = {}) {
-    FeedClass f = makeFeed(name, {{"DM", 90}, {"NDF", ndf}, {"eNDF", endf}, {"Forage", forage}, {"CP", 16},
-                                  {"Fat", 3}, {"Ash", 6}, {"SolP", 30}, {"NPN", 40}, {"NDFIP", 10}, {"ADFIP", 3},
-                                  {"Lignin", 5}, {"Starch", 60}, {"CHO_A", 200}, {"CHO_B1", 25}, {"CHO_B2", choB2},
-                                  {"Protein_A", 10000}, {"Protein_B1", 150}, {"Protein_B2", 8},
-                                  {"Protein_B3", 0.2f}});
+    FeedClass f =
+        makeFeed(name, {{"DM", 90},           {"NDF", ndf},        {"eNDF", endf},    {"Forage", forage},
+                        {"CP", 16},           {"Fat", 3},          {"Ash", 6},        {"SolP", 30},
+                        {"NPN", 40},          {"NDFIP", 10},       {"ADFIP", 3},      {"Lignin", 5},
+                        {"Starch", 60},       {"CHO_A", 200},      {"CHO_B1", 25},    {"CHO_B2", choB2},
+                        {"Protein_A", 10000}, {"Protein_B1", 150}, {"Protein_B2", 8}, {"Protein_B3", 0.2f}});
     for (const auto& [field, value] : more) findField(feedFields(), field)->single(f) = value;
     return f;
 }
@@ -91,8 +92,8 @@ TEST(RumenFermentation, MaximumYieldsOfTheRun) {
 }
 
 TEST(RumenFermentation, FibreYieldAndAdjustedRatePerFeed) {
-    StageBench b({feed("B2 at 5", 50, 100, 100, 5), feed("B2 at 1.5", 50, 100, 100, 1.5f), feed("no B2", 50, 100, 0, 0),
-                  feed("fast B2", 50, 100, 0, 40)});
+    StageBench b({feed("B2 at 5", 50, 100, 100, 5), feed("B2 at 1.5", 50, 100, 100, 1.5f),
+                  feed("no B2", 50, 100, 0, 0), feed("fast B2", 50, 100, 0, 40)});
     auto& s = rumen(b, {4, 3, 2, 1});
     EXPECT_FLOAT_EQ(s.Yld_x[1], 0.24f);
     EXPECT_EQ(s.Yld_x[2], 0);
@@ -103,7 +104,8 @@ TEST(RumenFermentation, FibreYieldAndAdjustedRatePerFeed) {
     // Only the NFC yields carry the peptide improvement.
     for (int i = 1; i <= 4; ++i) {
         const float kd = s.Kd_Adj_x[i];
-        const float expected = kd != 0 ? static_cast<float>(1.0 / (0.05 / (kd / 100.0) + 1.0 / s.YG_FC)) : 0.0f;
+        const float expected =
+            kd != 0 ? static_cast<float>(1.0 / (0.05 / (kd / 100.0) + 1.0 / s.YG_FC)) : 0.0f;
         EXPECT_FLOAT_EQ(s.Y_CB2_x[i], expected) << i;
     }
     const float ycb1 = 1.0 / (0.15 / 0.25 + 1.0 / s.YG_NFC);
@@ -133,8 +135,9 @@ TEST(RumenFermentation, PeptideImprovement) {
         FeedClass f;
         float ratio, perIMP;
     } cases[] = {
-        {"peptide share above 0.18", feed("protein", 10, 100, 0, 6, {{"CP", 70}, {"Starch", 0}, {"CHO_A", 0}, {"CHO_B1", 0}}),
-         0.18f, 22.414548f},
+        {"peptide share above 0.18",
+         feed("protein", 10, 100, 0, 6, {{"CP", 70}, {"Starch", 0}, {"CHO_A", 0}, {"CHO_B1", 0}}), 0.18f,
+         22.414548f},
         {"no degraded peptides", feed("no protein", 10, 100, 0, 6, {{"CP", 0}}), 0, 0},
     };
     for (const auto& c : cases) {

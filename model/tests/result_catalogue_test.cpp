@@ -58,12 +58,9 @@ TEST(ResultCatalogue, KeysAreFoundWithoutRegardToCase) {
     struct Case {
         const char* asked;
         const char* published;
-    } cases[] = {{"Gain1CS", "Gain1cs"},
-                 {"PKYDadj", "PKYDAdj"},
-                 {"NSC_Bact_Pep_N_Diff", "NSC_Bact_Pep_n_Diff"},
-                 {"ndf(X)", "NDF(x)"},
-                 {"ca.intake", "Ca.Intake"},
-                 {"VITE.MAXTOL", "VitE.MaxTol"}};
+    } cases[] = {
+        {"Gain1CS", "Gain1cs"}, {"PKYDadj", "PKYDAdj"},     {"NSC_Bact_Pep_N_Diff", "NSC_Bact_Pep_n_Diff"},
+        {"ndf(X)", "NDF(x)"},   {"ca.intake", "Ca.Intake"}, {"VITE.MAXTOL", "VitE.MaxTol"}};
     for (const auto& c : cases) {
         const int id = catalogue::findKey(c.asked);
         ASSERT_GE(id, 0) << c.asked;
@@ -79,13 +76,18 @@ TEST(ResultCatalogue, KindsAndFieldsOfSpecialKeys) {
         ResultKind kind;
         const char* field;
     } cases[] = {
-        {"UptakeCoeff", ResultKind::Single, "UptakeCoef"},       {"Gain1cs", ResultKind::Single, "Gain1CS"},
+        {"UptakeCoeff", ResultKind::Single, "UptakeCoef"},
+        {"Gain1cs", ResultKind::Single, "Gain1CS"},
         {"NSC_Bact_Pep_n_Diff", ResultKind::Single, "NSC_Bact_Pep_N_Diff"},
-        {"PKYDAdj", ResultKind::Single, "PKYDAdj"},              {"BosIndicus", ResultKind::Boolean, "BosIndicus"},
-        {"FirstLimitAANum", ResultKind::Long, "FirstLimitAANum"}, {"CondScoreMsg", ResultKind::Text, "CondScoreMsg"},
-        {"CS_F(x)", ResultKind::CondScore, "CS_F_x"},            {"AAA(x)", ResultKind::AminoAcid, "AAA_x"},
+        {"PKYDAdj", ResultKind::Single, "PKYDAdj"},
+        {"BosIndicus", ResultKind::Boolean, "BosIndicus"},
+        {"FirstLimitAANum", ResultKind::Long, "FirstLimitAANum"},
+        {"CondScoreMsg", ResultKind::Text, "CondScoreMsg"},
+        {"CS_F(x)", ResultKind::CondScore, "CS_F_x"},
+        {"AAA(x)", ResultKind::AminoAcid, "AAA_x"},
         {"AAGainAllowed(x)", ResultKind::AminoAcid, "AAGainAllowed_x"},
-        {"MEReq(x)", ResultKind::Function, "MEReq_x"},           {"NDF(x)", ResultKind::PerFeed, "NDF_x"},
+        {"MEReq(x)", ResultKind::Function, "MEReq_x"},
+        {"NDF(x)", ResultKind::PerFeed, "NDF_x"},
         {"FirstLimitAA", ResultKind::Single, "FirstLimitAA"},
     };
     for (const auto& c : cases) {
@@ -144,10 +146,10 @@ TEST(ModelResultsCollection, ErrorsOfReadingAndAdding) {
         }
         return 0;
     };
-    EXPECT_EQ(number([&] { r.single("TotalCP"); }), basic::vberr::kInvalidProcedureCall);       // not added
-    EXPECT_EQ(number([&] { r.array("TotalNDF"); }), basic::vberr::kTypeMismatch);              // wrong kind
+    EXPECT_EQ(number([&] { r.single("TotalCP"); }), basic::vberr::kInvalidProcedureCall);  // not added
+    EXPECT_EQ(number([&] { r.array("TotalNDF"); }), basic::vberr::kTypeMismatch);          // wrong kind
     EXPECT_EQ(number([&] { r.addSingle("NoSuchKey", 1); }), basic::vberr::kInvalidProcedureCall);
-    EXPECT_EQ(number([&] { r.addSingle("NDF(x)", 1); }), basic::vberr::kTypeMismatch);         // an array key
+    EXPECT_EQ(number([&] { r.addSingle("NDF(x)", 1); }), basic::vberr::kTypeMismatch);  // an array key
     EXPECT_EQ(number([&] { r.array("TotalNDF"); }), basic::vberr::kTypeMismatch);
     r.clear();
     EXPECT_EQ(r.count(), 0);
@@ -185,17 +187,26 @@ TEST_P(PublishedKeys, OrderCountAndFieldsOfARun) {
         const auto& field = General::groupResultField(id);
         EXPECT_EQ(field.name, e.field);
         switch (field.kind) {
-            case ResultKind::Single: EXPECT_EQ(g.*field.single, r.singleById(id)) << e.key; break;
-            case ResultKind::Long: EXPECT_EQ(g.*field.integer, r.longById(id)) << e.key; break;
-            case ResultKind::Boolean: EXPECT_EQ(g.*field.boolean, r.booleanById(id)) << e.key; break;
-            case ResultKind::Text: EXPECT_EQ(g.*field.text, r.textById(id)) << e.key; break;
+            case ResultKind::Single:
+                EXPECT_EQ(g.*field.single, r.singleById(id)) << e.key;
+                break;
+            case ResultKind::Long:
+                EXPECT_EQ(g.*field.integer, r.longById(id)) << e.key;
+                break;
+            case ResultKind::Boolean:
+                EXPECT_EQ(g.*field.boolean, r.booleanById(id)) << e.key;
+                break;
+            case ResultKind::Text:
+                EXPECT_EQ(g.*field.text, r.textById(id)) << e.key;
+                break;
             default: {
                 const auto& arr = g.*field.array;
                 const auto v = r.arrayById(id);
                 ASSERT_TRUE(arr.dimensioned()) << e.key;
                 EXPECT_EQ(arr.lbound(), v.lbound) << e.key;
                 EXPECT_EQ(arr.ubound(), v.ubound) << e.key;
-                for (int k = v.lbound; k <= v.ubound; ++k) EXPECT_EQ(arr[k], v[k]) << e.key << "(" << k << ")";
+                for (int k = v.lbound; k <= v.ubound; ++k)
+                    EXPECT_EQ(arr[k], v[k]) << e.key << "(" << k << ")";
             }
         }
     }

@@ -29,11 +29,11 @@ struct GroupResultField {
     std::string_view name;
     ResultKind kind;
     union {
-        float GroupResults::* single;
-        basic::BoundedArray<float> GroupResults::* array;
-        int32_t GroupResults::* integer;
-        bool GroupResults::* boolean;
-        std::string GroupResults::* text;
+        float GroupResults::*single;
+        basic::BoundedArray<float> GroupResults::*array;
+        int32_t GroupResults::*integer;
+        bool GroupResults::*boolean;
+        std::string GroupResults::*text;
     };
 };
 const GroupResultField& groupResultField(int keyId);

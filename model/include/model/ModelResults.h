@@ -38,7 +38,9 @@ public:
     void addBoolean(int keyId, bool value);
     void addText(int keyId, std::string value);
     void addSingle(std::string_view key, float value) { addSingle(idOf(key), value); }
-    void addArray(std::string_view key, const basic::BoundedArray<float>& value) { addArray(idOf(key), value); }
+    void addArray(std::string_view key, const basic::BoundedArray<float>& value) {
+        addArray(idOf(key), value);
+    }
     void addLong(std::string_view key, int32_t value) { addLong(idOf(key), value); }
     void addBoolean(std::string_view key, bool value) { addBoolean(idOf(key), value); }
     void addText(std::string_view key, std::string value) { addText(idOf(key), std::move(value)); }
@@ -83,8 +85,8 @@ private:
     Entry& newEntry(int keyId, ResultKind kind);
     const Entry& entryOf(int keyId, ResultKind kind) const;
 
-    std::vector<int> order_;          // key ids in the order added
-    std::vector<int> slot_;           // key id -> index into entries_, -1 when absent
+    std::vector<int> order_;  // key ids in the order added
+    std::vector<int> slot_;   // key id -> index into entries_, -1 when absent
     std::vector<Entry> entries_;
     std::vector<float> pool_;         // array elements of all entries
     std::vector<std::string> texts_;  // texts of the entries; kept between runs to reuse storage

@@ -44,7 +44,9 @@ const KeyInfo& keyInfo(int id);
 std::span<const KeyInfo> keyInfos();
 // The id of a key, compared without regard to letter case; -1 for a key the engine never publishes.
 int findKey(std::string_view key);
-constexpr int mineralKeyId(int nutrient, int item) { return kNamedKeys + nutrient * kMineralItems + item; }
+constexpr int mineralKeyId(int nutrient, int item) {
+    return kNamedKeys + nutrient * kMineralItems + item;
+}
 std::string_view nutrientName(int nutrient);
 std::string_view mineralItemName(int item);  // ".Units", ".Intake", ...
 
