@@ -511,7 +511,7 @@ void Quillet::setNatural(bool n) {
         box_->text().contains(point)) {
         setMaxValue(std::floor(maxValue_));
         setMinValue(std::floor(minValue_));
-        setText(NumberText(ToSingle(std::floor(LeadingNumber(box_->text())))));
+        setText(NumberText(std::floor(LeadingNumber(box_->text()))));
     }
     natural_ = n;
     notice("Natural");

@@ -398,6 +398,12 @@ TEST_F(QuilletTest, NaturalCutsBoundsAndTextToWholeNumbers) {
     EXPECT_EQ(q->MaxValue(), 10);
     EXPECT_EQ(str(q->Text()), "3");
     EXPECT_FALSE(q->Natural());
+
+    // The text's number is cut as it stands, not narrowed to seven digits first.
+    q->setMaxValue(1e8f);
+    q->setText("12345678.5");
+    q->setNatural(true);
+    EXPECT_EQ(str(q->Text()), "12345678");
 }
 
 TEST_F(QuilletTest, DecFormatAndEuropeSettingsAssignment) {
