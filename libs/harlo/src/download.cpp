@@ -161,7 +161,8 @@ void Download::Cancel() {
 void Download::request(Kind kind, const char* source) {
     requestKind_ = kind;
     try {
-        if (remoteHost_.empty() || !fitForRequestLine(remoteHost_) || !fitForRequestLine(remoteFile_)) {
+        // An empty host is left to the socket, which refuses it with its own error.
+        if (!fitForRequestLine(remoteHost_) || !fitForRequestLine(remoteFile_)) {
             throw lumet::RaisedError(kErrBadArgument, source, "Invalid procedure call or argument.");
         }
         // An HTTP/1.0 connection carries one request: a transfer still running is ended first.

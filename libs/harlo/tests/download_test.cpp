@@ -282,7 +282,6 @@ TEST(DownloadGet, HostAndFileThatWouldBreakTheRequestAreRefusedBeforeConnecting)
         {"127.0.0.1", "/a file.txt"},
         {"127.0.0.1", "/x HTTP/1.0\r\nX-Injected: 1\r\n\r\nGET /y"},
         {"127.0.0.1\r\nX: y", "/update.txt"},
-        {"", "/update.txt"},
     };
     for (const auto& c : cases) {
         Fixture f(server.port());
@@ -300,6 +299,24 @@ TEST(DownloadGet, HostAndFileThatWouldBreakTheRequestAreRefusedBeforeConnecting)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(server.connections(), 0);
+}
+
+TEST(DownloadGet, EmptyHostIsTheSocketsAddressErrorAfterClosing) {
+    for (auto request : {&harlo::Download::StartDownload, &harlo::Download::GetFileInformation}) {
+        Fixture f(testsupport::freePort());
+        f.dl->setRemoteHost("");
+        try {
+            (f.dl.get()->*request)();
+            ADD_FAILURE() << "an empty host was accepted";
+        } catch (const lumet::RaisedError& e) {
+            EXPECT_EQ(e.number(), 10049);
+            EXPECT_EQ(e.source(), "Socket.Socket.Connect");
+            EXPECT_EQ(e.description(), "Cannot assign requested address.");
+        }
+        EXPECT_EQ(f.rec.log, (Events{"ContactingServer", "Disconnected"}));
+        EXPECT_TRUE(f.dl->Finished());
+        EXPECT_FALSE(f.dl->IsConnected());
+    }
 }
 
 TEST(DownloadGet, NameIsLookedUpAndSentInTheHostLine) {
