@@ -2,7 +2,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "basic/VbError.h"
 #include "model/Pelto.h"
 #include "pelto_a_util.h"
 
@@ -99,12 +98,9 @@ void Pelto::LactationRequirements(AnimalGroupClass& Group) {
         breedProtein = crossValue(&Pelto::BreedMilkProtein);
     }
     s.PKYDAdj = (Group.RelativeMilkProduction * 0.125 + 0.375) * s.PKYD;
-    // The curve parameter is worked out for every group, so a peak of 0 fails for every group.
-    const double curve = (1.0 / 8.5) * s.PKYDAdj * std::exp(1.0);
-    if (curve == 0)
-        throw basic::VbError(basic::vberr::kDivisionByZero, "Pelto.LactationRequirements",
-                             "Division by zero");
-    const double a = 1.0 / curve;
+    // The lactation-curve parameter only serves a positive peak; without a peak (a breed or
+    // breeding system the tables do not know) it is left out rather than failing the run.
+    const double a = s.PKYDAdj != 0 ? 1.0 / ((1.0 / 8.5) * s.PKYDAdj * std::exp(1.0)) : 0.0;
 
     const bool cow = Group.Sex == "Cow";
     if (!cow) {

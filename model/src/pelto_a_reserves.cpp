@@ -71,9 +71,12 @@ void Pelto::TargetWeights(AnimalGroupClass& Group) {
     const double sbw = Group.SBW, age = Group.Age;
     s.ADGPreBred =
         (static_cast<double>(s.TW1stBred) - sbw) / ((static_cast<double>(s.Age1stBred) - age) * 30.4);
-    // 280 days pregnant leaves no days to the calving: a division by zero that refuses the run.
-    const int16_t daysToCalving = static_cast<int16_t>(280 - Group.DaysPregnant);
-    s.ADG1stBred = (static_cast<double>(s.TW1stCalf) - sbw) / static_cast<double>(daysToCalving);
+    // At 280 days pregnant the calving is due today: no gain is left to plan for, so the gain is 0
+    // (as for a lighter animal past 280 days) rather than a failed run for every group.
+    const int16_t daysToCalving = engine::roundToInteger(280.0 - Group.DaysPregnant);
+    s.ADG1stBred = daysToCalving == 0
+                       ? 0.0
+                       : (static_cast<double>(s.TW1stCalf) - sbw) / static_cast<double>(daysToCalving);
     if (interval > 0) {
         s.ADG1stCalf = (static_cast<double>(s.TW2ndCalf) - s.TW1stCalf) / (interval * 30.4);
         s.ADG2ndCalf = (static_cast<double>(s.TW3rdCalf) - s.TW2ndCalf) / (interval * 30.4);

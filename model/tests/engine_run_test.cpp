@@ -204,11 +204,74 @@ TEST(EngineRun, NothingCarriesOverFromTheRunBefore) {
     EXPECT_GE(rich.Total_Bact_N_Diff, 0);
     EXPECT_EQ(rich.TotalNAllowableBact, 0);
 
-    // Without breed values the peak milk of an earlier group is not borrowed: the run fails alike
-    // after any group.
+    // Without breed values the peak milk of an earlier group is not borrowed.
+    auto& cow = w.addGroup("Cow", "Lactating Beef Cow");
+    EngineWorld::feed(cow, {{"Grass Hay", 8}, {"Ground Corn", 2}});
     std::string message;
-    EXPECT_EQ(w.run("Odd", false, &message), "Error");
-    EXPECT_NE(message.find("Division by zero"), std::string::npos) << message;
+    ASSERT_EQ(w.run("Cow", false, &message), "OK") << message;
+    ASSERT_GT(cow.PKYD, 0);
+    ASSERT_EQ(w.run("Odd", false, &message), "OK") << message;
+    EXPECT_EQ(odd.PKYD, 0);
+    EXPECT_EQ(odd.PKYDAdj, 0);
+}
+
+// Groups without a peak milk from the breed tables, and a cow due to calve today, run: those
+// inputs only reach values that no later stage uses for them.
+TEST(EngineRun, GroupsWithoutPeakMilkOrDueTodayRun) {
+    struct Case {
+        const char* name;
+        const char* animalType;
+        std::function<void(AnimalGroupClass&)> set;
+        std::function<void(const AnimalGroupClass&)> check;
+    } cases[] = {
+        {"steer of an unlisted breeding system", "Growing/Finishing",
+         [](AnimalGroupClass& g) { g.BreedingSystem = "Rotational"; },
+         [](const AnimalGroupClass& g) {
+             EXPECT_EQ(g.MilkProduction, 0);
+             EXPECT_GT(g.ADG, 0);
+         }},
+        {"beef cow of an unlisted breeding system", "Lactating Beef Cow",
+         [](AnimalGroupClass& g) { g.BreedingSystem = "Rotational"; },
+         [](const AnimalGroupClass& g) {
+             EXPECT_EQ(g.MilkYield, 0);
+             EXPECT_EQ(g.MilkProduction, 0);
+             EXPECT_EQ(g.MELact, 0);
+             EXPECT_EQ(g.PCM, 0);
+         }},
+        {"dairy cow of relative milk -3", "Lactating Dairy Cow",
+         [](AnimalGroupClass& g) { g.RelativeMilkProduction = -3; },
+         [](const AnimalGroupClass& g) {
+             EXPECT_EQ(g.PKYDAdj, 0);
+             EXPECT_GT(g.MilkProduction, 0) << "the entered milk stays";
+             EXPECT_GT(g.MELact, 0);
+         }},
+        {"dry cow 280 days pregnant", "Dry Cow", [](AnimalGroupClass& g) { g.DaysPregnant = 280; },
+         [](const AnimalGroupClass& g) {
+             EXPECT_EQ(g.ADG1stBred, 0);
+             EXPECT_GT(g.MEPreg, 0);
+         }},
+        {"heifer 280 days pregnant", "Replacement Heifer", [](AnimalGroupClass& g) { g.DaysPregnant = 280; },
+         [](const AnimalGroupClass& g) { EXPECT_EQ(g.ADG, 0); }},
+    };
+    for (bool levelOne : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (levelOne ? " level 1" : " level 2"));
+            EngineWorld w;
+            w.useFeeds(
+                {"Corn Silage", "Alfalfa Haylage", "Ground Corn", "Soybean Meal 48", "Mineral Premix"});
+            auto& g = w.addGroup("G", c.animalType);
+            EngineWorld::feed(g, {{"Corn Silage", 6},
+                                  {"Alfalfa Haylage", 3},
+                                  {"Ground Corn", 2},
+                                  {"Soybean Meal 48", 1},
+                                  {"Mineral Premix", 0.1f}});
+            c.set(g);
+            std::string message;
+            ASSERT_EQ(w.run("G", levelOne, &message), "OK") << message;
+            EXPECT_EQ(firstNonFinite(g), "");
+            c.check(g);
+        }
+    }
 }
 
 // Level 1: maintenance intake and Level 1 energy are iterated three times from 1.2 kg, and the
@@ -286,9 +349,6 @@ TEST(EngineRun, ArithmeticFailuresLeaveThePreviousResults) {
          [](EngineWorld& w, AnimalGroupClass&) { w.sim.findFeed("Beet Pulp")->DM = 0; }},
         {"full body weight 0", [](EngineWorld&, AnimalGroupClass& g) { g.FBW = 0; }},
         {"negative full body weight", [](EngineWorld&, AnimalGroupClass& g) { g.FBW = -10; }},
-        {"280 days pregnant", [](EngineWorld&, AnimalGroupClass& g) { g.DaysPregnant = 280; }},
-        {"no peak milk (relative milk -3)",
-         [](EngineWorld&, AnimalGroupClass& g) { g.RelativeMilkProduction = -3; }},
         {"no milk protein efficiency",
          [](EngineWorld& w, AnimalGroupClass&) { w.settings.MPUtilMilkFactor = 0; }},
         {"age at first breeding",

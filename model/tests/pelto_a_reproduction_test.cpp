@@ -3,7 +3,6 @@
 #include <string>
 
 #include "EngineFixtures.h"
-#include "basic/VbError.h"
 
 namespace vesk {
 namespace {
@@ -23,7 +22,7 @@ TEST(PregnancyRequirements, ByDaysPregnantAndBreedType) {
         {"Dairy", 100, 43, 0, 0, 0.30953879f, 10.593484f},
         {"Beef", 100, 43, 0, 0, 0.30953879f, 10.593484f},
         {"Dairy", 191, 45, 665, 18.665f, 4.087f, 189.66667f},
-        {"Beef", 250, 40, 570.50706f, 44.397437f, -1, -1},
+        {"Beef", 250, 40, 570.50706f, 44.397437f, 6.0095675f, 198.18402f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.breedType) + " day " + std::to_string(c.days));
@@ -129,26 +128,43 @@ TEST(LactationRequirements, EnergyAndProteinForMilk) {
     EXPECT_EQ(b.engine().Results().keyAt(4), "PKYDAdj");
 }
 
-TEST(LactationRequirements, NoPeakMilkFailsForEveryGroup) {
+// Without a peak (breed or breeding system unknown to the tables, relative milk -3) the curve is
+// left out: nothing fails, a predicted cow gives no milk and takes the tables' 0 fat and protein.
+TEST(LactationRequirements, NoPeakMilkRunsWithoutTheCurve) {
     struct Case {
-        const char* breed;
-        const char* system;
+        const char* name;
+        const char *sex, *animalType, *breed, *system;
         float relative;
+        float milk, fat, protein;
     } cases[] = {
-        {"holstein", "Straightbred", 5}, {"Holstein", "Straightbred", -3}, {"Holstein", "Purebred", 5}};
+        {"steer of an unlisted system", "Steer", "Growing/Finishing", "Angus", "Rotational", 5, 0, 3.5f,
+         3.1f},
+        {"beef cow of an unlisted system", "Cow", "Lactating Beef Cow", "Angus", "Rotational", 5, 0, 0, 0},
+        {"beef cow of an unknown breed", "Cow", "Lactating Beef Cow", "angus", "Straightbred", 5, 0, 0, 0},
+        {"beef cow of relative milk -3", "Cow", "Lactating Beef Cow", "Angus", "Straightbred", -3, 0, 4.0f,
+         3.8f},
+        {"dairy cow of an unlisted system", "Cow", "Lactating Dairy Cow", "Holstein", "Rotational", 5, 30,
+         3.5f, 3.1f},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.breed) + " " + c.system);
-        StageBench b({}, "Growing/Finishing");
-        b.group->Breed = c.breed;
-        b.group->BreedingSystem = c.system;
-        b.group->RelativeMilkProduction = c.relative;
-        b.prepare();
-        try {
-            b.engine().LactationRequirements(*b.group);
-            FAIL() << "no error";
-        } catch (const basic::VbError& e) {
-            EXPECT_EQ(e.number(), basic::vberr::kDivisionByZero);
-        }
+        SCOPED_TRACE(c.name);
+        StageBench b({}, c.animalType);
+        auto& g = *b.group;
+        g.Sex = c.sex;
+        g.Breed = c.breed;
+        g.BreedingSystem = c.system;
+        g.RelativeMilkProduction = c.relative;
+        g.DaysSinceCalving = 60;
+        g.Age = 60;
+        g.MilkProduction = 30, g.MilkFat = 3.5f, g.MilkProtein = 3.1f;
+        auto& s = b.prepare();
+        ASSERT_NO_THROW(b.engine().LactationRequirements(g));
+        EXPECT_EQ(s.PKYDAdj, 0);
+        EXPECT_EQ(g.MilkProduction, c.milk);
+        EXPECT_EQ(s.MilkYield, c.milk);
+        EXPECT_FLOAT_EQ(g.MilkFat, c.fat);
+        EXPECT_FLOAT_EQ(g.MilkProtein, c.protein);
+        EXPECT_EQ(b.engine().Results().count(), 6);
     }
 }
 

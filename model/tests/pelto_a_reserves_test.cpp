@@ -90,6 +90,9 @@ TEST(TargetWeights, TargetGainOfTheGroup) {
         {"heifer more than 280 days pregnant, light", "Replacement Heifer", 450, 18, 290, 0},
         {"heifer more than 280 days pregnant, heavy", "Replacement Heifer", 560, 18, 290,
          (552.5f - 560) / -10},
+        // Due to calve today: no days are left to gain in.
+        {"heifer 280 days pregnant, light", "Replacement Heifer", 450, 18, 280, 0},
+        {"heifer 280 days pregnant, heavy", "Replacement Heifer", 560, 18, 280, 0},
         {"open heifer younger than first breeding", "Replacement Heifer", 300, 10, 0,
          (357.5f - 300) / ((22 - 280 / 30.4f - 10) * 30.4f)},
     };
