@@ -492,7 +492,13 @@ void clsSocket::onReady(uint32_t pollEvents) {
         const int fd = ::accept4(handle_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
         pump_.offerAccepted(fd);
-        if (events_) events_->OnConnectionRequest(fd);
+        // Whatever the handler does, even throw, a connection nobody claimed is closed.
+        try {
+            if (events_) events_->OnConnectionRequest(fd);
+        } catch (...) {
+            pump_.closeUnclaimed(fd);
+            throw;
+        }
         pump_.closeUnclaimed(fd);
         return;
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "support/loopback_server.h"
@@ -269,6 +270,26 @@ TEST(SocketServer, CancelledRequestIsClosedAndListeningGoesOn) {
     lumet::Socket client(pump, &cliRec);
     client.Connect("127.0.0.1", server.LocalPort());
     ASSERT_TRUE(pumpUntil(pump, [&] { return srvRec.has("Connected") && cliRec.has("Connected"); }));
+}
+
+// A handler that throws must not strand the connection it was offered.
+TEST(SocketServer, RequestWhoseHandlerThrowsIsClosed) {
+    lumet::EventPump pump;
+    Recorder srvRec;
+    srvRec.after = [](const std::string& event) {
+        if (event == "ConnectionRequest") throw std::runtime_error("handler failed");
+    };
+    lumet::Socket server(pump, &srvRec);
+    server.Listen(0);
+    const int before = testsupport::openDescriptorCount();
+    {
+        Recorder cliRec;
+        lumet::Socket client(pump, &cliRec);
+        client.Connect("127.0.0.1", server.LocalPort());
+        ASSERT_TRUE(pumpUntil(pump, [&] { return cliRec.has("Disconnected"); }));
+        EXPECT_EQ(srvRec.log, (Events{"Listening", "ConnectionRequest"}));
+    }
+    EXPECT_EQ(testsupport::openDescriptorCount(), before);
 }
 
 // A large send goes out as the network takes it; a second send queues behind it; one completion.
