@@ -225,7 +225,12 @@ int32_t SystemFolder::OpenLocation(const std::string& URL, int32_t /*WindowState
 }
 
 std::string SystemFolder::ElapsedTime(TimePoint tStart, TimePoint tStop, bool ShowDays, bool ShowTime) const {
-    const long long d = std::chrono::floor<std::chrono::seconds>(tStop - tStart).count();
+    // Instants too far apart for the clock's own arithmetic give the error text, not a wrapped
+    // difference.
+    TimePoint::rep ticks = 0;
+    if (__builtin_sub_overflow(tStop.time_since_epoch().count(), tStart.time_since_epoch().count(), &ticks))
+        return "Error in elapsed time calculation";
+    const long long d = std::chrono::floor<std::chrono::seconds>(TimePoint::duration(ticks)).count();
     std::string text;
     if (ShowDays && d / 86400 > 0) text += std::to_string(d / 86400) + " d ";
     if (ShowTime) {

@@ -318,6 +318,8 @@ TEST(BrenixElapsedTime, TextFromTheRealDifference) {
     SystemFolder sf;
     for (const auto& c : cases) EXPECT_EQ(sf.ElapsedTime(c.start, c.stop, c.days, c.time), c.text) << c.what;
     EXPECT_EQ(sf.ElapsedTime(day1, day2), "");  // both flags default to off
+    EXPECT_EQ(sf.ElapsedTime(TP::min(), TP::max(), true, true), "Error in elapsed time calculation");
+    EXPECT_EQ(sf.ElapsedTime(TP::max(), TP::min(), true, true), "Error in elapsed time calculation");
 }
 
 // ---------------------------------------------------------------------------------------
