@@ -63,18 +63,19 @@ const char* unitsText(int n) {
 }
 
 // Beef-side requirement factors by class: growing, pregnant, lactating (other animals get 0).
+// Kept in double: a factor rounded to single precision first shifts the requirement's last digit.
 struct BeefFactor {
     int nutrient;
-    float growing, pregnant, lactating;
+    double growing, pregnant, lactating;
     bool percentOfDM;
 };
 
 constexpr BeefFactor kBeefFactors[] = {
-    {K, 0.6f, 0.6f, 0.7f, true},           {Na, 0.07f, 0.07f, 0.1f, true}, {Mg, 0.1f, 0.12f, 0.2f, true},
-    {S, 0.15f, 0.15f, 0.15f, true},        {Co, 0.1f, 0.1f, 0.1f, false},  {Cu, 10, 10, 10, false},
-    {I, 0.5f, 0.5f, 0.5f, false},          {Fe, 50, 50, 50, false},        {Mn, 20, 40, 40, false},
-    {Se, 0.1f, 0.1f, 0.1f, false},         {Zn, 30, 30, 30, false},        {VitA, 2.2f, 2.8f, 3.9f, false},
-    {VitD, 0.275f, 0.275f, 0.275f, false},
+    {K, 0.6, 0.6, 0.7, true},           {Na, 0.07, 0.07, 0.1, true}, {Mg, 0.1, 0.12, 0.2, true},
+    {S, 0.15, 0.15, 0.15, true},        {Co, 0.1, 0.1, 0.1, false},  {Cu, 10, 10, 10, false},
+    {I, 0.5, 0.5, 0.5, false},          {Fe, 50, 50, 50, false},     {Mn, 20, 40, 40, false},
+    {Se, 0.1, 0.1, 0.1, false},         {Zn, 30, 30, 30, false},     {VitA, 2.2, 2.8, 3.9, false},
+    {VitD, 0.275, 0.275, 0.275, false},
 };
 
 constexpr float kMaxTol[] = {0, 0, 0, 0, 0, 0, 0.4f, 10, 100, 50, 1000, 1000, 2, 500, 66, 9.9f, 1984.5f};

@@ -175,7 +175,8 @@ TEST(MineralRequirements, BeefSide) {
     EXPECT_FLOAT_EQ(ca.Growth, 1.2f * 1000 * 0.15f * 0.071f / 0.5f);
     EXPECT_EQ(ca.Fecal, 0);
     EXPECT_FLOAT_EQ(t.m(P).Maint, 600 * 0.016f / 0.68f);
-    EXPECT_FLOAT_EQ(t.m(K).NetReq, 0.6f / 100 * 10 * 1000);
+    EXPECT_EQ(t.m(K).NetReq, 60.0f) << "0.6 % of 10 kg, not a hair more";
+    EXPECT_EQ(t.m(S).NetReq, 15.0f);
     EXPECT_FLOAT_EQ(t.m(Mn).NetReq, 20 * 10);
     EXPECT_FLOAT_EQ(t.m(VitA).NetReq, 2.2f * 10);
     EXPECT_FLOAT_EQ(t.m(Mg).MaxTol, 0.4f);
