@@ -176,8 +176,15 @@ TEST(EngineRun, ResultsDoNotDependOnTheGroupRunBefore) {
         auto& b = after.addGroup("B", "Growing/Finishing");
         EngineWorld::feed(b, {{"Grass Hay", 3}, {"Ground Corn", 5}});
         ASSERT_EQ(after.run("B", levelOne), "OK");
+        const GroupResults bAfterItsRun = b;
+        const float bDMFed = b.TotalDMFed, bMilk = b.MilkProduction, bSBW = b.SBW;
         ASSERT_EQ(after.run("A", levelOne), "OK");
         EXPECT_EQ(firstDifference(a1, *after.sim.findGroup("A")), "") << "level one " << levelOne;
+        // Running A leaves the other group as it was.
+        EXPECT_EQ(firstDifference(bAfterItsRun, b), "") << "level one " << levelOne;
+        EXPECT_EQ(b.TotalDMFed, bDMFed);
+        EXPECT_EQ(b.MilkProduction, bMilk);
+        EXPECT_EQ(b.SBW, bSBW);
 
         // Running it again in the same engine changes nothing either.
         const GroupResults first = a1;
@@ -405,6 +412,36 @@ TEST(EngineRun, RationOfZeroIsRefusedWithoutRunning) {
     // A small positive total does run.
     EngineWorld::feed(g, {{"Corn Silage", 0.001f}});
     EXPECT_EQ(w.run("Cow", false, &message), "OK") << message;
+
+    // So does a ration with a negative entry, as long as the total is not exactly 0; the total is
+    // the sum in the feeds' order.
+    EngineWorld::feed(g, {{"Corn Silage", 8}, {"Grass Hay", -1}, {"Ground Corn", 0.1f}});
+    EXPECT_EQ(w.run("Cow", false, &message), "OK") << message;
+    EXPECT_EQ(g.TotalDMFed, (8.0f + -1.0f) + 0.1f);
+    EXPECT_FLOAT_EQ(g.TotalGroupDMFed, g.TotalDMFed * g.NumberInGroup);
+}
+
+TEST(GroupOutput, EnvironmentAndOptionsAsTheEngineReadsThem) {
+    AnimalGroupClass g;
+    g.WindSpeed = 1, g.PrevTemp = 2, g.Temp = 3, g.PrevRH = 4, g.RH = 5;
+    const ModelEnvironment env = General::BuildModelEnvironment(g);
+    ASSERT_EQ(env.count(), 5);
+    const char* keys[] = {"WindSpeed", "PrevTemp", "Temp", "PrevRH", "RH"};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(env.keyAt(i), keys[i - 1]);
+        EXPECT_EQ(env.item(i), static_cast<float>(i));
+    }
+
+    ProgramSettings settings;
+    settings.NegRumBalAdj = true, settings.PrtB3Adjust = false, settings.AdjPepDegEscp = true;
+    const ModelOptions options = General::BuildModelOptions(settings, false);
+    ASSERT_EQ(options.count(), 4);
+    const std::pair<const char*, bool> expected[] = {
+        {"NegRumBalAdj", true}, {"PrtB3Adjust", false}, {"AdjPepDegEscp", true}, {"LevelOne", false}};
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(options.keyAt(i), expected[i - 1].first);
+        EXPECT_EQ(options.item(i), expected[i - 1].second);
+    }
 }
 
 TEST(EngineRun, UnknownGroupIsRaised) {
