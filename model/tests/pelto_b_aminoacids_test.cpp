@@ -60,6 +60,47 @@ TEST(AminoAcidSupply, WorkedTwoFeedRation) {
     EXPECT_EQ(s.AABCW_x[4], 5.9f);
 }
 
+// Every amino acid reads its own feed field and its own row of the bacterial tables: the feed
+// holds 1 % of CP methionine, 2 % lysine, ... 10 % tryptophan.
+TEST(AminoAcidSupply, EachAminoAcidTakesItsOwnFeedFieldAndBacterialComposition) {
+    Bench b("pelto_b_ration.txt", "Steer");
+    FeedClass& f = *b.fx.feeds.item(1);
+    float* fields[10] = {&f.Met, &f.Lys, &f.Arg, &f.Thr, &f.Leu, &f.Ile, &f.Valine, &f.His, &f.Phe, &f.Trp};
+    for (int i = 0; i < 10; ++i) *fields[i] = static_cast<float>(i + 1);
+    f.ID_Protein_B1 = 100;
+    f.ID_Protein_B2 = 90;
+    f.ID_Protein_B3 = 80;
+    Pelto& e = b.prepare();
+    PeltoState& s = b.s();
+    struct Flow {
+        basic::BoundedArray<float>* a;
+        float v;
+    } flows[] = {{&s.REBTP_x, 100}, {&s.REBCW_x, 10}, {&s.DIGBTP_x, 50}, {&s.REPB1_x, 10},
+                 {&s.REPB2_x, 20},  {&s.REPB3_x, 30}, {&s.REPC_x, 5}};
+    for (auto& fl : flows) {
+        fl.a->redim(1, 3);
+        (*fl.a)[1] = fl.v;  // the other two feeds pass nothing
+    }
+    e.AminoAcidSupply(b.group, b.fx.feeds);
+    const double nonCellWall[10] = {2.68, 8.2, 6.96, 5.59, 7.51, 5.88, 6.16, 2.69, 5.16, 1.63};
+    const double cellWall[10] = {2.4, 5.6, 3.82, 3.3, 5.9, 4, 4.7, 1.74, 4.2, 1.63};
+    for (int i = 0; i <= 9; ++i) {
+        SCOPED_TRACE(i);
+        const double content = (i + 1) / 100.0;
+        const double reb = nonCellWall[i] + cellWall[i] / 10;
+        const double ref = (20 + 30 + 5) * content;                // B1 does not escape as amino acids
+        const double digf = (10 + 0.9 * 20 + 0.8 * 30) * content;  // C is not digested
+        EXPECT_EQ(s.AABNCW_x[i], static_cast<float>(nonCellWall[i]));
+        EXPECT_EQ(s.AABCW_x[i], static_cast<float>(cellWall[i]));
+        EXPECT_TRUE(near(s.REBAA_x[i], reb, 1e-5));
+        EXPECT_TRUE(near(s.DIGBAA_x[i], nonCellWall[i] / 2, 1e-5));
+        EXPECT_TRUE(near(s.REFAA_x[i], ref, 1e-5));
+        EXPECT_TRUE(near(s.REAA_x[i], ref + reb, 1e-5));
+        EXPECT_TRUE(near(s.DIGFAA_x[i], digf, 1e-5));
+        EXPECT_TRUE(near(s.AAA_x[i], digf + nonCellWall[i] / 2, 1e-5));
+    }
+}
+
 TEST(AminoAcidSupply, AFeedWithoutProteinFlowsChangesNothing) {
     Bench a("pelto_b_ration.txt", "Steer");
     Bench b("pelto_b_ration.txt", "Steer");

@@ -150,6 +150,104 @@ TEST(EnergyLevel1, ForageAndWeightBoundaries) {
     }
 }
 
+// The ME equation follows animal and breed type together, the NE method the lactating dairy
+// cow of a dairy breed only, and the discount rows the animal type only.
+TEST(EnergyLevel1, EnergyEquationsByAnimalAndBreedType) {
+    struct Case {
+        const char* group;
+        const char* breedType;
+        double discTDN[3];
+        double meng[3];
+        double nemConc1, negConc1;
+        double mei, dietNEm, dietNEg;
+    } cases[] = {
+        // Lactating dairy discount rows, but the 0.82 ME factor and the NE polynomials.
+        {"Dairy Cow",
+         "Beef x Dairy",
+         {67.64265834266733, 89.59354583100261, 61.73350272971518},
+         {24.45539141189126, 25.913177098119217, 4.463801421979152},
+         1.5586297037444967,
+         0.9604669417595861,
+         54.83236993198963,
+         1.8151208424035579,
+         1.1866411835616568},
+        // A dairy dry cow: the dairy ME equation, the other discount rows, the NE polynomials.
+        {"Dry Cow",
+         "Dairy",
+         {67.99108904968308, 89.75657334688606, 61.498488469800776},
+         {25.777043873625324, 28.375527936422785, 4.577166080399702},
+         1.674346711195918,
+         1.0631448829419927,
+         58.72973789044781,
+         1.9788917659769165,
+         1.328335752362281},
+        {"Dry Cow",
+         "Beef",
+         {67.99108904968308, 89.75657334688606, 61.498488469800776},
+         {24.58136235284432, 25.96032961174919, 4.446808104878966},
+         1.5697486008798855,
+         0.9703781107006457,
+         54.98850006947248,
+         1.8217538726809663,
+         1.192421475503874},
+        {"Beef Cow",
+         "Beef",
+         {67.99108904968308, 89.75657334688606, 61.498488469800776},
+         {24.58136235284432, 25.96032961174919, 4.446808104878966},
+         1.5697486008798855,
+         0.9703781107006457,
+         54.98850006947248,
+         1.8217538726809663,
+         1.192421475503874},
+    };
+    for (const auto& c : cases) {
+        Bench b("pelto_b_ration.txt", c.group);  // SBW 600, 650 and 500: all above 250 kg
+        b.group.BreedType = c.breedType;
+        const float ration[3] = {10, 8, 2};
+        for (int i = 1; i <= 3; ++i) b.group.QtyFed.item(i) = ration[i - 1];
+        b.group.TotalDMFed = 20;
+        Pelto& e = b.prepare(true);
+        setRation(b.s(), 8.0f, 5.0f, 9.3f, 60, -10);
+        e.EnergyLevel1(b.group, b.fx.feeds, true);
+        const PeltoState& s = b.s();
+        SCOPED_TRACE(std::string(c.group) + " / " + c.breedType);
+        expectArray(s.DiscTDN_x, {c.discTDN[0], c.discTDN[1], c.discTDN[2]}, "DiscTDN");
+        expectArray(s.MEng_x, {c.meng[0], c.meng[1], c.meng[2]}, "MEng");
+        EXPECT_TRUE(near(s.NEm_Conc_x[1], c.nemConc1, 1e-5));
+        EXPECT_TRUE(near(s.NEg_Conc_x[1], c.negConc1, 1e-5));
+        EXPECT_TRUE(near(s.MEI, c.mei, 1e-5));
+        EXPECT_TRUE(near(s.TotalNEmConc, c.dietNEm, 1e-5));
+        EXPECT_TRUE(near(s.TotalNEgConc, c.dietNEg, 1e-5));
+    }
+}
+
+TEST(EnergyLevel1, FeedWithoutEnergyCostsADairyCowMetabolizableEnergy) {
+    Bench b("pelto_b_ration.txt", "Dry Cow");
+    FeedClass& ash = *b.fx.feeds.item(3);  // nearly all ash: its TDN ends at 0
+    ash = FeedClass{};
+    ash.FeedName = b.fx.feeds.keyAt(3);
+    ash.Category = "Mineral";
+    ash.Ash = 95;
+    ash.CP = 1;
+    ash.Fat = 1;
+    ash.NDF = 3;
+    const float ration[3] = {10, 8, 2};
+    for (int i = 1; i <= 3; ++i) b.group.QtyFed.item(i) = ration[i - 1];
+    b.group.TotalDMFed = 20;
+    Pelto& e = b.prepare(true);
+    setRation(b.s(), 8.0f, 5.0f, 9.3f, 60, -10);
+    e.EnergyLevel1(b.group, b.fx.feeds, true);
+    const PeltoState& s = b.s();
+    EXPECT_EQ(s.TDN_x[3], 0.0f);
+    EXPECT_EQ(s.DE_x[3], 0.0f);
+    EXPECT_TRUE(near(s.MEng_x[3], -0.45 * 2));
+    EXPECT_EQ(s.MEng_Conc_x[3], 0.0f);
+    EXPECT_EQ(s.NEl_Conc_x[3], 0.0f);
+    EXPECT_EQ(s.NEm_Conc_x[3], 0.0f);
+    EXPECT_EQ(s.NEg_x[3], 0.0f);
+    EXPECT_TRUE(near(s.MEI, 25.777043873625324 + 28.375527936422785 - 0.9, 1e-5));
+}
+
 TEST(EnergyLevel1, IntakeAtMaintenanceDiscountsByTheConstantOnly) {
     Bench b("pelto_b_ration.txt", "Dairy Cow");
     Pelto& e = b.prepare(true);
