@@ -153,8 +153,9 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
             c.comments.resize(c.comments.size() - 2);
         }
 
-        // A section that reports its own refusal; the rest of its damage is the file's.
-        auto sectionFailed = [&](const ReadError& e) {
+        // A section that reports its own refusal; the rest of its damage is the file's. The feeds
+        // section names a wrong header itself, the mixes section says nothing of one.
+        auto sectionFailed = [&](const ReadError& e, const char* wrongHeaderText) {
             if (e.status == ReadStatus::Damaged) {
                 fail(Failure::Other, e.number, e.description);
             } else {
@@ -162,17 +163,21 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
                     sectionMessage_ = kCorruptedDataText;
                     sectionTitle_ = kCorruptedDataTitle;
                     sectionIcon_ = ui::Icon::Critical;
+                } else if (e.status == ReadStatus::WrongHeader && wrongHeaderText) {
+                    sectionMessage_ = wrongHeaderText;
+                    sectionTitle_ = kIncorrectFormatTitle;
+                    sectionIcon_ = ui::Icon::None;
                 }
                 fail(Failure::Section, e.number, e.description);
             }
         };
         if (auto e = readFeedsSection(in, c.feeds); !e.ok()) {
-            sectionFailed(e);
+            sectionFailed(e, kNotAFeedsFileText);
             return false;
         }
         const int feedCount = c.feeds.count();
         if (auto e = readMixesSection(in, c.mixes); !e.ok()) {
-            sectionFailed(e);
+            sectionFailed(e, nullptr);
             return false;
         }
 
@@ -195,7 +200,10 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
                     sectionTitle_ = kCorruptedDataTitle;
                     sectionIcon_ = ui::Icon::Critical;
                 }
-                fail(Failure::Section, 0);
+                // The group's refusal closes the file, so the next step fails like any damage
+                // after the header: looking up the current group (none yet) or reading on.
+                fail(Failure::Other,
+                     c.groups.empty() ? vberr::kInvalidProcedureCall : vberr::kBadFileNameOrNumber);
                 return false;
             }
             if (!e.ok()) {

@@ -49,7 +49,7 @@ public:
         None,
         Open,         // the file could not be opened (errorNumber() says why)
         WrongHeader,  // line 2 is not the simulation header
-        Section,      // the feeds, mixes or a group section was refused, or the end line is wrong
+        Section,      // the feeds or mixes section was refused, or the end line is wrong
         BadValue,     // a value that does not convert (error 13)
         Other,        // anything else: see headerAccepted()
     };
