@@ -181,6 +181,15 @@ TEST(RationComposition, GuardsAndClamps) {
              EXPECT_NEAR(s.TotalRationCost, s.TotalGrpFeedCost, 1e-6 * s.TotalRationCost);
              EXPECT_EQ(s.GroupRationCost, s.TotalRationCost);
              EXPECT_FLOAT_EQ(s.TotalGroupHomeGrownFeed, 29.0f);
+             EXPECT_FLOAT_EQ(s.TotalGroupPurchasedFeed, 73.0f);
+             EXPECT_FLOAT_EQ(s.TotalGroupDMFed, 102.0f);
+             EXPECT_FLOAT_EQ(s.IndFeedCost_x[1], 2.92f);
+             EXPECT_FLOAT_EQ(s.IndFeedCost_x[2], 1.111f);
+             EXPECT_FLOAT_EQ(s.GrpFeedCost_x[2], 11.11f);
+             EXPECT_FLOAT_EQ(s.TotalIndFeedCost, 4.031f);
+             EXPECT_FLOAT_EQ(s.TotalRationCost, 40.31f);
+             // Each feed's share of a tonne of ration dry matter.
+             EXPECT_FLOAT_EQ(s.TotalFeedCostPerTon, 395.19608f);
          }},
     };
     for (const auto& c : cases) {
