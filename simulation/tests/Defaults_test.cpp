@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 
@@ -95,6 +96,38 @@ TEST(CreateDefaultSimulation, OneGroupOneFeedNoMix) {
     EXPECT_TRUE(p.prompts.messages().empty());
 }
 
+TEST(CreateDefaultSimulation, SetsEveryModelOptionAndLeavesTheOthers) {
+    TestProgram p;
+    ProgramSettings& s = p.settings;
+    s.ShowToolbarText = false, s.RunCompOnChange = false, s.ShowIterativeOptimizer = true;
+    s.ShowAdvancedOptions = false, s.NegRumBalAdj = false, s.PrtB3Adjust = true, s.AdjPepDegEscp = false;
+    s.IonoForAll = true, s.ShowReportOptions = true, s.CopyLPMatrix = true, s.UseBeefNRC = true;
+    s.UseHarwin = true, s.YG_FC = 0.7f, s.YG_NFC = 0.9f, s.TreeVisible = false;
+    s.AdvancedUrinaryN = true, s.EuropeSettings = 1, s.MicrobialAsh = true;
+
+    General::CreateDefaultSimulation(p.context);
+
+    EXPECT_TRUE(s.ShowToolbarText);
+    EXPECT_TRUE(s.RunCompOnChange);
+    EXPECT_FALSE(s.ShowIterativeOptimizer);
+    EXPECT_TRUE(s.ShowAdvancedOptions);
+    EXPECT_TRUE(s.NegRumBalAdj);
+    EXPECT_FALSE(s.PrtB3Adjust);
+    EXPECT_TRUE(s.AdjPepDegEscp);
+    EXPECT_FALSE(s.IonoForAll);
+    EXPECT_FALSE(s.ShowReportOptions);
+    EXPECT_FALSE(s.CopyLPMatrix);
+    EXPECT_FALSE(s.UseBeefNRC);
+    EXPECT_FALSE(s.UseHarwin);
+    EXPECT_EQ(s.YG_FC, 0.4f);
+    EXPECT_EQ(s.YG_NFC, 0.4f);
+    EXPECT_TRUE(s.TreeVisible);
+    // Options a new simulation does not choose.
+    EXPECT_TRUE(s.AdvancedUrinaryN);
+    EXPECT_EQ(s.EuropeSettings, 1);
+    EXPECT_TRUE(s.MicrobialAsh);
+}
+
 TEST(CreateDefaultSimulation, NoStartUpOnceTheWindowShows) {
     TestProgram p;
     p.shell.visible = true;
@@ -140,6 +173,16 @@ TEST(DefaultFeed, CompositionAndEveryGroupGetsAnEntry) {
     EXPECT_EQ(f.Protein_B3, 0.25f);
     EXPECT_EQ(f.VitA, 58.1f);
     EXPECT_EQ(f.IntRefNum, "3-28-250");
+    // Fields the feed record of the files does not carry.
+    EXPECT_EQ(f.TDN, 67.0f);
+    EXPECT_EQ(f.DIP, 78.0f);
+    EXPECT_EQ(f.MEng, 2.6f);
+    EXPECT_EQ(f.NEm, 1.56f);
+    EXPECT_EQ(f.NEg, 0.97f);
+    EXPECT_EQ(f.CHO_C, 0.0f);
+    EXPECT_EQ(f.Protein_C, 0.0f);
+    EXPECT_EQ(f.ID_CHO_C, 0.0f);
+    EXPECT_EQ(f.ID_Protein_C, 0.0f);
     EXPECT_EQ(f.CaBio, 1.0f);
     EXPECT_EQ(f.VitEBio, 1.0f);
     EXPECT_EQ(f.Starch_DM, 0.0f);
@@ -293,6 +336,118 @@ TEST(SetDefaultsByAnimalType, EachTypeSetsItsColumn) {
         EXPECT_EQ(g->NightCooling, "Night Cooling");
         EXPECT_EQ(g->IntakeScalar, 1.0f);
         EXPECT_EQ(g->FBW, 661.45831f);
+    }
+}
+
+TEST(SetDefaultsByAnimalType, EveryValueOfEveryColumn) {
+    // Columns: Lactating Dairy Cow, Dry Cow, Replacement Heifer, Lactating Beef Cow,
+    // Growing/Finishing; "-" leaves the field as it was.
+    const struct {
+        const char* field;
+        std::array<const char*, 5> values;
+    } table[] = {
+        {"AnimalType",
+         {"Lactating Dairy Cow", "Dry Cow", "Replacement Heifer", "Lactating Beef Cow", "Growing/Finishing"}},
+        {"Age", {"47", "45", "17", "62", "9"}},
+        {"Sex", {"Cow", "Cow", "Heifer", "Cow", "Steer"}},
+        {"SBW", {"589", "657.7", "500", "612.3", "400"}},
+        {"BreedType", {"Dairy", "Dairy", "Dairy", "Beef", "Beef"}},
+        {"DaysPregnant", {"0", "276", "160", "0", "0"}},
+        {"DaysSinceCalving", {"94", "333", "0", "50", "0"}},
+        {"LactationNumber", {"4", "4", "0", "5", "0"}},
+        {"CalvingInterval", {"12.5", "12.5", "12.5", "12", "12.5"}},
+        {"CBW", {"43", "43", "43", "38.5", "38"}},
+        {"AgeAtFirstCalving", {"22", "22", "22", "24", "22"}},
+        {"Grade",
+         {"Small Marbling, 28% Body Fat", "Small Marbling, 28% Body Fat", "Small Marbling, 28% Body Fat",
+          "Small Marbling, 28% Body Fat", "Small Marbling, 28% Body Fat"}},
+        {"MW", {"589", "589", "589", "612.3", "567"}},
+        {"RollingHerdAverage", {"9979", "9979", "9979", "0", "0"}},
+        {"MilkProduction", {"37.65", "37.65", "0", "0", "0"}},
+        {"RelativeMilkProduction", {"-", "-", "-", "5", "-"}},
+        {"MilkFat", {"3.9", "3.9", "0", "3.9", "0"}},
+        {"MilkProtein", {"3", "3", "0", "3", "0"}},
+        {"MilkPrice", {"0.31", "0.31", "0.31", "0.31", "0"}},
+        {"CS5", {"2.58", "2.58", "3", "-", "-"}},
+        {"CS9", {"-", "-", "-", "5", "5"}},
+        {"BreedingSystem", {"Straightbred", "Straightbred", "Straightbred", "Straightbred", "Straightbred"}},
+        {"Breed", {"Holstein", "Holstein", "Holstein", "Angus", "Angus"}},
+        {"DamBreed", {"Holstein", "Holstein", "Holstein", "Angus", "Angus"}},
+        {"SireBreed", {"Holstein", "Holstein", "Holstein", "Angus", "Angus"}},
+        {"GranddamBreed", {"Holstein", "Holstein", "Holstein", "Angus", "Angus"}},
+        {"GrandsireBreed", {"Holstein", "Holstein", "Holstein", "Angus", "Angus"}},
+        {"Additive", {"None", "None", "None", "None", "None"}},
+        {"AddedFat", {"False", "False", "False", "False", "False"}},
+        {"WindSpeed", {"1.61", "1.61", "1.61", "1.61", "1.61"}},
+        {"PrevTemp", {"15.56", "15.56", "15.56", "15.56", "15.56"}},
+        {"PrevRH", {"40", "40", "40", "40", "40"}},
+        {"Temp", {"15.56", "15.56", "15.56", "15.56", "15.56"}},
+        {"RH", {"40", "40", "40", "40", "40"}},
+        {"HoursOfSunlight", {"0", "0", "0", "0", "0"}},
+        {"StormExposure", {"False", "False", "False", "False", "False"}},
+        {"HairDepth", {"0.64", "0.64", "0.64", "0.64", "0.64"}},
+        {"MudDepth", {"0", "0", "0", "0", "0"}},
+        {"Hide", {"Thin", "Thin", "Thin", "Thin", "Thin"}},
+        {"HairCoat", {"No Mud", "No Mud", "No Mud", "No Mud", "No Mud"}},
+        {"HeatStress", {"None", "None", "None", "None", "None"}},
+        {"MinNightTemp", {"10", "10", "10", "10", "10"}},
+        {"Activity",
+         {"Large Free-Stalls, Close Parlor", "Large Free-Stalls, Close Parlor",
+          "Large Free-Stalls, Close Parlor", "Large Free-Stalls, Close Parlor",
+          "Large Free-Stalls, Close Parlor"}},
+        {"TimeStanding", {"15", "15", "15", "15", "15"}},
+        {"BodyPositionChanges", {"9", "9", "9", "9", "9"}},
+        {"FlatDistanceWalked", {"1000", "1000", "1000", "1000", "1000"}},
+        {"SlopedDistanceWalked", {"1", "1", "1", "1", "1"}},
+    };
+    const auto fields = animalGroupInputFields();
+    for (int column = 0; column < 5; ++column) {
+        // Every input holds a value no column sets, so a field left alone is seen as such.
+        AnimalGroupClass g;
+        for (const auto& f : fields) {
+            switch (f.kind()) {
+                case FieldKind::Single:
+                    f.single(g) = 777.25f;
+                    break;
+                case FieldKind::Integer:
+                    f.integer(g) = 777;
+                    break;
+                case FieldKind::Long:
+                    f.longValue(g) = 777;
+                    break;
+                case FieldKind::Boolean:
+                    f.boolean(g) = true;
+                    break;
+                case FieldKind::String:
+                    f.text(g) = "unset";
+                    break;
+            }
+        }
+        General::SetDefaultsByAnimalType(g, table[0].values[static_cast<size_t>(column)]);
+        for (const auto& f : fields) {
+            SCOPED_TRACE(std::string(table[0].values[static_cast<size_t>(column)]) + " " +
+                         std::string(f.name));
+            std::string expected = "-";
+            for (const auto& row : table)
+                if (f.name == row.field) expected = row.values[static_cast<size_t>(column)];
+            switch (f.kind()) {
+                case FieldKind::Single:
+                    EXPECT_EQ(f.single(g), expected == "-" ? 777.25f : std::stof(expected));
+                    break;
+                case FieldKind::Integer:
+                    EXPECT_EQ(f.integer(g), expected == "-" ? 777 : std::stoi(expected));
+                    break;
+                case FieldKind::Long:
+                    EXPECT_EQ(f.longValue(g), expected == "-" ? 777 : std::stoi(expected));
+                    break;
+                case FieldKind::Boolean:
+                    EXPECT_EQ(f.boolean(g), expected == "-" || expected == "True");
+                    break;
+                case FieldKind::String:
+                    EXPECT_EQ(f.text(g), expected == "-" ? std::string("unset") : expected);
+                    break;
+            }
+        }
     }
 }
 
