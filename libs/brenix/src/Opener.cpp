@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include "Internal.h"
@@ -53,12 +54,16 @@ int StartOpener(const std::string& program, const std::string& arg) {
 
     if (rc != 0) return (rc == ENOENT || rc == ENOTDIR) ? kOpenerNotFound : kOpenFailed;
 
-    // Reap it whenever it ends, without making the caller wait.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    // Reap it whenever it ends, without making the caller wait. Without a thread to spare the
+    // opener is still running; it is only left unreaped, which is no reason to fail the call.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+    }
     return kOpenStarted;
 }
 
