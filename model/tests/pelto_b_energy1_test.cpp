@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixtures.h"
 #include "pelto_b_support.h"
 
 namespace vesk {
@@ -375,6 +376,54 @@ TEST(EnergyLevel1, PublishesOnlyInLevelOneRunsAndSilentCallsLeaveTheSameValues) 
     setRation(levelTwo.s(), 6, 3, 9, 30, -4);
     levelTwo.engine.EnergyLevel1(levelTwo.group, levelTwo.fx.feeds, false);
     EXPECT_EQ(levelTwo.engine.Results().count(), 0);
+}
+
+// In a Level 1 run the published energy rests on the maintenance intake that the summary's silent
+// call recomputed, and the relative ruminal N balance on the balance of the silent pass.
+TEST(EnergyLevel1, PublishedValuesComeFromTheSilentPassBefore) {
+    vesk::testing::EngineWorld w;
+    w.useFeeds({"Corn Silage", "Ground Corn", "Soybean Meal 48"});
+    AnimalGroupClass& g = w.addGroup("G", "Growing/Finishing");
+    vesk::testing::EngineWorld::feed(g, {{"Corn Silage", 4}, {"Ground Corn", 3}, {"Soybean Meal 48", 0.8f}});
+    ASSERT_EQ(w.run("G", true), "OK");
+    const ModelResults& r = w.engine.Results();
+    const std::vector<float> publishedDisc = pelto_b_test::arrayOf(r, "DiscTDN(x)");
+    const float publishedIm = r.single("Im");
+    const float publishedMP = r.single("TotalDietMP");
+    const float publishedBal = r.single("RuminalNBal");
+    const float publishedPer = r.single("perRuminalNBal");
+
+    Pelto hand;
+    const ModelOptions options = General::BuildModelOptions(w.settings, true);
+    ModelEnvironment env;
+    env.add(g.WindSpeed, "WindSpeed");
+    env.add(g.PrevTemp, "PrevTemp");
+    env.add(g.Temp, "Temp");
+    env.add(g.PrevRH, "PrevRH");
+    env.add(g.RH, "RH");
+    AnimalGroupClass copy = g;
+    const FeedCollection& feeds = w.sim.FeedsCollection;
+    hand.PrepareRun(copy, feeds, options, w.settings);
+    hand.RunStage1(copy, feeds);
+    hand.RunStage2(copy, feeds);
+    hand.RunStage3(copy, feeds);
+    hand.RunStage4(copy, feeds);
+    hand.RunStage5(copy, feeds, env);
+    hand.RunStage6(copy, feeds, true);
+    hand.RunStage7(copy, feeds, env, true);
+    const float silentBalance = hand.s.RuminalNBal;
+    hand.RunStage8(copy, feeds, true);
+    // The test only tells the passes apart when the summary's intake differs from maintenance's.
+    ASSERT_NE(hand.s.Im, publishedIm);
+    EXPECT_EQ(hand.s.RumenNBal, silentBalance);
+
+    hand.EnergyLevel1(copy, feeds, true);
+    EXPECT_EQ(hand.s.DiscTDN_x.values(), publishedDisc);
+    EXPECT_EQ(hand.s.TotalDietMP, publishedMP);
+    EXPECT_EQ(hand.s.RuminalNBal, publishedBal);
+    EXPECT_NE(publishedBal, silentBalance);
+    EXPECT_EQ(hand.s.perRuminalNBal, publishedPer);
+    EXPECT_EQ(publishedPer, static_cast<float>(static_cast<double>(silentBalance) / hand.s.BactN + 1));
 }
 
 }  // namespace
