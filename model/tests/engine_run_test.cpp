@@ -330,7 +330,8 @@ TEST(EngineRun, WritesBackOnlyTheBodyWeightAndMilkItSets) {
     struct Case {
         float sbw;
         float expected;
-    } cases[] = {{0, 1}, {-5, 1}, {500, 500}};
+        float ebw;  // stage 1 works with the weight as entered
+    } cases[] = {{0, 1, 0}, {-5, 1, -5 * 0.891f}, {500, 500, 500 * 0.891f}};
     for (const auto& c : cases) {
         EngineWorld w;
         w.useFeeds({"Corn Silage", "Soybean Meal 48"});
@@ -342,6 +343,7 @@ TEST(EngineRun, WritesBackOnlyTheBodyWeightAndMilkItSets) {
         ASSERT_EQ(w.run("G", false, &message), "OK") << c.sbw << ": " << message;
         EXPECT_EQ(g.SBW, c.expected);
         EXPECT_EQ(g.FBW, 420);
+        EXPECT_FLOAT_EQ(g.EBW, c.ebw);
     }
 }
 
