@@ -47,6 +47,8 @@ TEST(EnergyLevel1, WorkedSteerOnSilageAndCorn) {
     expectArray(s.NEm_Conc_x, {1.2230675452630217, 2.090637215078614, 0}, "NEm_Conc");
     expectArray(s.NEg_Conc_x, {0.6569462601433047, 1.4237949341796066, 0}, "NEg_Conc");
     expectArray(s.NEm_x, {4 * 1.2230675452630217, 4 * 2.090637215078614, 0}, "NEm");
+    expectArray(s.NEl_x, {4 * 1.3367728762923012, 4 * 1.978307325575595, 0}, "NEl");
+    expectArray(s.NEg_x, {4 * 0.6569462601433047, 4 * 1.4237949341796066, 0}, "NEg");
     expectArray(s.MP_x, {313.4746992886556, 580.7259858187913, 0}, "MP");
     EXPECT_TRUE(near(s.TotalTDN, 81.7214835058247, 1e-5));
     EXPECT_TRUE(near(s.TotalDiscTDN, 71.19085773849861, 1e-5));

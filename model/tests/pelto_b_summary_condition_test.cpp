@@ -155,6 +155,8 @@ TEST(SummaryCondition, ProteinAndRumenValuesByLevel) {
         EXPECT_TRUE(near(s.perForageinRation, 4.0 / 8));
         EXPECT_EQ(s.PredictedPUN, 14.0f);
         EXPECT_EQ(s.DietME, 2.5f);
+        EXPECT_EQ(s.DietNEl, 1.61f);
+        EXPECT_EQ(s.DietNEm, 1.6f);
         EXPECT_EQ(s.DietNEg, 1.0f);
     }
 }
