@@ -95,6 +95,85 @@ TEST(SettingsFileTest, StandardSettingsLayout) {
     EXPECT_EQ(lines[83], "End of Vesk Default Settings File");
 }
 
+TEST(SettingsFileTest, StandardSettingsLineForLine) {
+    TestProgram p;
+    General::StandardSettings(p.ctx);
+    p.settings.ShowAdvancedOptions = true;
+    p.sim.SimulationFileName = "herd.vsks";
+    const auto path = p.folder / "settings.def";
+    ASSERT_TRUE(SettingsFile().save(path, p.settings, p.sim));
+    const std::string sims = p.state.DocumentsFolder + "/Kelmor/Vesk Files/Simulations";
+    const std::string libs = p.state.DocumentsFolder + "/Kelmor/Vesk Files/Feed Libraries";
+    std::vector<std::string> expected = {
+        "Vesk Default Settings File - Version 1.0.0", sims, "herd.vsks", "True", "True", "Parameters", "0",
+        " 0 ", " 0 ", "", "N/A", "ME Balance", "MP Balance", "ME Allowable Milk", "MP Allowable Milk", "",
+        "Predicted Dry Matter Intake", "DMI/Maintenance DMI", "", "Predicted Ruminal pH", "True", "0", "0",
+        "Times New Roman", "8", "Times New Roman", "12", "Medium Date (01-Jan-99)", "Group Name",
+        "Page Number", "", "Disclaimer", "", " 100 ", " 0 ", "True", "4",
+        // The four libraries: name, file name, folder; then the current one the same way.
+        "Pelto Feed Library", "Pelto Feed Library.mdb", libs, "Pelto Tropical Feed Library",
+        "Pelto Tropical Feed Library.mdb", libs, "Osk Feed Library", "Pelto - Osk Feed Library.mdb", libs,
+        "User-Created Feeds Library", "Pelto User-Created Feeds Library.mdb", libs, "Pelto Feed Library",
+        "Pelto Feed Library.mdb", libs,
+        // ShowToolbarText to UseCB2ForPB3, then ReservedSetting2.
+        "True", "True", "False", "0", "True", "True", "False", "True", "False", "False", "False", "False",
+        "0.4", "0.4", "False", "False", "False", ""};
+    for (int k = 0; k < 8; ++k) expected.push_back("");
+    for (int k = 0; k < 5; ++k) expected.push_back(" 0 ");
+    expected.push_back("End of Vesk Default Settings File");
+    const auto lines = crlfLines(readBytes(path));
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k], expected[k]) << "line " << k + 1;
+}
+
+TEST(SettingsFileTest, EachFlagLineReadsIntoItsOwnSetting) {
+    TestProgram p;
+    General::StandardSettings(p.ctx);
+    const auto path = p.folder / "settings.def";
+    ASSERT_TRUE(SettingsFile().save(path, p.settings, p.sim));
+    const auto standard = crlfLines(readBytes(path));
+    using S = ProgramSettings;
+    // Line numbers with four libraries.
+    const struct {
+        size_t line;
+        bool S::*setting;
+    } flags[] = {
+        {4, &S::AutoSaveOnExit},
+        {5, &S::TreeVisible},
+        {21, &S::DefaultSummaryByAnimalType},
+        {36, &S::ShowReportOptions},
+        {53, &S::ShowToolbarText},
+        {54, &S::RunCompOnChange},
+        {55, &S::ShowIterativeOptimizer},
+        {57, &S::ShowAdvancedOptions},
+        {58, &S::NegRumBalAdj},
+        {59, &S::PrtB3Adjust},
+        {60, &S::AdjPepDegEscp},
+        {61, &S::IonoForAll},
+        {62, &S::CopyLPMatrix},
+        {63, &S::UseBeefNRC},
+        {64, &S::UseHarwin},
+        {67, &S::AdvancedUrinaryN},
+        {68, &S::MicrobialAsh},
+        {69, &S::UseCB2ForPB3},
+    };
+    for (const auto& flipped : flags) {
+        SCOPED_TRACE(flipped.line);
+        auto lines = standard;
+        std::string& text = lines[flipped.line - 1];
+        ASSERT_TRUE(text == "True" || text == "False") << text;
+        const bool stored = text == "True";
+        text = stored ? "0" : "-1";  // numbers count as flags too
+        writeBytes(path, joinCrlf(lines));
+        ProgramSettings read;
+        ASSERT_TRUE(SettingsFile().load(path, read, p.sim, p.prompts, {}));
+        for (const auto& f : flags) {
+            const bool wanted = f.line == flipped.line ? !stored : standard[f.line - 1] == "True";
+            EXPECT_EQ(read.*f.setting, wanted) << "line " << f.line;
+        }
+    }
+}
+
 TEST(SettingsFileTest, ReadsBackWhatWasWritten) {
     TestProgram p;
     unusualSettings(p.settings);
