@@ -25,33 +25,56 @@ std::vector<double> dense(const Matrix& m, int32_t n) {
     return a;
 }
 
-// A pivot at rounding-noise level of the matrix's own scale counts as zero, so numerically singular
-// matrices come out singular as they would by exact elimination.
-double pivotFloor(const std::vector<double>& a, int32_t n) {
-    double big = 0.0;
-    for (double v : a) big = std::max(big, std::fabs(v));
-    return n * std::numeric_limits<double>::epsilon() * big;
+// A pivot at rounding-noise level counts as zero, so numerically singular matrices come out singular
+// as they would by exact elimination. The noise of an entry is bounded by running along the
+// elimination the sum of the magnitudes that went into it (bound, same layout as a), so the test
+// follows each entry's own scale: rows or columns in very different units stay regular.
+double noise(const std::vector<double>& bound, int32_t n, int32_t r, int32_t c) {
+    return n * std::numeric_limits<double>::epsilon() * bound[r * n + c];
+}
+
+std::vector<double> magnitudes(const std::vector<double>& a) {
+    std::vector<double> m(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) m[i] = std::fabs(a[i]);
+    return m;
+}
+
+// Pivot row for column c among rows from..n-1: the largest entry that stands clear of its own noise;
+// -1 when none does.
+int32_t choosePivot(const std::vector<double>& a, const std::vector<double>& bound, int32_t n, int32_t c,
+                    int32_t from) {
+    int32_t p = -1;
+    for (int32_t r = from; r < n; ++r) {
+        const double v = std::fabs(a[r * n + c]);
+        if (v > noise(bound, n, r, c) && (p < 0 || v > std::fabs(a[p * n + c]))) p = r;
+    }
+    return p;
+}
+
+void swapRows(std::vector<double>& a, int32_t n, int32_t i, int32_t p) {
+    for (int32_t k = 0; k < n; ++k) std::swap(a[i * n + k], a[p * n + k]);
 }
 
 // Eliminates in place with row exchanges; returns the determinant (0 when a pivot vanishes).
-double eliminate(std::vector<double>& a, int32_t n, std::vector<int32_t>* perm) {
-    const double floor = pivotFloor(a, n);
+double eliminate(std::vector<double>& a, int32_t n) {
+    std::vector<double> bound = magnitudes(a);
     double det = 1.0;
     for (int32_t i = 0; i < n; ++i) {
-        int32_t p = i;
-        for (int32_t r = i + 1; r < n; ++r)
-            if (std::fabs(a[r * n + i]) > std::fabs(a[p * n + i])) p = r;
-        if (std::fabs(a[p * n + i]) <= floor) return 0.0;
+        const int32_t p = choosePivot(a, bound, n, i, i);
+        if (p < 0) return 0.0;
         if (p != i) {
-            for (int32_t k = 0; k < n; ++k) std::swap(a[i * n + k], a[p * n + k]);
-            if (perm) std::swap((*perm)[i], (*perm)[p]);
+            swapRows(a, n, i, p);
+            swapRows(bound, n, i, p);
             det = -det;
         }
         const double piv = a[i * n + i];
         for (int32_t j = i + 1; j < n; ++j) {
             const double ratio = a[j * n + i] / piv;
             if (ratio == 0.0) continue;
-            for (int32_t k = i; k < n; ++k) a[j * n + k] = fin(a[j * n + k] - ratio * a[i * n + k]);
+            for (int32_t k = i; k < n; ++k) {
+                a[j * n + k] = fin(a[j * n + k] - ratio * a[i * n + k]);
+                bound[j * n + k] += std::fabs(ratio) * bound[i * n + k];
+            }
         }
         det = fin(det * piv);
     }
@@ -141,7 +164,7 @@ double Orvel::Matrix_Determinant(const Matrix& dMat) {
     if (n == 2)
         return fin(dMat.Element(1, 1) * dMat.Element(2, 2) - dMat.Element(2, 1) * dMat.Element(1, 2));
     std::vector<double> a = dense(dMat, n);
-    return eliminate(a, n, nullptr);
+    return eliminate(a, n);
 }
 
 Matrix Orvel::Matrix_InvertMatrix(const Matrix& dMat) {
@@ -161,23 +184,21 @@ Matrix Orvel::Matrix_InvertMatrix(const Matrix& dMat) {
     }
     // Gauss-Jordan with partial pivoting on [A | I].
     std::vector<double> a = dense(dMat, n);
-    const double floor = pivotFloor(a, n);
+    std::vector<double> bound = magnitudes(a);
     std::vector<double> inv(static_cast<std::size_t>(n) * n, 0.0);
     for (int32_t i = 0; i < n; ++i) inv[i * n + i] = 1.0;
     for (int32_t col = 0; col < n; ++col) {
-        int32_t p = col;
-        for (int32_t r = col + 1; r < n; ++r)
-            if (std::fabs(a[r * n + col]) > std::fabs(a[p * n + col])) p = r;
-        if (std::fabs(a[p * n + col]) <= floor)
-            matrixError("InvertMatrix", "Cannot invert matrix with Determinant = 0!");
-        if (p != col)
-            for (int32_t k = 0; k < n; ++k) {
-                std::swap(a[col * n + k], a[p * n + k]);
-                std::swap(inv[col * n + k], inv[p * n + k]);
-            }
+        const int32_t p = choosePivot(a, bound, n, col, col);
+        if (p < 0) matrixError("InvertMatrix", "Cannot invert matrix with Determinant = 0!");
+        if (p != col) {
+            swapRows(a, n, col, p);
+            swapRows(bound, n, col, p);
+            swapRows(inv, n, col, p);
+        }
         const double g = 1.0 / a[col * n + col];
         for (int32_t k = 0; k < n; ++k) {
             a[col * n + k] *= g;
+            bound[col * n + k] *= std::fabs(g);
             inv[col * n + k] = fin(inv[col * n + k] * g);
         }
         for (int32_t r = 0; r < n; ++r) {
@@ -186,6 +207,7 @@ Matrix Orvel::Matrix_InvertMatrix(const Matrix& dMat) {
             if (v == 0.0) continue;
             for (int32_t k = 0; k < n; ++k) {
                 a[r * n + k] -= v * a[col * n + k];
+                bound[r * n + k] += std::fabs(v) * bound[col * n + k];
                 inv[r * n + k] = fin(inv[r * n + k] - v * inv[col * n + k]);
             }
         }

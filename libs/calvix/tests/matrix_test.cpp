@@ -323,6 +323,40 @@ TEST(MatrixRecords, Operations) {
     EXPECT_DOUBLE_EQ(inv2.Element(1, 2), -0.7);
 }
 
+// The singular-pivot test follows each column's own scale: a regular matrix whose columns differ
+// widely in size (values in very different units) keeps its determinant and inverse, while a
+// singular one is still refused whatever its scale.
+TEST(MatrixRecords, ColumnsOfVeryDifferentScale) {
+    Orvel o;
+    struct Case {
+        const char* name;
+        std::vector<Variant> values;
+        double det;
+    } regular[] = {
+        {"diagonal", {1e-20, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0}, 1e-20},
+        {"units", {2e-9, 1e-9, 0.0, 3.0, 5.0, 1.0, 4e9, 1e9, 2e9}, 16.0},
+        {"large", {1e30, 0.0, 0.0, 0.0, 2.0, 1.0, 0.0, 1.0, 2.0}, 3e30},
+    };
+    for (const auto& c : regular) {
+        SCOPED_TRACE(c.name);
+        const Matrix m = o.Matrix_CreateMatrix(3, 3, c.values);
+        EXPECT_NEAR(o.Matrix_Determinant(m), c.det, 1e-12 * std::fabs(c.det));
+        const Matrix inv = o.Matrix_InvertMatrix(m);
+        const Matrix id = o.Matrix_MultiplyMatrix(m, inv);
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) EXPECT_NEAR(id.Element(i, j), i == j ? 1.0 : 0.0, 1e-9) << i << "," << j;
+    }
+    const std::vector<Variant> singular[] = {
+        {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0},
+        {1e-9, 2.0, 3e9, 4e-9, 5.0, 6e9, 7e-9, 8.0, 9e9},
+    };
+    for (const auto& values : singular) {
+        const Matrix m = o.Matrix_CreateMatrix(3, 3, values);
+        EXPECT_EQ(o.Matrix_Determinant(m), 0.0);
+        EXPECT_THROW(o.Matrix_InvertMatrix(m), OrvelError);
+    }
+}
+
 TEST(MatrixRecords, PrintMatrix) {
     Orvel o;
     Matrix m = o.Matrix_CreateMatrix(2, 2, {1.4, 2.6, 0.2, 3.0});
