@@ -323,8 +323,8 @@ TEST(MatrixRecords, Operations) {
     EXPECT_DOUBLE_EQ(inv2.Element(1, 2), -0.7);
 }
 
-// The singular-pivot test follows each column's own scale: a regular matrix whose columns differ
-// widely in size (values in very different units) keeps its determinant and inverse, while a
+// The singular-pivot test follows each entry's own scale: a regular matrix whose rows or columns
+// differ widely in size (values in very different units) keeps its determinant and inverse, while a
 // singular one is still refused whatever its scale.
 TEST(MatrixRecords, ColumnsOfVeryDifferentScale) {
     Orvel o;
