@@ -206,6 +206,10 @@ TEST_F(ModelEvaluation, RanksWithMidRanksForTies) {
     } cases[] = {{{1, 2, 3}, {1, 2, 3}, 0},
                  {{1, 1, 2, 3, 3, 3}, {1.5, 1.5, 3, 5, 5, 5}, 6 + 24},
                  {{4, 4}, {1.5, 1.5}, 6},
+                 {{1, 2, 2, 3}, {1, 2.5, 2.5, 4}, 6},
+                 {{1, 2, 2}, {1, 2.5, 2.5}, 6},  // a tied last group: no final single-value step
+                 {{5, 5, 5, 5}, {2.5, 2.5, 2.5, 2.5}, 60},
+                 {{3, 1, 2}, {1, 2, 3}, 0},  // unsorted: ranks of positions
                  {{7}, {1}, 0}};
     Orvel o2;
     for (const auto& c : cases) {
@@ -216,6 +220,12 @@ TEST_F(ModelEvaluation, RanksWithMidRanksForTies) {
         EXPECT_EQ(w.values(), c.ranks);
         EXPECT_EQ(s, c.ties);
     }
+    // Only W(1..n) takes part: a tie with the element after n is not seen, nor is that element written.
+    Array<double> longer(0, {-1, 1, 2, 2, 2});
+    double s = -1;
+    o2.Rank_CRank(3, longer, s);
+    EXPECT_EQ(longer.values(), (std::vector<double>{-1, 1, 2.5, 2.5, 2}));
+    EXPECT_EQ(s, 6);
 }
 
 }  // namespace
