@@ -75,6 +75,9 @@ int fileErrorNumber(int err, bool reading) {
             return vberr::kDiskFull;
         case EIO:
             return vberr::kDeviceIOError;
+        case ENOMEDIUM:
+            // A removable drive without its medium.
+            return vberr::kDiskNotReady;
         default:
             return vberr::kPathFileAccessError;
     }

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -151,4 +152,19 @@ TEST_F(TempFolder, AppendAddsToTheEnd) {
     appendToFile(log, "two\r\n");
     EXPECT_EQ(slurp(log), "one\r\ntwo\r\n");
     EXPECT_EQ(errorOf([&] { appendToFile(dir_ / "no" / "x.LOG", "a"); }), 76);
+}
+
+TEST(FileErrors, SystemErrorsMapToTheClassicNumbers) {
+    const struct {
+        int err;
+        bool reading;
+        int number;
+    } cases[] = {
+        {ENOENT, true, vberr::kFileNotFound},    {ENOENT, false, vberr::kPathNotFound},
+        {ENOTDIR, true, vberr::kPathNotFound},   {EACCES, true, vberr::kPermissionDenied},
+        {ENOSPC, false, vberr::kDiskFull},       {EIO, true, vberr::kDeviceIOError},
+        {ENOMEDIUM, true, vberr::kDiskNotReady}, {EBUSY, false, vberr::kPathFileAccessError},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fileErrorNumber(c.err, c.reading), c.number) << c.err;
+    EXPECT_EQ(vbErrorDescription(vberr::kDiskNotReady), "Disk not ready");
 }

@@ -23,6 +23,7 @@ inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEndOfFile = 62;
 inline constexpr int kPermissionDenied = 70;
+inline constexpr int kDiskNotReady = 71;
 inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 inline constexpr int kObjectVariableNotSet = 91;
