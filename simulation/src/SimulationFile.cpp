@@ -230,8 +230,9 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
             fail(Failure::Section, 0);
             return false;
         }
-        // A simulation always has a group; the first becomes current.
-        if (c.groups.empty()) throw VbError(vberr::kInvalidProcedureCall, "LoadSimulationDataFile");
+        // A simulation always has a group; the first becomes current, and without one its lookup
+        // fails as a collection fails for a position it does not hold.
+        if (c.groups.empty()) throw VbError(vberr::kSubscriptOutOfRange, "LoadSimulationDataFile");
 
         // Mix components are the simulation's feeds of the same names; a component the feeds
         // section lacked joins the feeds rather than being lost.

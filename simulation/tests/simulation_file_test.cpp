@@ -354,7 +354,7 @@ TEST(SimulationFileDamage, EachDamageHasItsMessageAndFallback) {
          },
          {"Error"},
          DefaultFile,
-         "Error Number :   5\r\nError Description :  Invalid procedure call or argument"},
+         "Error Number :   9\r\nError Description :  Subscript out of range"},
         {"group count one short",
          [&](Lines& l) { l[find(l, "Vesk Animal Group Data File") - 1] = " 1 "; },
          {"Simulation Load Error"},
