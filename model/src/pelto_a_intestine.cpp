@@ -111,9 +111,8 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
     for (auto* a : {&s.FEENGF_x, &s.FEENGA_x, &s.FECHO_x, &s.IDM_x}) redimFeeds(*a, n);
     s.TotalIDM = 0;
     float totalFEFP = 0, totalFECHO = 0, totalFEFF = 0, totalFEBF = 0, totalFEENGF = 0, totalFEENGA = 0;
+    // Only the quantity fed is shared scratch here; the loop index and feed are this stage's own.
     for (int i = 1; i <= n; ++i) {
-        s.FeedIndex = static_cast<int16_t>(i);
-        s.FeedRec = &FeedAt(i);
         const double q = s.FeedQty = QtyAt(i);
         s.FEENGF_x[i] = clampNegative(q * 0.0119 * 1000.0);
         s.FEENGA_x[i] = clampNegative(q * 0.017 * 1000.0);
@@ -130,7 +129,6 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
         totalFEENGF += s.FEENGF_x[i];
         totalFEENGA += s.FEENGA_x[i];
     }
-    s.FeedIndex = static_cast<int16_t>(n + 1);
 
     // 6. Whole-ration values with the ash of feed and bacteria shared between them.
     if (settings.MicrobialAsh) {
@@ -156,8 +154,6 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
     for (auto* a : {&s.FEENGP_x, &s.FEPROT_x, &s.FEFAT_x, &s.FEASH_x, &s.FETOTAL_x}) redimFeeds(*a, n);
     s.FFA_FecalOutput = 0;
     for (int i = 1; i <= n; ++i) {
-        s.FeedIndex = static_cast<int16_t>(i);
-        s.FeedRec = &FeedAt(i);
         s.FeedQty = QtyAt(i);
         s.FEENGP_x[i] = clampNegative(s.IDM_x[i] * 0.09);
         s.FEPROT_x[i] = clampNegative(static_cast<double>(s.FEBCP_x[i]) + s.FEFP_x[i] + s.FEENGP_x[i]);
@@ -167,7 +163,6 @@ void Pelto::IntestinalDigestion(AnimalGroupClass& Group, const FeedCollection& /
             clampNegative(static_cast<double>(s.FEPROT_x[i]) + s.FECHO_x[i] + s.FEFAT_x[i] + s.FEASH_x[i]);
         s.FFA_FecalOutput += s.FETOTAL_x[i];
     }
-    s.FeedIndex = static_cast<int16_t>(n + 1);
     PublishRange(ResultPublisher::IntestinalDigestion, "FEENGP(x)", "FFA_FecalOutput");
 
     // 8. Metabolizable protein: digested protein less nucleic acids.

@@ -172,5 +172,18 @@ TEST(IntestinalDigestion, FeedNotFedHasNoEndogenousLosses) {
     EXPECT_EQ(s.TotalIDM, 0);
 }
 
+// Of the shared feed-loop scratch this stage sets only the quantity fed (left at the last feed's);
+// its loop index and feed record are its own.
+TEST(IntestinalDigestion, SetsOnlyTheSharedQuantityFed) {
+    Digestion d;
+    auto& s = d.setUp();
+    s.FeedIndex = 42;
+    s.FeedRec = nullptr;
+    d.run();
+    EXPECT_EQ(s.FeedIndex, 42);
+    EXPECT_EQ(s.FeedRec, nullptr);
+    EXPECT_EQ(s.FeedQty, 5);
+}
+
 }  // namespace
 }  // namespace vesk
