@@ -78,6 +78,10 @@ ExpectedFile readExpected() {
     return x;
 }
 
+bool isUnits(const std::string& key) {
+    return key.size() > 6 && key.compare(key.size() - 6, 6, ".Units") == 0;
+}
+
 void setInput(AnimalGroupClass& g, const std::string& field, const std::string& value) {
     if (field == "BreedType")
         g.BreedType = value;
@@ -123,6 +127,18 @@ TEST(MineralTable, EveryPublishedValueOfEachGroup) {
         const ModelResults& r = b.engine().Results();
         ASSERT_EQ(sc.expected.size(), 17u * 17u + 1u);
         for (const auto& [key, value] : sc.expected) EXPECT_EQ(r.single(key), value) << key;
+        // Keys come in the file's order, each nutrient's text unit first.
+        std::vector<std::string> keys;
+        for (int i = 1; i <= r.count(); ++i) {
+            const std::string key(r.keyAt(i));
+            if (!isUnits(key)) keys.push_back(key);
+        }
+        ASSERT_EQ(keys.size(), sc.expected.size());
+        for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], sc.expected[i].first) << i;
+        for (int n = 0; n < 17; ++n) {
+            const std::string units(r.keyAt(n * 18 + 1));
+            EXPECT_TRUE(isUnits(units)) << units;
+        }
     }
 }
 
