@@ -492,6 +492,54 @@ TEST(SimulationFileFallbacks, MissingFolderAndDamagedDefaultFile) {
     }
 }
 
+TEST(SimulationFileLoad, ScreenTreeAndStatusWorkAroundALoad) {
+    TestProgram p;
+    p.settings.TreeVisible = true;
+    General::CreateDefaultSimulation(p.ctx);
+    p.shell.calls.clear();
+    Simulation saved;
+    generateSimulation(saved, 2, 0, 2);
+    const auto path = p.folder / "herd.vsks";
+    ASSERT_TRUE(SimulationFileWriter().write(path, saved));
+    p.sim.SimulationFolder = p.folder.path().string();
+    p.sim.SimulationFileName = "herd.vsks";
+    auto loadPath = path;
+    const int pumpsBefore = p.prompts.pumps();
+    General::LoadSimulationDataFile(p.ctx, loadPath);
+    EXPECT_EQ(p.shell.calls, (std::vector<std::string>{
+                                 "MoveTo(Parameters)",
+                                 "SimParametersSetUp()",
+                                 "SetStatusBar(|Loading Simulation Data File...)",
+                                 "RemoveGroupFromTree(Default Animal Group)",
+                                 "SimParametersSetUp()",
+                                 "SetUpTree()",
+                                 "SetStatusBar(|)",
+                             }));
+    EXPECT_EQ(p.prompts.pumps() - pumpsBefore, 2);
+    EXPECT_EQ(p.shell.status, "Ready");
+    EXPECT_EQ(p.sim.CurrentGroupName, "Group 1");
+
+    // Without the tree pane the tree is left alone.
+    p.settings.TreeVisible = false;
+    p.shell.calls.clear();
+    General::LoadSimulationDataFile(p.ctx, loadPath);
+    EXPECT_EQ(p.shell.count("RemoveGroupFromTree"), 0);
+    EXPECT_EQ(p.shell.count("SetUpTree"), 0);
+}
+
+TEST(SimulationFileFallbacks, MissingFolderOfTheDefaultFileMakesANewSimulation) {
+    TestProgram p;
+    p.state.AppDataFolder = (p.folder / "no such folder").string();
+    p.sim.SimulationFileName = kDefaultSimulationFileName;
+    General::LoadDefaultSimulation(p.ctx);
+    ASSERT_EQ(p.titles(), std::vector<std::string>{"Path Not Found"});
+    EXPECT_EQ(p.prompts.lastMessage().text,
+              "Cannot find the drive path Default Simulation Data File was saved to.\r\n"
+              "Creating a new Default Simulation Data File instead.");
+    EXPECT_EQ(p.prompts.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(p.sim.AnimalGroupsCollection.item(1)->Name, "Default Animal Group");
+}
+
 TEST(SimulationFileSave, MissingFolderOffersToTryAgain) {
     TestProgram p;
     General::CreateDefaultSimulation(p.ctx);
@@ -504,6 +552,7 @@ TEST(SimulationFileSave, MissingFolderOffersToTryAgain) {
     EXPECT_EQ(p.prompts.messages()[0].text,
               "The program cannot find the drive path you last used.\r\nwould you like to try again?");
     EXPECT_FALSE(fs::exists(p.folder / "missing"));
+    EXPECT_EQ(p.shell.status, "Saving Simulation Data File...") << "Cancel leaves the status as it was";
 }
 
 TEST(SimulationFileSave, AFailedSaveKeepsThePreviousFileAndTheProgram) {
