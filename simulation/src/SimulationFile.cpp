@@ -15,9 +15,6 @@ namespace {
 using basic::VbError;
 namespace vberr = basic::vberr;
 
-// Disk not ready: a removable drive without its medium.
-constexpr int kDiskNotReady = 71;
-
 // The three whole numbers after "Version "; anything else is an error.
 void checkVersionLine(const std::string& line) {
     const std::string text = line.size() > 8 ? line.substr(8) : std::string();
@@ -363,7 +360,7 @@ void LoadSimulationDataFile(ProgramContext& ctx, std::filesystem::path& path) {
                     CreateDefaultSimulation(ctx);
                     return;
                 }
-                if (number == basic::vberr::kFileNotFound || number == kDiskNotReady) {
+                if (number == basic::vberr::kFileNotFound || number == basic::vberr::kDiskNotReady) {
                     prompts.messageBox("Your previous simulation data file cannot be found." + kCrLf + kCrLf +
                                            "Therefore, the default simulation file will be loaded.",
                                        "Simulation Data File Not Found", ui::Buttons::OK,
@@ -445,7 +442,7 @@ bool SaveSimulationDataFile(ProgramContext& ctx, const std::filesystem::path& pa
         SimulationFileWriter writer;
         if (writer.write(path, ctx.simulation)) break;
         const int number = writer.errorNumber();
-        if (number == basic::vberr::kPathNotFound || number == kDiskNotReady) {
+        if (number == basic::vberr::kPathNotFound || number == basic::vberr::kDiskNotReady) {
             const auto answer =
                 number == basic::vberr::kPathNotFound
                     ? prompts.messageBox("The program cannot find the drive path you last used." + kCrLf +
