@@ -181,6 +181,8 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
         const int groupCount = basic::toInteger(in.readLine());
         std::vector<basic::KeyedCollection<float>> rations;
         for (int k = 0; k < groupCount; ++k) {
+            // A file that ends where a group should begin is cut short, not a wrong section.
+            if (in.atEnd()) throw VbError(vberr::kInputPastEndOfFile, "LoadSimulationDataFile");
             auto group = std::make_shared<AnimalGroupClass>();
             const ReadError e = readGroupSection(in, *group);
             if (e.status == ReadStatus::BadValue) {

@@ -383,6 +383,11 @@ TEST(SimulationFileDamage, EachDamageHasItsMessageAndFallback) {
          DefaultFile,
          "Error Number :   52\r\nError Description :  Bad file name or number\r\n\r\n"
          "Cannot Load Data File.  Loading Default Data instead."},
+        {"ends where a group begins",
+         [&](Lines& l) { l.resize(find(l, "Vesk Animal Group Data File", 2)); },
+         {"Error"},
+         DefaultFile,
+         "Error Number :   62\r\nError Description :  Input past end of file"},
         {"wrong group end line",
          [&](Lines& l) { l[find(l, "End of Vesk Animal Group Data File", 2)] = "End of Group"; },
          {"Error Loading Input File", "Error"},
