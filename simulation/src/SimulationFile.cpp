@@ -168,11 +168,17 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
                 fail(Failure::Section, e.number, e.description);
             }
         };
+        // A file that ends where a section should begin is cut short, not a wrong section.
+        auto sectionFollows = [&] {
+            if (in.atEnd()) throw VbError(vberr::kInputPastEndOfFile, "LoadSimulationDataFile");
+        };
+        sectionFollows();
         if (auto e = readFeedsSection(in, c.feeds); !e.ok()) {
             sectionFailed(e, kNotAFeedsFileText);
             return false;
         }
         const int feedCount = c.feeds.count();
+        sectionFollows();
         if (auto e = readMixesSection(in, c.mixes); !e.ok()) {
             sectionFailed(e, nullptr);
             return false;
@@ -181,8 +187,7 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
         const int groupCount = basic::toInteger(in.readLine());
         std::vector<basic::KeyedCollection<float>> rations;
         for (int k = 0; k < groupCount; ++k) {
-            // A file that ends where a group should begin is cut short, not a wrong section.
-            if (in.atEnd()) throw VbError(vberr::kInputPastEndOfFile, "LoadSimulationDataFile");
+            sectionFollows();
             auto group = std::make_shared<AnimalGroupClass>();
             const ReadError e = readGroupSection(in, *group);
             if (e.status == ReadStatus::BadValue) {
