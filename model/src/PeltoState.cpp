@@ -37,7 +37,7 @@ void PeltoState::reset() {
 #define VESK_RESULT_AGAIN(key, name, field, kind, level, publisher)
 #include "simulation/GroupResultFields.def"
 
-    static_cast<PeltoStateB&>(*this) = PeltoStateB{};
+    static_cast<PeltoLaterStages&>(*this) = PeltoLaterStages{};
 
     OptNegRumBalAdj = OptPrtB3Adjust = OptAdjPepDegEscp = OptLevelOne = false;
     NumFeeds = 0;

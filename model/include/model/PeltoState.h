@@ -5,7 +5,7 @@
 #include <string>
 
 #include "basic/BoundedArray.h"
-#include "model/PeltoStateB.h"
+#include "model/PeltoLaterStages.h"
 #include "simulation/GroupResults.h"
 
 namespace vesk {
@@ -45,7 +45,7 @@ struct MinVitRecord {
 
 // The whole engine state of one run: the published values, the later stages' own shared values
 // and the unpublished values several stages share. Every run starts from reset().
-struct PeltoState : PeltoPublished, PeltoStateB {
+struct PeltoState : PeltoPublished, PeltoLaterStages {
     // The run's options.
     bool OptNegRumBalAdj = false;
     bool OptPrtB3Adjust = false;

@@ -1,5 +1,5 @@
 # Writes minerals_expected.txt: the mineral and vitamin results of a few groups on two feeds,
-# worked out step by step in single precision, for rev3_minerals_table_test.
+# worked out step by step in single precision, for minerals_table_test.
 # Run: python3 minerals_expected.py > minerals_expected.txt
 import struct, math
 def f32(x): return struct.unpack('f', struct.pack('f', x))[0]

@@ -1,6 +1,6 @@
 # Writes stages_expected.txt: maintenance, intake and growth results of groups of
-# pelto_b_ration.txt with some inputs changed, worked out step by step in single precision,
-# for rev3_stages_table_test.
+# stage_ration.txt with some inputs changed, worked out step by step in single precision,
+# for stages_table_test.
 # Run: python3 stages_expected.py > stages_expected.txt
 import math
 import os
@@ -13,7 +13,7 @@ def f32(x):
 
 def read_groups():
     groups, g = {}, None
-    for line in open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'pelto_b_ration.txt')):
+    for line in open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'stage_ration.txt')):
         line = line.strip()
         if not line or line.startswith('#'):
             continue

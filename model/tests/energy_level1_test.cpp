@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "EngineFixtures.h"
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
 
 // The rumen and ration values Level 1 energy reads from earlier stages.
 void setRation(PeltoState& s, float im, float eNDF, float protein, float recycled, float rumenBal) {
@@ -32,7 +32,7 @@ void expectArray(const basic::BoundedArray<float>& a, const std::vector<double>&
 }
 
 TEST(EnergyLevel1, WorkedSteerOnSilageAndCorn) {
-    Bench b("pelto_b_ration.txt", "Steer");  // 4 kg silage, 4 kg corn, no hulls; implant + ionophore
+    Bench b("stage_ration.txt", "Steer");  // 4 kg silage, 4 kg corn, no hulls; implant + ionophore
     Pelto& e = b.prepare(true);
     setRation(b.s(), 1.2f, 1.6f, 8.95f, 20, 5);
     e.EnergyLevel1(b.group, b.fx.feeds, false);
@@ -69,7 +69,7 @@ TEST(EnergyLevel1, WorkedSteerOnSilageAndCorn) {
 }
 
 TEST(EnergyLevel1, WorkedLactatingDairyCowUsesTheDairyEnergyEquations) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");  // 10, 8 and 2 kg
+    Bench b("stage_ration.txt", "Dairy Cow");  // 10, 8 and 2 kg
     Pelto& e = b.prepare(true);
     setRation(b.s(), 8.0f, 5.0f, 9.3f, 60, -10);
     e.EnergyLevel1(b.group, b.fx.feeds, true);
@@ -90,7 +90,7 @@ TEST(EnergyLevel1, WorkedLactatingDairyCowUsesTheDairyEnergyEquations) {
 }
 
 TEST(EnergyLevel1, OstrelEquationsReplaceTheTDNAndSkipTheDiscount) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.settings.UseOstrelTDN = true;
     Pelto& e = b.prepare(true);
     setRation(b.s(), 1.2f, 1.6f, 8.95f, 20, 5);
@@ -127,7 +127,7 @@ TEST(EnergyLevel1, ForageAndWeightBoundaries) {
         {100, 200, true, true, false},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Bull");  // 5 kg silage, 2 kg corn
+        Bench b("stage_ration.txt", "Bull");  // 5 kg silage, 2 kg corn
         FeedClass& silage = *b.fx.feeds.item(1);
         silage.Forage = c.forage;
         b.group.SBW = c.sbw;
@@ -204,7 +204,7 @@ TEST(EnergyLevel1, EnergyEquationsByAnimalAndBreedType) {
          1.192421475503874},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", c.group);  // SBW 600, 650 and 500: all above 250 kg
+        Bench b("stage_ration.txt", c.group);  // SBW 600, 650 and 500: all above 250 kg
         b.group.BreedType = c.breedType;
         const float ration[3] = {10, 8, 2};
         for (int i = 1; i <= 3; ++i) b.group.QtyFed.item(i) = ration[i - 1];
@@ -225,7 +225,7 @@ TEST(EnergyLevel1, EnergyEquationsByAnimalAndBreedType) {
 }
 
 TEST(EnergyLevel1, FeedWithoutEnergyCostsADairyCowMetabolizableEnergy) {
-    Bench b("pelto_b_ration.txt", "Dry Cow");
+    Bench b("stage_ration.txt", "Dry Cow");
     FeedClass& ash = *b.fx.feeds.item(3);  // nearly all ash: its TDN ends at 0
     ash = FeedClass{};
     ash.FeedName = b.fx.feeds.keyAt(3);
@@ -252,7 +252,7 @@ TEST(EnergyLevel1, FeedWithoutEnergyCostsADairyCowMetabolizableEnergy) {
 }
 
 TEST(EnergyLevel1, IntakeAtMaintenanceDiscountsByTheConstantOnly) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");
+    Bench b("stage_ration.txt", "Dairy Cow");
     Pelto& e = b.prepare(true);
     setRation(b.s(), 20, 5, 9.3f, 60, 0);  // fed exactly the maintenance intake
     e.EnergyLevel1(b.group, b.fx.feeds, true);
@@ -274,7 +274,7 @@ TEST(EnergyLevel1, EffectiveFibreFactorOfMicrobialYield) {
         float factor;
     } cases[] = {{1.6f, 1.0f}, {2.4f, 1.0f}, {0.8f, 0.75f}, {0, 0.5f}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         Pelto& e = b.prepare(true);
         setRation(b.s(), 1.2f, c.eNDF, 8.95f, 20, 5);
         e.EnergyLevel1(b.group, b.fx.feeds, true);
@@ -284,7 +284,7 @@ TEST(EnergyLevel1, EffectiveFibreFactorOfMicrobialYield) {
 }
 
 TEST(EnergyLevel1, FeedsWithoutNitrogenCorrectedFibre) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     for (int i = 2; i <= 3; ++i) {
         FeedClass& f = *b.fx.feeds.item(i);  // corn and hulls: almost no NDF, much of it protein
         f.NDF = 1;
@@ -326,7 +326,7 @@ TEST(EnergyLevel1, IonophoreRaisesDietNEmOnlyWithoutAddedFat) {
                  {"Implant", false, 1.0},
                  {"ionophore", false, 1.0}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.Additive = c.additive;
         b.group.AddedFat = c.addedFat;
         Pelto& e = b.prepare(true);
@@ -338,7 +338,7 @@ TEST(EnergyLevel1, IonophoreRaisesDietNEmOnlyWithoutAddedFat) {
 }
 
 TEST(EnergyLevel1, RationWithoutAnyTDNLeavesTheRelativeBalanceAtZero) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     for (int i = 1; i <= 3; ++i) {
         FeedClass& f = *b.fx.feeds.item(i);  // pure mineral: all ash
         f = FeedClass{};
@@ -360,8 +360,8 @@ TEST(EnergyLevel1, PublishesOnlyInLevelOneRunsAndSilentCallsLeaveTheSameValues) 
         "NEm(x)",       "TotalTDN",    "TotalDiscTDN", "TotalDE",     "TotalNEmConc",   "TotalNEgConc",
         "TotalNElConc", "MP(x)",       "TotalDietMP",  "RuminalNBal", "perRuminalNBal", "TotalDIP"};
     for (const char* name : {"Steer", "Dairy Cow", "Dry Cow", "Beef Cow"}) {
-        Bench silent("pelto_b_ration.txt", name);
-        Bench loud("pelto_b_ration.txt", name);
+        Bench silent("stage_ration.txt", name);
+        Bench loud("stage_ration.txt", name);
         for (Bench* b : {&silent, &loud}) {
             b->prepare(true);
             setRation(b->s(), 6, 3, 9, 30, -4);
@@ -371,9 +371,9 @@ TEST(EnergyLevel1, PublishesOnlyInLevelOneRunsAndSilentCallsLeaveTheSameValues) 
         SCOPED_TRACE(name);
         EXPECT_EQ(keysOf(loud.engine.Results()), expected);
         EXPECT_EQ(loud.engine.Results().array("TDN(x)").size(), 3);
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::EnergyLevel1);
+        stage_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::EnergyLevel1);
     }
-    Bench levelTwo("pelto_b_ration.txt", "Steer");
+    Bench levelTwo("stage_ration.txt", "Steer");
     levelTwo.prepare(false);
     setRation(levelTwo.s(), 6, 3, 9, 30, -4);
     levelTwo.engine.EnergyLevel1(levelTwo.group, levelTwo.fx.feeds, false);
@@ -389,7 +389,7 @@ TEST(EnergyLevel1, PublishedValuesComeFromTheSilentPassBefore) {
     vesk::testing::EngineWorld::feed(g, {{"Corn Silage", 4}, {"Ground Corn", 3}, {"Soybean Meal 48", 0.8f}});
     ASSERT_EQ(w.run("G", true), "OK");
     const ModelResults& r = w.engine.Results();
-    const std::vector<float> publishedDisc = pelto_b_test::arrayOf(r, "DiscTDN(x)");
+    const std::vector<float> publishedDisc = stage_test::arrayOf(r, "DiscTDN(x)");
     const float publishedIm = r.single("Im");
     const float publishedMP = r.single("TotalDietMP");
     const float publishedBal = r.single("RuminalNBal");

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
-using pelto_b_test::setSummaryInputs;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
+using stage_test::setSummaryInputs;
 
 TEST(SummaryCondition, DaysToChangeConditionScore) {
     struct Case {
@@ -36,7 +36,7 @@ TEST(SummaryCondition, DaysToChangeConditionScore) {
         {"Dry Cow", "Dairy", 2.9f, 5, "Days to Reach Condition Score 1 :  133", 0.6, -5},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", c.group);
+        Bench b("stage_ration.txt", c.group);
         b.group.BreedType = c.breedType;
         b.group.CS9 = c.cs9;
         Pelto& e = b.prepare();
@@ -65,7 +65,7 @@ TEST(SummaryCondition, FibreRequirementsByAnimalType) {
         {"Beef Cow", 11 * 0.23, 11 * 0.28},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", c.group);
+        Bench b("stage_ration.txt", c.group);
         Pelto& e = b.prepare();
         setSummaryInputs(b.s());
         e.SummaryResults(b.group, b.fx.feeds, true);
@@ -77,14 +77,14 @@ TEST(SummaryCondition, FibreRequirementsByAnimalType) {
         EXPECT_TRUE(near(s.eNDFDiff, 4 - c.eNDFReq));
         EXPECT_TRUE(near(s.NDFinRation, 6 / b.group.TotalDMFed));
     }
-    Bench heifer("pelto_b_ration.txt", "Steer");
+    Bench heifer("stage_ration.txt", "Steer");
     heifer.group.AnimalType = "Replacement Heifer";
     heifer.prepare();
     setSummaryInputs(heifer.s());
     heifer.engine.SummaryResults(heifer.group, heifer.fx.feeds, true);
     EXPECT_TRUE(near(heifer.s().NDFReq, 8 * 0.25));
 
-    Bench noFibre("pelto_b_ration.txt", "Steer");
+    Bench noFibre("stage_ration.txt", "Steer");
     noFibre.prepare();
     setSummaryInputs(noFibre.s());
     noFibre.s().TotalNDF = 0;
@@ -98,7 +98,7 @@ TEST(SummaryCondition, RuminalPhFromTheEffectiveFibreShare) {
         double pH;
     } cases[] = {{1.6f, 5.425 + 4.229 * 0.2}, {1.96f, 6.46}, {2.4f, 6.46}, {0, 5.425}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         Pelto& e = b.prepare();
         setSummaryInputs(b.s());
         b.s().TotaleNDF = c.eNDF;
@@ -109,7 +109,7 @@ TEST(SummaryCondition, RuminalPhFromTheEffectiveFibreShare) {
 
 TEST(SummaryCondition, ProteinAndRumenValuesByLevel) {
     for (bool levelOne : {false, true}) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         Pelto& e = b.prepare(levelOne);
         PeltoState& s = b.s();
         setSummaryInputs(s);
@@ -162,7 +162,7 @@ TEST(SummaryCondition, ProteinAndRumenValuesByLevel) {
 }
 
 TEST(SummaryCondition, GuardedRatiosWithoutRequirements) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     setSummaryInputs(s);
@@ -184,7 +184,7 @@ TEST(SummaryCondition, TotalNitrogenBalance) {
         double balance;
     } cases[] = {{462.5f, 6}, {400, -4}, {300, -4}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         Pelto& e = b.prepare();
         setSummaryInputs(b.s());
         b.s().TotalDietMP = c.mpSupply;
@@ -200,7 +200,7 @@ TEST(SummaryCondition, ManureOfALactatingCow) {
         double fraction;
     } cases[] = {{30, (21.487 - 30 * 0.102) / 100}, {45.4f, 0.1685}, {50, 0.1685}, {0, 0.21487}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");  // SBW 600, 20 kg eaten
+        Bench b("stage_ration.txt", "Dairy Cow");  // SBW 600, 20 kg eaten
         b.group.MilkProduction = c.milk;
         Pelto& e = b.prepare();
         PeltoState& s = b.s();
@@ -228,7 +228,7 @@ TEST(SummaryCondition, ManureOfALactatingCow) {
 }
 
 TEST(SummaryCondition, ZeroBodyWeightIsWrittenBackAsOne) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.SBW = 0;
     Pelto& e = b.prepare();
     setSummaryInputs(b.s());
@@ -238,7 +238,7 @@ TEST(SummaryCondition, ZeroBodyWeightIsWrittenBackAsOne) {
 }
 
 TEST(SummaryCondition, CationAnionDifference) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");  // 20 kg eaten
+    Bench b("stage_ration.txt", "Dairy Cow");  // 20 kg eaten
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     setSummaryInputs(s);
@@ -260,7 +260,7 @@ TEST(SummaryCondition, MaintenanceIntakeAndRetainedEnergyForTheNextPass) {
         {"Beef", 259, 3 - 0.13 * 5},      {"Beef", 300, 3 - 1 - 0.13 * 5},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");  // 20 kg eaten
+        Bench b("stage_ration.txt", "Dairy Cow");  // 20 kg eaten
         b.group.BreedType = c.breedType;
         b.group.DaysPregnant = c.daysPregnant;
         Pelto& e = b.prepare();
@@ -281,7 +281,7 @@ TEST(SummaryCondition, MaintenanceIntakeAndRetainedEnergyForTheNextPass) {
         EXPECT_EQ(keysOf(e.Results()).back(), "RE");
     }
     // A retained energy of 1 or less is not reduced by the late-pregnancy step.
-    Bench b("pelto_b_ration.txt", "Dairy Cow");
+    Bench b("stage_ration.txt", "Dairy Cow");
     b.group.DaysPregnant = 270;
     Pelto& e = b.prepare();
     setSummaryInputs(b.s());
@@ -296,7 +296,7 @@ TEST(SummaryCondition, MaintenanceIntakeAndRetainedEnergyForTheNextPass) {
 }
 
 TEST(SummaryCondition, WithoutDietEnergyTheMaintenanceIntakeIsZero) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     setSummaryInputs(b.s());
     b.s().TotalNEmConc = -0.2f;
@@ -341,7 +341,7 @@ TEST(SummaryCondition, SecondHalfKeysInOrder) {
                                             "DCAB2",
                                             "RE"};
     for (bool levelOne : {false, true}) {
-        Bench b("pelto_b_ration.txt", "Beef Cow");
+        Bench b("stage_ration.txt", "Beef Cow");
         Pelto& e = b.prepare(levelOne);
         setSummaryInputs(b.s());
         e.SummaryResults(b.group, b.fx.feeds, false);

@@ -1,6 +1,6 @@
 // Ration composition: fibre, protein and carbohydrate fractions and feed costs of the ration.
 #include "model/Pelto.h"
-#include "pelto_a_util.h"
+#include "pelto_util.h"
 
 namespace vesk {
 

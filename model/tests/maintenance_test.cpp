@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "basic/VbError.h"
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
 
 void setDiet(PeltoState& s, float idm, float mei, float me, float nem, float neg) {
     s.TotalIDM = idm;
@@ -45,7 +45,7 @@ TEST(MaintenanceBreedTables, CoefficientsByBreedName) {
 }
 
 TEST(MaintenanceRequirements, WorkedGrowingSteerAtLevelTwo) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     setDiet(b.s(), 2500, 20, 2.5f, 1.6f, 1.0f);
     e.MaintenanceRequirements(b.group, b.fx.feeds, b.env, false);
@@ -78,7 +78,7 @@ TEST(MaintenanceRequirements, WorkedGrowingSteerAtLevelTwo) {
 }
 
 TEST(MaintenanceRequirements, WorkedMuddyBullInTheColdNeedsEnergyForColdStress) {
-    Bench b("pelto_b_ration.txt", "Bull");
+    Bench b("stage_ration.txt", "Bull");
     Pelto& e = b.prepare();
     setDiet(b.s(), 2000, 14, 2.6f, 1.7f, 1.1f);
     e.MaintenanceRequirements(b.group, b.fx.feeds, b.env, false);
@@ -114,7 +114,7 @@ TEST(MaintenanceRequirements, CrossbredCoefficients) {
         {"Rotational", "Angus", "Angus", "Angus", "Angus", "Angus", 0, 0},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dry Cow");
+        Bench b("stage_ration.txt", "Dry Cow");
         b.group.BreedingSystem = c.system;
         b.group.Breed = c.breed;
         b.group.DamBreed = c.dam;
@@ -145,7 +145,7 @@ TEST(MaintenanceRequirements, BasalCoefficientByAnimalTypeAndCondition) {
         {"Dry Cow", "Dairy", 9, 0.073},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");  // a straightbred Holstein
+        Bench b("stage_ration.txt", "Dairy Cow");  // a straightbred Holstein
         b.group.AnimalType = c.type;
         b.group.BreedType = c.breedType;
         b.group.CS9 = c.cs9;
@@ -157,7 +157,7 @@ TEST(MaintenanceRequirements, BasalCoefficientByAnimalTypeAndCondition) {
 }
 
 TEST(MaintenanceRequirements, UnlistedBreedLeavesOnlyAcclimatisationAndActivity) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.Breed = "Wagyu";
     Pelto& e = b.prepare();
     setDiet(b.s(), 2500, 20, 2.5f, 1.6f, 1.0f);
@@ -180,7 +180,7 @@ TEST(MaintenanceRequirements, AcclimatisationAndInsulationByAge) {
         {0, 11.9f, (88.426 - 77) / 1000, 5.1875 + 0.3125 * 5},           // 362 days
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.PrevTemp = c.prevTemp;
         b.group.Age = c.age;
         Pelto& e = b.prepare();
@@ -193,7 +193,7 @@ TEST(MaintenanceRequirements, AcclimatisationAndInsulationByAge) {
 }
 
 TEST(MaintenanceRequirements, WarmPreviousMonthUsesTheEffectiveTemperature) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");  // previous month 22 °C, 60 %, 3 km/h, 12 h of sun
+    Bench b("stage_ration.txt", "Dairy Cow");  // previous month 22 °C, 60 %, 3 km/h, 12 h of sun
     Pelto& e = b.prepare();
     setDiet(b.s(), 2500, 50, 2.6f, 1.7f, 1.1f);
     e.MaintenanceRequirements(b.group, b.fx.feeds, b.env, true);
@@ -215,7 +215,7 @@ TEST(MaintenanceRequirements, ProteinMethodByLevelAndSetting) {
         {false, true, "Dairy", false}, {true, true, "Dairy", false},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.BreedType = c.breedType;
         b.settings.UseBeefNRC = c.beefNrc;
         Pelto& e = b.prepare(c.levelOne);
@@ -247,7 +247,7 @@ TEST(MaintenanceRequirements, HeatStressMultiplier) {
         {"Brahman", "Heavy", 30, 0.0},  // an unlisted text keeps the value of a fresh run
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.Breed = c.breed;
         b.group.HeatStress = c.panting;
         b.group.Temp = c.temp;
@@ -280,7 +280,7 @@ TEST(MaintenanceRequirements, BosIndicusFromTheBreedsThatCountForTheSystem) {
         {"Other", "Brahman", "Brahman", "Brahman", "Brahman", "Brahman", false},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.BreedingSystem = c.system;
         b.group.Breed = c.breed;
         b.group.DamBreed = c.dam;
@@ -309,7 +309,7 @@ TEST(MaintenanceRequirements, AdditiveAndPregnancyAdjustments) {
         {"Implant + Ionophore", false, "Beef", 0, 1.12f, 0.13},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dry Cow");
+        Bench b("stage_ration.txt", "Dry Cow");
         b.group.Additive = c.additive;
         b.group.AddedFat = c.addedFat;
         b.group.BreedType = c.breedType;
@@ -328,7 +328,7 @@ TEST(MaintenanceRequirements, AdditiveAndPregnancyAdjustments) {
 }
 
 TEST(MaintenanceRequirements, GuardsOfAnEmptyDiet) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     setDiet(b.s(), 0, 0, 0, 0, 0);
     b.s().MEPreg = -2;
@@ -344,7 +344,7 @@ TEST(MaintenanceRequirements, GuardsOfAnEmptyDiet) {
 }
 
 TEST(MaintenanceRequirements, ZeroBodyWeightBecomesOneAfterTheProteinTerms) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.SBW = 0;
     Pelto& e = b.prepare();
     setDiet(b.s(), 2500, 20, 2.5f, 1.6f, 1.0f);
@@ -355,7 +355,7 @@ TEST(MaintenanceRequirements, ZeroBodyWeightBecomesOneAfterTheProteinTerms) {
 }
 
 TEST(MaintenanceRequirements, AnAgeBeyondTheDayCountIsAnOverflow) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.Age = 1100;
     Pelto& e = b.prepare();
     setDiet(b.s(), 2500, 20, 2.5f, 1.6f, 1.0f);
@@ -368,7 +368,7 @@ TEST(MaintenanceRequirements, AnAgeBeyondTheDayCountIsAnOverflow) {
 }
 
 TEST(MaintenanceRequirements, MissingEnvironmentEntryIsAnError) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     b.env.remove("PrevRH");
     EXPECT_THROW(e.MaintenanceRequirements(b.group, b.fx.feeds, b.env, true), basic::VbError);
@@ -385,7 +385,7 @@ TEST(MaintenanceRequirements, PublishesFortyOneKeysInThreeBlocks) {
         "LCT",         "MEcs",    "km",          "NEmcs",        "CETI",
         "BosIndicus",  "NEmhs",   "NEMaint",     "Im",           "Ip",
         "MEm_WO_Urea"};
-    Bench b("pelto_b_ration.txt", "Bull");
+    Bench b("stage_ration.txt", "Bull");
     Pelto& e = b.prepare();
     setDiet(b.s(), 2000, 14, 2.6f, 1.7f, 1.1f);
     e.MaintenanceRequirements(b.group, b.fx.feeds, b.env, false);
@@ -395,8 +395,8 @@ TEST(MaintenanceRequirements, PublishesFortyOneKeysInThreeBlocks) {
 
 TEST(MaintenanceRequirements, SilentCallLeavesWhatAPublishingCallPublishes) {
     for (const char* name : {"Steer", "Bull", "Dairy Cow", "Dry Cow", "Beef Cow"}) {
-        Bench silent("pelto_b_ration.txt", name);
-        Bench loud("pelto_b_ration.txt", name);
+        Bench silent("stage_ration.txt", name);
+        Bench loud("stage_ration.txt", name);
         for (Bench* b : {&silent, &loud}) {
             b->prepare();
             setDiet(b->s(), 2000, 20, 2.5f, 1.6f, 1.0f);
@@ -405,7 +405,7 @@ TEST(MaintenanceRequirements, SilentCallLeavesWhatAPublishingCallPublishes) {
         silent.engine.MaintenanceRequirements(silent.group, silent.fx.feeds, silent.env, true);
         loud.engine.MaintenanceRequirements(loud.group, loud.fx.feeds, loud.env, false);
         SCOPED_TRACE(name);
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine,
+        stage_test::expectSameAsPublished(silent.engine, loud.engine,
                                             ResultPublisher::MaintenanceRequirements);
         EXPECT_EQ(silent.s().RE, loud.s().RE);
     }

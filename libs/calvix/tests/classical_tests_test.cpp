@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "b_fixture.h"
+#include "reference_fixture.h"
 #include "calvix/Orvel.h"
 
 using namespace calvix;
@@ -20,11 +20,11 @@ struct ClassicalTests : ::testing::Test {
         o.setNotifier([this](const std::string&, const std::string& text, Icon) { notes.push_back(text); });
     }
     static const std::map<std::string, testdata::Rows>& r() {
-        static const auto d = testdata::load("b_r.txt");
+        static const auto d = testdata::load("stats_r.txt");
         return d;
     }
     static const std::map<std::string, testdata::Rows>& scipy() {
-        static const auto d = testdata::load("b_scipy.txt");
+        static const auto d = testdata::load("stats_scipy.txt");
         return d;
     }
     Array<double> sample(int k) const {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "b_fixture.h"
+#include "reference_fixture.h"
 #include "calvix/Orvel.h"
 
 using namespace calvix;
@@ -140,7 +140,7 @@ TEST_F(PolynomialRoots, RealRootsGetExactlyZeroImaginaryPart) {
 }
 
 TEST_F(PolynomialRoots, MatchRPolyroot) {
-    const auto data = testdata::load("b_r.txt");
+    const auto data = testdata::load("stats_r.txt");
     const auto& rows = testdata::section(data, "roots");
     ASSERT_EQ(rows.size() % 3, 0u);
     for (std::size_t k = 0; k < rows.size(); k += 3) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/Pelto.h"
-#include "pelto_a_util.h"
+#include "pelto_util.h"
 
 namespace vesk {
 namespace {

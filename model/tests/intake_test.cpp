@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
 
 double growingEquation(double sbw, double cw, double nem, double age) {
     const double c = 0.2435 * nem - 0.0466 * nem * nem - (age > 12 ? 0.0869 : 0.1128);
@@ -34,7 +34,7 @@ TEST(PredictedDMI, BodyFatFactorByEquivalentWeight) {
         {"Replacement Heifer", 450, 1.0f},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.AnimalType = c.type;
         Pelto& e = b.prepare();
         b.s().EQSBW = c.eqsbw;
@@ -45,7 +45,7 @@ TEST(PredictedDMI, BodyFatFactorByEquivalentWeight) {
 }
 
 TEST(PredictedDMI, HolsteinSteerOnIonophoreWithoutImplant) {
-    Bench b("pelto_b_ration.txt", "Steer");  // 14 months, SBW 400, 15 °C, no mud
+    Bench b("stage_ration.txt", "Steer");  // 14 months, SBW 400, 15 °C, no mud
     b.group.Breed = "Holstein";
     b.group.Additive = "Ionophore";
     Pelto& e = b.prepare();
@@ -75,7 +75,7 @@ TEST(PredictedDMI, AdditiveFactors) {
                  {"Ionophore", 0.94f, 0.96}};
     for (const auto& c : cases) {
         for (const char* type : {"Growing/Finishing", "Dry Cow"}) {
-            Bench b("pelto_b_ration.txt", "Dry Cow");  // 260 days pregnant, 10 °C
+            Bench b("stage_ration.txt", "Dry Cow");  // 260 days pregnant, 10 °C
             b.group.AnimalType = type;
             b.group.Additive = c.additive;
             b.group.DaysPregnant = 0;
@@ -110,7 +110,7 @@ TEST(PredictedDMI, TemperatureFactor) {
         {false, 25, "Yes", -2},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.StormExposure = c.storm;
         b.group.Temp = c.temp;
         b.group.NightCooling = c.nightCooling;
@@ -138,7 +138,7 @@ TEST(PredictedDMI, HarwinEquationForLactatingDairyCows) {
         {false, false, 30, false, 0.0},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");  // FBW 640, fat 3.5 %, day 100, 25 °C
+        Bench b("stage_ration.txt", "Dairy Cow");  // FBW 640, fat 3.5 %, day 100, 25 °C
         b.settings.UseHarwin = c.useHarwin;
         b.group.BosIndicus = c.bosIndicus;
         b.group.MilkProduction = c.milk;
@@ -180,7 +180,7 @@ TEST(PredictedDMI, PregnancyAndAgeBoundaries) {
         {"Replacement Heifer", 260, 12.5f, 0.8, 0.0869},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Beef Cow");  // SBW 500, milk yield 8, 30 °C
+        Bench b("stage_ration.txt", "Beef Cow");  // SBW 500, milk yield 8, 30 °C
         b.group.AnimalType = c.type;
         b.group.DaysPregnant = c.daysPregnant;
         b.group.Age = c.age;
@@ -206,7 +206,7 @@ TEST(PredictedDMI, PregnancyAndAgeBoundaries) {
 }
 
 TEST(PredictedDMI, LowEnergyDietUsesTheFixedDivisor) {
-    Bench b("pelto_b_ration.txt", "Bull");  // 8 months, -5 °C, no conceptus
+    Bench b("stage_ration.txt", "Bull");  // 8 months, -5 °C, no conceptus
     Pelto& e = b.prepare();
     b.s().EQSBW = 300;
     b.s().TotalNEmConc = 0.9f;
@@ -217,7 +217,7 @@ TEST(PredictedDMI, LowEnergyDietUsesTheFixedDivisor) {
 }
 
 TEST(PredictedDMI, ConceptusWeightComesFromTheGroupsPreviousRun) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.AnimalType = "Replacement Heifer";
     b.group.CW = 40;
     Pelto& e = b.prepare();
@@ -235,7 +235,7 @@ TEST(PredictedDMI, ConceptusWeightComesFromTheGroupsPreviousRun) {
 }
 
 TEST(PredictedDMI, AnUnknownAnimalTypePredictsNothing) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.AnimalType = "Calf";
     Pelto& e = b.prepare();
     b.s().TotalNEmConc = 1.8f;
@@ -247,8 +247,8 @@ TEST(PredictedDMI, PublishesNineKeysAndSilentCallsLeaveTheSameValues) {
     const std::vector<std::string> expected{"BFAF", "BI",    "ADTV",    "MUD",    "TEMP1",
                                             "lag",  "NEm_F", "NEm_F_D", "PredDMI"};
     for (const char* name : {"Steer", "Bull", "Dairy Cow", "Dry Cow", "Beef Cow"}) {
-        Bench silent("pelto_b_ration.txt", name);
-        Bench loud("pelto_b_ration.txt", name);
+        Bench silent("stage_ration.txt", name);
+        Bench loud("stage_ration.txt", name);
         for (Bench* b : {&silent, &loud}) {
             b->prepare();
             b->s().EQSBW = 420;
@@ -261,7 +261,7 @@ TEST(PredictedDMI, PublishesNineKeysAndSilentCallsLeaveTheSameValues) {
         SCOPED_TRACE(name);
         EXPECT_EQ(keysOf(loud.engine.Results()), expected);
         EXPECT_GT(loud.s().PredDMI, 0.0f);
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::PredictedDMI);
+        stage_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::PredictedDMI);
     }
 }
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
 
 TEST(RuminalNitrogen, PublishesItsBlockOnceInsideTheRumenStageAtBothLevels) {
     const std::vector<std::string> block{"LiqPsg",
@@ -50,7 +50,7 @@ TEST(RuminalNitrogen, PublishesItsBlockOnceInsideTheRumenStageAtBothLevels) {
                                          "PRT_B3_Undegraded(x)",
                                          "FC_RED_Ratio"};
     for (bool levelOne : {false, true}) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");
+        Bench b("stage_ration.txt", "Dairy Cow");
         Pelto& e = b.prepare(levelOne);
         e.RunStage1(b.group, b.fx.feeds);
         e.RumenFermentation(b.group, b.fx.feeds, true);
@@ -66,7 +66,7 @@ TEST(RuminalNitrogen, PublishesItsBlockOnceInsideTheRumenStageAtBothLevels) {
         // Without the negative-balance adjustment no yield is reduced.
         for (const char* key : {"EFCBACT_Ratio(x)", "EBACT_Ratio(x)", "BactRed(x)", "FCBactRed(x)",
                                 "FCRed(x)", "PRT_B3_Undegraded(x)"})
-            for (float v : pelto_b_test::arrayOf(e.Results(), key)) EXPECT_EQ(v, 0.0f) << key;
+            for (float v : stage_test::arrayOf(e.Results(), key)) EXPECT_EQ(v, 0.0f) << key;
         EXPECT_EQ(e.Results().single("FC_RED_Ratio"), 0.0f);
     }
 }
@@ -92,7 +92,7 @@ TEST(MPAndRumenBalances, BalancesAndUreaCost) {
         {"Level 1 takes its own balance", true, 1400, 25, -50, 5, 0, 0.0073 * 20},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");
+        Bench b("stage_ration.txt", "Dairy Cow");
         Pelto& e = b.prepare(c.levelOne);
         PeltoState& s = b.s();
         s.MPLact = 900;
@@ -127,8 +127,8 @@ TEST(MPAndRumenBalances, PublishesEightKeysAndSilentCallsLeaveTheSameValues) {
     const std::vector<std::string> expected{"MPTotal", "MPTotalDiff", "ExcessMP_N", "RumenNBal",
                                             "PEPBAL",  "BACTBAL_N",   "UREA",       "MEm"};
     for (bool levelOne : {false, true}) {
-        Bench silent("pelto_b_ration.txt", "Steer");
-        Bench loud("pelto_b_ration.txt", "Steer");
+        Bench silent("stage_ration.txt", "Steer");
+        Bench loud("stage_ration.txt", "Steer");
         for (Bench* b : {&silent, &loud}) {
             b->prepare(levelOne);
             b->s().TotalDietMP = 900;
@@ -141,7 +141,7 @@ TEST(MPAndRumenBalances, PublishesEightKeysAndSilentCallsLeaveTheSameValues) {
         silent.engine.MPAndRumenBalances(silent.group, silent.fx.feeds, silent.env, true);
         loud.engine.MPAndRumenBalances(loud.group, loud.fx.feeds, loud.env, false);
         EXPECT_EQ(keysOf(loud.engine.Results()), expected);
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::MPAndRumenBalances);
+        stage_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::MPAndRumenBalances);
     }
 }
 

@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
 
 void setFlows(PeltoState& s) {
     struct Flow {
@@ -27,7 +27,7 @@ void setFlows(PeltoState& s) {
 }
 
 TEST(AminoAcidSupply, WorkedTwoFeedRation) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     setFlows(b.s());
     e.AminoAcidSupply(b.group, b.fx.feeds);
@@ -63,7 +63,7 @@ TEST(AminoAcidSupply, WorkedTwoFeedRation) {
 // Every amino acid reads its own feed field and its own row of the bacterial tables: the feed
 // holds 1 % of CP methionine, 2 % lysine, ... 10 % tryptophan.
 TEST(AminoAcidSupply, EachAminoAcidTakesItsOwnFeedFieldAndBacterialComposition) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     FeedClass& f = *b.fx.feeds.item(1);
     float* fields[10] = {&f.Met, &f.Lys, &f.Arg, &f.Thr, &f.Leu, &f.Ile, &f.Valine, &f.His, &f.Phe, &f.Trp};
     for (int i = 0; i < 10; ++i) *fields[i] = static_cast<float>(i + 1);
@@ -102,8 +102,8 @@ TEST(AminoAcidSupply, EachAminoAcidTakesItsOwnFeedFieldAndBacterialComposition) 
 }
 
 TEST(AminoAcidSupply, AFeedWithoutProteinFlowsChangesNothing) {
-    Bench a("pelto_b_ration.txt", "Steer");
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench a("stage_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     FeedClass& hulls = *b.fx.feeds.item(3);
     hulls.Met = hulls.Lys = hulls.Trp = 50;
     for (Bench* x : {&a, &b}) {
@@ -119,7 +119,7 @@ TEST(AminoAcidSupply, PublishesEightAminoAcidArraysAtBothLevels) {
     const std::vector<std::string> expected{"AABNCW(x)", "AABCW(x)", "REBAA(x)",  "DIGBAA(x)",
                                             "REFAA(x)",  "REAA(x)",  "DIGFAA(x)", "AAA(x)"};
     for (bool levelOne : {false, true}) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         Pelto& e = b.prepare(levelOne);
         setFlows(b.s());
         e.AminoAcidSupply(b.group, b.fx.feeds);
@@ -153,7 +153,7 @@ TEST(AminoAcidRequirements, RequirementsByFunction) {
     const double preg[10] = {0.35, 0.53, 0.38, 0.57, 0.42, 0.32, 0.32, 0.32, 0.48, 0.85};
     const double lact[10] = {1.0, 0.82, 0.35, 0.78, 0.72, 0.66, 0.62, 0.96, 0.98, 0.85};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dry Cow");
+        Bench b("stage_ration.txt", "Dry Cow");
         b.group.BreedType = c.breedType;
         Pelto& e = b.prepare();
         setRequirements(b.s(), 15, 0.5f);
@@ -176,7 +176,7 @@ TEST(AminoAcidRequirements, RequirementsByFunction) {
 }
 
 TEST(AminoAcidRequirements, MammogenesisProteinCountsForGrowth) {
-    Bench b("pelto_b_ration.txt", "Dry Cow");
+    Bench b("stage_ration.txt", "Dry Cow");
     Pelto& e = b.prepare();
     setRequirements(b.s(), 0, 0.28908f);
     b.s().MPMammogenesis = static_cast<float>(80 / 0.28908);
@@ -186,7 +186,7 @@ TEST(AminoAcidRequirements, MammogenesisProteinCountsForGrowth) {
 
 TEST(AminoAcidRequirements, AnAnimalThatDoesNotGrowNeedsNothingForGrowth) {
     for (float efficiency : {0.0f, -0.1f}) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");
+        Bench b("stage_ration.txt", "Dairy Cow");
         Pelto& e = b.prepare();
         setRequirements(b.s(), 15, efficiency);
         e.AminoAcidRequirements(b.group, true);
@@ -201,8 +201,8 @@ TEST(AminoAcidRequirements, PublishesElevenArraysAndSilentCallsLeaveTheSameValue
     const std::vector<std::string> expected{"AATISS(x)", "AALACT(x)", "EAAM(x)", "EAAP(x)",
                                             "EAAL(x)",   "EAAG(x)",   "MPAA(x)", "PPAA(x)",
                                             "LPAA(x)",   "GPAA(x)",   "AAReq(x)"};
-    Bench silent("pelto_b_ration.txt", "Beef Cow");
-    Bench loud("pelto_b_ration.txt", "Beef Cow");
+    Bench silent("stage_ration.txt", "Beef Cow");
+    Bench loud("stage_ration.txt", "Beef Cow");
     for (Bench* b : {&silent, &loud}) {
         b->prepare();
         setRequirements(b->s(), 14, 0.45f);
@@ -210,7 +210,7 @@ TEST(AminoAcidRequirements, PublishesElevenArraysAndSilentCallsLeaveTheSameValue
     silent.engine.AminoAcidRequirements(silent.group, true);
     loud.engine.AminoAcidRequirements(loud.group, false);
     EXPECT_EQ(keysOf(loud.engine.Results()), expected);
-    pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::AminoAcidRequirements);
+    stage_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::AminoAcidRequirements);
 }
 
 }  // namespace

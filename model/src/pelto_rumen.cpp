@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/Pelto.h"
-#include "pelto_a_util.h"
+#include "pelto_util.h"
 
 namespace vesk {
 

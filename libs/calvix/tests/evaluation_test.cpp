@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "b_fixture.h"
+#include "reference_fixture.h"
 #include "calvix/Orvel.h"
 
 using namespace calvix;
@@ -16,11 +16,11 @@ namespace {
 struct ModelEvaluation : ::testing::Test {
     Orvel o;
     static const std::map<std::string, testdata::Rows>& r() {
-        static const auto d = testdata::load("b_r.txt");
+        static const auto d = testdata::load("stats_r.txt");
         return d;
     }
     static const std::map<std::string, testdata::Rows>& scipy() {
-        static const auto d = testdata::load("b_scipy.txt");
+        static const auto d = testdata::load("stats_scipy.txt");
         return d;
     }
 };

@@ -1,7 +1,7 @@
 // Intestinal digestion: what escapes the rumen, what the intestine digests, fecal output and
 // metabolizable protein.
 #include "model/Pelto.h"
-#include "pelto_a_util.h"
+#include "pelto_util.h"
 
 namespace vesk {
 

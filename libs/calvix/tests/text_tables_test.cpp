@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "b_fixture.h"
+#include "reference_fixture.h"
 #include "calvix/Orvel.h"
 
 using namespace calvix;
@@ -98,7 +98,7 @@ std::vector<double> numbers(const std::string& s) {
 }
 
 TEST_F(FixedWidthText, IntervalTableMatchesR) {
-    const auto data = testdata::load("b_r.txt");
+    const auto data = testdata::load("stats_r.txt");
     const auto& xy = testdata::section(data, "lmdata");
     const auto& fit = testdata::section(data, "lmfit")[0];
     const auto& pts = testdata::section(data, "lmpoint");

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
 
 TEST(GrowthRequirements, StandardReferenceWeightByGradeAndType) {
     struct Case {
@@ -29,7 +29,7 @@ TEST(GrowthRequirements, StandardReferenceWeightByGradeAndType) {
         {"Dry Cow", "25% Body Fat", 478},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.AnimalType = c.type;
         b.group.Grade = c.grade;
         Pelto& e = b.prepare();
@@ -39,7 +39,7 @@ TEST(GrowthRequirements, StandardReferenceWeightByGradeAndType) {
 }
 
 TEST(GrowthRequirements, WorkedGrowingSteer) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.Grade = "22% Body Fat";
     b.group.MW = 500;
     b.group.SBW = 300;
@@ -67,7 +67,7 @@ TEST(GrowthRequirements, WorkedGrowingSteer) {
 }
 
 TEST(GrowthRequirements, NoMatureWeightUsesTheBodyWeight) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.group.MW = 0;
     b.group.SBW = 300;
     Pelto& e = b.prepare();
@@ -78,7 +78,7 @@ TEST(GrowthRequirements, NoMatureWeightUsesTheBodyWeight) {
 TEST(GrowthRequirements, NoRetainedEnergyMeansNoGainForGrowingAnimals) {
     for (float re : {0.0f, -1.5f}) {
         for (const char* type : {"Growing/Finishing", "Replacement Heifer"}) {
-            Bench b("pelto_b_ration.txt", "Steer");
+            Bench b("stage_ration.txt", "Steer");
             b.group.AnimalType = type;
             Pelto& e = b.prepare();
             b.s().RE = re;
@@ -99,7 +99,7 @@ TEST(GrowthRequirements, NoRetainedEnergyMeansNoGainForGrowingAnimals) {
 
 TEST(GrowthRequirements, CowsTakeTheTargetGainWhateverTheRetainedEnergy) {
     for (const char* name : {"Dairy Cow", "Beef Cow", "Dry Cow"}) {
-        Bench b("pelto_b_ration.txt", name);
+        Bench b("stage_ration.txt", name);
         b.group.DaysPregnant = 0;
         Pelto& e = b.prepare();
         b.s().RE = -3;
@@ -120,7 +120,7 @@ TEST(GrowthRequirements, EfficiencyOfProteinUseForGain) {
     } cases[] = {
         {478, 0.28908}, {600, 0.28908}, {300, (83.4 - 34.2) / 100}, {477, (83.4 - 0.114 * 477) / 100}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         b.group.Grade = "28% Body Fat";
         b.group.MW = 478;
         b.group.SBW = c.sbw;
@@ -145,7 +145,7 @@ TEST(GrowthRequirements, MammogenesisOfLatePregnantDairyCowsAndHeifers) {
         {"Dry Cow", "Beef x Dairy", 270, false},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dry Cow");
+        Bench b("stage_ration.txt", "Dry Cow");
         b.group.AnimalType = c.type;
         b.group.BreedType = c.breedType;
         b.group.DaysPregnant = c.daysPregnant;
@@ -171,7 +171,7 @@ TEST(GrowthRequirements, MammogenesisOfLatePregnantDairyCowsAndHeifers) {
 }
 
 TEST(GrowthRequirements, MammogenesisOnADietWithoutEnergyFailsAsArithmetic) {
-    Bench b("pelto_b_ration.txt", "Dry Cow");  // dairy, 260 days pregnant
+    Bench b("stage_ration.txt", "Dry Cow");  // dairy, 260 days pregnant
     Pelto& e = b.prepare();
     b.s().TotalMEConc = 0;
     b.s().TotalNEgConc = 0;
@@ -185,8 +185,8 @@ TEST(GrowthRequirements, PublishesFourteenKeysAndSilentCallsLeaveTheSameValues) 
         "EQEBW", "NEGrowth",       "MEGrowth",       "ProteinInGain", "ProteinInGainToMPg",
         "LWG",   "MEMammogenesis", "MPMammogenesis", "MPGrowth"};
     for (const char* name : {"Steer", "Bull", "Dry Cow", "Dairy Cow"}) {
-        Bench silent("pelto_b_ration.txt", name);
-        Bench loud("pelto_b_ration.txt", name);
+        Bench silent("stage_ration.txt", name);
+        Bench loud("stage_ration.txt", name);
         for (Bench* b : {&silent, &loud}) {
             b->prepare();
             b->s().RE = 1.7f;
@@ -198,7 +198,7 @@ TEST(GrowthRequirements, PublishesFourteenKeysAndSilentCallsLeaveTheSameValues) 
         loud.engine.GrowthRequirements(loud.group, false);
         SCOPED_TRACE(name);
         EXPECT_EQ(keysOf(loud.engine.Results()), expected);
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::GrowthRequirements);
+        stage_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::GrowthRequirements);
     }
 }
 

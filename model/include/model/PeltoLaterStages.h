@@ -14,7 +14,7 @@ struct FeedClass;
 
 // Engine values shared between the maintenance, intake, growth, amino-acid, nitrogen and
 // summary stages that are not published as results. Every run starts from a fresh copy.
-struct PeltoStateB {
+struct PeltoLaterStages {
     // Level 1 energy: the working values of the feed in hand and of the diet.
     float ADICP = 0;        // ADF-insoluble crude protein, % of DM
     float NDICP = 0;        // NDF-insoluble crude protein, % of DM

@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
-using pelto_b_test::setSummaryInputs;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
+using stage_test::setSummaryInputs;
 
 std::vector<float> values(const basic::BoundedArray<float>& a) {
     return a.values();
 }
 
 TEST(SummaryBalances, GrowingAnimalPutsAllEnergyLeftIntoGain) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     setSummaryInputs(s);
@@ -39,7 +39,7 @@ TEST(SummaryBalances, GrowingAnimalPutsAllEnergyLeftIntoGain) {
 }
 
 TEST(SummaryBalances, LactatingCowShortOfEnergy) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");  // 30 kg of milk
+    Bench b("stage_ration.txt", "Dairy Cow");  // 30 kg of milk
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     setSummaryInputs(s);
@@ -62,7 +62,7 @@ TEST(SummaryBalances, LactatingCowShortOfEnergy) {
 }
 
 TEST(SummaryBalances, IntakeBelowMaintenancePassesTheShortfallOn) {
-    Bench b("pelto_b_ration.txt", "Dry Cow");
+    Bench b("stage_ration.txt", "Dry Cow");
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     setSummaryInputs(s);
@@ -82,7 +82,7 @@ TEST(SummaryBalances, SupplyAsAPercentageOfTheRequirement) {
         float percent;
     } cases[] = {{30, 25, 120}, {30, 0, 0}, {0, 10, 0}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dry Cow");
+        Bench b("stage_ration.txt", "Dry Cow");
         b.group.DaysPregnant = 0;
         Pelto& e = b.prepare();
         setSummaryInputs(b.s());
@@ -105,7 +105,7 @@ TEST(SummaryBalances, AllowableGain) {
         {"no efficiency", 15, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Steer");
+        Bench b("stage_ration.txt", "Steer");
         Pelto& e = b.prepare();
         PeltoState& s = b.s();
         setSummaryInputs(s);
@@ -130,7 +130,7 @@ TEST(SummaryBalances, AllowableGain) {
 }
 
 TEST(SummaryBalances, DryCowIsAllowedNoMilk) {
-    Bench b("pelto_b_ration.txt", "Dry Cow");
+    Bench b("stage_ration.txt", "Dry Cow");
     Pelto& e = b.prepare();
     setSummaryInputs(b.s());
     b.s().MELact = 0;
@@ -143,7 +143,7 @@ TEST(SummaryBalances, DryCowIsAllowedNoMilk) {
 }
 
 TEST(SummaryBalances, ForageEatenAgainstForageTheAnimalCanEat) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.fx.feeds.item(1)->NDF = 40;  // silage, all forage
     b.group.SBW = 600;
     b.group.QtyFed.item(1) = 8;
@@ -176,7 +176,7 @@ TEST(SummaryBalances, LimitingAminoAcids) {
         {"no requirements", 50, 60, true, 0, 1, 0, 0},
     };
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");
+        Bench b("stage_ration.txt", "Dairy Cow");
         Pelto& e = b.prepare();
         PeltoState& s = b.s();
         setSummaryInputs(s);
@@ -200,7 +200,7 @@ TEST(SummaryBalances, LimitingAminoAcids) {
 }
 
 TEST(SummaryBalances, GainAndMilkTheAminoAcidsAllow) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");  // milk protein 3.1 %
+    Bench b("stage_ration.txt", "Dairy Cow");  // milk protein 3.1 %
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     setSummaryInputs(s);
@@ -235,8 +235,8 @@ TEST(SummaryBalances, PublishesItsBlocksInOrderAtEachLevel) {
         "SecondLimitAA",    "perSecondLimitAA", "AAAllowableGain",     "AAAllowableMilk",
         "AAGainAllowed(x)", "AALactAllowed(x)"};
     for (bool levelOne : {false, true}) {
-        Bench silent("pelto_b_ration.txt", "Dairy Cow");
-        Bench loud("pelto_b_ration.txt", "Dairy Cow");
+        Bench silent("stage_ration.txt", "Dairy Cow");
+        Bench loud("stage_ration.txt", "Dairy Cow");
         for (Bench* b : {&silent, &loud}) {
             b->prepare(levelOne);
             setSummaryInputs(b->s());
@@ -249,7 +249,7 @@ TEST(SummaryBalances, PublishesItsBlocksInOrderAtEachLevel) {
         EXPECT_EQ(loud.engine.Results().array("MEAvail(x)").size(), 6);
         EXPECT_EQ(loud.engine.Results().array("AAGainAllowed(x)").lbound, 0);
         EXPECT_EQ(loud.engine.Results().longValue("SecondLimitAANum"), loud.s().SecondLimitAANum);
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::SummaryResults);
+        stage_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::SummaryResults);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "simulation/FeedClass.h"
 #include "simulation/ProgramSettings.h"
 
-namespace vesk::pelto_b_test {
+namespace vesk::stage_test {
 
 inline std::filesystem::path dataPath(std::string_view name) {
     return std::filesystem::path(__FILE__).parent_path() / "data" / std::string(name);
@@ -243,4 +243,4 @@ inline ::testing::AssertionResult near(double actual, double expected, double re
     return ::testing::AssertionFailure() << actual << " is not " << expected << " (within " << tol << ")";
 }
 
-}  // namespace vesk::pelto_b_test
+}  // namespace vesk::stage_test

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::dataPath;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::dataPath;
+using stage_test::near;
 
 struct Scenario {
     std::string name, stage, group;
@@ -83,7 +83,7 @@ TEST(StageTables, MaintenanceIntakeAndGrowthOfUnusualGroups) {
     ASSERT_GE(scenarios.size(), 14u);
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE(sc.name);
-        Bench b("pelto_b_ration.txt", sc.group);
+        Bench b("stage_ration.txt", sc.group);
         bool levelOne = false;
         for (const auto& [field, value] : sc.changes) {
             // Results of the group's previous run that the intake equations read back.
@@ -92,7 +92,7 @@ TEST(StageTables, MaintenanceIntakeAndGrowthOfUnusualGroups) {
             else if (field == "BosIndicus")
                 b.group.BosIndicus = value == "True";
             else
-                pelto_b_test::setField(animalGroupInputFields(), b.group, field, value);
+                stage_test::setField(animalGroupInputFields(), b.group, field, value);
         }
         for (const auto& [name, value] : sc.state) {
             if (name == "LevelOne") levelOne = value != 0;

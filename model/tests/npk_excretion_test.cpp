@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "pelto_b_support.h"
+#include "StageFixtures.h"
 
 namespace vesk {
 namespace {
 
-using pelto_b_test::Bench;
-using pelto_b_test::keysOf;
-using pelto_b_test::near;
+using stage_test::Bench;
+using stage_test::keysOf;
+using stage_test::near;
 
 void setArray(basic::BoundedArray<float>& a, std::vector<float> v) {
     a.redim(1, static_cast<int>(v.size()));
@@ -18,7 +18,7 @@ void setArray(basic::BoundedArray<float>& a, std::vector<float> v) {
 }
 
 TEST(FeedPhosphorusPotassium, HomeGrownFeedsStayOutOfThePurchasedAmounts) {
-    Bench b("pelto_b_ration.txt", "Steer");  // 4 kg home-grown silage, 4 kg bought corn, no hulls
+    Bench b("stage_ration.txt", "Steer");  // 4 kg home-grown silage, 4 kg bought corn, no hulls
     Pelto& e = b.prepare();
     e.FeedPhosphorusPotassium(b.group, b.fx.feeds);
     const PeltoState& s = b.s();
@@ -40,7 +40,7 @@ TEST(FeedPhosphorusPotassium, HomeGrownFeedsStayOutOfThePurchasedAmounts) {
 }
 
 TEST(FeedPhosphorusPotassium, TenKilogramsOfAHomeGrownFeed) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     b.fx.feeds.item(1)->P = 0.4f;
     b.group.QtyFed.item(1) = 10;
     Pelto& e = b.prepare();
@@ -51,7 +51,7 @@ TEST(FeedPhosphorusPotassium, TenKilogramsOfAHomeGrownFeed) {
 }
 
 TEST(FeedNitrogen, NitrogenEatenFecalAndAbsorbed) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     setArray(s.PA_x, {100, 50, 0});
@@ -90,7 +90,7 @@ TEST(FeedNitrogen, NitrogenEatenFecalAndAbsorbed) {
 }
 
 TEST(FeedNitrogen, NoNitrogenEatenGivesNoFecalShare) {
-    Bench b("pelto_b_ration.txt", "Steer");
+    Bench b("stage_ration.txt", "Steer");
     Pelto& e = b.prepare();
     PeltoState& s = b.s();
     for (auto* a : {&s.PA_x, &s.PB1_x, &s.PB2_x, &s.PB3_x, &s.PC_x, &s.FEPB3_x, &s.FEPC_x})
@@ -125,7 +125,7 @@ void setPartition(Bench& b, float scRumDiff, int16_t daysPregnant) {
 }
 
 TEST(NitrogenPartition, WorkedLactatingCow) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");  // 30 kg of milk with 3.1 % protein
+    Bench b("stage_ration.txt", "Dairy Cow");  // 30 kg of milk with 3.1 % protein
     Pelto& e = b.prepare();
     setPartition(b, -2, 191);
     e.NitrogenPartition(b.group, b.fx.feeds, false);
@@ -146,7 +146,7 @@ TEST(NitrogenPartition, WorkedLactatingCow) {
     EXPECT_TRUE(near(s.Metabolic_Total_Urinary_N, 77.27704075235108));
     EXPECT_TRUE(near(s.Total_Urinary_N, 115.07704075235108));
     EXPECT_EQ(s.Milk_NonProtein_N_Retained, s.Milk_NonProtein_N);
-    for (float v : pelto_b_test::arrayOf(e.Results(), "BNA_N(x)")) EXPECT_EQ(v, 0.0f);
+    for (float v : stage_test::arrayOf(e.Results(), "BNA_N(x)")) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(e.Results().array("BNA_N(x)").size(), 3);
 }
 
@@ -159,7 +159,7 @@ TEST(NitrogenPartition, BoundariesOfPregnancyCorrectionAndMilk) {
         float pregEff;
     } cases[] = {{-2, 190, 30, 4.6875, 0.33f}, {0, 191, 30, 0, 0.5f}, {3, 0, 0, 0, 0.33f}};
     for (const auto& c : cases) {
-        Bench b("pelto_b_ration.txt", "Dairy Cow");
+        Bench b("stage_ration.txt", "Dairy Cow");
         b.group.MilkProduction = c.milk;
         Pelto& e = b.prepare();
         setPartition(b, c.scRumDiff, c.daysPregnant);
@@ -177,7 +177,7 @@ TEST(NitrogenPartition, BoundariesOfPregnancyCorrectionAndMilk) {
 }
 
 TEST(NitrogenPartition, AdvancedUrinaryNitrogenIsWhatIsEatenLessWhatLeavesOtherwise) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");
+    Bench b("stage_ration.txt", "Dairy Cow");
     b.settings.AdvancedUrinaryN = true;
     Pelto& e = b.prepare();
     setPartition(b, -2, 191);
@@ -193,7 +193,7 @@ TEST(NitrogenPartition, AdvancedUrinaryNitrogenIsWhatIsEatenLessWhatLeavesOtherw
 }
 
 TEST(TotalNitrogenExcretion, UrinaryPlusFecal) {
-    Bench b("pelto_b_ration.txt", "Dairy Cow");
+    Bench b("stage_ration.txt", "Dairy Cow");
     Pelto& e = b.prepare();
     b.s().Total_Urinary_N = 115.077f;
     b.s().Total_Fecal_N = 230.3f;
@@ -206,8 +206,8 @@ TEST(TotalNitrogenExcretion, UrinaryPlusFecal) {
 
 TEST(NitrogenPartition, PublishesThirtyFourKeysAndSilentCallsLeaveTheSameValues) {
     for (bool advanced : {false, true}) {
-        Bench silent("pelto_b_ration.txt", "Dairy Cow");
-        Bench loud("pelto_b_ration.txt", "Dairy Cow");
+        Bench silent("stage_ration.txt", "Dairy Cow");
+        Bench loud("stage_ration.txt", "Dairy Cow");
         for (Bench* b : {&silent, &loud}) {
             b->settings.AdvancedUrinaryN = advanced;
             b->prepare();
@@ -221,7 +221,7 @@ TEST(NitrogenPartition, PublishesThirtyFourKeysAndSilentCallsLeaveTheSameValues)
         EXPECT_EQ(keys[16], "Predicted_PUN");
         EXPECT_EQ(keys[24], "Milk_NonProtein_N_Retained");
         EXPECT_EQ(keys.back(), "Total_Urinary_N");
-        pelto_b_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::NitrogenPartition);
+        stage_test::expectSameAsPublished(silent.engine, loud.engine, ResultPublisher::NitrogenPartition);
     }
 }
 
