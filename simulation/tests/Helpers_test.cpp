@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "simulation/ShellServices.h"
 #include "simulation/Units.h"
@@ -92,7 +95,8 @@ TEST(Paths, FileAndFolderOfAPath) {
 
 TEST(FileExists, RegularVisibleFilesAndWildcards) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "vesk-fileexists-test";
+    // A folder of this process only: ctest runs tests side by side.
+    const fs::path dir = fs::temp_directory_path() / ("vesk-fileexists-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "herd.vsks") << "x";
