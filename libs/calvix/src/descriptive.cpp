@@ -20,6 +20,19 @@ void clampRange(int32_t upper, int32_t* initial, int32_t* final, int32_t& from, 
     if (initial) *initial = from;
     if (final) *final = to;
 }
+
+// Mean of from..to, leaving out the missing-value marker when asked; count is the values used.
+double meanOver(const Array<double>& a, int32_t from, int32_t to, bool missing, int64_t& count) {
+    double sum = 0;
+    count = 0;
+    for (int64_t i = from; i <= to; ++i) {
+        const double v = a(i);
+        if (missing && v == kMissing) continue;
+        sum += v;
+        ++count;
+    }
+    return detail::fdiv(sum, static_cast<double>(count));
+}
 }  // namespace
 
 void Orvel::STAT_Distance(const Array<double>& x, const Array<double>& y, double& EuclideanD,
@@ -54,15 +67,8 @@ double Orvel::STAT_Mean(const Array<double>& Matrix, int32_t* InitialValue, int3
     if (upper == 0) return 0;
     int32_t from = 0, to = 0;
     clampRange(upper, InitialValue, FinalValue, from, to);
-    double sum = 0;
     int64_t count = 0;
-    for (int64_t i = from; i <= to; ++i) {
-        const double v = Matrix(i);
-        if (Missing && v == kMissing) continue;
-        sum += v;
-        ++count;
-    }
-    return detail::fdiv(sum, static_cast<double>(count));
+    return meanOver(Matrix, from, to, Missing, count);
 }
 
 double Orvel::STAT_Var(const Array<double>& Matrix, int32_t* InitialValue, int32_t* FinalValue,
@@ -71,15 +77,8 @@ double Orvel::STAT_Var(const Array<double>& Matrix, int32_t* InitialValue, int32
     if (upper == 0) return 0;
     int32_t from = 0, to = 0;
     clampRange(upper, InitialValue, FinalValue, from, to);
-    double sum = 0;
     int64_t count = 0;
-    for (int64_t i = from; i <= to; ++i) {
-        const double v = Matrix(i);
-        if (Missing && v == kMissing) continue;
-        sum += v;
-        ++count;
-    }
-    const double mean = detail::fdiv(sum, static_cast<double>(count));
+    const double mean = meanOver(Matrix, from, to, Missing, count);
     double sd = 0, sd2 = 0;
     for (int64_t i = from; i <= to; ++i) {
         const double v = Matrix(i);

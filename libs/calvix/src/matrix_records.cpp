@@ -81,7 +81,20 @@ double eliminate(std::vector<double>& a, int32_t n) {
     return det;
 }
 
-int32_t blockSize(int32_t src, int32_t dest) { return std::min(src, dest); }
+// Lays src over dest from (mPos, nPos), cut to dest's size; each covered cell becomes put(old, new).
+// A block that would fall outside dest is a subscript fault.
+template <class Put>
+Matrix placeBlock(const Matrix& dest, const Matrix& src, int32_t mPos, int32_t nPos, Put put) {
+    Matrix out = dest;
+    const int32_t rows = std::min(src.r, dest.r), cols = std::min(src.c, dest.c);
+    for (int32_t i = 1; i <= rows; ++i)
+        for (int32_t j = 1; j <= cols; ++j) {
+            const int64_t ti = int64_t(i) + mPos - 1, tj = int64_t(j) + nPos - 1;
+            if (ti < 1 || ti > out.r || tj < 1 || tj > out.c) detail::raise(fault::Subscript);
+            out.Element(ti, tj) = put(out.Element(ti, tj), src.Element(i, j));
+        }
+    return out;
+}
 
 }  // namespace
 
@@ -219,27 +232,11 @@ Matrix Orvel::Matrix_InvertMatrix(const Matrix& dMat) {
 }
 
 Matrix Orvel::Matrix_InsertMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int32_t mPos, int32_t nPos) {
-    Matrix out = dMatDest;
-    const int32_t rows = blockSize(dMatSrc.r, dMatDest.r), cols = blockSize(dMatSrc.c, dMatDest.c);
-    for (int32_t i = 1; i <= rows; ++i)
-        for (int32_t j = 1; j <= cols; ++j) {
-            const int64_t ti = int64_t(i) + mPos - 1, tj = int64_t(j) + nPos - 1;
-            if (ti < 1 || ti > out.r || tj < 1 || tj > out.c) detail::raise(fault::Subscript);
-            out.Element(ti, tj) = dMatSrc.Element(i, j);
-        }
-    return out;
+    return placeBlock(dMatDest, dMatSrc, mPos, nPos, [](double, double v) { return v; });
 }
 
 Matrix Orvel::Matrix_CombineMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int32_t mPos, int32_t nPos) {
-    Matrix out = dMatDest;
-    const int32_t rows = blockSize(dMatSrc.r, dMatDest.r), cols = blockSize(dMatSrc.c, dMatDest.c);
-    for (int32_t i = 1; i <= rows; ++i)
-        for (int32_t j = 1; j <= cols; ++j) {
-            const int64_t ti = int64_t(i) + mPos - 1, tj = int64_t(j) + nPos - 1;
-            if (ti < 1 || ti > out.r || tj < 1 || tj > out.c) detail::raise(fault::Subscript);
-            out.Element(ti, tj) = fin(out.Element(ti, tj) + dMatSrc.Element(i, j));
-        }
-    return out;
+    return placeBlock(dMatDest, dMatSrc, mPos, nPos, [](double old, double v) { return fin(old + v); });
 }
 
 Matrix Orvel::Matrix_SwapRow(const Matrix& dMat, int32_t RowA, int32_t RowB) {

@@ -49,6 +49,17 @@ Array<double> table(const double (&c)[8]) {
     return t;
 }
 
+// The upper tail of |z| is Q for z >= 0 and P below zero; the other is its complement.
+void splitTail(double z, double tail, double& P, double& Q) {
+    if (z >= 0) {
+        Q = tail;
+        P = 1 - tail;
+    } else {
+        P = tail;
+        Q = 1 - tail;
+    }
+}
+
 // AS 66 tail beyond z > 1.28 (continued fraction) and central area 0.5 - Phi-part for z <= 1.28.
 double as66Tail(double z, double y) {
     return 0.398942280385 * std::exp(-y) /
@@ -142,13 +153,7 @@ void Orvel::STAT_NormProb2(const double& z, double& P, double& Q, double& pdf) {
     const double zv = z;
     if (std::fabs(zv) > 37) {
         pdf = 0;
-        if (zv > 0) {
-            P = 1;
-            Q = 0;
-        } else {
-            P = 0;
-            Q = 1;
-        }
+        splitTail(zv, 0, P, Q);
         return;
     }
     const double t = std::fabs(zv);
@@ -163,39 +168,21 @@ void Orvel::STAT_NormProb2(const double& z, double& P, double& Q, double& pdf) {
     } else {
         tail = pdf / (t + 1 / (t + 2 / (t + 3 / (t + 4 / (t + 0.65)))));
     }
-    if (zv >= 0) {
-        Q = tail;
-        P = 1 - Q;
-    } else {
-        P = tail;
-        Q = 1 - P;
-    }
+    splitTail(zv, tail, P, Q);
 }
 
 void Orvel::STAT_NormProb3(const double& z, double& P, double& Q, double& pdf) {
     const double zv = z;
     if (std::fabs(zv) > 12.7) {
         pdf = 0;
-        if (zv >= 0) {
-            P = 1;
-            Q = 0;
-        } else {
-            P = 0;
-            Q = 1;
-        }
+        splitTail(zv, 0, P, Q);
         return;
     }
     pdf = 0.398942280385 * std::exp(-0.5 * zv * zv);
     const double t = std::fabs(zv);
     const double y = 0.5 * zv * zv;
     const double tail = t > 1.28 ? as66Tail(t, y) : as66Central(t, y);
-    if (zv >= 0) {
-        Q = tail;
-        P = 1 - tail;
-    } else {
-        P = tail;
-        Q = 1 - tail;
-    }
+    splitTail(zv, tail, P, Q);
 }
 
 void Orvel::STAT_CUMNOR(const double& arg, double& Result, double& ccum) {

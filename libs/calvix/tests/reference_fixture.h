@@ -1,5 +1,5 @@
 #pragma once
-// Reader of the reference files written by tests/gen/b_reference.{py,R}: sections start with a
+// Reader of the reference files written by the scripts in tests/gen: sections start with a
 // "[name] ..." line, every other non-comment line is one row of numbers.
 #include <fstream>
 #include <map>
