@@ -15,10 +15,6 @@ std::map<std::string, std::string> ParseUserDirs(std::string_view text, const st
 // callers' result code (kOpenStarted, kOpenerNotFound, kOpenFailed).
 int StartOpener(const std::string& program, const std::string& arg);
 
-}  // namespace brenix::detail
-
-namespace brenix::detail {
-
 // Equal names without regard to case, by the same folding as NameMatches.
 bool NamesEqual(std::string_view a, std::string_view b);
 

@@ -37,6 +37,7 @@ std::string asciiLower(std::string s) {
 
 struct Entry {
     std::string name;
+    std::string sortKey;  // the name in lower case, worked out once for the sort
     bool directory = false;  // a real directory, never a link to one
     bool linkToDirectory = false;
 };
@@ -52,6 +53,7 @@ std::vector<Entry> listFolder(const std::string& folder) {
         if (ec) break;
         Entry e;
         e.name = it->path().filename().string();
+        e.sortKey = asciiLower(e.name);
         std::error_code sec;
         auto st = it->symlink_status(sec);
         if (sec) continue;
@@ -64,8 +66,7 @@ std::vector<Entry> listFolder(const std::string& folder) {
         entries.push_back(std::move(e));
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        auto la = asciiLower(a.name), lb = asciiLower(b.name);
-        return la != lb ? la < lb : a.name < b.name;
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.name < b.name;
     });
     return entries;
 }
