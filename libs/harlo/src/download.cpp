@@ -19,6 +19,7 @@ const char* const kStartError = "Error starting download.";
 const char* const kInfoError = "Error retrieving file information.";
 const char* const kEarlyClose = "The connection closed before the transfer was complete.";
 const char* const kFileError = "Path/File access error.";
+const char* const kTypeMismatch = "Type mismatch.";
 // A response header longer than this is not one a file server sends.
 constexpr std::size_t kMaxHeader = 64 * 1024;
 
@@ -264,7 +265,7 @@ bool Download::handleHeader() {
     if (requestKind_ == Kind::FileInformation) {
         if (head.status == 404) return fail(kErrNotFound, "2", "Not Found");
         if (head.status < 200 || head.status > 299) return fail(kErrDownload, kLibrary, kInfoError);
-        if (head.badLength) return fail(kErrTypeMismatch, kLibrary, "Type mismatch.");
+        if (head.badLength) return fail(kErrTypeMismatch, kLibrary, kTypeMismatch);
         fileLength_ = head.hasLength ? head.length : 0;
         const uint64_t t = transfer_;
         if (!raise([](DownloadEvents& e) { e.FileInfoRetrieved(); }) || transfer_ != t) return false;
@@ -272,7 +273,7 @@ bool Download::handleHeader() {
         return false;
     }
     if (!head.okPattern) return fail(kErrDownload, kLibrary, kStartError);
-    if (head.badLength) return fail(kErrTypeMismatch, kLibrary, "Type mismatch.");
+    if (head.badLength) return fail(kErrTypeMismatch, kLibrary, kTypeMismatch);
     openLocalFile();
     lengthKnown_ = head.hasLength;
     fileLength_ = head.hasLength ? head.length : 0;

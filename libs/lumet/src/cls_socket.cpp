@@ -316,12 +316,9 @@ void clsSocket::SendData(const Value& data) {
     try {
         if (protocol_ == Protocol::UDP) {
             if (!ensureSocket()) return;
-        } else if (handle_ < 0) {
-            throw RaisedError(kErrWrongState, source, kWrongState);
-        }
-        if (protocol_ == Protocol::UDP) {
             sendBuffer_ = toWire(data);  // one datagram per send
         } else {
+            if (handle_ < 0) throw RaisedError(kErrWrongState, source, kWrongState);
             sendBuffer_ += toWire(data);  // queued behind what the network has not taken yet
         }
         isSending_ = true;
