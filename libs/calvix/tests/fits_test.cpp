@@ -122,8 +122,10 @@ TEST(LeastSquares, WorkedExampleAndFaults) {
 
 TEST(Orthogonal, AgreesWithPrincipalAxis) {
     Orvel o;
+    int blocks = 0;
     for (auto& blk : load()) {
         if (blk.kind != "PERP") continue;
+        ++blocks;
         const auto x = at(1, blk.v["x"]), y = at(1, blk.v["y"]);
         Array<double> res(1, blk.n);
         double a, b, sa = -3, sb = -4, r = 0;
@@ -135,6 +137,7 @@ TEST(Orthogonal, AgreesWithPrincipalAxis) {
         EXPECT_EQ(sa, -3);  // no standard errors are computed
         EXPECT_EQ(sb, -4);
     }
+    EXPECT_GE(blocks, 5);
 }
 
 TEST(Orthogonal, WorkedExamples) {
@@ -260,8 +263,10 @@ TEST(ErrorsInBoth, SearchesEndAndRootsAreBracketedBySignChange) {
 
 TEST(Slopes, AgreeWithPublishedFormulas) {
     Orvel o;
+    int blocks = 0;
     for (auto& blk : load()) {
         if (blk.kind != "SLOPES") continue;
+        ++blocks;
         Array<double> ic(1, 6), sl(1, 6), sic(1, 6), ssl(1, 6);
         o.Reg_Slopes(at(1, blk.v["x"]), at(1, blk.v["y"]), blk.n, ic, sl, sic, ssl);
         for (int k = 1; k <= 6; ++k) {
@@ -271,6 +276,7 @@ TEST(Slopes, AgreeWithPublishedFormulas) {
             near(sic(k), blk.v["SA"][k - 1], 1e-9, "sigintercept");
         }
     }
+    EXPECT_GE(blocks, 5);
 }
 
 TEST(Slopes, WorkedExamplesAndSkippedStatements) {
