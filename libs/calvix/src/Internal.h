@@ -39,6 +39,10 @@ inline double flog(double v) {
 // Str of a whole number: a blank in front of a non-negative number, a minus sign in front of a negative.
 inline std::string strInt(int64_t v) { return (v >= 0 ? " " : "") + std::to_string(v); }
 
+// Continued fraction of the regularised incomplete beta function (modified Lentz) with at most
+// maxit terms; converged tells whether a term changed the value by less than eps before that.
+double betaFraction(double a, double b, double x, double fpMin, double eps, long long maxit, bool& converged);
+
 // Any exception met inside a member, as the numbered error the caller sees.
 OrvelError toOrvelError(std::exception_ptr e);
 

@@ -133,36 +133,48 @@ double Orvel::STAT_PROBF(const double& Fvalue, const double& n1, const double& n
     return STAT_BETAI(a, b, x);
 }
 
-// The published cap of 100 iterations fails for large a or b; the fraction needs a number of
-// terms growing like the square root of the larger one.
-double Orvel::STAT_BETACF(const double& a, const double& b, const double& x) {
-    const double av = a, bv = b, xv = x;
-    const double qab = av + bv, qap = av + 1, qam = av - 1;
-    double c = 1, d = 1 - qab * xv / qap;
-    if (std::fabs(d) < kFpMin) d = kFpMin;
+namespace detail {
+double betaFraction(double a, double b, double x, double fpMin, double eps, long long maxit, bool& converged) {
+    const double qab = a + b, qap = a + 1, qam = a - 1;
+    double c = 1, d = 1 - qab * x / qap;
+    if (std::fabs(d) < fpMin) d = fpMin;
     d = 1 / d;
     double h = d;
-    const double cap = 100 + 30 * std::sqrt(std::max({av, bv, 1.0}));
-    const long long maxit = cap > 1e8 ? 100000000LL : static_cast<long long>(cap);
+    converged = false;
     for (long long m = 1; m <= maxit; ++m) {
         const double md = static_cast<double>(m), m2 = 2 * md;
-        double aa = md * (bv - md) * xv / ((qam + m2) * (av + m2));
+        double aa = md * (b - md) * x / ((qam + m2) * (a + m2));
         d = 1 + aa * d;
-        if (std::fabs(d) < kFpMin) d = kFpMin;
+        if (std::fabs(d) < fpMin) d = fpMin;
         c = 1 + aa / c;
-        if (std::fabs(c) < kFpMin) c = kFpMin;
+        if (std::fabs(c) < fpMin) c = fpMin;
         d = 1 / d;
         h *= d * c;
-        aa = -(av + md) * (qab + md) * xv / ((av + m2) * (qap + m2));
+        aa = -(a + md) * (qab + md) * x / ((a + m2) * (qap + m2));
         d = 1 + aa * d;
-        if (std::fabs(d) < kFpMin) d = kFpMin;
+        if (std::fabs(d) < fpMin) d = fpMin;
         c = 1 + aa / c;
-        if (std::fabs(c) < kFpMin) c = kFpMin;
+        if (std::fabs(c) < fpMin) c = fpMin;
         d = 1 / d;
         const double del = d * c;
         h *= del;
-        if (std::fabs(del - 1) < kEps) return h;
+        if (std::fabs(del - 1) < eps) {
+            converged = true;
+            break;
+        }
     }
+    return h;
+}
+}  // namespace detail
+
+// The published cap of 100 iterations fails for large a or b; the fraction needs a number of
+// terms growing like the square root of the larger one.
+double Orvel::STAT_BETACF(const double& a, const double& b, const double& x) {
+    const double cap = 100 + 30 * std::sqrt(std::max({a, b, 1.0}));
+    const long long maxit = cap > 1e8 ? 100000000LL : static_cast<long long>(cap);
+    bool converged = false;
+    const double h = detail::betaFraction(a, b, x, kFpMin, kEps, maxit, converged);
+    if (converged) return h;
     notify("BETACF function: a or b too big and/or MAXIT too small", Icon::None);
     return kNaN;
 }

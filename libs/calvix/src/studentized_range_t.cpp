@@ -12,32 +12,8 @@ namespace {
 // Regularised incomplete beta I_x(a, b) to double precision by the continued fraction (modified
 // Lentz); the t quantile needs tails far more accurate than the library's 3E-07 routine gives.
 double betacfTight(double a, double b, double x) {
-    constexpr double fpmin = 1e-300;
-    const double qab = a + b, qap = a + 1, qam = a - 1;
-    double c = 1, d = 1 - qab * x / qap;
-    if (std::fabs(d) < fpmin) d = fpmin;
-    d = 1 / d;
-    double h = d;
-    for (int m = 1; m <= 100000; ++m) {
-        const int m2 = 2 * m;
-        double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
-        d = 1 + aa * d;
-        if (std::fabs(d) < fpmin) d = fpmin;
-        c = 1 + aa / c;
-        if (std::fabs(c) < fpmin) c = fpmin;
-        d = 1 / d;
-        h *= d * c;
-        aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
-        d = 1 + aa * d;
-        if (std::fabs(d) < fpmin) d = fpmin;
-        c = 1 + aa / c;
-        if (std::fabs(c) < fpmin) c = fpmin;
-        d = 1 / d;
-        const double del = d * c;
-        h *= del;
-        if (std::fabs(del - 1) < 1e-16) break;
-    }
-    return h;
+    bool converged = false;
+    return detail::betaFraction(a, b, x, 1e-300, 1e-16, 100000, converged);
 }
 
 // I_x(a, b) given both x and 1 - x, so that neither is formed by cancellation.
