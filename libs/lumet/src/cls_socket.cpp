@@ -32,6 +32,11 @@ RaisedError resourced(const RaisedError& e, const char* source) {
     return RaisedError(e.number(), source, e.description());
 }
 
+// A raised error whose text is the table's text for its number.
+RaisedError tableError(int32_t number, const char* source) {
+    return RaisedError(number, source, GetErrorDescription(number));
+}
+
 RaisedError overflowError(const char* source) {
     return RaisedError(kErrOverflow, source, "Overflow");
 }
@@ -153,7 +158,7 @@ void clsSocket::Connect(const std::optional<std::string>& remoteHost, std::optio
             remotePort_ = static_cast<int32_t>(*remotePort);
         }
         if (remoteHost_.empty())
-            throw RaisedError(kErrAddrNotAvail, source, GetErrorDescription(kErrAddrNotAvail));
+            throw tableError(kErrAddrNotAvail, source);
         pendingAfterLookup_ = 0;
         in_addr a{};
         if (inet_pton(AF_INET, remoteHost_.c_str(), &a) != 1) {
@@ -161,7 +166,7 @@ void clsSocket::Connect(const std::optional<std::string>& remoteHost, std::optio
             lookupHandle_ = pump_.startLookup(remoteHost_, weak_from_this());
             if (lookupHandle_ == 0) {
                 destroySocket();
-                throw RaisedError(10055, source, GetErrorDescription(10055));
+                throw tableError(10055, source);
             }
             return;
         }
@@ -212,7 +217,7 @@ void clsSocket::Bind(int32_t& localPort, std::string& localIP) {
         sa.sin_port = htons(static_cast<uint16_t>(localPort_));
         sa.sin_addr.s_addr = htonl(INADDR_ANY);
         if (!localIP_.empty() && inet_pton(AF_INET, localIP_.c_str(), &sa.sin_addr) != 1) {
-            throw RaisedError(10022, source, GetErrorDescription(10022));
+            throw tableError(10022, source);
         }
         if (protocol_ == Protocol::TCP) {
             // A restarted server must not wait for the old connections' TIME_WAIT.
@@ -344,10 +349,10 @@ void clsSocket::sendBufferedData() {
         sent = ::sendto(handle_, sendBuffer_.data(), length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa),
                         sizeof sa);
     } else {
-        if (remoteHost_.empty()) throw RaisedError(10039, source, GetErrorDescription(10039));
+        if (remoteHost_.empty()) throw tableError(10039, source);
         pendingAfterLookup_ = 1;
         lookupHandle_ = pump_.startLookup(remoteHost_, weak_from_this());
-        if (lookupHandle_ == 0) throw RaisedError(10055, source, GetErrorDescription(10055));
+        if (lookupHandle_ == 0) throw tableError(10055, source);
     }
     if (sent < 0) {
         const int err = errno;

@@ -54,6 +54,11 @@ struct EventPump::Shared {
     Resolver resolver = systemResolve;
     int wakeFd = -1;
 
+    Resolver currentResolver() {
+        std::lock_guard lock(mutex);
+        return resolver;
+    }
+
     void push(Item item) {
         {
             std::lock_guard lock(mutex);
@@ -93,12 +98,7 @@ void EventPump::setResolver(Resolver resolver) {
 }
 
 LookupResult EventPump::resolveNow(const std::string& hostName) const {
-    Resolver resolver;
-    {
-        std::lock_guard lock(shared_->mutex);
-        resolver = shared_->resolver;
-    }
-    return resolver(hostName);
+    return shared_->currentResolver()(hostName);
 }
 
 uint64_t EventPump::attach(int fd, std::weak_ptr<PumpClient> client) {
@@ -143,11 +143,7 @@ void EventPump::post(uint64_t token, int event) {
 uint32_t EventPump::startLookup(const std::string& hostName, std::weak_ptr<PumpClient> client) {
     uint32_t handle = nextLookup_++;
     if (handle == 0) handle = nextLookup_++;
-    Resolver resolver;
-    {
-        std::lock_guard lock(shared_->mutex);
-        resolver = shared_->resolver;
-    }
+    Resolver resolver = shared_->currentResolver();
     try {
         std::thread([shared = shared_, resolver = std::move(resolver), hostName, handle] {
             Shared::Item item;
