@@ -331,73 +331,56 @@ void Quillet::ReadProperties(const PropertyBag& store) {
     // "Font" is assigned as a property and gives its notice.
     reading_ = true;
     // Each key by itself: one that cannot be converted or is refused is skipped.
-    auto key = [&](const char* name, const QVariant& def, const std::function<bool(const QVariant&)>& apply) {
+    auto key = [&](const char* name, const QVariant& def, const std::function<void(const QVariant&)>& apply) {
         try {
             apply(store.Read(QString::fromLatin1(name), def));
         } catch (const std::exception&) {
         }
     };
     auto set = [](auto& target, auto value) {
-        if (!value) return false;
-        target = *value;
-        return true;
+        if (value) target = *value;
     };
-    key("MinValue", 0.0f, [&](const QVariant& v) { return set(minValue_, singleOf(v)); });
-    key("MaxValue", 100.0f, [&](const QVariant& v) { return set(maxValue_, singleOf(v)); });
-    key("Natural", true, [&](const QVariant& v) { return set(natural_, boolOf(v)); });
-    key("Text", QStringLiteral("0"), [&](const QVariant& v) {
-        box_->setText(v.toString());
-        return true;
-    });
+    key("MinValue", 0.0f, [&](const QVariant& v) { set(minValue_, singleOf(v)); });
+    key("MaxValue", 100.0f, [&](const QVariant& v) { set(maxValue_, singleOf(v)); });
+    key("Natural", true, [&](const QVariant& v) { set(natural_, boolOf(v)); });
+    key("Text", QStringLiteral("0"), [&](const QVariant& v) { box_->setText(v.toString()); });
     key("Enabled", true, [&](const QVariant& v) {
         auto b = boolOf(v);
         if (b) box_->setEnabled(*b);
-        return b.has_value();
     });
     key("Font", ambient, [&](const QVariant& v) {
         QFont f;
         if (v.typeId() == QMetaType::QFont)
             f = v.value<QFont>();
         else if (!f.fromString(v.toString()))
-            return false;
+            return;
         box_->setFont(f);
         emit PropertyChanged(QStringLiteral("Font"));
-        return true;
     });
     key("ForeColor", kWindowText, [&](const QVariant& v) {
         auto c = colourValueOf(v);
         if (c) foreColor_ = *c;
         applyColours();
-        return c.has_value();
     });
     key("BackColor", kWindowBackground, [&](const QVariant& v) {
         auto c = colourValueOf(v);
         if (c) backColor_ = *c;
         applyColours();
-        return c.has_value();
     });
-    key("Units", QString(), [&](const QVariant& v) {
-        units_ = v.toString();
-        return true;
-    });
-    key("DecFormat", QStringLiteral("0"), [&](const QVariant& v) {
-        decFormat_ = v.toString();
-        return true;
-    });
+    key("Units", QString(), [&](const QVariant& v) { units_ = v.toString(); });
+    key("DecFormat", QStringLiteral("0"), [&](const QVariant& v) { decFormat_ = v.toString(); });
     key("FontSize", 0.0f, [&](const QVariant& v) {
         auto s = singleOf(v);
-        if (!s) return false;
+        if (!s) return;
         QFont f = box_->font();
         if (*s <= 0) throw InvalidPropertyValue("FontSize");
         f.setPointSizeF(*s);
         box_->setFont(f);
-        return true;
     });
     auto int16Key = [&](const char* name, qint16 def, void (Quillet::*setter)(qint16)) {
         key(name, def, [&, setter](const QVariant& v) {
             auto n = integerOf(v, INT16_MIN, INT16_MAX);
             if (n) (this->*setter)(static_cast<qint16>(*n));
-            return n.has_value();
         });
     };
     int16Key("Alignment", 2, &Quillet::setAlignment);
@@ -406,27 +389,18 @@ void Quillet::ReadProperties(const PropertyBag& store) {
     key("SelLength", 0, [&](const QVariant& v) {
         auto n = integerOf(v, INT32_MIN, INT32_MAX);
         if (n) setSelLength(static_cast<qint32>(*n));
-        return n.has_value();
     });
     key("SelStart", 0, [&](const QVariant& v) {
         auto n = integerOf(v, INT32_MIN, INT32_MAX);
         if (n) setSelStart(static_cast<qint32>(*n));
-        return n.has_value();
     });
-    key("SelText", QString(), [&](const QVariant& v) {
-        box_->insert(v.toString());
-        return true;
-    });
-    key("TextBoxName", QString(), [&](const QVariant& v) {
-        textBoxName_ = v.toString();
-        return true;
-    });
+    key("SelText", QString(), [&](const QVariant& v) { box_->insert(v.toString()); });
+    key("TextBoxName", QString(), [&](const QVariant& v) { textBoxName_ = v.toString(); });
     key("EuropeSettings", qint16(0), [&](const QVariant& v) {
         auto n = integerOf(v, INT16_MIN, INT16_MAX);
         if (n) europeSettings_ = static_cast<qint16>(*n);  // kept as stored, not reduced to 0/1
-        return n.has_value();
     });
-    key("Value", 0.0, [&](const QVariant& v) { return set(storedValue_, numberOf(v)); });
+    key("Value", 0.0, [&](const QVariant& v) { set(storedValue_, numberOf(v)); });
     reading_ = false;
 }
 
