@@ -3,16 +3,13 @@
 #include <array>
 
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
+using engine::sng;
+
+namespace {
 
 // Met, Lys, Arg, Thr, Leu, Ile, Val, His, Phe, Trp; g per 100 g of protein.
 constexpr std::array<float, 10> kBacterialNonCellWall{2.68f, 8.2f,  6.96f, 5.59f, 7.51f,

@@ -5,23 +5,15 @@
 #include <string>
 
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
+
+using engine::netEnergyGain;
+using engine::netEnergyMaintenance;
+using engine::sng;
+
 namespace {
-
-float sng(double v) {
-    return static_cast<float>(v);
-}
-
-double nemPolynomial(double m) {
-    return 1.37 * m - 0.138 * std::pow(m, 2.0) + 0.0105 * std::pow(m, 3.0) - 1.12;
-}
-double negPolynomial(double m) {
-    return 1.42 * m - 0.174 * std::pow(m, 2.0) + 0.0122 * std::pow(m, 3.0) - 1.65;
-}
 
 struct DiscountCoefficients {
     double a0, a1, a2, a3, a4;
@@ -136,9 +128,9 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
             s.NEm_Conc_x[i] = s.NEl_Conc_x[i];
         } else if (s.MEng_Conc_x[i] != 0) {
             const double m = s.MEng_Conc_x[i];
-            s.NEm_Conc_x[i] = sng(nemPolynomial(m));
+            s.NEm_Conc_x[i] = sng(netEnergyMaintenance(m));
             if (s.NEm_Conc_x[i] < 0) s.NEm_Conc_x[i] = 0;
-            s.NEg_Conc_x[i] = sng(negPolynomial(m));
+            s.NEg_Conc_x[i] = sng(netEnergyGain(m));
             if (s.NEg_Conc_x[i] < 0) s.NEg_Conc_x[i] = 0;
         }
         s.NEl_x[i] = sng(q * s.NEl_Conc_x[i]);
@@ -172,10 +164,10 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
     if (lactatingDairy && Group.BreedType == "Dairy")
         s.TotalNEmConc = s.TotalNElConc;
     else
-        s.TotalNEmConc = sng(nemPolynomial(s.TotalMEConc));
+        s.TotalNEmConc = sng(netEnergyMaintenance(s.TotalMEConc));
     if (Group.Additive.find("Ionophore") != std::string::npos && !Group.AddedFat)
         s.TotalNEmConc = sng(s.TotalNEmConc * 1.12);
-    s.TotalNEgConc = sng(negPolynomial(s.TotalMEConc));
+    s.TotalNEgConc = sng(netEnergyGain(s.TotalMEConc));
 
     s.BactN = sng(s.TotalDiscTDN / 100.0 * dmFed * 1000 * 0.13 * s.eNDFAdj * 0.16);
     s.RuminalNBal =

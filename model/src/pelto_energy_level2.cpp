@@ -7,18 +7,9 @@
 
 namespace vesk {
 
+using engine::netEnergyGain;
+using engine::netEnergyMaintenance;
 using engine::redimFeeds;
-
-namespace {
-
-double netEnergyMaintenance(double m) {
-    return 1.37 * m - 0.138 * std::pow(m, 2) + 0.0105 * std::pow(m, 3) - 1.12;
-}
-double netEnergyGain(double m) {
-    return 1.42 * m - 0.174 * std::pow(m, 2) + 0.0122 * std::pow(m, 3) - 1.65;
-}
-
-}  // namespace
 
 void Pelto::EnergyLevel2(AnimalGroupClass& Group, const FeedCollection& /*Feeds*/) {
     const int n = s.NumFeeds;

@@ -4,18 +4,11 @@
 #include <string>
 
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
-
-}  // namespace
+using engine::sng;
 
 void Pelto::GrowthRequirements(AnimalGroupClass& Group, bool Silent) {
     const std::string& type = Group.AnimalType;

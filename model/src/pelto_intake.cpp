@@ -4,18 +4,11 @@
 #include <string>
 
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
-
-}  // namespace
+using engine::sng;
 
 void Pelto::PredictedDMI(AnimalGroupClass& Group, const ModelEnvironment& Environment, bool Silent) {
     const double temp = Environment.item("Temp");

@@ -6,16 +6,13 @@
 
 #include "basic/VbError.h"
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
+using engine::sng;
+
+namespace {
 
 // Effective temperature index: T in °C, H relative humidity in %, W wind in m/s, S hours of sun.
 double effectiveTemperatureIndex(double t, double h, double w, double sun) {

@@ -1,18 +1,11 @@
 // Phosphorus, potassium and nitrogen eaten, the nitrogen of feces, the partition of nitrogen by
 // function into retained and urinary nitrogen, and the total nitrogen excreted.
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
-
-}  // namespace
+using engine::sng;
 
 void Pelto::FeedPhosphorusPotassium(AnimalGroupClass& /*Group*/, const FeedCollection& /*Feeds*/) {
     const int n = s.NumFeeds;

@@ -1,18 +1,11 @@
 // Ruminal nitrogen results and the MP, ruminal N, peptide and bacterial N balances with the
 // energy cost of excreting surplus nitrogen as urea.
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
-
-}  // namespace
+using engine::sng;
 
 void Pelto::RuminalNitrogen(AnimalGroupClass& Group, const FeedCollection& Feeds) {
     RuminalNitrogenBalance(Group, Feeds);

@@ -4,16 +4,13 @@
 #include <string>
 
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
+using engine::sng;
+
+namespace {
 
 void dimension(basic::BoundedArray<float>& a, int lower, int upper) {
     a.redim(lower, upper);

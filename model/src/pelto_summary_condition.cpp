@@ -6,18 +6,11 @@
 
 #include "basic/Format.h"
 #include "model/Pelto.h"
-#include "simulation/AnimalGroupClass.h"
-#include "simulation/FeedClass.h"
-#include "simulation/ProgramSettings.h"
+#include "pelto_util.h"
 
 namespace vesk::pelto_b {
-namespace {
 
-float sng(double v) {
-    return static_cast<float>(v);
-}
-
-}  // namespace
+using engine::sng;
 
 void SummaryConditionAndManure(Pelto& engine, AnimalGroupClass& Group, const FeedCollection& /*Feeds*/,
                                bool Silent) {

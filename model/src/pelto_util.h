@@ -8,6 +8,19 @@
 
 namespace vesk::engine {
 
+// A value stored as a Single.
+inline float sng(double v) {
+    return static_cast<float>(v);
+}
+
+// Net energy for maintenance and for gain (Mcal/kg DM) from an ME concentration.
+inline double netEnergyMaintenance(double me) {
+    return 1.37 * me - 0.138 * std::pow(me, 2) + 0.0105 * std::pow(me, 3) - 1.12;
+}
+inline double netEnergyGain(double me) {
+    return 1.42 * me - 0.174 * std::pow(me, 2) + 0.0122 * std::pow(me, 3) - 1.65;
+}
+
 // A per-feed array for this run, 1..NumFeeds, every element 0.
 inline void redimFeeds(basic::BoundedArray<float>& a, int numFeeds) {
     a.redim(1, numFeeds);
