@@ -37,7 +37,7 @@ std::string asciiLower(std::string s) {
 
 struct Entry {
     std::string name;
-    std::string sortKey;  // the name in lower case, worked out once for the sort
+    std::string sortKey;     // the name in lower case, worked out once for the sort
     bool directory = false;  // a real directory, never a link to one
     bool linkToDirectory = false;
 };
@@ -91,6 +91,9 @@ void searchFolder(std::vector<std::string>& matches, const std::string& root, co
 }
 
 std::optional<std::string> findInTree(const std::string& root, const std::string& fileName) {
+    // A partial path ("docs/a.pdf") has to match the end of the path found.
+    const bool partial = fileName.find('/') != std::string::npos;
+    const std::string tail = "/" + fileName;
     std::vector<std::string> subFolders;
     for (const auto& e : listFolder(root)) {
         if (e.directory) {
@@ -99,14 +102,11 @@ std::optional<std::string> findInTree(const std::string& root, const std::string
         }
         if (e.linkToDirectory) continue;
         std::string path = root + e.name;
-        if (fileName.find('/') == std::string::npos) {
+        if (!partial) {
             if (detail::NamesEqual(e.name, fileName)) return path;
-        } else {
-            // A partial path ("docs/a.pdf") has to match the end of the path found.
-            std::string tail = "/" + fileName;
-            if (path.size() >= tail.size() &&
-                detail::NamesEqual(path.substr(path.size() - tail.size()), tail))
-                return path;
+        } else if (path.size() >= tail.size() &&
+                   detail::NamesEqual(std::string_view(path).substr(path.size() - tail.size()), tail)) {
+            return path;
         }
     }
     for (const auto& sub : subFolders)
