@@ -134,7 +134,8 @@ double Orvel::STAT_PROBF(const double& Fvalue, const double& n1, const double& n
 }
 
 namespace detail {
-double betaFraction(double a, double b, double x, double fpMin, double eps, long long maxit, bool& converged) {
+double betaFraction(double a, double b, double x, double fpMin, double eps, long long maxit,
+                    bool& converged) {
     const double qab = a + b, qap = a + 1, qam = a - 1;
     double c = 1, d = 1 - qab * x / qap;
     if (std::fabs(d) < fpMin) d = fpMin;

@@ -157,8 +157,7 @@ void clsSocket::Connect(const std::optional<std::string>& remoteHost, std::optio
             if (*remotePort < 0 || *remotePort > 65535) throw overflowError(source);
             remotePort_ = static_cast<int32_t>(*remotePort);
         }
-        if (remoteHost_.empty())
-            throw tableError(kErrAddrNotAvail, source);
+        if (remoteHost_.empty()) throw tableError(kErrAddrNotAvail, source);
         pendingAfterLookup_ = 0;
         in_addr a{};
         if (inet_pton(AF_INET, remoteHost_.c_str(), &a) != 1) {
