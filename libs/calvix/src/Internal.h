@@ -36,6 +36,15 @@ inline double flog(double v) {
     return fin(std::log(v));
 }
 
+// Midpoint of two non-negative indices; a half goes to the even neighbour, as the platform's
+// integer conversion rounds.
+inline int64_t evenMidpoint(int64_t a, int64_t b) {
+    const int64_t sum = a + b;
+    int64_t mid = sum / 2;
+    if (sum % 2 != 0 && mid % 2 != 0) ++mid;
+    return mid;
+}
+
 // Str of a whole number: a blank in front of a non-negative number, a minus sign in front of a negative.
 inline std::string strInt(int64_t v) { return (v >= 0 ? " " : "") + std::to_string(v); }
 

@@ -20,10 +20,7 @@ void exchange(Array<double>& a, int64_t i, int64_t j) { std::swap(a(i), a(j)); }
 double Orvel::Sort_selectf(const int32_t& k, const int32_t& n, Array<double>& arr) {
     int64_t l = 1, ir = n;
     while (ir - l > 1) {
-        const int64_t sum = l + ir;
-        int64_t mid = sum / 2;
-        if (sum % 2 != 0 && mid % 2 != 0) ++mid;  // a half goes to the even neighbour
-        exchange(arr, mid, l + 1);
+        exchange(arr, detail::evenMidpoint(l, ir), l + 1);
         if (arr(l) > arr(ir)) exchange(arr, l, ir);
         if (arr(l + 1) > arr(ir)) exchange(arr, l + 1, ir);
         if (arr(l) > arr(l + 1)) exchange(arr, l, l + 1);

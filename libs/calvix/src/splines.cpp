@@ -100,9 +100,7 @@ double splint(const Array<double>& X, const Array<double>& Y, const Array<double
               double x, bool& zeroWidth) {
     int32_t klo = lo, khi = hi;
     while (khi - klo > 1) {
-        const int32_t sum = khi + klo;
-        int32_t k = sum / 2;
-        if (sum % 2 != 0 && k % 2 != 0) ++k;  // a half goes to the even neighbour
+        const auto k = static_cast<int32_t>(detail::evenMidpoint(klo, khi));
         if (X(k) > x)
             khi = k;
         else
