@@ -13,19 +13,14 @@ using namespace calvix;
 
 namespace {
 
+using testdata::r;
+using testdata::scipy;
+
 struct ClassicalTests : ::testing::Test {
     Orvel o;
     std::vector<std::string> notes;
     void SetUp() override {
         o.setNotifier([this](const std::string&, const std::string& text, Icon) { notes.push_back(text); });
-    }
-    static const std::map<std::string, testdata::Rows>& r() {
-        static const auto d = testdata::load("stats_r.txt");
-        return d;
-    }
-    static const std::map<std::string, testdata::Rows>& scipy() {
-        static const auto d = testdata::load("stats_scipy.txt");
-        return d;
     }
     Array<double> sample(int k) const {
         return Array<double>::fromVector(1, testdata::section(r(), "samples")[k]);

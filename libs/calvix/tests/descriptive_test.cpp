@@ -13,15 +13,13 @@ using namespace calvix;
 
 namespace {
 
+using testdata::scipy;
+
 struct DescriptiveStats : ::testing::Test {
     Orvel o;
     std::vector<std::string> notes;
     void SetUp() override {
         o.setNotifier([this](const std::string&, const std::string& text, Icon) { notes.push_back(text); });
-    }
-    static const std::map<std::string, testdata::Rows>& scipy() {
-        static const auto d = testdata::load("stats_scipy.txt");
-        return d;
     }
 };
 

@@ -12,6 +12,9 @@ using namespace calvix;
 
 namespace {
 
+using testdata::r;
+using testdata::scipy;
+
 struct Fixture : ::testing::Test {
     Orvel o;
     std::vector<std::string> notes;
@@ -20,14 +23,6 @@ struct Fixture : ::testing::Test {
             EXPECT_EQ(title, "Calvix");
             notes.push_back(text);
         });
-    }
-    static const std::map<std::string, testdata::Rows>& scipy() {
-        static const auto d = testdata::load("stats_scipy.txt");
-        return d;
-    }
-    static const std::map<std::string, testdata::Rows>& r() {
-        static const auto d = testdata::load("stats_r.txt");
-        return d;
     }
 };
 

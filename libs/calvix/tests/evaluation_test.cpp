@@ -13,16 +13,11 @@ using namespace calvix;
 
 namespace {
 
+using testdata::r;
+using testdata::scipy;
+
 struct ModelEvaluation : ::testing::Test {
     Orvel o;
-    static const std::map<std::string, testdata::Rows>& r() {
-        static const auto d = testdata::load("stats_r.txt");
-        return d;
-    }
-    static const std::map<std::string, testdata::Rows>& scipy() {
-        static const auto d = testdata::load("stats_scipy.txt");
-        return d;
-    }
 };
 
 struct Measures {

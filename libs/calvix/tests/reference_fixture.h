@@ -39,4 +39,14 @@ inline const Rows& section(const std::map<std::string, Rows>& all, const std::st
     return it->second;
 }
 
+// The statistics references of R and SciPy, which several test programs share; each is read once.
+inline const std::map<std::string, Rows>& r() {
+    static const auto d = load("stats_r.txt");
+    return d;
+}
+inline const std::map<std::string, Rows>& scipy() {
+    static const auto d = load("stats_scipy.txt");
+    return d;
+}
+
 }  // namespace calvix::testdata
