@@ -61,11 +61,11 @@ int ageInDays(float ageMonths) {
 
 }  // namespace
 
-float BreedDryNEmMult(std::string_view breedName) {
-    return breedCoefficients(breedName).dry;
+float Pelto::BreedDryNEmMult(std::string_view BreedName) {
+    return breedCoefficients(BreedName).dry;
 }
-float BreedLactNEmMult(std::string_view breedName) {
-    return breedCoefficients(breedName).lact;
+float Pelto::BreedLactNEmMult(std::string_view BreedName) {
+    return breedCoefficients(BreedName).lact;
 }
 
 void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollection& /*Feeds*/,

@@ -18,7 +18,7 @@ void dimension(basic::BoundedArray<float>& a, int lower, int upper) {
 
 }  // namespace
 
-void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& Feeds, bool Silent) {
+void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& /*Feeds*/, bool Silent) {
     const std::string& type = Group.AnimalType;
 
     // Energy and protein by function: 1 maintenance, 2 pregnancy, 3 lactation, 4 growth,
@@ -184,7 +184,7 @@ void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& Feeds,
     s.SecondLimitAA = s.AABalance[s.SecondLimitAANum];
     if (!Silent) PublishRange(ResultPublisher::SummaryResults, "FirstLimitAANum", "AALactAllowed(x)");
 
-    pelto_b::SummaryConditionAndManure(*this, Group, Feeds, Silent);
+    SummaryConditionAndManure(Group, Silent);
 }
 
 }  // namespace vesk

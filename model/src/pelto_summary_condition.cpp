@@ -1,4 +1,4 @@
-// Summary, second half: days to change condition, fibre requirement, diet concentrations,
+// Summary results after the balances: days to change condition, fibre requirement, diet concentrations,
 // ruminal pH, protein and rumen values, manure, DCAB, and the maintenance intake and retained
 // energy the next pass works with.
 #include <cmath>
@@ -8,19 +8,17 @@
 #include "model/Pelto.h"
 #include "pelto_util.h"
 
-namespace vesk::pelto_b {
+namespace vesk {
 
 using engine::sng;
 
-void SummaryConditionAndManure(Pelto& engine, AnimalGroupClass& Group, const FeedCollection& /*Feeds*/,
-                               bool Silent) {
-    PeltoState& s = engine.s;
+void Pelto::SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent) {
     const std::string& type = Group.AnimalType;
     const double meDiff0 = s.MEDiff_x[0];
     const double dmFed = Group.TotalDMFed;
     const bool levelTwo = !s.OptLevelOne;
     auto publish = [&](std::string_view first, std::string_view last) {
-        if (!Silent) engine.PublishRange(ResultPublisher::SummaryResults, first, last);
+        if (!Silent) PublishRange(ResultPublisher::SummaryResults, first, last);
     };
 
     // Body condition.
@@ -168,4 +166,4 @@ void SummaryConditionAndManure(Pelto& engine, AnimalGroupClass& Group, const Fee
     publish("RE", "RE");
 }
 
-}  // namespace vesk::pelto_b
+}  // namespace vesk

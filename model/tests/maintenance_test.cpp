@@ -39,8 +39,8 @@ TEST(MaintenanceBreedTables, CoefficientsByBreedName) {
         {"", 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BreedDryNEmMult(c.breed), c.dry) << c.breed;
-        EXPECT_EQ(BreedLactNEmMult(c.breed), c.lact) << c.breed;
+        EXPECT_EQ(Pelto::BreedDryNEmMult(c.breed), c.dry) << c.breed;
+        EXPECT_EQ(Pelto::BreedLactNEmMult(c.breed), c.lact) << c.breed;
     }
 }
 

@@ -225,7 +225,7 @@ TEST(SummaryBalances, GainAndMilkTheAminoAcidsAllow) {
 }
 
 TEST(SummaryBalances, PublishesItsBlocksInOrderAtEachLevel) {
-    const std::vector<std::string> firstHalf{
+    const std::vector<std::string> balanceKeys{
         "MEAvail(x)",       "MEReq(x)",         "MEDiff(x)",           "perMEDiffTotal",
         "MPAvail(x)",       "MPReq(x)",         "MPDiff(x)",           "perMPDiffTotal",
         "PredictedDMI",     "ActualDMI",        "TargetADGwConceptus", "TargetADGwoConceptus",
@@ -245,7 +245,7 @@ TEST(SummaryBalances, PublishesItsBlocksInOrderAtEachLevel) {
         loud.engine.SummaryResults(loud.group, loud.fx.feeds, false);
         const std::vector<std::string> keys = keysOf(loud.engine.Results());
         ASSERT_EQ(keys.size(), levelOne ? 62u : 65u);
-        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 30), firstHalf);
+        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 30), balanceKeys);
         EXPECT_EQ(loud.engine.Results().array("MEAvail(x)").size(), 6);
         EXPECT_EQ(loud.engine.Results().array("AAGainAllowed(x)").lbound, 0);
         EXPECT_EQ(loud.engine.Results().longValue("SecondLimitAANum"), loud.s().SecondLimitAANum);

@@ -1,4 +1,4 @@
-// Summary, second half: condition, fibre, diet, rumen and manure values, DCAB, and the maintenance
+// Summary results after the balances: condition, fibre, diet, rumen and manure values, DCAB, and the maintenance
 // intake and retained energy recomputed for the next pass.
 #include <string>
 #include <vector>
@@ -304,7 +304,7 @@ TEST(SummaryCondition, WithoutDietEnergyTheMaintenanceIntakeIsZero) {
     EXPECT_EQ(b.s().Im, 0.0f);
 }
 
-TEST(SummaryCondition, SecondHalfKeysInOrder) {
+TEST(SummaryCondition, PublishesConditionToRetainedEnergyKeysInOrder) {
     const std::vector<std::string> levelTwo{"CondScoreMsg",
                                             "Reserves_WG",
                                             "eNDFReq",

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "basic/KeyedCollection.h"
 #include "model/ModelResults.h"
@@ -86,6 +86,10 @@ public:
     static float BreedMilkFat(std::string_view BreedName);
     static float BreedMilkProtein(std::string_view BreedName);
     static float BreedFirstBreedingFraction(std::string_view BreedName);
+    // The breed's basal maintenance coefficient (Mcal/d per kg SBW^0.75) for non-lactating and
+    // for lactating animals.
+    static float BreedDryNEmMult(std::string_view BreedName);
+    static float BreedLactNEmMult(std::string_view BreedName);
 
     // Publishing helpers for the stage procedures: each adds the current value of the engine
     // variable behind a key, skipping keys not published at the run's level.
@@ -106,6 +110,9 @@ public:
 
 private:
     void publishRow(int keyId);
+    // The summary values after the balances (condition, fibre, diet, rumen, manure, DCAB and the
+    // recomputed maintenance intake and retained energy); SummaryResults ends with it.
+    void SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent);
 
     ModelResults results_;
     const ProgramSettings* settings_ = nullptr;

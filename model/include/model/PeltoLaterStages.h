@@ -1,16 +1,8 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
-
 #include "basic/BoundedArray.h"
-#include "basic/KeyedCollection.h"
 
 namespace vesk {
-
-class Pelto;
-struct AnimalGroupClass;
-struct FeedClass;
 
 // Engine values shared between the maintenance, intake, growth, amino-acid, nitrogen and
 // summary stages that are not published as results. Every run starts from a fresh copy.
@@ -53,17 +45,5 @@ struct PeltoLaterStages {
     float CPPerBW = 0;
     float MilkPerBW = 0;
 };
-
-// The breed's basal maintenance coefficient (Mcal/d per kg SBW^0.75) for non-lactating and for
-// lactating animals; 0 for a breed not in the tables. Names are compared exactly.
-float BreedDryNEmMult(std::string_view breedName);
-float BreedLactNEmMult(std::string_view breedName);
-
-namespace pelto_b {
-// The second half of the summary stage (condition, fibre, diet, rumen, manure, DCAB and the
-// recomputed maintenance intake and retained energy); SummaryResults runs it after the first.
-void SummaryConditionAndManure(Pelto& engine, AnimalGroupClass& Group,
-                               const basic::KeyedCollection<std::shared_ptr<FeedClass>>& Feeds, bool Silent);
-}  // namespace pelto_b
 
 }  // namespace vesk
