@@ -81,6 +81,24 @@ void readLine(basic::LineReader& in, Record& r, const Line<Record>& line) {
         line.member);
 }
 
+// "1.0.23": the version as the first line of a file records it after its fixed start.
+inline std::string versionText(ProgramVersion version) {
+    return basic::textForm(int32_t{version.major}) + "." + basic::textForm(int32_t{version.minor}) + "." +
+           basic::textForm(int32_t{version.revision});
+}
+
+// The three whole numbers that follow the line's first prefixLength characters; anything else
+// raises VbError.
+inline void checkVersionLine(const std::string& line, size_t prefixLength) {
+    const std::string text = line.size() > prefixLength ? line.substr(prefixLength) : std::string();
+    const size_t p1 = text.find('.');
+    const size_t p2 = p1 == std::string::npos ? p1 : text.find('.', p1 + 1);
+    if (p2 == std::string::npos) throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Version");
+    basic::toInteger(text.substr(0, p1));
+    basic::toInteger(text.substr(p1 + 1, p2 - p1 - 1));
+    basic::toInteger(text.substr(p2 + 1));
+}
+
 // The status of a run-time error met while reading a section.
 inline ReadError readErrorOf(const basic::VbError& e) {
     return ReadError{e.number() == basic::vberr::kTypeMismatch ? ReadStatus::BadValue : ReadStatus::Damaged,

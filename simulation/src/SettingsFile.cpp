@@ -13,9 +13,7 @@ bool SettingsFile::save(const std::filesystem::path& path, const ProgramSettings
     error_.clear();
     try {
         basic::LineWriter out;
-        out.writeLine(kSettingsHeaderStart + basic::textForm(int32_t{version.major}) + "." +
-                      basic::textForm(int32_t{version.minor}) + "." +
-                      basic::textForm(int32_t{version.revision}));
+        out.writeLine(kSettingsHeaderStart + datalines::versionText(version));
         putText(out, sim.SimulationFolder);
         putText(out, sim.SimulationFileName);
         putFlag(out, s.AutoSaveOnExit);
@@ -95,20 +93,6 @@ bool SettingsFile::save(const std::filesystem::path& path, const ProgramSettings
     }
 }
 
-namespace {
-
-// The three whole numbers of "1.0.23"; anything else is an error.
-void checkVersion(const std::string& text) {
-    const size_t p1 = text.find('.');
-    const size_t p2 = p1 == std::string::npos ? p1 : text.find('.', p1 + 1);
-    if (p2 == std::string::npos) throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Version");
-    basic::toInteger(text.substr(0, p1));
-    basic::toInteger(text.substr(p1 + 1, p2 - p1 - 1));
-    basic::toInteger(text.substr(p2 + 1));
-}
-
-}  // namespace
-
 bool SettingsFile::load(const std::filesystem::path& path, ProgramSettings& settings, Simulation& sim,
                         ui::Prompts& prompts, const std::function<void()>& standard) {
     error_.clear();
@@ -116,8 +100,7 @@ bool SettingsFile::load(const std::filesystem::path& path, ProgramSettings& sett
     std::string folder, fileName;
     try {
         auto in = basic::LineReader::open(path);
-        const std::string header = in.readLine();
-        checkVersion(header.size() > 37 ? header.substr(37) : std::string());
+        datalines::checkVersionLine(in.readLine(), std::string_view(kSettingsHeaderStart).size());
         folder = in.readLine();
         fileName = in.readLine();
         s.AutoSaveOnExit = basic::toBoolean(in.readLine());

@@ -15,16 +15,7 @@ namespace {
 using basic::VbError;
 namespace vberr = basic::vberr;
 
-// The three whole numbers after "Version "; anything else is an error.
-void checkVersionLine(const std::string& line) {
-    const std::string text = line.size() > 8 ? line.substr(8) : std::string();
-    const size_t p1 = text.find('.');
-    const size_t p2 = p1 == std::string::npos ? p1 : text.find('.', p1 + 1);
-    if (p2 == std::string::npos) throw VbError(vberr::kInvalidProcedureCall, "Version");
-    basic::toInteger(text.substr(0, p1));
-    basic::toInteger(text.substr(p1 + 1, p2 - p1 - 1));
-    basic::toInteger(text.substr(p2 + 1));
-}
+constexpr std::string_view kVersionStart = "Version ";
 
 // Comment lines as the file holds them. A comment text that begins with empty lines, or holds
 // the end-of-comments line itself, would end the comments early on reading; such lines are
@@ -58,8 +49,7 @@ std::vector<std::string> commentLines(const std::string& comments) {
 
 basic::LineWriter SimulationFileWriter::compose(const Simulation& sim, ProgramVersion version) {
     basic::LineWriter out;
-    out.writeLine("Version " + basic::textForm(int32_t{version.major}) + "." +
-                  basic::textForm(int32_t{version.minor}) + "." + basic::textForm(int32_t{version.revision}));
+    out.writeLine(std::string(kVersionStart) + datalines::versionText(version));
     out.writeLine(kSimulationHeader);
     datalines::putText(out, sim.SimulationName);
     datalines::putFlag(out, sim.MetricUnits);
@@ -127,7 +117,7 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
     sectionTitle_.clear();
     SimulationFileContent c;
     try {
-        checkVersionLine(in.readLine());
+        datalines::checkVersionLine(in.readLine(), kVersionStart.size());
         const std::string header = in.readLine();
         if (header != kSimulationHeader && header != kSimulationHeaderOld) {
             fail(Failure::WrongHeader, 0);
