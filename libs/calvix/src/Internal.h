@@ -55,6 +55,9 @@ double betaFraction(double a, double b, double x, double fpMin, double eps, long
 // Any exception met inside a member, as the numbered error the caller sees.
 OrvelError toOrvelError(std::exception_ptr e);
 
+// The one-line text an error block hands back: opening, the error's number, its description.
+std::string errorBlockText(const char* opening, std::exception_ptr e);
+
 // Number-format patterns ("0.00", "#", "####0.0###", "##.", "#,##0", "0.00E+00", "0%", sections
 // separated by ';'). Caller-supplied patterns only ever go through this, never into printf.
 std::string formatNumber(double value, std::string_view pattern);

@@ -1,8 +1,6 @@
 // Class frame: member table, run-time fault texts, Variant conversions, notifications.
 #include <array>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 
 #include "Internal.h"
 #include "calvix/Orvel.h"
@@ -34,6 +32,11 @@ OrvelError toOrvelError(std::exception_ptr e) {
     } catch (const std::exception& other) {
         return OrvelError(fault::InvalidCall, kRuntimeSource, other.what());
     }
+}
+
+std::string errorBlockText(const char* opening, std::exception_ptr e) {
+    const OrvelError err = toOrvelError(e);
+    return opening + strInt(err.number()) + ". Description: " + err.description() + ".";
 }
 }  // namespace detail
 

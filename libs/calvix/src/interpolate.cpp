@@ -1,6 +1,5 @@
 // Polynomial interpolation through n points: Lagrange form, barycentric form (Berrut-Trefethen weights)
 // and Newton's divided differences, each read from index 0 or from index 1.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,7 @@ using detail::fin;
 constexpr double kNoValue = -1E-99;
 
 void blockMessage(std::string& Msg, const char* opening, std::exception_ptr p) {
-    const OrvelError e = detail::toOrvelError(p);
-    Msg = std::string(opening) + detail::strInt(e.number()) + ". Description: " + e.description() + ".";
+    Msg = detail::errorBlockText(opening, p);
 }
 
 // Work arrays sized like the original: 0..n-1 for the Base0 form and 0..n for the Base1 form; a size

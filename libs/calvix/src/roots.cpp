@@ -1,6 +1,5 @@
 // Polynomial roots by Laguerre's method with deflation (Numerical Recipes laguer and zroots).
 #include <cmath>
-#include <vector>
 
 #include "Internal.h"
 #include "calvix/Orvel.h"

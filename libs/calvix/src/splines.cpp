@@ -1,8 +1,6 @@
 // Cubic splines: natural spline from a tridiagonal system of second derivatives (two scalings), and the
 // clamped or free-ended spline of Numerical Recipes' spline/splint with bisection search.
-#include <cmath>
 #include <string>
-#include <vector>
 
 #include "Internal.h"
 #include "calvix/Orvel.h"
@@ -19,8 +17,7 @@ constexpr double kFreeEnd = 9.9E+29;
 constexpr const char* kSplineError = "InterpolateCubicSpline function encountered an error. Code: ";
 
 void blockMessage(std::string* Msg, std::exception_ptr p) {
-    const OrvelError e = detail::toOrvelError(p);
-    if (Msg) *Msg = std::string(kSplineError) + detail::strInt(e.number()) + ". Description: " + e.description() + ".";
+    if (Msg) *Msg = detail::errorBlockText(kSplineError, p);
 }
 
 Array<double> sized(int64_t lower, int64_t upper) {

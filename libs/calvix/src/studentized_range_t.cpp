@@ -1,7 +1,6 @@
 // Studentized range (AS 190 PRTRNG, AS 190.1 QTRNG, AS 190.2 QTRNG0), Student's t distribution
 // (AS 3 PROBST) and the t quantile (DCDFLIB dt1 Cornish-Fisher start, then Newton on the t tail).
 #include <cmath>
-#include <limits>
 
 #include "Internal.h"
 #include "calvix/Orvel.h"
