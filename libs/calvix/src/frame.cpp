@@ -12,7 +12,7 @@ OrvelError OrvelError::runtime(int32_t number) {
     switch (number) {
         case fault::InvalidCall: text = "Invalid procedure call or argument"; break;
         case fault::Overflow: text = "Overflow"; break;
-        case 7: text = "Out of memory"; break;
+        case fault::OutOfMemory: text = "Out of memory"; break;
         case fault::Subscript: text = "Subscript out of range"; break;
         case fault::DivisionByZero: text = "Division by zero"; break;
         case fault::TypeMismatch: text = "Type mismatch"; break;
@@ -28,7 +28,7 @@ OrvelError toOrvelError(std::exception_ptr e) {
     } catch (const OrvelError& err) {
         return err;
     } catch (const std::bad_alloc&) {
-        return OrvelError::runtime(7);
+        return OrvelError::runtime(fault::OutOfMemory);
     } catch (const std::exception& other) {
         return OrvelError(fault::InvalidCall, kRuntimeSource, other.what());
     }

@@ -11,6 +11,7 @@ namespace calvix {
 namespace fault {
 constexpr int32_t InvalidCall = 5;      // "Invalid procedure call or argument" (sqrt/log domain)
 constexpr int32_t Overflow = 6;         // "Overflow" (also 0 / 0 and non-finite results)
+constexpr int32_t OutOfMemory = 7;      // "Out of memory"
 constexpr int32_t Subscript = 9;        // "Subscript out of range"
 constexpr int32_t DivisionByZero = 11;  // "Division by zero"
 constexpr int32_t TypeMismatch = 13;    // "Type mismatch"
