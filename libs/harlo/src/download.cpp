@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace harlo {
 
@@ -106,6 +107,14 @@ bool Download::raise(F&& f) {
     std::weak_ptr<char> alive = alive_;
     if (events_) f(*events_);
     return !alive.expired();
+}
+
+template <typename F>
+bool Download::raiseFinal(F&& f) {
+    const uint64_t t = transfer_;
+    if (!raise(std::forward<F>(f)) || transfer_ != t) return false;
+    closeConnection();
+    return false;
 }
 
 Download::Download(lumet::EventPump& pump, DownloadEvents* events) : pump_(pump), events_(events) {
@@ -218,11 +227,7 @@ bool Download::closeConnection() {
 }
 
 bool Download::fail(int32_t number, const std::string& source, const std::string& description) {
-    const uint64_t t = transfer_;
-    if (!raise([&](DownloadEvents& e) { e.Error(number, source, description); }) || transfer_ != t)
-        return false;
-    closeConnection();
-    return false;
+    return raiseFinal([&](DownloadEvents& e) { e.Error(number, source, description); });
 }
 
 void Download::openLocalFile() {
@@ -253,10 +258,7 @@ void Download::closeLocalFile(bool keep) {
 bool Download::complete() {
     completed_ = true;
     closeLocalFile(true);
-    const uint64_t t = transfer_;
-    if (!raise([](DownloadEvents& e) { e.DownloadCompleted(); }) || transfer_ != t) return false;
-    closeConnection();
-    return false;
+    return raiseFinal([](DownloadEvents& e) { e.DownloadCompleted(); });
 }
 
 bool Download::handleHeader() {
@@ -266,10 +268,7 @@ bool Download::handleHeader() {
         if (head.status < 200 || head.status > 299) return fail(kErrDownload, kLibrary, kInfoError);
         if (head.badLength) return fail(kErrTypeMismatch, kLibrary, kTypeMismatch);
         fileLength_ = head.hasLength ? head.length : 0;
-        const uint64_t t = transfer_;
-        if (!raise([](DownloadEvents& e) { e.FileInfoRetrieved(); }) || transfer_ != t) return false;
-        closeConnection();
-        return false;
+        return raiseFinal([](DownloadEvents& e) { e.FileInfoRetrieved(); });
     }
     if (!head.okPattern) return fail(kErrDownload, kLibrary, kStartError);
     if (head.badLength) return fail(kErrTypeMismatch, kLibrary, kTypeMismatch);

@@ -89,6 +89,10 @@ private:
     // Raises an event; false when the handler released this Download.
     template <typename F>
     bool raise(F&& f);
+    // Raises the event that ends a transfer, then closes the connection unless the handler
+    // released this Download or started another transfer. Always false: nothing more to read.
+    template <typename F>
+    bool raiseFinal(F&& f);
     void request(Kind kind, const char* source);
     void connectToServer();
     void sendRequest();
