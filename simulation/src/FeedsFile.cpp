@@ -160,11 +160,8 @@ ReadError readFeedsSection(basic::LineReader& in, FeedCollection& feeds) {
 }
 
 void installFeeds(Simulation& sim, FeedCollection feeds) {
-    for (auto& group : sim.AnimalGroupsCollection) {
-        basic::KeyedCollection<float> ration;
-        for (auto it = feeds.begin(); it != feeds.end(); ++it) ration.add(0.0f, (*it)->FeedName);
-        group->QtyFed = std::move(ration);
-    }
+    const basic::KeyedCollection<float> ration = rationFor(feeds);
+    for (auto& group : sim.AnimalGroupsCollection) group->QtyFed = ration;
     sim.FeedsCollection = std::move(feeds);
     sim.CurrentFeedName = sim.FeedsCollection.empty() ? std::string() : sim.FeedsCollection.item(1)->FeedName;
 }

@@ -210,8 +210,8 @@ bool AnimalGroupFile::load(const std::filesystem::path& path, Simulation& sim, u
         return false;
     }
     if (readError_.status == ReadStatus::WrongHeader) {
-        error_ = "This is not a Vesk Animal Group Data File.  Load process aborted.";
-        prompts.messageBox(error_, kIncorrectFormatTitle, ui::Buttons::OK, ui::Icon::None);
+        error_ = kNotAGroupFileText;
+        prompts.messageBox(kNotAGroupFileText, kIncorrectFormatTitle, ui::Buttons::OK, ui::Icon::None);
         return false;
     }
     if (!readError_.ok()) {
@@ -219,7 +219,7 @@ bool AnimalGroupFile::load(const std::filesystem::path& path, Simulation& sim, u
         prompts.messageBox(kCorruptedDataText, kCorruptedDataTitle, ui::Buttons::OK, ui::Icon::Critical);
         return false;
     }
-    for (const auto& feed : sim.FeedsCollection) group->QtyFed.add(0.0f, feed->FeedName);
+    group->QtyFed = rationFor(sim.FeedsCollection);
     const std::string name = uniqueGroupName(sim.AnimalGroupsCollection, group->Name);
     if (name != group->Name) {
         group->Name = name;

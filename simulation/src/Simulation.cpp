@@ -2,6 +2,16 @@
 
 namespace vesk {
 
+basic::KeyedCollection<float> rationFor(const FeedCollection& feeds,
+                                        const basic::KeyedCollection<float>& quantities) {
+    basic::KeyedCollection<float> ration;
+    for (const auto& feed : feeds) {
+        const float* qty = quantities.find(feed->FeedName);
+        ration.add(qty ? *qty : 0.0f, feed->FeedName);
+    }
+    return ration;
+}
+
 AnimalGroupClass* Simulation::findGroup(std::string_view name) const {
     const auto* p = AnimalGroupsCollection.find(name);
     return p ? p->get() : nullptr;
@@ -51,12 +61,7 @@ void Simulation::removeFeed(std::string_view name) {
 }
 
 void Simulation::alignRation(AnimalGroupClass& group) const {
-    basic::KeyedCollection<float> ration;
-    for (const auto& feed : FeedsCollection) {
-        const float* qty = group.QtyFed.find(feed->FeedName);
-        ration.add(qty ? *qty : 0.0f, feed->FeedName);
-    }
-    group.QtyFed = std::move(ration);
+    group.QtyFed = rationFor(FeedsCollection, group.QtyFed);
 }
 
 }  // namespace vesk

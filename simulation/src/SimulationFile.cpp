@@ -140,21 +140,21 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
             c.comments.resize(c.comments.size() - 2);
         }
 
+        auto sectionSays = [&](const char* text, const char* title, ui::Icon icon) {
+            sectionMessage_ = text;
+            sectionTitle_ = title;
+            sectionIcon_ = icon;
+        };
         // A section that reports its own refusal; the rest of its damage is the file's. The feeds
         // section names a wrong header itself, the mixes section says nothing of one.
         auto sectionFailed = [&](const ReadError& e, const char* wrongHeaderText) {
             if (e.status == ReadStatus::Damaged) {
                 fail(Failure::Other, e.number, e.description);
             } else {
-                if (e.status == ReadStatus::WrongEndLine) {
-                    sectionMessage_ = kCorruptedDataText;
-                    sectionTitle_ = kCorruptedDataTitle;
-                    sectionIcon_ = ui::Icon::Critical;
-                } else if (e.status == ReadStatus::WrongHeader && wrongHeaderText) {
-                    sectionMessage_ = wrongHeaderText;
-                    sectionTitle_ = kIncorrectFormatTitle;
-                    sectionIcon_ = ui::Icon::None;
-                }
+                if (e.status == ReadStatus::WrongEndLine)
+                    sectionSays(kCorruptedDataText, kCorruptedDataTitle, ui::Icon::Critical);
+                else if (e.status == ReadStatus::WrongHeader && wrongHeaderText)
+                    sectionSays(wrongHeaderText, kIncorrectFormatTitle, ui::Icon::None);
                 fail(Failure::Section, e.number, e.description);
             }
         };
@@ -185,15 +185,10 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
                 return false;
             }
             if (e.status == ReadStatus::WrongHeader || e.status == ReadStatus::WrongEndLine) {
-                if (e.status == ReadStatus::WrongHeader) {
-                    sectionMessage_ = "This is not a Vesk Animal Group Data File.  Load process aborted.";
-                    sectionTitle_ = kIncorrectFormatTitle;
-                    sectionIcon_ = ui::Icon::None;
-                } else {
-                    sectionMessage_ = kCorruptedDataText;
-                    sectionTitle_ = kCorruptedDataTitle;
-                    sectionIcon_ = ui::Icon::Critical;
-                }
+                if (e.status == ReadStatus::WrongHeader)
+                    sectionSays(kNotAGroupFileText, kIncorrectFormatTitle, ui::Icon::None);
+                else
+                    sectionSays(kCorruptedDataText, kCorruptedDataTitle, ui::Icon::Critical);
                 // The group's refusal closes the file, so the next step fails like any damage
                 // after the header: looking up the current group (none yet) or reading on.
                 fail(Failure::Other,
@@ -247,16 +242,7 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
             bool asListed = listed.count() == c.feeds.count();
             for (int f = 1; asListed && f <= listed.count(); ++f)
                 asListed = listed.keyAt(f) == c.feeds.keyAt(f);
-            if (asListed) {
-                c.groups.item(k)->QtyFed = std::move(listed);
-                continue;
-            }
-            basic::KeyedCollection<float> ration;
-            for (const auto& feed : c.feeds) {
-                const float* qty = listed.find(feed->FeedName);
-                ration.add(qty ? *qty : 0.0f, feed->FeedName);
-            }
-            c.groups.item(k)->QtyFed = std::move(ration);
+            c.groups.item(k)->QtyFed = asListed ? std::move(listed) : rationFor(c.feeds, listed);
         }
     } catch (const VbError& e) {
         fail(e.number() == vberr::kTypeMismatch ? Failure::BadValue : Failure::Other, e.number(),

@@ -27,6 +27,8 @@ ReadError readGroupSection(basic::LineReader& in, AnimalGroupClass& group);
 // letter case as the collection compares its keys.
 std::string uniqueGroupName(const AnimalGroupCollection& groups, const std::string& name);
 
+inline constexpr const char* kNotAGroupFileText =
+    "This is not a Vesk Animal Group Data File.  Load process aborted.";
 inline constexpr const char* kDuplicateGroupText =
     "This Animal Group's name has been incremented to differentiate it from one\rthat has already been "
     "loaded.";

@@ -13,6 +13,11 @@ namespace vesk {
 
 using AnimalGroupCollection = basic::KeyedCollection<std::shared_ptr<AnimalGroupClass>>;
 
+// A ration with one entry per feed, in feed order: the quantity quantities holds under the feed's
+// name, else 0.
+basic::KeyedCollection<float> rationFor(const FeedCollection& feeds,
+                                        const basic::KeyedCollection<float>& quantities = {});
+
 // The whole simulation in memory: groups, feeds and mixes with the document fields and the
 // names of the records the screens show. One instance lives for the program's run.
 struct Simulation {
