@@ -5,65 +5,15 @@
 #include <cmath>
 #include <string>
 
-#include "basic/TextCase.h"
 #include "basic/VbError.h"
+#include "pelto_util.h"
 
 namespace vesk::General {
 namespace {
 
-using GroupSlot = GroupResultField;
-
-#define VESK_GSLOT_Single(field)           \
-    {                                      \
-#field, ResultKind::Single, {      \
-            .single = &GroupResults::field \
-        }                                  \
-    }
-#define VESK_GSLOT_PerFeed(field)         \
-    {                                     \
-#field, ResultKind::PerFeed, {    \
-            .array = &GroupResults::field \
-        }                                 \
-    }
-#define VESK_GSLOT_CondScore(field)       \
-    {                                     \
-#field, ResultKind::CondScore, {  \
-            .array = &GroupResults::field \
-        }                                 \
-    }
-#define VESK_GSLOT_AminoAcid(field)       \
-    {                                     \
-#field, ResultKind::AminoAcid, {  \
-            .array = &GroupResults::field \
-        }                                 \
-    }
-#define VESK_GSLOT_Function(field)        \
-    {                                     \
-#field, ResultKind::Function, {   \
-            .array = &GroupResults::field \
-        }                                 \
-    }
-#define VESK_GSLOT_Long(field)              \
-    {                                       \
-#field, ResultKind::Long, {         \
-            .integer = &GroupResults::field \
-        }                                   \
-    }
-#define VESK_GSLOT_Boolean(field)           \
-    {                                       \
-#field, ResultKind::Boolean, {      \
-            .boolean = &GroupResults::field \
-        }                                   \
-    }
-#define VESK_GSLOT_Text(field)           \
-    {                                    \
-#field, ResultKind::Text, {      \
-            .text = &GroupResults::field \
-        }                                \
-    }
-
-constexpr GroupSlot kGroupSlots[] = {
-#define VESK_RESULT(key, name, field, kind, level, publisher) VESK_GSLOT_##kind(field),
+constexpr GroupResultField kGroupSlots[] = {
+#define VESK_RESULT(key, name, field, kind, level, publisher) \
+    {{ResultKind::kind, &GroupResults::field}, #field},
 #define VESK_RESULT_AGAIN(key, name, field, kind, level, publisher)
 #include "simulation/GroupResultFields.def"
 };
@@ -102,16 +52,6 @@ struct WriteBacks {
         g.MilkProtein = MilkProtein;
     }
 };
-
-// The group's quantity of the feed at a position: the ration holds its entries in the order of the
-// feeds, so the entry at the same position is checked first and the name looked up only otherwise.
-float rationEntry(const AnimalGroupClass& group, const FeedCollection& feeds, int index) {
-    const std::string& name = feeds.item(index)->FeedName;
-    if (index <= group.QtyFed.count() &&
-        (group.QtyFed.keyAt(index) == name || basic::equalsNoCase(group.QtyFed.keyAt(index), name)))
-        return group.QtyFed.item(index);
-    return group.QtyFed.item(name);
-}
 
 bool isRunFailure(const basic::VbError& e) {
     // A key published twice is a fault of the engine, not of the group's inputs.
@@ -161,7 +101,7 @@ void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& 
                 (group.*kMineralFields[item])[nutrient] = results.singleById(id);
             continue;
         }
-        const GroupSlot& slot = kGroupSlots[id];
+        const GroupResultField& slot = kGroupSlots[id];
         switch (slot.kind) {
             case ResultKind::Single:
                 group.*slot.single = results.singleById(id);
@@ -200,7 +140,8 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
     // The ration's total, each partial sum a Single.
     const FeedCollection& feeds = simulation.FeedsCollection;
     float total = 0;
-    for (int i = 1; i <= feeds.count(); ++i) total += rationEntry(*group, feeds, i);
+    for (int i = 1; i <= feeds.count(); ++i)
+        total += engine::rationQuantity(*group, feeds.item(i)->FeedName, i);
     if (!std::isfinite(total)) return fail("The ration of \"" + group->Name + "\" is too large to add up.");
     group->TotalDMFed = total;
     if (group->TotalDMFed == 0)

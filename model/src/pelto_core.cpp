@@ -1,76 +1,18 @@
 // The engine's run set-up and the publishing of engine values under their result keys.
 #include <string>
 
-#include "basic/TextCase.h"
 #include "basic/VbError.h"
 #include "model/Pelto.h"
+#include "pelto_util.h"
 
 namespace vesk {
 namespace {
 
 // Where the value of each named key lives in the engine state, by key id.
-struct EngineSlot {
-    ResultKind kind;
-    union {
-        float PeltoPublished::*single;
-        basic::BoundedArray<float> PeltoPublished::*array;
-        int32_t PeltoPublished::*integer;
-        bool PeltoPublished::*boolean;
-        std::string PeltoPublished::*text;
-    };
-};
-
-#define VESK_SLOT_Single(name)              \
-    {                                       \
-        ResultKind::Single, {               \
-            .single = &PeltoPublished::name \
-        }                                   \
-    }
-#define VESK_SLOT_PerFeed(name)            \
-    {                                      \
-        ResultKind::PerFeed, {             \
-            .array = &PeltoPublished::name \
-        }                                  \
-    }
-#define VESK_SLOT_CondScore(name)          \
-    {                                      \
-        ResultKind::CondScore, {           \
-            .array = &PeltoPublished::name \
-        }                                  \
-    }
-#define VESK_SLOT_AminoAcid(name)          \
-    {                                      \
-        ResultKind::AminoAcid, {           \
-            .array = &PeltoPublished::name \
-        }                                  \
-    }
-#define VESK_SLOT_Function(name)           \
-    {                                      \
-        ResultKind::Function, {            \
-            .array = &PeltoPublished::name \
-        }                                  \
-    }
-#define VESK_SLOT_Long(name)                 \
-    {                                        \
-        ResultKind::Long, {                  \
-            .integer = &PeltoPublished::name \
-        }                                    \
-    }
-#define VESK_SLOT_Boolean(name)              \
-    {                                        \
-        ResultKind::Boolean, {               \
-            .boolean = &PeltoPublished::name \
-        }                                    \
-    }
-#define VESK_SLOT_Text(name)              \
-    {                                     \
-        ResultKind::Text, {               \
-            .text = &PeltoPublished::name \
-        }                                 \
-    }
+using EngineSlot = ResultMember<PeltoPublished>;
 
 constexpr EngineSlot kEngineSlots[] = {
-#define VESK_RESULT(key, name, field, kind, level, publisher) VESK_SLOT_##kind(name),
+#define VESK_RESULT(key, name, field, kind, level, publisher) {ResultKind::kind, &PeltoPublished::name},
 #define VESK_RESULT_AGAIN(key, name, field, kind, level, publisher)
 #include "simulation/GroupResultFields.def"
 };
@@ -103,11 +45,7 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
         const FeedClass* feed = Feeds.item(i).get();
         if (feed == nullptr) basic::raiseVbError(basic::vberr::kObjectVariableNotSet, "Pelto");
         feeds_.push_back(feed);
-        // The ration keeps the feeds' order; the name is looked up when the entry there differs.
-        const bool inPlace =
-            i <= Group.QtyFed.count() && (Group.QtyFed.keyAt(i) == feed->FeedName ||
-                                          basic::equalsNoCase(Group.QtyFed.keyAt(i), feed->FeedName));
-        qty_.push_back(inPlace ? Group.QtyFed.item(i) : Group.QtyFed.item(feed->FeedName));
+        qty_.push_back(engine::rationQuantity(Group, feed->FeedName, i));
     }
 }
 

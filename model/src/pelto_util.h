@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "basic/BoundedArray.h"
+#include "basic/TextCase.h"
 #include "basic/VbError.h"
+#include "simulation/AnimalGroupClass.h"
 
 namespace vesk::engine {
 
@@ -19,6 +22,16 @@ inline double netEnergyMaintenance(double me) {
 }
 inline double netEnergyGain(double me) {
     return 1.42 * me - 0.174 * std::pow(me, 2) + 0.0122 * std::pow(me, 3) - 1.65;
+}
+
+// The group's quantity fed of the feed at a position of the feeds (kg DM/d). The ration keeps its
+// entries in the feeds' order, so the entry at that position is tried first and the name is looked
+// up only when it differs.
+inline float rationQuantity(const AnimalGroupClass& group, const std::string& feedName, int index) {
+    const auto& ration = group.QtyFed;
+    const bool inPlace = index <= ration.count() && (ration.keyAt(index) == feedName ||
+                                                     basic::equalsNoCase(ration.keyAt(index), feedName));
+    return inPlace ? ration.item(index) : ration.item(feedName);
 }
 
 // A per-feed array for this run, 1..NumFeeds, every element 0.

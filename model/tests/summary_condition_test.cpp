@@ -1,5 +1,5 @@
-// Summary results after the balances: condition, fibre, diet, rumen and manure values, DCAB, and the maintenance
-// intake and retained energy recomputed for the next pass.
+// Summary results after the balances: condition, fibre, diet, rumen and manure values, DCAB, and the
+// maintenance intake and retained energy recomputed for the next pass.
 #include <string>
 #include <vector>
 

@@ -25,16 +25,8 @@ ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group);
 ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSolution);
 
 // The group field that receives a named result key (key ids below catalogue::kNamedKeys).
-struct GroupResultField {
+struct GroupResultField : ResultMember<GroupResults> {
     std::string_view name;
-    ResultKind kind;
-    union {
-        float GroupResults::*single;
-        basic::BoundedArray<float> GroupResults::*array;
-        int32_t GroupResults::*integer;
-        bool GroupResults::*boolean;
-        std::string GroupResults::*text;
-    };
 };
 const GroupResultField& groupResultField(int keyId);
 

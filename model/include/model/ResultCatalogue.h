@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "basic/BoundedArray.h"
 
 namespace vesk {
 
@@ -13,6 +16,25 @@ enum class ResultLevel : uint8_t { Both, One, Two };
 enum class ResultPublisher : uint8_t {
 #define VESK_RESULT_PUBLISHER(name) name,
 #include "simulation/GroupResultFields.def"
+};
+
+// Where a record holds the value of one result: a member of the type its kind stores.
+template <class Record>
+struct ResultMember {
+    ResultKind kind;
+    union {
+        float Record::*single;
+        basic::BoundedArray<float> Record::*array;  // PerFeed, CondScore, AminoAcid, Function
+        int32_t Record::*integer;
+        bool Record::*boolean;
+        std::string Record::*text;
+    };
+
+    constexpr ResultMember(ResultKind k, float Record::*m) : kind(k), single(m) {}
+    constexpr ResultMember(ResultKind k, basic::BoundedArray<float> Record::*m) : kind(k), array(m) {}
+    constexpr ResultMember(ResultKind k, int32_t Record::*m) : kind(k), integer(m) {}
+    constexpr ResultMember(ResultKind k, bool Record::*m) : kind(k), boolean(m) {}
+    constexpr ResultMember(ResultKind k, std::string Record::*m) : kind(k), text(m) {}
 };
 
 // The result keys as the engine publishes them. Every key has an id: the named keys come first
