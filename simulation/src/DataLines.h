@@ -2,6 +2,7 @@
 
 // Reading and writing the value lines shared by every data file.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -97,6 +98,21 @@ inline void checkVersionLine(const std::string& line, size_t prefixLength) {
     basic::toInteger(text.substr(0, p1));
     basic::toInteger(text.substr(p1 + 1, p2 - p1 - 1));
     basic::toInteger(text.substr(p2 + 1));
+}
+
+// Writes the lines compose puts out to path in one piece. False with the reason in error when
+// they could not be written; the previous file then stays as it was.
+template <class Compose>
+bool commitLines(const std::filesystem::path& path, std::string& error, Compose compose) {
+    try {
+        basic::LineWriter out;
+        compose(out);
+        out.commit(path);
+        return true;
+    } catch (const basic::VbError& e) {
+        error = e.description();
+        return false;
+    }
 }
 
 // The status of a run-time error met while reading a section.

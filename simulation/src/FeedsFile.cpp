@@ -168,15 +168,8 @@ void installFeeds(Simulation& sim, FeedCollection feeds) {
 
 bool FeedsCollectionFile::save(const std::filesystem::path& path, const Simulation& sim) {
     error_.clear();
-    try {
-        basic::LineWriter out;
-        writeFeedsSection(out, sim.FeedsCollection);
-        out.commit(path);
-        return true;
-    } catch (const basic::VbError& e) {
-        error_ = e.description();
-        return false;
-    }
+    return datalines::commitLines(
+        path, error_, [&](basic::LineWriter& out) { writeFeedsSection(out, sim.FeedsCollection); });
 }
 
 bool FeedsCollectionFile::load(const std::filesystem::path& path, Simulation& sim, ui::Prompts& prompts) {

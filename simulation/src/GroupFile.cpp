@@ -187,15 +187,8 @@ bool AnimalGroupFile::save(const std::filesystem::path& path, const Simulation& 
         error_ = basic::vbErrorDescription(basic::vberr::kInvalidProcedureCall);
         return false;
     }
-    try {
-        basic::LineWriter out;
-        writeGroupSection(out, *group);
-        out.commit(path);
-        return true;
-    } catch (const basic::VbError& e) {
-        error_ = e.description();
-        return false;
-    }
+    return datalines::commitLines(path, error_,
+                                  [&](basic::LineWriter& out) { writeGroupSection(out, *group); });
 }
 
 bool AnimalGroupFile::load(const std::filesystem::path& path, Simulation& sim, ui::Prompts& prompts) {

@@ -70,17 +70,11 @@ bool MixFile::save(const std::filesystem::path& path, const Simulation& sim, con
         error_ = basic::vbErrorDescription(basic::vberr::kInvalidProcedureCall);
         return false;
     }
-    try {
-        basic::LineWriter out;
+    return datalines::commitLines(path, error_, [&](basic::LineWriter& out) {
         out.writeLine(kMixFileHeader);
         writeMixBlock(out, *mix);
         out.writeLine(kMixFileEnd);
-        out.commit(path);
-        return true;
-    } catch (const basic::VbError& e) {
-        error_ = e.description();
-        return false;
-    }
+    });
 }
 
 bool MixFile::load(const std::filesystem::path& path, Simulation& sim, ui::Prompts& prompts) {
