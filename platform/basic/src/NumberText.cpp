@@ -241,15 +241,18 @@ int32_t CLng(double value) {
     return static_cast<int32_t>(r);
 }
 
-int tryToSingle(std::string_view text, float& out) {
+namespace {
+
+template <class T>
+int tryToNumber(std::string_view text, T& out) {
     std::string n;
     if (!normalizeNumber(text, n)) return vberr::kTypeMismatch;
-    float v = 0;
+    T v = 0;
     auto res = std::from_chars(n.data(), n.data() + n.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
         // Too large is an overflow; too small underflows to zero, as the old run-time did.
         if (atLeastOne(n)) return vberr::kOverflow;
-        v = std::copysign(0.0f, n.front() == '-' ? -1.0f : 1.0f);
+        v = std::copysign(T(0), n.front() == '-' ? T(-1) : T(1));
     } else if (res.ec != std::errc() || res.ptr != n.data() + n.size()) {
         return vberr::kTypeMismatch;
     }
@@ -257,19 +260,14 @@ int tryToSingle(std::string_view text, float& out) {
     return 0;
 }
 
+}  // namespace
+
+int tryToSingle(std::string_view text, float& out) {
+    return tryToNumber(text, out);
+}
+
 int tryToDouble(std::string_view text, double& out) {
-    std::string n;
-    if (!normalizeNumber(text, n)) return vberr::kTypeMismatch;
-    double v = 0;
-    auto res = std::from_chars(n.data(), n.data() + n.size(), v);
-    if (res.ec == std::errc::result_out_of_range) {
-        if (atLeastOne(n)) return vberr::kOverflow;
-        v = std::copysign(0.0, n.front() == '-' ? -1.0 : 1.0);
-    } else if (res.ec != std::errc() || res.ptr != n.data() + n.size()) {
-        return vberr::kTypeMismatch;
-    }
-    out = v;
-    return 0;
+    return tryToNumber(text, out);
 }
 
 float toSingle(std::string_view text) {
