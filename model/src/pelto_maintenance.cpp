@@ -93,28 +93,8 @@ void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollectio
     if (!Silent) PublishRange(ResultPublisher::MaintenanceRequirements, "UPA", "MPMaint");
 
     // Breed coefficients.
-    const std::string& system = Group.BreedingSystem;
-    if (system == "Straightbred") {
-        s.DryNEmMult = BreedDryNEmMult(Group.Breed);
-        s.LactNEmMult = BreedLactNEmMult(Group.Breed);
-    } else if (system == "2-Way Cross") {
-        s.DryNEmMult = sng(
-            (static_cast<double>(BreedDryNEmMult(Group.DamBreed)) + BreedDryNEmMult(Group.SireBreed)) / 2);
-        s.LactNEmMult = sng(
-            (static_cast<double>(BreedLactNEmMult(Group.DamBreed)) + BreedLactNEmMult(Group.SireBreed)) / 2);
-    } else if (system == "3-Way Cross") {
-        s.DryNEmMult = sng((static_cast<double>(BreedDryNEmMult(Group.GrandsireBreed)) +
-                            BreedDryNEmMult(Group.GranddamBreed)) /
-                               4 +
-                           static_cast<double>(BreedDryNEmMult(Group.SireBreed)) / 2);
-        s.LactNEmMult = sng((static_cast<double>(BreedLactNEmMult(Group.GrandsireBreed)) +
-                             BreedLactNEmMult(Group.GranddamBreed)) /
-                                4 +
-                            static_cast<double>(BreedLactNEmMult(Group.SireBreed)) / 2);
-    } else {
-        s.DryNEmMult = 0;
-        s.LactNEmMult = 0;
-    }
+    s.DryNEmMult = sng(engine::crossbredValue(Group, &Pelto::BreedDryNEmMult));
+    s.LactNEmMult = sng(engine::crossbredValue(Group, &Pelto::BreedLactNEmMult));
 
     // Basal coefficient.
     const std::string& type = Group.AnimalType;
@@ -206,6 +186,7 @@ void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollectio
 
     // Heat stress.
     s.CETI = sng(effectiveTemperatureIndex(temp, rh, ws, Group.HoursOfSunlight));
+    const std::string& system = Group.BreedingSystem;
     bool indicus = false;
     if (system == "Straightbred")
         indicus = isBosIndicus(Group.Breed);

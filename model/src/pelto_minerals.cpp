@@ -119,12 +119,9 @@ void Pelto::MineralRequirements(AnimalGroupClass& Group, const FeedCollection& /
             const float absorbed = static_cast<double>(k.b) * amount;
             m.Intake += amount;
             m.Supplied += absorbed;
-            if (dmi > 0)
-                m.DietConc = macro ? m.Intake / (dmi * 1000.0) * 100.0 : m.Intake / dmi;
-            else
-                m.DietConc = 0;
         }
         s.FeedIndex = static_cast<int16_t>(numFeeds + 1);
+        if (dmi > 0) m.DietConc = macro ? m.Intake / (dmi * 1000.0) * 100.0 : m.Intake / dmi;
         m.Units = unitsText(n);
 
         // Requirement terms.

@@ -84,18 +84,10 @@ void Pelto::LactationRequirements(AnimalGroupClass& Group) {
     // Breed values of the breed or cross.
     float breedFat = 0, breedProtein = 0;
     const auto& system = Group.BreedingSystem;
-    using Table = float (*)(std::string_view);
-    const auto crossValue = [&](Table table) -> double {
-        if (system == "Straightbred") return table(Group.Breed);
-        if (system == "2-Way Cross")
-            return (static_cast<double>(table(Group.SireBreed)) + table(Group.DamBreed)) / 2.0;
-        return (static_cast<double>(table(Group.GrandsireBreed)) + table(Group.GranddamBreed)) / 4.0 +
-               table(Group.SireBreed) / 2.0;
-    };
     if (system == "Straightbred" || system == "2-Way Cross" || system == "3-Way Cross") {
-        s.PKYD = crossValue(&Pelto::BreedPeakMilk);
-        breedFat = crossValue(&Pelto::BreedMilkFat);
-        breedProtein = crossValue(&Pelto::BreedMilkProtein);
+        s.PKYD = engine::crossbredValue(Group, &Pelto::BreedPeakMilk);
+        breedFat = engine::crossbredValue(Group, &Pelto::BreedMilkFat);
+        breedProtein = engine::crossbredValue(Group, &Pelto::BreedMilkProtein);
     }
     s.PKYDAdj = (Group.RelativeMilkProduction * 0.125 + 0.375) * s.PKYD;
     // The lactation-curve parameter only serves a positive peak; without a peak (a breed or

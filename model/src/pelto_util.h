@@ -34,6 +34,21 @@ inline float rationQuantity(const AnimalGroupClass& group, const std::string& fe
     return inPlace ? ration.item(index) : ration.item(feedName);
 }
 
+// A breed table's value for the group's breeding system: the breed's own, the mean of sire and dam
+// for a two-way cross, half the sire's and a quarter of each grandparent's for a three-way cross,
+// and 0 for any other system.
+template <class Table>
+double crossbredValue(const AnimalGroupClass& group, Table table) {
+    const std::string& system = group.BreedingSystem;
+    if (system == "Straightbred") return table(group.Breed);
+    if (system == "2-Way Cross")
+        return (static_cast<double>(table(group.SireBreed)) + table(group.DamBreed)) / 2.0;
+    if (system == "3-Way Cross")
+        return (static_cast<double>(table(group.GrandsireBreed)) + table(group.GranddamBreed)) / 4.0 +
+               table(group.SireBreed) / 2.0;
+    return 0.0;
+}
+
 // A per-feed array for this run, 1..NumFeeds, every element 0.
 inline void redimFeeds(basic::BoundedArray<float>& a, int numFeeds) {
     a.redim(1, numFeeds);
