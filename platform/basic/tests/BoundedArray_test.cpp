@@ -4,20 +4,11 @@
 
 #include <string>
 
+#include "ErrorNumber.h"
+
 using vesk::basic::BoundedArray;
 using vesk::basic::BoundedArray2D;
-using vesk::basic::VbError;
-
-namespace {
-int errorNumberOf(auto&& action) {
-    try {
-        action();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
+using vesk::basic::errorNumberOf;
 
 TEST(BoundedArray, EmptyUntilDimensioned) {
     BoundedArray<float> a;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ErrorNumber.h"
+
+using vesk::basic::errorNumberOf;
 using vesk::basic::KeyedCollection;
 using vesk::basic::VbError;
 
@@ -16,15 +19,6 @@ std::vector<std::string> keysOf(const KeyedCollection<int>& c) {
     std::vector<std::string> keys;
     for (int i = 1; i <= c.count(); ++i) keys.push_back(c.keyAt(i));
     return keys;
-}
-
-int errorNumberOf(auto&& action) {
-    try {
-        action();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 KeyedCollection<int> abc() {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "basic/VbError.h"
+#include "ErrorNumber.h"
 
 using namespace vesk::basic;
 namespace fs = std::filesystem;
@@ -45,15 +45,6 @@ protected:
     fs::path dir_;
 };
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 }  // namespace
 
 TEST(LineReader, EveryKindOfLineEnding) {
@@ -80,7 +71,7 @@ TEST(LineReader, DecodesTheCodePageAndStopsAtTheEnd) {
     EXPECT_EQ(r.readLine(), "Caf\xC3\xA9");
     EXPECT_EQ(r.lineNumber(), 1u);
     EXPECT_TRUE(r.atEnd());
-    EXPECT_EQ(errorOf([&] { r.readLine(); }), 62);
+    EXPECT_EQ(errorNumberOf([&] { r.readLine(); }), 62);
 }
 
 TEST(LineWriter, EndsLinesWithCrLfInTheCodePage) {
@@ -110,10 +101,10 @@ TEST_F(TempFolder, CommitReplacesTheFileAndLeavesNoTemporaryBehind) {
 }
 
 TEST_F(TempFolder, MissingFilesAndFolders) {
-    EXPECT_EQ(errorOf([&] { LineReader::open(dir_ / "none.vsks"); }), 53);
-    EXPECT_EQ(errorOf([&] { LineReader::open(dir_ / "nofolder" / "none.vsks"); }), 76);
-    EXPECT_EQ(errorOf([&] { writeFileAtomically(dir_ / "nofolder" / "x.vsks", "x"); }), 76);
-    EXPECT_EQ(errorOf([&] { LineReader::open(dir_); }), 75) << "a folder is not a file";
+    EXPECT_EQ(errorNumberOf([&] { LineReader::open(dir_ / "none.vsks"); }), 53);
+    EXPECT_EQ(errorNumberOf([&] { LineReader::open(dir_ / "nofolder" / "none.vsks"); }), 76);
+    EXPECT_EQ(errorNumberOf([&] { writeFileAtomically(dir_ / "nofolder" / "x.vsks", "x"); }), 76);
+    EXPECT_EQ(errorNumberOf([&] { LineReader::open(dir_); }), 75) << "a folder is not a file";
 }
 
 TEST_F(TempFolder, AWriteThatFailsHalfWayLeavesThePreviousFile) {
@@ -128,7 +119,7 @@ TEST_F(TempFolder, AWriteThatFailsHalfWayLeavesThePreviousFile) {
     struct rlimit small = old;
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const int error = errorOf([&] { writeFileAtomically(target, big); });
+    const int error = errorNumberOf([&] { writeFileAtomically(target, big); });
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -141,7 +132,7 @@ TEST_F(TempFolder, RenameOverAFolderFailsWithoutLosingIt) {
     const auto target = dir_ / "taken";
     fs::create_directory(target);
     put(target / "inside", "keep");
-    EXPECT_NE(errorOf([&] { writeFileAtomically(target, "x"); }), 0);
+    EXPECT_NE(errorNumberOf([&] { writeFileAtomically(target, "x"); }), 0);
     EXPECT_EQ(slurp(target / "inside"), "keep");
     EXPECT_EQ(entries(), 1u);
 }
@@ -151,7 +142,7 @@ TEST_F(TempFolder, AppendAddsToTheEnd) {
     appendToFile(log, "one\r\n");
     appendToFile(log, "two\r\n");
     EXPECT_EQ(slurp(log), "one\r\ntwo\r\n");
-    EXPECT_EQ(errorOf([&] { appendToFile(dir_ / "no" / "x.LOG", "a"); }), 76);
+    EXPECT_EQ(errorNumberOf([&] { appendToFile(dir_ / "no" / "x.LOG", "a"); }), 76);
 }
 
 TEST(FileErrors, SystemErrorsMapToTheClassicNumbers) {

@@ -8,22 +8,9 @@
 #include <cstdint>
 #include <random>
 
-#include "basic/VbError.h"
+#include "ErrorNumber.h"
 
 using namespace vesk::basic;
-
-namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
 
 TEST(NumberTextWrite, SingleTextForms) {
     const struct {
@@ -59,8 +46,8 @@ TEST(NumberTextWrite, StrAndPrintFormPutBlankBeforeNonNegative) {
 }
 
 TEST(NumberTextWrite, NonFiniteIsAnOverflowRatherThanAnUnreadableText) {
-    EXPECT_EQ(errorOf([] { textForm(std::numeric_limits<float>::infinity()); }), 6);
-    EXPECT_EQ(errorOf([] { textForm(std::nan("")); }), 6);
+    EXPECT_EQ(errorNumberOf([] { textForm(std::numeric_limits<float>::infinity()); }), 6);
+    EXPECT_EQ(errorNumberOf([] { textForm(std::nan("")); }), 6);
 }
 
 // Whatever a float holds must come back bit for bit after a trip through its text.
@@ -129,17 +116,17 @@ TEST(NumberTextRead, RefusedTextsAndTheirErrors) {
         {".", 13},   {"True", 13}, {"1e39", 6}, {"-1e39", 6},  {"4E+38", 6},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorOf([&] { toSingle(c.text); }), c.error) << '"' << c.text << '"';
+        EXPECT_EQ(errorNumberOf([&] { toSingle(c.text); }), c.error) << '"' << c.text << '"';
         float out = 42;
         EXPECT_EQ(tryToSingle(c.text, out), c.error) << c.text;
         EXPECT_EQ(out, 42) << "a refused text leaves the target alone";
     }
-    EXPECT_EQ(errorOf([] { toDouble("1e309"); }), 6);
+    EXPECT_EQ(errorNumberOf([] { toDouble("1e309"); }), 6);
     EXPECT_EQ(toDouble("1e-400"), 0.0);
     EXPECT_TRUE(std::signbit(toDouble("-1e-400")));
-    EXPECT_EQ(errorOf([] { Val("1e400"); }), 6);
+    EXPECT_EQ(errorNumberOf([] { Val("1e400"); }), 6);
     EXPECT_EQ(Val("1e-400"), 0.0);
-    EXPECT_EQ(errorOf([] { toDouble("x1"); }), 13);
+    EXPECT_EQ(errorNumberOf([] { toDouble("x1"); }), 13);
 }
 
 TEST(NumberTextRead, WholeNumbersRoundHalfToEvenAndCheckRange) {
@@ -155,7 +142,7 @@ TEST(NumberTextRead, WholeNumbersRoundHalfToEvenAndCheckRange) {
     };
     for (const auto& c : integers) {
         if (c.error) {
-            EXPECT_EQ(errorOf([&] { toInteger(c.text); }), c.error) << c.text;
+            EXPECT_EQ(errorNumberOf([&] { toInteger(c.text); }), c.error) << c.text;
         } else {
             EXPECT_EQ(toInteger(c.text), c.value) << c.text;
         }
@@ -164,11 +151,11 @@ TEST(NumberTextRead, WholeNumbersRoundHalfToEvenAndCheckRange) {
     EXPECT_EQ(toLong("-2147483648"), INT32_MIN);
     EXPECT_EQ(toLong("0.5"), 0);
     EXPECT_EQ(toLong("1.5"), 2);
-    EXPECT_EQ(errorOf([] { toLong("2147483648"); }), 6);
+    EXPECT_EQ(errorNumberOf([] { toLong("2147483648"); }), 6);
     EXPECT_EQ(CInt(-0.5), 0);
     EXPECT_EQ(CLng(2.5), 2);
-    EXPECT_EQ(errorOf([] { CInt(std::nan("")); }), 6);
-    EXPECT_EQ(errorOf([] { CLng(3e9); }), 6);
+    EXPECT_EQ(errorNumberOf([] { CInt(std::nan("")); }), 6);
+    EXPECT_EQ(errorNumberOf([] { CLng(3e9); }), 6);
 }
 
 TEST(NumberTextRead, Flags) {
@@ -179,7 +166,7 @@ TEST(NumberTextRead, Flags) {
                  {"0", false},   {"-1", true},   {"1", true},    {"2,5", true},    {"0.0", false}};
     for (const auto& c : cases) EXPECT_EQ(toBoolean(c.text), c.value) << c.text;
     for (const char* bad : {"yes", "", "Tru", "True False"}) {
-        EXPECT_EQ(errorOf([&] { toBoolean(bad); }), 13) << bad;
+        EXPECT_EQ(errorNumberOf([&] { toBoolean(bad); }), 13) << bad;
     }
     EXPECT_STREQ(flagText(true), "True");
     EXPECT_STREQ(flagText(false), "False");
