@@ -3,23 +3,12 @@
 namespace vesk {
 namespace {
 
-void resetPerFeed(basic::BoundedArray<float>& a) {
-    a.erase();
-}
-void resetFunction(basic::BoundedArray<float>& a) {
-    a.erase();
-}
-void resetCondScore(basic::BoundedArray<float>& a) {
-    if (a.dimensioned() && a.lbound() == 1 && a.ubound() == 9)
+// A fixed-bound array dimensioned lower..upper with every element 0, its storage kept.
+void zeroFixed(basic::BoundedArray<float>& a, int lower, int upper) {
+    if (a.dimensioned() && a.lbound() == lower && a.ubound() == upper)
         a.fill(0.0f);
     else
-        a.redim(1, 9);
-}
-void resetAminoAcid(basic::BoundedArray<float>& a) {
-    if (a.dimensioned() && a.lbound() == 0 && a.ubound() == 9)
-        a.fill(0.0f);
-    else
-        a.redim(0, 9);
+        a.redim(lower, upper);
 }
 
 }  // namespace
@@ -29,10 +18,10 @@ void PeltoState::reset() {
 #define VESK_RESET_Long(name) name = 0;
 #define VESK_RESET_Boolean(name) name = false;
 #define VESK_RESET_Text(name) name.clear();
-#define VESK_RESET_PerFeed(name) resetPerFeed(name);
-#define VESK_RESET_Function(name) resetFunction(name);
-#define VESK_RESET_CondScore(name) resetCondScore(name);
-#define VESK_RESET_AminoAcid(name) resetAminoAcid(name);
+#define VESK_RESET_PerFeed(name) name.erase();
+#define VESK_RESET_Function(name) name.erase();
+#define VESK_RESET_CondScore(name) zeroFixed(name, 1, 9);
+#define VESK_RESET_AminoAcid(name) zeroFixed(name, 0, 9);
 #define VESK_RESULT(key, name, field, kind, level, publisher) VESK_RESET_##kind(name)
 #define VESK_RESULT_AGAIN(key, name, field, kind, level, publisher)
 #include "simulation/GroupResultFields.def"

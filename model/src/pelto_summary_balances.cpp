@@ -10,21 +10,13 @@ namespace vesk {
 
 using engine::sng;
 
-namespace {
-
-void dimension(basic::BoundedArray<float>& a, int lower, int upper) {
-    a.redim(lower, upper);
-}
-
-}  // namespace
-
 void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& /*Feeds*/, bool Silent) {
     const std::string& type = Group.AnimalType;
 
     // Energy and protein by function: 1 maintenance, 2 pregnancy, 3 lactation, 4 growth,
     // 5 what is left, 0 the whole animal.
     for (auto* a : {&s.MEAvail_x, &s.MEReq_x, &s.MEDiff_x, &s.MPAvail_x, &s.MPReq_x, &s.MPDiff_x})
-        dimension(*a, 0, 5);
+        a->redim(0, 5);
     auto& meAvail = s.MEAvail_x;
     auto& meReq = s.MEReq_x;
     auto& meDiff = s.MEDiff_x;
@@ -106,14 +98,14 @@ void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& /*Feed
     // Forage eaten against the forage the animal can eat (NDF intake limit 1.0 % of weight).
     const int n = s.NumFeeds;
     s.ForageSum = 0;
-    dimension(s.ForageFed, 1, n);
+    s.ForageFed.redim(1, n);
     for (int f = 1; f <= n; ++f) {
         s.ForageFed[f] = sng(FeedAt(f).Forage / 100.0 * QtyAt(f));
         s.ForageSum = sng(static_cast<double>(s.ForageSum) + s.ForageFed[f]);
     }
     s.MaxForageSum = 0;
-    dimension(s.ForageFraction, 1, n);
-    dimension(s.MaxForageFed, 1, n);
+    s.ForageFraction.redim(1, n);
+    s.MaxForageFed.redim(1, n);
     const double ndfLimit = 1.0;
     for (int f = 1; f <= n; ++f) {
         const FeedClass& feed = FeedAt(f);
@@ -132,7 +124,7 @@ void Pelto::SummaryResults(AnimalGroupClass& Group, const FeedCollection& /*Feed
     for (auto* a :
          {&s.AAGainAllowed_x, &s.AALactAllowed_x, &s.AABalance, &s.AASupplyRatio, &s.AAGrowthEff,
           &s.AAGrowthReq, &s.AAGrowthAvail, &s.AALactEff, &s.AAMilkOutput, &s.AALactReq, &s.AALactAvail})
-        dimension(*a, 0, 9);
+        a->redim(0, 9);
     s.AAAllowableGain = 1000000;
     s.AAAllowableMilk = 1000000;
     const double milkFactor = Settings().MPUtilMilkFactor;
