@@ -4,6 +4,7 @@
 
 #include "basic/TextCase.h"
 #include "basic/VbError.h"
+#include "simulation/DataFiles.h"
 #include "simulation/ErrorTrap.h"
 
 namespace vesk::General {
@@ -99,8 +100,7 @@ std::shared_ptr<AnimalGroupClass> DefaultAnimalGroup(Simulation& sim) {
     g->BodyPositionChanges = 10;
     g->FlatDistanceWalked = 500;
     g->SlopedDistanceWalked = 5;
-    for (auto it = sim.FeedsCollection.begin(); it != sim.FeedsCollection.end(); ++it)
-        g->QtyFed.add(0.0f, (*it)->FeedName);
+    g->QtyFed = rationFor(sim.FeedsCollection);
     g->IntakeScalar = 1;
     setDefaultBounds(*g);
     return g;
@@ -112,8 +112,8 @@ std::shared_ptr<AnimalGroupClass> DefaultAnimalGroup(ProgramContext& ctx) {
     } catch (const basic::VbError& e) {
         ctx.errorTrap.UnrecoverableError(e, "General", "DefaultAnimalGroup");
     } catch (const std::exception& e) {
-        ctx.errorTrap.UnrecoverableError(basic::VbError(51, "General", e.what()), "General",
-                                         "DefaultAnimalGroup");
+        ctx.errorTrap.UnrecoverableError(basic::VbError(basic::vberr::kInternalError, "General", e.what()),
+                                         "General", "DefaultAnimalGroup");
     }
     return ctx.simulation.CurrentAnimalGroup;
 }
@@ -519,13 +519,13 @@ void CreateDefaultSimulation(ProgramContext& ctx) {
         set.TreeVisible = true;
         if (!ctx.shell.MainWindowVisible()) ctx.shell.StartUp();
 
-        sim.SimulationFileName = "Vesk Default Simulation Data File.vsks";
+        sim.SimulationFileName = kDefaultSimulationFileName;
         sim.SimulationName = sim.SimulationFileName;
     } catch (const basic::VbError& e) {
         ctx.errorTrap.UnrecoverableError(e, "General", "CreateDefaultSimulation");
     } catch (const std::exception& e) {
-        ctx.errorTrap.UnrecoverableError(basic::VbError(51, "General", e.what()), "General",
-                                         "CreateDefaultSimulation");
+        ctx.errorTrap.UnrecoverableError(basic::VbError(basic::vberr::kInternalError, "General", e.what()),
+                                         "General", "CreateDefaultSimulation");
     }
 }
 

@@ -14,6 +14,7 @@ inline constexpr int kOutOfMemory = 7;
 inline constexpr int kSubscriptOutOfRange = 9;
 inline constexpr int kDivisionByZero = 11;
 inline constexpr int kTypeMismatch = 13;
+inline constexpr int kInternalError = 51;
 inline constexpr int kBadFileNameOrNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kBadFileMode = 54;
@@ -57,7 +58,7 @@ private:
     std::string description_;
 };
 
-// Raise helpers for the common cases.
+// Raises the number with its standard description.
 [[noreturn]] void raiseVbError(int number, const std::string& source = {});
 
 }  // namespace vesk::basic
