@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/GroupOutput.h"
 #include "model/Pelto.h"
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/FeedClass.h"
@@ -142,12 +143,7 @@ struct Bench {
         options.add(false, "PrtB3Adjust");
         options.add(false, "AdjPepDegEscp");
         options.add(levelOne, "LevelOne");
-        env.clear();
-        env.add(group.WindSpeed, "WindSpeed");
-        env.add(group.PrevTemp, "PrevTemp");
-        env.add(group.Temp, "Temp");
-        env.add(group.PrevRH, "PrevRH");
-        env.add(group.RH, "RH");
+        env = General::BuildModelEnvironment(group);
         engine.PrepareRun(group, fx.feeds, options, settings);
         return engine;
     }

@@ -397,12 +397,7 @@ TEST(EnergyLevel1, PublishedValuesComeFromTheSilentPassBefore) {
 
     Pelto hand;
     const ModelOptions options = General::BuildModelOptions(w.settings, true);
-    ModelEnvironment env;
-    env.add(g.WindSpeed, "WindSpeed");
-    env.add(g.PrevTemp, "PrevTemp");
-    env.add(g.Temp, "Temp");
-    env.add(g.PrevRH, "PrevRH");
-    env.add(g.RH, "RH");
+    const ModelEnvironment env = General::BuildModelEnvironment(g);
     AnimalGroupClass copy = g;
     const FeedCollection& feeds = w.sim.FeedsCollection;
     hand.PrepareRun(copy, feeds, options, w.settings);

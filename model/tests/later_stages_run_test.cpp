@@ -107,12 +107,7 @@ TEST(LaterStagesInALevelOneRun, MaintenanceIsPublishedFromTheThirdPass) {
 
     Pelto hand;
     ModelOptions options = General::BuildModelOptions(w.settings, true);
-    ModelEnvironment env;
-    env.add(g.WindSpeed, "WindSpeed");
-    env.add(g.PrevTemp, "PrevTemp");
-    env.add(g.Temp, "Temp");
-    env.add(g.PrevRH, "PrevRH");
-    env.add(g.RH, "RH");
+    const ModelEnvironment env = General::BuildModelEnvironment(g);
     AnimalGroupClass copy = g;
     hand.PrepareRun(copy, w.sim.FeedsCollection, options, w.settings);
     hand.RunStage1(copy, w.sim.FeedsCollection);
