@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "basic/NumberText.h"
 #include "basic/TextCase.h"
 
 namespace vesk::basic {
@@ -95,12 +96,6 @@ Decimal fromDouble(double value) {
     d.point = exponent + 1;
     d.normalize();
     return d;
-}
-
-std::string_view trimBlanks(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
 }
 
 std::optional<Decimal> parseDecimal(std::string_view text) {
@@ -227,6 +222,13 @@ Layout parseLayout(std::string_view section) {
     return l;
 }
 
+// Zeros in front up to width digits.
+std::string padZeros(std::string digits, int width) {
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
 std::string groupThousands(const std::string& digits) {
     std::string out;
     const size_t n = digits.size();
@@ -235,6 +237,17 @@ std::string groupThousands(const std::string& digits) {
         out.push_back(digits[i]);
     }
     return out;
+}
+
+// The digits of a value already rounded to the layout: at least intZeros before the point, and
+// the fraction's trailing zeros dropped down to fracMin.
+std::string digitsOf(const Decimal& d, const Layout& l, bool grouping) {
+    std::string intPart = padZeros(d.integerDigits(), l.intZeros);
+    if (grouping) intPart = groupThousands(intPart);
+    if (!l.hasPoint) return intPart;
+    std::string frac = d.fractionDigits(l.fracMax);
+    while (static_cast<int>(frac.size()) > l.fracMin && frac.back() == '0') frac.pop_back();
+    return intPart + "." + frac;
 }
 
 // Formats a non-negative value with one layout; `roundedZero` tells whether the shown value is 0.
@@ -255,33 +268,17 @@ std::string applyLayout(Decimal d, const Layout& l, bool& roundedZero) {
             }
         }
         roundedZero = d.isZero();
-        std::string intPart = d.integerDigits();
-        if (static_cast<int>(intPart.size()) < l.intZeros)
-            intPart.insert(0, static_cast<size_t>(l.intZeros) - intPart.size(), '0');
-        std::string frac = d.fractionDigits(l.fracMax);
-        while (static_cast<int>(frac.size()) > l.fracMin && frac.back() == '0') frac.pop_back();
-        body = intPart;
-        if (l.hasPoint) body += "." + frac;
+        body = digitsOf(d, l, false);
         body.push_back(l.expLetter);
         if (exponent < 0)
             body.push_back('-');
         else if (l.expSign == '+')
             body.push_back('+');
-        std::string e = std::to_string(std::abs(exponent));
-        if (static_cast<int>(e.size()) < l.expZeros)
-            e.insert(0, static_cast<size_t>(l.expZeros) - e.size(), '0');
-        body += e;
+        body += padZeros(std::to_string(std::abs(exponent)), l.expZeros);
     } else {
         d.roundTo(l.fracMax);
         roundedZero = d.isZero();
-        std::string intPart = d.integerDigits();
-        if (static_cast<int>(intPart.size()) < l.intZeros)
-            intPart.insert(0, static_cast<size_t>(l.intZeros) - intPart.size(), '0');
-        if (l.grouping) intPart = groupThousands(intPart);
-        std::string frac = d.fractionDigits(l.fracMax);
-        while (static_cast<int>(frac.size()) > l.fracMin && frac.back() == '0') frac.pop_back();
-        body = intPart;
-        if (l.hasPoint) body += "." + frac;
+        body = digitsOf(d, l, l.grouping);
     }
     return l.prefix + body + l.suffix;
 }
@@ -313,9 +310,7 @@ std::string generalNumber(const Decimal& d) {
         if (n > 1) s += "." + d.digits.substr(1);
         const int e = d.point - 1;
         s += e < 0 ? "E-" : "E+";
-        std::string ev = std::to_string(std::abs(e));
-        if (ev.size() < 2) ev.insert(0, "0");
-        s += ev;
+        s += padZeros(std::to_string(std::abs(e)), 2);
     } else {
         s = d.integerDigits();
         if (s.empty()) s = "0";
@@ -362,8 +357,7 @@ int dayOfWeek(int y, int m, int d) {  // 0 = Sunday (Sakamoto)
 }
 
 std::string twoDigits(int v) {
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
+    return padZeros(std::to_string(v), 2);
 }
 
 }  // namespace

@@ -80,12 +80,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Checks the shape of a number and rewrites it for from_chars ("-12.5e3"); false when it is not one.
 bool normalizeNumber(std::string_view text, std::string& out) {
     std::string_view s = trimBlanks(text);
@@ -268,6 +262,12 @@ int tryToSingle(std::string_view text, float& out) {
 
 int tryToDouble(std::string_view text, double& out) {
     return tryToNumber(text, out);
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
 float toSingle(std::string_view text) {

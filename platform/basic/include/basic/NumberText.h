@@ -64,6 +64,9 @@ int32_t toLong(std::string_view text);     // rounded half to even
 // "True"/"False" in any letter case, or a number: 0 is False, any other True.
 bool toBoolean(std::string_view text);
 
+// The text without the blanks and tabs around it, as a number is read.
+std::string_view trimBlanks(std::string_view text);
+
 // Non-raising forms: return 0 on success, else the error number (13 or 6); out is set on success.
 int tryToSingle(std::string_view text, float& out);
 int tryToDouble(std::string_view text, double& out);
