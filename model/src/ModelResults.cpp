@@ -21,14 +21,6 @@ float ResultArrayView::operator[](int index) const {
     return data[index - lbound];
 }
 
-basic::BoundedArray<float> ResultArrayView::toArray() const {
-    basic::BoundedArray<float> a;
-    if (size() <= 0) return a;
-    a.redim(lbound, ubound);
-    for (int i = lbound; i <= ubound; ++i) a[i] = data[i - lbound];
-    return a;
-}
-
 ModelResults::ModelResults() : slot_(catalogue::kKeys, -1), keys_(catalogue::keyInfos().data()) {
     order_.reserve(catalogue::kKeys);
     entries_.reserve(catalogue::kKeys);

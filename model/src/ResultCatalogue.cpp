@@ -125,13 +125,6 @@ int findKey(std::string_view key) {
     return it == map.end() ? -1 : it->second;
 }
 
-std::string_view nutrientName(int nutrient) {
-    return kNutrientNames[nutrient];
-}
-std::string_view mineralItemName(int item) {
-    return kItemNames[item];
-}
-
 std::span<const Publication> publications() {
     return tables().publications;
 }

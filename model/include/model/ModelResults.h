@@ -18,7 +18,6 @@ struct ResultArrayView {
 
     int size() const { return ubound - lbound + 1; }
     float operator[](int index) const;  // error 9 outside the bounds
-    basic::BoundedArray<float> toArray() const;
 };
 
 // The results of one model run: an ordered collection of typed values under the catalogue's keys,

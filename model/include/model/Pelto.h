@@ -38,8 +38,6 @@ public:
     void PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, const ModelOptions& Options,
                     const ProgramSettings& Settings);
 
-    PeltoState& State() { return s; }
-    const PeltoState& State() const { return s; }
     const ModelResults& Results() const { return results_; }
 
     // Stage sequencers.

@@ -69,8 +69,6 @@ int findKey(std::string_view key);
 constexpr int mineralKeyId(int nutrient, int item) {
     return kNamedKeys + nutrient * kMineralItems + item;
 }
-std::string_view nutrientName(int nutrient);
-std::string_view mineralItemName(int item);  // ".Units", ".Intake", ...
 
 // Every publication (544 named plus the 306 mineral keys), in the order a run adds them.
 std::span<const Publication> publications();
