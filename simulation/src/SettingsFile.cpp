@@ -200,8 +200,8 @@ bool LoadDefaultDataFile(ProgramContext& ctx) {
 bool SaveDefaultDataFile(ProgramContext& ctx) {
     ctx.shell.SetStatusBar("", "Saving Program Settings...");
     ProgramSettings settings = ctx.settings;
-    const std::string screen = ctx.shellState.activeScreen();
-    settings.CurrentScreenName = screen == "Feeds" || screen == "Groups" ? screen : std::string("Parameters");
+    // The file keeps only the screens the program can start on.
+    settings.CurrentScreenName = ctx.shellState.activeScreen();
     const WindowPlacement placement = ctx.shell.MainWindowPlacement();
     std::error_code ec;
     std::filesystem::create_directories(veskFilesFolder(ctx.shellState.AppDataFolder), ec);
