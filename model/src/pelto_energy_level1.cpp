@@ -140,9 +140,8 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
         s.DieteNDF = dmFed > 0 ? sng(static_cast<double>(s.TotaleNDF) / dmFed * 100) : 0.0f;
         s.eNDFAdj = s.DieteNDF >= 20 ? 1.0f : sng(1 - 0.025 * (20 - s.DieteNDF));
 
-        const double qp = QtyAt(i);
-        const double micro = static_cast<double>(s.eNDFAdj) * 0.64 * 0.13 * 1000 * qp * disc / 100;
-        const double escaping = 0.8 * 1000 * qp * s.UIPAdj / 100 * cp / 100;
+        const double micro = static_cast<double>(s.eNDFAdj) * 0.64 * 0.13 * 1000 * q * disc / 100;
+        const double escaping = 0.8 * 1000 * q * s.UIPAdj / 100 * cp / 100;
         s.MP_x[i] = sng(micro + escaping);
         s.MPFromBact = sng(s.MPFromBact + micro);
         s.MPFromUndigFeed = sng(s.MPFromUndigFeed + escaping);

@@ -89,8 +89,8 @@ public:
     static float BreedDryNEmMult(std::string_view BreedName);
     static float BreedLactNEmMult(std::string_view BreedName);
 
-    // Publishing helpers for the stage procedures: each adds the current value of the engine
-    // variable behind a key, skipping keys not published at the run's level.
+    // Publishing, for the stage procedures: each adds the current value of the engine variable
+    // behind a key, skipping keys not published at the run's level.
     // Every key of a procedure, in catalogue order.
     void Publish(ResultPublisher publisher);
     // The keys of a procedure from firstKey to lastKey inclusive, in catalogue order.
