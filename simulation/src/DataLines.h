@@ -82,6 +82,17 @@ void readLine(basic::LineReader& in, Record& r, const Line<Record>& line) {
         line.member);
 }
 
+// The first line of a section; an empty file has none, so it is no file of the kind either.
+inline std::string headerLine(basic::LineReader& in) {
+    std::string line;
+    return in.tryReadLine(line) ? line : std::string();
+}
+
+// Whether a header or end line is spelled as this program or the one before it writes it.
+inline bool isEither(std::string_view line, std::string_view current, std::string_view older) {
+    return line == current || line == older;
+}
+
 // "1.0.23": the version as the first line of a file records it after its fixed start.
 inline std::string versionText(ProgramVersion version) {
     return basic::textForm(int32_t{version.major}) + "." + basic::textForm(int32_t{version.minor}) + "." +

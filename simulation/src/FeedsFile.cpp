@@ -137,10 +137,7 @@ void writeFeedsSection(basic::LineWriter& out, const FeedCollection& feeds) {
 ReadError readFeedsSection(basic::LineReader& in, FeedCollection& feeds) {
     FeedCollection read;
     try {
-        // An empty file is no file of this kind either.
-        std::string header;
-        in.tryReadLine(header);
-        if (header != kFeedsHeader && header != kFeedsHeaderOld)
+        if (!datalines::isEither(datalines::headerLine(in), kFeedsHeader, kFeedsHeaderOld))
             return datalines::readError(ReadStatus::WrongHeader);
         const int count = basic::toInteger(in.readLine());
         // The program always keeps at least one feed; an empty collection cannot be installed.
@@ -150,8 +147,8 @@ ReadError readFeedsSection(basic::LineReader& in, FeedCollection& feeds) {
             const std::string key = feed->FeedName;
             read.add(std::move(feed), key);
         }
-        const std::string end = in.readLine();
-        if (end != kFeedsEnd && end != kFeedsEndOld) return datalines::readError(ReadStatus::WrongEndLine);
+        if (!datalines::isEither(in.readLine(), kFeedsEnd, kFeedsEndOld))
+            return datalines::readError(ReadStatus::WrongEndLine);
     } catch (const basic::VbError& e) {
         return datalines::readErrorOf(e);
     }

@@ -145,10 +145,7 @@ void writeGroupSection(basic::LineWriter& out, const AnimalGroupClass& group) {
 ReadError readGroupSection(basic::LineReader& in, AnimalGroupClass& group) {
     auto g = std::make_unique<AnimalGroupClass>();
     try {
-        // An empty file is no file of this kind either.
-        std::string header;
-        in.tryReadLine(header);
-        if (header != kGroupHeader && header != kGroupHeaderOld)
+        if (!datalines::isEither(datalines::headerLine(in), kGroupHeader, kGroupHeaderOld))
             return datalines::readError(ReadStatus::WrongHeader);
         for (const auto& line : groupLines()) datalines::readLine(in, *g, line);
         const int n = g->Bat_NumFeeds;
@@ -162,8 +159,8 @@ ReadError readGroupSection(basic::LineReader& in, AnimalGroupClass& group) {
             g->Bat_FeedsList_x.erase();
         }
         for (const auto& line : batchLines()) datalines::readLine(in, *g, line);
-        const std::string end = in.readLine();
-        if (end != kGroupEnd && end != kGroupEndOld) return datalines::readError(ReadStatus::WrongEndLine);
+        if (!datalines::isEither(in.readLine(), kGroupEnd, kGroupEndOld))
+            return datalines::readError(ReadStatus::WrongEndLine);
     } catch (const basic::VbError& e) {
         return datalines::readErrorOf(e);
     }

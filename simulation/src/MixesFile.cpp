@@ -42,10 +42,7 @@ void writeMixesSection(basic::LineWriter& out, const MixCollection& mixes) {
 ReadError readMixesSection(basic::LineReader& in, MixCollection& mixes) {
     MixCollection read;
     try {
-        // An empty file is no file of this kind either.
-        std::string header;
-        in.tryReadLine(header);
-        if (header != kMixesHeader && header != kMixesHeaderOld)
+        if (!datalines::isEither(datalines::headerLine(in), kMixesHeader, kMixesHeaderOld))
             return datalines::readError(ReadStatus::WrongHeader);
         const int count = basic::toInteger(in.readLine());
         if (count < 0) return datalines::readError(ReadStatus::Damaged, basic::vberr::kInvalidProcedureCall);
@@ -54,8 +51,8 @@ ReadError readMixesSection(basic::LineReader& in, MixCollection& mixes) {
             const std::string key = mix->MixName;
             read.add(std::move(mix), key);
         }
-        const std::string end = in.readLine();
-        if (end != kMixesEnd && end != kMixesEndOld) return datalines::readError(ReadStatus::WrongEndLine);
+        if (!datalines::isEither(in.readLine(), kMixesEnd, kMixesEndOld))
+            return datalines::readError(ReadStatus::WrongEndLine);
     } catch (const basic::VbError& e) {
         return datalines::readErrorOf(e);
     }
@@ -83,16 +80,13 @@ bool MixFile::load(const std::filesystem::path& path, Simulation& sim, ui::Promp
     MixClass mix;
     try {
         auto in = basic::LineReader::open(path);
-        std::string line;
-        const std::string header = in.tryReadLine(line) ? line : std::string();
-        if (header != kMixFileHeader && header != kMixFileHeaderOld) {
+        if (!datalines::isEither(datalines::headerLine(in), kMixFileHeader, kMixFileHeaderOld)) {
             readError_ = datalines::readError(ReadStatus::WrongHeader);
             error_ = "This is not a Vesk Feeds-Mix Data File.";
             return false;
         }
         mix = readMixBlock(in);
-        const std::string end = in.readLine();
-        if (end != kMixFileEnd && end != kMixFileEndOld)
+        if (!datalines::isEither(in.readLine(), kMixFileEnd, kMixFileEndOld))
             readError_ = datalines::readError(ReadStatus::WrongEndLine);
     } catch (const basic::VbError& e) {
         readError_ = datalines::readErrorOf(e);

@@ -118,8 +118,7 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
     SimulationFileContent c;
     try {
         datalines::checkVersionLine(in.readLine(), kVersionStart.size());
-        const std::string header = in.readLine();
-        if (header != kSimulationHeader && header != kSimulationHeaderOld) {
+        if (!datalines::isEither(in.readLine(), kSimulationHeader, kSimulationHeaderOld)) {
             fail(Failure::WrongHeader, 0);
             return false;
         }
@@ -214,8 +213,7 @@ bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& co
             rations.push_back(std::move(ration));
             c.groups.add(group, group->Name);
         }
-        const std::string end = in.readLine();
-        if (end != kSimulationEnd && end != kSimulationEndOld) {
+        if (!datalines::isEither(in.readLine(), kSimulationEnd, kSimulationEndOld)) {
             fail(Failure::Section, 0);
             return false;
         }
