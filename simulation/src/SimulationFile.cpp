@@ -353,20 +353,13 @@ void LoadSimulationDataFile(ProgramContext& ctx, std::filesystem::path& path) {
                     continue;
                 }
                 if (number == basic::vberr::kPathNotFound) {
-                    if (isDefault) {
-                        prompts.messageBox(
-                            "Cannot find the drive path Default Simulation Data File was saved to." + kCrLf +
-                                "Creating a new Default Simulation Data File instead.",
-                            "Path Not Found", ui::Buttons::OK, ui::Icon::Critical);
-                        CreateDefaultSimulation(ctx);
-                    } else {
-                        prompts.messageBox("Cannot find the drive path you last used." + kCrLf +
-                                               "Loading Default Simulation Data File instead.",
-                                           "Path Not Found", ui::Buttons::OK, ui::Icon::Critical);
-                        sim.SimulationFileName = kDefaultSimulationFileName;
-                        sim.SimulationName = sim.SimulationFileName;
-                        LoadDefaultSimulation(ctx);
-                    }
+                    prompts.messageBox(
+                        isDefault ? "Cannot find the drive path Default Simulation Data File was saved to." +
+                                        kCrLf + "Creating a new Default Simulation Data File instead."
+                                  : "Cannot find the drive path you last used." + kCrLf +
+                                        "Loading Default Simulation Data File instead.",
+                        "Path Not Found", ui::Buttons::OK, ui::Icon::Critical);
+                    fallBackToDefault(ctx);
                     return;
                 }
                 break;  // any other failure to open: as any other error before the header
