@@ -1,7 +1,6 @@
 #include "model/GroupOutput.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 

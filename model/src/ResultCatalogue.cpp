@@ -1,6 +1,5 @@
 #include "model/ResultCatalogue.h"
 
-#include <array>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,5 @@
 // Level 2 energy: TDN, metabolizable and net energy of each feed and of the diet from the
 // digestion results.
-#include <cmath>
-
 #include "model/Pelto.h"
 #include "pelto_util.h"
 

@@ -1,6 +1,5 @@
 // Summary balances: ME and MP available, required and left over by function, the gain and milk
 // they allow, forage eaten against forage the animal can eat, and the limiting amino acids.
-#include <cmath>
 #include <string>
 
 #include "model/Pelto.h"
