@@ -187,13 +187,11 @@ private:
         std::string folded = foldCase(key);
         if (index_.count(folded) != 0) raiseVbError(vberr::kDuplicateKey, "Collection");
         entries_.insert(entries_.begin() + pos, Entry{std::string(key), std::move(value)});
-        if (pos + 1 == count()) {
-            index_.emplace(std::move(folded), pos);
-        } else {
+        // Only an insertion before the end moves the members after it.
+        if (pos + 1 != count())
             for (auto& [k, p] : index_)
                 if (p >= pos) ++p;
-            index_.emplace(std::move(folded), pos);
-        }
+        index_.emplace(std::move(folded), pos);
     }
     void eraseAt(int pos) {
         index_.erase(foldCase(entries_[pos].key));
