@@ -111,10 +111,7 @@ bool SimulationFileReader::read(const std::filesystem::path& path, SimulationFil
 }
 
 bool SimulationFileReader::read(basic::LineReader& in, SimulationFileContent& content) {
-    failure_ = Failure::None;
-    headerAccepted_ = false;
-    sectionMessage_.clear();
-    sectionTitle_.clear();
+    *this = SimulationFileReader();
     SimulationFileContent c;
     try {
         datalines::checkVersionLine(in.readLine(), kVersionStart.size());

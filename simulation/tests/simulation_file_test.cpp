@@ -608,3 +608,34 @@ TEST(SimulationFileSave, DefaultSimulationFileCarriesItsOwnName) {
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[2], "Vesk Default Simulation Data");
 }
+
+TEST(SimulationFileRead, AReaderUsedAgainForgetsTheEarlierFailure) {
+    TestProgram p;
+    generateSimulation(p.sim, 2, 0, 1);
+    const auto lines = crlfLines(SimulationFileWriter::compose(p.sim).bytes());
+    auto endLost = lines;
+    const auto feedsEnd = std::find(endLost.begin(), endLost.end(), kFeedsEnd);
+    ASSERT_NE(feedsEnd, endLost.end());
+    *feedsEnd = "End of something else";
+    auto badFlag = lines;
+    badFlag[3] = "Maybe";
+
+    SimulationFileReader reader;
+    SimulationFileContent content;
+    auto in = basic::LineReader::fromBytes(joinCrlf(endLost));
+    ASSERT_FALSE(reader.read(in, content));
+    EXPECT_EQ(reader.sectionIcon(), ui::Icon::Critical);
+    in = basic::LineReader::fromBytes(joinCrlf(badFlag));
+    ASSERT_FALSE(reader.read(in, content));
+    EXPECT_EQ(reader.failure(), SimulationFileReader::Failure::BadValue);
+    EXPECT_EQ(reader.errorNumber(), 13);
+
+    in = basic::LineReader::fromBytes(joinCrlf(lines));
+    ASSERT_TRUE(reader.read(in, content));
+    EXPECT_EQ(reader.failure(), SimulationFileReader::Failure::None);
+    EXPECT_EQ(reader.errorNumber(), 0);
+    EXPECT_EQ(reader.errorDescription(), "");
+    EXPECT_EQ(reader.sectionMessage(), "");
+    EXPECT_EQ(reader.sectionIcon(), ui::Icon::None);
+    EXPECT_TRUE(reader.headerAccepted());
+}
