@@ -6,13 +6,14 @@
 #include "basic/VbError.h"
 #include "simulation/DataFiles.h"
 #include "simulation/ErrorTrap.h"
+#include "simulation/Units.h"
 
 namespace vesk::General {
 
 namespace {
 
 float fbwFromSbw(float sbw) {
-    return static_cast<float>(static_cast<double>(sbw) / 0.96);
+    return static_cast<float>(static_cast<double>(sbw) / units::kShrink);
 }
 
 void setDefaultBounds(AnimalGroupClass& g) {
