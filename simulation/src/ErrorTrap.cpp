@@ -29,6 +29,10 @@ std::tm localNow() {
 
 }  // namespace
 
+std::string errorLines(int number, const std::string& description) {
+    return "Error Number :  " + basic::Str(int32_t{number}) + "\r\nError Description :  " + description;
+}
+
 ErrorTrap::ErrorTrap(ui::Prompts& prompts, std::filesystem::path logFile, ProgramVersion version,
                      ExitFunction exitProgram, Clock clock)
     : prompts_(prompts),
@@ -40,8 +44,8 @@ ErrorTrap::ErrorTrap(ui::Prompts& prompts, std::filesystem::path logFile, Progra
 std::string ErrorTrap::messageText(int16_t errorNumber, const std::string& description,
                                    const std::string& objectName, const std::string& procedureName) {
     return "An un-recoverable error has occured in " + objectName + "." + procedureName + "\r\n\r\n" +
-           "Error Number :  " + basic::Str(errorNumber) + "\r\n" + "Error Description :  " + description +
-           "\r\n\r\n" + "This error has been logged in the 'Vesk.log' file in the 'Vesk' directory.";
+           errorLines(errorNumber, description) + "\r\n\r\n" +
+           "This error has been logged in the 'Vesk.log' file in the 'Vesk' directory.";
 }
 
 void ErrorTrap::UnrecoverableError(int16_t errorNumber, const std::string& description,

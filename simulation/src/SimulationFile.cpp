@@ -4,6 +4,7 @@
 
 #include "DataLines.h"
 #include "simulation/Defaults.h"
+#include "simulation/ErrorTrap.h"
 #include "simulation/FeedsFile.h"
 #include "simulation/GroupFile.h"
 #include "simulation/MixesFile.h"
@@ -268,10 +269,6 @@ void installSimulation(Simulation& sim, SimulationFileContent content) {
 
 namespace {
 const std::string kCrLf = "\r\n";
-
-std::string errorLines(int number, const std::string& description) {
-    return "Error Number :  " + basic::Str(int32_t{number}) + kCrLf + "Error Description :  " + description;
-}
 
 // Loads the default simulation file instead, unless the file that failed was that file.
 void fallBackToDefault(ProgramContext& ctx) {

@@ -15,6 +15,10 @@ namespace basic {
 class VbError;
 }
 
+// "Error Number :  <n>" and "Error Description :  <text>", the two lines by which every error
+// message names a run-time error.
+std::string errorLines(int number, const std::string& description);
+
 // The last line of defence: an error nothing else can handle is shown to the user, logged, and
 // the program ends at once without saving.
 class ErrorTrap {
