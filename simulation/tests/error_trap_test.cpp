@@ -67,7 +67,8 @@ TEST(ErrorTrapTest, ALaterRunStartsANewSession) {
     }
     ProgramRun second(log, at(2027, 11, 30, 23, 59, 58));
     second.trap.UnrecoverableError(-1, "Negative", "ReportsCode", "Render");
-    EXPECT_EQ(second.prompts.lastMessage().text.find("Error Number :  -1\r\n") != std::string::npos, true);
+    EXPECT_NE(second.prompts.lastMessage().text.find("Error Number :  -1\r\n"), std::string::npos)
+        << second.prompts.lastMessage().text;
     EXPECT_EQ(readBytes(log),
               "[01/02/26] Vesk - VERSION: 1 0 23\r\n"
               "[03:04:05] Un-Recoverable Error in frmGroups.cmdCreateGroup_Click\r\n"
