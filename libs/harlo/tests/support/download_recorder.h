@@ -4,34 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "../../../lumet/tests/support/event_log.h"
 #include "harlo/download.h"
 
 namespace testsupport {
 
 // Writes every Download event into a log; `after` runs once each event is logged.
-struct DownloadRecorder : harlo::DownloadEvents {
-    std::vector<std::string> log;
-    std::function<void(const std::string&)> after;
+struct DownloadRecorder : harlo::DownloadEvents, EventLog {
     int32_t errNumber = 0;
     std::string errSource;
     std::string errDescription;
     std::vector<std::pair<int64_t, int64_t>> progress;
 
-    void note(const std::string& event) {
-        log.push_back(event);
-        if (after) after(event);
-    }
-    bool has(const std::string& event) const {
-        for (const auto& e : log) {
-            if (e == event) return true;
-        }
-        return false;
-    }
-    int count(const std::string& event) const {
-        int n = 0;
-        for (const auto& e : log) n += e == event;
-        return n;
-    }
     // The log with runs of DownloadProgress folded into one, since data arrives in varying pieces.
     std::vector<std::string> folded() const {
         std::vector<std::string> out;

@@ -4,35 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "event_log.h"
 #include "lumet/socket.h"
 
 namespace testsupport {
 
 // Writes every Socket event into a log; `after` runs once each event is logged.
-struct Recorder : lumet::SocketEvents {
-    std::vector<std::string> log;
-    std::function<void(const std::string&)> after;
+struct Recorder : lumet::SocketEvents, EventLog {
     bool cancelRequests = false;
     int32_t errNumber = 0;
     std::string errSource;
     std::string errDescription;
     int32_t bytesSent = 0;
 
-    void note(const std::string& event) {
-        log.push_back(event);
-        if (after) after(event);
-    }
-    bool has(const std::string& event) const {
-        for (const auto& e : log) {
-            if (e == event) return true;
-        }
-        return false;
-    }
-    int count(const std::string& event) const {
-        int n = 0;
-        for (const auto& e : log) n += e == event;
-        return n;
-    }
     // The log with runs of the same event folded into one, since data arrives in varying pieces.
     std::vector<std::string> folded() const {
         std::vector<std::string> out;
