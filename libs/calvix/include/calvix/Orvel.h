@@ -314,6 +314,10 @@ public:
     // --- Ranks (used by the regression diagnostics) ---
     void Rank_CRank(const int32_t& n, Array<double>& W, double& S);
 
+    // --- Concordance correlation and rank correlations ---
+
+    // --- Two-sample, normality and goodness-of-fit tests; robust scale ---
+
 private:
     // Shows a notification (a message box of the original); returns when the user would have closed it.
     void notify(const std::string& text, Icon icon) const;
