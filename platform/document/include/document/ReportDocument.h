@@ -1,0 +1,241 @@
+#pragma once
+// The paginated document every report writes into: paragraphs flowing down the page,
+// tables defined cell by cell, explicit and automatic page breaks, portrait and landscape
+// pages, headers and footers with page numbers, and RTF export. Lengths are twips (1440
+// to the inch) from the paper's top-left corner; font sizes are points.
+//
+// Layout choices:
+//   - CellAlign 7 centres a cell's text, 6 (and any other value) sets it at the left.
+//   - TableBorder 0 draws no lines; 7 a full grid (outer frame and every cell edge);
+//     8 a frame with a rule under the first row and no inner column lines.
+//   - Cells have 60 twips of padding left and right and 30 above and below their text.
+//   - A column without a width takes an equal share of what is left of the text width
+//     after the columns that have one (never less than 720 twips).
+//   - A table that does not fit below CurrentY is split between rows onto new pages;
+//     rows joined by a row span stay together; nothing is repeated.
+//   - FontSize refuses sizes below 1 point or above 1638 points: the old size stays.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "document/Journal.h"
+#include "document/Output.h"
+
+namespace vesk::document {
+
+// A failed document operation: writing outside a started document, a bad setting value,
+// an export that could not be written.
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum CellSetting {
+    CellRows = 1,
+    CellCols = 2,
+    CellRowHeight = 7,
+    CellColWidth = 13,
+    CellColSpan = 17,
+    CellText = 18,
+    CellAlign = 19,
+    CellForeColor = 21,
+    CellFontSize = 24,
+    CellFontBold = 25,
+    CellFontItalic = 26,
+    CellFontUnderline = 27,
+    CellRowSpan = 41,
+};
+
+inline constexpr int ExportFormatRtf = 4;
+
+// "3.5in" → 5040; also "cm", "mm", "pt", "tw" and a bare number (twips). Throws
+// DocumentError for a text that is no length.
+double parseLength(const std::string& text);
+
+class ReportDocument;
+
+// The target of vp.TableCell(setting, ...) = value.
+class TableCellRef {
+public:
+    TableCellRef(ReportDocument& doc, CellSetting setting, int row1, int col1, int row2, int col2)
+        : doc_(doc), setting_(setting), r1_(row1), c1_(col1), r2_(row2), c2_(col2) {}
+    TableCellRef& operator=(const std::string& v);
+    TableCellRef& operator=(const char* v);
+    TableCellRef& operator=(double v);
+    TableCellRef& operator=(float v);
+    TableCellRef& operator=(int v);
+    TableCellRef& operator=(bool v);
+    // The setting of the first cell the reference names, as text ("" when unset).
+    std::string text() const;
+
+private:
+    ReportDocument& doc_;
+    CellSetting setting_;
+    int r1_, c1_, r2_, c2_;  // -1: not given
+};
+
+// BodyFont() / HeaderFont(): a font object with Name and Size.
+class FontRef {
+public:
+    FontRef(ReportDocument& doc, bool header) : doc_(doc), header_(header) {}
+    std::string Name() const;
+    double Size() const;
+    void setName(const std::string& name);
+    void setSize(double size);
+
+private:
+    ReportDocument& doc_;
+    bool header_;
+};
+
+// What the screens install so the finished document is shown, printed or set up; without
+// hooks EndDocument only finishes the document and PrinterSetupDialog does nothing.
+struct DocumentHooks {
+    // Called at EndDocument after the pages are final (and after any export): show the
+    // document in the preview when doc.Preview() is true, else print it to doc.PrinterName().
+    // May throw DocumentError (e.g. an unknown printer).
+    std::function<void(ReportDocument& doc, const FinishedDocument& pages)> endDocument;
+    // PrinterSetupDialog(kind): 1 page set-up, 2 printer selection; the hook applies the
+    // user's choices through setPaperSize, setOrientation, setMargin*, setPrinterName.
+    std::function<void(ReportDocument& doc, int kind)> printerSetup;
+};
+
+class ReportDocument {
+public:
+    explicit ReportDocument(std::shared_ptr<const TextMetrics> metrics);
+    ~ReportDocument();
+    ReportDocument(const ReportDocument&) = delete;
+    ReportDocument& operator=(const ReportDocument&) = delete;
+
+    void setHooks(DocumentHooks hooks);
+    const TextMetrics& metrics() const;
+
+    // ---- fonts (apply to text written from now on)
+    double FontSize() const;
+    void setFontSize(double points);  // refused (ignored) outside 1..1638 points
+    bool FontBold() const;
+    void setFontBold(bool v);
+    bool FontItalic() const;
+    void setFontItalic(bool v);
+    bool FontUnderline() const;
+    void setFontUnderline(bool v);
+    std::string FontName() const;
+    void setFontName(const std::string& name);
+    FontRef BodyFont() { return FontRef(*this, false); }
+    FontRef HeaderFont() { return FontRef(*this, true); }
+    // Same as BodyFont().setName / setSize and HeaderFont().…
+    void setBodyFontName(const std::string& name) { setFontName(name); }
+    void setBodyFontSize(double points) { setFontSize(points); }
+    std::string HeaderFontName() const;
+    void setHeaderFontName(const std::string& name);
+    double HeaderFontSize() const;
+    void setHeaderFontSize(double points);  // refused like FontSize
+    FontSpec currentFont() const;
+
+    // ---- page set-up
+    int Orientation() const;            // of pages begun from now on
+    void setOrientation(int v);         // 0 portrait, 1 landscape; other values: DocumentError
+    // Paper size in portrait terms (US Letter 12240 × 15840 by default).
+    void setPaperSize(double width, double height);
+    double PaperWidth() const;
+    double PaperHeight() const;
+    // Paper width and height in the orientation of the page being written (of the next
+    // page when no document is being built).
+    double PageWidth() const;
+    double PageHeight() const;
+    double MarginLeft() const;
+    double MarginRight() const;
+    double MarginTop() const;
+    double MarginBottom() const;
+    double MarginHeader() const;
+    double MarginFooter() const;
+    void setMarginLeft(double v);       // negative or non-finite: DocumentError
+    void setMarginRight(double v);
+    void setMarginTop(double v);
+    void setMarginBottom(double v);
+    void setMarginHeader(double v);
+    void setMarginFooter(double v);
+    std::string HeaderText() const;
+    std::string FooterText() const;
+    void setHeaderText(const std::string& t);  // "left|centre|right"; "%d" is the page number
+    void setFooterText(const std::string& t);
+    std::string DocumentName() const;
+    void setDocumentName(const std::string& n);
+    std::string PrinterName() const;
+    void setPrinterName(const std::string& n);
+
+    // ---- preview and export settings
+    bool Preview() const;
+    void setPreview(bool v);
+    double PreviewZoom() const;
+    void setPreviewZoom(double percent);
+    int PreviewZoomMode() const;
+    void setPreviewZoomMode(int mode);
+    int PreviewPage() const;
+    void setPreviewPage(int page);
+    std::string ExportFileName() const;
+    void setExportFileName(const std::string& path);
+    int ExportFormat() const;
+    void setExportFormat(int format);   // only 4 (RTF) is written
+
+    // ---- the document
+    void StartDocument();
+    void EndDocument();
+    void DiscardDocument();
+    void NewPage();
+    bool building() const;   // between StartDocument and EndDocument/DiscardDocument
+    bool finished() const;   // EndDocument done and not started again
+    int PageCount() const;   // pages begun so far (0 before the first StartDocument)
+    double CurrentY() const;
+    void setCurrentY(double y);  // non-finite: DocumentError
+
+    double TextWidth(const std::string& text) const;   // widest line, current font
+    double TextHeight(const std::string& text) const;  // lines × line height, current font
+
+    void AddParagraph(const std::string& text);
+
+    // ---- tables
+    void StartTable();
+    void EndTable();
+    void setTableBorder(int v);  // only between StartTable and EndTable
+    int TableBorder() const;
+    // Whole table in one call. Format: "|"-separated entries, each an optional alignment mark
+    // ("^" centre, "<" or nothing left) then "+" and a width as a length text ("^+1.5in").
+    // Header: "|"-separated column titles, row 1 of the table when not empty. Body:
+    // body[row][column], one table row per body row. Between StartTable and EndTable it
+    // defines the current table (later TableCell settings still apply); otherwise it lays
+    // the table out at once.
+    void AddTable(const std::string& format, const std::string& header,
+                  const std::vector<std::vector<std::string>>& body);
+    // vp.TableCell(CellText, 2, 3) = "x"; forms: (s) table, (s, row) row, (s, 0, col) column,
+    // (s, row, col) cell, (s, r1, c1, r2, c2) range. Writes outside the table's rows and
+    // columns are ignored; a range is clipped to the table.
+    TableCellRef TableCell(CellSetting s) { return TableCellRef(*this, s, -1, -1, -1, -1); }
+    TableCellRef TableCell(CellSetting s, int row) { return TableCellRef(*this, s, row, -1, -1, -1); }
+    TableCellRef TableCell(CellSetting s, int row, int col) { return TableCellRef(*this, s, row, col, -1, -1); }
+    TableCellRef TableCell(CellSetting s, int r1, int c1, int r2, int c2) {
+        return TableCellRef(*this, s, r1, c1, r2, c2);
+    }
+
+    void PrinterSetupDialog(int kind);
+
+    // ---- output
+    // Pages so far (all of them after EndDocument), with headers and footers of completed
+    // pages final; the page being written carries the texts in force now.
+    FinishedDocument pages() const;
+    const Journal& journal() const;
+    std::string toRtf() const;
+    void writeRtf(const std::string& path) const;  // atomically; DocumentError on failure
+
+    // Internal: used by TableCellRef and FontRef.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vesk::document
