@@ -1,0 +1,106 @@
+#include "document/qt/Printing.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "document/qt/PagedOutput.h"
+
+namespace vesk::document::qt {
+
+QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+QString defaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+
+bool resolvePrinter(const QString& name, QString* resolved, QString* error) {
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty()) {
+        const QString fallback = defaultPrinter();
+        if (fallback.isEmpty()) {
+            if (error) *error = QStringLiteral("No printer is installed.");
+            return false;
+        }
+        if (resolved) *resolved = fallback;
+        return true;
+    }
+    for (const QString& installed : installedPrinters()) {
+        if (installed.compare(wanted, Qt::CaseInsensitive) == 0) {
+            if (resolved) *resolved = installed;
+            return true;
+        }
+    }
+    if (error) *error = QStringLiteral("Invalid printer name: there is no printer called \"%1\".").arg(wanted);
+    return false;
+}
+
+void applySetupToPrinter(const PageSetup& setup, QPrinter& printer) {
+    if (!setup.printerName.empty()) printer.setPrinterName(QString::fromStdString(setup.printerName));
+    const QPageSize size(QSizeF(setup.paperWidth / 20.0, setup.paperHeight / 20.0), QPageSize::Point, QString(),
+                         QPageSize::FuzzyMatch);
+    printer.setPageSize(size);
+    printer.setPageOrientation(setup.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(setup.marginLeft / 20.0, setup.marginTop / 20.0, setup.marginRight / 20.0,
+                                     setup.marginBottom / 20.0),
+                           QPageLayout::Point);
+}
+
+PageSetup setupFromPrinter(const QPrinter& printer, const PageSetup& previous) {
+    PageSetup s = previous;
+    if (!printer.printerName().isEmpty()) s.printerName = printer.printerName().toStdString();
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Point);
+    s.paperWidth = paper.width() * 20.0;
+    s.paperHeight = paper.height() * 20.0;
+    s.orientation = layout.orientation() == QPageLayout::Landscape ? 1 : 0;
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    s.marginLeft = m.left() * 20.0;
+    s.marginRight = m.right() * 20.0;
+    s.marginTop = m.top() * 20.0;
+    s.marginBottom = m.bottom() * 20.0;
+    return s;
+}
+
+bool printDocument(const FinishedDocument& doc, const QString& printerName, QString* error) {
+    QString resolved;
+    if (!resolvePrinter(printerName, &resolved, error)) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(resolved);
+    printer.setFullPage(true);
+    printer.setDocName(QString::fromStdString(doc.name));
+    if (!printer.isValid()) {
+        if (error) *error = QStringLiteral("The printer \"%1\" cannot be used.").arg(resolved);
+        return false;
+    }
+    return paintDocument(printer, doc, error);
+}
+
+int execDialog(QDialog& dialog) { return dialog.exec(); }
+
+bool printerSetupDialog(int kind, PageSetup& setup, QWidget* parent, const DialogRunner& run) {
+    QPrinter printer(QPrinter::HighResolution);
+    QString resolved;
+    if (resolvePrinter(QString::fromStdString(setup.printerName), &resolved, nullptr))
+        printer.setPrinterName(resolved);
+    PageSetup current = setup;
+    current.printerName.clear();
+    applySetupToPrinter(current, printer);
+
+    int result = QDialog::Rejected;
+    if (kind == 1) {
+        QPageSetupDialog dialog(&printer, parent);
+        result = run(dialog);
+    } else if (kind == 2) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        result = run(dialog);
+    } else {
+        return false;
+    }
+    if (result != QDialog::Accepted) return false;
+    setup = setupFromPrinter(printer, setup);
+    return true;
+}
+
+}  // namespace vesk::document::qt
