@@ -1,0 +1,389 @@
+// The two group summary reports: the Summary Report and the One Page Summary frames, with the
+// sections only they print (amino-acid ratios, input summaries, one-page animal inputs and the
+// mineral column).
+
+#include "reports/SummaryReports.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "basic/Format.h"
+#include "basic/NumberText.h"
+#include "document/ReportDocument.h"
+#include "reports/DietTables.h"
+#include "reports/Report.h"
+#include "reports/ReportContext.h"
+#include "reports/SummaryBlocks.h"
+#include "simulation/AnimalGroupClass.h"
+#include "simulation/Helpers.h"
+#include "simulation/Simulation.h"
+#include "simulation/Units.h"
+
+namespace vesk::reports::Report {
+
+namespace {
+
+using document::CellAlign;
+using document::CellColSpan;
+using document::CellColWidth;
+using document::CellCols;
+using document::CellFontBold;
+using document::CellRows;
+using document::CellRowSpan;
+using document::CellText;
+using document::ReportDocument;
+
+// Display factors are single precision, like the values they scale.
+const float kPoundsPerKg = static_cast<float>(units::kPoundsPerKilogram);
+const float kMphPerKph = static_cast<float>(units::kMphPerKph);
+
+float times(float value, float factor) {
+    return static_cast<float>(static_cast<double>(value) * static_cast<double>(factor));
+}
+
+bool isLactating(const std::string& type) {
+    return type == "Lactating Dairy Cow" || type == "Lactating Beef Cow";
+}
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// Characters, not bytes: names are UTF-8 in memory.
+size_t characterCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The longest feed name and five blanks; among names of equal length the first one stays.
+std::string widestFeedName(const Simulation& sim) {
+    std::string kept;
+    size_t keptLength = 0;
+    for (const auto& feed : sim.FeedsCollection) {
+        std::string candidate = feed->FeedName + blanks(5);
+        const size_t length = characterCount(candidate);
+        if (length > keptLength) {
+            kept = std::move(candidate);
+            keptLength = length;
+        }
+    }
+    return kept;
+}
+
+std::string titleSimulationName(const std::string& name) {
+    static constexpr std::string_view kExtension = ".vsks";
+    if (name.size() >= kExtension.size() && name.compare(name.size() - kExtension.size(), kExtension.size(),
+                                                         kExtension) == 0)
+        return name.substr(0, name.size() - kExtension.size());
+    return name;
+}
+
+std::string todayShortDate(const ReportContext& ctx) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(ctx.now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    return basic::formatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, "Short Date");
+}
+
+// The platform's own number formatting of a single, without the decimal-comma swap: these
+// lines of the one-page summary never went through the program's formatter.
+std::string plainFormat(float value, std::string_view pattern) {
+    if (!std::isfinite(value)) return basic::format(value, pattern);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return basic::formatText(buf, pattern);
+}
+
+void setColumnWidths(ReportDocument& vp, const std::vector<std::string>& samples) {
+    for (size_t c = 0; c < samples.size(); ++c)
+        vp.TableCell(CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
+}
+
+// Met or Lys supplied as a percentage of the MP supplied; 0 when no MP is supplied.
+std::optional<float> shareOfMP(const AnimalGroupClass& g, int aminoAcid) {
+    const float mp = g.MPAvail_x[0];
+    const float aa = g.AAA_x[aminoAcid];
+    if (!(mp > 0)) return 0.0f;
+    const double share = static_cast<double>(aa) / static_cast<double>(mp) * 100.0;
+    if (!std::isfinite(share) || std::fabs(share) > 3.4028234663852886e38) return std::nullopt;
+    return static_cast<float>(share);
+}
+
+}  // namespace
+
+void SummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+    Guarded("SummaryReport", [&] {
+        const Simulation& sim = ctx.simulation;
+        const std::string widest = widestFeedName(sim);
+        const std::string levelText =
+            sim.LevelOneSolution ? "  (Level One Solution - " : "  (Level Two Solution - ";
+        const std::string simulationName = titleSimulationName(sim.SimulationName);
+        const double body = ctx.settings.BodyFontSize;
+
+        RestoreOrientation(ctx, vp);
+        CheckSpace(ctx, vp, 24, nullptr, true);
+
+        vp.setFontBold(true);
+        vp.setFontSize(body + 4);
+        vp.AddParagraph("Summary Report");
+        vp.setFontSize(body + 2);
+        vp.AddParagraph(levelText + Group.Name + ", " + simulationName + ", " + todayShortDate(ctx) + ")" +
+                        "\r\n\r\n");
+        vp.setFontBold(false);
+        vp.setFontSize(body);
+
+        PrintNutrientBalanceTable(ctx, Group, vp, false);
+        PrintAnimalPerformance(ctx, Group, vp, false);
+        PrintDietConcentrations(ctx, Group, vp, false);
+
+        vp.NewPage();
+
+        if (!sim.LevelOneSolution) PrintAminoAcidRatios(ctx, Group, vp);
+        PrintInputSummaries(ctx, Group, vp);
+        PrintDietSummary(ctx, Group, vp, false, widest);
+    });
+}
+
+void PrintAminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+    CheckSpace(ctx, vp, 10, nullptr, false);
+
+    vp.setFontBold(true);
+    vp.AddParagraph("Amino Acid Ratios");
+    vp.setFontBold(false);
+    vp.AddParagraph("\r\n\r\n");
+
+    const std::vector<std::string> samples = {"Methionine" + blanks(10), "Supplied" + blanks(10),
+                                              "Required" + blanks(10), "2001 NRC Ideal" + blanks(10),
+                                              "2001 NRC Acceptable" + blanks(10)};
+    const auto met = shareOfMP(Group, 0);
+    const auto lys = shareOfMP(Group, 1);
+
+    vp.StartTable();
+    vp.setTableBorder(7);
+    vp.TableCell(CellCols) = 5;
+    vp.TableCell(CellRows) = 4;
+
+    vp.TableCell(CellText, 1, 1) = "";
+    vp.TableCell(CellText, 1, 2) = "Marolt";
+    vp.TableCell(CellColSpan, 1, 2) = 2;
+    vp.TableCell(CellText, 1, 4) = "2001 NRC Ideal\r\nRequired";
+    vp.TableCell(CellText, 1, 5) = "2001 NRC Acceptable\r\nRequired";
+
+    vp.TableCell(CellText, 2, 1) = "";
+    vp.TableCell(CellText, 2, 2) = "Supplied";
+    vp.TableCell(CellText, 2, 3) = "Required";
+
+    vp.TableCell(CellText, 3, 1) = "Methionine";
+    vp.TableCell(CellText, 3, 2) = FormatOrNA(met, "0.00", ctx.settings) + " %";
+    vp.TableCell(CellText, 3, 3) = "2.50 %";
+    vp.TableCell(CellText, 3, 4) = "2.40 %";
+    vp.TableCell(CellText, 3, 5) = "> 2.10 %";
+
+    vp.TableCell(CellText, 4, 1) = "Lysine";
+    vp.TableCell(CellText, 4, 2) = FormatOrNA(lys, "0.00", ctx.settings) + " %";
+    vp.TableCell(CellText, 4, 3) = "7.30 %";
+    vp.TableCell(CellText, 4, 4) = "7.20 %";
+    vp.TableCell(CellText, 4, 5) = "> 7.00 %";
+
+    vp.TableCell(CellRowSpan, 1, 4, 1, 5) = 2;
+    vp.TableCell(CellAlign, 1, 1, 4, 5) = 7;
+    setColumnWidths(vp, samples);
+    vp.EndTable();
+    vp.AddParagraph("\r\n\r\n\r\n");
+}
+
+void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+    const ProgramSettings& settings = ctx.settings;
+    const bool metric = ctx.simulation.MetricUnits;
+
+    CheckSpace(ctx, vp, 12, nullptr, false);
+
+    const std::vector<std::string> samples = {blanks(85), blanks(85)};
+    const bool lactating = isLactating(Group.AnimalType);
+
+    vp.StartTable();
+    vp.setTableBorder(0);
+    vp.TableCell(CellCols) = 2;
+    vp.TableCell(CellRows) = lactating ? 11 : 8;
+
+    vp.TableCell(CellText, 1, 1) = "Summary of Animal Inputs";
+    vp.TableCell(CellText, 1, 2) = "Summary of Environmental Inputs";
+    vp.TableCell(CellFontBold, 1, 1, 1, 2) = true;
+    vp.TableCell(CellText, 2, 1) = "";
+    vp.TableCell(CellText, 2, 2) = "";
+
+    const float w = metric ? 1.0f : kPoundsPerKg;
+    const std::string weightUnit = metric ? " (kg)" : " (lb)";
+    const std::string dailyUnit = metric ? " (kg/d)" : " (lb/d)";
+    const float s = metric ? 1.0f : kMphPerKph;
+    const std::string speedUnit = metric ? " (kph)" : " (mph)";
+
+    vp.TableCell(CellText, 3, 1) = "Animal Type :  " + Group.AnimalType;
+    vp.TableCell(CellText, 4, 1) = "Age :  " + basic::Str(Group.Age) + " months";
+    vp.TableCell(CellText, 5, 1) =
+        "Shrunk Body Weight :  " + General::FormatValue(times(Group.SBW, w), "0", settings) + weightUnit;
+    vp.TableCell(CellText, 6, 1) =
+        "Mature Weight :  " + General::FormatValue(times(Group.MW, w), "0", settings) + weightUnit;
+    if (Group.BreedType == "Dairy")
+        vp.TableCell(CellText, 7, 1) = "Condition Score (1-5) :  " + General::FormatValue(Group.CS5, "0.0", settings);
+    else
+        vp.TableCell(CellText, 7, 1) = "Condition Score (1-9) :  " + General::FormatValue(Group.CS9, "0.0", settings);
+
+    if (lactating) {
+        vp.TableCell(CellText, 8, 1) =
+            "Milk Production :  " + General::FormatValue(times(Group.MilkYield, w), "0.0", settings) + dailyUnit;
+        vp.TableCell(CellText, 9, 1) = "Days Pregnant :  " + basic::Str(Group.DaysPregnant);
+        vp.TableCell(CellText, 10, 1) = "Lacatation Number :  " + basic::Str(Group.LactationNumber);
+        vp.TableCell(CellText, 11, 1) = "Days in Milk :  " + basic::Str(Group.DaysSinceCalving);
+    } else if (Group.AnimalType == "Dry Cow" || Group.AnimalType == "Replacement Heifer") {
+        vp.TableCell(CellText, 8, 1) = "Days Pregnant :  " + basic::Str(Group.DaysPregnant);
+    }
+
+    const auto temperature = [&](float celsius) {
+        const float shown = metric ? celsius : General::CelsiusToFahrenheit(celsius);
+        return General::FormatValue(shown, "0.0", settings) + (metric ? " deg C" : " deg F");
+    };
+    vp.TableCell(CellText, 3, 2) = "Previous Temperature :  " + temperature(Group.PrevTemp);
+    vp.TableCell(CellText, 4, 2) = "Current Temperature :  " + temperature(Group.Temp);
+    vp.TableCell(CellText, 5, 2) = "Humidity :  " + General::FormatValue(Group.RH, "0", settings) + "%";
+    vp.TableCell(CellText, 6, 2) =
+        "Wind Speed :  " + General::FormatValue(times(Group.WindSpeed, s), "0.00", settings) + " " + speedUnit;
+    vp.TableCell(CellText, 7, 2) = "Coat Condition :  " + Group.HairCoat;
+    vp.TableCell(CellText, 8, 2) = "Housing Type :  " + Group.Activity;
+
+    setColumnWidths(vp, samples);
+    vp.EndTable();
+    vp.AddParagraph("\r\n\r\n\r\n");
+}
+
+void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+    Guarded("OnePageSummaryReport", [&] {
+        const std::string simulationName = titleSimulationName(ctx.simulation.SimulationName);
+
+        RestoreOrientation(ctx, vp);
+        const bool emptyFirstPage = vp.PageCount() == 1 && vp.CurrentY() == vp.MarginTop();
+        if (!emptyFirstPage && vp.CurrentY() > vp.MarginTop()) vp.NewPage();
+        CheckSpace(ctx, vp, 40, nullptr, true);
+
+        vp.setFontBold(true);
+        vp.setFontUnderline(false);
+        vp.setFontSize(static_cast<double>(ctx.settings.BodyFontSize) + 4);
+        vp.AddParagraph("One Page Summary (" + Group.Name + ", " + simulationName + ", " + todayShortDate(ctx) +
+                        ")" + "\r\n");
+        vp.setFontBold(false);
+        vp.setFontSize(10);
+
+        PrintOnePageAnimalInputs(ctx, Group, vp);
+        PrintNutrientBalanceTable(ctx, Group, vp, true);
+        PrintAnimalPerformance(ctx, Group, vp, true);
+        PrintDietSummary(ctx, Group, vp, true, "");
+        PrintDietConcentrations(ctx, Group, vp, true);
+        FillMineralColumn(ctx, Group, vp);
+
+        // Closing the seven-column table the diet summary opened.
+        const int rows = std::stoi(vp.TableCell(CellRows).text());
+        vp.TableCell(CellAlign, 2, 2, rows + 4, 3) = 7;
+        setColumnWidths(vp, onePageDietTableSamples());
+        vp.EndTable();
+    });
+}
+
+void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+    const bool metric = ctx.simulation.MetricUnits;
+
+    vp.setFontBold(true);
+    vp.setFontUnderline(true);
+    vp.AddParagraph("Animal Inputs");
+    vp.setFontBold(false);
+    vp.setFontUnderline(false);
+    vp.setFontSize(8);
+    vp.AddParagraph("\r\n");
+
+    const std::vector<std::string> samples = {blanks(95), blanks(5), blanks(75), blanks(10), blanks(75)};
+    CheckSpace(ctx, vp, 0, &samples, false);
+
+    vp.StartTable();
+    vp.TableCell(CellCols) = 5;
+    vp.TableCell(CellRows) = 6;
+
+    const float w = metric ? 1.0f : kPoundsPerKg;
+    const std::string degree = "\u00B0";
+    const auto temperature = [&](float celsius) {
+        const float shown = metric ? celsius : General::CelsiusToFahrenheit(celsius);
+        return plainFormat(shown, "0") + " " + degree + (metric ? "C" : "F");
+    };
+
+    std::string breed;
+    if (Group.BreedingSystem == "Straightbred")
+        breed = Group.Breed;
+    else if (Group.BreedingSystem == "2-Way Cross")
+        breed = Group.DamBreed + " / " + Group.SireBreed + " (D/S)";
+    else if (Group.BreedingSystem == "3-Way Cross")
+        breed = Group.SireBreed + " / " + Group.GrandsireBreed + " / " + Group.GranddamBreed + " (S/GS/GD)";
+
+    const float conditionScore = Group.BreedType == "Dairy" ? Group.CS5 : Group.CS9;
+
+    vp.TableCell(CellText, 1, 1) = "Animal Type:  " + Group.AnimalType;
+    vp.TableCell(CellText, 2, 1) = "Breed:  " + breed;
+    vp.TableCell(CellText, 3, 1) = "Age:  " + plainFormat(Group.Age, "0") + " months";
+    vp.TableCell(CellText, 4, 1) =
+        "Shrunk Body Weight:  " + plainFormat(times(Group.SBW, w), "0") + (metric ? " kg" : " lb");
+    vp.TableCell(CellText, 5, 1) = "Days Pregnant:  " + plainFormat(Group.DaysPregnant, "0") + " days";
+    vp.TableCell(CellText, 6, 1) = "Condition Score:  " + plainFormat(conditionScore, "0.00");
+
+    vp.TableCell(CellText, 1, 3) = "Age at First Calving:  " + plainFormat(Group.AgeAtFirstCalving, "0") + " months";
+    vp.TableCell(CellText, 2, 3) = "Calving Interval:  " + plainFormat(Group.CalvingInterval, "0") + " months";
+    vp.TableCell(CellText, 3, 3) =
+        "Milk Production:  " + plainFormat(times(Group.MilkProduction, w), "0") + (metric ? " kg/d" : " lb/d");
+    vp.TableCell(CellText, 4, 3) = "Milk Fat:  " + plainFormat(Group.MilkFat, "0.0") + " (%)";
+    vp.TableCell(CellText, 5, 3) = "Milk True Protein:  " + plainFormat(Group.MilkProtein, "0.0") + " (%)";
+    vp.TableCell(CellText, 6, 3) = "Days In Milk:  " + plainFormat(Group.DaysSinceCalving, "0") + " days";
+
+    vp.TableCell(CellText, 1, 5) = "Previous Temp:  " + temperature(Group.PrevTemp);
+    vp.TableCell(CellText, 2, 5) = "Current Temp:  " + temperature(Group.Temp);
+    vp.TableCell(CellText, 3, 5) = "Activity:  " + Group.Activity;
+    vp.TableCell(CellText, 4, 5) = "";
+    vp.TableCell(CellText, 5, 5) = "";
+    vp.TableCell(CellText, 6, 5) = "";
+
+    setColumnWidths(vp, samples);
+    vp.setTableBorder(0);
+    vp.EndTable();
+    vp.AddParagraph("\r\n\r\n\r\n");
+}
+
+void FillMineralColumn(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+    struct Line {
+        int row;
+        const char* label;
+        bool intake;  // MinIntake_x rather than MinDietConc_x
+        int element;
+        const char* format;
+        const char* unit;
+    };
+    static constexpr Line kLines[] = {
+        {3, "Calcium:  ", false, 0, "0.00", "% DM"},      {4, "Phosphorus:  ", false, 1, "0.00", "% DM"},
+        {5, "Magnesium:  ", false, 2, "0.00", "% DM"},    {6, "Potassium:  ", false, 3, "0.00", "% DM"},
+        {7, "Sodium:  ", false, 4, "0.00", "% DM"},       {8, "Chlorine:  ", false, 5, "0.00", "% DM"},
+        {9, "Sulfur:  ", false, 6, "0.00", "% DM"},       {11, "Cobalt :  ", false, 7, "0.00", " ppm"},
+        {12, "Copper :  ", false, 8, "0.00", " ppm"},     {13, "Iodine :  ", false, 9, "0.00", " ppm"},
+        {14, "Iron :  ", false, 10, "0.00", " ppm"},      {15, "Manganese :  ", false, 11, "0.00", " ppm"},
+        {16, "Selenium :  ", false, 12, "0.00", " ppm"},  {17, "Zinc :  ", false, 13, "0.00", " ppm"},
+        {18, "Vitamin A :  ", true, 14, "0", " KIU/d"},   {19, "Vitamin D :  ", true, 15, "0", " KIU/d"},
+        {20, "Vitamin E :  ", true, 16, "0", " IU/d"},
+    };
+    for (const Line& line : kLines) {
+        const float value = line.intake ? Group.MinIntake_x[line.element] : Group.MinDietConc_x[line.element];
+        vp.TableCell(CellText, line.row, 7) =
+            std::string(line.label) + General::FormatValue(value, line.format, ctx.settings) + line.unit;
+    }
+    vp.TableCell(CellText, 10, 7) = "";
+}
+
+}  // namespace vesk::reports::Report
