@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,17 @@ void PreviewWidget::setPreviewPage(int page) {
     if (clamped == page_) return;
     page_ = clamped;
     relayout();
+    // A newly chosen page is shown from its top; a thumbnail is scrolled into view.
+    for (const PlacedPage& placed : placed_) {
+        if (placed.page != page_) continue;
+        if (mode_ == Thumbnail) {
+            const QPoint c = placed.rect.center().toPoint();
+            ensureVisible(c.x(), c.y(), static_cast<int>(placed.rect.width() / 2) + 12,
+                          static_cast<int>(placed.rect.height() / 2) + 12);
+        } else {
+            verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        }
+    }
     emit previewPageChanged(page_);
 }
 
