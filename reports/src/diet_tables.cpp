@@ -1,0 +1,454 @@
+#include "reports/DietTables.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/ReportDocument.h"
+#include "reports/Report.h"
+#include "reports/ReportContext.h"
+#include "simulation/AnimalGroupClass.h"
+#include "simulation/Helpers.h"
+#include "simulation/Simulation.h"
+#include "simulation/Units.h"
+
+namespace vesk::reports::Report {
+
+namespace {
+
+using document::ReportDocument;
+using enum document::CellSetting;
+
+std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+struct MassUnits {
+    float factor;
+    std::string text;
+};
+
+MassUnits massUnits(bool metric) {
+    if (metric) return {1.0f, " (kg/d)"};
+    return {static_cast<float>(units::kPoundsPerKilogram), " (lb/d)"};
+}
+
+// A quantity shown in the diet summary: converted, held as a Single, three decimals.
+std::string quantityText(const ReportContext& ctx, std::optional<float> value) {
+    return FormatOrNA(value, "0.000", ctx.settings);
+}
+
+std::optional<float> scaled(float factor, std::optional<float> value) {
+    if (!value) return std::nullopt;
+    return static_cast<float>(static_cast<double>(factor) * static_cast<double>(*value));
+}
+
+bool isListedFeed(const FeedClass& feed, const AnimalGroupClass& group) {
+    return !feed.MixFeed && group.QtyFed.item(feed.FeedName) > 0;
+}
+
+// The sum of the components' own ration entries.
+float mixDryMatter(const MixClass& mix, const AnimalGroupClass& group) {
+    float total = 0;
+    for (const auto& component : mix.MixFeeds) total += group.QtyFed.item(component->FeedName);
+    return total;
+}
+
+// The mix's dry matter spread over its components by their shares; a component without dry
+// matter has no as-fed weight, so the whole mix has none.
+std::optional<float> mixAsFed(const MixClass& mix, float dryMatter) {
+    float total = 0;
+    for (const auto& component : mix.MixFeeds) {
+        const double share = static_cast<double>(component->MixPercent) * static_cast<double>(dryMatter);
+        const auto asFed = Quotient(share, static_cast<double>(component->DM) / 100.0);
+        if (!asFed) return std::nullopt;
+        total += *asFed;
+    }
+    return total;
+}
+
+// Writes the listed feeds from row `row` on; returns the next free row.
+int writeFeedLines(const ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp, int row,
+                   const MassUnits& mass) {
+    for (const auto& feed : ctx.simulation.FeedsCollection) {
+        const auto multiplier = Quotient(1.0, static_cast<double>(feed->DM) / 100.0);
+        if (!isListedFeed(*feed, group)) continue;
+        const float qty = group.QtyFed.item(feed->FeedName);
+        std::optional<float> asFed;
+        if (multiplier)
+            asFed = static_cast<float>(static_cast<double>(mass.factor) *
+                                       (static_cast<double>(*multiplier) * static_cast<double>(qty)));
+        vp.TableCell(CellText, row, 1) = feed->FeedName;
+        vp.TableCell(CellText, row, 2) = quantityText(ctx, scaled(mass.factor, qty));
+        vp.TableCell(CellText, row, 3) = quantityText(ctx, asFed);
+        ++row;
+    }
+    return row;
+}
+
+// Writes the fed mixes from row `row` on; returns the next free row.
+int writeMixLines(const ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp, int row,
+                  const MassUnits& mass) {
+    for (const auto& mix : ctx.simulation.MixesCollection) {
+        const float dryMatter = mixDryMatter(*mix, group);
+        if (!(dryMatter > 0)) continue;
+        vp.TableCell(CellText, row, 1) = mix->MixName;
+        vp.TableCell(CellText, row, 2) = quantityText(ctx, scaled(mass.factor, dryMatter));
+        vp.TableCell(CellText, row, 3) = quantityText(ctx, scaled(mass.factor, mixAsFed(*mix, dryMatter)));
+        ++row;
+    }
+    return row;
+}
+
+int countListedFeeds(const ReportContext& ctx, const AnimalGroupClass& group) {
+    int n = 0;
+    for (const auto& feed : ctx.simulation.FeedsCollection)
+        if (isListedFeed(*feed, group)) ++n;
+    return n;
+}
+
+int countFedMixes(const ReportContext& ctx, const AnimalGroupClass& group) {
+    int m = 0;
+    for (const auto& mix : ctx.simulation.MixesCollection)
+        if (mixDryMatter(*mix, group) > 0) ++m;
+    return m;
+}
+
+void setColumnWidths(ReportDocument& vp, const std::vector<std::string>& samples) {
+    for (size_t c = 0; c < samples.size(); ++c)
+        vp.TableCell(CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
+}
+
+void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp,
+                       const std::string& feedNameSample) {
+    const MassUnits mass = massUnits(ctx.simulation.MetricUnits);
+    const std::vector<std::string> samples{feedNameSample, blanks(40), blanks(40)};
+
+    vp.StartTable();
+    vp.setTableBorder(0);
+    vp.TableCell(CellCols) = 3;
+    const int rows = countListedFeeds(ctx, group) + 4;
+    vp.TableCell(CellRows) = rows;
+    vp.TableCell(CellText, 1, 1) = "Diet Summary";
+    vp.TableCell(CellFontBold, 1, 1) = true;
+    vp.TableCell(CellText, 2, 1) = "";
+    vp.TableCell(CellText, 3, 1) = "Feed Name";
+    vp.TableCell(CellText, 3, 2) = "DM" + mass.text;
+    vp.TableCell(CellText, 3, 3) = "As-Fed" + mass.text;
+    vp.TableCell(CellFontUnderline, 3, 1, 3, 3) = true;
+    writeFeedLines(ctx, group, vp, 5, mass);
+    vp.TableCell(CellAlign, 3, 2, rows + 4, 3) = 7;
+    setColumnWidths(vp, samples);
+    vp.EndTable();
+    vp.AddParagraph("\r\n\r\n");
+
+    const int mixes = countFedMixes(ctx, group);
+    if (mixes == 0) return;
+    vp.StartTable();
+    vp.setTableBorder(0);
+    vp.TableCell(CellCols) = 3;
+    vp.TableCell(CellRows) = mixes + 2;
+    vp.TableCell(CellText, 1, 1) = "Mix Name";
+    vp.TableCell(CellText, 1, 2) = "DM" + mass.text;
+    vp.TableCell(CellText, 1, 3) = "As-Fed" + mass.text;
+    vp.TableCell(CellFontUnderline, 1, 1, 1, 3) = true;
+    writeMixLines(ctx, group, vp, 3, mass);
+    vp.TableCell(CellAlign, 1, 2, mixes + 2 + 4, 3) = 7;
+    setColumnWidths(vp, samples);
+    vp.EndTable();
+}
+
+void dietSummaryOnePage(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp) {
+    const MassUnits mass = massUnits(ctx.simulation.MetricUnits);
+
+    vp.StartTable();
+    vp.setTableBorder(0);
+    vp.TableCell(CellCols) = 7;
+    const int feeds = countListedFeeds(ctx, group);
+    const int mixes = ctx.simulation.MixesCollection.empty() ? 0 : countFedMixes(ctx, group);
+    // The diet parameters fill column 5 down to row 24.
+    vp.TableCell(CellRows) = std::max(feeds + mixes + 4, 24);
+    vp.TableCell(CellText, 1, 1) = "Diet Summary";
+    vp.TableCell(CellFontBold, 1, 1) = true;
+    vp.TableCell(CellFontUnderline, 1, 1) = true;
+    vp.TableCell(CellFontSize, 1, 1) = 10;
+    vp.TableCell(CellText, 2, 1) = "";
+    vp.TableCell(CellText, 2, 2) = "DM";
+    vp.TableCell(CellText, 2, 3) = "As-Fed";
+    vp.TableCell(CellText, 3, 1) = "Feed/Mix Name";
+    vp.TableCell(CellText, 3, 2) = mass.text;
+    vp.TableCell(CellText, 3, 3) = mass.text;
+    vp.TableCell(CellFontUnderline, 3, 1, 3, 3) = true;
+    const int next = writeFeedLines(ctx, group, vp, 5, mass);
+    writeMixLines(ctx, group, vp, next, mass);
+}
+
+// ---- diet concentrations ----
+
+struct Line {
+    std::string label;
+    std::string value;  // number and unit text
+};
+
+struct ConcentrationTexts {
+    std::string rationDM, apparentTDN, trueTDN, ME, NEm, netEnergyGainOrLactation, CP, solubleProtein, DIP, NDF,
+        peNDF, peNDFBalance, forage, NFC, Ca, P, DCAB1, DCAB2, ligninDM, ligninNDF, forageNDFIntake, starch,
+        sugar, lactic, acetic, propionic, butyric, isoButyric, mpFromBact, mpFromUndeg, mpBactShare,
+        mpUndegShare, metShare, lysShare, peptideBal, peptideBalShare, ruminalNBal, ruminalNBalShare, fcReduction,
+        ruminalPH, excessN, PUN, ureaCost, feedCost;
+};
+
+bool showsGainEnergy(const AnimalGroupClass& group) {
+    return group.AnimalType == "Replacement Heifer" || group.AnimalType == "Growing/Finishing";
+}
+
+// A value text: the number as FormatValue gives it and its unit; a value that cannot be
+// computed shows "N/A" alone.
+std::string valueText(const ReportContext& ctx, std::optional<float> value, std::string_view format,
+                      std::string_view unit) {
+    if (!value) return "N/A";
+    return FormatOrNA(value, format, ctx.settings) + std::string(unit);
+}
+
+std::string valueText(const ReportContext& ctx, float value, std::string_view format, std::string_view unit) {
+    return valueText(ctx, std::optional<float>(value), format, unit);
+}
+
+std::optional<float> percentOf(double part, double whole) { return Quotient(part * 100.0, whole); }
+
+float times(float value, double factor) { return static_cast<float>(static_cast<double>(value) * factor); }
+
+// The as-fed weight of the whole ration: every feed's entry over its dry-matter share. A feed
+// not fed weighs nothing whatever its dry matter; a fed feed without dry matter leaves the
+// total undefined.
+std::optional<float> asFedTotal(const ReportContext& ctx, const AnimalGroupClass& group) {
+    float total = 0;
+    for (const auto& feed : ctx.simulation.FeedsCollection) {
+        const float qty = group.QtyFed.item(feed->FeedName);
+        const auto asFed = Quotient(static_cast<double>(qty), static_cast<double>(feed->DM) / 100.0);
+        if (!asFed) {
+            if (qty == 0) continue;
+            return std::nullopt;
+        }
+        total += *asFed;
+    }
+    return total;
+}
+
+ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const AnimalGroupClass& g, bool onePage) {
+    const bool metric = ctx.simulation.MetricUnits;
+    const bool calories = ctx.simulation.CalorieUnits;
+    const bool levelOne = ctx.simulation.LevelOneSolution;
+    const std::string& energyFormat = ctx.EnergyFormat;
+
+    const MassUnits mass = massUnits(metric);
+    const float energyFactor = calories ? 1.0f : static_cast<float>(units::kMegajoulesPerMegacalorie);
+    const std::string energyUnit = calories ? " (Mcal/d)" : " (MJ/d)";
+    float densityFactor = 1.0f;
+    std::string densityUnit;
+    if (calories && metric) {
+        densityUnit = " (Mcal/kg DM)";
+    } else if (calories) {
+        densityUnit = " (Mcal/lb DM)";
+        densityFactor = static_cast<float>(1.0 / units::kPoundsPerKilogram);
+    } else if (metric) {
+        densityUnit = " (MJ/kg DM)";
+        densityFactor = static_cast<float>(units::kMegajoulesPerMegacalorie);
+    } else {
+        densityUnit = " (MJ/lb DM)";
+        densityFactor = static_cast<float>(units::kMegajoulesPerMegacalorie / units::kPoundsPerKilogram);
+    }
+
+    const double dm = g.TotalDMFed;
+    const double dmGrams = static_cast<double>(g.TotalDMFed) * 1000.0;
+    const double mpSupply = g.MPAvail_x[0];
+    auto shareOfDM = [&](float amount) { return percentOf(amount, dm); };
+
+    ConcentrationTexts t;
+    const auto asFed = asFedTotal(ctx, g);
+    t.rationDM = valueText(ctx, asFed ? percentOf(dm, *asFed) : std::nullopt, "0", "%");
+    t.apparentTDN = levelOne ? valueText(ctx, g.TotalDiscTDN, "0", " (%DM)")
+                             : valueText(ctx, percentOf(g.TotalAppTDN, dmGrams), "0", " (%DM)");
+    // A Level One run leaves the Level Two true TDN of an earlier run in the record; the diet's
+    // own TDN of this run stands in for it.
+    t.trueTDN = levelOne ? valueText(ctx, g.TotalTDN, "0", " (%DM)")
+                         : valueText(ctx, percentOf(g.TotalTrueTDN, dmGrams), "0", " (%DM)");
+    t.ME = valueText(ctx, times(g.DietME, densityFactor), energyFormat, densityUnit);
+    t.NEm = valueText(ctx, times(g.DietNEm, densityFactor), energyFormat, densityUnit);
+    t.netEnergyGainOrLactation = valueText(
+        ctx, times(showsGainEnergy(g) ? g.DietNEg : g.DietNEl, densityFactor), energyFormat, densityUnit);
+    t.CP = valueText(ctx, g.DietCP, "0.0", " (%DM)");
+    t.solubleProtein = valueText(ctx, times(g.SolProtein, 100), "0", "%");
+    t.DIP = valueText(ctx, times(g.TotalDIP, 100), "0", "%");
+    t.NDF = valueText(ctx, times(g.NDFinRation, 100), "0.0", " (%DM)");
+    t.peNDF = valueText(ctx, shareOfDM(g.TotaleNDF), "0", " (%DM)");
+    t.peNDFBalance = valueText(ctx, times(g.eNDFDiff, mass.factor), "0.0", mass.text);
+    t.forage = valueText(ctx, times(g.perForageinRation, 100), "0", " (%DM)");
+    t.NFC = valueText(ctx, times(g.TotalNFCinRation, 100), "0", "%");
+    t.Ca = valueText(ctx, g.MinDietConc_x[0], "0.00", " (%)");
+    t.P = valueText(ctx, g.MinDietConc_x[1], "0.00", " (%)");
+    t.DCAB1 = valueText(ctx, g.DCAB1, "0", " meq/kg");
+    t.DCAB2 = valueText(ctx, g.DCAB2, "0", " meq/kg");
+    t.ligninDM = valueText(ctx, g.TotalLigninDM, "0.00", "");
+    t.ligninNDF = valueText(ctx, g.TotalLigninNDF, "0.00", "");
+    t.forageNDFIntake = valueText(ctx, g.TotalForageNDF_BW, "0.00", "");
+    t.starch = valueText(ctx, shareOfDM(g.TotalStarchDM), "0.00", " (%DM)");
+    t.sugar = valueText(ctx, shareOfDM(g.TotalSugar), "0.00", " (%DM)");
+    t.lactic = valueText(ctx, shareOfDM(g.TotalLactic), "0.00", " (%DM)");
+    t.acetic = valueText(ctx, shareOfDM(g.TotalAcetic), "0.00", " (%DM)");
+    t.propionic = valueText(ctx, shareOfDM(g.TotalPropionic), "0.00", " (%DM)");
+    t.butyric = valueText(ctx, shareOfDM(g.TotalButyric), "0.00", " (%DM)");
+    t.isoButyric = valueText(ctx, shareOfDM(g.TotalIsoButyric), "0.00", " (%DM)");
+    t.mpFromBact = valueText(ctx, g.MPFromBact, "0", " (g/d)");
+    t.mpFromUndeg = valueText(ctx, g.MPFromUndigFeed, "0", " (g/d)");
+    t.mpBactShare = onePage ? valueText(ctx, percentOf(g.MPFromBact, mpSupply), "0.00", " (%)")
+                            : valueText(ctx, percentOf(g.MPFromBact, mpSupply), "0", " (% MP Sup.)");
+    t.mpUndegShare = valueText(ctx, percentOf(g.MPFromUndigFeed, mpSupply), "0", " (% MP Sup.)");
+    t.metShare = valueText(ctx, percentOf(g.AAA_x[0], mpSupply), "0.00", " (%)");
+    t.lysShare = valueText(ctx, percentOf(g.AAA_x[1], mpSupply), "0.00", " (%)");
+    t.peptideBal = valueText(ctx, g.PeptideBal, "0", " (g/d)");
+    t.peptideBalShare = valueText(ctx, times(g.perPeptideBal, 100), "0", " (% of Req.)");
+    t.ruminalNBal = valueText(ctx, g.RuminalNBal, "0", " (g/d)");
+    t.ruminalNBalShare = valueText(ctx, times(g.perRuminalNBal, 100), "0", " (% of Req.)");
+    t.fcReduction = valueText(ctx, g.FC_RED_Ratio, "0", " (%)");
+    t.ruminalPH = valueText(ctx, g.PredRuminalpH, "0.00", "");
+    t.excessN = valueText(ctx, g.TotalNBalance, "0", " (g/d)");
+    t.PUN = valueText(ctx, g.PredictedPUN, "0", " (mg/dl)");
+    t.ureaCost = valueText(ctx, times(g.UreaCost, energyFactor), energyFormat, energyUnit);
+    t.feedCost = valueText(ctx, g.TotalIndFeedCost, "0.00", "");
+    return t;
+}
+
+void writeColumn(ReportDocument& vp, int column, int firstRow, const std::vector<Line>& lines) {
+    int row = firstRow;
+    for (const auto& line : lines) vp.TableCell(CellText, row++, column) = line.label + line.value;
+}
+
+void concentrationsTable(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
+    const ConcentrationTexts t = buildConcentrationTexts(ctx, g, false);
+    CheckSpace(ctx, vp, 20, nullptr, false);
+    const std::vector<std::string> samples{blanks(80), blanks(5), blanks(60), blanks(10), blanks(95)};
+
+    vp.StartTable();
+    vp.setTableBorder(0);
+    vp.TableCell(CellCols) = 5;
+    vp.TableCell(CellRows) = 21;
+    vp.TableCell(CellText, 1, 1) = "Diet Concentrations";
+    vp.TableCell(CellFontBold, 1, 1, 1, 5) = true;
+    vp.TableCell(CellText, 2, 1) = "";
+
+    const bool gain = showsGainEnergy(g);
+    writeColumn(vp, 1, 3,
+                {{"Ration Dry Matter :  ", t.rationDM},
+                 {"Apparent TDN :  ", t.apparentTDN},
+                 {"ME :  ", t.ME},
+                 {"NEm :  ", t.NEm},
+                 {gain ? "NEg :  " : "NEl :  ", t.netEnergyGainOrLactation},
+                 {"CP :  ", t.CP},
+                 {"Soluble Protein :  ", t.solubleProtein},
+                 {"DIP :  ", t.DIP},
+                 {"NDF :  ", t.NDF},
+                 {"peNDF :  ", t.peNDF},
+                 {"Physically Effective NDF Bal. :  ", t.peNDFBalance},
+                 {"Total Forage in Ration :  ", t.forage},
+                 {"Total NFC :  ", t.NFC},
+                 {"Ca :  ", t.Ca},
+                 {"P :  ", t.P},
+                 {"DCAB1 (Simple) :  ", t.DCAB1},
+                 {"DCAB2 (Complex) :  ", t.DCAB2}});
+    writeColumn(vp, 3, 3,
+                {{"Dietary Lignin (%DM):  ", t.ligninDM},
+                 {"Dietary Lignin (%NDF):  ", t.ligninNDF},
+                 {"Forage NDF Intake (%BW):  ", t.forageNDFIntake},
+                 {"", ""},
+                 {"Starch:  ", t.starch},
+                 {"Propionic:  ", t.propionic},
+                 {"Sugar:  ", t.sugar},
+                 {"Butyric:  ", t.butyric},
+                 {"Lactic:  ", t.lactic},
+                 {"IsoButyric:  ", t.isoButyric},
+                 {"Acetic:  ", t.acetic}});
+
+    vp.TableCell(CellText, 1, 5) = "Rumen Values";
+    vp.TableCell(CellText, 2, 5) = "";
+    std::vector<Line> rumen{{"MP From Bact. :  ", t.mpFromBact},
+                            {"MP From Undeg. Feed :  ", t.mpFromUndeg},
+                            {"MP From Bact. :  ", t.mpBactShare},
+                            {"MP From Undeg. Feed :  ", t.mpUndegShare}};
+    if (ctx.simulation.LevelOneSolution) {
+        rumen.insert(rumen.end(), {{"Ruminal N Balance :  ", t.ruminalNBal},
+                                   {"% Ruminal N Balance :  ", t.ruminalNBalShare},
+                                   {"Predicted Ruminal pH :  ", t.ruminalPH}});
+    } else {
+        const bool milkUrea = g.AnimalType == "Lactating Dairy Cow";
+        rumen.insert(rumen.end(), {{"Peptide Balance :  ", t.peptideBal},
+                                   {"% Peptide Balance :  ", t.peptideBalShare},
+                                   {"Ruminal N Balance :  ", t.ruminalNBal},
+                                   {"% Ruminal N Balance :  ", t.ruminalNBalShare},
+                                   {"% Reduction in FC Digestion :  ", t.fcReduction},
+                                   {"Predicted Ruminal pH :  ", t.ruminalPH},
+                                   {"Excess N Excreted :  ", t.excessN},
+                                   {milkUrea ? "Predicted MUN :  " : "Predicted PUN :  ", t.PUN},
+                                   {"Urea Cost :  ", t.ureaCost}});
+    }
+    writeColumn(vp, 5, 3, rumen);
+
+    setColumnWidths(vp, samples);
+    vp.EndTable();
+}
+
+void dietParametersColumn(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
+    const ConcentrationTexts t = buildConcentrationTexts(ctx, g, true);
+    vp.TableCell(CellText, 1, 5) = "Diet Parameters";
+    vp.TableCell(CellFontBold, 1, 5) = true;
+    vp.TableCell(CellFontUnderline, 1, 5) = true;
+    vp.TableCell(CellFontSize, 1, 5) = 10;
+    writeColumn(vp, 5, 3,
+                {{"MP From Bacteria:  ", t.mpFromBact},
+                 {"MP From Undeg. Feed:  ", t.mpFromUndeg},
+                 {"MP% - Bacterial:  ", t.mpBactShare},
+                 {"", ""},
+                 {"Methionine (%MP):  ", t.metShare},
+                 {"Lysine (%MP):  ", t.lysShare},
+                 {"", ""},
+                 {"Ruminal N Balance:  ", t.ruminalNBal},
+                 {"Peptide Balance:  ", t.peptideBal},
+                 {"Urea Cost:  ", t.ureaCost},
+                 {"", ""},
+                 {"Dry Matter:  ", t.rationDM},
+                 {"Crude Protein:  ", t.CP},
+                 {"TDN :  ", t.trueTDN},
+                 {"ME:  ", t.ME},
+                 {"NEm:  ", t.NEm},
+                 {showsGainEnergy(g) ? "NEg:  " : "NEl:  ", t.netEnergyGainOrLactation},
+                 {"DIP:  ", t.DIP},
+                 {"peNDF:  ", t.peNDF},
+                 {"Total Forage in Ration:  ", t.forage},
+                 {"Total NFC:  ", t.NFC},
+                 {"Cost per Animal/d :  $ ", t.feedCost}});
+}
+
+}  // namespace
+
+std::vector<std::string> onePageDietTableSamples() {
+    return {blanks(90), blanks(20), blanks(20), blanks(10), blanks(70), blanks(3), blanks(50)};
+}
+
+void PrintDietSummary(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp, bool OnePage,
+                      const std::string& FeedNameSample) {
+    if (OnePage)
+        dietSummaryOnePage(ctx, Group, vp);
+    else
+        dietSummaryTables(ctx, Group, vp, FeedNameSample);
+}
+
+void PrintDietConcentrations(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp,
+                             bool OnePage) {
+    if (OnePage)
+        dietParametersColumn(ctx, Group, vp);
+    else
+        concentrationsTable(ctx, Group, vp);
+}
+
+}  // namespace vesk::reports::Report
