@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cmath>
+#include <exception>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "basic/VbError.h"
+#include "document/ReportDocument.h"
+#include "reports/ReportContext.h"
+#include "simulation/AnimalGroupClass.h"
+#include "simulation/ProgramSettings.h"
+
+namespace vesk::reports {
+
+// A report that failed: its rendering stops and the error is shown; the program and the
+// simulation stay as they are.
+struct ReportFailure : std::runtime_error {
+    ReportFailure(int number, std::string description, std::string objectName, std::string procedureName)
+        : std::runtime_error(objectName + "." + procedureName + ": " + description),
+          number(number),
+          description(std::move(description)),
+          objectName(std::move(objectName)),
+          procedureName(std::move(procedureName)) {}
+
+    int number;
+    std::string description, objectName, procedureName;
+};
+
+}  // namespace vesk::reports
+
+namespace vesk::reports::Report {
+
+// Every report procedure runs its body through this: any error becomes a ReportFailure named
+// after the procedure (one raised deeper keeps the name of the procedure that raised it).
+template <class F>
+void Guarded(std::string_view procedureName, F&& body) {
+    try {
+        std::forward<F>(body)();
+    } catch (const ReportFailure&) {
+        throw;
+    } catch (const basic::VbError& e) {
+        throw ReportFailure(e.number16(), e.description().empty() ? std::string(e.what()) : e.description(),
+                            "ReportsCode", std::string(procedureName));
+    } catch (const std::bad_alloc&) {
+        throw ReportFailure(basic::vberr::kOutOfMemory, basic::vbErrorDescription(basic::vberr::kOutOfMemory),
+                            "ReportsCode", std::string(procedureName));
+    } catch (const std::out_of_range& e) {
+        throw ReportFailure(basic::vberr::kSubscriptOutOfRange, e.what(), "ReportsCode",
+                            std::string(procedureName));
+    } catch (const std::exception& e) {
+        throw ReportFailure(basic::vberr::kInternalError, e.what(), "ReportsCode", std::string(procedureName));
+    }
+}
+
+// Prepares the document for a new report run and starts it: energy format, document name,
+// fonts, margins, placeholder header and footer. The orientation is left as it is.
+void SetUpDoc(ReportContext& ctx, document::ReportDocument& vp);
+
+// The page header and footer from the header and footer choices; wholeHerd prints
+// "Whole Herd Report" for the group name item.
+void SetUpHeadandFoot(ReportContext& ctx, const AnimalGroupClass& group, document::ReportDocument& vp,
+                      bool wholeHerd);
+// The printed text of one header (footer false) or footer (footer true) choice.
+std::string HeadFootPart(const ReportContext& ctx, const AnimalGroupClass& group, const std::string& choice,
+                         bool wholeHerd, bool footer);
+
+// Shrinks the font until the samples fit side by side between the margins (samples nullptr:
+// no fitting), then starts a new page when `lines` lines and an allowance for the footer do
+// not fit below CurrentY; newReport lets a report that would begin a few lines down the page
+// start at the top margin instead, or on a new page.
+void CheckSpace(ReportContext& ctx, document::ReportDocument& vp, int lines, const std::vector<std::string>* samples,
+                bool newReport);
+
+// "Feed/Gain:  12.50", "Gain/Feed:  0.08", "Milk/Feed:  1.5"; "N/A" in place of the number
+// when the divisor is not positive.
+std::string FeedGainText(const ReportContext& ctx, const AnimalGroupClass& group);
+std::string GainFeedText(const ReportContext& ctx, const AnimalGroupClass& group);
+std::string MilkFeedText(const ReportContext& ctx, const AnimalGroupClass& group);
+
+// Methionine, Lysine, ... Tryptophan for 0..9; "" for any other index.
+std::string AminoAcidName(int index);
+
+// A report's quotient: nullopt when the divisor is 0 or the result is no finite single.
+std::optional<float> Quotient(double numerator, double denominator);
+// "N/A" for nullopt, else the value as General::FormatValue formats it.
+std::string FormatOrNA(std::optional<float> value, std::string_view pattern, const ProgramSettings& settings);
+
+// The opening steps every report shares.
+// A portrait report first undoes a landscape predecessor: back to the saved orientation on
+// a new page.
+void RestoreOrientation(ReportContext& ctx, document::ReportDocument& vp);
+// A landscape group report turns the document when the render began in portrait: a still
+// empty document is restarted in landscape, a written one continues on a landscape page.
+void TurnToLandscape(ReportContext& ctx, document::ReportDocument& vp);
+// At a landscape report's end: the next report turns the document back.
+void EndLandscapeReport(ReportContext& ctx);
+// The bold title at the body size + 4, followed by two empty lines; back to the body font.
+void ReportTitle(const ReportContext& ctx, document::ReportDocument& vp, const std::string& title);
+
+}  // namespace vesk::reports::Report
