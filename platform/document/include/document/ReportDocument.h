@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "basic/VbError.h"
 #include "document/Journal.h"
 #include "document/Output.h"
 
@@ -28,9 +29,12 @@ namespace vesk::document {
 
 // A failed document operation: writing outside a started document, a bad setting value,
 // an export that could not be written.
-class DocumentError : public std::runtime_error {
+// It is a run-time error like any other (number 5, or the file error number of a failed
+// export; 380 for a bad property value), so report error traps catch it as basic::VbError.
+class DocumentError : public basic::VbError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DocumentError(const std::string& message, int number = 5)
+        : basic::VbError(number, "ReportDocument", message) {}
 };
 
 enum CellSetting {
@@ -200,7 +204,8 @@ public:
     // ---- tables
     void StartTable();
     void EndTable();
-    void setTableBorder(int v);  // only between StartTable and EndTable
+    // Ruling of the tables laid out from now on (0, 7 or 8); it stays until changed.
+    void setTableBorder(int v);
     int TableBorder() const;
     // Whole table in one call. Format: "|"-separated entries, each an optional alignment mark
     // ("^" centre, "<" or nothing left) then "+" and a width as a length text ("^+1.5in").

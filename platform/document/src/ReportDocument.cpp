@@ -1,0 +1,946 @@
+#include "document/ReportDocument.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "Rtf.h"
+#include "TextUtil.h"
+#include "basic/LineFile.h"
+#include "basic/NumberText.h"
+
+namespace vesk::document {
+
+namespace {
+
+constexpr double kMinFontSize = 1.0;
+constexpr double kMaxFontSize = 1638.0;
+constexpr double kCellPadX = 60.0;
+constexpr double kCellPadY = 30.0;
+constexpr double kMinColumnWidth = 720.0;
+constexpr int kMaxTableSide = 100000;  // rows or columns; more is a caller's fault, not a table
+constexpr double kGridRule = 15.0;
+constexpr double kFrameRule = 30.0;
+
+bool fontSizeAccepted(double points) {
+    return std::isfinite(points) && points >= kMinFontSize && points <= kMaxFontSize;
+}
+
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+
+std::vector<std::string> splitBars(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        const size_t bar = s.find('|', start);
+        out.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    return out;
+}
+
+// A value given to a table setting, with its text form for cell texts.
+struct CellValue {
+    bool isText = false;
+    std::string text;
+    double number = 0;
+};
+
+struct CellData {
+    std::string text;
+    int colSpan = 1;
+    int rowSpan = 1;
+    int align = 0;
+    Colour color = 0;
+    double fontSize = 0;  // 0: the table's font size
+    int bold = -1, italic = -1, underline = -1;  // -1: the table's font style
+};
+
+struct TableData {
+    int rows = 0;
+    int cols = 0;
+    std::vector<CellData> cells;
+    std::vector<double> colWidth;   // 0: not set
+    std::vector<double> rowHeight;  // 0: not set
+
+    CellData& at(int r, int c) { return cells[static_cast<size_t>(r - 1) * cols + (c - 1)]; }
+    const CellData& at(int r, int c) const { return cells[static_cast<size_t>(r - 1) * cols + (c - 1)]; }
+
+    void resize(int newRows, int newCols) {
+        std::vector<CellData> next(static_cast<size_t>(newRows) * newCols);
+        for (int r = 1; r <= std::min(rows, newRows); ++r)
+            for (int c = 1; c <= std::min(cols, newCols); ++c)
+                next[static_cast<size_t>(r - 1) * newCols + (c - 1)] = std::move(at(r, c));
+        cells = std::move(next);
+        colWidth.resize(newCols, 0.0);
+        rowHeight.resize(newRows, 0.0);
+        rows = newRows;
+        cols = newCols;
+    }
+};
+
+// A wrapped line: [start, end) of the hard line it came from.
+struct Piece {
+    size_t start;
+    size_t end;
+};
+
+// Greedy word wrap of one hard line at `avail` twips; a word longer than the line breaks
+// inside. The spaces at a break are dropped.
+std::vector<Piece> wrapLine(const std::string& s, double avail, const TextMetrics& m, const FontSpec& f) {
+    const size_t n = s.size();
+    if (n == 0 || m.textWidth(f, s) <= avail) return {{0, n}};
+    std::vector<Piece> out;
+    size_t start = 0;
+    while (start < n) {
+        size_t best = std::string::npos;
+        size_t end = start;
+        while (true) {
+            size_t e = end;
+            while (e < n && s[e] == ' ') ++e;
+            while (e < n && s[e] != ' ') ++e;
+            if (e == end) break;
+            if (m.textWidth(f, s.substr(start, e - start)) > avail) break;
+            best = e;
+            end = e;
+            if (e == n) break;
+        }
+        if (best == std::string::npos) {
+            // Not even the first word fits: as many characters as fit, at least one.
+            size_t e = detail::nextCodePoint(s, start);
+            best = e;
+            while (e < n && s[e] != ' ') {
+                const size_t next = detail::nextCodePoint(s, e);
+                if (m.textWidth(f, s.substr(start, next - start)) > avail) break;
+                best = next;
+                e = next;
+            }
+        }
+        out.push_back({start, best});
+        start = best;
+        while (start < n && s[start] == ' ') ++start;
+    }
+    return out;
+}
+
+// Lines of a text wrapped at `avail`, as texts.
+std::vector<std::string> wrapText(const std::string& text, double avail, const TextMetrics& m, const FontSpec& f) {
+    std::vector<std::string> out;
+    for (const auto& hard : detail::splitHardLines(text))
+        for (const Piece& p : wrapLine(hard, avail, m, f)) out.push_back(hard.substr(p.start, p.end - p.start));
+    return out;
+}
+
+enum class State { Idle, Building, Finished };
+
+}  // namespace
+
+double parseLength(const std::string& text) {
+    const std::string t = trim(text);
+    const char* begin = t.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(v)) throw DocumentError("\"" + text + "\" is not a length", 380);
+    std::string unit = trim(std::string(end));
+    for (auto& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    double factor;
+    if (unit.empty() || unit == "tw") factor = 1.0;
+    else if (unit == "in") factor = 1440.0;
+    else if (unit == "cm") factor = 1440.0 / 2.54;
+    else if (unit == "mm") factor = 144.0 / 2.54;
+    else if (unit == "pt") factor = 20.0;
+    else throw DocumentError("\"" + text + "\" is not a length", 380);
+    return v * factor;
+}
+
+struct ReportDocument::Impl {
+    explicit Impl(ReportDocument& d, std::shared_ptr<const TextMetrics> m) : self(d), metrics(std::move(m)) {}
+
+    ReportDocument& self;
+    std::shared_ptr<const TextMetrics> metrics;
+    DocumentHooks hooks;
+
+    FontSpec font{"Arial", 10.0, false, false, false};
+    FontSpec headerFont{"Arial", 8.0, false, false, false};
+    int orientation = 0;
+    double paperW = 12240, paperH = 15840;
+    double mL = 1440, mR = 1440, mT = 1440, mB = 1440, mH = 720, mF = 720;
+    std::string headerText, footerText, docName, printerName;
+    bool preview = true;
+    double zoom = 100;
+    int zoomMode = 0;
+    int previewPage = 1;
+    std::string exportFile;
+    int exportFormat = ExportFormatRtf;
+    int border = 0;
+
+    State state = State::Idle;
+    std::vector<FinishedPage> pages;
+    double y = 0;
+    Journal journal;
+    std::optional<TableData> table;
+
+    // ---- pages
+    void requireWriting(const char* what) const {
+        if (state == State::Idle)
+            throw DocumentError(std::string(what) + ": no document has been started");
+        if (state == State::Finished)
+            throw DocumentError(std::string(what) + ": the document has already been ended");
+    }
+
+    FinishedPage& page() { return pages.back(); }
+    int pageNumber() const { return static_cast<int>(pages.size()); }
+    double bottom() const { return pages.back().height - mB; }
+    double textWidthAvail() const { return pages.back().width - mL - mR; }
+
+    void beginPage() {
+        FinishedPage p;
+        p.number = pageNumber() + 1;
+        p.orientation = orientation;
+        p.width = orientation == 1 ? paperH : paperW;
+        p.height = orientation == 1 ? paperW : paperH;
+        pages.push_back(std::move(p));
+        y = mT;
+    }
+
+    // Header and footer texts and margins in force now, onto page p.
+    void stampPage(FinishedPage& p) const {
+        p.marginLeft = mL;
+        p.marginRight = mR;
+        p.marginTop = mT;
+        p.marginBottom = mB;
+        p.marginHeader = mH;
+        p.marginFooter = mF;
+        p.headerFont = headerFont;
+        detail::splitThreeParts(headerText, p.header);
+        detail::splitThreeParts(footerText, p.footer);
+        for (auto& part : p.header) part = detail::replacePageNumber(part, p.number);
+        for (auto& part : p.footer) part = detail::replacePageNumber(part, p.number);
+    }
+
+    JournalPage journalPage(const FinishedPage& p) const {
+        JournalPage jp;
+        jp.number = p.number;
+        jp.orientation = p.orientation;
+        jp.width = p.width;
+        jp.height = p.height;
+        jp.headerText = headerText;
+        jp.footerText = footerText;
+        for (int i = 0; i < 3; ++i) {
+            jp.header[i] = p.header[i];
+            jp.footer[i] = p.footer[i];
+        }
+        return jp;
+    }
+
+    void completePage() {
+        stampPage(page());
+        journal.addPage(journalPage(page()));
+    }
+
+    void breakPage(bool automatic) {
+        completePage();
+        beginPage();
+        journal.addPageBreak({pageNumber(), orientation, automatic});
+    }
+
+    // Moves to a new page when a block of `height` does not fit below y; a block at the
+    // top of a page stays, so a block taller than a page cannot loop.
+    void makeRoom(double height) {
+        if (y + height > bottom() && y > mT) breakPage(true);
+    }
+
+    // ---- paragraphs
+    void addParagraph(const std::string& text) {
+        requireWriting("AddParagraph");
+        JournalParagraph jp;
+        jp.text = text;
+        jp.font = font;
+        jp.page = pageNumber();
+        jp.startY = y;
+        const double lh = metrics->lineHeight(font);
+        size_t lineStart = 0;
+        for (const auto& hard : detail::splitHardLines(text)) {
+            for (const Piece& piece : wrapLine(hard, textWidthAvail(), *metrics, font)) {
+                makeRoom(lh);
+                const std::string line = hard.substr(piece.start, piece.end - piece.start);
+                if (!line.empty()) {
+                    TextItem item;
+                    item.text = line;
+                    item.font = font;
+                    item.x = mL;
+                    item.y = y;
+                    item.width = metrics->textWidth(font, line);
+                    page().texts.push_back(std::move(item));
+                }
+                jp.lines.push_back({line, pageNumber(), y, lineStart + piece.start});
+                y += lh;
+            }
+            // Past the hard line and its break (CR LF counts two bytes).
+            lineStart += hard.size();
+            if (lineStart < text.size()) {
+                if (text[lineStart] == '\r' && lineStart + 1 < text.size() && text[lineStart + 1] == '\n')
+                    lineStart += 2;
+                else
+                    lineStart += 1;
+            }
+        }
+        jp.endPage = pageNumber();
+        jp.endY = y;
+        journal.addParagraph(std::move(jp));
+    }
+
+    // ---- tables
+    TableData& currentTable(const char* what) {
+        if (!table) throw DocumentError(std::string(what) + ": no table is being defined (StartTable first)");
+        return *table;
+    }
+
+    FontSpec cellFont(const CellData& c) const {
+        FontSpec f = font;
+        if (c.fontSize > 0) f.size = c.fontSize;
+        if (c.bold >= 0) f.bold = c.bold != 0;
+        if (c.italic >= 0) f.italic = c.italic != 0;
+        if (c.underline >= 0) f.underline = c.underline != 0;
+        return f;
+    }
+
+    void layoutTable(const TableData& t) {
+        requireWriting("EndTable");
+        JournalTable jt;
+        jt.rows = t.rows;
+        jt.cols = t.cols;
+        jt.border = border;
+        jt.page = pageNumber();
+        jt.startY = y;
+        if (t.rows == 0 || t.cols == 0) {
+            jt.endPage = pageNumber();
+            jt.endY = y;
+            journal.addTable(std::move(jt));
+            return;
+        }
+        const int R = t.rows, C = t.cols;
+        auto idx = [C](int r, int c) { return static_cast<size_t>(r - 1) * C + (c - 1); };
+
+        // Column widths: unset columns share what the set ones leave of the text width.
+        double fixed = 0;
+        int unset = 0;
+        for (double w : t.colWidth) {
+            if (w > 0) fixed += w;
+            else ++unset;
+        }
+        const double share = unset ? std::max(kMinColumnWidth, (textWidthAvail() - fixed) / unset) : 0.0;
+        std::vector<double> width(C), left(C + 1);
+        left[0] = mL;
+        for (int c = 0; c < C; ++c) {
+            width[c] = t.colWidth[c] > 0 ? t.colWidth[c] : share;
+            left[c + 1] = left[c] + width[c];
+        }
+
+        // Spans, clipped to the table and to cells not already taken by another span.
+        std::vector<int> owner(static_cast<size_t>(R) * C, -1);
+        std::vector<int> colSpan(owner.size(), 1), rowSpan(owner.size(), 1);
+        for (int r = 1; r <= R; ++r) {
+            for (int c = 1; c <= C; ++c) {
+                if (owner[idx(r, c)] >= 0) continue;
+                const CellData& cell = t.at(r, c);
+                int cs = std::clamp(cell.colSpan, 1, C - c + 1);
+                for (int k = 1; k < cs; ++k)
+                    if (owner[idx(r, c + k)] >= 0) {
+                        cs = k;
+                        break;
+                    }
+                int rs = std::clamp(cell.rowSpan, 1, R - r + 1);
+                for (int k = 1; k < rs; ++k) {
+                    bool free = true;
+                    for (int j = 0; j < cs; ++j) free = free && owner[idx(r + k, c + j)] < 0;
+                    if (!free) {
+                        rs = k;
+                        break;
+                    }
+                }
+                for (int a = 0; a < rs; ++a)
+                    for (int b = 0; b < cs; ++b) owner[idx(r + a, c + b)] = static_cast<int>(idx(r, c));
+                colSpan[idx(r, c)] = cs;
+                rowSpan[idx(r, c)] = rs;
+            }
+        }
+        auto visible = [&](int r, int c) { return owner[idx(r, c)] == static_cast<int>(idx(r, c)); };
+
+        // Wrapped cell texts and the rows' heights.
+        const double baseLine = metrics->lineHeight(font);
+        std::vector<std::vector<std::string>> lines(owner.size());
+        std::vector<double> need(owner.size(), 0.0);
+        std::vector<double> height(R + 1, 0.0);
+        for (int r = 1; r <= R; ++r) height[r] = std::max(baseLine + 2 * kCellPadY, t.rowHeight[r - 1]);
+        for (int r = 1; r <= R; ++r)
+            for (int c = 1; c <= C; ++c) {
+                if (!visible(r, c)) continue;
+                const size_t i = idx(r, c);
+                const FontSpec f = cellFont(t.at(r, c));
+                const double spanW = left[c - 1 + colSpan[i]] - left[c - 1];
+                lines[i] = wrapText(t.at(r, c).text, spanW - 2 * kCellPadX, *metrics, f);
+                need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * kCellPadY;
+                if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
+            }
+        for (int r = 1; r <= R; ++r)
+            for (int c = 1; c <= C; ++c) {
+                const size_t i = idx(r, c);
+                if (!visible(r, c) || rowSpan[i] == 1) continue;
+                double total = 0;
+                for (int k = 0; k < rowSpan[i]; ++k) total += height[r + k];
+                if (need[i] > total) height[r + rowSpan[i] - 1] += need[i] - total;
+            }
+
+        // Rows go down the page in blocks that row spans hold together.
+        std::vector<double> top(R + 1, 0.0);
+        std::vector<int> rowPage(R + 1, 1);
+        for (int r = 1; r <= R;) {
+            int end = r;
+            for (int k = r; k <= end; ++k)
+                for (int c = 1; c <= C; ++c)
+                    if (visible(k, c)) end = std::max(end, k + rowSpan[idx(k, c)] - 1);
+            double blockH = 0;
+            for (int k = r; k <= end; ++k) blockH += height[k];
+            makeRoom(blockH);
+            for (int k = r; k <= end; ++k) {
+                top[k] = y;
+                rowPage[k] = pageNumber();
+                y += height[k];
+            }
+            r = end + 1;
+        }
+
+        // Texts and rulings onto their pages.
+        jt.cells.assign(R, std::vector<JournalCell>(C));
+        for (int r = 1; r <= R; ++r)
+            for (int c = 1; c <= C; ++c) {
+                const size_t i = idx(r, c);
+                const CellData& cell = t.at(r, c);
+                JournalCell& jc = jt.cells[r - 1][c - 1];
+                jc.text = cell.text;
+                jc.align = cell.align;
+                jc.color = cell.color;
+                jc.font = cellFont(cell);
+                jc.covered = !visible(r, c);
+                if (jc.covered) continue;
+                jc.colSpan = colSpan[i];
+                jc.rowSpan = rowSpan[i];
+
+                FinishedPage& pg = pages[rowPage[r] - 1];
+                const double x0 = left[c - 1], x1 = left[c - 1 + colSpan[i]];
+                double cellH = 0;
+                for (int k = 0; k < rowSpan[i]; ++k) cellH += height[r + k];
+                const double lh = metrics->lineHeight(jc.font);
+                const double textH = static_cast<double>(lines[i].size()) * lh;
+                const bool centred = cell.align == 7;
+                const bool middle = cell.align == 6 || cell.align == 7;
+                double ty = middle ? top[r] + (cellH - textH) / 2 : top[r] + kCellPadY;
+                for (const auto& line : lines[i]) {
+                    if (!line.empty()) {
+                        TextItem item;
+                        item.text = line;
+                        item.font = jc.font;
+                        item.color = cell.color;
+                        item.width = metrics->textWidth(jc.font, line);
+                        item.x = centred ? x0 + (x1 - x0 - item.width) / 2 : x0 + kCellPadX;
+                        item.y = ty;
+                        pg.texts.push_back(std::move(item));
+                    }
+                    ty += lh;
+                }
+                if (border == 7) {
+                    const double y0 = top[r], y1 = top[r] + cellH;
+                    const bool firstOnPage = r == 1 || rowPage[r - 1] != rowPage[r];
+                    if (firstOnPage) pg.rules.push_back({x0, y0, x1, y0, kGridRule});
+                    if (c == 1) pg.rules.push_back({x0, y0, x0, y1, kGridRule});
+                    pg.rules.push_back({x0, y1, x1, y1, kGridRule});
+                    pg.rules.push_back({x1, y0, x1, y1, kGridRule});
+                }
+            }
+        if (border == 8) {
+            // A heavy frame round each page's part of the table and a rule under the first row.
+            for (int r = 1; r <= R;) {
+                int e = r;
+                while (e < R && rowPage[e + 1] == rowPage[r]) ++e;
+                FinishedPage& pg = pages[rowPage[r] - 1];
+                const double y0 = top[r], y1 = top[e] + height[e], x0 = left[0], x1 = left[C];
+                pg.rules.push_back({x0, y0, x1, y0, kFrameRule});
+                pg.rules.push_back({x0, y1, x1, y1, kFrameRule});
+                pg.rules.push_back({x0, y0, x0, y1, kFrameRule});
+                pg.rules.push_back({x1, y0, x1, y1, kFrameRule});
+                if (r == 1 && R > 1) pg.rules.push_back({x0, top[1] + height[1], x1, top[1] + height[1], kGridRule});
+                r = e + 1;
+            }
+        }
+        jt.colWidths = width;
+        jt.rowHeights.assign(height.begin() + 1, height.end());
+        jt.rowPages.assign(rowPage.begin() + 1, rowPage.end());
+        jt.rowY.assign(top.begin() + 1, top.end());
+        jt.endPage = pageNumber();
+        jt.endY = y;
+        journal.addTable(std::move(jt));
+    }
+
+    // Rows and columns a TableCell form names, clipped to the table; empty when outside.
+    struct Rect {
+        int r1, c1, r2, c2;
+        bool empty() const { return r1 > r2 || c1 > c2; }
+    };
+    static Rect rectOf(const TableData& t, int r1, int c1, int r2, int c2) {
+        Rect x{1, 1, t.rows, t.cols};
+        if (r1 < 0 && c1 < 0) return x;  // table form
+        auto pick = [](int a, int n, int& lo, int& hi) {
+            if (a == 0) return;  // omitted: all
+            if (a < 0 || a > n) {
+                lo = 1;
+                hi = 0;
+                return;
+            }
+            lo = hi = a;
+        };
+        if (c1 < 0) {  // row form
+            pick(r1, t.rows, x.r1, x.r2);
+            return x;
+        }
+        if (r2 < 0 || c2 < 0) {  // cell or column form
+            pick(r1, t.rows, x.r1, x.r2);
+            pick(c1, t.cols, x.c1, x.c2);
+            return x;
+        }
+        x.r1 = std::max(1, std::min(r1, r2));
+        x.r2 = std::min(t.rows, std::max(r1, r2));
+        x.c1 = std::max(1, std::min(c1, c2));
+        x.c2 = std::min(t.cols, std::max(c1, c2));
+        return x;
+    }
+
+    static double asNumber(const CellValue& v, const char* what) {
+        if (!v.isText) return v.number;
+        const std::string t = trim(v.text);
+        if (t == "True") return -1;
+        if (t == "False") return 0;
+        const char* b = t.c_str();
+        char* e = nullptr;
+        const double d = std::strtod(b, &e);
+        if (e == b || *e != '\0' || !std::isfinite(d))
+            throw DocumentError(std::string(what) + ": \"" + v.text + "\" is not a number", 380);
+        return d;
+    }
+
+    static int asInt(const CellValue& v, const char* what) {
+        const double d = asNumber(v, what);
+        if (d < -2147483648.0 || d > 2147483647.0) throw DocumentError(std::string(what) + ": value out of range", 380);
+        return static_cast<int>(std::lround(d));
+    }
+
+    void setCell(CellSetting s, int r1, int c1, int r2, int c2, const CellValue& v) {
+        TableData& t = currentTable("TableCell");
+        switch (s) {
+            case CellRows:
+            case CellCols: {
+                const int n = asInt(v, s == CellRows ? "CellRows" : "CellCols");
+                if (n < 0 || n > kMaxTableSide) throw DocumentError("a table cannot have " + std::to_string(n) + (s == CellRows ? " rows" : " columns"), 380);
+                if (s == CellRows) t.resize(n, t.cols);
+                else t.resize(t.rows, n);
+                return;
+            }
+            default:
+                break;
+        }
+        // A length or number checked before anything changes.
+        double number = 0;
+        if (s == CellColWidth) number = v.isText ? parseLength(v.text) : v.number;
+        else if (s == CellRowHeight) number = v.isText ? parseLength(v.text) : v.number;
+        else if (s != CellText) number = asNumber(v, "TableCell");
+        if ((s == CellColWidth || s == CellRowHeight) && (!std::isfinite(number) || number < 0))
+            throw DocumentError("TableCell: a width or height cannot be negative", 380);
+
+        if (s == CellColWidth) {
+            // Only the columns count; without a column every column is meant.
+            int lo = 1, hi = t.cols;
+            if (c1 >= 0 && (r2 < 0 || c2 < 0)) {
+                if (c1 > 0) lo = hi = c1;
+            } else if (c1 >= 0) {
+                lo = std::max(1, std::min(c1, c2));
+                hi = std::min(t.cols, std::max(c1, c2));
+            }
+            for (int c = std::max(lo, 1); c <= std::min(hi, t.cols); ++c) t.colWidth[c - 1] = number;
+            return;
+        }
+        const Rect x = rectOf(t, r1, c1, r2, c2);
+        if (x.empty()) return;
+        if (s == CellRowHeight) {
+            for (int r = x.r1; r <= x.r2; ++r) t.rowHeight[r - 1] = number;
+            return;
+        }
+        for (int r = x.r1; r <= x.r2; ++r)
+            for (int c = x.c1; c <= x.c2; ++c) {
+                CellData& cell = t.at(r, c);
+                switch (s) {
+                    case CellText: cell.text = v.text; break;
+                    case CellColSpan: cell.colSpan = std::max(1, static_cast<int>(std::lround(std::min(number, 1e6)))); break;
+                    case CellRowSpan: cell.rowSpan = std::max(1, static_cast<int>(std::lround(std::min(number, 1e6)))); break;
+                    case CellAlign: cell.align = static_cast<int>(std::lround(number)); break;
+                    case CellForeColor: cell.color = static_cast<Colour>(static_cast<int64_t>(number) & 0xFFFFFF); break;
+                    case CellFontSize:
+                        if (fontSizeAccepted(number)) cell.fontSize = number;
+                        break;
+                    case CellFontBold: cell.bold = number != 0; break;
+                    case CellFontItalic: cell.italic = number != 0; break;
+                    case CellFontUnderline: cell.underline = number != 0; break;
+                    default: throw DocumentError("TableCell: unknown setting " + std::to_string(static_cast<int>(s)), 380);
+                }
+            }
+    }
+
+    std::string getCell(CellSetting s, int r1, int c1, int r2, int c2) {
+        TableData& t = currentTable("TableCell");
+        if (s == CellRows) return std::to_string(t.rows);
+        if (s == CellCols) return std::to_string(t.cols);
+        if (s == CellColWidth) {
+            const int c = c1 > 0 ? c1 : 1;
+            return c <= t.cols ? basic::textForm(t.colWidth[c - 1]) : "";
+        }
+        const Rect x = rectOf(t, r1, c1, r2, c2);
+        if (x.empty()) return "";
+        const CellData& cell = t.at(x.r1, x.c1);
+        switch (s) {
+            case CellText: return cell.text;
+            case CellRowHeight: return basic::textForm(t.rowHeight[x.r1 - 1]);
+            case CellColSpan: return std::to_string(cell.colSpan);
+            case CellRowSpan: return std::to_string(cell.rowSpan);
+            case CellAlign: return std::to_string(cell.align);
+            case CellForeColor: return std::to_string(cell.color);
+            case CellFontSize: return basic::textForm(cellFont(cell).size);
+            case CellFontBold: return cellFont(cell).bold ? "True" : "False";
+            case CellFontItalic: return cellFont(cell).italic ? "True" : "False";
+            case CellFontUnderline: return cellFont(cell).underline ? "True" : "False";
+            default: return "";
+        }
+    }
+
+    void addTable(const std::string& format, const std::string& header,
+                  const std::vector<std::vector<std::string>>& body) {
+        const bool inside = table.has_value();
+        if (!inside) requireWriting("AddTable");
+        std::vector<std::string> entries = format.empty() ? std::vector<std::string>{} : splitBars(format);
+        const std::vector<std::string> titles = header.empty() ? std::vector<std::string>{} : splitBars(header);
+        size_t cols = entries.size();
+        if (cols == 0) {
+            cols = titles.size();
+            for (const auto& row : body) cols = std::max(cols, row.size());
+        }
+        std::vector<int> align(cols, 0);
+        std::vector<double> widths(cols, 0.0);
+        for (size_t c = 0; c < entries.size(); ++c) {
+            const std::string& e = entries[c];
+            const size_t plus = e.find('+');
+            const std::string marks = e.substr(0, plus);
+            if (marks.find('^') != std::string::npos) align[c] = 7;
+            else if (marks.find('<') != std::string::npos) align[c] = 6;
+            if (plus != std::string::npos && !trim(e.substr(plus + 1)).empty()) widths[c] = parseLength(e.substr(plus + 1));
+        }
+        const size_t rows = (titles.empty() ? 0 : 1) + body.size();
+        if (rows > static_cast<size_t>(kMaxTableSide) || cols > static_cast<size_t>(kMaxTableSide))
+            throw DocumentError("AddTable: the table is too large", 380);
+
+        TableData fresh;
+        TableData& t = inside ? *table : fresh;
+        t.resize(static_cast<int>(rows), static_cast<int>(cols));
+        int r = 1;
+        auto fill = [&](const std::vector<std::string>& texts) {
+            for (size_t c = 0; c < cols; ++c) {
+                CellData& cell = t.at(r, static_cast<int>(c) + 1);
+                cell.text = c < texts.size() ? texts[c] : std::string();
+                if (align[c]) cell.align = align[c];
+            }
+            ++r;
+        };
+        if (!titles.empty()) fill(titles);
+        for (const auto& row : body) fill(row);
+        for (size_t c = 0; c < cols; ++c)
+            if (widths[c] > 0) t.colWidth[c] = widths[c];
+        if (!inside) layoutTable(t);
+    }
+
+    FinishedDocument finishedDocument() const {
+        FinishedDocument d;
+        d.name = docName;
+        d.pages = pages;
+        if (state == State::Building && !d.pages.empty()) stampPage(d.pages.back());
+        return d;
+    }
+
+    std::vector<JournalPage> pageTexts() const {
+        std::vector<JournalPage> out = journal.pages();
+        if (state == State::Building && !pages.empty()) {
+            FinishedPage p = pages.back();
+            stampPage(p);
+            out.push_back(journalPage(p));
+        }
+        return out;
+    }
+
+    std::string rtf() const {
+        if (pages.empty()) throw DocumentError("there is no document to export");
+        const FinishedDocument d = finishedDocument();
+        return detail::buildRtf(journal, d.pages, pageTexts(), headerFont, docName);
+    }
+};
+
+// ---------------------------------------------------------------------------- proxies
+
+TableCellRef& TableCellRef::operator=(const std::string& v) {
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{true, v, 0});
+    return *this;
+}
+TableCellRef& TableCellRef::operator=(const char* v) { return *this = std::string(v ? v : ""); }
+TableCellRef& TableCellRef::operator=(double v) {
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{false, basic::textForm(v), v});
+    return *this;
+}
+TableCellRef& TableCellRef::operator=(float v) {
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{false, basic::textForm(v), v});
+    return *this;
+}
+TableCellRef& TableCellRef::operator=(int v) {
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_,
+                        CellValue{false, basic::textForm(static_cast<int64_t>(v)), static_cast<double>(v)});
+    return *this;
+}
+TableCellRef& TableCellRef::operator=(bool v) {
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{false, v ? "True" : "False", v ? -1.0 : 0.0});
+    return *this;
+}
+std::string TableCellRef::text() const { return doc_.impl().getCell(setting_, r1_, c1_, r2_, c2_); }
+
+std::string FontRef::Name() const { return header_ ? doc_.HeaderFontName() : doc_.FontName(); }
+double FontRef::Size() const { return header_ ? doc_.HeaderFontSize() : doc_.FontSize(); }
+void FontRef::setName(const std::string& name) {
+    if (header_) doc_.setHeaderFontName(name);
+    else doc_.setFontName(name);
+}
+void FontRef::setSize(double size) {
+    if (header_) doc_.setHeaderFontSize(size);
+    else doc_.setFontSize(size);
+}
+
+// ---------------------------------------------------------------------------- document
+
+namespace {
+double checkedLength(double v, const char* what) {
+    if (!std::isfinite(v) || v < 0) throw DocumentError(std::string(what) + " cannot be negative", 380);
+    return v;
+}
+}  // namespace
+
+ReportDocument::ReportDocument(std::shared_ptr<const TextMetrics> metrics) {
+    if (!metrics) throw DocumentError("a report document needs text metrics");
+    impl_ = std::make_unique<Impl>(*this, std::move(metrics));
+}
+ReportDocument::~ReportDocument() = default;
+
+void ReportDocument::setHooks(DocumentHooks hooks) { impl_->hooks = std::move(hooks); }
+const TextMetrics& ReportDocument::metrics() const { return *impl_->metrics; }
+
+double ReportDocument::FontSize() const { return impl_->font.size; }
+void ReportDocument::setFontSize(double points) {
+    if (fontSizeAccepted(points)) impl_->font.size = points;
+}
+bool ReportDocument::FontBold() const { return impl_->font.bold; }
+void ReportDocument::setFontBold(bool v) { impl_->font.bold = v; }
+bool ReportDocument::FontItalic() const { return impl_->font.italic; }
+void ReportDocument::setFontItalic(bool v) { impl_->font.italic = v; }
+bool ReportDocument::FontUnderline() const { return impl_->font.underline; }
+void ReportDocument::setFontUnderline(bool v) { impl_->font.underline = v; }
+std::string ReportDocument::FontName() const { return impl_->font.name; }
+void ReportDocument::setFontName(const std::string& name) {
+    if (trim(name).empty()) throw DocumentError("a font needs a name", 380);
+    impl_->font.name = name;
+}
+std::string ReportDocument::HeaderFontName() const { return impl_->headerFont.name; }
+void ReportDocument::setHeaderFontName(const std::string& name) {
+    if (trim(name).empty()) throw DocumentError("a font needs a name", 380);
+    impl_->headerFont.name = name;
+}
+double ReportDocument::HeaderFontSize() const { return impl_->headerFont.size; }
+void ReportDocument::setHeaderFontSize(double points) {
+    if (fontSizeAccepted(points)) impl_->headerFont.size = points;
+}
+FontSpec ReportDocument::currentFont() const { return impl_->font; }
+
+int ReportDocument::Orientation() const { return impl_->orientation; }
+void ReportDocument::setOrientation(int v) {
+    if (v != 0 && v != 1) throw DocumentError("Orientation must be 0 (portrait) or 1 (landscape)", 380);
+    impl_->orientation = v;
+}
+void ReportDocument::setPaperSize(double width, double height) {
+    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0)
+        throw DocumentError("the paper size must be positive", 380);
+    impl_->paperW = width;
+    impl_->paperH = height;
+}
+double ReportDocument::PaperWidth() const { return impl_->paperW; }
+double ReportDocument::PaperHeight() const { return impl_->paperH; }
+double ReportDocument::PageWidth() const {
+    if (impl_->state == State::Building) return impl_->pages.back().width;
+    return impl_->orientation == 1 ? impl_->paperH : impl_->paperW;
+}
+double ReportDocument::PageHeight() const {
+    if (impl_->state == State::Building) return impl_->pages.back().height;
+    return impl_->orientation == 1 ? impl_->paperW : impl_->paperH;
+}
+double ReportDocument::MarginLeft() const { return impl_->mL; }
+double ReportDocument::MarginRight() const { return impl_->mR; }
+double ReportDocument::MarginTop() const { return impl_->mT; }
+double ReportDocument::MarginBottom() const { return impl_->mB; }
+double ReportDocument::MarginHeader() const { return impl_->mH; }
+double ReportDocument::MarginFooter() const { return impl_->mF; }
+void ReportDocument::setMarginLeft(double v) { impl_->mL = checkedLength(v, "MarginLeft"); }
+void ReportDocument::setMarginRight(double v) { impl_->mR = checkedLength(v, "MarginRight"); }
+void ReportDocument::setMarginTop(double v) { impl_->mT = checkedLength(v, "MarginTop"); }
+void ReportDocument::setMarginBottom(double v) { impl_->mB = checkedLength(v, "MarginBottom"); }
+void ReportDocument::setMarginHeader(double v) { impl_->mH = checkedLength(v, "MarginHeader"); }
+void ReportDocument::setMarginFooter(double v) { impl_->mF = checkedLength(v, "MarginFooter"); }
+std::string ReportDocument::HeaderText() const { return impl_->headerText; }
+std::string ReportDocument::FooterText() const { return impl_->footerText; }
+void ReportDocument::setHeaderText(const std::string& t) { impl_->headerText = t; }
+void ReportDocument::setFooterText(const std::string& t) { impl_->footerText = t; }
+std::string ReportDocument::DocumentName() const { return impl_->docName; }
+void ReportDocument::setDocumentName(const std::string& n) { impl_->docName = n; }
+std::string ReportDocument::PrinterName() const { return impl_->printerName; }
+void ReportDocument::setPrinterName(const std::string& n) { impl_->printerName = n; }
+
+bool ReportDocument::Preview() const { return impl_->preview; }
+void ReportDocument::setPreview(bool v) { impl_->preview = v; }
+double ReportDocument::PreviewZoom() const { return impl_->zoom; }
+void ReportDocument::setPreviewZoom(double percent) {
+    if (!std::isfinite(percent) || percent <= 0) throw DocumentError("PreviewZoom must be positive", 380);
+    impl_->zoom = percent;
+}
+int ReportDocument::PreviewZoomMode() const { return impl_->zoomMode; }
+void ReportDocument::setPreviewZoomMode(int mode) {
+    if (mode < 0 || mode > 5) throw DocumentError("PreviewZoomMode must be 0 to 5", 380);
+    impl_->zoomMode = mode;
+}
+int ReportDocument::PreviewPage() const { return impl_->previewPage; }
+void ReportDocument::setPreviewPage(int page) { impl_->previewPage = std::max(1, page); }
+std::string ReportDocument::ExportFileName() const { return impl_->exportFile; }
+void ReportDocument::setExportFileName(const std::string& path) { impl_->exportFile = path; }
+int ReportDocument::ExportFormat() const { return impl_->exportFormat; }
+void ReportDocument::setExportFormat(int format) { impl_->exportFormat = format; }
+
+void ReportDocument::StartDocument() {
+    Impl& d = *impl_;
+    // An unfinished document (a render that failed half-way) is dropped, never continued.
+    d.pages.clear();
+    d.journal.clear();
+    d.table.reset();
+    d.state = State::Building;
+    d.beginPage();
+}
+
+void ReportDocument::EndDocument() {
+    Impl& d = *impl_;
+    d.requireWriting("EndDocument");
+    if (d.table) {
+        // A table still being defined is laid out rather than lost.
+        const TableData t = std::move(*d.table);
+        d.table.reset();
+        d.layoutTable(t);
+    }
+    d.completePage();
+    d.state = State::Finished;
+    if (!d.exportFile.empty()) {
+        if (d.exportFormat != ExportFormatRtf)
+            throw DocumentError("export format " + std::to_string(d.exportFormat) + " is not supported", 380);
+        writeRtf(d.exportFile);
+    }
+    if (d.hooks.endDocument) d.hooks.endDocument(*this, d.finishedDocument());
+}
+
+void ReportDocument::DiscardDocument() {
+    Impl& d = *impl_;
+    d.pages.clear();
+    d.journal.clear();
+    d.table.reset();
+    d.state = State::Idle;
+    d.y = 0;
+}
+
+void ReportDocument::NewPage() {
+    impl_->requireWriting("NewPage");
+    impl_->breakPage(false);
+}
+
+bool ReportDocument::building() const { return impl_->state == State::Building; }
+bool ReportDocument::finished() const { return impl_->state == State::Finished; }
+int ReportDocument::PageCount() const { return impl_->pageNumber(); }
+double ReportDocument::CurrentY() const { return impl_->y; }
+void ReportDocument::setCurrentY(double y) {
+    if (!std::isfinite(y)) throw DocumentError("CurrentY must be a finite position", 380);
+    impl_->y = y;
+}
+
+double ReportDocument::TextWidth(const std::string& text) const {
+    double w = 0;
+    for (const auto& line : detail::splitHardLines(text)) w = std::max(w, impl_->metrics->textWidth(impl_->font, line));
+    return w;
+}
+
+double ReportDocument::TextHeight(const std::string& text) const {
+    return static_cast<double>(detail::splitHardLines(text).size()) * impl_->metrics->lineHeight(impl_->font);
+}
+
+void ReportDocument::AddParagraph(const std::string& text) { impl_->addParagraph(text); }
+
+void ReportDocument::StartTable() {
+    impl_->requireWriting("StartTable");
+    if (impl_->table) throw DocumentError("StartTable: a table is already being defined");
+    impl_->table.emplace();
+}
+
+void ReportDocument::EndTable() {
+    Impl& d = *impl_;
+    d.currentTable("EndTable");
+    const TableData t = std::move(*d.table);
+    d.table.reset();
+    d.layoutTable(t);
+}
+
+void ReportDocument::setTableBorder(int v) { impl_->border = v; }
+int ReportDocument::TableBorder() const { return impl_->border; }
+
+void ReportDocument::AddTable(const std::string& format, const std::string& header,
+                              const std::vector<std::vector<std::string>>& body) {
+    impl_->addTable(format, header, body);
+}
+
+void ReportDocument::PrinterSetupDialog(int kind) {
+    if (impl_->hooks.printerSetup) impl_->hooks.printerSetup(*this, kind);
+}
+
+FinishedDocument ReportDocument::pages() const { return impl_->finishedDocument(); }
+const Journal& ReportDocument::journal() const { return impl_->journal; }
+std::string ReportDocument::toRtf() const { return impl_->rtf(); }
+
+void ReportDocument::writeRtf(const std::string& path) const {
+    const std::string bytes = toRtf();
+    try {
+        basic::writeFileAtomically(path, bytes);
+    } catch (const basic::VbError& e) {
+        throw DocumentError("Cannot write \"" + path + "\": " + e.description(), e.number());
+    }
+}
+
+}  // namespace vesk::document
