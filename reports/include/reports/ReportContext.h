@@ -18,9 +18,9 @@ struct ReportContext {
     const ProgramSettings& settings;  // fonts, header and footer choices, decimal comma
     ProgramVersion version = kProgramVersion;
     // The time printed by the header date items; empty: the system clock.
-    std::function<std::chrono::system_clock::time_point()> clock;
+    std::function<std::chrono::system_clock::time_point()> clock{};
     // Lets the screen process pending events while a long report is built; may be empty.
-    std::function<void()> pumpEvents;
+    std::function<void()> pumpEvents{};
 
     // Number format of every energy value, set at each document set-up.
     std::string EnergyFormat = "0.00";

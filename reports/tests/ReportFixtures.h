@@ -1,0 +1,147 @@
+#pragma once
+
+// Shared set-up for the report tests: the default simulation with the engine tests' feeds,
+// groups of each animal type on one ration, the standard settings, an engine, a report
+// document measured by FixedMetrics and a report context whose clock stands still.
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../model/tests/EngineFixtures.h"
+#include "document/ReportDocument.h"
+#include "model/GroupOutput.h"
+#include "model/Pelto.h"
+#include "reports/Report.h"
+#include "reports/ReportContext.h"
+#include "simulation/Defaults.h"
+#include "simulation/ErrorTrap.h"
+#include "simulation/ProgramContext.h"
+#include "simulation/ProgramSettings.h"
+#include "simulation/ShellServices.h"
+#include "simulation/Simulation.h"
+#include "ui/ScriptedPrompts.h"
+
+namespace vesk::reports::testing {
+
+// Friday, 6 March 2026, 15:27:16 (the tests read the clock in UTC).
+inline std::chrono::system_clock::time_point fixedTime() {
+    return std::chrono::sys_days{std::chrono::year{2026} / 3 / 6} + std::chrono::hours{15} +
+           std::chrono::minutes{27} + std::chrono::seconds{16};
+}
+
+inline constexpr const char* kAnimalTypes[] = {"Lactating Dairy Cow", "Lactating Beef Cow", "Dry Cow",
+                                               "Replacement Heifer", "Growing/Finishing"};
+
+class ReportWorld {
+public:
+    Simulation sim;
+    ProgramSettings settings;
+    ShellState shellState;
+    RecordingShell shell;
+    ui::ScriptedPrompts prompts;
+    std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() / "vesk-report-tests" / "Vesk.LOG";
+    // The trap only logs and throws here: nothing in a test may end the process.
+    ErrorTrap trap{prompts, logFile, kProgramVersion,
+                   [](int status) { throw std::runtime_error("program ended, status " + std::to_string(status)); }};
+    ProgramContext program{sim, settings, shellState, shell, prompts, trap};
+    Pelto engine;
+    std::shared_ptr<document::FixedMetrics> metrics = std::make_shared<document::FixedMetrics>();
+    document::ReportDocument vp{metrics};
+    ReportContext ctx{sim, settings};
+    // Lines the page-space check let the interface breathe.
+    int pumps = 0;
+
+    // The default simulation (metric, dry matter, Mcal, Level 2, one unfed default group),
+    // the standard settings, and the engine tests' ten feeds added after the default feed.
+    ReportWorld() {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        applyStandardSettings(settings, "/nonexistent");
+        settings.MPUtilMilkFactor = 0.65f;
+        General::CreateDefaultSimulation(program);
+        for (const auto& feed : vesk::testing::loadFeeds()) sim.addFeed(feed);
+        ctx.clock = [] { return fixedTime(); };
+        ctx.pumpEvents = [this] { ++pumps; };
+    }
+    ReportWorld(const ReportWorld&) = delete;
+    ReportWorld& operator=(const ReportWorld&) = delete;
+
+    // A group with the typical inputs of the animal type (default inputs when empty), fed
+    // standardRation() unless told otherwise.
+    AnimalGroupClass& addGroup(const std::string& name, const std::string& animalType = "Lactating Dairy Cow",
+                               bool fed = true) {
+        auto g = General::DefaultAnimalGroup(sim);
+        g->Name = name;
+        if (!animalType.empty()) General::SetDefaultsByAnimalType(*g, animalType);
+        g->FBW = static_cast<float>(static_cast<double>(g->SBW) / 0.96);
+        sim.AnimalGroupsCollection.add(g, name);
+        if (fed) feed(*g, standardRation());
+        return *g;
+    }
+
+    // One group of each animal type, named after its type, in kAnimalTypes order.
+    void addGroupOfEachType() {
+        for (const char* type : kAnimalTypes) addGroup(type, type);
+    }
+
+    static std::vector<std::pair<const char*, float>> standardRation() {
+        return {{"Corn Silage", 6}, {"Alfalfa Haylage", 3}, {"Ground Corn", 2}, {"Soybean Meal 48", 1},
+                {"Mineral Premix", 0.1f}};
+    }
+
+    // Replaces the group's ration: the listed feeds at their kg DM, every other feed 0.
+    static void feed(AnimalGroupClass& g, const std::vector<std::pair<const char*, float>>& ration) {
+        for (auto& q : g.QtyFed) q = 0;
+        for (const auto& [name, qty] : ration) g.QtyFed.item(name) = qty;
+    }
+
+    AnimalGroupClass& group(const std::string& name) {
+        auto* g = sim.findGroup(name);
+        if (g == nullptr) throw std::runtime_error("no group " + name);
+        return *g;
+    }
+
+    // Runs the model for a group at the level given; "OK" or "Error".
+    std::string run(const std::string& name, bool levelOne = false, std::string* message = nullptr) {
+        sim.LevelOneSolution = levelOne;
+        return General::GroupOutputComputations(sim, settings, engine, name, "", message);
+    }
+    // Runs every group; throws when one that is fed fails.
+    void runAll(bool levelOne = false) {
+        for (const auto& g : sim.AnimalGroupsCollection) {
+            if (g->TotalDMFed == 0 && sumOf(*g) == 0) continue;
+            std::string message;
+            if (run(g->Name, levelOne, &message) != "OK") throw std::runtime_error(g->Name + ": " + message);
+        }
+    }
+
+    void setMetric(bool on) { sim.MetricUnits = on; }
+    void setCalories(bool on) { sim.CalorieUnits = on; }
+    void setDecimalComma(bool on) { settings.EuropeSettings = on ? 1 : 0; }
+
+    // Report::SetUpDoc on the world's document.
+    void setUpDoc() { Report::SetUpDoc(ctx, vp); }
+    // Ends the document so every page is in the journal.
+    const document::Journal& finish() {
+        if (vp.building()) vp.EndDocument();
+        return vp.journal();
+    }
+
+private:
+    static float sumOf(const AnimalGroupClass& g) {
+        float s = 0;
+        for (float q : g.QtyFed) s += q;
+        return s;
+    }
+};
+
+}  // namespace vesk::reports::testing
