@@ -315,8 +315,68 @@ public:
     void Rank_CRank(const int32_t& n, Array<double>& W, double& S);
 
     // --- Concordance correlation and rank correlations ---
+    // These resume statement by statement: no error leaves them, a failed statement leaves its target
+    // as it was, and outputs are not cleared on entry.
+    void STAT_CCC(const int32_t& n, const double& r, const double& MeanX, const double& MeanY, const double& VarX,
+                  const double& VarY, double& Cb, double& u, double& V, double& rc, double& SErc, double& z,
+                  double& pz, double& zll95, double& zul95, double& trc, double& SEtrc, double& ztrc,
+                  double& pztrc, double& ztrcll95_1, double& ztrcul95_1, double& ztrcll95_2, double& ztrcul95_2,
+                  const double& VarXY, double& rc_Nickerson, double& Ar, double& Gr, double& SEGr, double& Grz,
+                  double& pGrz, double& Grzll95, double& Grzul95, double& tGr, double& SEtGr, double& tGrz,
+                  double& ptGrz, double& ztGrll95_1, double& ztGrll95_2, double& ztGrul95_1, double& ztGrul95_2);
+    // Element k (1..7) of each result array holds variant k; the arrays are never re-dimensioned.
+    void STAT_GCCC2(const int32_t& n, const Array<double>& x, const Array<double>& y, Array<double>& rg,
+                    Array<double>& se_rg, Array<double>& z, Array<double>& se_z, Array<double>& z_lcl,
+                    Array<double>& z_ucl, Array<double>& lcl, Array<double>& ucl, const double& P);
+    // code 1..6: squared, absolute, power, truncated square, truncated power, Huber distance.
+    void STAT_GCCC(const int32_t& n, const Array<double>& x, const Array<double>& y, double& rg, double& se_rg,
+                   double& z, double& se_z, double& z_lcl, double& z_ucl, double& lcl, double& ucl,
+                   const int32_t& code, const double& P);
+    void Rank_Pearson(const Array<double>& x, const Array<double>& y, const int32_t& n, double& r, double& t,
+                      double& ProbT, double& r2, double& Adjr2, double& z);
+    void Rank_Invert(Array<double>& x, const int32_t& n);
+    // wksp1, wksp2 and idx are re-created with indices 0..n.
+    void Rank_Spearman(const Array<double>& data1, const Array<double>& data2, const int32_t& n,
+                       Array<double>& wksp1, const bool& Invert1, Array<double>& wksp2, const bool& Invert2,
+                       Array<double>& idx, double& D, double& zd, double& ProbD, double& rs, double& t,
+                       double& Probrs);
+    void Rank_Kendall(const Array<double>& data1, const Array<double>& data2, const int32_t& n, double& tau,
+                      double& z, double& ProbZ);
+    double Error_Erfcc(const double& x);
 
     // --- Two-sample, normality and goodness-of-fit tests; robust scale ---
+    // Mann-Whitney rank-sum test on elements 1..ubound of each sample; D carries the continuity
+    // correction toward zero, sig is the one-sided normal tail of rv = |D| / sqrt(Var).
+    void STAT_MannWhitney(const Array<double>& ix1, const Array<double>& ix2, double& D, double& rv, double& Var,
+                          double& sig, bool* larger = nullptr);
+    void STAT_KolmogorovSmirnov2(const Array<double>& data1, const int32_t& n1, const Array<double>& data2,
+                                 const int32_t& n2, double& KS, double& en, double& ProbKS);
+    // One-sample test; data(1..n) hold the hypothesised distribution function already applied to the
+    // observations (probabilities in [0, 1]).
+    void STAT_KolmogorovSmirnov1(const Array<double>& data, const int32_t& n, double& KS, double& ProbKS);
+    // The same with the observations and the hypothesised distribution function itself.
+    void STAT_KolmogorovSmirnov1(const Array<double>& data, const int32_t& n,
+                                 const std::function<double(double)>& Cdf, double& KS, double& ProbKS);
+    double STAT_ProbKS(const double& alam);
+    // Shapiro-Wilk W for complete or right-censored samples (AS R94); iFault as that algorithm.
+    void STAT_ShapiroWilk(bool& INIT, const Array<double>& data1, const int32_t& n, const int32_t& n1,
+                          const int32_t& n2, Array<double>& a, double& SW, double& ProbSW, int32_t& iFault);
+    double STAT_Poly(const Array<double>& c, const int32_t& NOrd, const double& x);
+    // EDF goodness of fit (AS 248): iTest 1 fully specified (W holds F(x)), 2 normal, 3 exponential.
+    void STAT_EDFGOF(const Array<double>& W, Array<double>& z, const int32_t& n, double& xbar, double& S2,
+                     double& D, double& V, double& W2, double& W2P, double& U2, double& U2P, double& a2,
+                     double& A2P, int16_t& iFault, const int16_t& iTest, bool Adjusted = false);
+    void STATS(Array<double>& z, const int32_t& n, double& D, double& V, double& W2, double& U2, double& a2,
+               int16_t& iFault);
+    // Upper-tail p-value from three cut points and COEF(1..4, 1..3); kept in [0, 1] and never rising
+    // with t.
+    double PValue(const double& t, const Array<double>& CUT, const Array2<double>& COEF);
+    // Robust scale (Croux and Rousseeuw) and its building blocks.
+    void Robust_sort(const Array<double>& a, const int32_t& n, Array<double>& b);
+    double Robust_Pull(const Array<double>& a, const int32_t& n, const int32_t& k);
+    double Robust_Qn(const Array<double>& x, const int32_t& n);
+    double Robust_Sn(const Array<double>& x, const int32_t& n);
+    double Robust_Whimed(Array<double>& a, Array<int32_t>& iw, const int32_t& n);
 
 private:
     // Shows a notification (a message box of the original); returns when the user would have closed it.
