@@ -36,26 +36,32 @@ struct ReportFailure : std::runtime_error {
 
 namespace vesk::reports::Report {
 
-// Every report procedure runs its body through this: any error becomes a ReportFailure named
-// after the procedure (one raised deeper keeps the name of the procedure that raised it).
+// Runs body and turns any error it raises into a ReportFailure of that object and procedure;
+// a ReportFailure raised deeper passes unchanged, so it keeps the names of where it arose.
 template <class F>
-void Guarded(std::string_view procedureName, F&& body) {
+void GuardedAs(std::string_view objectName, std::string_view procedureName, F&& body) {
+    const auto failure = [&](int number, std::string description) {
+        return ReportFailure(number, std::move(description), std::string(objectName), std::string(procedureName));
+    };
     try {
         std::forward<F>(body)();
     } catch (const ReportFailure&) {
         throw;
     } catch (const basic::VbError& e) {
-        throw ReportFailure(e.number16(), e.description().empty() ? std::string(e.what()) : e.description(),
-                            "ReportsCode", std::string(procedureName));
+        throw failure(e.number16(), e.description().empty() ? std::string(e.what()) : e.description());
     } catch (const std::bad_alloc&) {
-        throw ReportFailure(basic::vberr::kOutOfMemory, basic::vbErrorDescription(basic::vberr::kOutOfMemory),
-                            "ReportsCode", std::string(procedureName));
+        throw failure(basic::vberr::kOutOfMemory, basic::vbErrorDescription(basic::vberr::kOutOfMemory));
     } catch (const std::out_of_range& e) {
-        throw ReportFailure(basic::vberr::kSubscriptOutOfRange, e.what(), "ReportsCode",
-                            std::string(procedureName));
+        throw failure(basic::vberr::kSubscriptOutOfRange, e.what());
     } catch (const std::exception& e) {
-        throw ReportFailure(basic::vberr::kInternalError, e.what(), "ReportsCode", std::string(procedureName));
+        throw failure(basic::vberr::kInternalError, e.what());
     }
+}
+
+// Every report procedure runs its body through this, under the object "ReportsCode".
+template <class F>
+void Guarded(std::string_view procedureName, F&& body) {
+    GuardedAs("ReportsCode", procedureName, std::forward<F>(body));
 }
 
 // Prepares the document for a new report run and starts it: energy format, document name,
