@@ -137,7 +137,7 @@ TEST(Paragraph, CurrentYSetBeforeWritingIsWhereTextGoes) {
     d.vp.AddParagraph("overwritten from the top");
     d.vp.setCurrentY(d.vp.MarginTop());
     d.vp.AddParagraph("again");
-    const auto& texts = d.vp.pages().pages[0].texts;
+    const auto texts = d.vp.pages().pages[0].texts;
     EXPECT_DOUBLE_EQ(texts[1].y, kTop);
     d.vp.setCurrentY(5000);
     d.vp.AddParagraph("x");

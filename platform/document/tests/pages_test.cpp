@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DocFixture.h"
+
+using namespace vesk::document;
+using namespace vesk::document::testing;
+
+namespace {
+
+std::vector<std::string> parts(const std::string (&p)[3]) { return {p[0], p[1], p[2]}; }
+
+TEST(HeaderFooter, PartsAndPageNumbers) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> page2;
+    };
+    const Case cases[] = {
+        {"Page %d||", {"Page 2", "", ""}},
+        {"left|Group :  Heifers|Page %d", {"left", "Group :  Heifers", "Page 2"}},
+        {"Non-Empty", {"Non-Empty", "", ""}},
+        {"a|b", {"a", "b", ""}},
+        {"%d of %d|", {"2 of 2", "", ""}},
+        {"100%|%", {"100%", "%", ""}},
+        {"a|b|c|d", {"a", "b", "c"}},
+        {"", {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        Doc d;
+        d.vp.setHeaderText(c.text);
+        d.vp.setFooterText(c.text);
+        d.vp.AddParagraph("one");
+        d.vp.NewPage();
+        d.vp.AddParagraph("two");
+        d.vp.EndDocument();
+        const JournalPage& p = d.vp.journal().page(2);
+        EXPECT_EQ(parts(p.header), c.page2) << c.text;
+        EXPECT_EQ(parts(p.footer), c.page2) << c.text;
+        const FinishedPage fp = d.vp.pages().pages.at(1);
+        EXPECT_EQ(parts(fp.header), c.page2) << c.text;
+    }
+}
+
+TEST(HeaderFooter, TextInForceWhenThePageCompletesIsPrinted) {
+    Doc d;
+    d.vp.setHeaderText("|Group A|Page %d");
+    d.vp.AddParagraph("first group");
+    d.vp.NewPage();
+    // Set after the break: belongs to the new page, not to the one just completed.
+    d.vp.setHeaderText("|Group B|Page %d");
+    d.vp.AddParagraph("second group");
+    d.vp.EndDocument();
+    const Journal& j = d.vp.journal();
+    ASSERT_EQ(j.pages().size(), 2u);
+    EXPECT_EQ(parts(j.page(1).header), (std::vector<std::string>{"", "Group A", "Page 1"}));
+    EXPECT_EQ(parts(j.page(2).header), (std::vector<std::string>{"", "Group B", "Page 2"}));
+}
+
+TEST(HeaderFooter, AutomaticBreakFixesTheCompletedPage) {
+    Doc d;
+    d.vp.setFooterText("|first|");
+    for (int i = 0; i < 61; ++i) d.vp.AddParagraph("x");
+    ASSERT_EQ(d.vp.PageCount(), 2);
+    d.vp.setFooterText("|second|");
+    d.vp.EndDocument();
+    EXPECT_EQ(d.vp.journal().page(1).footer[1], "first");
+    EXPECT_EQ(d.vp.journal().page(2).footer[1], "second");
+}
+
+TEST(HeaderFooter, PageBeingWrittenShowsTheTextsInForceNow) {
+    Doc d;
+    d.vp.setHeaderText("Page %d");
+    d.vp.NewPage();
+    d.vp.setHeaderText("now %d");
+    const FinishedDocument out = d.vp.pages();
+    EXPECT_EQ(out.pages.at(0).header[0], "Page 1");
+    EXPECT_EQ(out.pages.at(1).header[0], "now 2");
+    EXPECT_EQ(d.vp.journal().pages().size(), 1u);  // only the completed page is recorded
+}
+
+TEST(HeaderFooter, PagesCarryHeaderFontAndMargins) {
+    Doc d;
+    d.vp.HeaderFont().setName("Times New Roman");
+    d.vp.HeaderFont().setSize(9);
+    d.vp.EndDocument();
+    const FinishedPage p = d.vp.pages().pages.at(0);
+    EXPECT_EQ(p.headerFont.name, "Times New Roman");
+    EXPECT_DOUBLE_EQ(p.headerFont.size, 9);
+    EXPECT_DOUBLE_EQ(p.marginHeader, 360);
+    EXPECT_DOUBLE_EQ(p.marginFooter, 360);
+    EXPECT_DOUBLE_EQ(p.marginLeft, 720);
+}
+
+TEST(Orientation, AppliesToPagesBegunAfterTheChange) {
+    Doc d;
+    d.vp.AddParagraph("portrait");
+    d.vp.setOrientation(1);
+    // The page being written keeps its shape.
+    EXPECT_DOUBLE_EQ(d.vp.PageWidth(), 12240);
+    d.vp.AddParagraph("still portrait");
+    d.vp.NewPage();
+    EXPECT_DOUBLE_EQ(d.vp.PageWidth(), 15840);
+    EXPECT_DOUBLE_EQ(d.vp.PageHeight(), 12240);
+    EXPECT_DOUBLE_EQ(d.vp.CurrentY(), d.vp.MarginTop());
+    d.vp.AddParagraph("landscape");
+    d.vp.setOrientation(0);
+    d.vp.NewPage();
+    d.vp.AddParagraph("portrait again");
+    d.vp.EndDocument();
+
+    const Journal& j = d.vp.journal();
+    EXPECT_EQ(j.pageOf("still portrait"), 1);
+    EXPECT_EQ(j.pageOf("landscape"), 2);
+    EXPECT_EQ(j.pageOf("portrait again"), 3);
+    ASSERT_EQ(j.pageBreaks().size(), 2u);
+    EXPECT_EQ(j.pageBreaks()[0].orientation, 1);
+    EXPECT_FALSE(j.pageBreaks()[0].automatic);
+    EXPECT_EQ(j.pageBreaks()[1].orientation, 0);
+    const std::vector<int> orient = {j.page(1).orientation, j.page(2).orientation, j.page(3).orientation};
+    EXPECT_EQ(orient, (std::vector<int>{0, 1, 0}));
+    const FinishedDocument out = d.vp.pages();
+    EXPECT_DOUBLE_EQ(out.pages[1].width, 15840);
+    EXPECT_DOUBLE_EQ(out.pages[1].height, 12240);
+    EXPECT_DOUBLE_EQ(out.pages[2].width, 12240);
+}
+
+TEST(Orientation, LandscapeTextWrapsAtTheWiderMargin) {
+    Doc d;
+    d.vp.setOrientation(1);
+    d.vp.NewPage();
+    d.vp.AddParagraph(std::string(140, 'a'));  // 14400 twips: fits 15840 - 1440, not 10800
+    EXPECT_EQ(d.vp.journal().paragraphs()[0].lines.size(), 1u);
+}
+
+TEST(Orientation, LandscapeAutomaticBreaksKeepLandscape) {
+    Doc d;
+    d.vp.DiscardDocument();
+    d.vp.setOrientation(1);
+    d.vp.StartDocument();
+    // (12240 - 1440) / 240 = 45 lines per landscape page.
+    for (int i = 0; i < 46; ++i) d.vp.AddParagraph("row");
+    EXPECT_EQ(d.vp.PageCount(), 2);
+    d.vp.EndDocument();
+    EXPECT_EQ(d.vp.journal().page(2).orientation, 1);
+    EXPECT_TRUE(d.vp.journal().pageBreaks().at(0).automatic);
+}
+
+TEST(Discard, RestartInLandscapeKeepsSettings) {
+    Doc d;
+    d.vp.setHeaderText("left|centre|Page %d");
+    d.vp.setFooterText("|foot|");
+    d.vp.setFontSize(12);
+    d.vp.DiscardDocument();
+    EXPECT_EQ(d.vp.PageCount(), 0);
+    EXPECT_TRUE(d.vp.pages().pages.empty());
+    d.vp.setOrientation(1);
+    d.vp.StartDocument();
+    EXPECT_EQ(d.vp.PageCount(), 1);
+    EXPECT_DOUBLE_EQ(d.vp.CurrentY(), 720);
+    EXPECT_DOUBLE_EQ(d.vp.PageWidth(), 15840);
+    EXPECT_DOUBLE_EQ(d.vp.FontSize(), 12);
+    EXPECT_EQ(d.vp.BodyFont().Name(), "Arial");
+    EXPECT_DOUBLE_EQ(d.vp.MarginLeft(), 720);
+    d.vp.EndDocument();
+    EXPECT_EQ(parts(d.vp.journal().page(1).header), (std::vector<std::string>{"left", "centre", "Page 1"}));
+    EXPECT_EQ(d.vp.journal().page(1).footer[1], "foot");
+    EXPECT_EQ(d.vp.journal().page(1).orientation, 1);
+}
+
+TEST(Discard, DropsPagesTablesAndJournal) {
+    Doc d;
+    d.vp.AddParagraph("gone");
+    d.vp.NewPage();
+    d.vp.StartTable();
+    d.vp.DiscardDocument();
+    d.vp.StartDocument();
+    EXPECT_TRUE(d.vp.journal().paragraphs().empty());
+    EXPECT_TRUE(d.vp.journal().pageBreaks().empty());
+    EXPECT_EQ(d.vp.journal().pageOf("gone"), 0);
+    EXPECT_THROW(d.vp.EndTable(), DocumentError);
+}
+
+TEST(PaperSize, SetFromThePrinterAppliesToNewPages) {
+    Doc d(false);
+    EXPECT_DOUBLE_EQ(d.vp.PageWidth(), 12240);
+    EXPECT_DOUBLE_EQ(d.vp.PageHeight(), 15840);
+    d.vp.setPaperSize(11906, 16838);  // A4
+    d.vp.setOrientation(1);
+    EXPECT_DOUBLE_EQ(d.vp.PageWidth(), 16838);
+    d.vp.StartDocument();
+    EXPECT_DOUBLE_EQ(d.vp.PageWidth(), 16838);
+    EXPECT_DOUBLE_EQ(d.vp.PageHeight(), 11906);
+}
+
+TEST(Hooks, EndDocumentHandsTheFinishedPagesOver) {
+    Doc d;
+    int calls = 0;
+    bool preview = true;
+    size_t pages = 0;
+    std::string printer, footer;
+    DocumentHooks hooks;
+    hooks.endDocument = [&](ReportDocument& doc, const FinishedDocument& out) {
+        ++calls;
+        preview = doc.Preview();
+        printer = doc.PrinterName();
+        pages = out.pages.size();
+        footer = out.pages.back().footer[2];
+    };
+    d.vp.setHooks(hooks);
+    d.vp.setPreview(false);
+    d.vp.setPrinterName("Office");
+    d.vp.setDocumentName("Vesk Report");
+    d.vp.setFooterText("||p%d");
+    d.vp.NewPage();
+    d.vp.EndDocument();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(preview);
+    EXPECT_EQ(printer, "Office");
+    EXPECT_EQ(pages, 2u);
+    EXPECT_EQ(footer, "p2");
+    EXPECT_TRUE(d.vp.finished());
+    EXPECT_EQ(d.vp.pages().name, "Vesk Report");
+}
+
+TEST(Hooks, PrinterSetupChangesApplyToTheDocument) {
+    Doc d(false);
+    int kindSeen = 0;
+    DocumentHooks hooks;
+    hooks.printerSetup = [&](ReportDocument& doc, int kind) {
+        kindSeen = kind;
+        doc.setOrientation(1);
+        doc.setMarginTop(1440);
+        doc.setPrinterName("Lab");
+    };
+    d.vp.PrinterSetupDialog(1);  // without hooks nothing happens
+    d.vp.setHooks(hooks);
+    d.vp.PrinterSetupDialog(2);
+    EXPECT_EQ(kindSeen, 2);
+    d.vp.StartDocument();
+    EXPECT_DOUBLE_EQ(d.vp.CurrentY(), 1440);
+    EXPECT_EQ(d.vp.Orientation(), 1);
+    EXPECT_EQ(d.vp.PrinterName(), "Lab");
+}
+
+TEST(Hooks, WithoutHooksEndDocumentJustFinishes) {
+    Doc d;
+    d.vp.AddParagraph("x");
+    d.vp.EndDocument();
+    EXPECT_TRUE(d.vp.finished());
+    EXPECT_FALSE(d.vp.building());
+    EXPECT_EQ(d.vp.pages().pages.size(), 1u);
+    // A new document may start after the old one ended.
+    d.vp.StartDocument();
+    EXPECT_TRUE(d.vp.building());
+    EXPECT_TRUE(d.vp.journal().paragraphs().empty());
+}
+
+TEST(Journal, DumpListsWhatWasWritten) {
+    Doc d;
+    d.vp.setHeaderText("|H|");
+    d.vp.AddParagraph("Title\r\n");
+    d.vp.setOrientation(1);
+    d.vp.NewPage();
+    d.vp.AddTable("^+1in|^+1in", "A|B", {{"1", "2"}});
+    d.vp.EndDocument();
+    const std::string dump = d.vp.journal().dump();
+    for (const char* piece : {"paragraph page 1 y 720", "\"Title\\r\\n\"", "page break to page 2 (explicit) landscape",
+                              "table 0 page 2", "\"A\"", "\"2\"", "page 2 landscape header \"|H|\""})
+        EXPECT_NE(dump.find(piece), std::string::npos) << piece << "\n" << dump;
+}
+
+}  // namespace
