@@ -27,22 +27,23 @@ ColumnValues functionColumn(const basic::BoundedArray<float>& req, const basic::
                             const basic::BoundedArray<float>& diff, double factor) {
     const auto shown = [factor](float v) { return static_cast<float>(static_cast<double>(v) * factor); };
     // The requirement has no separate net figure: both summary rows show the total.
-    return {shown(req[1]), shown(req[2]),   shown(req[3]),   shown(req[4]),
+    return {shown(req[1]), shown(req[2]), shown(req[3]),   shown(req[4]),
             shown(req[0]), shown(req[0]), shown(avail[0]), shown(diff[0])};
 }
 
 ColumnValues aminoAcidColumn(const AnimalGroupClass& g, int a) {
     const float balance = static_cast<float>(static_cast<double>(g.AAA_x[a]) - g.AAReq_x[a]);
-    return {g.MPAA_x[a], g.PPAA_x[a], g.LPAA_x[a], g.GPAA_x[a], g.AAReq_x[a], g.AAReq_x[a], g.AAA_x[a], balance};
+    return {g.MPAA_x[a],  g.PPAA_x[a],  g.LPAA_x[a], g.GPAA_x[a],
+            g.AAReq_x[a], g.AAReq_x[a], g.AAA_x[a],  balance};
 }
 
 ColumnValues mineralColumn(const AnimalGroupClass& g, int m) {
     // The engine keeps the maintenance need in Maint for beef and in its fecal and urinary parts
     // for dairy; the sum shows it whichever way it was computed.
-    const float maintenance = static_cast<float>(static_cast<double>(g.MinMaint_x[m]) + g.MinFecal_x[m] +
-                                                 g.MinUrinary_x[m]);
-    return {maintenance,        g.MinPregnancy_x[m], g.MinLactation_x[m], g.MinGrowth_x[m],
-            g.MinNetReq_x[m],   g.MinRequired_x[m],  g.MinSupplied_x[m],  g.MinExcess_x[m]};
+    const float maintenance =
+        static_cast<float>(static_cast<double>(g.MinMaint_x[m]) + g.MinFecal_x[m] + g.MinUrinary_x[m]);
+    return {maintenance,      g.MinPregnancy_x[m], g.MinLactation_x[m], g.MinGrowth_x[m],
+            g.MinNetReq_x[m], g.MinRequired_x[m],  g.MinSupplied_x[m],  g.MinExcess_x[m]};
 }
 
 }  // namespace
@@ -83,7 +84,8 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     std::vector<Column> columns;
     columns.push_back({"ME", calories ? "(Mcal/d)" : "(MJ/d)", ctx.EnergyFormat,
                        functionColumn(Group.MEReq_x, Group.MEAvail_x, Group.MEDiff_x, energyFactor)});
-    columns.push_back({"MP", "(g/d)", "0", functionColumn(Group.MPReq_x, Group.MPAvail_x, Group.MPDiff_x, 1.0)});
+    columns.push_back(
+        {"MP", "(g/d)", "0", functionColumn(Group.MPReq_x, Group.MPAvail_x, Group.MPDiff_x, 1.0)});
     if (!levelOne) {
         columns.push_back({"MET", "(g/d)", "0", aminoAcidColumn(Group, 0)});
         columns.push_back({"LYS", "(g/d)", "0", aminoAcidColumn(Group, 1)});
@@ -100,7 +102,8 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     }
     vp.TableCell(document::CellFontBold, 1, 1, 2, cols) = true;
 
-    const bool growingType = Group.AnimalType == "Replacement Heifer" || Group.AnimalType == "Growing/Finishing";
+    const bool growingType =
+        Group.AnimalType == "Replacement Heifer" || Group.AnimalType == "Growing/Finishing";
     const std::string growth = !OnePage && growingType ? "Allowable Growth" : "Growth";
     const std::string labels[] = {"Maintenance",  "Pregnancy",      "Lactation",      growth,
                                   "Net Required", "Total Required", "Total Supplied", "Balance"};
@@ -111,8 +114,8 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     for (int c = 2; c <= cols; ++c) {
         const Column& col = columns[static_cast<size_t>(c - 2)];
         for (int r = kFirstValueRow; r <= kRows; ++r)
-            vp.TableCell(document::CellText, r, c) =
-                General::FormatValue(col.values[static_cast<size_t>(r - kFirstValueRow)], col.format, settings);
+            vp.TableCell(document::CellText, r, c) = General::FormatValue(
+                col.values[static_cast<size_t>(r - kFirstValueRow)], col.format, settings);
     }
 
     vp.TableCell(document::CellAlign, 1, 1, kRows, cols) = 7;

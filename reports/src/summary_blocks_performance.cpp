@@ -54,8 +54,8 @@ PerformanceLines performanceLines(const ReportContext& ctx, const AnimalGroupCla
     // The summary report puts a blank before the colon, the one-page summary does not.
     const std::string colon = onePage ? ":  " : " :  ";
 
-    const auto line = [&](std::string_view label, std::string_view colonText, float value, std::string_view format,
-                          std::string_view unit) {
+    const auto line = [&](std::string_view label, std::string_view colonText, float value,
+                          std::string_view format, std::string_view unit) {
         std::string text(label);
         text += colonText;
         text += General::FormatValue(value, format, settings);
@@ -72,7 +72,8 @@ PerformanceLines performanceLines(const ReportContext& ctx, const AnimalGroupCla
     l.milk = massLine("Inputted Milk Production", g.MilkProduction, "0.0");
     l.meMilk = massLine("ME Allowable Milk", g.MEAllowableMilk, "0.0");
     l.mpMilk = massLine("MP Allowable Milk", g.MPAllowableMilk, "0.0");
-    l.reserves = line("Daily Weight Change due to Reserves", ":  ", times(g.Reserves_WG, mass), "0.0", massUnit);
+    l.reserves =
+        line("Daily Weight Change due to Reserves", ":  ", times(g.Reserves_WG, mass), "0.0", massUnit);
     l.meBalance = line("ME Balance", colon, times(g.MEDiff_x[0], energy), ctx.EnergyFormat, energyUnit);
     l.mpBalance = line("MP Balance", colon, g.MPDiff_x[0], "0.0", " (g/d)");
     l.condition = g.CondScoreMsg;
@@ -111,8 +112,8 @@ std::vector<LineRef> summaryLines(const std::string& type, bool levelOne) {
     }
     if (type == "Dry Cow") return {&L::meBalance, &L::mpBalance, &L::condition, &L::reserves};
     if (type == "Replacement Heifer") {
-        std::vector<LineRef> lines{&L::targetWith, &L::targetWithout, &L::meGain,
-                                   &L::meGainWithout, &L::mpGain,     &L::mpGainWithout};
+        std::vector<LineRef> lines{&L::targetWith,    &L::targetWithout, &L::meGain,
+                                   &L::meGainWithout, &L::mpGain,        &L::mpGainWithout};
         if (!levelOne) lines.insert(lines.end(), {&L::metGain, &L::lysGain});
         lines.insert(lines.end(), {&L::feedGain, &L::gainFeed});
         return lines;
@@ -142,18 +143,21 @@ std::vector<Placed> onePageLines(const std::string& type, bool levelOne) {
     if (type == "Dry Cow")
         return {{3, 1, &L::meBalance}, {4, 1, &L::mpBalance}, {5, 1, &L::reserves}, {1, 3, &L::condition}};
     if (type == "Replacement Heifer") {
-        std::vector<Placed> cells{{3, 1, &L::targetWith},    {4, 1, &L::targetWithout}, {5, 1, &L::meGain},
-                                  {1, 3, &L::meGainWithout}, {2, 3, &L::mpGain},        {3, 3, &L::mpGainWithout}};
+        std::vector<Placed> cells{{3, 1, &L::targetWith}, {4, 1, &L::targetWithout},
+                                  {5, 1, &L::meGain},     {1, 3, &L::meGainWithout},
+                                  {2, 3, &L::mpGain},     {3, 3, &L::mpGainWithout}};
         if (levelOne) {
             cells.insert(cells.end(), {{4, 3, &L::feedGain}, {5, 3, &L::gainFeed}});
         } else {
-            cells.insert(cells.end(),
-                         {{4, 3, &L::metGain}, {5, 3, &L::lysGain}, {6, 3, &L::feedGain}, {7, 3, &L::gainFeed}});
+            cells.insert(
+                cells.end(),
+                {{4, 3, &L::metGain}, {5, 3, &L::lysGain}, {6, 3, &L::feedGain}, {7, 3, &L::gainFeed}});
         }
         return cells;
     }
     if (type == "Growing/Finishing") {
-        if (levelOne) return {{3, 1, &L::meGain}, {4, 1, &L::mpGain}, {1, 3, &L::feedGain}, {2, 3, &L::gainFeed}};
+        if (levelOne)
+            return {{3, 1, &L::meGain}, {4, 1, &L::mpGain}, {1, 3, &L::feedGain}, {2, 3, &L::gainFeed}};
         return {{3, 1, &L::meGain},  {4, 1, &L::mpGain},   {5, 1, &L::metGain},
                 {1, 3, &L::lysGain}, {3, 3, &L::feedGain}, {4, 3, &L::gainFeed}};
     }
@@ -167,7 +171,8 @@ void setColumnWidths(ReportDocument& vp, const std::vector<std::string>& samples
 
 }  // namespace
 
-void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp, bool OnePage) {
+void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp,
+                            bool OnePage) {
     const bool levelOne = ctx.simulation.LevelOneSolution;
     const PerformanceLines lines = performanceLines(ctx, Group, OnePage);
 
@@ -203,7 +208,8 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
     vp.AddParagraph("\r\n");
 
     // The middle column only keeps the two columns of lines apart.
-    const std::vector<std::string> samples{std::string(100, ' '), std::string(10, ' '), std::string(100, ' ')};
+    const std::vector<std::string> samples{std::string(100, ' '), std::string(10, ' '),
+                                           std::string(100, ' ')};
     vp.StartTable();
     vp.setTableBorder(0);
     vp.TableCell(document::CellCols) = 3;
@@ -226,7 +232,9 @@ void FillFeedCosts(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocu
     const double mass = metric ? 1.0 : static_cast<double>(kPoundsPerKg);
     const float cost = Group.TotalIndFeedCost;
     const auto money = [&](std::optional<float> v) { return FormatOrNA(v, "0.00", settings); };
-    const auto cell = [&](int row, const std::string& text) { vp.TableCell(document::CellText, row, 1) = text; };
+    const auto cell = [&](int row, const std::string& text) {
+        vp.TableCell(document::CellText, row, 1) = text;
+    };
 
     cell(1, "Feed Costs");
     vp.TableCell(document::CellFontBold, 1, 1) = true;
@@ -248,8 +256,9 @@ void FillFeedCosts(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocu
         // Priced on the milk the ration allows, per hundredweight, whatever units are shown.
         const float allowable =
             Group.MEAllowableMilk < Group.MPAllowableMilk ? Group.MEAllowableMilk : Group.MPAllowableMilk;
-        const float revenue = static_cast<float>(static_cast<double>(Group.MilkPrice) * 45.3592 *
-                                                 (static_cast<double>(allowable) * units::kPoundsPerKilogram) / 100.0);
+        const float revenue =
+            static_cast<float>(static_cast<double>(Group.MilkPrice) * 45.3592 *
+                               (static_cast<double>(allowable) * units::kPoundsPerKilogram) / 100.0);
         const float income = static_cast<float>(static_cast<double>(revenue) - cost);
         cell(levelOne ? 7 : 8,
              "Income Over Feed Cost :  $" + General::FormatValue(income, "0.00", settings) + " (per head/d)");

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ struct BlocksWorld {
     }
     const document::Journal& journal() const { return vp.journal(); }
     const JournalTable& table(size_t k) const { return journal().tables().at(k); }
-    std::string fmt(float v, const char* pattern) const { return General::FormatValue(v, pattern, w.settings); }
+    std::string fmt(float v, const char* pattern) const {
+        return General::FormatValue(v, pattern, w.settings);
+    }
 };
 
 basic::BoundedArray<float> values(std::initializer_list<float> list, int upper) {
@@ -178,10 +181,26 @@ TEST(NutrientBalanceTable, EnergyUnitsAndDecimalComma) {
         std::vector<std::string> me;  // rows 4 to 11
     };
     const Case cases[] = {
-        {"megacalories", true, false, "(Mcal/d)", {"14.20", "3.10", "19.60", "1.40", "38.30", "38.30", "36.80", "-1.50"}},
-        {"megajoules", false, false, "(MJ/d)", {"59.5", "13.0", "82.1", "5.9", "160.4", "160.4", "154.1", "-6.3"}},
-        {"megajoules with comma", false, true, "(MJ/d)", {"59,5", "13,0", "82,1", "5,9", "160,4", "160,4", "154,1", "-6,3"}},
-        {"megacalories with comma", true, true, "(Mcal/d)", {"14,20", "3,10", "19,60", "1,40", "38,30", "38,30", "36,80", "-1,50"}},
+        {"megacalories",
+         true,
+         false,
+         "(Mcal/d)",
+         {"14.20", "3.10", "19.60", "1.40", "38.30", "38.30", "36.80", "-1.50"}},
+        {"megajoules",
+         false,
+         false,
+         "(MJ/d)",
+         {"59.5", "13.0", "82.1", "5.9", "160.4", "160.4", "154.1", "-6.3"}},
+        {"megajoules with comma",
+         false,
+         true,
+         "(MJ/d)",
+         {"59,5", "13,0", "82,1", "5,9", "160,4", "160,4", "154,1", "-6,3"}},
+        {"megacalories with comma",
+         true,
+         true,
+         "(Mcal/d)",
+         {"14,20", "3,10", "19,60", "1,40", "38,30", "38,30", "36,80", "-1,50"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +295,8 @@ TEST(NutrientBalanceTable, StylesAlignmentAndColumnWidths) {
             const double perChar = size * 20 * 0.5;
             ASSERT_EQ(t.colWidths.size(), static_cast<size_t>(cols));
             EXPECT_DOUBLE_EQ(t.colWidths[0], (onePage ? 21 : 24) * perChar);
-            for (int c = 2; c <= cols; ++c) EXPECT_DOUBLE_EQ(t.colWidths[static_cast<size_t>(c - 1)], 25 * perChar);
+            for (int c = 2; c <= cols; ++c)
+                EXPECT_DOUBLE_EQ(t.colWidths[static_cast<size_t>(c - 1)], 25 * perChar);
         }
     }
 }
@@ -407,35 +427,75 @@ TEST(AnimalPerformance, OnePageLayoutCellsByAnimalTypeAndLevel) {
     const Case cases[] = {
         {"Lactating Dairy Cow",
          true,
-         {{actual, "", reserves}, {predicted, "", cond}, {milk, "", milkFeed}, {meMilk, "", ""}, {mpMilk, "", ""},
-          {"", "", ""}, {"", "", ""}}},
+         {{actual, "", reserves},
+          {predicted, "", cond},
+          {milk, "", milkFeed},
+          {meMilk, "", ""},
+          {mpMilk, "", ""},
+          {"", "", ""},
+          {"", "", ""}}},
         {"Lactating Beef Cow",
          false,
-         {{actual, "", metMilk}, {predicted, "", lysMilk}, {milk, "", reserves}, {meMilk, "", cond},
-          {mpMilk, "", milkFeed}, {"", "", ""}, {"", "", ""}}},
+         {{actual, "", metMilk},
+          {predicted, "", lysMilk},
+          {milk, "", reserves},
+          {meMilk, "", cond},
+          {mpMilk, "", milkFeed},
+          {"", "", ""},
+          {"", "", ""}}},
         {"Dry Cow",
          false,
-         {{actual, "", cond}, {predicted, "", ""}, {meBal, "", ""}, {mpBal, "", ""}, {reserves, "", ""},
-          {"", "", ""}, {"", "", ""}}},
+         {{actual, "", cond},
+          {predicted, "", ""},
+          {meBal, "", ""},
+          {mpBal, "", ""},
+          {reserves, "", ""},
+          {"", "", ""},
+          {"", "", ""}}},
         {"Replacement Heifer",
          true,
-         {{actual, "", meGainWo}, {predicted, "", mpGain}, {tgw, "", mpGainWo}, {tgwo, "", feedGain},
-          {meGainHeifer, "", gainFeed}, {"", "", ""}, {"", "", ""}}},
+         {{actual, "", meGainWo},
+          {predicted, "", mpGain},
+          {tgw, "", mpGainWo},
+          {tgwo, "", feedGain},
+          {meGainHeifer, "", gainFeed},
+          {"", "", ""},
+          {"", "", ""}}},
         {"Replacement Heifer",
          false,
-         {{actual, "", meGainWo}, {predicted, "", mpGain}, {tgw, "", mpGainWo}, {tgwo, "", metGain},
-          {meGainHeifer, "", lysGain}, {"", "", feedGain}, {"", "", gainFeed}}},
+         {{actual, "", meGainWo},
+          {predicted, "", mpGain},
+          {tgw, "", mpGainWo},
+          {tgwo, "", metGain},
+          {meGainHeifer, "", lysGain},
+          {"", "", feedGain},
+          {"", "", gainFeed}}},
         {"Growing/Finishing",
          true,
-         {{actual, "", feedGain}, {predicted, "", gainFeed}, {meGainGrowing, "", ""}, {mpGain, "", ""},
-          {"", "", ""}, {"", "", ""}, {"", "", ""}}},
+         {{actual, "", feedGain},
+          {predicted, "", gainFeed},
+          {meGainGrowing, "", ""},
+          {mpGain, "", ""},
+          {"", "", ""},
+          {"", "", ""},
+          {"", "", ""}}},
         {"Growing/Finishing",
          false,
-         {{actual, "", lysGain}, {predicted, "", ""}, {meGainGrowing, "", feedGain}, {mpGain, "", gainFeed},
-          {metGain, "", ""}, {"", "", ""}, {"", "", ""}}},
+         {{actual, "", lysGain},
+          {predicted, "", ""},
+          {meGainGrowing, "", feedGain},
+          {mpGain, "", gainFeed},
+          {metGain, "", ""},
+          {"", "", ""},
+          {"", "", ""}}},
         {"Calf",
          true,
-         {{actual, "", ""}, {predicted, "", ""}, {"", "", ""}, {"", "", ""}, {"", "", ""}, {"", "", ""},
+         {{actual, "", ""},
+          {predicted, "", ""},
+          {"", "", ""},
+          {"", "", ""},
+          {"", "", ""},
+          {"", "", ""},
           {"", "", ""}}},
     };
     for (const Case& c : cases) {
@@ -585,6 +645,30 @@ TEST(AnimalPerformance, OnePageTableChecksForEightLinesAfterItsHeading) {
     EXPECT_EQ(b.table(0).page, 2);
 }
 
+TEST(AnimalPerformance, LevelOneReadsNoAminoAcidResults) {
+    // A Level One run leaves the amino-acid arrays as an earlier run left them, or empty.
+    for (const char* type : {"Lactating Dairy Cow", "Lactating Beef Cow", "Dry Cow", "Replacement Heifer",
+                             "Growing/Finishing"}) {
+        SCOPED_TRACE(type);
+        BlocksWorld b;
+        b.start(true);
+        AnimalGroupClass g = handGroup(type);
+        g.AALactAllowed_x = {};
+        g.AAGainAllowed_x = {};
+        g.AAAllowableMilk = 1e-30f;  // would print N/A if it were read
+        g.AAAllowableGain = 1e-30f;
+        g.TotalIndFeedCost = 3e8f;
+        EXPECT_NO_THROW(Report::PrintAnimalPerformance(b.ctx, g, b.vp, false));
+        EXPECT_NO_THROW(Report::PrintAnimalPerformance(b.ctx, g, b.vp, true));
+        for (const JournalTable& t : b.journal().tables())
+            for (const auto& row : t.texts())
+                for (const auto& text : row) {
+                    EXPECT_EQ(text.find("MET "), std::string::npos) << text;
+                    EXPECT_EQ(text.find("AA Allowable"), std::string::npos) << text;
+                }
+    }
+}
+
 // ---------------------------------------------------------------- feed costs
 
 TEST(FeedCosts, ColumnOneByAnimalTypeUnitsAndLevel) {
@@ -675,16 +759,38 @@ TEST(FeedCosts, MissingAmountsLeaveTheirRowsEmptyAndIncomeFollowsTheSmallerAllow
         std::vector<std::string> lines;  // rows 4 to 8
     };
     const Case cases[] = {
-        {"no milk", 0, 33.28f, 36.04f, 31.12f, false,
-         {"", "Cost per 100 kg ME Allowable Milk/d :  $ 19.23", "Cost per 100 kg MP Allowable Milk/d :  $ 17.76",
-          "Cost per 100 kg AA Allowable Milk/d :  $ 20.57", "Income Over Feed Cost :  $5.25 (per head/d)"}},
+        {"no milk",
+         0,
+         33.28f,
+         36.04f,
+         31.12f,
+         false,
+         {"", "Cost per 100 kg ME Allowable Milk/d :  $ 19.23",
+          "Cost per 100 kg MP Allowable Milk/d :  $ 17.76", "Cost per 100 kg AA Allowable Milk/d :  $ 20.57",
+          "Income Over Feed Cost :  $5.25 (per head/d)"}},
         // MP the smaller: 0.35 x 45.3592 x 30 x 2.20462 / 100 - 6.40 = 4.10.
-        {"MP smaller", 35, 33.28f, 30, 0, false,
+        {"MP smaller",
+         35,
+         33.28f,
+         30,
+         0,
+         false,
          {"Cost per 100 kg Milk/d :  $ 18.29", "Cost per 100 kg ME Allowable Milk/d :  $ 19.23",
-          "Cost per 100 kg MP Allowable Milk/d :  $ 21.33", "", "Income Over Feed Cost :  $4.10 (per head/d)"}},
-        {"no allowable milk", 35, 0, 0, 0, true,
+          "Cost per 100 kg MP Allowable Milk/d :  $ 21.33", "",
+          "Income Over Feed Cost :  $4.10 (per head/d)"}},
+        {"no allowable milk",
+         35,
+         0,
+         0,
+         0,
+         true,
          {"Cost per 100 kg Milk/d :  $ 18.29", "", "", "Income Over Feed Cost :  $-6.40 (per head/d)", ""}},
-        {"negative allowable milk", 35, -2, 5, 0, true,
+        {"negative allowable milk",
+         35,
+         -2,
+         5,
+         0,
+         true,
          {"Cost per 100 kg Milk/d :  $ 18.29", "", "Cost per 100 kg MP Allowable Milk/d :  $ 128.00",
           "Income Over Feed Cost :  $-7.10 (per head/d)", ""}},
     };
@@ -740,6 +846,10 @@ struct ModelCase {
     bool metric, calories, comma;
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BlocksOnModelRuns : public ::testing::TestWithParam<ModelCase> {};
 
 AnimalGroupClass& addRunnableGroup(testing::EngineWorld& w, const std::string& type) {
@@ -747,8 +857,11 @@ AnimalGroupClass& addRunnableGroup(testing::EngineWorld& w, const std::string& t
     w.useFeeds();
     auto& g = w.addGroup("G", type);
     if (type == "Growing/Finishing") {
-        testing::EngineWorld::feed(g, {{"Corn Silage", 2}, {"Ground Corn", 5}, {"Soybean Meal 48", 0.8f},
-                                       {"Grass Hay", 0.6f}, {"Limestone", 0.05f}});
+        testing::EngineWorld::feed(g, {{"Corn Silage", 2},
+                                       {"Ground Corn", 5},
+                                       {"Soybean Meal 48", 0.8f},
+                                       {"Grass Hay", 0.6f},
+                                       {"Limestone", 0.05f}});
     } else {
         testing::EngineWorld::feed(g, {{"Corn Silage", 6}, {"Grass Hay", 3}, {"Soybean Meal 48", 0.5f}});
     }
@@ -825,8 +938,8 @@ TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
         EXPECT_EQ(perf.cell(6, 2).text, "ME Allowable Milk :  " + massText(g.MEAllowableMilk, "0.0"));
         EXPECT_EQ(onePerf.cell(5, 1).text, "MP Allowable Milk:  " + massText(g.MPAllowableMilk, "0.0"));
         const float income = static_cast<float>(
-            static_cast<float>(g.MilkPrice * 45.3592 * (std::min(g.MEAllowableMilk, g.MPAllowableMilk) * 2.20462) /
-                               100.0) -
+            static_cast<float>(g.MilkPrice * 45.3592 *
+                               (std::min(g.MEAllowableMilk, g.MPAllowableMilk) * 2.20462) / 100.0) -
             static_cast<double>(g.TotalIndFeedCost));
         EXPECT_EQ(perf.cell(c.levelOne ? 7 : 8, 1).text,
                   "Income Over Feed Cost :  $" + b.fmt(income, "0.00") + " (per head/d)");
@@ -837,7 +950,8 @@ TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
         ASSERT_GT(g.MEAllowableGain, 0);
         EXPECT_EQ(perf.cell(4, 1).text,
                   std::string("Cost per ") + (c.metric ? "kg" : "lb") + " ME Allowable Gain/d :  $ " +
-                      b.fmt(static_cast<float>(g.TotalIndFeedCost / (static_cast<double>(g.MEAllowableGain) * mass)),
+                      b.fmt(static_cast<float>(g.TotalIndFeedCost /
+                                               (static_cast<double>(g.MEAllowableGain) * mass)),
                             "0.00"));
     }
     EXPECT_EQ(perf.cell(3, 1).text, "Cost per Animal/d :  $ " + b.fmt(g.TotalIndFeedCost, "0.00"));

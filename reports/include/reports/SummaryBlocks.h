@@ -16,8 +16,8 @@ namespace vesk::reports::Report {
 // Requirements by function against supply and balance (ME, MP, Level Two MET and LYS, Ca, P, K),
 // an eleven-row borderless table. OnePage false: the Summary Report layout, right after its
 // title; OnePage true: under the "Diet Nutrient Balances" heading in 8 points.
-void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp,
-                               bool OnePage);
+void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group,
+                               document::ReportDocument& vp, bool OnePage);
 
 // Intake and the performance the ration allows, lines chosen by animal type and level.
 // OnePage false: the right column of the two-column feed costs / performance table, which this
