@@ -61,9 +61,14 @@ PageSetup setupFromPrinter(const QPrinter& printer, const PageSetup& previous) {
     return s;
 }
 
-bool printDocument(const FinishedDocument& doc, const QString& printerName, QString* error) {
+bool printDocument(const FinishedDocument& doc, const QString& printerName, QString* error,
+                   bool* unknownPrinter) {
     QString resolved;
-    if (!resolvePrinter(printerName, &resolved, error)) return false;
+    if (unknownPrinter) *unknownPrinter = false;
+    if (!resolvePrinter(printerName, &resolved, error)) {
+        if (unknownPrinter) *unknownPrinter = true;
+        return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(resolved);
     printer.setFullPage(true);

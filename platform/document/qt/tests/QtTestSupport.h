@@ -17,7 +17,9 @@ inline void ensureApp() {
     static int argc = 1;
     static char name[] = "document_qt_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: a static application object would be torn down after Qt's own
+    // globals and crash the test program at exit.
+    new QApplication(argc, argv);
 }
 
 inline FontSpec font(const std::string& name, double size, bool bold = false) {

@@ -37,8 +37,9 @@ PageSetup setupFromPrinter(const QPrinter& printer, const PageSetup& previous);
 
 // Prints `doc` on the named printer (the default one for ""), each page in its own
 // orientation, as a job called `doc.name`. Returns false with a message when the printer is
-// unknown or the job fails.
-bool printDocument(const FinishedDocument& doc, const QString& printerName, QString* error);
+// unknown (`unknownPrinter` set) or the job fails.
+bool printDocument(const FinishedDocument& doc, const QString& printerName, QString* error,
+                   bool* unknownPrinter = nullptr);
 
 // Runs a modal dialog; returns its result code. Tests substitute one that shows nothing.
 using DialogRunner = std::function<int(QDialog&)>;

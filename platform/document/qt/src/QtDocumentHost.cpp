@@ -1,0 +1,78 @@
+#include "document/qt/QtDocumentHost.h"
+
+namespace vesk::document::qt {
+
+namespace {
+// Run-time error numbers the screens already handle: invalid property value, printer error.
+constexpr int InvalidPropertyValue = 380;
+constexpr int PrinterError = 482;
+}  // namespace
+
+QtDocumentHost::QtDocumentHost(ReportDocument& doc, PreviewWidget* preview, QWidget* dialogParent)
+    : doc_(doc), preview_(preview), dialogParent_(dialogParent), print_(printDocument), run_(execDialog) {
+    DocumentHooks hooks;
+    hooks.endDocument = [this](ReportDocument& d, const FinishedDocument& pages) { endDocument(d, pages); };
+    hooks.printerSetup = [this](ReportDocument& d, int kind) { printerSetup(d, kind); };
+    doc_.setHooks(std::move(hooks));
+    // The document starts on the printer the system prints to.
+    if (doc_.PrinterName().empty()) doc_.setPrinterName(defaultPrinter().toStdString());
+    if (preview_) {
+        connect(preview_, &PreviewWidget::previewPageChanged, this, [this](int page) {
+            if (page > 0) doc_.setPreviewPage(page);
+        });
+    }
+}
+
+QtDocumentHost::~QtDocumentHost() { doc_.setHooks({}); }
+
+void QtDocumentHost::syncPreview() {
+    if (!preview_) return;
+    preview_->setPreviewZoom(doc_.PreviewZoom());
+    preview_->setPreviewZoomMode(doc_.PreviewZoomMode());
+    preview_->setPreviewPage(doc_.PreviewPage());
+    // The page the preview could take is the one the document reports.
+    if (preview_->previewPage() > 0) doc_.setPreviewPage(preview_->previewPage());
+}
+
+void QtDocumentHost::setPrinterName(const std::string& name) {
+    QString resolved, error;
+    if (!resolvePrinter(QString::fromStdString(name), &resolved, &error))
+        throw DocumentError(error.toStdString(), InvalidPropertyValue);
+    doc_.setPrinterName(resolved.toStdString());
+}
+
+void QtDocumentHost::endDocument(ReportDocument& doc, const FinishedDocument& pages) {
+    if (doc.Preview()) {
+        if (!preview_) return;
+        preview_->setDocument(std::make_shared<const FinishedDocument>(pages));
+        preview_->setPreviewZoom(doc.PreviewZoom());
+        preview_->setPreviewZoomMode(doc.PreviewZoomMode());
+        return;
+    }
+    QString error;
+    bool unknown = false;
+    if (!print_(pages, QString::fromStdString(doc.PrinterName()), &error, &unknown))
+        throw DocumentError(error.toStdString(), unknown ? InvalidPropertyValue : PrinterError);
+}
+
+void QtDocumentHost::printerSetup(ReportDocument& doc, int kind) {
+    PageSetup setup;
+    setup.printerName = doc.PrinterName();
+    setup.paperWidth = doc.PaperWidth();
+    setup.paperHeight = doc.PaperHeight();
+    setup.orientation = doc.Orientation();
+    setup.marginLeft = doc.MarginLeft();
+    setup.marginRight = doc.MarginRight();
+    setup.marginTop = doc.MarginTop();
+    setup.marginBottom = doc.MarginBottom();
+    if (!printerSetupDialog(kind, setup, dialogParent_, run_)) return;
+    doc.setPrinterName(setup.printerName);
+    doc.setPaperSize(setup.paperWidth, setup.paperHeight);
+    doc.setOrientation(setup.orientation);
+    doc.setMarginLeft(setup.marginLeft);
+    doc.setMarginRight(setup.marginRight);
+    doc.setMarginTop(setup.marginTop);
+    doc.setMarginBottom(setup.marginBottom);
+}
+
+}  // namespace vesk::document::qt

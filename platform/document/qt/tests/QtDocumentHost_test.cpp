@@ -1,0 +1,250 @@
+#include "document/qt/QtDocumentHost.h"
+
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "QtTestSupport.h"
+#include "document/qt/PagedOutput.h"
+#include "document/qt/QtTextMetrics.h"
+
+namespace vesk::document::qt {
+namespace {
+
+using testing::ensureApp;
+using testing::haveTool;
+using testing::runTool;
+
+constexpr const char* Unknown = "No Such Printer On This Desk";
+
+class QtDocumentHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApp(); }
+    void SetUp() override {
+        preview.resize(800, 600);
+        doc.setBodyFontName("Times New Roman");
+        doc.setBodyFontSize(10);
+        doc.setHeaderFontName("Arial");
+        doc.setHeaderFontSize(8);
+        doc.setMarginLeft(720);
+        doc.setMarginRight(720);
+        doc.setMarginTop(720);
+        doc.setMarginBottom(720);
+        doc.setMarginHeader(360);
+        doc.setMarginFooter(360);
+        doc.setHeaderText("|Group Name :  Heifers|Page %d");
+        doc.setDocumentName("Vesk Report");
+    }
+    // Portrait pages of flowing lines, then one landscape page.
+    void buildReport(int portraitLines) {
+        doc.StartDocument();
+        std::string text = "Summary Report";
+        for (int i = 1; i < portraitLines; ++i) text += "\r\nLine " + std::to_string(i);
+        doc.AddParagraph(text);
+        doc.setOrientation(1);
+        doc.NewPage();
+        doc.AddParagraph("Mineral Requirements");
+        doc.setOrientation(0);
+        doc.EndDocument();
+    }
+
+    ReportDocument doc{std::make_shared<QtTextMetrics>()};
+    PreviewWidget preview;
+    QtDocumentHost host{doc, &preview};
+};
+
+TEST_F(QtDocumentHostTest, PreviewShowsTheFinishedDocument) {
+    doc.setPreview(true);
+    doc.setPreviewZoomMode(PreviewWidget::TwoPages);
+    doc.setPreviewZoom(75);
+    buildReport(120);  // about two pages of 10-point lines
+    ASSERT_GE(doc.PageCount(), 3);
+    EXPECT_EQ(preview.pageCount(), doc.PageCount());
+    EXPECT_EQ(preview.previewPage(), 1);
+    EXPECT_EQ(preview.previewZoomMode(), PreviewWidget::TwoPages);
+    EXPECT_EQ(preview.previewZoom(), 75);
+    const FinishedPage& last = preview.document()->pages.back();
+    EXPECT_EQ(last.orientation, 1);
+    EXPECT_GT(last.width, last.height);
+    EXPECT_EQ(last.header[2], "Page " + std::to_string(doc.PageCount()));
+}
+
+TEST_F(QtDocumentHostTest, PreviewPageFollowsTheUserAndComesBackAfterARender) {
+    doc.setPreview(true);
+    buildReport(120);
+    const int pages = doc.PageCount();
+    preview.nextPage();
+    preview.nextPage();
+    EXPECT_EQ(doc.PreviewPage(), 3);
+
+    // As after the printer set-up: remember the page, render again, return to it.
+    const int remembered = doc.PreviewPage();
+    buildReport(120);
+    EXPECT_EQ(preview.previewPage(), 1);
+    doc.setPreviewPage(remembered);
+    host.syncPreview();
+    EXPECT_EQ(preview.previewPage(), 3);
+    ASSERT_EQ(preview.placedPages().size(), 1);
+    EXPECT_EQ(preview.placedPages()[0].page, 3);
+
+    // A shorter document shows its last page.
+    buildReport(5);
+    ASSERT_LT(doc.PageCount(), pages);
+    doc.setPreviewPage(remembered);
+    host.syncPreview();
+    EXPECT_EQ(preview.previewPage(), doc.PageCount());
+    EXPECT_EQ(doc.PreviewPage(), doc.PageCount());
+}
+
+TEST_F(QtDocumentHostTest, PrintingGoesToTheDocumentsPrinter) {
+    struct Case {
+        const char* name;
+        bool succeeds;
+        bool unknown;
+        int number;  // 0: no error
+    } cases[] = {{"printed", true, false, 0}, {"unknown printer", false, true, 380}, {"job failed", false, false, 482}};
+    for (const Case& c : cases) {
+        QString printedOn;
+        int printedPages = 0;
+        host.setPrintFunction([&](const FinishedDocument& pages, const QString& printer, QString* error, bool* unknown) {
+            printedOn = printer;
+            printedPages = static_cast<int>(pages.pages.size());
+            EXPECT_EQ(pages.name, "Vesk Report");
+            if (!c.succeeds) *error = QString("%1 failed").arg(c.name);
+            *unknown = c.unknown;
+            return c.succeeds;
+        });
+        doc.setPrinterName("Office Laser");
+        doc.setPreview(false);
+        preview.setDocument(nullptr);
+        try {
+            buildReport(10);
+            EXPECT_EQ(c.number, 0) << c.name;
+        } catch (const DocumentError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.name;
+            EXPECT_NE(std::string(e.what()).find(std::string(c.name) + " failed"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(printedOn, "Office Laser") << c.name;
+        EXPECT_EQ(printedPages, doc.PageCount()) << c.name;
+        EXPECT_EQ(preview.pageCount(), 0) << c.name;  // printing leaves the preview alone
+    }
+}
+
+TEST_F(QtDocumentHostTest, UnknownPrinterNamesAreRefused) {
+    if (installedPrinters().contains(Unknown, Qt::CaseInsensitive)) GTEST_SKIP();
+    const std::string before = doc.PrinterName();
+    EXPECT_EQ(before, defaultPrinter().toStdString());
+    try {
+        host.setPrinterName(Unknown);
+        FAIL() << "an unknown printer was accepted";
+    } catch (const DocumentError& e) {
+        EXPECT_EQ(e.number(), 380);
+        EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(doc.PrinterName(), before);
+
+    // Printing to a stored name that is no longer installed fails the same way.
+    doc.setPrinterName(Unknown);
+    doc.setPreview(false);
+    try {
+        buildReport(3);
+        FAIL() << "printing to an unknown printer succeeded";
+    } catch (const DocumentError& e) {
+        EXPECT_EQ(e.number(), 380);
+        EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(QtDocumentHostTest, PageSetupChoicesBecomeTheDocumentsSettings) {
+    struct Case {
+        const char* name;
+        int answer;
+    } cases[] = {{"cancelled", QDialog::Rejected}, {"accepted", QDialog::Accepted}};
+    for (const Case& c : cases) {
+        host.setDialogRunner([&](QDialog& dialog) {
+            QPrinter* printer = static_cast<QPageSetupDialog&>(dialog).printer();
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            printer->setPageOrientation(QPageLayout::Landscape);
+            printer->setPageMargins(QMarginsF(36, 72, 36, 72), QPageLayout::Point);
+            return c.answer;
+        });
+        doc.PrinterSetupDialog(1);
+        if (c.answer == QDialog::Rejected) {
+            EXPECT_EQ(doc.Orientation(), 0);
+            EXPECT_EQ(doc.PaperWidth(), 12240);
+            EXPECT_EQ(doc.MarginTop(), 720);
+            continue;
+        }
+        EXPECT_EQ(doc.Orientation(), 1);
+        EXPECT_NEAR(doc.PaperWidth(), 11906, 20);
+        EXPECT_NEAR(doc.PaperHeight(), 16838, 20);
+        EXPECT_NEAR(doc.MarginTop(), 1440, 1);
+        EXPECT_NEAR(doc.MarginLeft(), 720, 1);
+        // The next document is on landscape A4.
+        doc.setPreview(true);
+        doc.StartDocument();
+        EXPECT_NEAR(doc.PageWidth(), 16838, 20);
+        doc.AddParagraph("x");
+        doc.EndDocument();
+        ASSERT_EQ(preview.pageCount(), 1);
+        EXPECT_GT(preview.document()->pages[0].width, preview.document()->pages[0].height);
+    }
+}
+
+TEST_F(QtDocumentHostTest, AReportWithTablesReadsBackFromItsPdf) {
+    if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    doc.setPreview(true);
+    doc.StartDocument();
+    doc.setFontBold(true);
+    doc.setFontSize(14);
+    doc.AddParagraph("Diet Summary");
+    doc.setFontBold(false);
+    doc.setFontSize(10);
+    doc.AddParagraph("\r\nGroup Name :  a{b}\\c \xC3\xBC");
+    doc.StartTable();
+    doc.setTableBorder(7);
+    doc.TableCell(CellCols) = 3;
+    doc.TableCell(CellRows) = 3;
+    const char* cells[3][3] = {{"Feed", "DM kg/d", "Cost $/d"},
+                               {"Corn Silage", "7.25", "0.81"},
+                               {"Alfalfa Hay", "3.10", "-0.42"}};
+    for (int r = 1; r <= 3; ++r)
+        for (int col = 1; col <= 3; ++col) doc.TableCell(CellText, r, col) = cells[r - 1][col - 1];
+    doc.TableCell(CellForeColor, 3, 3) = 255;
+    doc.TableCell(CellFontBold, 1, 1, 1, 3) = true;
+    doc.EndTable();
+    doc.setOrientation(1);
+    doc.NewPage();
+    doc.AddParagraph("Mineral Requirements");
+    doc.EndDocument();
+    doc.setOrientation(0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    QString error;
+    ASSERT_TRUE(writePdf(*preview.document(), path, &error)) << error.toStdString();
+    const QStringList pages = runTool("pdftotext", {"-layout", path, "-"}).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    // Text extraction turns runs of blanks into one or more blanks; compare words.
+    const QString first = pages[0].simplified();
+    for (const char* t : {"Diet Summary", "Feed", "DM kg/d", "Cost $/d", "Corn Silage", "7.25", "-0.42",
+                          "Group Name : Heifers", "Page 1"})
+        EXPECT_TRUE(first.contains(t)) << t << "\n" << pages[0].toStdString();
+    EXPECT_TRUE(first.contains(QString::fromUtf8("Group Name : a{b}\\c \xC3\xBC"))) << pages[0].toStdString();
+    // The header has a line of its own above the title.
+    EXPECT_LT(pages[0].indexOf("Page 1"), pages[0].indexOf("Diet Summary"));
+    EXPECT_FALSE(pages[0].section('\n', 0, 0).contains("Diet Summary")) << pages[0].toStdString();
+    // Cells of a row stay on one line, in column order.
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Corn Silage\\s+7\\.25\\s+0\\.81"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains("Mineral Requirements"));
+    EXPECT_TRUE(pages[1].contains("Page 2"));
+    const QString info = runTool("pdfinfo", {"-f", "1", "-l", "2", path});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+1 size:\\s+612 x 792"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+2 size:\\s+792 x 612"))) << info.toStdString();
+}
+
+}  // namespace
+}  // namespace vesk::document::qt
