@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "DocFixture.h"
+
+using namespace vesk::document;
+using namespace vesk::document::testing;
+
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+constexpr double kRow = kLine + 60;  // one 10-point line and the cell padding
+
+// A 3 × 3 table whose texts are "." where nothing was written.
+Grid writeWith(const std::function<void(ReportDocument&)>& write, int rows = 3, int cols = 3) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = cols;
+    d.vp.TableCell(CellRows) = rows;
+    d.vp.TableCell(CellText) = ".";
+    write(d.vp);
+    d.vp.EndTable();
+    return d.vp.journal().tableTexts(0);
+}
+
+TEST(TableCellForms, EachFormReachesItsCells) {
+    struct Case {
+        const char* name;
+        std::function<void(ReportDocument&)> write;
+        Grid expected;
+    };
+    const Case cases[] = {
+        {"table form", [](ReportDocument& vp) { vp.TableCell(CellText) = "x"; },
+         {{"x", "x", "x"}, {"x", "x", "x"}, {"x", "x", "x"}}},
+        {"row form", [](ReportDocument& vp) { vp.TableCell(CellText, 2) = "x"; },
+         {{".", ".", "."}, {"x", "x", "x"}, {".", ".", "."}}},
+        {"column form", [](ReportDocument& vp) { vp.TableCell(CellText, 0, 3) = "x"; },
+         {{".", ".", "x"}, {".", ".", "x"}, {".", ".", "x"}}},
+        {"cell form", [](ReportDocument& vp) { vp.TableCell(CellText, 2, 3) = "x"; },
+         {{".", ".", "."}, {".", ".", "x"}, {".", ".", "."}}},
+        {"range form", [](ReportDocument& vp) { vp.TableCell(CellText, 1, 2, 2, 3) = "x"; },
+         {{".", "x", "x"}, {".", "x", "x"}, {".", ".", "."}}},
+        {"range given corner to corner backwards", [](ReportDocument& vp) { vp.TableCell(CellText, 3, 2, 2, 1) = "x"; },
+         {{".", ".", "."}, {"x", "x", "."}, {"x", "x", "."}}},
+        {"range past the last row is clipped", [](ReportDocument& vp) { vp.TableCell(CellText, 2, 1, 7, 2) = "x"; },
+         {{".", ".", "."}, {"x", "x", "."}, {"x", "x", "."}}},
+        {"range past the last column is clipped", [](ReportDocument& vp) { vp.TableCell(CellText, 3, 3, 3, 9) = "x"; },
+         {{".", ".", "."}, {".", ".", "."}, {".", ".", "x"}}},
+        {"cell below the table is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, 4, 1) = "x"; },
+         {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
+        {"cell right of the table is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, 1, 4) = "x"; },
+         {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
+        {"range wholly outside is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, 5, 1, 8, 3) = "x"; },
+         {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
+        {"negative row is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, -2, 1) = "x"; },
+         {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(writeWith(c.write), c.expected) << c.name;
+}
+
+TEST(TableCellForms, RowsAndColumnsSetLaterKeepWrittenCells) {
+    const Grid g = writeWith([](ReportDocument& vp) {
+        vp.TableCell(CellText, 1, 1) = "a";
+        vp.TableCell(CellText, 3, 3) = "z";
+        vp.TableCell(CellRows) = 4;
+        vp.TableCell(CellCols) = 2;
+        vp.TableCell(CellText, 4, 2) = "new";
+    });
+    EXPECT_EQ(g, (Grid{{"a", "."}, {".", "."}, {".", "."}, {"", "new"}}));
+}
+
+TEST(TableCellForms, CellsBeforeRowsAndColumnsAreIgnored) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.TableCell(CellText, 1, 1) = "lost";
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 1;
+    d.vp.EndTable();
+    EXPECT_EQ(d.vp.journal().tableTexts(0), (Grid{{""}}));
+}
+
+TEST(TableCellValues, NumbersAndBooleansBecomeText) {
+    struct Case {
+        std::function<void(TableCellRef&&)> set;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](TableCellRef&& r) { r = 0.1f; }, "0.1"},
+        {[](TableCellRef&& r) { r = -0.25f; }, "-0.25"},
+        {[](TableCellRef&& r) { r = 2.5; }, "2.5"},
+        {[](TableCellRef&& r) { r = 3.0; }, "3"},
+        {[](TableCellRef&& r) { r = 1234567.0f; }, "1234567"},
+        {[](TableCellRef&& r) { r = 7; }, "7"},
+        {[](TableCellRef&& r) { r = -12; }, "-12"},
+        {[](TableCellRef&& r) { r = true; }, "True"},
+        {[](TableCellRef&& r) { r = false; }, "False"},
+        {[](TableCellRef&& r) { r = "text"; }, "text"},
+        {[](TableCellRef&& r) { r = std::string("a|b"); }, "a|b"},
+    };
+    for (const Case& c : cases) {
+        Doc d;
+        d.vp.StartTable();
+        d.vp.TableCell(CellCols) = 1;
+        d.vp.TableCell(CellRows) = 1;
+        c.set(d.vp.TableCell(CellText, 1, 1));
+        EXPECT_EQ(d.vp.TableCell(CellText, 1, 1).text(), c.expected);
+        d.vp.EndTable();
+        EXPECT_EQ(d.vp.journal().tableTexts(0)[0][0], c.expected);
+    }
+}
+
+TEST(TableCellValues, BadValuesAreErrors) {
+    Doc d;
+    d.vp.StartTable();
+    EXPECT_THROW(d.vp.TableCell(CellRows) = -1, DocumentError);
+    EXPECT_THROW(d.vp.TableCell(CellCols) = 10000000, DocumentError);
+    d.vp.TableCell(CellCols) = 2;
+    d.vp.TableCell(CellRows) = 2;
+    EXPECT_THROW(d.vp.TableCell(CellAlign, 1, 1) = "centre", DocumentError);
+    EXPECT_THROW(d.vp.TableCell(CellColWidth, 0, 1) = "wide", DocumentError);
+    EXPECT_THROW(d.vp.TableCell(CellColWidth, 0, 1) = -5, DocumentError);
+    EXPECT_EQ(d.vp.TableCell(CellRows).text(), "2");
+    d.vp.TableCell(CellAlign, 1, 1) = " 7 ";  // a number as text is a number
+    EXPECT_EQ(d.vp.TableCell(CellAlign, 1, 1).text(), "7");
+    d.vp.EndTable();
+    EXPECT_THROW(d.vp.TableCell(CellText, 1, 1) = "late", DocumentError);
+    EXPECT_THROW(d.vp.EndTable(), DocumentError);
+}
+
+TEST(Length, TextsAndUnits) {
+    const std::pair<const char*, double> good[] = {{"3.5in", 5040}, {"1.5in", 2160}, {" 2 in ", 2880}, {"2.54cm", 1440},
+                                                   {"25.4mm", 1440}, {"10pt", 200}, {"720", 720}, {"300tw", 300},
+                                                   {"0.5IN", 720}};
+    for (const auto& [text, twips] : good) EXPECT_NEAR(parseLength(text), twips, 1e-9) << text;
+    for (const char* bad : {"", "in", "abc", "3.5ft", "1.5 inches"}) EXPECT_THROW(parseLength(bad), DocumentError) << bad;
+}
+
+struct Laid {
+    JournalTable table;
+    FinishedDocument out;
+    double endY;
+};
+
+Laid lay(const std::function<void(ReportDocument&)>& define, double startY = kTop) {
+    Doc d;
+    d.vp.setCurrentY(startY);
+    d.vp.StartTable();
+    define(d.vp);
+    d.vp.EndTable();
+    return {d.vp.journal().tables().at(0), d.vp.pages(), d.vp.CurrentY()};
+}
+
+TEST(TableLayout, ColumnWidths) {
+    struct Case {
+        const char* name;
+        std::function<void(ReportDocument&)> widths;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"unset columns share the text width", [](ReportDocument&) {}, {3600, 3600, 3600}},
+        {"length text", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 2) = "3.5in"; }, {2880, 5040, 2880}},
+        {"twips leave the rest to the others", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 1) = 3000; },
+         {3000, 3900, 3900}},
+        {"no column sets every column", [](ReportDocument& vp) { vp.TableCell(CellColWidth) = "1in"; },
+         {1440, 1440, 1440}},
+        {"a cell form names its column", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 2, 3) = 1000.0f; },
+         {4900, 4900, 1000}},
+        {"a range names its columns", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 1, 1, 1, 2) = 2000; },
+         {2000, 2000, 6800}},
+        {"unset columns keep a minimum width", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 1) = 12000; },
+         {12000, 720, 720}},
+    };
+    for (const Case& c : cases) {
+        const Laid l = lay([&](ReportDocument& vp) {
+            vp.TableCell(CellCols) = 3;
+            vp.TableCell(CellRows) = 1;
+            c.widths(vp);
+        });
+        EXPECT_EQ(l.table.colWidths, c.expected) << c.name;
+    }
+}
+
+TEST(TableLayout, RowHeightsFollowTheTallestCell) {
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 2;
+        vp.TableCell(CellRows) = 4;
+        vp.TableCell(CellColWidth) = 1000;  // 880 inside the padding: 8 characters
+        vp.TableCell(CellText, 1, 1) = "one";
+        vp.TableCell(CellText, 2, 2) = "a\r\nb\r\nc";
+        vp.TableCell(CellText, 3, 1) = "aaaa bbbb cccc";  // wraps to three lines
+        vp.TableCell(CellRowHeight, 4) = 325;
+        vp.TableCell(CellFontSize, 4, 1) = 20;  // 480 twips
+    });
+    EXPECT_EQ(l.table.rowHeights, (std::vector<double>{kRow, 3 * kLine + 60, 3 * kLine + 60, 480 + 60}));
+    EXPECT_DOUBLE_EQ(l.endY, kTop + kRow + 2 * (3 * kLine + 60) + 540);
+    EXPECT_EQ(l.table.endPage, 1);
+    EXPECT_DOUBLE_EQ(l.table.endY, l.endY);
+    // The set height wins where the text needs less.
+    const Laid set = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 1;
+        vp.TableCell(CellRows) = 1;
+        vp.TableCell(CellRowHeight, 1) = 325;
+    });
+    EXPECT_EQ(set.table.rowHeights, std::vector<double>{325});
+}
+
+TEST(TableLayout, WritesAfterTheTableStartBelowIt) {
+    Doc d;
+    d.vp.AddParagraph("before");
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 2;
+    d.vp.EndTable();
+    d.vp.AddParagraph("after");
+    const auto& p = d.vp.journal().paragraphs();
+    EXPECT_DOUBLE_EQ(p[1].startY, kTop + kLine + 2 * kRow);
+    EXPECT_EQ(d.vp.journal().tables()[0].rowY, (std::vector<double>{kTop + kLine, kTop + kLine + kRow}));
+}
+
+TEST(TableLayout, AlignmentSevenCentresSixAndDefaultSetLeft) {
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 1;
+        vp.TableCell(CellRows) = 3;
+        vp.TableCell(CellColWidth) = 2000;
+        vp.TableCell(CellText) = "abcd";  // 400 wide
+        vp.TableCell(CellAlign, 1, 1) = 7;
+        vp.TableCell(CellAlign, 2, 1) = 6;
+    });
+    const auto& t = l.out.pages[0].texts;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_DOUBLE_EQ(t[0].x, 720 + (2000 - 400) / 2.0);
+    EXPECT_DOUBLE_EQ(t[1].x, 720 + 60);
+    EXPECT_DOUBLE_EQ(t[2].x, 720 + 60);
+    EXPECT_EQ(l.table.cell(1, 1).align, 7);
+    EXPECT_EQ(l.table.cell(3, 1).align, 0);
+}
+
+TEST(TableLayout, CellStylesAndColour) {
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 2;
+        vp.TableCell(CellRows) = 2;
+        vp.TableCell(CellText) = "v";
+        vp.TableCell(CellFontBold, 1, 1, 1, 2) = true;
+        vp.TableCell(CellFontUnderline, 1, 1) = true;
+        vp.TableCell(CellFontItalic, 0, 1) = true;
+        vp.TableCell(CellForeColor, 2, 2) = 255;
+        vp.TableCell(CellFontSize, 1, 1) = 0;  // refused like FontSize
+    });
+    EXPECT_TRUE(l.table.cell(1, 1).font.bold);
+    EXPECT_TRUE(l.table.cell(1, 1).font.underline);
+    EXPECT_TRUE(l.table.cell(1, 2).font.bold);
+    EXPECT_FALSE(l.table.cell(1, 2).font.underline);
+    EXPECT_TRUE(l.table.cell(2, 1).font.italic);
+    EXPECT_FALSE(l.table.cell(2, 2).font.bold);
+    EXPECT_EQ(l.table.cell(2, 2).color, 255u);
+    EXPECT_DOUBLE_EQ(l.table.cell(1, 1).font.size, 10);
+    const auto& t = l.out.pages[0].texts;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[3].color, 255u);
+    EXPECT_EQ(t[0].color, 0u);
+}
+
+TEST(TableSpans, ColumnSpanCoversCellsToTheRight) {
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 3;
+        vp.TableCell(CellRows) = 2;
+        vp.TableCell(CellColWidth) = 1000;
+        vp.TableCell(CellText) = "x";
+        vp.TableCell(CellText, 1, 1) = "Title";
+        vp.TableCell(CellColSpan, 1, 1) = 2;
+        vp.TableCell(CellAlign, 1, 1) = 7;
+        vp.TableCell(CellColSpan, 2, 2) = 5;  // clipped at the last column
+    });
+    EXPECT_EQ(l.table.cell(1, 1).colSpan, 2);
+    EXPECT_TRUE(l.table.cell(1, 2).covered);
+    EXPECT_FALSE(l.table.cell(1, 3).covered);
+    EXPECT_EQ(l.table.cell(2, 2).colSpan, 2);
+    EXPECT_TRUE(l.table.cell(2, 3).covered);
+    // Covered cells draw nothing; the title is centred over both columns.
+    const auto& t = l.out.pages[0].texts;
+    std::vector<std::string> shown;
+    for (const auto& i : t) shown.push_back(i.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Title", "x", "x", "x"}));
+    EXPECT_DOUBLE_EQ(t[0].x, 720 + (2000 - 500) / 2.0);
+}
+
+TEST(TableSpans, RowSpanOverARangeJoinsEachColumnDownwards) {
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 3;
+        vp.TableCell(CellRows) = 3;
+        vp.TableCell(CellText) = "x";
+        vp.TableCell(CellText, 1, 1) = "Feed\r\nName\r\nHere\r\nToo";  // taller than the two rows
+        vp.TableCell(CellRowSpan, 1, 1, 1, 2) = 2;
+        vp.TableCell(CellRowSpan, 3, 3, 5, 3) = 2;  // clipped at the last row
+    });
+    EXPECT_EQ(l.table.cell(1, 1).rowSpan, 2);
+    EXPECT_EQ(l.table.cell(1, 2).rowSpan, 2);
+    EXPECT_TRUE(l.table.cell(2, 1).covered);
+    EXPECT_TRUE(l.table.cell(2, 2).covered);
+    EXPECT_FALSE(l.table.cell(2, 3).covered);
+    EXPECT_EQ(l.table.cell(3, 3).rowSpan, 1);
+    // Four lines need 1020 twips: the second row grows so the spanning cell fits.
+    EXPECT_DOUBLE_EQ(l.table.rowHeights[0] + l.table.rowHeights[1], 4 * kLine + 60);
+    EXPECT_DOUBLE_EQ(l.table.rowHeights[0], kRow);
+}
+
+TEST(TableSpans, OverlappingSpansNeverShareACell) {
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 3;
+        vp.TableCell(CellRows) = 3;
+        vp.TableCell(CellRowSpan, 1, 2) = 3;
+        vp.TableCell(CellColSpan, 2, 1) = 3;  // stops at the column the row span holds
+        vp.TableCell(CellColSpan, 0, 1) = 0;  // nonsense spans count as one cell
+    });
+    EXPECT_EQ(l.table.cell(2, 1).colSpan, 1);
+    EXPECT_TRUE(l.table.cell(2, 2).covered);
+    EXPECT_FALSE(l.table.cell(2, 3).covered);
+    EXPECT_EQ(l.table.cell(1, 1).colSpan, 1);
+}
+
+TEST(TableBorders, EachValueHasItsOwnLook) {
+    auto rules = [](int border) {
+        Doc d;
+        d.vp.setTableBorder(border);
+        d.vp.StartTable();
+        d.vp.TableCell(CellCols) = 2;
+        d.vp.TableCell(CellRows) = 2;
+        d.vp.TableCell(CellColWidth) = 1000;
+        d.vp.EndTable();
+        EXPECT_EQ(d.vp.journal().tables()[0].border, border);
+        return d.vp.pages().pages[0].rules;
+    };
+    EXPECT_TRUE(rules(0).empty());
+
+    // 7: every cell edge.
+    std::set<std::tuple<double, double, double, double>> segs;
+    for (const auto& r : rules(7)) segs.insert({r.x1, r.y1, r.x2, r.y2});
+    const double x[] = {720, 1720, 2720}, y[] = {720, 720 + kRow, 720 + 2 * kRow};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_TRUE(segs.count({x[k], y[i], x[k + 1], y[i]})) << "horizontal " << i << "," << k;
+            EXPECT_TRUE(segs.count({x[i], y[k], x[i], y[k + 1]})) << "vertical " << i << "," << k;
+        }
+
+    // 8: a heavy frame and one rule under the first row, no inner column line.
+    const auto frame = rules(8);
+    ASSERT_EQ(frame.size(), 5u);
+    for (const auto& r : frame) EXPECT_FALSE(r.x1 == 1720 && r.x2 == 1720);
+    EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](const RuleItem& r) { return r.thickness == 30; }), 4);
+}
+
+TEST(TableBorders, BorderStaysForLaterTables) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.setTableBorder(7);
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 1;
+    d.vp.EndTable();
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 1;
+    d.vp.EndTable();
+    EXPECT_EQ(d.vp.journal().tables()[1].border, 7);
+}
+
+TEST(TablePagination, SplitsBetweenRowsOntoNewPages) {
+    // 14400 twips of page hold 48 rows of 300.
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 2;
+        vp.TableCell(CellRows) = 100;
+        vp.setTableBorder(7);
+        for (int r = 1; r <= 100; ++r) vp.TableCell(CellText, r, 1) = "row " + std::to_string(r);
+    });
+    ASSERT_EQ(l.out.pages.size(), 3u);
+    EXPECT_EQ(l.table.rowPages[47], 1);
+    EXPECT_EQ(l.table.rowPages[48], 2);
+    EXPECT_DOUBLE_EQ(l.table.rowY[48], kTop);
+    EXPECT_EQ(l.table.rowPages[96], 3);
+    EXPECT_DOUBLE_EQ(l.endY, kTop + 4 * kRow);
+    for (size_t r = 0; r < 100; ++r) EXPECT_LE(l.table.rowY[r] + l.table.rowHeights[r], kBottom) << r;
+    // Nothing repeats: each row's text appears once in the whole document.
+    int count = 0;
+    for (const auto& p : l.out.pages)
+        for (const auto& t : p.texts) count += t.text == "row 49";
+    EXPECT_EQ(count, 1);
+    // The grid closes on every page: a top rule where the page's part begins.
+    bool topRuleOnPage2 = false;
+    for (const auto& r : l.out.pages[1].rules) topRuleOnPage2 |= r.y1 == kTop && r.y2 == kTop;
+    EXPECT_TRUE(topRuleOnPage2);
+}
+
+TEST(TablePagination, TableNearTheBottomMovesToTheNextPage) {
+    const Laid l = lay(
+        [](ReportDocument& vp) {
+            vp.TableCell(CellCols) = 1;
+            vp.TableCell(CellRows) = 1;
+        },
+        kBottom - 200);
+    EXPECT_EQ(l.table.rowPages[0], 2);
+    EXPECT_EQ(l.table.page, 1);  // where it was asked for
+    EXPECT_DOUBLE_EQ(l.endY, kTop + kRow);
+    EXPECT_TRUE(l.out.pages[0].texts.empty());
+}
+
+TEST(TablePagination, RowsJoinedBySpansMoveTogether) {
+    const Laid l = lay(
+        [](ReportDocument& vp) {
+            vp.TableCell(CellCols) = 2;
+            vp.TableCell(CellRows) = 3;
+            vp.TableCell(CellRowSpan, 2, 1) = 2;
+        },
+        kBottom - kRow - 100);  // room for the first row only
+    EXPECT_EQ(l.table.rowPages, (std::vector<int>{1, 2, 2}));
+}
+
+TEST(AddTable, WholeTableFromFormatHeaderAndBody) {
+    Doc d;
+    d.vp.AddTable("^+1.5in|^+1.5in|<+1in", "Feed Name|Qty|Note",
+                  {{"Corn", "1.25", "x"}, {"Hay", "2", ""}, {"Totals", "3.25"}});
+    const JournalTable& t = d.vp.journal().tables().at(0);
+    EXPECT_EQ(t.texts(), (Grid{{"Feed Name", "Qty", "Note"}, {"Corn", "1.25", "x"}, {"Hay", "2", ""}, {"Totals", "3.25", ""}}));
+    EXPECT_EQ(t.colWidths, (std::vector<double>{2160, 2160, 1440}));
+    EXPECT_EQ(t.cell(2, 1).align, 7);
+    EXPECT_EQ(t.cell(2, 3).align, 6);
+    EXPECT_DOUBLE_EQ(d.vp.CurrentY(), kTop + 4 * kRow);
+}
+
+TEST(AddTable, InsideStartTableLaterSettingsApply) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.setTableBorder(7);
+    d.vp.AddTable("^+1.5in|^+1.5in", "A|B", {{"1", "2"}, {"3", "4"}, {"5", "6"}});
+    d.vp.TableCell(CellColWidth, 0, 1) = 700;
+    d.vp.TableCell(CellColWidth, 0, 2) = "1in";
+    EXPECT_EQ(d.vp.journal().tables().size(), 0u);  // nothing laid out before EndTable
+    d.vp.EndTable();
+    const JournalTable& t = d.vp.journal().tables().at(0);
+    EXPECT_EQ(t.rows, 4);
+    EXPECT_EQ(t.colWidths, (std::vector<double>{700, 1440}));
+    EXPECT_EQ(t.border, 7);
+    EXPECT_EQ(t.texts()[3], (std::vector<std::string>{"5", "6"}));
+}
+
+TEST(AddTable, ExtraHeaderAndBodyEntriesAreDroppedAndMissingOnesEmpty) {
+    Doc d;
+    d.vp.AddTable("^+1in|^+1in", "A|B|C", {{"1"}, {"2", "3", "4"}});
+    EXPECT_EQ(d.vp.journal().tableTexts(0), (Grid{{"A", "B"}, {"1", ""}, {"2", "3"}}));
+    EXPECT_THROW(d.vp.AddTable("^+wide", "A", {}), DocumentError);
+}
+
+TEST(Tables, UnfinishedTableIsLaidOutAtEndDocument) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 1;
+    d.vp.TableCell(CellText, 1, 1) = "kept";
+    d.vp.EndDocument();
+    EXPECT_EQ(d.vp.journal().pageOf("kept"), 1);
+}
+
+TEST(Tables, NestedStartTableIsAnError) {
+    Doc d;
+    d.vp.StartTable();
+    EXPECT_THROW(d.vp.StartTable(), DocumentError);
+}
+
+TEST(Tables, EmptyTableTakesNoRoom) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.EndTable();
+    EXPECT_DOUBLE_EQ(d.vp.CurrentY(), kTop);
+    EXPECT_EQ(d.vp.journal().tables().size(), 1u);
+}
+
+TEST(Journal, PageOfFindsTableCellsByTheirRowsPage) {
+    Doc d;
+    d.vp.AddParagraph("intro");
+    d.vp.AddTable("", "", std::vector<std::vector<std::string>>(70, {"filler"}));
+    d.vp.AddTable("", "", {{"late cell"}});
+    EXPECT_EQ(d.vp.journal().pageOf("intro"), 1);
+    EXPECT_EQ(d.vp.journal().pageOf("late cell"), 2);
+    EXPECT_EQ(d.vp.journal().pageOf("never written"), 0);
+}
+
+}  // namespace
