@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../model/tests/EngineFixtures.h"
+#include "ReportFixtures.h"
 #include "document/ReportDocument.h"
 #include "reports/Report.h"
 #include "reports/ReportContext.h"
@@ -29,33 +29,34 @@ using Texts = std::vector<std::vector<std::string>>;
 constexpr float kLb = 2.20462f;
 constexpr double kMJ = 4.1868;
 
-// A simulation with settings, engine, a document on fixed metrics and a report context.
+// The shared report world (default simulation, fixed metrics, fixed clock) with the 10-point
+// body font the expected widths below are worked out for.
 struct BlocksWorld {
-    testing::EngineWorld w;
-    std::shared_ptr<document::FixedMetrics> metrics = std::make_shared<document::FixedMetrics>();
-    document::ReportDocument vp{metrics};
-    ReportContext ctx{w.sim, w.settings, kProgramVersion, {}, {}};
+    testing::ReportWorld world;
+    Simulation& sim = world.sim;
+    document::ReportDocument& vp = world.vp;
+    ReportContext& ctx = world.ctx;
 
     BlocksWorld() {
-        w.settings.BodyFontName = "Arial";
-        w.settings.BodyFontSize = 10;
+        world.settings.BodyFontName = "Arial";
+        world.settings.BodyFontSize = 10;
         units(true, true);
     }
     // Units and the decimal comma, as the options screen sets them.
     void units(bool metric, bool calories, bool comma = false) {
-        w.sim.MetricUnits = metric;
-        w.sim.CalorieUnits = calories;
-        w.settings.EuropeSettings = comma ? 1 : 0;
+        world.setMetric(metric);
+        world.setCalories(calories);
+        world.setDecimalComma(comma);
     }
     // A fresh document as the report set-up leaves it: body font, 720-twip margins.
     void start(bool levelOne) {
-        w.sim.LevelOneSolution = levelOne;
-        Report::SetUpDoc(ctx, vp);
+        sim.LevelOneSolution = levelOne;
+        world.setUpDoc();
     }
     const document::Journal& journal() const { return vp.journal(); }
     const JournalTable& table(size_t k) const { return journal().tables().at(k); }
     std::string fmt(float v, const char* pattern) const {
-        return General::FormatValue(v, pattern, w.settings);
+        return General::FormatValue(v, pattern, world.settings);
     }
 };
 
@@ -852,27 +853,28 @@ void PrintTo(const ModelCase& c, std::ostream* os) {
 
 class BlocksOnModelRuns : public ::testing::TestWithParam<ModelCase> {};
 
-AnimalGroupClass& addRunnableGroup(testing::EngineWorld& w, const std::string& type) {
-    if (type == "Lactating Dairy Cow") return testing::addDairyCowOnTenFeeds(w, "Cow");
-    w.useFeeds();
-    auto& g = w.addGroup("G", type);
-    if (type == "Growing/Finishing") {
-        testing::EngineWorld::feed(g, {{"Corn Silage", 2},
+// The default simulation's own group, or a group of the animal type, on a ration it can run on.
+AnimalGroupClass& addRunnableGroup(testing::ReportWorld& w, const std::string& type) {
+    if (type.empty()) {
+        AnimalGroupClass& g = *w.sim.AnimalGroupsCollection.item(1);
+        testing::ReportWorld::feed(g, testing::ReportWorld::standardRation());
+        return g;
+    }
+    AnimalGroupClass& g = w.addGroup("G", type);
+    if (type == "Growing/Finishing")
+        testing::ReportWorld::feed(g, {{"Corn Silage", 2},
                                        {"Ground Corn", 5},
                                        {"Soybean Meal 48", 0.8f},
                                        {"Grass Hay", 0.6f},
                                        {"Limestone", 0.05f}});
-    } else {
-        testing::EngineWorld::feed(g, {{"Corn Silage", 6}, {"Grass Hay", 3}, {"Soybean Meal 48", 0.5f}});
-    }
     return g;
 }
 
 TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
     const ModelCase& c = GetParam();
     BlocksWorld b;
-    AnimalGroupClass& g = addRunnableGroup(b.w, c.animalType);
-    ASSERT_EQ(b.w.run(g.Name, c.levelOne), "OK");
+    AnimalGroupClass& g = addRunnableGroup(b.world, c.animalType);
+    ASSERT_EQ(b.world.run(g.Name, c.levelOne), "OK");
     b.units(c.metric, c.calories, c.comma);
     b.start(c.levelOne);
     Report::PrintNutrientBalanceTable(b.ctx, g, b.vp, false);
@@ -934,7 +936,7 @@ TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
     const JournalTable& onePerf = b.table(3);
     EXPECT_EQ(onePerf.cell(1, 1).text, "DMI - Actual:  " + massText(g.ActualDMI, "0.0"));
     const std::string type = g.AnimalType;
-    if (type == "Lactating Dairy Cow") {
+    if (type == "Lactating Dairy Cow" || type == "Lactating Beef Cow") {
         EXPECT_EQ(perf.cell(6, 2).text, "ME Allowable Milk :  " + massText(g.MEAllowableMilk, "0.0"));
         EXPECT_EQ(onePerf.cell(5, 1).text, "MP Allowable Milk:  " + massText(g.MPAllowableMilk, "0.0"));
         const float income = static_cast<float>(
@@ -943,6 +945,19 @@ TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
             static_cast<double>(g.TotalIndFeedCost));
         EXPECT_EQ(perf.cell(c.levelOne ? 7 : 8, 1).text,
                   "Income Over Feed Cost :  $" + b.fmt(income, "0.00") + " (per head/d)");
+    } else if (type == "Dry Cow") {
+        const std::string balance =
+            b.fmt(static_cast<float>(g.MEDiff_x[0] * (c.calories ? 1.0f : 4.1868f)), ef) +
+            (c.calories ? " (Mcal/d)" : " (MJ/d)");
+        EXPECT_EQ(perf.cell(5, 2).text, "ME Balance :  " + balance);
+        EXPECT_EQ(onePerf.cell(3, 1).text, "ME Balance:  " + balance);
+        EXPECT_EQ(perf.cell(6, 2).text, "MP Balance :  " + b.fmt(g.MPDiff_x[0], "0.0") + " (g/d)");
+    } else if (type == "Replacement Heifer") {
+        const float withoutConceptus = static_cast<float>((g.MPAllowableGain - g.ADGPreg / 1000.0) * mass);
+        EXPECT_EQ(perf.cell(10, 2).text,
+                  "MP Allowable Gain (w/o Conceptus) :  " + b.fmt(withoutConceptus, "0.00") + mu);
+        EXPECT_EQ(onePerf.cell(3, 3).text,
+                  "MP Allowable Gain (w/o Conceptus):  " + b.fmt(withoutConceptus, "0.00") + mu);
     } else if (type == "Growing/Finishing") {
         EXPECT_EQ(perf.cell(5, 2).text, "ME Allowable Gain :  " + massText(g.MEAllowableGain, "0.00"));
         EXPECT_EQ(perf.cell(6, 2).text, "MP Allowable Gain :  " + massText(g.MPAllowableGain, "0.00"));
@@ -965,6 +980,9 @@ const ModelCase kModelCases[] = {
     {"DairyCowLevelTwoEnglish", "Lactating Dairy Cow", false, false, true, false},
     {"GrowingLevelOneEnglishComma", "Growing/Finishing", true, false, true, true},
     {"GrowingLevelTwoMetric", "Growing/Finishing", false, true, true, false},
+    {"DryCowLevelTwoJoules", "Dry Cow", false, true, false, false},
+    {"HeiferLevelOneEnglish", "Replacement Heifer", true, false, true, false},
+    {"BeefCowLevelTwoMetric", "Lactating Beef Cow", false, true, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Groups, BlocksOnModelRuns, ::testing::ValuesIn(kModelCases),
