@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "TextUtil.h"
+#include "basic/Encoding.h"
 
 namespace vesk::document::detail {
 
@@ -179,6 +180,28 @@ std::string tableRtf(const JournalTable& t, FontTable& fonts, ColourTable& colou
     return os.str();
 }
 
+std::string utf8Of(uint32_t cp) {
+    std::string s;
+    if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+    return s;
+}
+
+// "\'hh" for a BMP character the code page holds, "?" otherwise.
+std::string ansiFallback(uint32_t cp) {
+    if (cp == 0xFFFD) return "?";
+    const std::string byte = basic::utf8ToWindows1252(utf8Of(cp));
+    if (byte.size() != 1 || byte[0] == '?') return "?";
+    static const char* hex = "0123456789abcdef";
+    const auto b = static_cast<unsigned char>(byte[0]);
+    return std::string("\\'") + hex[b >> 4] + hex[b & 15];
+}
+
 }  // namespace
 
 std::string rtfEscape(const std::string& utf8) {
@@ -195,15 +218,17 @@ std::string rtfEscape(const std::string& utf8) {
         } else if (cp < 0x80) {
             out += static_cast<char>(cp);
         } else {
-            auto unit = [&out](uint32_t u) {
-                out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + "?";
+            // Readers without Unicode take the character after \uN: the Windows-1252 byte
+            // where the code page has the character, else "?".
+            auto unit = [&out](uint32_t u, const std::string& fallback) {
+                out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + fallback;
             };
             if (cp > 0xFFFF) {
                 const uint32_t v = cp - 0x10000;
-                unit(0xD800 + (v >> 10));
-                unit(0xDC00 + (v & 0x3FF));
+                unit(0xD800 + (v >> 10), "?");
+                unit(0xDC00 + (v & 0x3FF), "?");
             } else {
-                unit(cp);
+                unit(cp, ansiFallback(cp));
             }
         }
     }

@@ -16,7 +16,8 @@ std::string buildRtf(const Journal& journal, const std::vector<FinishedPage>& pa
                      const std::string& title);
 
 // User text as RTF: "\", "{" and "}" escaped, tabs as \tab, other control characters dropped,
-// every non-ASCII character as \uN? (surrogate pairs beyond the BMP).
+// every non-ASCII character as \uN followed by its Windows-1252 byte as \'hh, or "?" where
+// the code page lacks it (surrogate pairs beyond the BMP).
 std::string rtfEscape(const std::string& utf8);
 
 }  // namespace vesk::document::detail

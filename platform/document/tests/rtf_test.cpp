@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "DocFixture.h"
+#include "basic/Encoding.h"
+
+using namespace vesk::document;
+using namespace vesk::document::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() / ("vesk_doc_rtf_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    static inline int counter_ = 0;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+std::string rtfOfParagraph(const std::string& text) {
+    Doc d;
+    d.vp.AddParagraph(text);
+    d.vp.EndDocument();
+    return d.vp.toRtf();
+}
+
+TEST(RtfText, UserTextIsEscaped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"braces and backslash", "a{b}\\c", "a\\{b\\}\\\\c"},
+        {"group name with umlaut", "a{b}\\c \xC3\xBC", "a\\{b\\}\\\\c \\u252\\'fc"},
+        {"euro sign keeps its code-page byte", "\xE2\x82\xAC" "5", "\\u8364\\'805"},
+        {"character outside the code page", "\xCE\xA9", "\\u937?"},
+        {"negative 16-bit number", "\xEE\x80\x80", "\\u-8192?"},
+        {"beyond the BMP as a surrogate pair", "x\xF0\x9F\x98\x80y", "x\\u-10179?\\u-8704?y"},
+        {"tab", "a\tb", "a\\tab b"},
+        {"other control characters dropped", std::string("a\x01\x7F") + "b", "ab"},
+        {"malformed UTF-8", "a\xFF" "b", "a\\u-3?b"},
+        {"inner line break", "one\r\ntwo", "one\\line two"},
+    };
+    for (const Case& c : cases) {
+        const std::string rtf = rtfOfParagraph(c.text);
+        EXPECT_NE(rtf.find(c.expected + "\\par"), std::string::npos) << c.name << "\n" << rtf;
+    }
+}
+
+TEST(RtfText, HeaderAndFontNamesAreEscapedToo) {
+    Doc d;
+    d.vp.setHeaderText("Group :  a{b}\\c \xC3\xBC|%d|");
+    d.vp.BodyFont().setName("Odd{Font};");
+    d.vp.AddParagraph("x");
+    d.vp.EndDocument();
+    const std::string rtf = d.vp.toRtf();
+    EXPECT_NE(rtf.find("Group :  a\\{b\\}\\\\c \\u252\\'fc\\tab {\\field{\\*\\fldinst PAGE }"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Odd\\{Font\\};}"), std::string::npos) << rtf;
+    // Every brace the writer opens is closed.
+    int depth = 0;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_GE(depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
+}
+
+// A document with styles, a spanned and coloured table, an explicit break and a landscape page.
+void writeSample(ReportDocument& vp) {
+    vp.setHeaderText("|Group :  a{b}\\c \xC3\xBC|Page %d");
+    vp.setFooterText("|*** disclaimer ***|");
+    vp.setFontBold(true);
+    vp.setFontSize(14);
+    vp.AddParagraph("Diet Summary a{b}\\c \xC3\xBC");
+    vp.setFontBold(false);
+    vp.setFontSize(10);
+    vp.setFontItalic(true);
+    vp.AddParagraph("\r\nitalic line");
+    vp.setFontItalic(false);
+    vp.StartTable();
+    vp.setTableBorder(7);
+    vp.TableCell(CellCols) = 3;
+    vp.TableCell(CellRows) = 3;
+    vp.TableCell(CellText, 1, 1) = "Nutrient Balance";
+    vp.TableCell(CellColSpan, 1, 1) = 3;
+    vp.TableCell(CellText, 2, 1) = "Feed";
+    vp.TableCell(CellRowSpan, 2, 1) = 2;
+    vp.TableCell(CellText, 2, 2) = "ME";
+    vp.TableCell(CellText, 2, 3) = "MP";
+    vp.TableCell(CellText, 3, 2) = 1.5f;
+    vp.TableCell(CellText, 3, 3) = "-2.25";
+    vp.TableCell(CellForeColor, 3, 3) = 255;
+    vp.TableCell(CellAlign, 1, 1, 3, 3) = 7;
+    vp.TableCell(CellColWidth) = "1.5in";
+    vp.EndTable();
+    vp.NewPage();
+    vp.AddParagraph("second page");
+    vp.setOrientation(1);
+    vp.NewPage();
+    vp.AddParagraph("landscape page");
+}
+
+TEST(RtfStructure, TablesBreaksSectionsAndHeaders) {
+    Doc d;
+    writeSample(d.vp);
+    d.vp.EndDocument();
+    const std::string rtf = d.vp.toRtf();
+    for (const char* piece : {"{\\rtf1\\ansi\\ansicpg1252", "{\\fonttbl{\\f0", "{\\colortbl;\\red255\\green0\\blue0;}",
+                              "\\f0\\fs28\\b Diet Summary", "\\i \\line italic line\\par", "\\trowd", "\\clmgf",
+                              "\\clmrg", "\\clvmgf", "\\clvmrg", "\\cellx2160", "\\cellx4320", "\\cellx6480",
+                              "\\qc", "\\cf1 -2.25\\cell", " 1.5\\cell", "\\row", "\\clbrdrt\\brdrs",
+                              "\\pard\\plain\\pagebb\\f0\\fs20 second page\\par",
+                              "\\sect\\sectd\\sbkpage\\lndscpsxn\\pgwsxn15840\\pghsxn12240",
+                              "{\\header", "{\\footer", "{\\field{\\*\\fldinst PAGE }",
+                              "\\tab *** disclaimer ***\\tab"})
+        EXPECT_NE(rtf.find(piece), std::string::npos) << piece;
+    // The landscape section repeats the header and footer.
+    size_t headers = 0;
+    for (size_t at = rtf.find("{\\header"); at != std::string::npos; at = rtf.find("{\\header", at + 1)) ++headers;
+    EXPECT_EQ(headers, 2u);
+    // Only ASCII in the file: everything else is escaped.
+    for (unsigned char c : rtf) EXPECT_LT(c, 0x80);
+}
+
+TEST(RtfStructure, SectionStartsWhereTheHeaderChanges) {
+    Doc d;
+    d.vp.setHeaderText("|Group A|");
+    d.vp.AddParagraph("a");
+    d.vp.NewPage();
+    d.vp.setHeaderText("|Group B|");
+    d.vp.AddParagraph("b");
+    d.vp.EndDocument();
+    const std::string rtf = d.vp.toRtf();
+    const size_t a = rtf.find("Group A"), sect = rtf.find("\\sect\\sectd"), b = rtf.find("Group B");
+    ASSERT_NE(sect, std::string::npos);
+    EXPECT_LT(a, sect);
+    EXPECT_LT(sect, b);
+    EXPECT_LT(b, rtf.find(" b\\par"));
+}
+
+TEST(RtfStructure, BorderEightIsAFrame) {
+    Doc d;
+    d.vp.setTableBorder(8);
+    d.vp.AddTable("^+1in|^+1in", "A|B", {{"1", "2"}, {"3", "4"}});
+    d.vp.setTableBorder(0);
+    d.vp.AddTable("^+1in", "", {{"plain"}});
+    d.vp.EndDocument();
+    const std::string rtf = d.vp.toRtf();
+    EXPECT_NE(rtf.find("\\clbrdrt\\brdrs\\brdrw30"), std::string::npos);
+    const size_t plain = rtf.find("plain\\cell");
+    const size_t rowStart = rtf.rfind("\\trowd", plain);
+    EXPECT_EQ(rtf.substr(rowStart, plain - rowStart).find("\\clbrdr"), std::string::npos);
+}
+
+TEST(RtfStructure, NoDocumentNoRtf) {
+    Doc d(false);
+    EXPECT_THROW(d.vp.toRtf(), DocumentError);
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ::pclose(p);
+    return out;
+}
+
+TEST(RtfReadBack, UnrtfShowsTheTextsInOrder) {
+    if (::system("command -v unrtf >/dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed";
+    TempDir dir;
+    const fs::path file = dir.path() / "report.rtf";
+    Doc d;
+    writeSample(d.vp);
+    d.vp.setExportFileName(file.string());
+    d.vp.setExportFormat(4);
+    d.vp.EndDocument();
+    ASSERT_TRUE(fs::exists(file));
+    // unrtf writes the document's code page bytes.
+    const std::string text = vesk::basic::windows1252ToUtf8(run("unrtf --text '" + file.string() + "' 2>/dev/null"));
+    size_t at = 0;
+    for (const char* piece : {"Diet Summary a{b}\\c \xC3\xBC", "italic line", "Nutrient Balance", "Feed", "ME", "MP",
+                              "1.5", "-2.25", "second page", "landscape page"}) {
+        const size_t found = text.find(piece, at);
+        EXPECT_NE(found, std::string::npos) << piece << "\n" << text;
+        if (found != std::string::npos) at = found;
+    }
+}
+
+TEST(RtfExport, WrittenAtEndDocumentWhenANameIsSet) {
+    TempDir dir;
+    const fs::path file = dir.path() / "out.rtf";
+    Doc d;
+    d.vp.setExportFileName(file.string());
+    d.vp.AddParagraph("exported");
+    d.vp.EndDocument();
+    EXPECT_EQ(readFile(file), d.vp.toRtf());
+
+    Doc none;
+    none.vp.AddParagraph("not exported");
+    none.vp.EndDocument();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    Doc other;
+    other.vp.setExportFileName((dir.path() / "x.doc").string());
+    other.vp.setExportFormat(3);
+    EXPECT_THROW(other.vp.EndDocument(), DocumentError);
+    EXPECT_FALSE(fs::exists(dir.path() / "x.doc"));
+}
+
+TEST(RtfExport, FailureLeavesTheOldFileAndNoPartialFile) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        fs::path target;
+        std::function<bool()> prepare;  // false: the case cannot be shown here
+    };
+    // A name so long that no temporary name beside it fits the file system's limit.
+    const fs::path longName = dir.path() / (std::string(240, 'r') + ".rtf");
+    const fs::path locked = dir.path() / "locked";
+    const fs::path fileAsFolder = dir.path() / "plain";
+    const Case cases[] = {
+        {"no room for the temporary file", longName,
+         [&] {
+             std::ofstream(longName) << "old report";
+             return true;
+         }},
+        {"folder without write permission", locked / "report.rtf",
+         [&] {
+             fs::create_directories(locked);
+             std::ofstream(locked / "report.rtf") << "old report";
+             fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+             // The superuser writes anyway: then this case shows nothing.
+             const bool writable = ::access(locked.c_str(), W_OK) == 0;
+             return !writable;
+         }},
+        {"folder is a file", fileAsFolder / "report.rtf",
+         [&] {
+             std::ofstream(fileAsFolder) << "old report";
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        if (!c.prepare()) continue;
+        const fs::path folder = c.target.parent_path();
+        const auto before = fs::is_directory(folder)
+                                ? std::distance(fs::directory_iterator(folder), fs::directory_iterator())
+                                : 0;
+        Doc d;
+        d.vp.setExportFileName(c.target.string());
+        d.vp.AddParagraph("new report");
+        try {
+            d.vp.EndDocument();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DocumentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.target.string()), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(e.number(), 0);
+        }
+        if (fs::is_directory(folder)) {
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before) << c.name;
+            EXPECT_EQ(readFile(c.target), "old report") << c.name;
+        } else {
+            EXPECT_EQ(readFile(folder), "old report") << c.name;
+        }
+        // The document itself is complete: the preview can still show it.
+        EXPECT_TRUE(d.vp.finished());
+    }
+}
+
+TEST(RtfExport, DirectWriteReplacesTheOldFile) {
+    TempDir dir;
+    const fs::path file = dir.path() / "direct.rtf";
+    std::ofstream(file) << "old";
+    Doc d;
+    d.vp.AddParagraph("direct");
+    d.vp.writeRtf(file.string());  // also while the document is being built
+    EXPECT_EQ(readFile(file), d.vp.toRtf());
+    EXPECT_NE(readFile(file).find("direct\\par"), std::string::npos);
+}
+
+}  // namespace
