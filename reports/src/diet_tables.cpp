@@ -22,7 +22,9 @@ namespace {
 using document::ReportDocument;
 using enum document::CellSetting;
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<size_t>(n), ' ');
+}
 
 struct MassUnits {
     float factor;
@@ -192,11 +194,11 @@ struct Line {
 };
 
 struct ConcentrationTexts {
-    std::string rationDM, apparentTDN, trueTDN, ME, NEm, netEnergyGainOrLactation, CP, solubleProtein, DIP, NDF,
-        peNDF, peNDFBalance, forage, NFC, Ca, P, DCAB1, DCAB2, ligninDM, ligninNDF, forageNDFIntake, starch,
-        sugar, lactic, acetic, propionic, butyric, isoButyric, mpFromBact, mpFromUndeg, mpBactShare,
-        mpUndegShare, metShare, lysShare, peptideBal, peptideBalShare, ruminalNBal, ruminalNBalShare, fcReduction,
-        ruminalPH, excessN, PUN, ureaCost, feedCost;
+    std::string rationDM, apparentTDN, trueTDN, ME, NEm, netEnergyGainOrLactation, CP, solubleProtein, DIP,
+        NDF, peNDF, peNDFBalance, forage, NFC, Ca, P, DCAB1, DCAB2, ligninDM, ligninNDF, forageNDFIntake,
+        starch, sugar, lactic, acetic, propionic, butyric, isoButyric, mpFromBact, mpFromUndeg, mpBactShare,
+        mpUndegShare, metShare, lysShare, peptideBal, peptideBalShare, ruminalNBal, ruminalNBalShare,
+        fcReduction, ruminalPH, excessN, PUN, ureaCost, feedCost;
 };
 
 bool showsGainEnergy(const AnimalGroupClass& group) {
@@ -215,9 +217,13 @@ std::string valueText(const ReportContext& ctx, float value, std::string_view fo
     return valueText(ctx, std::optional<float>(value), format, unit);
 }
 
-std::optional<float> percentOf(double part, double whole) { return Quotient(part * 100.0, whole); }
+std::optional<float> percentOf(double part, double whole) {
+    return Quotient(part * 100.0, whole);
+}
 
-float times(float value, double factor) { return static_cast<float>(static_cast<double>(value) * factor); }
+float times(float value, double factor) {
+    return static_cast<float>(static_cast<double>(value) * factor);
+}
 
 // The as-fed weight of the whole ration: every feed's entry over its dry-matter share. A feed
 // not fed weighs nothing whatever its dry matter; a fed feed without dry matter leaves the
@@ -236,7 +242,8 @@ std::optional<float> asFedTotal(const ReportContext& ctx, const AnimalGroupClass
     return total;
 }
 
-ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const AnimalGroupClass& g, bool onePage) {
+ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const AnimalGroupClass& g,
+                                           bool onePage) {
     const bool metric = ctx.simulation.MetricUnits;
     const bool calories = ctx.simulation.CalorieUnits;
     const bool levelOne = ctx.simulation.LevelOneSolution;
@@ -435,8 +442,8 @@ std::vector<std::string> onePageDietTableSamples() {
     return {blanks(90), blanks(20), blanks(20), blanks(10), blanks(70), blanks(3), blanks(50)};
 }
 
-void PrintDietSummary(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp, bool OnePage,
-                      const std::string& FeedNameSample) {
+void PrintDietSummary(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp,
+                      bool OnePage, const std::string& FeedNameSample) {
     if (OnePage)
         dietSummaryOnePage(ctx, Group, vp);
     else
