@@ -50,6 +50,12 @@ bool isListedFeed(const FeedClass& feed, const AnimalGroupClass& group) {
     return !feed.MixFeed && group.QtyFed.item(feed.FeedName) > 0;
 }
 
+// total + numerator / denominator, the sum held as a Single; nullopt where the quotient is.
+std::optional<float> addQuotient(float total, double numerator, double denominator) {
+    if (!Quotient(numerator, denominator)) return std::nullopt;
+    return static_cast<float>(static_cast<double>(total) + numerator / denominator);
+}
+
 // The sum of the components' own ration entries.
 float mixDryMatter(const MixClass& mix, const AnimalGroupClass& group) {
     float total = 0;
@@ -63,9 +69,9 @@ std::optional<float> mixAsFed(const MixClass& mix, float dryMatter) {
     float total = 0;
     for (const auto& component : mix.MixFeeds) {
         const double share = static_cast<double>(component->MixPercent) * static_cast<double>(dryMatter);
-        const auto asFed = Quotient(share, static_cast<double>(component->DM) / 100.0);
-        if (!asFed) return std::nullopt;
-        total += *asFed;
+        const auto sum = addQuotient(total, share, static_cast<double>(component->DM) / 100.0);
+        if (!sum) return std::nullopt;
+        total = *sum;
     }
     return total;
 }
@@ -232,12 +238,10 @@ std::optional<float> asFedTotal(const ReportContext& ctx, const AnimalGroupClass
     float total = 0;
     for (const auto& feed : ctx.simulation.FeedsCollection) {
         const float qty = group.QtyFed.item(feed->FeedName);
-        const auto asFed = Quotient(static_cast<double>(qty), static_cast<double>(feed->DM) / 100.0);
-        if (!asFed) {
-            if (qty == 0) continue;
-            return std::nullopt;
-        }
-        total += *asFed;
+        if (qty == 0) continue;
+        const auto sum = addQuotient(total, qty, static_cast<double>(feed->DM) / 100.0);
+        if (!sum) return std::nullopt;
+        total = *sum;
     }
     return total;
 }
