@@ -62,8 +62,14 @@ const CaseTables& exponentialTables() {
 struct Piece {
     double c1 = 0, c2 = 0, c3 = 0;
     bool upper = false;
+    // In vertex form the rounded exponent is monotone on each side of the turning point.
+    double q(double t) const {
+        if (c3 == 0) return c1 + t * c2;
+        const double v = -c2 / (2 * c3);
+        return (c1 - c2 * c2 / (4 * c3)) + c3 * ((t - v) * (t - v));
+    }
     double p(double t) const {
-        const double e = std::exp(c1 + t * (c2 + t * c3));
+        const double e = std::exp(q(t));
         return upper ? e : 1 - e;
     }
     // Smallest p over [lo, hi]: p falls as q falls (upper) or rises (lower), so the extreme is at an
