@@ -122,7 +122,7 @@ bool ReportRenderer::CreateDoc(bool Printing, bool ExportFile, const std::string
     } catch (const ReportFailure& f) {
         finished = false;
         // Half a document is never shown, printed or exported.
-        if (vp_.building()) vp_.DiscardDocument();
+        if (vp_.building() || vp_.finished()) vp_.DiscardDocument();
         showFailure(f.number, f.description, f.objectName, f.procedureName);
     }
     if (ExportFile) vp_.setExportFileName("");
