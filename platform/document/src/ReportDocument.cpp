@@ -693,8 +693,25 @@ struct ReportDocument::Impl {
 
     std::string rtf() const {
         if (pages.empty()) throw DocumentError("there is no document to export");
-        const FinishedDocument d = finishedDocument();
-        return detail::buildRtf(journal, d.pages, pageTexts(), headerFont, docName);
+        // The writer needs each page's paper and margins, not its drawn items.
+        std::vector<FinishedPage> geometry;
+        geometry.reserve(pages.size());
+        for (const FinishedPage& p : pages) {
+            FinishedPage g;
+            g.number = p.number;
+            g.width = p.width;
+            g.height = p.height;
+            g.orientation = p.orientation;
+            g.marginLeft = p.marginLeft;
+            g.marginRight = p.marginRight;
+            g.marginTop = p.marginTop;
+            g.marginBottom = p.marginBottom;
+            g.marginHeader = p.marginHeader;
+            g.marginFooter = p.marginFooter;
+            geometry.push_back(std::move(g));
+        }
+        if (state == State::Building) stampPage(geometry.back());
+        return detail::buildRtf(journal, geometry, pageTexts(), headerFont, docName);
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <map>
-#include <sstream>
 
 #include "TextUtil.h"
 #include "basic/Encoding.h"
@@ -12,6 +11,31 @@ namespace vesk::document::detail {
 namespace {
 
 long twips(double v) { return std::lround(v); }
+
+// Appends to one growing string; a report's RTF runs to megabytes.
+struct Out {
+    std::string s;
+    Out& operator<<(const std::string& v) {
+        s += v;
+        return *this;
+    }
+    Out& operator<<(const char* v) {
+        s += v;
+        return *this;
+    }
+    Out& operator<<(char c) {
+        s += c;
+        return *this;
+    }
+    Out& operator<<(long v) {
+        s += std::to_string(v);
+        return *this;
+    }
+    Out& operator<<(int v) {
+        s += std::to_string(v);
+        return *this;
+    }
+};
 
 class FontTable {
 public:
@@ -124,9 +148,7 @@ std::string borderCodes(const char* side, double width) {
     return std::string("\\clbrdr") + side + "\\brdrs\\brdrw" + std::to_string(twips(width));
 }
 
-std::string tableRtf(const JournalTable& t, FontTable& fonts, ColourTable& colours, double leftMargin) {
-    (void)leftMargin;
-    std::ostringstream os;
+void tableRtf(Out& os, const JournalTable& t, FontTable& fonts, ColourTable& colours) {
     // Which visible cell covers each covered one.
     std::vector<std::vector<std::pair<int, int>>> owner(t.rows, std::vector<std::pair<int, int>>(t.cols, {-1, -1}));
     for (int r = 0; r < t.rows; ++r)
@@ -177,7 +199,6 @@ std::string tableRtf(const JournalTable& t, FontTable& fonts, ColourTable& colou
         }
         os << "\\row\n";
     }
-    return os.str();
 }
 
 std::string utf8Of(uint32_t cp) {
@@ -241,7 +262,8 @@ std::string buildRtf(const Journal& journal, const std::vector<FinishedPage>& pa
     FontTable fonts;
     ColourTable colours;
     fonts.index(headerFont.name);
-    std::ostringstream body;
+    Out body;
+    body.s.reserve(1 << 16);
 
     auto section = [&](size_t pageIndex) {
         const FinishedPage& p = pages.at(pageIndex);
@@ -286,7 +308,7 @@ std::string buildRtf(const Journal& journal, const std::vector<FinishedPage>& pa
                 if (t.rows == 0 || t.cols == 0) break;
                 if (pendingBreak) body << "\\pard\\plain\\fs2\\page\\par\n";
                 pendingBreak = false;
-                body << tableRtf(t, fonts, colours, pages.front().marginLeft);
+                tableRtf(body, t, fonts, colours);
                 body << "\\pard\\plain\n";
                 break;
             }
@@ -295,15 +317,16 @@ std::string buildRtf(const Journal& journal, const std::vector<FinishedPage>& pa
     if (pendingBreak) body << "\\pard\\plain\\fs2\\page\\par\n";
 
     const FinishedPage& first = pages.front();
-    std::ostringstream out;
+    Out out;
+    out.s.reserve(body.s.size() + 4096);
     out << "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n" << fonts.rtf() << "\n" << colours.rtf() << "\n";
     out << "{\\info{\\title " << rtfEscape(title) << "}}\n";
     out << "\\paperw" << twips(first.width) << "\\paperh" << twips(first.height)
         << (first.orientation == 1 ? "\\landscape" : "") << "\\margl" << twips(first.marginLeft)
         << "\\margr" << twips(first.marginRight) << "\\margt" << twips(first.marginTop) << "\\margb"
         << twips(first.marginBottom) << "\n";
-    out << body.str() << "}\n";
-    return out.str();
+    out << body.s << "}\n";
+    return std::move(out.s);
 }
 
 }  // namespace vesk::document::detail
