@@ -115,6 +115,10 @@ std::optional<float> shareOfMP(const AnimalGroupClass& g, int aminoAcid) {
     return static_cast<float>(share);
 }
 
+std::string shareText(std::optional<float> share, const ProgramSettings& settings) {
+    return share ? General::FormatValue(*share, "0.00", settings) + " %" : "N/A";
+}
+
 }  // namespace
 
 void SummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
@@ -180,13 +184,13 @@ void PrintAminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& Group, Rep
     vp.TableCell(CellText, 2, 3) = "Required";
 
     vp.TableCell(CellText, 3, 1) = "Methionine";
-    vp.TableCell(CellText, 3, 2) = FormatOrNA(met, "0.00", ctx.settings) + " %";
+    vp.TableCell(CellText, 3, 2) = shareText(met, ctx.settings);
     vp.TableCell(CellText, 3, 3) = "2.50 %";
     vp.TableCell(CellText, 3, 4) = "2.40 %";
     vp.TableCell(CellText, 3, 5) = "> 2.10 %";
 
     vp.TableCell(CellText, 4, 1) = "Lysine";
-    vp.TableCell(CellText, 4, 2) = FormatOrNA(lys, "0.00", ctx.settings) + " %";
+    vp.TableCell(CellText, 4, 2) = shareText(lys, ctx.settings);
     vp.TableCell(CellText, 4, 3) = "7.30 %";
     vp.TableCell(CellText, 4, 4) = "7.20 %";
     vp.TableCell(CellText, 4, 5) = "> 7.00 %";
