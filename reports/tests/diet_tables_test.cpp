@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../../model/tests/EngineFixtures.h"
+#include "ReportFixtures.h"
 #include "document/ReportDocument.h"
 #include "reports/DietTables.h"
 #include "reports/Report.h"
@@ -43,57 +43,60 @@ struct UnitCase {
 const std::vector<UnitCase> kAllUnits = {{true, true, false},   {false, true, false}, {true, false, false},
                                          {false, false, false}, {true, true, true},   {false, false, true}};
 
-// A simulation with settings, engine, a document on fixed metrics and a report context.
+// The shared report world, in a 10-point body font, with helpers for hand-made feeds and mixes.
 struct DietWorld {
-    testing::EngineWorld w;
-    std::shared_ptr<FixedMetrics> metrics = std::make_shared<FixedMetrics>();
-    ReportDocument vp{metrics};
-    ReportContext ctx{w.sim, w.settings};
+    testing::ReportWorld rw;
+    Simulation& sim = rw.sim;
+    ReportDocument& vp = rw.vp;
+    ReportContext& ctx = rw.ctx;
 
     DietWorld() {
-        w.settings.BodyFontName = "Arial";
-        w.settings.BodyFontSize = 10;
-        units({true, true, false});
+        rw.settings.BodyFontName = "Arial";
+        rw.settings.BodyFontSize = 10;
     }
     void units(const UnitCase& u) {
-        w.sim.MetricUnits = u.metric;
-        w.sim.CalorieUnits = u.calories;
-        w.settings.EuropeSettings = u.comma ? 1 : 0;
+        rw.setMetric(u.metric);
+        rw.setCalories(u.calories);
+        rw.setDecimalComma(u.comma);
     }
-    // A fresh document in the body font, as the sections find it.
+    // A fresh document, as a report has it before its sections.
     void start(bool levelOne) {
-        w.sim.LevelOneSolution = levelOne;
-        ctx.EnergyFormat = w.sim.CalorieUnits ? "0.00" : "0.0";
+        sim.LevelOneSolution = levelOne;
         if (vp.building()) vp.DiscardDocument();
-        vp.setFontName(w.settings.BodyFontName);
-        vp.setFontSize(w.settings.BodyFontSize);
-        vp.setFontBold(false);
-        vp.StartDocument();
+        Report::SetUpDoc(ctx, vp);
     }
-    const Journal& journal() const { return vp.journal(); }
+    std::string run(const std::string& group, bool levelOne) { return rw.run(group, levelOne); }
+    const Journal& journal() const { return rw.vp.journal(); }
     const JournalTable& table(size_t k) const { return journal().tables().at(k); }
 
+    // Only the feeds a test makes itself.
+    void withoutFeeds() {
+        while (!sim.FeedsCollection.empty()) sim.removeFeed(sim.FeedsCollection.item(1)->FeedName);
+    }
+    // The first hand-made feed replaces the world's feeds, so a test sees only its own.
     FeedClass& addFeed(const std::string& name, float dm, bool mixFeed = false, float mixPercent = 0) {
+        if (!handMadeFeeds_) withoutFeeds();
+        handMadeFeeds_ = true;
         auto f = std::make_shared<FeedClass>();
         f->FeedName = name;
         f->DM = dm;
         f->MixFeed = mixFeed;
         f->MixPercent = mixPercent;
-        w.sim.addFeed(f);
+        sim.addFeed(f);
         return *f;
     }
     void addMix(const std::string& name, const std::vector<std::string>& components) {
         auto m = std::make_shared<MixClass>();
         m->MixName = name;
-        for (const auto& c : components) m->MixFeeds.add(w.sim.FeedsCollection.item(c), c);
+        for (const auto& c : components) m->MixFeeds.add(sim.FeedsCollection.item(c), c);
         m->NumMixFds = static_cast<int16_t>(components.size());
-        w.sim.MixesCollection.add(m, name);
+        sim.MixesCollection.add(m, name);
     }
     AnimalGroupClass& handGroup(const std::string& name = "Hand") {
         auto g = std::make_shared<AnimalGroupClass>();
         g->Name = name;
-        w.sim.AnimalGroupsCollection.add(g, name);
-        w.sim.alignRation(*g);
+        sim.AnimalGroupsCollection.add(g, name);
+        sim.alignRation(*g);
         return *g;
     }
     void closeOnePageTable() {
@@ -103,6 +106,9 @@ struct DietWorld {
             vp.TableCell(CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
         vp.EndTable();
     }
+
+private:
+    bool handMadeFeeds_ = false;
 };
 
 // ---- reading numbers back ----
@@ -571,23 +577,31 @@ struct ModelGroup {
     AnimalGroupClass& (*make)(DietWorld&);
 };
 
-// The default group as a new simulation has it, fed its default feed.
+// The default simulation's group, fed its default feed.
 AnimalGroupClass& defaultGroup(DietWorld& d) {
-    auto g = General::DefaultAnimalGroup(d.w.sim);
-    d.w.sim.AnimalGroupsCollection.add(g, g->Name);
-    General::DefaultFeed(d.w.sim);
-    g->QtyFed.item(General::kDefaultFeedName) = 20;
-    return *g;
+    auto& g = d.rw.group(General::kDefaultGroupName);
+    testing::ReportWorld::feed(g, {{General::kDefaultFeedName, 20}});
+    return g;
 }
 
 AnimalGroupClass& dairyCow(DietWorld& d) {
-    return testing::addDairyCowOnTenFeeds(d.w);
+    auto& g = d.rw.addGroup("Cow", "Lactating Dairy Cow", false);
+    testing::ReportWorld::feed(g, {{"Corn Silage", 8},
+                                   {"Alfalfa Haylage", 4},
+                                   {"Grass Hay", 1.5f},
+                                   {"Ground Corn", 5},
+                                   {"Soybean Meal 48", 2.2f},
+                                   {"Whole Cottonseed", 1.5f},
+                                   {"Distillers Grains", 1},
+                                   {"Beet Pulp", 0.8f},
+                                   {"Limestone", 0.15f},
+                                   {"Mineral Premix", 0.1f}});
+    return g;
 }
 
 AnimalGroupClass& beefSteer(DietWorld& d) {
-    d.w.useFeeds();
-    auto& g = d.w.addGroup("Steers", "Growing/Finishing");
-    testing::EngineWorld::feed(g, {{"Corn Silage", 2.5f},
+    auto& g = d.rw.addGroup("Steers", "Growing/Finishing", false);
+    testing::ReportWorld::feed(g, {{"Corn Silage", 2.5f},
                                    {"Grass Hay", 0.8f},
                                    {"Ground Corn", 5.2f},
                                    {"Soybean Meal 48", 0.6f},
@@ -604,14 +618,14 @@ TEST(DietConcentrations, SummaryLayoutAfterModelRunsInEveryUnit) {
         for (bool levelOne : {false, true}) {
             DietWorld d;
             AnimalGroupClass& g = mg.make(d);
-            ASSERT_EQ(d.w.run(g.Name, levelOne), "OK") << mg.name;
+            ASSERT_EQ(d.run(g.Name, levelOne), "OK") << mg.name;
             for (const UnitCase& u : kAllUnits) {
                 SCOPED_TRACE(std::string(mg.name) + (levelOne ? " L1 " : " L2 ") + u.name());
                 d.units(u);
                 d.start(levelOne);
                 Report::PrintDietConcentrations(d.ctx, g, d.vp, false);
                 ASSERT_EQ(d.journal().tables().size(), 1u);
-                checkSummaryTable(d.table(0), d.w.sim, g, u.comma);
+                checkSummaryTable(d.table(0), d.sim, g, u.comma);
             }
         }
     }
@@ -622,7 +636,7 @@ TEST(DietConcentrations, OnePageParametersAfterModelRunsInEveryUnit) {
         for (bool levelOne : {false, true}) {
             DietWorld d;
             AnimalGroupClass& g = mg.make(d);
-            ASSERT_EQ(d.w.run(g.Name, levelOne), "OK") << mg.name;
+            ASSERT_EQ(d.run(g.Name, levelOne), "OK") << mg.name;
             for (const UnitCase& u : kAllUnits) {
                 SCOPED_TRACE(std::string(mg.name) + (levelOne ? " L1 " : " L2 ") + u.name());
                 d.units(u);
@@ -632,7 +646,7 @@ TEST(DietConcentrations, OnePageParametersAfterModelRunsInEveryUnit) {
                 d.closeOnePageTable();
                 ASSERT_EQ(d.journal().tables().size(), 1u);
                 const JournalTable& t = d.table(0);
-                checkOnePageColumn(t, d.w.sim, g, u.comma);
+                checkOnePageColumn(t, d.sim, g, u.comma);
                 // The diet summary keeps columns 1 to 3; the spacers stay empty.
                 EXPECT_EQ(t.cell(1, 1).text, "Diet Summary");
                 for (int row = 1; row <= t.rows; ++row) {
@@ -648,7 +662,7 @@ TEST(DietConcentrations, RumenColumnLengthByLevel) {
     DietWorld d;
     AnimalGroupClass& g = dairyCow(d);
     for (bool levelOne : {true, false}) {
-        ASSERT_EQ(d.w.run(g.Name, levelOne), "OK");
+        ASSERT_EQ(d.run(g.Name, levelOne), "OK");
         d.start(levelOne);
         Report::PrintDietConcentrations(d.ctx, g, d.vp, false);
         const JournalTable& t = d.table(0);
@@ -795,7 +809,7 @@ TEST(DietConcentrations, ZeroDivisorsShowNotAvailable) {
          {5, 7, 8}},
         {"a fed feed without dry matter",
          [](AnimalGroupClass& g, DietWorld& d) {
-             d.w.sim.FeedsCollection.item("Silage")->DM = 0;
+             d.sim.FeedsCollection.item("Silage")->DM = 0;
              (void)g;
          },
          {{3, 1}},
@@ -842,9 +856,9 @@ TEST(DietConcentrations, UnfedFeedWithoutDryMatterDoesNotSpoilTheRationDryMatter
 TEST(DietConcentrations, OnePageTdnAtLevelOneIsThisRunsDietTdn) {
     DietWorld d;
     AnimalGroupClass& g = dairyCow(d);
-    ASSERT_EQ(d.w.run(g.Name, false), "OK");
+    ASSERT_EQ(d.run(g.Name, false), "OK");
     const float staleTrue = g.TotalTrueTDN;
-    ASSERT_EQ(d.w.run(g.Name, true), "OK");
+    ASSERT_EQ(d.run(g.Name, true), "OK");
     ASSERT_EQ(g.TotalTrueTDN, staleTrue);  // a Level One run leaves it alone
     d.start(true);
     Report::PrintDietSummary(d.ctx, g, d.vp, true, "");
