@@ -44,7 +44,7 @@ void Orvel::Rank_Pearson(const Array<double>& x, const Array<double>& y, const i
     auto set = [&fl](double& target, auto&& expr) { fl.statement([&] { detail::store(target, expr()); }); };
     auto run = [&fl](auto&& body) { fl.statement(body); };
     const int32_t count = n;
-    double ax = 0, ay = 0, sxx = 0, syy = 0, sxy = 0, xt = 0, yt = 0, df = 0;
+    double ax = 0, ay = 0, sxx = 0, syy = 0, sxy = 0, df = 0;
 
     for (int32_t j = 1; j <= count; ++j) {
         set(ax, [&] { return F(ax) + F(x(j)); });
@@ -52,12 +52,17 @@ void Orvel::Rank_Pearson(const Array<double>& x, const Array<double>& y, const i
     }
     set(ax, [&] { return F(ax) / F(count); });
     set(ay, [&] { return F(ay) / F(count); });
+    // Each sum reads its elements itself, so a missing element drops out of it alone.
     for (int32_t j = 1; j <= count; ++j) {
-        set(xt, [&] { return F(x(j)) - F(ax); });
-        set(yt, [&] { return F(y(j)) - F(ay); });
-        set(sxx, [&] { return F(sxx) + F(xt) * F(xt); });
-        set(syy, [&] { return F(syy) + F(yt) * F(yt); });
-        set(sxy, [&] { return F(sxy) + F(xt) * F(yt); });
+        set(sxx, [&] {
+            const Fp dx = F(x(j)) - F(ax);
+            return F(sxx) + dx * dx;
+        });
+        set(syy, [&] {
+            const Fp dy = F(y(j)) - F(ay);
+            return F(syy) + dy * dy;
+        });
+        set(sxy, [&] { return F(sxy) + (F(x(j)) - F(ax)) * (F(y(j)) - F(ay)); });
     }
     set(r, [&] { return F(sxy) / detail::fpSqrt(F(sxx) * F(syy)); });
     set(z, [&] { return 0.5 * detail::fpLog(((1 + F(r)) + kTiny) / ((1 - F(r)) + kTiny)); });

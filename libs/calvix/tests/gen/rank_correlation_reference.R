@@ -25,11 +25,11 @@ for (k in seq_along(sets)) {
 }
 
 tiesum <- function(v) { t <- table(v); sum(t^3 - t) }
-L <- c(L, "[pearson] dataset n r t p")
+L <- c(L, "[pearson] dataset n r t p adjusted_r2 (lm)")
 for (k in 1:3) {
   x <- sets[[k]][, 1]; y <- sets[[k]][, 2]
   ct <- cor.test(x, y, method = "pearson")
-  row(k, length(x), cor(x, y), ct$statistic, ct$p.value)
+  row(k, length(x), cor(x, y), ct$statistic, ct$p.value, summary(lm(y ~ x))$adj.r.squared)
 }
 L <- c(L, "[pearson_large] n r p (t test) p (Fisher z normal approximation)")
 for (n in c(499, 500, 520)) {
