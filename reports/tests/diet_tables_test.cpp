@@ -163,8 +163,8 @@ std::string fixed(double v, int decimals, bool comma) {
 
 // ---- the diet summary ----
 
-// Feeds: one listed, one not fed, one below zero, a mix of two fed components, a mix fed nothing,
-// a component that belongs to no mix.
+// Feeds: one listed, one not fed, one below zero, a mix of two fed components, a mix fed below
+// zero, a component that belongs to no mix.
 struct SummaryRation {
     DietWorld d;
     AnimalGroupClass* g = nullptr;
@@ -189,6 +189,8 @@ struct SummaryRation {
             g->QtyFed.item("Dry Pellet") = 2;
         }
         g->QtyFed.item("Orphan") = 1;
+        // A mix whose entries add up to less than nothing is not fed either.
+        g->QtyFed.item("Spare Part") = -0.5f;
     }
 };
 
@@ -881,6 +883,26 @@ TEST(DietConcentrations, SummaryTableStartsANewPageWhenTwentyLinesDoNotFit) {
         EXPECT_EQ(t.page, nearBottom ? 2 : 1);
         EXPECT_EQ(t.startY, nearBottom ? d.vp.MarginTop() : y);
         EXPECT_EQ(d.vp.FontSize(), 10);
+    }
+}
+
+TEST(DietConcentrations, GroupNeverRunRaisesBeforeWritingAnything) {
+    // The texts are built before the first cell: a record without results leaves the
+    // document as it was for the report's own error handling.
+    for (bool onePage : {false, true}) {
+        SCOPED_TRACE(onePage);
+        DietWorld d;
+        auto& g = d.rw.addGroup("Unrun");
+        d.start(false);
+        const double y = d.vp.CurrentY();
+        if (onePage) {
+            EXPECT_THROW(Report::PrintDietConcentrations(d.ctx, g, d.vp, true), basic::VbError);
+        } else {
+            EXPECT_THROW(Report::PrintDietConcentrations(d.ctx, g, d.vp, false), basic::VbError);
+        }
+        EXPECT_TRUE(d.journal().entries().empty());
+        EXPECT_EQ(d.vp.CurrentY(), y);
+        EXPECT_EQ(d.vp.PageCount(), 1);
     }
 }
 
