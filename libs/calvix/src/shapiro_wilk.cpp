@@ -44,7 +44,8 @@ double Orvel::STAT_Poly(const Array<double>& c, const int32_t& NOrd, const doubl
 }
 
 void Orvel::STAT_ShapiroWilk(bool& INIT, const Array<double>& data1, const int32_t& n, const int32_t& n1,
-                             const int32_t& n2, Array<double>& a, double& SW, double& ProbSW, int32_t& iFault) {
+                             const int32_t& n2, Array<double>& a, double& SW, double& ProbSW,
+                             int32_t& iFault) {
     const Tables& T = tables();
     const int64_t nn = n;
 
@@ -86,8 +87,8 @@ void Orvel::STAT_ShapiroWilk(bool& INIT, const Array<double>& data1, const int32
             if (nn > 5) {
                 i1 = 3;
                 const double a2 = -a(2) / ssumm2 + STAT_Poly(T.C2, 6, rsn);
-                fac = detail::fsqrt(detail::fdiv(summ2 - 2 * a(1) * a(1) - 2 * a(2) * a(2),
-                                                 1 - 2 * a1 * a1 - 2 * a2 * a2));
+                fac = detail::fsqrt(
+                    detail::fdiv(summ2 - 2 * a(1) * a(1) - 2 * a(2) * a(2), 1 - 2 * a1 * a1 - 2 * a2 * a2));
                 a(1) = a1;
                 a(2) = a2;
             } else {

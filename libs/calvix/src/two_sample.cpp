@@ -29,7 +29,9 @@ std::vector<double> sortedCopy(const Array<double>& data, int64_t n) {
     return v;
 }
 
-bool isProbability(double p) { return p >= 0.0 && p <= 1.0; }
+bool isProbability(double p) {
+    return p >= 0.0 && p <= 1.0;
+}
 
 // Largest distance between the empirical and the hypothesised distribution functions, given the
 // hypothesised probabilities of the ascending observations.

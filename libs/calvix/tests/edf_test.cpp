@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "reference_fixture.h"
 #include "calvix/Orvel.h"
+#include "reference_fixture.h"
 
 using namespace calvix;
 
 namespace {
 
-Array<double> arr(const std::vector<double>& v) { return Array<double>::fromVector(1, v); }
+Array<double> arr(const std::vector<double>& v) {
+    return Array<double>::fromVector(1, v);
+}
 
 template <class F>
 int32_t faultOf(F&& f) {
@@ -29,8 +31,8 @@ int32_t faultOf(F&& f) {
 constexpr double kUntouched = -99;
 
 struct Out {
-    double xbar = kUntouched, S2 = kUntouched, D = kUntouched, V = kUntouched, W2 = kUntouched, W2P = kUntouched,
-           U2 = kUntouched, U2P = kUntouched, a2 = kUntouched, A2P = kUntouched;
+    double xbar = kUntouched, S2 = kUntouched, D = kUntouched, V = kUntouched, W2 = kUntouched,
+           W2P = kUntouched, U2 = kUntouched, U2P = kUntouched, a2 = kUntouched, A2P = kUntouched;
     int16_t fault = -1;
     Array<double> z;
 };
@@ -42,8 +44,8 @@ struct Edf : ::testing::Test {
         if (n < 0) n = static_cast<int32_t>(w.size());
         r.z = Array<double>(1, std::max<int32_t>(n, 1));
         for (int i = 1; i <= std::max<int32_t>(n, 1); ++i) r.z(i) = kUntouched;
-        o.STAT_EDFGOF(arr(w), r.z, n, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P, r.fault, iTest,
-                      adjusted);
+        o.STAT_EDFGOF(arr(w), r.z, n, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P, r.fault,
+                      iTest, adjusted);
         return r;
     }
 };
@@ -56,18 +58,42 @@ struct Curve {
 };
 const std::vector<Curve>& curves() {
     static const std::vector<Curve> c = {
-        {"W2 normal", {0.0275, 0.051, 0.092},
-         {{-13.953, 775.5, -12542.61}, {-5.903, 179.546, -1515.29}, {0.886, -31.62, 10.897}, {1.111, -34.242, 12.832}}},
-        {"U2 normal", {0.0262, 0.048, 0.094},
-         {{-13.642, 766.31, -12432.74}, {-6.3328, 214.57, -2022.28}, {0.851, -32.006, -3.45}, {1.325, -38.918, 16.45}}},
-        {"A2 normal", {0.2, 0.34, 0.6},
-         {{-13.436, 101.14, -223.73}, {-8.318, 42.796, -59.938}, {0.9177, -4.279, -1.38}, {1.2937, -5.709, 0.0186}}},
-        {"W2 exponential", {0.035, 0.074, 0.16},
-         {{-11.334, 459.098, -5652.1}, {-5.779, 132.89, -866.58}, {0.586, -17.87, 7.417}, {0.447, -16.592, 4.849}}},
-        {"U2 exponential", {0.029, 0.062, 0.12},
-         {{-11.703, 542.5, -7574.59}, {-6.3288, 178.1, -1399.49}, {0.8071, -25.166, 8.44}, {0.7663, -24.359, 4.539}}},
-        {"A2 exponential", {0.26, 0.51, 0.95},
-         {{-12.2204, 67.459, -110.3}, {-6.1327, 20.218, -18.663}, {0.9209, -3.353, 0.3}, {0.731, -3.009, 0.15}}},
+        {"W2 normal",
+         {0.0275, 0.051, 0.092},
+         {{-13.953, 775.5, -12542.61},
+          {-5.903, 179.546, -1515.29},
+          {0.886, -31.62, 10.897},
+          {1.111, -34.242, 12.832}}},
+        {"U2 normal",
+         {0.0262, 0.048, 0.094},
+         {{-13.642, 766.31, -12432.74},
+          {-6.3328, 214.57, -2022.28},
+          {0.851, -32.006, -3.45},
+          {1.325, -38.918, 16.45}}},
+        {"A2 normal",
+         {0.2, 0.34, 0.6},
+         {{-13.436, 101.14, -223.73},
+          {-8.318, 42.796, -59.938},
+          {0.9177, -4.279, -1.38},
+          {1.2937, -5.709, 0.0186}}},
+        {"W2 exponential",
+         {0.035, 0.074, 0.16},
+         {{-11.334, 459.098, -5652.1},
+          {-5.779, 132.89, -866.58},
+          {0.586, -17.87, 7.417},
+          {0.447, -16.592, 4.849}}},
+        {"U2 exponential",
+         {0.029, 0.062, 0.12},
+         {{-11.703, 542.5, -7574.59},
+          {-6.3288, 178.1, -1399.49},
+          {0.8071, -25.166, 8.44},
+          {0.7663, -24.359, 4.539}}},
+        {"A2 exponential",
+         {0.26, 0.51, 0.95},
+         {{-12.2204, 67.459, -110.3},
+          {-6.1327, 20.218, -18.663},
+          {0.9209, -3.353, 0.3},
+          {0.731, -3.009, 0.15}}},
     };
     return c;
 }
@@ -121,13 +147,19 @@ TEST_F(Edf, ScrambledOrderGivesTheSameResultsAndKeepsW) {
         const Array<double> w = arr(x), kept = w;
         Out r;
         r.z = Array<double>(1, 12);
-        o.STAT_EDFGOF(w, r.z, 12, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P, r.fault, iTest,
-                      true);
+        o.STAT_EDFGOF(w, r.z, 12, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P, r.fault,
+                      iTest, true);
         EXPECT_EQ(w, kept);
         const Out s = run(sorted, iTest, true);
         EXPECT_EQ(r.fault, 0);
-        for (auto [a, b] : {std::pair{r.D, s.D}, {r.V, s.V}, {r.W2, s.W2}, {r.U2, s.U2}, {r.a2, s.a2},
-                            {r.W2P, s.W2P}, {r.U2P, s.U2P}, {r.A2P, s.A2P}})
+        for (auto [a, b] : {std::pair{r.D, s.D},
+                            {r.V, s.V},
+                            {r.W2, s.W2},
+                            {r.U2, s.U2},
+                            {r.a2, s.a2},
+                            {r.W2P, s.W2P},
+                            {r.U2P, s.U2P},
+                            {r.A2P, s.A2P}})
             EXPECT_EQ(a, b);
     }
 }
@@ -139,11 +171,11 @@ TEST_F(Edf, PValuesAtPublishedPercentagePoints) {
         int curve;
         double t, level;
     } points[] = {
-        {0, 0.091, 0.15}, {0, 0.104, 0.10}, {0, 0.126, 0.05}, {0, 0.148, 0.025}, {0, 0.178, 0.01},
-        {1, 0.085, 0.15}, {1, 0.117, 0.05}, {1, 0.136, 0.025}, {1, 0.164, 0.01},
-        {2, 0.631, 0.10}, {2, 0.752, 0.05}, {2, 0.873, 0.025}, {2, 1.035, 0.01},
-        {3, 0.149, 0.15}, {3, 0.177, 0.10}, {3, 0.224, 0.05}, {3, 0.273, 0.025}, {3, 0.337, 0.01},
-        {5, 0.922, 0.15}, {5, 1.078, 0.10}, {5, 1.341, 0.05}, {5, 1.606, 0.025}, {5, 1.957, 0.01},
+        {0, 0.091, 0.15}, {0, 0.104, 0.10},  {0, 0.126, 0.05},  {0, 0.148, 0.025}, {0, 0.178, 0.01},
+        {1, 0.085, 0.15}, {1, 0.117, 0.05},  {1, 0.136, 0.025}, {1, 0.164, 0.01},  {2, 0.631, 0.10},
+        {2, 0.752, 0.05}, {2, 0.873, 0.025}, {2, 1.035, 0.01},  {3, 0.149, 0.15},  {3, 0.177, 0.10},
+        {3, 0.224, 0.05}, {3, 0.273, 0.025}, {3, 0.337, 0.01},  {5, 0.922, 0.15},  {5, 1.078, 0.10},
+        {5, 1.341, 0.05}, {5, 1.606, 0.025}, {5, 1.957, 0.01},
     };
     for (const auto& pt : points) {
         const Curve& c = curves()[pt.curve];
@@ -264,13 +296,15 @@ TEST_F(Edf, ShortArraysFail) {
     int32_t n = 4;
     const Array<double> w = arr({1, 2, 3});
     EXPECT_EQ(faultOf([&] {
-                  o.STAT_EDFGOF(w, r.z, n, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P, r.fault, 2);
+                  o.STAT_EDFGOF(w, r.z, n, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P,
+                                r.fault, 2);
               }),
               fault::Subscript);
     EXPECT_EQ(r.fault, 3);
     n = 3;
     EXPECT_EQ(faultOf([&] {
-                  o.STAT_EDFGOF(w, r.z, n, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P, r.fault, 2);
+                  o.STAT_EDFGOF(w, r.z, n, r.xbar, r.S2, r.D, r.V, r.W2, r.W2P, r.U2, r.U2P, r.a2, r.A2P,
+                                r.fault, 2);
               }),
               fault::Subscript);
     EXPECT_EQ(r.fault, 5);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "reference_fixture.h"
 #include "calvix/Orvel.h"
+#include "reference_fixture.h"
 
 using namespace calvix;
 
@@ -22,8 +22,12 @@ const std::map<std::string, testdata::Rows>& ref() {
     return d;
 }
 
-Array<double> arr(const std::vector<double>& v) { return Array<double>::fromVector(1, v); }
-int32_t size(const std::vector<double>& v) { return static_cast<int32_t>(v.size()); }
+Array<double> arr(const std::vector<double>& v) {
+    return Array<double>::fromVector(1, v);
+}
+int32_t size(const std::vector<double>& v) {
+    return static_cast<int32_t>(v.size());
+}
 
 template <class F>
 int32_t faultOf(F&& f) {
@@ -64,6 +68,44 @@ TEST_F(RobustScale, QnAndSnMatchRobustbase) {
         SCOPED_TRACE("n " + std::to_string(n));
         EXPECT_NEAR(qn(x), dn(n) * 2.2219 * rows[i + 1][1], 1e-7 * (1 + rows[i + 1][1]));
         EXPECT_NEAR(sn(x), cn(n) * 1.1926 * rows[i + 1][2], 1e-12 * (1 + rows[i + 1][2]));
+    }
+}
+
+// Straight from the definitions, O(n^2): the k-th smallest pairwise distance, and the low median
+// of the high medians of each value's distances.
+double qnRaw(const std::vector<double>& x) {
+    const std::size_t n = x.size();
+    if (n < 2) return 0;
+    std::vector<double> d;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) d.push_back(std::fabs(x[i] - x[j]));
+    std::sort(d.begin(), d.end());
+    const std::size_t h = n / 2 + 1;
+    return d[h * (h - 1) / 2 - 1];
+}
+double snRaw(const std::vector<double>& x) {
+    const std::size_t n = x.size();
+    std::vector<double> rows;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::vector<double> d;
+        for (std::size_t j = 0; j < n; ++j) d.push_back(std::fabs(x[i] - x[j]));
+        std::sort(d.begin(), d.end());
+        rows.push_back(d[n / 2]);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows[(n + 1) / 2 - 1];
+}
+
+TEST_F(RobustScale, FastAlgorithmsAgreeWithTheDefinitions) {
+    std::mt19937 g(29);
+    std::normal_distribution<double> normal(0, 1);
+    for (int n = 1; n <= 90; ++n) {
+        for (int ties = 0; ties < 2; ++ties) {
+            std::vector<double> x(n);
+            for (double& v : x) v = ties ? double(g() % 6) : normal(g);
+            EXPECT_EQ(qn(x), dn(n) * 2.2219 * qnRaw(x)) << n << " ties " << ties;
+            EXPECT_EQ(sn(x), cn(n) * 1.1926 * snRaw(x)) << n << " ties " << ties;
+        }
     }
 }
 
@@ -121,7 +163,9 @@ TEST_F(RobustScale, QnTakesLargeSamples) {
 }
 
 TEST_F(RobustScale, SortGivesAscendingCopy) {
-    for (const std::vector<double>& v : {std::vector<double>{9, 7, 5, 3, 1}, {2, 2, 1, 3, 1, 2, 3, 3}, {4},
+    for (const std::vector<double>& v : {std::vector<double>{9, 7, 5, 3, 1},
+                                         {2, 2, 1, 3, 1, 2, 3, 3},
+                                         {4},
                                          {-1.5, 8, 0, -1.5, 1e300, -1e300}}) {
         const Array<double> a = arr(v), a0 = a;
         Array<double> b(1, size(v));

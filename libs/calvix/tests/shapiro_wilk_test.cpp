@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "reference_fixture.h"
 #include "calvix/Orvel.h"
+#include "reference_fixture.h"
 
 using namespace calvix;
 
 namespace {
 
-Array<double> arr(const std::vector<double>& v) { return Array<double>::fromVector(1, v); }
+Array<double> arr(const std::vector<double>& v) {
+    return Array<double>::fromVector(1, v);
+}
 
 struct Result {
     double W = 0, p = -1;
@@ -84,7 +86,12 @@ TEST_F(ShapiroWilk, FaultCodes) {
         {"censoring below 20 values", normalSample(19, 5), 18, 9, 4, false},
         {"n1 above n", normalSample(10, 6), 11, 5, 4, false},
         {"82 % censored", x50, 9, 25, 5, false},
-        {"equal smallest values", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 7, 9}, 18, 10, 6, false},
+        {"equal smallest values",
+         {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 7, 9},
+         18,
+         10,
+         6,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "reference_fixture.h"
 #include "calvix/Orvel.h"
+#include "reference_fixture.h"
 
 using namespace calvix;
 
@@ -24,8 +24,12 @@ const std::map<std::string, testdata::Rows>& scipyRef() {
     return d;
 }
 
-Array<double> arr(const std::vector<double>& v) { return Array<double>::fromVector(1, v); }
-int32_t size(const std::vector<double>& v) { return static_cast<int32_t>(v.size()); }
+Array<double> arr(const std::vector<double>& v) {
+    return Array<double>::fromVector(1, v);
+}
+int32_t size(const std::vector<double>& v) {
+    return static_cast<int32_t>(v.size());
+}
 
 template <class F>
 int32_t faultOf(F&& f) {
@@ -208,7 +212,9 @@ TEST_F(TwoSample, KolmogorovSmirnov2ComparesOnlyAfterWholeRunsOfTies) {
     struct Case {
         std::vector<double> x, y;
         double KS;
-    } cases[] = {{{2, 2, 2, 2}, {1, 2}, 0.5}, {{1, 2}, {2, 2, 2, 2}, 0.5}, {{5, 5}, {5, 5, 5}, 0},
+    } cases[] = {{{2, 2, 2, 2}, {1, 2}, 0.5},
+                 {{1, 2}, {2, 2, 2, 2}, 0.5},
+                 {{5, 5}, {5, 5, 5}, 0},
                  {{1, 1, 3}, {1, 2, 2}, 1.0 / 3}};
     for (const auto& c : cases) {
         double KS = -1, en = 0, p = 0;
@@ -226,7 +232,9 @@ TEST_F(TwoSample, KolmogorovSmirnov2Errors) {
     EXPECT_EQ(faultOf([&] { o.STAT_KolmogorovSmirnov2(withNan, 3, a, 3, KS, en, p); }), fault::InvalidCall);
 }
 
-double normalCdf(double x, double m, double s) { return 0.5 * std::erfc(-(x - m) / (s * std::sqrt(2.0))); }
+double normalCdf(double x, double m, double s) {
+    return 0.5 * std::erfc(-(x - m) / (s * std::sqrt(2.0)));
+}
 
 // Both forms of the one-sample test against R's ks.test with a fully specified distribution.
 TEST_F(TwoSample, KolmogorovSmirnov1MatchesR) {
