@@ -68,6 +68,21 @@ TEST_F(ShapiroWilk, MatchesRAndSciPy) {
     }
 }
 
+// Censored samples against the single-precision routine SciPy wraps: agreement to float rounding.
+TEST_F(ShapiroWilk, CensoredSamplesMatchSciPy) {
+    const auto rows = testdata::section(testdata::load("shapiro_wilk_scipy.txt"), "censored");
+    ASSERT_EQ(rows.size() % 2, 0u);
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        const auto& x = rows[i];
+        const int32_t n1 = static_cast<int32_t>(rows[i + 1][0]);
+        SCOPED_TRACE("n " + std::to_string(x.size()) + " n1 " + std::to_string(n1));
+        const Result r = run(x, n1);
+        EXPECT_EQ(r.fault, static_cast<int32_t>(rows[i + 1][3]));
+        EXPECT_NEAR(r.W, rows[i + 1][1], 2e-5);
+        EXPECT_NEAR(r.p, rows[i + 1][2], 5e-5);
+    }
+}
+
 TEST_F(ShapiroWilk, FaultCodes) {
     const std::vector<double> x20 = normalSample(20, 1), x50 = normalSample(50, 2);
     struct Case {

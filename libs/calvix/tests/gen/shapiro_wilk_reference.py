@@ -3,6 +3,8 @@
 
 Needs SciPy (call /usr/bin/python3); CI only reads the output ../data/shapiro_wilk_scipy.txt.
 [sw]: two rows per case: the sample (unsorted), then W p.
+[censored]: two rows per case: the sample (ascending), then n1 W p ifault, from SciPy's wrapped
+single-precision Fortran routine called with only the n1 smallest values observed.
 """
 import os
 
@@ -34,6 +36,20 @@ for x in samples:
     w, p = stats.shapiro(x)
     row(x)
     row([w, p])
+
+from scipy.stats import _statlib  # noqa: E402
+
+lines.append("[censored] x; n1 W p ifault  (single precision)")
+for n, n1s, make in [(20, [20, 18, 15], lambda k: rng.normal(3, 1, k)),
+                     (40, [36, 25, 9], lambda k: rng.normal(0, 2, k)),
+                     (75, [70, 50], lambda k: rng.exponential(1, k)),
+                     (150, [140, 100, 60], lambda k: rng.normal(10, 1, k))]:
+    x = np.sort(np.round(make(n), 3))
+    for n1 in n1s:
+        a = np.zeros(n // 2, dtype=np.float32)
+        _, w, p, fault = _statlib.swilk(x.astype(np.float32), a, 0, n1)
+        row(x)
+        row([n1, w, p, fault])
 
 with open(out, "w") as f:
     f.write("\n".join(lines) + "\n")
