@@ -1,7 +1,6 @@
 #include "reports/DietTables.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,8 +79,9 @@ std::optional<float> mixAsFed(const MixClass& mix, float dryMatter) {
 int writeFeedLines(const ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp, int row,
                    const MassUnits& mass) {
     for (const auto& feed : ctx.simulation.FeedsCollection) {
-        const auto multiplier = Quotient(1.0, static_cast<double>(feed->DM) / 100.0);
         if (!isListedFeed(*feed, group)) continue;
+        // A feed without dry matter has no as-fed quantity.
+        const auto multiplier = Quotient(1.0, static_cast<double>(feed->DM) / 100.0);
         const float qty = group.QtyFed.item(feed->FeedName);
         std::optional<float> asFed;
         if (multiplier)
