@@ -133,22 +133,27 @@ bool ReportRenderer::CreateDoc(bool Printing, bool ExportFile, const std::string
 void ReportRenderer::RenderDoc() {
     Report::GuardedAs("frmReports", "RenderDoc", [&] {
         Simulation& sim = ctx_.simulation;
+        // The page-space check lets events run, and the screen may refill its lists meanwhile;
+        // this render keeps to the selection it began with.
+        const ReportSelection chosen = selection;
         wholeHerdReport_ = false;
         ctx_.SavedOrientation = static_cast<int16_t>(vp_.Orientation());
         ctx_.OrientationChanged = false;
 
         // Group reports, from the results the screen computed when it was set up.
         bool firstGroup = true;
-        for (const auto& g : selection.groups) {
+        for (const auto& g : chosen.groups) {
             if (!g.selected) continue;
-            const AnimalGroupClass* group = sim.findGroup(g.caption);
-            if (group == nullptr)
+            const auto* slot = sim.AnimalGroupsCollection.find(g.caption);
+            if (slot == nullptr)
                 throw basic::VbError(basic::vberr::kInvalidProcedureCall, "RenderDoc",
                                      "The animal group \"" + g.caption + "\" is not in the simulation.");
+            // Held for the group's reports even if the group is deleted while events run.
+            const std::shared_ptr<AnimalGroupClass> group = *slot;
             if (!firstGroup && vp_.CurrentY() > vp_.MarginTop()) vp_.NewPage();
             firstGroup = false;
             Report::SetUpHeadandFoot(ctx_, *group, vp_, wholeHerdReport_);
-            for (const auto& c : selection.groupComponents) {
+            for (const auto& c : chosen.groupComponents) {
                 if (!c.selected) continue;
                 const GroupReportEntry* entry = catalogue_.findGroupReport(c.caption);
                 if (entry != nullptr && entry->procedure) entry->procedure(ctx_, *group, vp_);
@@ -158,7 +163,7 @@ void ReportRenderer::RenderDoc() {
         // The herd part runs every selected group again, whether or not a herd report is
         // selected; a group that no longer evaluates is left out.
         selectedGroups_.clear();
-        for (const auto& g : selection.groups) {
+        for (const auto& g : chosen.groups) {
             if (!g.selected) continue;
             if (General::GroupOutputComputations(sim, ctx_.settings, engine_, g.caption, "") == "Error") continue;
             const auto& record = sim.AnimalGroupsCollection.item(g.caption);
@@ -168,14 +173,15 @@ void ReportRenderer::RenderDoc() {
         if (wholeHerdComp) wholeHerdComp(selectedGroups_, sim.FeedsCollection);
         wholeHerdReport_ = true;
         // Only "Whole Herd Report" shows of this group in the header.
-        const AnimalGroupClass& headerGroup = *selectedGroups_.item(selectedGroups_.count());
-        for (const auto& c : selection.herdComponents) {
+        const std::shared_ptr<AnimalGroupClass> headerGroup = selectedGroups_.item(selectedGroups_.count());
+        for (const auto& c : chosen.herdComponents) {
             if (!c.selected) continue;
             const HerdReportEntry* entry = catalogue_.findHerdReport(c.caption);
+            // A herd report not written yet turns no page either.
             if (entry == nullptr || !entry->procedure) continue;
             vp_.setOrientation(entry->orientation);
             if (vp_.CurrentY() > vp_.MarginTop() || vp_.PageCount() > 1) vp_.NewPage();
-            Report::SetUpHeadandFoot(ctx_, headerGroup, vp_, wholeHerdReport_);
+            Report::SetUpHeadandFoot(ctx_, *headerGroup, vp_, wholeHerdReport_);
             entry->procedure(ctx_, vp_, selectedGroups_);
         }
     });

@@ -451,5 +451,22 @@ TEST(CreateDoc, ABuildNeverStartsInsideAnother) {
     EXPECT_FALSE(w.r.building());
 }
 
+TEST(CreateDoc, ListsRefilledWhileEventsRunDoNotChangeTheRenderUnderWay) {
+    RenderWorld w;
+    w.groups({"A", "B"});
+    w.reports({"Maintenance Requirements"});
+    w.herd({"Whole Herd Analysis"});
+    // The screen is set up again while the page-space check lets events through.
+    w.ctx.pumpEvents = [&] {
+        w.r.selection.groups.clear();
+        w.r.selection.groupComponents.clear();
+        w.r.selection.herdComponents.clear();
+    };
+    const auto& j = w.render();
+    EXPECT_EQ(j.pageOf("Maintenance Requirements of A"), 1);
+    EXPECT_EQ(j.pageOf("Maintenance Requirements of B"), 2);
+    EXPECT_EQ(j.pageOf("Whole Herd Analysis over A, B"), 3);
+}
+
 }  // namespace
 }  // namespace vesk::reports
