@@ -158,7 +158,9 @@ double Orvel::STAT_ProbKS(const double& alam) {
     for (int j = 1; j <= 100; ++j) {
         const double term = alt * std::exp(a2 * j * j);
         sum += term;
-        if (std::fabs(term) <= 0.001 * termbf || std::fabs(term) <= 1.0E-8 * sum) return sum;
+        // Where the series barely converges its partial sum can end a few 1E-9 above 1.
+        if (std::fabs(term) <= 0.001 * termbf || std::fabs(term) <= 1.0E-8 * sum)
+            return std::clamp(sum, 0.0, 1.0);
         alt = -alt;
         termbf = std::fabs(term);
     }

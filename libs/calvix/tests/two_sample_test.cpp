@@ -285,6 +285,12 @@ TEST_F(TwoSample, ProbKSMatchesSciPyAndItsLimits) {
     EXPECT_EQ(o.STAT_ProbKS(0), 1);  // terms alternate 2, -2 without converging
     EXPECT_NEAR(o.STAT_ProbKS(3), 2 * std::exp(-18.0) - 2 * std::exp(-72.0), 1e-15);
     EXPECT_EQ(o.STAT_ProbKS(40), 0);
+    // Small lambdas, where the series converges slowly, still give a probability.
+    for (double lambda = 0; lambda <= 0.3; lambda += 1e-4) {
+        const double q = o.STAT_ProbKS(lambda);
+        ASSERT_GE(q, 0) << lambda;
+        ASSERT_LE(q, 1) << lambda;
+    }
 }
 
 }  // namespace
