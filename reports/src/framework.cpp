@@ -12,9 +12,9 @@ namespace {
 // US English forms of the date and time items.
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 std::tm localTime(const ReportContext& ctx) {
     const std::time_t t = std::chrono::system_clock::to_time_t(ctx.now());
@@ -49,17 +49,22 @@ int hour12(const std::tm& tm) {
     return h == 0 ? 12 : h;
 }
 
-const char* amPm(const std::tm& tm) { return tm.tm_hour < 12 ? "AM" : "PM"; }
+const char* amPm(const std::tm& tm) {
+    return tm.tm_hour < 12 ? "AM" : "PM";
+}
 
 std::string longTime(const std::tm& tm) {
-    return std::to_string(hour12(tm)) + ":" + twoDigits(tm.tm_min) + ":" + twoDigits(tm.tm_sec) + " " + amPm(tm);
+    return std::to_string(hour12(tm)) + ":" + twoDigits(tm.tm_min) + ":" + twoDigits(tm.tm_sec) + " " +
+           amPm(tm);
 }
 
 std::string mediumTime(const std::tm& tm) {
     return std::to_string(hour12(tm)) + ":" + twoDigits(tm.tm_min) + " " + amPm(tm);
 }
 
-std::string shortTime(const std::tm& tm) { return twoDigits(tm.tm_hour) + ":" + twoDigits(tm.tm_min); }
+std::string shortTime(const std::tm& tm) {
+    return twoDigits(tm.tm_hour) + ":" + twoDigits(tm.tm_min);
+}
 
 std::string generalDate(const std::tm& tm) {
     if (tm.tm_hour == 0 && tm.tm_min == 0 && tm.tm_sec == 0) return shortDate(tm);
@@ -73,7 +78,9 @@ std::string disclaimer(const ProgramVersion& v) {
 
 // Twips are whole numbers on the page; halves go to the even neighbour (the default rounding
 // mode), as the page arithmetic always did.
-double wholeTwips(double v) { return std::nearbyint(v); }
+double wholeTwips(double v) {
+    return std::nearbyint(v);
+}
 
 }  // namespace
 
@@ -99,7 +106,8 @@ void SetUpDoc(ReportContext& ctx, document::ReportDocument& vp) {
 
 std::string HeadFootPart(const ReportContext& ctx, const AnimalGroupClass& group, const std::string& choice,
                          bool wholeHerd, bool footer) {
-    if (choice == "Group Name") return wholeHerd ? std::string("Whole Herd Report") : "Group Name :  " + group.Name;
+    if (choice == "Group Name")
+        return wholeHerd ? std::string("Whole Herd Report") : "Group Name :  " + group.Name;
     if (choice == "Page Number") return "Page %d";
     if (choice == "Simulation Name") return ctx.simulation.SimulationName;
     if (choice == "General Date (1/1/99 3:27:16 PM)") return generalDate(localTime(ctx));
@@ -117,15 +125,17 @@ void SetUpHeadandFoot(ReportContext& ctx, const AnimalGroupClass& group, documen
                       bool wholeHerd) {
     Guarded("SetUpHeadandFoot", [&] {
         std::array<std::string, 3> head, foot;
-        for (size_t i = 0; i < 3; ++i) head[i] = HeadFootPart(ctx, group, ctx.settings.HeaderChoices[i], wholeHerd, false);
-        for (size_t i = 0; i < 3; ++i) foot[i] = HeadFootPart(ctx, group, ctx.settings.FooterChoices[i], wholeHerd, true);
+        for (size_t i = 0; i < 3; ++i)
+            head[i] = HeadFootPart(ctx, group, ctx.settings.HeaderChoices[i], wholeHerd, false);
+        for (size_t i = 0; i < 3; ++i)
+            foot[i] = HeadFootPart(ctx, group, ctx.settings.FooterChoices[i], wholeHerd, true);
         vp.setHeaderText(head[0] + "|" + head[1] + "|" + head[2]);
         vp.setFooterText(foot[0] + "|" + foot[1] + "|" + foot[2]);
     });
 }
 
-void CheckSpace(ReportContext& ctx, document::ReportDocument& vp, int lines, const std::vector<std::string>* samples,
-                bool newReport) {
+void CheckSpace(ReportContext& ctx, document::ReportDocument& vp, int lines,
+                const std::vector<std::string>* samples, bool newReport) {
     Guarded("CheckSpace", [&] {
         if (samples != nullptr) {
             for (;;) {
@@ -167,7 +177,8 @@ std::optional<float> Quotient(double numerator, double denominator) {
     return q;
 }
 
-std::string FormatOrNA(std::optional<float> value, std::string_view pattern, const ProgramSettings& settings) {
+std::string FormatOrNA(std::optional<float> value, std::string_view pattern,
+                       const ProgramSettings& settings) {
     if (!value) return "N/A";
     return General::FormatValue(*value, pattern, settings);
 }
@@ -199,9 +210,9 @@ std::string MilkFeedText(const ReportContext& ctx, const AnimalGroupClass& group
 }
 
 std::string AminoAcidName(int index) {
-    static constexpr std::array<const char*, 10> kNames = {"Methionine", "Lysine",    "Arginine", "Threonine",
-                                                           "Leucine",    "Isoleucine", "Valine",  "Histidine",
-                                                           "Phenylalanine", "Tryptophan"};
+    static constexpr std::array<const char*, 10> kNames = {
+        "Methionine", "Lysine", "Arginine",  "Threonine",     "Leucine",
+        "Isoleucine", "Valine", "Histidine", "Phenylalanine", "Tryptophan"};
     if (index < 0 || index >= static_cast<int>(kNames.size())) return {};
     return kNames[static_cast<size_t>(index)];
 }

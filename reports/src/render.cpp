@@ -165,7 +165,8 @@ void ReportRenderer::RenderDoc() {
         selectedGroups_.clear();
         for (const auto& g : chosen.groups) {
             if (!g.selected) continue;
-            if (General::GroupOutputComputations(sim, ctx_.settings, engine_, g.caption, "") == "Error") continue;
+            if (General::GroupOutputComputations(sim, ctx_.settings, engine_, g.caption, "") == "Error")
+                continue;
             const auto& record = sim.AnimalGroupsCollection.item(g.caption);
             selectedGroups_.add(record, record->Name);
         }
@@ -189,8 +190,9 @@ void ReportRenderer::RenderDoc() {
 
 void ReportRenderer::showFailure(int number, const std::string& description, const std::string& objectName,
                                  const std::string& procedureName) {
-    prompts_.messageBox(ErrorTrap::messageText(static_cast<int16_t>(number), description, objectName, procedureName),
-                        "Un-Recoverable Error", ui::Buttons::OK, ui::Icon::Critical);
+    prompts_.messageBox(
+        ErrorTrap::messageText(static_cast<int16_t>(number), description, objectName, procedureName),
+        "Un-Recoverable Error", ui::Buttons::OK, ui::Icon::Critical);
     if (logEvent) logEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
 }
 

@@ -47,11 +47,11 @@ public:
     ShellState shellState;
     RecordingShell shell;
     ui::ScriptedPrompts prompts;
-    std::filesystem::path logFile =
-        std::filesystem::temp_directory_path() / "vesk-report-tests" / "Vesk.LOG";
+    std::filesystem::path logFile = std::filesystem::temp_directory_path() / "vesk-report-tests" / "Vesk.LOG";
     // The trap only logs and throws here: nothing in a test may end the process.
-    ErrorTrap trap{prompts, logFile, kProgramVersion,
-                   [](int status) { throw std::runtime_error("program ended, status " + std::to_string(status)); }};
+    ErrorTrap trap{prompts, logFile, kProgramVersion, [](int status) {
+                       throw std::runtime_error("program ended, status " + std::to_string(status));
+                   }};
     ProgramContext program{sim, settings, shellState, shell, prompts, trap};
     Pelto engine;
     std::shared_ptr<document::FixedMetrics> metrics = std::make_shared<document::FixedMetrics>();
@@ -94,7 +94,10 @@ public:
     }
 
     static std::vector<std::pair<const char*, float>> standardRation() {
-        return {{"Corn Silage", 6}, {"Alfalfa Haylage", 3}, {"Ground Corn", 2}, {"Soybean Meal 48", 1},
+        return {{"Corn Silage", 6},
+                {"Alfalfa Haylage", 3},
+                {"Ground Corn", 2},
+                {"Soybean Meal 48", 1},
                 {"Mineral Premix", 0.1f}};
     }
 

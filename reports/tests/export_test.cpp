@@ -43,7 +43,8 @@ bool haveTool(const char* tool) {
 }
 
 // Standard output of "<command> <file> <tail>"; the path is quoted, never interpreted.
-std::string readBack(const std::string& command, const std::filesystem::path& file, const std::string& tail = {}) {
+std::string readBack(const std::string& command, const std::filesystem::path& file,
+                     const std::string& tail = {}) {
     std::string quoted = "'";
     for (char c : file.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     quoted += "'";
@@ -93,19 +94,23 @@ TEST(ReportExport, SummaryReportsToRtfAndPdf) {
     ReportWorld w;
     // The default group on the default feed and an oddly named group on the standard ration.
     auto& defaultGroup = w.group(General::kDefaultGroupName);
-    ReportWorld::feed(defaultGroup, {{General::kDefaultFeedName, 9}, {"Soybean Meal 48", 1.5f},
-                                     {"Ground Corn", 3}, {"Mineral Premix", 0.1f}});
+    ReportWorld::feed(defaultGroup, {{General::kDefaultFeedName, 9},
+                                     {"Soybean Meal 48", 1.5f},
+                                     {"Ground Corn", 3},
+                                     {"Mineral Premix", 0.1f}});
     w.addGroup(kOddName, "Growing/Finishing");
     w.runAll(false);
 
     document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
     document::FinishedDocument finished;
-    vp.setHooks({[&](document::ReportDocument&, const document::FinishedDocument& doc) { finished = doc; }, {}});
+    vp.setHooks(
+        {[&](document::ReportDocument&, const document::FinishedDocument& doc) { finished = doc; }, {}});
     ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
     for (const auto& g : w.sim.AnimalGroupsCollection) renderer.selection.groups.push_back({g->Name, true});
     for (const auto& c : renderer.catalogue().groupCaptions(false))
         renderer.selection.groupComponents.push_back({c, c == "Summary Report" || c == "One Page Summary"});
-    for (const auto& c : renderer.catalogue().herdCaptions()) renderer.selection.herdComponents.push_back({c, false});
+    for (const auto& c : renderer.catalogue().herdCaptions())
+        renderer.selection.herdComponents.push_back({c, false});
 
     const std::filesystem::path folder = VESK_REPORT_SAMPLES;
     std::filesystem::create_directories(folder);
@@ -125,9 +130,9 @@ TEST(ReportExport, SummaryReportsToRtfAndPdf) {
     for (const auto* text : {&rtfText, &pdfText}) {
         const bool rtf = text == &rtfText;
         SCOPED_TRACE(rtf ? "RTF" : "PDF");
-        for (const char* expected :
-             {"One Page Summary (Default Animal Group,", "Summary Report", "Level Two Solution - Default Animal Group",
-              "Diet Nutrient Balances", "Corn Sil. 40% GR - Medium grnd (308)", "Soybean Meal 48"}) {
+        for (const char* expected : {"One Page Summary (Default Animal Group,", "Summary Report",
+                                     "Level Two Solution - Default Animal Group", "Diet Nutrient Balances",
+                                     "Corn Sil. 40% GR - Medium grnd (308)", "Soybean Meal 48"}) {
             EXPECT_NE(text->find(expected), std::string::npos) << expected;
         }
         EXPECT_NE(text->find(std::string("One Page Summary (") + kOddName + ","), std::string::npos);

@@ -169,10 +169,10 @@ TEST(SetUpHeadandFoot, DateAndTimeFormsAtTheEdgesOfTheDay) {
          "Friday, March 6, 2026"},
         {sys_days{year{2026} / 3 / 6}, minutes{5}, "3/6/2026 12:05:00 AM", "12:05:00 AM", "12:05 AM", "00:05",
          "06-Mar-26", "Friday, March 6, 2026"},
-        {sys_days{year{2026} / 12 / 31}, hours{12}, "12/31/2026 12:00:00 PM", "12:00:00 PM", "12:00 PM", "12:00",
-         "31-Dec-26", "Thursday, December 31, 2026"},
-        {sys_days{year{1999} / 1 / 1}, hours{15} + minutes{27} + seconds{16}, "1/1/1999 3:27:16 PM", "3:27:16 PM",
-         "3:27 PM", "15:27", "01-Jan-99", "Friday, January 1, 1999"},
+        {sys_days{year{2026} / 12 / 31}, hours{12}, "12/31/2026 12:00:00 PM", "12:00:00 PM", "12:00 PM",
+         "12:00", "31-Dec-26", "Thursday, December 31, 2026"},
+        {sys_days{year{1999} / 1 / 1}, hours{15} + minutes{27} + seconds{16}, "1/1/1999 3:27:16 PM",
+         "3:27:16 PM", "3:27 PM", "15:27", "01-Jan-99", "Friday, January 1, 1999"},
         {sys_days{year{2000} / 2 / 29}, hours{23} + minutes{59} + seconds{59}, "2/29/2000 11:59:59 PM",
          "11:59:59 PM", "11:59 PM", "23:59", "29-Feb-00", "Tuesday, February 29, 2000"},
     };
@@ -181,7 +181,9 @@ TEST(SetUpHeadandFoot, DateAndTimeFormsAtTheEdgesOfTheDay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.general);
         w.ctx.clock = [&] { return system_clock::time_point(c.day) + c.time; };
-        const auto part = [&](const char* choice) { return Report::HeadFootPart(w.ctx, g, choice, false, false); };
+        const auto part = [&](const char* choice) {
+            return Report::HeadFootPart(w.ctx, g, choice, false, false);
+        };
         EXPECT_EQ(part("General Date (1/1/99 3:27:16 PM)"), c.general);
         EXPECT_EQ(part("Long Time (3:27:16 PM)"), c.longTime);
         EXPECT_EQ(part("Short Time (3:27 PM)"), c.shortTime);
@@ -233,8 +235,8 @@ struct SpaceCase {
     double startY;
     int lines;
     bool newReport;
-    int pages;       // PageCount after the check
-    double endY;     // CurrentY after it
+    int pages;    // PageCount after the check
+    double endY;  // CurrentY after it
 };
 
 TEST(CheckSpace, PageDecision) {
@@ -276,9 +278,9 @@ TEST(CheckSpace, SamplesShrinkTheFontOnePointAtATimeUntilTheyFit) {
     const std::string forty(40, 'x');
     const Case cases[] = {
         {"no samples", {}, 12},
-        {"fitting samples", {forty, forty}, 12},            // 9600 of 10800
+        {"fitting samples", {forty, forty}, 12},  // 9600 of 10800
         {"exactly the text width", {std::string(90, 'x')}, 12},
-        {"three wide columns", {forty, forty, forty}, 9},   // 1200 twips per point
+        {"three wide columns", {forty, forty, forty}, 9},  // 1200 twips per point
         {"one twip per point too wide", {std::string(91, 'x')}, 11},
         // Never fits: the document refuses sizes below one point and the fitting stops there.
         {"never fits", {std::string(20000, 'x')}, 1},
@@ -409,8 +411,8 @@ TEST(FeedEfficiencyTexts, DoNotDependOnTheDisplayUnits) {
 }
 
 TEST(AminoAcidName, NamesByIndexAndEmptyOutside) {
-    const std::vector<std::string> names = {"Methionine", "Lysine",     "Arginine",  "Threonine",
-                                            "Leucine",    "Isoleucine", "Valine",    "Histidine",
+    const std::vector<std::string> names = {"Methionine",    "Lysine",     "Arginine", "Threonine",
+                                            "Leucine",       "Isoleucine", "Valine",   "Histidine",
                                             "Phenylalanine", "Tryptophan"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Report::AminoAcidName(i), names[static_cast<size_t>(i)]);
     for (int i : {-1, 10, 11, 1000}) EXPECT_EQ(Report::AminoAcidName(i), "") << i;

@@ -45,23 +45,25 @@ GroupReportProcedure landscapeReport(const std::string& caption) {
 
 // "<caption> over A, B", a herd report in its own orientation.
 HerdReportProcedure herdReport(const std::string& caption, int orientation) {
-    return [caption, orientation](ReportContext& ctx, ReportDocument& vp, const AnimalGroupCollection& groups) {
-        Report::Guarded("HerdReport", [&] {
-            if (vp.PageCount() == 1 && vp.CurrentY() == vp.MarginTop() && ctx.SavedOrientation == 0) {
-                vp.DiscardDocument();
-                vp.setOrientation(orientation);
-                vp.StartDocument();
-            }
-            std::string names;
-            for (const auto& g : groups) names += (names.empty() ? "" : ", ") + g->Name;
-            vp.AddParagraph(caption + " over " + names);
-        });
-    };
+    return
+        [caption, orientation](ReportContext& ctx, ReportDocument& vp, const AnimalGroupCollection& groups) {
+            Report::Guarded("HerdReport", [&] {
+                if (vp.PageCount() == 1 && vp.CurrentY() == vp.MarginTop() && ctx.SavedOrientation == 0) {
+                    vp.DiscardDocument();
+                    vp.setOrientation(orientation);
+                    vp.StartDocument();
+                }
+                std::string names;
+                for (const auto& g : groups) names += (names.empty() ? "" : ", ") + g->Name;
+                vp.AddParagraph(caption + " over " + names);
+            });
+        };
 }
 
 ReportCatalogue fakeCatalogue() {
     ReportCatalogue c = ReportCatalogue::standard();
-    for (const char* caption : {"Maintenance Requirements", "Growth Requirements", "Predicted Dry Matter Intake"})
+    for (const char* caption :
+         {"Maintenance Requirements", "Growth Requirements", "Predicted Dry Matter Intake"})
         c.setGroupProcedure(caption, portraitReport(caption));
     c.setGroupProcedure("Mineral Requirements", landscapeReport("Mineral Requirements"));
     c.setHerdProcedure("Inputs Summary", herdReport("Inputs Summary", 1));
@@ -80,7 +82,8 @@ struct RenderWorld : ReportWorld {
         runAll(false);
         for (const auto& g : sim.AnimalGroupsCollection)
             if (g->TotalDMFed > 0) r.selection.groups.push_back({g->Name, false});
-        for (const auto& c : r.catalogue().groupCaptions(false)) r.selection.groupComponents.push_back({c, false});
+        for (const auto& c : r.catalogue().groupCaptions(false))
+            r.selection.groupComponents.push_back({c, false});
         for (const auto& c : r.catalogue().herdCaptions()) r.selection.herdComponents.push_back({c, false});
         r.wholeHerdComp = [this](const AnimalGroupCollection& groups, const FeedCollection& feeds) {
             std::string names;
@@ -102,7 +105,8 @@ struct RenderWorld : ReportWorld {
     void herd(std::initializer_list<const char*> captions) { tick(r.selection.herdComponents, captions); }
 
     const document::Journal& render() {
-        EXPECT_TRUE(r.CreateDoc(false, false, "")) << (prompts.messages().empty() ? "" : prompts.lastMessage().text);
+        EXPECT_TRUE(r.CreateDoc(false, false, ""))
+            << (prompts.messages().empty() ? "" : prompts.lastMessage().text);
         return vp.journal();
     }
 };
@@ -122,11 +126,21 @@ std::vector<int> orientations(const document::Journal& j) {
 
 TEST(ReportCatalogue, ListsBothLevelsInListOrder) {
     const auto c = ReportCatalogue::standard();
-    const std::vector<std::string> levelOne = {
-        "One Page Summary",         "Mix Feeds Report",     "Min/Vit Feed Report",    "Summary Report",
-        "Diet Summary",             "Feeds Summary",        "Maintenance Requirements", "Growth Requirements",
-        "Target Weights",           "Lactation Requirements", "Pregnancy Requirements", "Body Reserves",
-        "Mineral Requirements",     "Predicted Dry Matter Intake", "Biological Values"};
+    const std::vector<std::string> levelOne = {"One Page Summary",
+                                               "Mix Feeds Report",
+                                               "Min/Vit Feed Report",
+                                               "Summary Report",
+                                               "Diet Summary",
+                                               "Feeds Summary",
+                                               "Maintenance Requirements",
+                                               "Growth Requirements",
+                                               "Target Weights",
+                                               "Lactation Requirements",
+                                               "Pregnancy Requirements",
+                                               "Body Reserves",
+                                               "Mineral Requirements",
+                                               "Predicted Dry Matter Intake",
+                                               "Biological Values"};
     EXPECT_EQ(c.groupCaptions(true), levelOne);
     const auto levelTwo = c.groupCaptions(false);
     ASSERT_EQ(levelTwo.size(), 24u);
@@ -135,8 +149,9 @@ TEST(ReportCatalogue, ListsBothLevelsInListOrder) {
     EXPECT_EQ(levelTwo[15], "Amino Acid Supply and Requirements");
     EXPECT_EQ(levelTwo[22], "Carbohydrate Fermentability");
     EXPECT_EQ(levelTwo[23], "Biological Values");
-    EXPECT_EQ(c.herdCaptions(), (std::vector<std::string>{"Inputs Summary", "Whole Herd Analysis", "Feed Requirements",
-                                                          "Group Excretion Analysis", "Simulation Comments"}));
+    EXPECT_EQ(c.herdCaptions(),
+              (std::vector<std::string>{"Inputs Summary", "Whole Herd Analysis", "Feed Requirements",
+                                        "Group Excretion Analysis", "Simulation Comments"}));
 }
 
 TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
@@ -146,7 +161,8 @@ TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
         if (e.orientation == 1) landscape.push_back(e.caption);
         if (e.procedure) written.push_back(e.caption);
     }
-    EXPECT_EQ(landscape, (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
+    EXPECT_EQ(landscape,
+              (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
     EXPECT_EQ(written, (std::vector<std::string>{"One Page Summary", "Summary Report"}));
     std::vector<int> herd;
     for (const auto& e : c.herdReports()) herd.push_back(e.orientation);
@@ -192,21 +208,34 @@ TEST(RenderDoc, OrientationSequences) {
         std::initializer_list<const char*> groups;
         std::initializer_list<const char*> reports;
         int startOrientation;
-        std::vector<int> pages;  // orientation of each page
+        std::vector<int> pages;               // orientation of each page
         std::vector<std::string> firstLines;  // "<text>@<page>"
     };
     const Case cases[] = {
         {"a landscape report alone restarts the empty portrait document",
-         {"A"}, {"Mineral Requirements"}, 0, {1}, {"Mineral Requirements of A@1"}},
+         {"A"},
+         {"Mineral Requirements"},
+         0,
+         {1},
+         {"Mineral Requirements of A@1"}},
         {"a portrait report after a landscape one turns back on a new page",
-         {"A"}, {"Mineral Requirements", "Predicted Dry Matter Intake"}, 0, {1, 0},
+         {"A"},
+         {"Mineral Requirements", "Predicted Dry Matter Intake"},
+         0,
+         {1, 0},
          {"Mineral Requirements of A@1", "Predicted Dry Matter Intake of A@2"}},
         {"landscape then portrait across groups leaves one empty landscape page",
-         {"A", "B"}, {"Maintenance Requirements", "Mineral Requirements"}, 0, {0, 1, 1, 0, 1},
+         {"A", "B"},
+         {"Maintenance Requirements", "Mineral Requirements"},
+         0,
+         {0, 1, 1, 0, 1},
          {"Maintenance Requirements of A@1", "Mineral Requirements of A@2", "Maintenance Requirements of B@4",
           "Mineral Requirements of B@5"}},
         {"a landscape render keeps every report landscape",
-         {"A", "B"}, {"Maintenance Requirements", "Mineral Requirements"}, 1, {1, 1},
+         {"A", "B"},
+         {"Maintenance Requirements", "Mineral Requirements"},
+         1,
+         {1, 1},
          {"Maintenance Requirements of A@1", "Mineral Requirements of A@1", "Maintenance Requirements of B@2",
           "Mineral Requirements of B@2"}},
     };
@@ -231,8 +260,9 @@ TEST(RenderDoc, TheEmptyLandscapePageBetweenGroupsCarriesTheNextGroupsHeader) {
     w.reports({"Maintenance Requirements", "Mineral Requirements"});
     const auto& j = w.render();
     ASSERT_EQ(j.pages().size(), 5u);
-    EXPECT_EQ(headerCentres(j), (std::vector<std::string>{"Group Name :  A", "Group Name :  A", "Group Name :  B",
-                                                          "Group Name :  B", "Group Name :  B"}));
+    EXPECT_EQ(headerCentres(j),
+              (std::vector<std::string>{"Group Name :  A", "Group Name :  A", "Group Name :  B",
+                                        "Group Name :  B", "Group Name :  B"}));
     for (const auto& p : j.paragraphs()) EXPECT_NE(p.page, 3) << p.text;
 }
 
@@ -287,8 +317,9 @@ TEST(RenderDoc, HerdReportsFollowTheGroupReportsOnPagesOfTheirOwn) {
     EXPECT_EQ(j.pageOf("Whole Herd Analysis over A, B"), 4);
     EXPECT_EQ(j.pageOf("Simulation Comments over A, B"), 5);
     EXPECT_EQ(orientations(j), (std::vector<int>{0, 0, 1, 0, 0}));
-    EXPECT_EQ(headerCentres(j), (std::vector<std::string>{"Group Name :  A", "Group Name :  B", "Whole Herd Report",
-                                                          "Whole Herd Report", "Whole Herd Report"}));
+    EXPECT_EQ(headerCentres(j),
+              (std::vector<std::string>{"Group Name :  A", "Group Name :  B", "Whole Herd Report",
+                                        "Whole Herd Report", "Whole Herd Report"}));
     EXPECT_TRUE(w.r.WholeHerdReport());
 }
 
@@ -339,8 +370,9 @@ TEST(RenderDoc, WhenNoSelectedGroupRunsThereIsNoHerdPart) {
 TEST(CreateDoc, PreviewPrinterAndExport) {
     RenderWorld w;
     std::vector<bool> previews;
-    w.vp.setHooks({[&](ReportDocument& doc, const document::FinishedDocument&) { previews.push_back(doc.Preview()); },
-                   {}});
+    w.vp.setHooks(
+        {[&](ReportDocument& doc, const document::FinishedDocument&) { previews.push_back(doc.Preview()); },
+         {}});
     w.groups({"A"});
     w.reports({"Maintenance Requirements"});
     const auto file = std::filesystem::temp_directory_path() / "vesk-render-test.rtf";
@@ -369,10 +401,11 @@ TEST(CreateDoc, AFailureStopsTheRenderWithItsMessageAndTheProgramGoesOn) {
     const FailureCase cases[] = {
         {"a report's run-time error",
          [](RenderWorld& w) {
-             w.r.catalogue().setGroupProcedure("Growth Requirements", [](ReportContext&, const AnimalGroupClass&,
-                                                                         ReportDocument&) {
-                 Report::Guarded("GrowthReport", [] { throw basic::VbError(11, "x", "Division by zero"); });
-             });
+             w.r.catalogue().setGroupProcedure(
+                 "Growth Requirements", [](ReportContext&, const AnimalGroupClass&, ReportDocument&) {
+                     Report::Guarded("GrowthReport",
+                                     [] { throw basic::VbError(11, "x", "Division by zero"); });
+                 });
          },
          "ReportsCode.GrowthReport", "Error Number :   11\r\nError Description :  Division by zero"},
         {"a report without its own trap",
@@ -391,11 +424,12 @@ TEST(CreateDoc, AFailureStopsTheRenderWithItsMessageAndTheProgramGoesOn) {
          },
          "frmReports.RenderDoc", "Error Number :   6\r\nError Description :  Overflow"},
         {"a listed group that is gone",
-         [](RenderWorld& w) { w.r.selection.groups.push_back({"Gone", true}); },
-         "frmReports.RenderDoc", "Error Number :   5\r\nError Description :  The animal group \"Gone\" is not in the simulation."},
-        {"an export that cannot be written",
-         [](RenderWorld&) {},
-         "frmReports.CreateDoc", "Error Number :  "},
+         [](RenderWorld& w) {
+             w.r.selection.groups.push_back({"Gone", true});
+         },
+         "frmReports.RenderDoc",
+         "Error Number :   5\r\nError Description :  The animal group \"Gone\" is not in the simulation."},
+        {"an export that cannot be written", [](RenderWorld&) {}, "frmReports.CreateDoc", "Error Number :  "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,7 +447,8 @@ TEST(CreateDoc, AFailureStopsTheRenderWithItsMessageAndTheProgramGoesOn) {
         const auto m = w.prompts.lastMessage();
         EXPECT_EQ(m.title, "Un-Recoverable Error");
         EXPECT_EQ(m.icon, ui::Icon::Critical);
-        EXPECT_EQ(m.text.rfind(std::string("An un-recoverable error has occured in ") + c.where + "\r\n", 0), 0u)
+        EXPECT_EQ(m.text.rfind(std::string("An un-recoverable error has occured in ") + c.where + "\r\n", 0),
+                  0u)
             << m.text;
         EXPECT_NE(m.text.find(c.number), std::string::npos) << m.text;
         EXPECT_EQ(log, (std::vector<std::string>{std::string("Un-Recoverable Error in ") + c.where}));

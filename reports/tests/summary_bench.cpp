@@ -23,7 +23,9 @@ struct FiftyGroups : ReportWorld {
     }
 };
 
-std::string rtfPath() { return (std::filesystem::temp_directory_path() / "vesk-summary-bench.rtf").string(); }
+std::string rtfPath() {
+    return (std::filesystem::temp_directory_path() / "vesk-summary-bench.rtf").string();
+}
 
 // What the reports screen does for an export: set-up, the group reports, the herd part's
 // model run of every selected group, the RTF file.
@@ -32,7 +34,8 @@ void BM_SummaryReport50GroupsThroughTheRenderer(benchmark::State& state) {
     ReportRenderer r(w.ctx, w.vp, w.engine, w.prompts);
     for (const auto& g : w.sim.AnimalGroupsCollection)
         if (g->TotalDMFed > 0) r.selection.groups.push_back({g->Name, true});
-    for (const auto& c : r.catalogue().groupCaptions(false)) r.selection.groupComponents.push_back({c, c == "Summary Report"});
+    for (const auto& c : r.catalogue().groupCaptions(false))
+        r.selection.groupComponents.push_back({c, c == "Summary Report"});
     const std::string file = rtfPath();
     for (auto _ : state) {
         if (!r.CreateDoc(false, true, file)) state.SkipWithError("render failed");

@@ -41,7 +41,8 @@ namespace vesk::reports::Report {
 template <class F>
 void GuardedAs(std::string_view objectName, std::string_view procedureName, F&& body) {
     const auto failure = [&](int number, std::string description) {
-        return ReportFailure(number, std::move(description), std::string(objectName), std::string(procedureName));
+        return ReportFailure(number, std::move(description), std::string(objectName),
+                             std::string(procedureName));
     };
     try {
         std::forward<F>(body)();
@@ -80,8 +81,8 @@ std::string HeadFootPart(const ReportContext& ctx, const AnimalGroupClass& group
 // no fitting), then starts a new page when `lines` lines and an allowance for the footer do
 // not fit below CurrentY; newReport lets a report that would begin a few lines down the page
 // start at the top margin instead, or on a new page.
-void CheckSpace(ReportContext& ctx, document::ReportDocument& vp, int lines, const std::vector<std::string>* samples,
-                bool newReport);
+void CheckSpace(ReportContext& ctx, document::ReportDocument& vp, int lines,
+                const std::vector<std::string>* samples, bool newReport);
 
 // "Feed/Gain:  12.50", "Gain/Feed:  0.08", "Milk/Feed:  1.5"; "N/A" in place of the number
 // when the divisor is not positive.

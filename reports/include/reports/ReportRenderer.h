@@ -22,8 +22,8 @@ using HerdReportProcedure = std::function<void(ReportContext& ctx, document::Rep
 
 struct GroupReportEntry {
     std::string caption;
-    bool levelTwoOnly = false;  // listed only for the Level 2 solution
-    int orientation = 0;        // 0 portrait, 1 landscape (the report turns the page itself)
+    bool levelTwoOnly = false;       // listed only for the Level 2 solution
+    int orientation = 0;             // 0 portrait, 1 landscape (the report turns the page itself)
     GroupReportProcedure procedure;  // empty: not written yet, the caption writes nothing
 };
 
@@ -69,9 +69,9 @@ struct ListEntry {
 
 // The three lists of the reports screen, in list order.
 struct ReportSelection {
-    std::vector<ListEntry> groups;            // group names
-    std::vector<ListEntry> groupComponents;   // group report captions
-    std::vector<ListEntry> herdComponents;    // herd report captions
+    std::vector<ListEntry> groups;           // group names
+    std::vector<ListEntry> groupComponents;  // group report captions
+    std::vector<ListEntry> herdComponents;   // herd report captions
 };
 
 // Builds the reports screen's document from its selection: every selected group's selected
