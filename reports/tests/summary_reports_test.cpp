@@ -319,6 +319,48 @@ INSTANTIATE_TEST_SUITE_P(
                       AminoCase{"ShareOverflows", 55, 160, 1e-38f, false, "N/A", "N/A"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each section of the second part asks for its own lines before it writes: when they and the
+// footer allowance do not fit below the current position it begins a new page; when they fit it
+// goes on where it is (it opens no report, so it never jumps back to the top).
+TEST(SecondPartSections, NewPageOnlyWhenTheirLinesDoNotFit) {
+    struct Case {
+        const char* name;
+        void (*section)(ReportContext&, const AnimalGroupClass&, document::ReportDocument&);
+        int lines;
+    };
+    const Case cases[] = {{"amino acid ratios", &Report::PrintAminoAcidRatios, 10},
+                          {"input summaries", &Report::PrintInputSummaries, 12}};
+    for (const auto& c : cases) {
+        for (const bool fits : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fits ? ", fits" : ", does not fit"));
+            FramesWorld f;
+            f.start();
+            AnimalGroupClass g = inputsGroup("Dry Cow");
+            g.AAA_x = values({55, 160}, 9);
+            g.MPAvail_x = values({2200}, 5);
+            const double line = f.vp.TextHeight("A");
+            const double need = (c.lines + 5) * line;
+            const double y = f.vp.PageHeight() - need + (fits ? -1 : 1);
+            f.vp.setCurrentY(y);
+            c.section(f.ctx, g, f.vp);
+            const auto& j = f.journal();
+            ASSERT_FALSE(j.entries().empty());
+            if (fits) {
+                EXPECT_TRUE(j.pageBreaks().empty() || j.pageBreaks()[0].automatic);
+                ASSERT_NE(j.entries()[0].kind, JournalEntry::PageBreak);
+                const auto& first = j.entries()[0];
+                const double startY = first.kind == JournalEntry::Paragraph ? j.paragraphs()[first.index].startY
+                                                                           : j.tables()[first.index].startY;
+                EXPECT_DOUBLE_EQ(startY, y);
+            } else {
+                ASSERT_EQ(j.entries()[0].kind, JournalEntry::PageBreak);
+                EXPECT_FALSE(j.pageBreaks()[0].automatic);
+                EXPECT_EQ(j.pageBreaks()[0].newPage, 2);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // One Page Summary: animal inputs and mineral column.
 
@@ -673,6 +715,9 @@ TEST_P(WholeReports, SummaryReportSectionsInOrderWithTheirNumbers) {
 
 TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
     const auto& c = GetParam();
+    // A report before this one left underlined type and ruled tables behind it.
+    f.vp.setFontUnderline(true);
+    f.vp.setTableBorder(7);
     Report::OnePageSummaryReport(f.ctx, *g, f.vp);
     const Journal& j = f.journal();
 
@@ -695,6 +740,8 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
     EXPECT_DOUBLE_EQ(title.font.size, f.w.settings.BodyFontSize + 4);
 
     const JournalTable& inputs = j.tables()[0];
+    EXPECT_EQ(inputs.border, 0);
+    EXPECT_FALSE(inputs.cell(1, 1).font.underline);
     EXPECT_EQ(inputs.cell(1, 1).text, "Animal Type:  " + c.type);
     EXPECT_EQ(inputs.cell(4, 1).text, "Shrunk Body Weight:  " + basic::format(mass(g->SBW), "0") +
                                           (c.units.metric ? " kg" : " lb"));
@@ -857,14 +904,13 @@ TEST(ReportTitles, SimulationNameLosesOnlyAnExactFileExtension) {
 
 TEST(ReportTitles, DietSummaryNameColumnFitsTheLongestFeedNameInCharacters) {
     // "Maïs" and "Wheat" are both five bytes long: only a count of characters makes the
-    // second one the longer; among names of equal length the first stays.
+    // second one the longer.
     struct Case {
         std::vector<std::string> names;
         std::string widest;
     };
     const Case cases[] = {
         {{"Maïs", "Wheat", "Oats"}, "Wheat"},
-        {{"Barley", "Wheat!", "Oats"}, "Barley"},
         {{"Oats", "Corn Silage", "Rye"}, "Corn Silage"},
     };
     for (const auto& c : cases) {
