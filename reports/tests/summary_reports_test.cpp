@@ -776,6 +776,52 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, WholeReports, ::testing::ValuesIn(allCases()), caseName);
 
+// A ration with a fed mix: the Summary Report ends with the mix table, the One Page Summary
+// lists the mix under the feeds in its last table.
+TEST(MixFedGroup, MixLinesCloseTheSummaryAndJoinTheOnePageList) {
+    for (const bool onePage : {false, true}) {
+        SCOPED_TRACE(onePage ? "one page summary" : "summary report");
+        FramesWorld f;
+        auto mix = std::make_shared<MixClass>();
+        mix->MixName = "Grain Mix";
+        const std::pair<const char*, float> parts[] = {{"Ground Corn", 0.6f}, {"Soybean Meal 48", 0.4f}};
+        for (const auto& [source, share] : parts) {
+            auto component = std::make_shared<FeedClass>(*f.w.sim.findFeed(source));
+            component->FeedName = std::string("Mix ") + source;
+            component->MixFeed = true;
+            component->MixPercent = share;
+            f.w.sim.addFeed(component);
+            mix->MixFeeds.add(component, component->FeedName);
+        }
+        mix->NumMixFds = 2;
+        f.w.sim.MixesCollection.add(mix, mix->MixName);
+        auto& g = f.w.addGroup("Mixed", "Growing/Finishing", false);
+        testing::ReportWorld::feed(g, {{"Corn Silage", 3}, {"Mix Ground Corn", 3}, {"Mix Soybean Meal 48", 2}});
+        ASSERT_EQ(f.w.run("Mixed", true), "OK");
+        f.start();
+        if (onePage) {
+            Report::OnePageSummaryReport(f.ctx, g, f.vp);
+            const JournalTable& last = f.journal().tables().back();
+            EXPECT_EQ(last.cols, 7);
+            EXPECT_EQ(last.rows, 24);
+            EXPECT_EQ(last.cell(5, 1).text, "Corn Silage");
+            EXPECT_EQ(last.cell(6, 1).text, "Grain Mix");
+            EXPECT_EQ(last.cell(6, 2).text, f.fmt(5, "0.000"));
+            EXPECT_EQ(last.cell(7, 1).text, "");
+        } else {
+            Report::SummaryReport(f.ctx, g, f.vp);
+            const auto sig = signature(f.journal());
+            ASSERT_GE(sig.size(), 3u);
+            EXPECT_EQ(sig[sig.size() - 3], "T 5x3");  // one listed feed
+            EXPECT_EQ(sig[sig.size() - 2], "P ||");
+            EXPECT_EQ(sig.back(), "T 3x3");  // the mix table ends the report
+            const JournalTable& mixes = f.journal().tables().back();
+            EXPECT_EQ(mixes.cell(1, 1).text, "Mix Name");
+            EXPECT_EQ(mixes.cell(3, 1).text, "Grain Mix");
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Where each report begins.
 
