@@ -1,6 +1,7 @@
 #include "document/qt/PreviewWidget.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -42,6 +43,19 @@ protected:
                 painter.drawRect(placed.rect.adjusted(-2, -2, 2, 2));
             }
         }
+    }
+
+    // A click on a thumbnail, or on the second of two pages, makes it the chosen page.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            for (const auto& placed : owner_->placedPages()) {
+                if (placed.rect.contains(event->position())) {
+                    owner_->setPreviewPage(placed.page);
+                    return;
+                }
+            }
+        }
+        QWidget::mousePressEvent(event);
     }
 
 private:

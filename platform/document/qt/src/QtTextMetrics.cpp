@@ -23,11 +23,17 @@ QString resolveFamily(const std::string& name) {
     return given;
 }
 
+namespace {
+// Font size in whole twips; sizes the document would refuse still give a usable font.
+int twipSize(double points) {
+    if (!std::isfinite(points)) return 200;
+    return static_cast<int>(std::lround(std::clamp(points * 20.0, 1.0, 32760.0)));
+}
+}  // namespace
+
 QFont twipFont(const FontSpec& font) {
     QFont f(resolveFamily(font.name));
-    // A zero or negative size would make Qt fall back to its default size silently.
-    const int twips = std::max(1, static_cast<int>(std::lround(font.size * 20.0)));
-    f.setPixelSize(twips);
+    f.setPixelSize(twipSize(font.size));
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
@@ -38,13 +44,24 @@ QFont twipFont(const FontSpec& font) {
     return f;
 }
 
+const QFontMetricsF& QtTextMetrics::metricsFor(const FontSpec& font) const {
+    // Underlining changes no measure; the size counts in whole twips, as the font is built.
+    const Key key{font.name, twipSize(font.size), font.bold, font.italic};
+    auto it = cache_.find(key);
+    if (it == cache_.end()) it = cache_.emplace(key, QFontMetricsF(twipFont(font))).first;
+    return it->second;
+}
+
 double QtTextMetrics::textWidth(const FontSpec& font, const std::string& text) const {
     if (text.empty()) return 0.0;
-    return QFontMetricsF(twipFont(font)).horizontalAdvance(QString::fromStdString(text));
+    const QString s = QString::fromStdString(text);
+    std::lock_guard lock(mutex_);
+    return metricsFor(font).horizontalAdvance(s);
 }
 
 double QtTextMetrics::lineHeight(const FontSpec& font) const {
-    return QFontMetricsF(twipFont(font)).lineSpacing();
+    std::lock_guard lock(mutex_);
+    return metricsFor(font).lineSpacing();
 }
 
 }  // namespace vesk::document::qt

@@ -1,5 +1,7 @@
 #include "document/qt/PreviewWidget.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,57 @@ TEST_F(PreviewWidgetTest, PageChoiceMovesThroughTheDocumentWithinItsPages) {
 
     widget.setPreviewPage(3);  // the landscape page shows wider than high
     EXPECT_GT(shown().width(), shown().height());
+}
+
+TEST_F(PreviewWidgetTest, KeysAndClicksChooseThePage) {
+    ASSERT_TRUE(widget.setPreviewZoomMode(PreviewWidget::WholePage));
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } keys[] = {{Qt::Key_PageDown, Qt::NoModifier, 2},   {Qt::Key_PageDown, Qt::NoModifier, 3},
+                {Qt::Key_PageUp, Qt::NoModifier, 2},     {Qt::Key_End, Qt::ControlModifier, 5},
+                {Qt::Key_PageDown, Qt::NoModifier, 5},   {Qt::Key_Home, Qt::ControlModifier, 1},
+                {Qt::Key_End, Qt::NoModifier, 1}};
+    for (const Key& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(&widget, &press);
+        EXPECT_EQ(widget.previewPage(), k.page) << k.key;
+    }
+
+    ASSERT_TRUE(widget.setPreviewZoomMode(PreviewWidget::Thumbnail));
+    for (int page : {4, 2, 5}) {
+        const QPointF at = shown(page - 1).center();
+        QMouseEvent click(QEvent::MouseButtonPress, at, widget.widget()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget.widget(), &click);
+        EXPECT_EQ(widget.previewPage(), page);
+    }
+    // A click between the pages chooses nothing.
+    const QPointF between(shown(0).right() + 6, shown(0).center().y());
+    QMouseEvent click(QEvent::MouseButtonPress, between, widget.widget()->mapToGlobal(between), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget.widget(), &click);
+    EXPECT_EQ(widget.previewPage(), 5);
+}
+
+TEST_F(PreviewWidgetTest, AChosenPageComesIntoView) {
+    ASSERT_TRUE(widget.setPreviewZoomMode(PreviewWidget::Percentage));
+    widget.setPreviewZoom(400);
+    QScrollBar* down = widget.verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    down->setValue(down->maximum());
+    widget.nextPage();
+    EXPECT_EQ(down->value(), 0);  // the new page from its top
+
+    widget.resize(260, 220);
+    ASSERT_TRUE(widget.setPreviewZoomMode(PreviewWidget::Thumbnail));
+    for (int page : {5, 1, 4}) {
+        widget.setPreviewPage(page);
+        const QRect visible(widget.horizontalScrollBar()->value(), down->value(), widget.viewport()->width(),
+                            widget.viewport()->height());
+        EXPECT_TRUE(visible.intersects(shown(page - 1).toAlignedRect())) << page;
+    }
 }
 
 TEST_F(PreviewWidgetTest, ModesOutsideTheRangeAreRefused) {

@@ -2,7 +2,12 @@
 // Text measurement for the report document with Qt's font engine, in twips.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
+
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include <document/Output.h>
 
@@ -20,6 +25,14 @@ class QtTextMetrics : public TextMetrics {
 public:
     double textWidth(const FontSpec& font, const std::string& text) const override;
     double lineHeight(const FontSpec& font) const override;
+
+private:
+    // Reports measure thousands of texts in a handful of fonts; building a font each time
+    // costs more than the measuring.
+    const QFontMetricsF& metricsFor(const FontSpec& font) const;
+    using Key = std::tuple<std::string, int, bool, bool>;
+    mutable std::mutex mutex_;
+    mutable std::map<Key, QFontMetricsF> cache_;
 };
 
 }  // namespace vesk::document::qt
