@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -1091,7 +1094,7 @@ class GoldenJournals : public ::testing::TestWithParam<bool> {};
 TEST_P(GoldenJournals, DefaultSimulationMetricLevelTwo) {
     const bool onePage = GetParam();
     FramesWorld f;
-    f.w.sim.SimulationName = "Vesk Default Simulation Data File.vsks";
+    f.w.sim.SimulationName = f.w.sim.SimulationFileName;  // as the default simulation names itself
     AnimalGroupClass& g = f.w.group(General::kDefaultGroupName);
     testing::ReportWorld::feed(g, testing::ReportWorld::standardRation());
     ASSERT_EQ(f.w.run(g.Name, false), "OK");
