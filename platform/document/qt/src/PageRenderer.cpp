@@ -10,7 +10,9 @@ namespace vesk::document::qt {
 namespace {
 
 // Report colours keep red in the low byte.
-QColor fromRgbLowRed(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor fromRgbLowRed(uint32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 void drawText(QPainter& painter, const QFont& font, double x, double top, const QString& text) {
     painter.setFont(font);

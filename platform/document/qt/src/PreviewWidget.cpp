@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 namespace vesk::document::qt {
 
 namespace {
-constexpr double Gap = 12.0;           // pixels around and between pages
+constexpr double Gap = 12.0;            // pixels around and between pages
 constexpr double ThumbnailZoom = 15.0;  // percent of actual size
 }  // namespace
 
@@ -38,7 +38,8 @@ protected:
             painter.translate(placed.rect.topLeft());
             paintPage(painter, page, placed.rect.width() / page.width, placed.rect.height() / page.height);
             painter.restore();
-            if (placed.page == owner_->previewPage() && owner_->previewZoomMode() == PreviewWidget::Thumbnail) {
+            if (placed.page == owner_->previewPage() &&
+                owner_->previewZoomMode() == PreviewWidget::Thumbnail) {
                 painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
                 painter.drawRect(placed.rect.adjusted(-2, -2, 2, 2));
             }
@@ -64,13 +65,20 @@ private:
 
 QString PreviewWidget::zoomModeName(int mode) {
     switch (mode) {
-        case Percentage: return QStringLiteral("Percentage");
-        case Thumbnail: return QStringLiteral("Thumbnail");
-        case TwoPages: return QStringLiteral("Two Pages");
-        case WholePage: return QStringLiteral("Whole Page");
-        case PageWidth: return QStringLiteral("Page Width");
-        case Stretch: return QStringLiteral("Stretch");
-        default: return QString();
+        case Percentage:
+            return QStringLiteral("Percentage");
+        case Thumbnail:
+            return QStringLiteral("Thumbnail");
+        case TwoPages:
+            return QStringLiteral("Two Pages");
+        case WholePage:
+            return QStringLiteral("Whole Page");
+        case PageWidth:
+            return QStringLiteral("Page Width");
+        case Stretch:
+            return QStringLiteral("Stretch");
+        default:
+            return QString();
     }
 }
 
@@ -85,7 +93,9 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QScrollArea(parent), canvas_(new
 
 PreviewWidget::~PreviewWidget() = default;
 
-int PreviewWidget::pageCount() const { return doc_ ? static_cast<int>(doc_->pages.size()) : 0; }
+int PreviewWidget::pageCount() const {
+    return doc_ ? static_cast<int>(doc_->pages.size()) : 0;
+}
 
 void PreviewWidget::setDocument(std::shared_ptr<const FinishedDocument> doc) {
     doc_ = std::move(doc);
@@ -126,7 +136,9 @@ bool PreviewWidget::setPreviewZoomMode(int mode) {
     return true;
 }
 
-QSize PreviewWidget::canvasSize() const { return canvas_->size(); }
+QSize PreviewWidget::canvasSize() const {
+    return canvas_->size();
+}
 
 void PreviewWidget::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
@@ -135,15 +147,26 @@ void PreviewWidget::resizeEvent(QResizeEvent* event) {
 
 void PreviewWidget::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-        case Qt::Key_PageDown: nextPage(); break;
-        case Qt::Key_PageUp: previousPage(); break;
+        case Qt::Key_PageDown:
+            nextPage();
+            break;
+        case Qt::Key_PageUp:
+            previousPage();
+            break;
         case Qt::Key_Home:
-            if (event->modifiers() & Qt::ControlModifier) firstPage(); else QScrollArea::keyPressEvent(event);
+            if (event->modifiers() & Qt::ControlModifier)
+                firstPage();
+            else
+                QScrollArea::keyPressEvent(event);
             break;
         case Qt::Key_End:
-            if (event->modifiers() & Qt::ControlModifier) lastPage(); else QScrollArea::keyPressEvent(event);
+            if (event->modifiers() & Qt::ControlModifier)
+                lastPage();
+            else
+                QScrollArea::keyPressEvent(event);
             break;
-        default: QScrollArea::keyPressEvent(event);
+        default:
+            QScrollArea::keyPressEvent(event);
     }
 }
 

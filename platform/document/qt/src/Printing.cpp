@@ -9,9 +9,13 @@
 
 namespace vesk::document::qt {
 
-QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+QStringList installedPrinters() {
+    return QPrinterInfo::availablePrinterNames();
+}
 
-QString defaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+QString defaultPrinter() {
+    return QPrinterInfo::defaultPrinterName();
+}
 
 bool resolvePrinter(const QString& name, QString* resolved, QString* error) {
     const QString wanted = name.trimmed();
@@ -30,18 +34,19 @@ bool resolvePrinter(const QString& name, QString* resolved, QString* error) {
             return true;
         }
     }
-    if (error) *error = QStringLiteral("Invalid printer name: there is no printer called \"%1\".").arg(wanted);
+    if (error)
+        *error = QStringLiteral("Invalid printer name: there is no printer called \"%1\".").arg(wanted);
     return false;
 }
 
 void applySetupToPrinter(const PageSetup& setup, QPrinter& printer) {
     if (!setup.printerName.empty()) printer.setPrinterName(QString::fromStdString(setup.printerName));
-    const QPageSize size(QSizeF(setup.paperWidth / 20.0, setup.paperHeight / 20.0), QPageSize::Point, QString(),
-                         QPageSize::FuzzyMatch);
+    const QPageSize size(QSizeF(setup.paperWidth / 20.0, setup.paperHeight / 20.0), QPageSize::Point,
+                         QString(), QPageSize::FuzzyMatch);
     printer.setPageSize(size);
     printer.setPageOrientation(setup.orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(setup.marginLeft / 20.0, setup.marginTop / 20.0, setup.marginRight / 20.0,
-                                     setup.marginBottom / 20.0),
+    printer.setPageMargins(QMarginsF(setup.marginLeft / 20.0, setup.marginTop / 20.0,
+                                     setup.marginRight / 20.0, setup.marginBottom / 20.0),
                            QPageLayout::Point);
 }
 
@@ -80,7 +85,9 @@ bool printDocument(const FinishedDocument& doc, const QString& printerName, QStr
     return paintDocument(printer, doc, error);
 }
 
-int execDialog(QDialog& dialog) { return dialog.exec(); }
+int execDialog(QDialog& dialog) {
+    return dialog.exec();
+}
 
 bool printerSetupDialog(int kind, PageSetup& setup, QWidget* parent, const DialogRunner& run) {
     QPrinter printer(QPrinter::HighResolution);

@@ -23,7 +23,9 @@ QtDocumentHost::QtDocumentHost(ReportDocument& doc, PreviewWidget* preview, QWid
     }
 }
 
-QtDocumentHost::~QtDocumentHost() { doc_.setHooks({}); }
+QtDocumentHost::~QtDocumentHost() {
+    doc_.setHooks({});
+}
 
 void QtDocumentHost::syncPreview() {
     if (!preview_) return;

@@ -19,7 +19,8 @@ QString resolveFamily(const std::string& name) {
         {"Courier New", "Liberation Mono"},
     };
     for (const Twin& t : twins)
-        if (given.compare(QLatin1String(t.windows), Qt::CaseInsensitive) == 0) return QString::fromLatin1(t.liberation);
+        if (given.compare(QLatin1String(t.windows), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(t.liberation);
     return given;
 }
 

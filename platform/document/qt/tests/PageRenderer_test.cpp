@@ -15,8 +15,12 @@ using testing::text;
 
 constexpr double Dpi = 96;
 // Twips to pixels of a page rendered at Dpi.
-int px(double twips) { return static_cast<int>(twips * Dpi / 1440.0); }
-QRect pxRect(double x, double y, double w, double h) { return QRect(px(x), px(y), px(w), px(h)); }
+int px(double twips) {
+    return static_cast<int>(twips * Dpi / 1440.0);
+}
+QRect pxRect(double x, double y, double w, double h) {
+    return QRect(px(x), px(y), px(w), px(h));
+}
 
 class PageRendererTest : public ::testing::Test {
 protected:
@@ -70,8 +74,8 @@ TEST_F(PageRendererTest, HeaderAndFooterPartsTakeTheirPlaces) {
         const char* name;
         int part;  // 0 left, 1 centre, 2 right
         bool footer;
-    } cases[] = {{"header left", 0, false},  {"header centre", 1, false}, {"header right", 2, false},
-                 {"footer left", 0, true},   {"footer centre", 1, true},  {"footer right", 2, true}};
+    } cases[] = {{"header left", 0, false}, {"header centre", 1, false}, {"header right", 2, false},
+                 {"footer left", 0, true},  {"footer centre", 1, true},  {"footer right", 2, true}};
     for (const Case& c : cases) {
         FinishedPage page = letterPage(0);
         (c.footer ? page.footer : page.header)[c.part] = "Page 12";

@@ -49,7 +49,8 @@ QStringList pageSizes(const QString& pdf, int pages) {
     static const QRegularExpression re(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
     for (auto it = re.globalMatch(info); it.hasNext();) {
         const auto m = it.next();
-        sizes << QString("%1 x %2").arg(qRound(m.captured(1).toDouble())).arg(qRound(m.captured(2).toDouble()));
+        sizes
+            << QString("%1 x %2").arg(qRound(m.captured(1).toDouble())).arg(qRound(m.captured(2).toDouble()));
     }
     return sizes;
 }

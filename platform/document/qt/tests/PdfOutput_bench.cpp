@@ -4,8 +4,8 @@
 
 #include "QtTestSupport.h"
 #include "document/ReportDocument.h"
-#include "document/qt/PagedOutput.h"
 #include "document/qt/PageRenderer.h"
+#include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
 
 namespace vesk::document::qt {
@@ -31,7 +31,8 @@ void buildTables(ReportDocument& doc) {
         doc.TableCell(CellRows) = 40;
         for (int r = 1; r <= 40; ++r)
             for (int c = 1; c <= 6; ++c)
-                doc.TableCell(CellText, r, c) = c == 1 ? "Feed number " + std::to_string(r) : std::to_string(r * c * 1.25);
+                doc.TableCell(CellText, r, c) =
+                    c == 1 ? "Feed number " + std::to_string(r) : std::to_string(r * c * 1.25);
         doc.TableCell(CellFontBold, 1, 1, 1, 6) = true;
         doc.TableCell(CellAlign, 1, 1, 40, 6) = 7;
         doc.EndTable();

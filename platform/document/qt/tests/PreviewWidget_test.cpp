@@ -175,9 +175,9 @@ TEST_F(PreviewWidgetTest, KeysAndClicksChooseThePage) {
         int key;
         Qt::KeyboardModifiers modifiers;
         int page;
-    } keys[] = {{Qt::Key_PageDown, Qt::NoModifier, 2},   {Qt::Key_PageDown, Qt::NoModifier, 3},
-                {Qt::Key_PageUp, Qt::NoModifier, 2},     {Qt::Key_End, Qt::ControlModifier, 5},
-                {Qt::Key_PageDown, Qt::NoModifier, 5},   {Qt::Key_Home, Qt::ControlModifier, 1},
+    } keys[] = {{Qt::Key_PageDown, Qt::NoModifier, 2}, {Qt::Key_PageDown, Qt::NoModifier, 3},
+                {Qt::Key_PageUp, Qt::NoModifier, 2},   {Qt::Key_End, Qt::ControlModifier, 5},
+                {Qt::Key_PageDown, Qt::NoModifier, 5}, {Qt::Key_Home, Qt::ControlModifier, 1},
                 {Qt::Key_End, Qt::NoModifier, 1}};
     for (const Key& k : keys) {
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
@@ -195,8 +195,8 @@ TEST_F(PreviewWidgetTest, KeysAndClicksChooseThePage) {
     }
     // A click between the pages chooses nothing.
     const QPointF between(shown(0).right() + 6, shown(0).center().y());
-    QMouseEvent click(QEvent::MouseButtonPress, between, widget.widget()->mapToGlobal(between), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, between, widget.widget()->mapToGlobal(between),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget.widget(), &click);
     EXPECT_EQ(widget.previewPage(), 5);
 }
@@ -257,7 +257,8 @@ TEST_F(PreviewWidgetTest, ShowsTheChosenPagesContents) {
     const QRectF page = shown();
     const double s = page.width() / 12240;
     auto band = [&](double inches) {  // the line box of a body text `inches` down the page
-        return QRectF(page.left() + 720 * s, page.top() + 1440 * inches * s, 3000 * s, 276 * s).toAlignedRect();
+        return QRectF(page.left() + 720 * s, page.top() + 1440 * inches * s, 3000 * s, 276 * s)
+            .toAlignedRect();
     };
     EXPECT_EQ(image.pixelColor(page.center().toPoint()), QColor(Qt::white));
     EXPECT_GT(testing::darkPixels(image, band(2)), 20);

@@ -105,18 +105,21 @@ TEST_F(QtDocumentHostTest, PrintingGoesToTheDocumentsPrinter) {
         bool succeeds;
         bool unknown;
         int number;  // 0: no error
-    } cases[] = {{"printed", true, false, 0}, {"unknown printer", false, true, 380}, {"job failed", false, false, 482}};
+    } cases[] = {{"printed", true, false, 0},
+                 {"unknown printer", false, true, 380},
+                 {"job failed", false, false, 482}};
     for (const Case& c : cases) {
         QString printedOn;
         int printedPages = 0;
-        host.setPrintFunction([&](const FinishedDocument& pages, const QString& printer, QString* error, bool* unknown) {
-            printedOn = printer;
-            printedPages = static_cast<int>(pages.pages.size());
-            EXPECT_EQ(pages.name, "Vesk Report");
-            if (!c.succeeds) *error = QString("%1 failed").arg(c.name);
-            *unknown = c.unknown;
-            return c.succeeds;
-        });
+        host.setPrintFunction(
+            [&](const FinishedDocument& pages, const QString& printer, QString* error, bool* unknown) {
+                printedOn = printer;
+                printedPages = static_cast<int>(pages.pages.size());
+                EXPECT_EQ(pages.name, "Vesk Report");
+                if (!c.succeeds) *error = QString("%1 failed").arg(c.name);
+                *unknown = c.unknown;
+                return c.succeeds;
+            });
         doc.setPrinterName("Office Laser");
         doc.setPreview(false);
         preview.setDocument(nullptr);
@@ -125,7 +128,8 @@ TEST_F(QtDocumentHostTest, PrintingGoesToTheDocumentsPrinter) {
             EXPECT_EQ(c.number, 0) << c.name;
         } catch (const DocumentError& e) {
             EXPECT_EQ(e.number(), c.number) << c.name;
-            EXPECT_NE(std::string(e.what()).find(std::string(c.name) + " failed"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string(c.name) + " failed"), std::string::npos)
+                << e.what();
         }
         EXPECT_EQ(printedOn, "Office Laser") << c.name;
         EXPECT_EQ(printedPages, doc.PageCount()) << c.name;
@@ -208,9 +212,8 @@ TEST_F(QtDocumentHostTest, AReportWithTablesReadsBackFromItsPdf) {
     doc.setTableBorder(7);
     doc.TableCell(CellCols) = 3;
     doc.TableCell(CellRows) = 3;
-    const char* cells[3][3] = {{"Feed", "DM kg/d", "Cost $/d"},
-                               {"Corn Silage", "7.25", "0.81"},
-                               {"Alfalfa Hay", "3.10", "-0.42"}};
+    const char* cells[3][3] = {
+        {"Feed", "DM kg/d", "Cost $/d"}, {"Corn Silage", "7.25", "0.81"}, {"Alfalfa Hay", "3.10", "-0.42"}};
     for (int r = 1; r <= 3; ++r)
         for (int col = 1; col <= 3; ++col) doc.TableCell(CellText, r, col) = cells[r - 1][col - 1];
     doc.TableCell(CellForeColor, 3, 3) = 255;
@@ -238,7 +241,8 @@ TEST_F(QtDocumentHostTest, AReportWithTablesReadsBackFromItsPdf) {
     EXPECT_LT(pages[0].indexOf("Page 1"), pages[0].indexOf("Diet Summary"));
     EXPECT_FALSE(pages[0].section('\n', 0, 0).contains("Diet Summary")) << pages[0].toStdString();
     // Cells of a row stay on one line, in column order.
-    EXPECT_TRUE(pages[0].contains(QRegularExpression("Corn Silage\\s+7\\.25\\s+0\\.81"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("Corn Silage\\s+7\\.25\\s+0\\.81")))
+        << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains("Mineral Requirements"));
     EXPECT_TRUE(pages[1].contains("Page 2"));
     const QString info = runTool("pdfinfo", {"-f", "1", "-l", "2", path});

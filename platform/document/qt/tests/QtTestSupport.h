@@ -62,7 +62,9 @@ inline int darkPixels(const QImage& image, const QRect& r) {
     return n;
 }
 
-inline bool haveTool(const QString& tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
+inline bool haveTool(const QString& tool) {
+    return !QStandardPaths::findExecutable(tool).isEmpty();
+}
 
 // Standard output of a command-line tool ("" when it is not installed).
 inline QString runTool(const QString& tool, const QStringList& args) {

@@ -43,7 +43,8 @@ TEST_F(QtTextMetricsTest, TwinNamesMeasureAlike) {
                      metrics.textWidth(font("Liberation Serif", 10), sample));
     EXPECT_DOUBLE_EQ(metrics.textWidth(font("Arial", 8.25), sample),
                      metrics.textWidth(font("Liberation Sans", 8.25), sample));
-    EXPECT_DOUBLE_EQ(metrics.lineHeight(font("Courier New", 12)), metrics.lineHeight(font("Liberation Mono", 12)));
+    EXPECT_DOUBLE_EQ(metrics.lineHeight(font("Courier New", 12)),
+                     metrics.lineHeight(font("Liberation Mono", 12)));
 }
 
 // Widths from the fonts' advance tables (2048 units to the em), which the Liberation fonts
@@ -63,7 +64,8 @@ TEST_F(QtTextMetricsTest, WidthsAreTwipsOfTheFontDesign) {
     };
     for (const Case& c : cases) {
         const double expected = c.designUnits / 2048.0 * c.size * 20.0;
-        EXPECT_NEAR(metrics.textWidth(font(c.name, c.size), c.text), expected, 0.5) << c.name << " " << c.size;
+        EXPECT_NEAR(metrics.textWidth(font(c.name, c.size), c.text), expected, 0.5)
+            << c.name << " " << c.size;
     }
 }
 

@@ -19,6 +19,8 @@ inline void paintPage(QPainter& painter, const FinishedPage& page, double scale)
 QImage renderPage(const FinishedPage& page, double dpi);
 
 // Device units per twip of a paint device.
-inline double unitsPerTwip(const QPaintDevice& device) { return device.logicalDpiX() / 1440.0; }
+inline double unitsPerTwip(const QPaintDevice& device) {
+    return device.logicalDpiX() / 1440.0;
+}
 
 }  // namespace vesk::document::qt

@@ -20,9 +20,10 @@ class QtDocumentHost : public QObject {
 public:
     // Prints pages on a printer; returns false with a message on failure, telling whether
     // the printer was unknown. printDocument by default.
-    using PrintFunction =
-        std::function<bool(const FinishedDocument&, const QString& printer, QString* error, bool* unknownPrinter)>;
+    using PrintFunction = std::function<bool(const FinishedDocument&, const QString& printer, QString* error,
+                                             bool* unknownPrinter)>;
 
+    // Installs itself as the document's hooks until destroyed, so it must not outlive `doc`.
     // `preview` may be null for a document that is only printed; `dialogParent` owns dialogs.
     QtDocumentHost(ReportDocument& doc, PreviewWidget* preview, QWidget* dialogParent = nullptr);
     ~QtDocumentHost() override;
