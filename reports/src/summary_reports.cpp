@@ -30,9 +30,9 @@ namespace vesk::reports::Report {
 namespace {
 
 using document::CellAlign;
+using document::CellCols;
 using document::CellColSpan;
 using document::CellColWidth;
-using document::CellCols;
 using document::CellFontBold;
 using document::CellRows;
 using document::CellRowSpan;
@@ -51,7 +51,9 @@ bool isLactating(const std::string& type) {
     return type == "Lactating Dairy Cow" || type == "Lactating Beef Cow";
 }
 
-std::string blanks(size_t n) { return std::string(n, ' '); }
+std::string blanks(size_t n) {
+    return std::string(n, ' ');
+}
 
 // Characters, not bytes: names are UTF-8 in memory.
 size_t characterCount(std::string_view text) {
@@ -78,8 +80,8 @@ std::string widestFeedName(const Simulation& sim) {
 
 std::string titleSimulationName(const std::string& name) {
     static constexpr std::string_view kExtension = ".vsks";
-    if (name.size() >= kExtension.size() && name.compare(name.size() - kExtension.size(), kExtension.size(),
-                                                         kExtension) == 0)
+    if (name.size() >= kExtension.size() &&
+        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
         return name.substr(0, name.size() - kExtension.size());
     return name;
 }
@@ -235,13 +237,16 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, Repo
     vp.TableCell(CellText, 6, 1) =
         "Mature Weight :  " + General::FormatValue(times(Group.MW, w), "0", settings) + weightUnit;
     if (Group.BreedType == "Dairy")
-        vp.TableCell(CellText, 7, 1) = "Condition Score (1-5) :  " + General::FormatValue(Group.CS5, "0.0", settings);
+        vp.TableCell(CellText, 7, 1) =
+            "Condition Score (1-5) :  " + General::FormatValue(Group.CS5, "0.0", settings);
     else
-        vp.TableCell(CellText, 7, 1) = "Condition Score (1-9) :  " + General::FormatValue(Group.CS9, "0.0", settings);
+        vp.TableCell(CellText, 7, 1) =
+            "Condition Score (1-9) :  " + General::FormatValue(Group.CS9, "0.0", settings);
 
     if (lactating) {
         vp.TableCell(CellText, 8, 1) =
-            "Milk Production :  " + General::FormatValue(times(Group.MilkYield, w), "0.0", settings) + dailyUnit;
+            "Milk Production :  " + General::FormatValue(times(Group.MilkYield, w), "0.0", settings) +
+            dailyUnit;
         vp.TableCell(CellText, 9, 1) = "Days Pregnant :  " + basic::Str(Group.DaysPregnant);
         vp.TableCell(CellText, 10, 1) = "Lacatation Number :  " + basic::Str(Group.LactationNumber);
         vp.TableCell(CellText, 11, 1) = "Days in Milk :  " + basic::Str(Group.DaysSinceCalving);
@@ -257,7 +262,8 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, Repo
     vp.TableCell(CellText, 4, 2) = "Current Temperature :  " + temperature(Group.Temp);
     vp.TableCell(CellText, 5, 2) = "Humidity :  " + General::FormatValue(Group.RH, "0", settings) + "%";
     vp.TableCell(CellText, 6, 2) =
-        "Wind Speed :  " + General::FormatValue(times(Group.WindSpeed, s), "0.00", settings) + " " + speedUnit;
+        "Wind Speed :  " + General::FormatValue(times(Group.WindSpeed, s), "0.00", settings) + " " +
+        speedUnit;
     vp.TableCell(CellText, 7, 2) = "Coat Condition :  " + Group.HairCoat;
     vp.TableCell(CellText, 8, 2) = "Housing Type :  " + Group.Activity;
 
@@ -278,8 +284,8 @@ void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, Rep
         vp.setFontBold(true);
         vp.setFontUnderline(false);
         vp.setFontSize(static_cast<double>(ctx.settings.BodyFontSize) + 4);
-        vp.AddParagraph("One Page Summary (" + Group.Name + ", " + simulationName + ", " + todayShortDate(ctx) +
-                        ")" + "\r\n");
+        vp.AddParagraph("One Page Summary (" + Group.Name + ", " + simulationName + ", " +
+                        todayShortDate(ctx) + ")" + "\r\n");
         vp.setFontBold(false);
         vp.setFontSize(10);
 
@@ -341,10 +347,12 @@ void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group,
     vp.TableCell(CellText, 5, 1) = "Days Pregnant:  " + plainFormat(Group.DaysPregnant, "0") + " days";
     vp.TableCell(CellText, 6, 1) = "Condition Score:  " + plainFormat(conditionScore, "0.00");
 
-    vp.TableCell(CellText, 1, 3) = "Age at First Calving:  " + plainFormat(Group.AgeAtFirstCalving, "0") + " months";
-    vp.TableCell(CellText, 2, 3) = "Calving Interval:  " + plainFormat(Group.CalvingInterval, "0") + " months";
-    vp.TableCell(CellText, 3, 3) =
-        "Milk Production:  " + plainFormat(times(Group.MilkProduction, w), "0") + (metric ? " kg/d" : " lb/d");
+    vp.TableCell(CellText, 1, 3) =
+        "Age at First Calving:  " + plainFormat(Group.AgeAtFirstCalving, "0") + " months";
+    vp.TableCell(CellText, 2, 3) =
+        "Calving Interval:  " + plainFormat(Group.CalvingInterval, "0") + " months";
+    vp.TableCell(CellText, 3, 3) = "Milk Production:  " + plainFormat(times(Group.MilkProduction, w), "0") +
+                                   (metric ? " kg/d" : " lb/d");
     vp.TableCell(CellText, 4, 3) = "Milk Fat:  " + plainFormat(Group.MilkFat, "0.0") + " (%)";
     vp.TableCell(CellText, 5, 3) = "Milk True Protein:  " + plainFormat(Group.MilkProtein, "0.0") + " (%)";
     vp.TableCell(CellText, 6, 3) = "Days In Milk:  " + plainFormat(Group.DaysSinceCalving, "0") + " days";
@@ -372,14 +380,14 @@ void FillMineralColumn(ReportContext& ctx, const AnimalGroupClass& Group, Report
         const char* unit;
     };
     static constexpr Line kLines[] = {
-        {3, "Calcium:  ", false, 0, "0.00", "% DM"},      {4, "Phosphorus:  ", false, 1, "0.00", "% DM"},
-        {5, "Magnesium:  ", false, 2, "0.00", "% DM"},    {6, "Potassium:  ", false, 3, "0.00", "% DM"},
-        {7, "Sodium:  ", false, 4, "0.00", "% DM"},       {8, "Chlorine:  ", false, 5, "0.00", "% DM"},
-        {9, "Sulfur:  ", false, 6, "0.00", "% DM"},       {11, "Cobalt :  ", false, 7, "0.00", " ppm"},
-        {12, "Copper :  ", false, 8, "0.00", " ppm"},     {13, "Iodine :  ", false, 9, "0.00", " ppm"},
-        {14, "Iron :  ", false, 10, "0.00", " ppm"},      {15, "Manganese :  ", false, 11, "0.00", " ppm"},
-        {16, "Selenium :  ", false, 12, "0.00", " ppm"},  {17, "Zinc :  ", false, 13, "0.00", " ppm"},
-        {18, "Vitamin A :  ", true, 14, "0", " KIU/d"},   {19, "Vitamin D :  ", true, 15, "0", " KIU/d"},
+        {3, "Calcium:  ", false, 0, "0.00", "% DM"},     {4, "Phosphorus:  ", false, 1, "0.00", "% DM"},
+        {5, "Magnesium:  ", false, 2, "0.00", "% DM"},   {6, "Potassium:  ", false, 3, "0.00", "% DM"},
+        {7, "Sodium:  ", false, 4, "0.00", "% DM"},      {8, "Chlorine:  ", false, 5, "0.00", "% DM"},
+        {9, "Sulfur:  ", false, 6, "0.00", "% DM"},      {11, "Cobalt :  ", false, 7, "0.00", " ppm"},
+        {12, "Copper :  ", false, 8, "0.00", " ppm"},    {13, "Iodine :  ", false, 9, "0.00", " ppm"},
+        {14, "Iron :  ", false, 10, "0.00", " ppm"},     {15, "Manganese :  ", false, 11, "0.00", " ppm"},
+        {16, "Selenium :  ", false, 12, "0.00", " ppm"}, {17, "Zinc :  ", false, 13, "0.00", " ppm"},
+        {18, "Vitamin A :  ", true, 14, "0", " KIU/d"},  {19, "Vitamin D :  ", true, 15, "0", " KIU/d"},
         {20, "Vitamin E :  ", true, 16, "0", " IU/d"},
     };
     for (const Line& line : kLines) {

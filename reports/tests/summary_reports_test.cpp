@@ -9,15 +9,15 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +68,9 @@ struct FramesWorld {
         ctx.OrientationChanged = false;
     }
     const Journal& journal() const { return vp.journal(); }
-    std::string fmt(float v, const char* pattern) const { return General::FormatValue(v, pattern, w.settings); }
+    std::string fmt(float v, const char* pattern) const {
+        return General::FormatValue(v, pattern, w.settings);
+    }
 };
 
 // The size the page-width check leaves: one point less at a time, from the size given, while
@@ -145,7 +147,9 @@ struct InputSummaryCase {
     Texts expected;
 };
 
-void PrintTo(const InputSummaryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InputSummaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InputSummaries : public ::testing::TestWithParam<InputSummaryCase> {};
 
@@ -237,13 +241,15 @@ Texts eightRows(const char* type, const char* score, const char* row8) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, InputSummaries,
     ::testing::Values(
-        InputSummaryCase{"LactatingDairyMetric", "Lactating Dairy Cow", "Dairy", true, false, kLactatingMetric},
+        InputSummaryCase{"LactatingDairyMetric", "Lactating Dairy Cow", "Dairy", true, false,
+                         kLactatingMetric},
         InputSummaryCase{"LactatingBeefEnglish", "Lactating Beef Cow", "Beef", false, false, kBeefCowEnglish},
         InputSummaryCase{"LactatingDairyComma", "Lactating Dairy Cow", "Dairy", true, true, kLactatingComma},
         InputSummaryCase{"DryCow", "Dry Cow", "Dairy", true, false,
                          eightRows("Dry Cow", "Condition Score (1-5) :  3.5", "Days Pregnant :   45")},
-        InputSummaryCase{"ReplacementHeiferBeefXDairy", "Replacement Heifer", "Beef x Dairy", true, false,
-                         eightRows("Replacement Heifer", "Condition Score (1-9) :  6.5", "Days Pregnant :   45")},
+        InputSummaryCase{
+            "ReplacementHeiferBeefXDairy", "Replacement Heifer", "Beef x Dairy", true, false,
+            eightRows("Replacement Heifer", "Condition Score (1-9) :  6.5", "Days Pregnant :   45")},
         InputSummaryCase{"GrowingFinishing", "Growing/Finishing", "Beef", true, false,
                          eightRows("Growing/Finishing", "Condition Score (1-9) :  6.5", "")},
         // Animal types compare exactly: another spelling is no lactating cow.
@@ -262,7 +268,9 @@ struct AminoCase {
     const char* lysText;
 };
 
-void PrintTo(const AminoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AminoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AminoAcidRatios : public ::testing::TestWithParam<AminoCase> {};
 
@@ -352,8 +360,9 @@ TEST(SecondPartSections, NewPageOnlyWhenTheirLinesDoNotFit) {
                 EXPECT_TRUE(j.pageBreaks().empty() || j.pageBreaks()[0].automatic);
                 ASSERT_NE(j.entries()[0].kind, JournalEntry::PageBreak);
                 const auto& first = j.entries()[0];
-                const double startY = first.kind == JournalEntry::Paragraph ? j.paragraphs()[first.index].startY
-                                                                           : j.tables()[first.index].startY;
+                const double startY = first.kind == JournalEntry::Paragraph
+                                          ? j.paragraphs()[first.index].startY
+                                          : j.tables()[first.index].startY;
                 EXPECT_DOUBLE_EQ(startY, y);
             } else {
                 ASSERT_EQ(j.entries()[0].kind, JournalEntry::PageBreak);
@@ -376,7 +385,9 @@ struct OnePageInputsCase {
     Texts expected;  // columns 1, 3 and 5
 };
 
-void PrintTo(const OnePageInputsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OnePageInputsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OnePageAnimalInputs : public ::testing::TestWithParam<OnePageInputsCase> {};
 
@@ -423,7 +434,8 @@ TEST_P(OnePageAnimalInputs, FiveColumnTableInSmallType) {
 
 Texts onePageInputs(const std::string& breed, const char* score) {
     return {
-        {"Animal Type:  Lactating Dairy Cow", "Age at First Calving:  24 months", "Previous Temp:  20 \u00B0C"},
+        {"Animal Type:  Lactating Dairy Cow", "Age at First Calving:  24 months",
+         "Previous Temp:  20 \u00B0C"},
         {"Breed:  " + breed, "Calving Interval:  13 months", "Current Temp:  -6 \u00B0C"},
         {"Age:  30 months", "Milk Production:  31 kg/d", "Activity:  Confinement"},
         {"Shrunk Body Weight:  500 kg", "Milk Fat:  3.7 (%)", ""},
@@ -443,17 +455,18 @@ const Texts kOnePageEnglish = {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, OnePageAnimalInputs,
-    ::testing::Values(
-        OnePageInputsCase{"Straightbred", "Straightbred", "Dairy", true, false, onePageInputs("Holstein", "3.50")},
-        OnePageInputsCase{"TwoWayCross", "2-Way Cross", "Beef", true, false,
-                          onePageInputs("Angus / Simmental (D/S)", "6.50")},
-        OnePageInputsCase{"ThreeWayCross", "3-Way Cross", "Beef x Dairy", true, false,
-                          onePageInputs("Simmental / Hereford / Jersey (S/GS/GD)", "6.50")},
-        OnePageInputsCase{"OtherSystem", "Rotational", "Dairy", true, false, onePageInputs("", "3.50")},
-        OnePageInputsCase{"English", "Straightbred", "Dairy", false, false, kOnePageEnglish},
-        // These lines never went through the program's formatter: the option leaves them alone.
-        OnePageInputsCase{"DecimalCommaIgnored", "Straightbred", "Dairy", true, true,
-                          onePageInputs("Holstein", "3.50")}),
+    ::testing::Values(OnePageInputsCase{"Straightbred", "Straightbred", "Dairy", true, false,
+                                        onePageInputs("Holstein", "3.50")},
+                      OnePageInputsCase{"TwoWayCross", "2-Way Cross", "Beef", true, false,
+                                        onePageInputs("Angus / Simmental (D/S)", "6.50")},
+                      OnePageInputsCase{"ThreeWayCross", "3-Way Cross", "Beef x Dairy", true, false,
+                                        onePageInputs("Simmental / Hereford / Jersey (S/GS/GD)", "6.50")},
+                      OnePageInputsCase{"OtherSystem", "Rotational", "Dairy", true, false,
+                                        onePageInputs("", "3.50")},
+                      OnePageInputsCase{"English", "Straightbred", "Dairy", false, false, kOnePageEnglish},
+                      // These lines never went through the program's formatter: the option leaves them alone.
+                      OnePageInputsCase{"DecimalCommaIgnored", "Straightbred", "Dairy", true, true,
+                                        onePageInputs("Holstein", "3.50")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MineralColumn, DietConcentrationsAndVitaminIntakesInColumnSeven) {
@@ -463,8 +476,8 @@ TEST(MineralColumn, DietConcentrationsAndVitaminIntakesInColumnSeven) {
         f.units(true, true, comma);
         f.start();
         AnimalGroupClass g;
-        g.MinDietConc_x = values({0.75f, 0.42f, 0.31f, 1.46f, 0.25f, 0.33f, 0.21f, 0.11f, 16.2f, 0.54f, 210.4f,
-                                  55.5f, 0.3f, 62.0f, 9, 9, 9},
+        g.MinDietConc_x = values({0.75f, 0.42f, 0.31f, 1.46f, 0.25f, 0.33f, 0.21f, 0.11f, 16.2f, 0.54f,
+                                  210.4f, 55.5f, 0.3f, 62.0f, 9, 9, 9},
                                  16);
         g.MinIntake_x = values({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 85.4f, 21.6f, 512.5f}, 16);
         f.vp.StartTable();
@@ -482,14 +495,22 @@ TEST(MineralColumn, DietConcentrationsAndVitaminIntakesInColumnSeven) {
             return s;
         };
         const std::map<int, std::string> expected = {
-            {3, "Calcium:  " + d("0.75") + "% DM"},       {4, "Phosphorus:  " + d("0.42") + "% DM"},
-            {5, "Magnesium:  " + d("0.31") + "% DM"},     {6, "Potassium:  " + d("1.46") + "% DM"},
-            {7, "Sodium:  " + d("0.25") + "% DM"},        {8, "Chlorine:  " + d("0.33") + "% DM"},
-            {9, "Sulfur:  " + d("0.21") + "% DM"},        {11, "Cobalt :  " + d("0.11") + " ppm"},
-            {12, "Copper :  " + d("16.20") + " ppm"},     {13, "Iodine :  " + d("0.54") + " ppm"},
-            {14, "Iron :  " + d("210.40") + " ppm"},      {15, "Manganese :  " + d("55.50") + " ppm"},
-            {16, "Selenium :  " + d("0.30") + " ppm"},    {17, "Zinc :  " + d("62.00") + " ppm"},
-            {18, "Vitamin A :  85 KIU/d"},                {19, "Vitamin D :  22 KIU/d"},
+            {3, "Calcium:  " + d("0.75") + "% DM"},
+            {4, "Phosphorus:  " + d("0.42") + "% DM"},
+            {5, "Magnesium:  " + d("0.31") + "% DM"},
+            {6, "Potassium:  " + d("1.46") + "% DM"},
+            {7, "Sodium:  " + d("0.25") + "% DM"},
+            {8, "Chlorine:  " + d("0.33") + "% DM"},
+            {9, "Sulfur:  " + d("0.21") + "% DM"},
+            {11, "Cobalt :  " + d("0.11") + " ppm"},
+            {12, "Copper :  " + d("16.20") + " ppm"},
+            {13, "Iodine :  " + d("0.54") + " ppm"},
+            {14, "Iron :  " + d("210.40") + " ppm"},
+            {15, "Manganese :  " + d("55.50") + " ppm"},
+            {16, "Selenium :  " + d("0.30") + " ppm"},
+            {17, "Zinc :  " + d("62.00") + " ppm"},
+            {18, "Vitamin A :  85 KIU/d"},
+            {19, "Vitamin D :  22 KIU/d"},
             {20, "Vitamin E :  513 IU/d"},
         };
         for (int r = 1; r <= 26; ++r) {
@@ -506,25 +527,43 @@ TEST(MineralColumn, DietConcentrationsAndVitaminIntakesInColumnSeven) {
 // A ration that runs for each animal type, on the engine tests' feeds.
 const std::map<std::string, std::vector<std::pair<const char*, float>>> kRations = {
     {"Lactating Dairy Cow",
-     {{"Corn Silage", 8}, {"Alfalfa Haylage", 4}, {"Grass Hay", 1.5f}, {"Ground Corn", 5}, {"Soybean Meal 48", 2.2f},
-      {"Whole Cottonseed", 1.5f}, {"Distillers Grains", 1}, {"Beet Pulp", 0.8f}, {"Limestone", 0.15f},
+     {{"Corn Silage", 8},
+      {"Alfalfa Haylage", 4},
+      {"Grass Hay", 1.5f},
+      {"Ground Corn", 5},
+      {"Soybean Meal 48", 2.2f},
+      {"Whole Cottonseed", 1.5f},
+      {"Distillers Grains", 1},
+      {"Beet Pulp", 0.8f},
+      {"Limestone", 0.15f},
       {"Mineral Premix", 0.1f}}},
-    {"Lactating Beef Cow", {{"Grass Hay", 10}, {"Ground Corn", 1}, {"Soybean Meal 48", 0.5f}, {"Mineral Premix", 0.05f}}},
+    {"Lactating Beef Cow",
+     {{"Grass Hay", 10}, {"Ground Corn", 1}, {"Soybean Meal 48", 0.5f}, {"Mineral Premix", 0.05f}}},
     {"Dry Cow", {{"Grass Hay", 9}, {"Corn Silage", 3}, {"Soybean Meal 48", 0.5f}, {"Mineral Premix", 0.05f}}},
     {"Replacement Heifer",
-     {{"Corn Silage", 3}, {"Grass Hay", 3}, {"Ground Corn", 1}, {"Soybean Meal 48", 0.6f}, {"Limestone", 0.05f}}},
+     {{"Corn Silage", 3},
+      {"Grass Hay", 3},
+      {"Ground Corn", 1},
+      {"Soybean Meal 48", 0.6f},
+      {"Limestone", 0.05f}}},
     {"Growing/Finishing",
-     {{"Corn Silage", 2}, {"Ground Corn", 5}, {"Soybean Meal 48", 0.8f}, {"Distillers Grains", 0.6f},
+     {{"Corn Silage", 2},
+      {"Ground Corn", 5},
+      {"Soybean Meal 48", 0.8f},
+      {"Distillers Grains", 0.6f},
       {"Limestone", 0.08f}}},
 };
 
-const char* const kAnimalTypes[] = {"Lactating Dairy Cow", "Lactating Beef Cow", "Dry Cow", "Replacement Heifer",
-                                    "Growing/Finishing"};
+const char* const kAnimalTypes[] = {"Lactating Dairy Cow", "Lactating Beef Cow", "Dry Cow",
+                                    "Replacement Heifer", "Growing/Finishing"};
 
-bool lactating(const std::string& type) { return type == "Lactating Dairy Cow" || type == "Lactating Beef Cow"; }
+bool lactating(const std::string& type) {
+    return type == "Lactating Dairy Cow" || type == "Lactating Beef Cow";
+}
 
 // A group of the animal type with its typical inputs and ration, run at the level.
-AnimalGroupClass& runGroup(FramesWorld& f, const std::string& type, bool levelOne, const std::string& name = "") {
+AnimalGroupClass& runGroup(FramesWorld& f, const std::string& type, bool levelOne,
+                           const std::string& name = "") {
     auto& g = f.w.addGroup(name.empty() ? type : name, type);
     testing::ReportWorld::feed(g, kRations.at(type));
     std::string message;
@@ -606,8 +645,8 @@ class WholeReports : public ::testing::TestWithParam<ReportCase> {
 protected:
     FramesWorld f;
     AnimalGroupClass* g = nullptr;
-    float w = 1;     // mass factor
-    double F = 1;    // energy factor
+    float w = 1;   // mass factor
+    double F = 1;  // energy factor
     std::string energyFormat;
 
     void SetUp() override {
@@ -629,11 +668,17 @@ TEST_P(WholeReports, SummaryReportSectionsInOrderWithTheirNumbers) {
     Report::SummaryReport(f.ctx, *g, f.vp);
     const Journal& j = f.journal();
 
-    const std::string title2 = std::string(c.levelOne ? "  (Level One Solution - " : "  (Level Two Solution - ") +
-                               "Pen 4, Spring Rations, " + kToday + ")||";
+    const std::string title2 =
+        std::string(c.levelOne ? "  (Level One Solution - " : "  (Level Two Solution - ") +
+        "Pen 4, Spring Rations, " + kToday + ")||";
     const int n = listedFeeds(f, *g);
-    std::vector<std::string> expected = {"P Summary Report", "P " + title2,
-                                         c.levelOne ? "T 11x6" : "T 11x8", "P |||", "T 14x2", "P ||", "T 21x5"};
+    std::vector<std::string> expected = {"P Summary Report",
+                                         "P " + title2,
+                                         c.levelOne ? "T 11x6" : "T 11x8",
+                                         "P |||",
+                                         "T 14x2",
+                                         "P ||",
+                                         "T 21x5"};
     if (!c.levelOne) expected.insert(expected.end(), {"P Amino Acid Ratios", "P ||", "T 4x5", "P |||"});
     expected.insert(expected.end(), {lactating(c.type) ? "T 11x2" : "T 8x2", "P |||",
                                      "T " + std::to_string(n + 4) + "x3", "P ||"});
@@ -713,7 +758,8 @@ TEST_P(WholeReports, SummaryReportSectionsInOrderWithTheirNumbers) {
         ++row;
     }
     // The name column is sized on the longest feed name of the simulation.
-    EXPECT_DOUBLE_EQ(feeds->colWidths.at(0), f.vp.TextWidth(std::string(General::kDefaultFeedName) + "     "));
+    EXPECT_DOUBLE_EQ(feeds->colWidths.at(0),
+                     f.vp.TextWidth(std::string(General::kDefaultFeedName) + "     "));
 }
 
 TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
@@ -726,12 +772,20 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
 
     const int n = listedFeeds(f, *g);
     const int rows = std::max(24, n + 4);
-    const std::vector<std::string> expected = {
-        "P One Page Summary (Pen 4, Spring Rations, " + kToday + ")|",
-        "P Animal Inputs", "P |", "T 6x5", "P |||",
-        "P Diet Nutrient Balances", "P |", c.levelOne ? "T 11x6" : "T 11x8", "P |||",
-        "P Animal Performance", "P |", "T 7x3", "P |||",
-        "T " + std::to_string(rows) + "x7"};
+    const std::vector<std::string> expected = {"P One Page Summary (Pen 4, Spring Rations, " + kToday + ")|",
+                                               "P Animal Inputs",
+                                               "P |",
+                                               "T 6x5",
+                                               "P |||",
+                                               "P Diet Nutrient Balances",
+                                               "P |",
+                                               c.levelOne ? "T 11x6" : "T 11x8",
+                                               "P |||",
+                                               "P Animal Performance",
+                                               "P |",
+                                               "T 7x3",
+                                               "P |||",
+                                               "T " + std::to_string(rows) + "x7"};
     EXPECT_EQ(signature(j), expected);
     // The report makes no break of its own on a fresh page; a table too long for the page
     // continues on the next.
@@ -746,8 +800,8 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
     EXPECT_EQ(inputs.border, 0);
     EXPECT_FALSE(inputs.cell(1, 1).font.underline);
     EXPECT_EQ(inputs.cell(1, 1).text, "Animal Type:  " + c.type);
-    EXPECT_EQ(inputs.cell(4, 1).text, "Shrunk Body Weight:  " + basic::format(mass(g->SBW), "0") +
-                                          (c.units.metric ? " kg" : " lb"));
+    EXPECT_EQ(inputs.cell(4, 1).text,
+              "Shrunk Body Weight:  " + basic::format(mass(g->SBW), "0") + (c.units.metric ? " kg" : " lb"));
     EXPECT_DOUBLE_EQ(inputs.cell(1, 1).font.size, fittedSize(f, 8, {95, 5, 75, 10, 75}));
 
     const JournalTable& last = j.tables().back();
@@ -769,7 +823,8 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
     const auto samples = Report::onePageDietTableSamples();
     ASSERT_EQ(samples.size(), 7u);
     ASSERT_EQ(last.colWidths.size(), 7u);
-    for (size_t i = 0; i < samples.size(); ++i) EXPECT_DOUBLE_EQ(last.colWidths[i], f.vp.TextWidth(samples[i])) << i;
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_DOUBLE_EQ(last.colWidths[i], f.vp.TextWidth(samples[i])) << i;
 
     // The report leaves small plain type behind it.
     EXPECT_LE(f.vp.FontSize(), 8);
@@ -799,7 +854,8 @@ TEST(MixFedGroup, MixLinesCloseTheSummaryAndJoinTheOnePageList) {
         mix->NumMixFds = 2;
         f.w.sim.MixesCollection.add(mix, mix->MixName);
         auto& g = f.w.addGroup("Mixed", "Growing/Finishing", false);
-        testing::ReportWorld::feed(g, {{"Corn Silage", 3}, {"Mix Ground Corn", 3}, {"Mix Soybean Meal 48", 2}});
+        testing::ReportWorld::feed(g,
+                                   {{"Corn Silage", 3}, {"Mix Ground Corn", 3}, {"Mix Soybean Meal 48", 2}});
         ASSERT_EQ(f.w.run("Mixed", true), "OK");
         f.start();
         if (onePage) {
@@ -872,12 +928,14 @@ TEST(ReportOpening, TurnedDocumentGoesBackToTheSavedOrientationOnANewPage) {
 struct OpeningCase {
     const char* name;
     bool onePage;
-    int linesBefore;   // body lines written before the report; -1: a new page was just begun
+    int linesBefore;  // body lines written before the report; -1: a new page was just begun
     int titlePage;
     bool titleAtTop;
 };
 
-void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpeningCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportOpenings : public ::testing::TestWithParam<OpeningCase> {};
 
@@ -911,28 +969,30 @@ TEST_P(ReportOpenings, TitlePageAndPosition) {
     ADD_FAILURE() << "no title";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, ReportOpenings,
-    ::testing::Values(OpeningCase{"SummaryOnEmptyDocument", false, 0, 1, true},
-                      OpeningCase{"SummaryAfterNewPage", false, -1, 2, true},
-                      OpeningCase{"SummaryAfterTenLines", false, 10, 2, true},
-                      // A page holding less than five lines is taken over from the top.
-                      OpeningCase{"SummaryAfterTwoLines", false, 2, 1, true},
-                      OpeningCase{"OnePageOnEmptyDocument", true, 0, 1, true},
-                      OpeningCase{"OnePageAfterNewPage", true, -1, 2, true},
-                      OpeningCase{"OnePageAfterTenLines", true, 10, 2, true},
-                      // The one-page summary always wants a page of its own.
-                      OpeningCase{"OnePageAfterOneLine", true, 1, 2, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, ReportOpenings,
+                         ::testing::Values(OpeningCase{"SummaryOnEmptyDocument", false, 0, 1, true},
+                                           OpeningCase{"SummaryAfterNewPage", false, -1, 2, true},
+                                           OpeningCase{"SummaryAfterTenLines", false, 10, 2, true},
+                                           // A page holding less than five lines is taken over from the top.
+                                           OpeningCase{"SummaryAfterTwoLines", false, 2, 1, true},
+                                           OpeningCase{"OnePageOnEmptyDocument", true, 0, 1, true},
+                                           OpeningCase{"OnePageAfterNewPage", true, -1, 2, true},
+                                           OpeningCase{"OnePageAfterTenLines", true, 10, 2, true},
+                                           // The one-page summary always wants a page of its own.
+                                           OpeningCase{"OnePageAfterOneLine", true, 1, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Titles and derived values.
 
 TEST(ReportTitles, SimulationNameLosesOnlyAnExactFileExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Spring Rations.vsks", "Spring Rations"}, {"Spring Rations.VSKS", "Spring Rations.VSKS"},
-        {"Spring Rations", "Spring Rations"},      {"vsks", "vsks"},
-        {".vsks", ""},                             {"Herd.vsks.vsks", "Herd.vsks"},
+        {"Spring Rations.vsks", "Spring Rations"},
+        {"Spring Rations.VSKS", "Spring Rations.VSKS"},
+        {"Spring Rations", "Spring Rations"},
+        {"vsks", "vsks"},
+        {".vsks", ""},
+        {"Herd.vsks.vsks", "Herd.vsks"},
         {"Herd.vsksx", "Herd.vsksx"},
     };
     FramesWorld f;
@@ -1025,7 +1085,8 @@ std::vector<Placement> placements(const Journal& j, const document::TextMetrics&
         if (e.kind == JournalEntry::Paragraph) {
             const auto& p = j.paragraphs()[e.index];
             for (const auto& line : p.lines)
-                out.push_back({line.page, line.y, line.y + metrics.lineHeight(p.font), "line '" + line.text + "'"});
+                out.push_back(
+                    {line.page, line.y, line.y + metrics.lineHeight(p.font), "line '" + line.text + "'"});
         } else if (e.kind == JournalEntry::Table) {
             const auto& t = j.tables()[e.index];
             for (size_t r = 0; r < t.rowY.size(); ++r)
@@ -1115,8 +1176,9 @@ TEST_P(GoldenJournals, DefaultSimulationMetricLevelTwo) {
     EXPECT_EQ(dump, readFile(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, GoldenJournals, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "OnePageSummary" : "SummaryReport"); });
+INSTANTIATE_TEST_SUITE_P(Frames, GoldenJournals, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "OnePageSummary" : "SummaryReport");
+});
 
 }  // namespace
 }  // namespace vesk::reports

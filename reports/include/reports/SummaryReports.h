@@ -29,7 +29,8 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, docu
 void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp);
 
 // The "Animal Inputs" block of the one-page summary, a five-column borderless table.
-void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp);
+void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group,
+                              document::ReportDocument& vp);
 
 // Column 7 of the open one-page diet table: dietary mineral concentrations and vitamin intakes.
 void FillMineralColumn(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp);
