@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "basic/Format.h"
@@ -113,7 +115,7 @@ std::optional<float> shareOfMP(const AnimalGroupClass& g, int aminoAcid) {
     const float aa = g.AAA_x[aminoAcid];
     if (!(mp > 0)) return 0.0f;
     const double share = static_cast<double>(aa) / static_cast<double>(mp) * 100.0;
-    if (!std::isfinite(share) || std::fabs(share) > 3.4028234663852886e38) return std::nullopt;
+    if (!std::isfinite(share) || std::fabs(share) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(share);
 }
 
