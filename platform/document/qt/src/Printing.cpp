@@ -7,6 +7,8 @@
 
 #include "document/qt/PagedOutput.h"
 
+#include <algorithm>
+
 namespace vesk::document::qt {
 
 QStringList installedPrinters() {
@@ -54,9 +56,11 @@ PageSetup setupFromPrinter(const QPrinter& printer, const PageSetup& previous) {
     PageSetup s = previous;
     if (!printer.printerName().isEmpty()) s.printerName = printer.printerName().toStdString();
     const QPageLayout layout = printer.pageLayout();
+    // The document keeps its paper in portrait terms; a paper defined wider than high is the
+    // same paper turned.
     const QSizeF paper = layout.pageSize().size(QPageSize::Point);
-    s.paperWidth = paper.width() * 20.0;
-    s.paperHeight = paper.height() * 20.0;
+    s.paperWidth = std::min(paper.width(), paper.height()) * 20.0;
+    s.paperHeight = std::max(paper.width(), paper.height()) * 20.0;
     s.orientation = layout.orientation() == QPageLayout::Landscape ? 1 : 0;
     const QMarginsF m = layout.margins(QPageLayout::Point);
     s.marginLeft = m.left() * 20.0;

@@ -69,13 +69,16 @@ TEST_F(PrintingTest, PageSetupRoundTripsThroughAPrinter) {
     legal.paperWidth = 12240;
     legal.paperHeight = 20160;
     legal.marginTop = 0;
-    for (const PageSetup& setup : {letterPortrait, a4Landscape, legal}) {
+    PageSetup wideCustom;  // a paper given wider than high is kept in portrait terms
+    wideCustom.paperWidth = 6000;
+    wideCustom.paperHeight = 4000;
+    for (const PageSetup& setup : {letterPortrait, a4Landscape, legal, wideCustom}) {
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         applySetupToPrinter(setup, printer);
         const PageSetup back = setupFromPrinter(printer, setup);
-        EXPECT_NEAR(back.paperWidth, setup.paperWidth, 20) << setup.paperHeight;
-        EXPECT_NEAR(back.paperHeight, setup.paperHeight, 20) << setup.paperHeight;
+        EXPECT_NEAR(back.paperWidth, std::min(setup.paperWidth, setup.paperHeight), 20) << setup.paperHeight;
+        EXPECT_NEAR(back.paperHeight, std::max(setup.paperWidth, setup.paperHeight), 20) << setup.paperHeight;
         EXPECT_EQ(back.orientation, setup.orientation);
         EXPECT_NEAR(back.marginLeft, setup.marginLeft, 1);
         EXPECT_NEAR(back.marginRight, setup.marginRight, 1);
