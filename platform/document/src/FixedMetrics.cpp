@@ -8,6 +8,8 @@ double FixedMetrics::textWidth(const FontSpec& font, const std::string& text) co
     return font.bold ? w * 1.1 : w;
 }
 
-double FixedMetrics::lineHeight(const FontSpec& font) const { return font.size * 20.0 * heightFactor_; }
+double FixedMetrics::lineHeight(const FontSpec& font) const {
+    return font.size * 20.0 * heightFactor_;
+}
 
 }  // namespace vesk::document

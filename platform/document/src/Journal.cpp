@@ -20,9 +20,12 @@ std::string fontText(const FontSpec& f) {
 std::string visible(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -47,7 +50,9 @@ std::vector<std::string> Journal::paragraphTexts() const {
     return out;
 }
 
-std::vector<std::vector<std::string>> Journal::tableTexts(size_t k) const { return tables_.at(k).texts(); }
+std::vector<std::vector<std::string>> Journal::tableTexts(size_t k) const {
+    return tables_.at(k).texts();
+}
 
 const JournalPage& Journal::page(int n) const {
     for (const auto& p : pages_)
@@ -92,8 +97,8 @@ std::string Journal::dump() const {
             }
             case JournalEntry::Table: {
                 const auto& t = tables_[e.index];
-                os << "table " << e.index << " page " << t.page << " y " << t.startY << " rows " << t.rows << " cols "
-                   << t.cols << " border " << t.border << " widths";
+                os << "table " << e.index << " page " << t.page << " y " << t.startY << " rows " << t.rows
+                   << " cols " << t.cols << " border " << t.border << " widths";
                 for (double w : t.colWidths) os << ' ' << w;
                 os << " -> page " << t.endPage << " y " << t.endY << '\n';
                 for (size_t r = 0; r < t.cells.size(); ++r) {
@@ -132,7 +137,9 @@ std::string Journal::dump() const {
     return os.str();
 }
 
-void Journal::clear() { *this = Journal(); }
+void Journal::clear() {
+    *this = Journal();
+}
 
 void Journal::addParagraph(JournalParagraph p) {
     entries_.push_back({JournalEntry::Paragraph, paragraphs_.size()});
@@ -149,6 +156,8 @@ void Journal::addPageBreak(JournalPageBreak b) {
     breaks_.push_back(b);
 }
 
-void Journal::addPage(JournalPage p) { pages_.push_back(std::move(p)); }
+void Journal::addPage(JournalPage p) {
+    pages_.push_back(std::move(p));
+}
 
 }  // namespace vesk::document

@@ -61,7 +61,7 @@ struct CellData {
     int rowSpan = 1;
     int align = 0;
     Colour color = 0;
-    double fontSize = 0;  // 0: the table's font size
+    double fontSize = 0;                         // 0: the table's font size
     int bold = -1, italic = -1, underline = -1;  // -1: the table's font style
 };
 
@@ -133,10 +133,12 @@ std::vector<Piece> wrapLine(const std::string& s, double avail, const TextMetric
 }
 
 // Lines of a text wrapped at `avail`, as texts.
-std::vector<std::string> wrapText(const std::string& text, double avail, const TextMetrics& m, const FontSpec& f) {
+std::vector<std::string> wrapText(const std::string& text, double avail, const TextMetrics& m,
+                                  const FontSpec& f) {
     std::vector<std::string> out;
     for (const auto& hard : detail::splitHardLines(text))
-        for (const Piece& p : wrapLine(hard, avail, m, f)) out.push_back(hard.substr(p.start, p.end - p.start));
+        for (const Piece& p : wrapLine(hard, avail, m, f))
+            out.push_back(hard.substr(p.start, p.end - p.start));
     return out;
 }
 
@@ -153,12 +155,18 @@ double parseLength(const std::string& text) {
     std::string unit = trim(std::string(end));
     for (auto& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     double factor;
-    if (unit.empty() || unit == "tw") factor = 1.0;
-    else if (unit == "in") factor = 1440.0;
-    else if (unit == "cm") factor = 1440.0 / 2.54;
-    else if (unit == "mm") factor = 144.0 / 2.54;
-    else if (unit == "pt") factor = 20.0;
-    else throw DocumentError("\"" + text + "\" is not a length", 380);
+    if (unit.empty() || unit == "tw")
+        factor = 1.0;
+    else if (unit == "in")
+        factor = 1440.0;
+    else if (unit == "cm")
+        factor = 1440.0 / 2.54;
+    else if (unit == "mm")
+        factor = 144.0 / 2.54;
+    else if (unit == "pt")
+        factor = 20.0;
+    else
+        throw DocumentError("\"" + text + "\" is not a length", 380);
     return v * factor;
 }
 
@@ -191,8 +199,7 @@ struct ReportDocument::Impl {
 
     // ---- pages
     void requireWriting(const char* what) const {
-        if (state == State::Idle)
-            throw DocumentError(std::string(what) + ": no document has been started");
+        if (state == State::Idle) throw DocumentError(std::string(what) + ": no document has been started");
         if (state == State::Finished)
             throw DocumentError(std::string(what) + ": the document has already been ended");
     }
@@ -335,8 +342,10 @@ struct ReportDocument::Impl {
         double fixed = 0;
         int unset = 0;
         for (double w : t.colWidth) {
-            if (w > 0) fixed += w;
-            else ++unset;
+            if (w > 0)
+                fixed += w;
+            else
+                ++unset;
         }
         const double share = unset ? std::max(kMinColumnWidth, (textWidthAvail() - fixed) / unset) : 0.0;
         std::vector<double> width(C), left(C + 1);
@@ -478,7 +487,8 @@ struct ReportDocument::Impl {
                 pg.rules.push_back({x0, y1, x1, y1, kFrameRule});
                 pg.rules.push_back({x0, y0, x0, y1, kFrameRule});
                 pg.rules.push_back({x1, y0, x1, y1, kFrameRule});
-                if (r == 1 && R > 1) pg.rules.push_back({x0, top[1] + height[1], x1, top[1] + height[1], kGridRule});
+                if (r == 1 && R > 1)
+                    pg.rules.push_back({x0, top[1] + height[1], x1, top[1] + height[1], kGridRule});
                 r = e + 1;
             }
         }
@@ -539,7 +549,8 @@ struct ReportDocument::Impl {
 
     static int asInt(const CellValue& v, const char* what) {
         const double d = asNumber(v, what);
-        if (d < -2147483648.0 || d > 2147483647.0) throw DocumentError(std::string(what) + ": value out of range", 380);
+        if (d < -2147483648.0 || d > 2147483647.0)
+            throw DocumentError(std::string(what) + ": value out of range", 380);
         return static_cast<int>(std::lround(d));
     }
 
@@ -549,9 +560,14 @@ struct ReportDocument::Impl {
             case CellRows:
             case CellCols: {
                 const int n = asInt(v, s == CellRows ? "CellRows" : "CellCols");
-                if (n < 0 || n > kMaxTableSide) throw DocumentError("a table cannot have " + std::to_string(n) + (s == CellRows ? " rows" : " columns"), 380);
-                if (s == CellRows) t.resize(n, t.cols);
-                else t.resize(t.rows, n);
+                if (n < 0 || n > kMaxTableSide)
+                    throw DocumentError(
+                        "a table cannot have " + std::to_string(n) + (s == CellRows ? " rows" : " columns"),
+                        380);
+                if (s == CellRows)
+                    t.resize(n, t.cols);
+                else
+                    t.resize(t.rows, n);
                 return;
             }
             default:
@@ -559,9 +575,12 @@ struct ReportDocument::Impl {
         }
         // A length or number checked before anything changes.
         double number = 0;
-        if (s == CellColWidth) number = v.isText ? parseLength(v.text) : v.number;
-        else if (s == CellRowHeight) number = v.isText ? parseLength(v.text) : v.number;
-        else if (s != CellText) number = asNumber(v, "TableCell");
+        if (s == CellColWidth)
+            number = v.isText ? parseLength(v.text) : v.number;
+        else if (s == CellRowHeight)
+            number = v.isText ? parseLength(v.text) : v.number;
+        else if (s != CellText)
+            number = asNumber(v, "TableCell");
         if ((s == CellColWidth || s == CellRowHeight) && (!std::isfinite(number) || number < 0))
             throw DocumentError("TableCell: a width or height cannot be negative", 380);
 
@@ -587,18 +606,36 @@ struct ReportDocument::Impl {
             for (int c = x.c1; c <= x.c2; ++c) {
                 CellData& cell = t.at(r, c);
                 switch (s) {
-                    case CellText: cell.text = v.text; break;
-                    case CellColSpan: cell.colSpan = std::max(1, static_cast<int>(std::lround(std::min(number, 1e6)))); break;
-                    case CellRowSpan: cell.rowSpan = std::max(1, static_cast<int>(std::lround(std::min(number, 1e6)))); break;
-                    case CellAlign: cell.align = static_cast<int>(std::lround(number)); break;
-                    case CellForeColor: cell.color = static_cast<Colour>(static_cast<int64_t>(number) & 0xFFFFFF); break;
+                    case CellText:
+                        cell.text = v.text;
+                        break;
+                    case CellColSpan:
+                        cell.colSpan = std::max(1, static_cast<int>(std::lround(std::min(number, 1e6))));
+                        break;
+                    case CellRowSpan:
+                        cell.rowSpan = std::max(1, static_cast<int>(std::lround(std::min(number, 1e6))));
+                        break;
+                    case CellAlign:
+                        cell.align = static_cast<int>(std::lround(number));
+                        break;
+                    case CellForeColor:
+                        cell.color = static_cast<Colour>(static_cast<int64_t>(number) & 0xFFFFFF);
+                        break;
                     case CellFontSize:
                         if (fontSizeAccepted(number)) cell.fontSize = number;
                         break;
-                    case CellFontBold: cell.bold = number != 0; break;
-                    case CellFontItalic: cell.italic = number != 0; break;
-                    case CellFontUnderline: cell.underline = number != 0; break;
-                    default: throw DocumentError("TableCell: unknown setting " + std::to_string(static_cast<int>(s)), 380);
+                    case CellFontBold:
+                        cell.bold = number != 0;
+                        break;
+                    case CellFontItalic:
+                        cell.italic = number != 0;
+                        break;
+                    case CellFontUnderline:
+                        cell.underline = number != 0;
+                        break;
+                    default:
+                        throw DocumentError(
+                            "TableCell: unknown setting " + std::to_string(static_cast<int>(s)), 380);
                 }
             }
     }
@@ -615,17 +652,28 @@ struct ReportDocument::Impl {
         if (x.empty()) return "";
         const CellData& cell = t.at(x.r1, x.c1);
         switch (s) {
-            case CellText: return cell.text;
-            case CellRowHeight: return basic::textForm(t.rowHeight[x.r1 - 1]);
-            case CellColSpan: return std::to_string(cell.colSpan);
-            case CellRowSpan: return std::to_string(cell.rowSpan);
-            case CellAlign: return std::to_string(cell.align);
-            case CellForeColor: return std::to_string(cell.color);
-            case CellFontSize: return basic::textForm(cellFont(cell).size);
-            case CellFontBold: return cellFont(cell).bold ? "True" : "False";
-            case CellFontItalic: return cellFont(cell).italic ? "True" : "False";
-            case CellFontUnderline: return cellFont(cell).underline ? "True" : "False";
-            default: return "";
+            case CellText:
+                return cell.text;
+            case CellRowHeight:
+                return basic::textForm(t.rowHeight[x.r1 - 1]);
+            case CellColSpan:
+                return std::to_string(cell.colSpan);
+            case CellRowSpan:
+                return std::to_string(cell.rowSpan);
+            case CellAlign:
+                return std::to_string(cell.align);
+            case CellForeColor:
+                return std::to_string(cell.color);
+            case CellFontSize:
+                return basic::textForm(cellFont(cell).size);
+            case CellFontBold:
+                return cellFont(cell).bold ? "True" : "False";
+            case CellFontItalic:
+                return cellFont(cell).italic ? "True" : "False";
+            case CellFontUnderline:
+                return cellFont(cell).underline ? "True" : "False";
+            default:
+                return "";
         }
     }
 
@@ -634,7 +682,8 @@ struct ReportDocument::Impl {
         const bool inside = table.has_value();
         if (!inside) requireWriting("AddTable");
         std::vector<std::string> entries = format.empty() ? std::vector<std::string>{} : splitBars(format);
-        const std::vector<std::string> titles = header.empty() ? std::vector<std::string>{} : splitBars(header);
+        const std::vector<std::string> titles =
+            header.empty() ? std::vector<std::string>{} : splitBars(header);
         size_t cols = entries.size();
         if (cols == 0) {
             cols = titles.size();
@@ -646,9 +695,12 @@ struct ReportDocument::Impl {
             const std::string& e = entries[c];
             const size_t plus = e.find('+');
             const std::string marks = e.substr(0, plus);
-            if (marks.find('^') != std::string::npos) align[c] = 7;
-            else if (marks.find('<') != std::string::npos) align[c] = 6;
-            if (plus != std::string::npos && !trim(e.substr(plus + 1)).empty()) widths[c] = parseLength(e.substr(plus + 1));
+            if (marks.find('^') != std::string::npos)
+                align[c] = 7;
+            else if (marks.find('<') != std::string::npos)
+                align[c] = 6;
+            if (plus != std::string::npos && !trim(e.substr(plus + 1)).empty())
+                widths[c] = parseLength(e.substr(plus + 1));
         }
         const size_t rows = (titles.empty() ? 0 : 1) + body.size();
         if (rows > static_cast<size_t>(kMaxTableSide) || cols > static_cast<size_t>(kMaxTableSide))
@@ -721,7 +773,9 @@ TableCellRef& TableCellRef::operator=(const std::string& v) {
     doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{true, v, 0});
     return *this;
 }
-TableCellRef& TableCellRef::operator=(const char* v) { return *this = std::string(v ? v : ""); }
+TableCellRef& TableCellRef::operator=(const char* v) {
+    return *this = std::string(v ? v : "");
+}
 TableCellRef& TableCellRef::operator=(double v) {
     doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{false, basic::textForm(v), v});
     return *this;
@@ -739,17 +793,27 @@ TableCellRef& TableCellRef::operator=(bool v) {
     doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{false, v ? "True" : "False", v ? -1.0 : 0.0});
     return *this;
 }
-std::string TableCellRef::text() const { return doc_.impl().getCell(setting_, r1_, c1_, r2_, c2_); }
+std::string TableCellRef::text() const {
+    return doc_.impl().getCell(setting_, r1_, c1_, r2_, c2_);
+}
 
-std::string FontRef::Name() const { return header_ ? doc_.HeaderFontName() : doc_.FontName(); }
-double FontRef::Size() const { return header_ ? doc_.HeaderFontSize() : doc_.FontSize(); }
+std::string FontRef::Name() const {
+    return header_ ? doc_.HeaderFontName() : doc_.FontName();
+}
+double FontRef::Size() const {
+    return header_ ? doc_.HeaderFontSize() : doc_.FontSize();
+}
 void FontRef::setName(const std::string& name) {
-    if (header_) doc_.setHeaderFontName(name);
-    else doc_.setFontName(name);
+    if (header_)
+        doc_.setHeaderFontName(name);
+    else
+        doc_.setFontName(name);
 }
 void FontRef::setSize(double size) {
-    if (header_) doc_.setHeaderFontSize(size);
-    else doc_.setFontSize(size);
+    if (header_)
+        doc_.setHeaderFontSize(size);
+    else
+        doc_.setFontSize(size);
 }
 
 // ---------------------------------------------------------------------------- document
@@ -767,36 +831,64 @@ ReportDocument::ReportDocument(std::shared_ptr<const TextMetrics> metrics) {
 }
 ReportDocument::~ReportDocument() = default;
 
-void ReportDocument::setHooks(DocumentHooks hooks) { impl_->hooks = std::move(hooks); }
-const TextMetrics& ReportDocument::metrics() const { return *impl_->metrics; }
+void ReportDocument::setHooks(DocumentHooks hooks) {
+    impl_->hooks = std::move(hooks);
+}
+const TextMetrics& ReportDocument::metrics() const {
+    return *impl_->metrics;
+}
 
-double ReportDocument::FontSize() const { return impl_->font.size; }
+double ReportDocument::FontSize() const {
+    return impl_->font.size;
+}
 void ReportDocument::setFontSize(double points) {
     if (fontSizeAccepted(points)) impl_->font.size = points;
 }
-bool ReportDocument::FontBold() const { return impl_->font.bold; }
-void ReportDocument::setFontBold(bool v) { impl_->font.bold = v; }
-bool ReportDocument::FontItalic() const { return impl_->font.italic; }
-void ReportDocument::setFontItalic(bool v) { impl_->font.italic = v; }
-bool ReportDocument::FontUnderline() const { return impl_->font.underline; }
-void ReportDocument::setFontUnderline(bool v) { impl_->font.underline = v; }
-std::string ReportDocument::FontName() const { return impl_->font.name; }
+bool ReportDocument::FontBold() const {
+    return impl_->font.bold;
+}
+void ReportDocument::setFontBold(bool v) {
+    impl_->font.bold = v;
+}
+bool ReportDocument::FontItalic() const {
+    return impl_->font.italic;
+}
+void ReportDocument::setFontItalic(bool v) {
+    impl_->font.italic = v;
+}
+bool ReportDocument::FontUnderline() const {
+    return impl_->font.underline;
+}
+void ReportDocument::setFontUnderline(bool v) {
+    impl_->font.underline = v;
+}
+std::string ReportDocument::FontName() const {
+    return impl_->font.name;
+}
 void ReportDocument::setFontName(const std::string& name) {
     if (trim(name).empty()) throw DocumentError("a font needs a name", 380);
     impl_->font.name = name;
 }
-std::string ReportDocument::HeaderFontName() const { return impl_->headerFont.name; }
+std::string ReportDocument::HeaderFontName() const {
+    return impl_->headerFont.name;
+}
 void ReportDocument::setHeaderFontName(const std::string& name) {
     if (trim(name).empty()) throw DocumentError("a font needs a name", 380);
     impl_->headerFont.name = name;
 }
-double ReportDocument::HeaderFontSize() const { return impl_->headerFont.size; }
+double ReportDocument::HeaderFontSize() const {
+    return impl_->headerFont.size;
+}
 void ReportDocument::setHeaderFontSize(double points) {
     if (fontSizeAccepted(points)) impl_->headerFont.size = points;
 }
-FontSpec ReportDocument::currentFont() const { return impl_->font; }
+FontSpec ReportDocument::currentFont() const {
+    return impl_->font;
+}
 
-int ReportDocument::Orientation() const { return impl_->orientation; }
+int ReportDocument::Orientation() const {
+    return impl_->orientation;
+}
 void ReportDocument::setOrientation(int v) {
     if (v != 0 && v != 1) throw DocumentError("Orientation must be 0 (portrait) or 1 (landscape)", 380);
     impl_->orientation = v;
@@ -807,8 +899,12 @@ void ReportDocument::setPaperSize(double width, double height) {
     impl_->paperW = width;
     impl_->paperH = height;
 }
-double ReportDocument::PaperWidth() const { return impl_->paperW; }
-double ReportDocument::PaperHeight() const { return impl_->paperH; }
+double ReportDocument::PaperWidth() const {
+    return impl_->paperW;
+}
+double ReportDocument::PaperHeight() const {
+    return impl_->paperH;
+}
 double ReportDocument::PageWidth() const {
     if (impl_->state == State::Building) return impl_->pages.back().width;
     return impl_->orientation == 1 ? impl_->paperH : impl_->paperW;
@@ -817,45 +913,105 @@ double ReportDocument::PageHeight() const {
     if (impl_->state == State::Building) return impl_->pages.back().height;
     return impl_->orientation == 1 ? impl_->paperW : impl_->paperH;
 }
-double ReportDocument::MarginLeft() const { return impl_->mL; }
-double ReportDocument::MarginRight() const { return impl_->mR; }
-double ReportDocument::MarginTop() const { return impl_->mT; }
-double ReportDocument::MarginBottom() const { return impl_->mB; }
-double ReportDocument::MarginHeader() const { return impl_->mH; }
-double ReportDocument::MarginFooter() const { return impl_->mF; }
-void ReportDocument::setMarginLeft(double v) { impl_->mL = checkedLength(v, "MarginLeft"); }
-void ReportDocument::setMarginRight(double v) { impl_->mR = checkedLength(v, "MarginRight"); }
-void ReportDocument::setMarginTop(double v) { impl_->mT = checkedLength(v, "MarginTop"); }
-void ReportDocument::setMarginBottom(double v) { impl_->mB = checkedLength(v, "MarginBottom"); }
-void ReportDocument::setMarginHeader(double v) { impl_->mH = checkedLength(v, "MarginHeader"); }
-void ReportDocument::setMarginFooter(double v) { impl_->mF = checkedLength(v, "MarginFooter"); }
-std::string ReportDocument::HeaderText() const { return impl_->headerText; }
-std::string ReportDocument::FooterText() const { return impl_->footerText; }
-void ReportDocument::setHeaderText(const std::string& t) { impl_->headerText = t; }
-void ReportDocument::setFooterText(const std::string& t) { impl_->footerText = t; }
-std::string ReportDocument::DocumentName() const { return impl_->docName; }
-void ReportDocument::setDocumentName(const std::string& n) { impl_->docName = n; }
-std::string ReportDocument::PrinterName() const { return impl_->printerName; }
-void ReportDocument::setPrinterName(const std::string& n) { impl_->printerName = n; }
+double ReportDocument::MarginLeft() const {
+    return impl_->mL;
+}
+double ReportDocument::MarginRight() const {
+    return impl_->mR;
+}
+double ReportDocument::MarginTop() const {
+    return impl_->mT;
+}
+double ReportDocument::MarginBottom() const {
+    return impl_->mB;
+}
+double ReportDocument::MarginHeader() const {
+    return impl_->mH;
+}
+double ReportDocument::MarginFooter() const {
+    return impl_->mF;
+}
+void ReportDocument::setMarginLeft(double v) {
+    impl_->mL = checkedLength(v, "MarginLeft");
+}
+void ReportDocument::setMarginRight(double v) {
+    impl_->mR = checkedLength(v, "MarginRight");
+}
+void ReportDocument::setMarginTop(double v) {
+    impl_->mT = checkedLength(v, "MarginTop");
+}
+void ReportDocument::setMarginBottom(double v) {
+    impl_->mB = checkedLength(v, "MarginBottom");
+}
+void ReportDocument::setMarginHeader(double v) {
+    impl_->mH = checkedLength(v, "MarginHeader");
+}
+void ReportDocument::setMarginFooter(double v) {
+    impl_->mF = checkedLength(v, "MarginFooter");
+}
+std::string ReportDocument::HeaderText() const {
+    return impl_->headerText;
+}
+std::string ReportDocument::FooterText() const {
+    return impl_->footerText;
+}
+void ReportDocument::setHeaderText(const std::string& t) {
+    impl_->headerText = t;
+}
+void ReportDocument::setFooterText(const std::string& t) {
+    impl_->footerText = t;
+}
+std::string ReportDocument::DocumentName() const {
+    return impl_->docName;
+}
+void ReportDocument::setDocumentName(const std::string& n) {
+    impl_->docName = n;
+}
+std::string ReportDocument::PrinterName() const {
+    return impl_->printerName;
+}
+void ReportDocument::setPrinterName(const std::string& n) {
+    impl_->printerName = n;
+}
 
-bool ReportDocument::Preview() const { return impl_->preview; }
-void ReportDocument::setPreview(bool v) { impl_->preview = v; }
-double ReportDocument::PreviewZoom() const { return impl_->zoom; }
+bool ReportDocument::Preview() const {
+    return impl_->preview;
+}
+void ReportDocument::setPreview(bool v) {
+    impl_->preview = v;
+}
+double ReportDocument::PreviewZoom() const {
+    return impl_->zoom;
+}
 void ReportDocument::setPreviewZoom(double percent) {
     if (!std::isfinite(percent) || percent <= 0) throw DocumentError("PreviewZoom must be positive", 380);
     impl_->zoom = percent;
 }
-int ReportDocument::PreviewZoomMode() const { return impl_->zoomMode; }
+int ReportDocument::PreviewZoomMode() const {
+    return impl_->zoomMode;
+}
 void ReportDocument::setPreviewZoomMode(int mode) {
     if (mode < 0 || mode > 5) throw DocumentError("PreviewZoomMode must be 0 to 5", 380);
     impl_->zoomMode = mode;
 }
-int ReportDocument::PreviewPage() const { return impl_->previewPage; }
-void ReportDocument::setPreviewPage(int page) { impl_->previewPage = std::max(1, page); }
-std::string ReportDocument::ExportFileName() const { return impl_->exportFile; }
-void ReportDocument::setExportFileName(const std::string& path) { impl_->exportFile = path; }
-int ReportDocument::ExportFormat() const { return impl_->exportFormat; }
-void ReportDocument::setExportFormat(int format) { impl_->exportFormat = format; }
+int ReportDocument::PreviewPage() const {
+    return impl_->previewPage;
+}
+void ReportDocument::setPreviewPage(int page) {
+    impl_->previewPage = std::max(1, page);
+}
+std::string ReportDocument::ExportFileName() const {
+    return impl_->exportFile;
+}
+void ReportDocument::setExportFileName(const std::string& path) {
+    impl_->exportFile = path;
+}
+int ReportDocument::ExportFormat() const {
+    return impl_->exportFormat;
+}
+void ReportDocument::setExportFormat(int format) {
+    impl_->exportFormat = format;
+}
 
 void ReportDocument::StartDocument() {
     Impl& d = *impl_;
@@ -900,10 +1056,18 @@ void ReportDocument::NewPage() {
     impl_->breakPage(false);
 }
 
-bool ReportDocument::building() const { return impl_->state == State::Building; }
-bool ReportDocument::finished() const { return impl_->state == State::Finished; }
-int ReportDocument::PageCount() const { return impl_->pageNumber(); }
-double ReportDocument::CurrentY() const { return impl_->y; }
+bool ReportDocument::building() const {
+    return impl_->state == State::Building;
+}
+bool ReportDocument::finished() const {
+    return impl_->state == State::Finished;
+}
+int ReportDocument::PageCount() const {
+    return impl_->pageNumber();
+}
+double ReportDocument::CurrentY() const {
+    return impl_->y;
+}
 void ReportDocument::setCurrentY(double y) {
     if (!std::isfinite(y)) throw DocumentError("CurrentY must be a finite position", 380);
     impl_->y = y;
@@ -911,7 +1075,8 @@ void ReportDocument::setCurrentY(double y) {
 
 double ReportDocument::TextWidth(const std::string& text) const {
     double w = 0;
-    for (const auto& line : detail::splitHardLines(text)) w = std::max(w, impl_->metrics->textWidth(impl_->font, line));
+    for (const auto& line : detail::splitHardLines(text))
+        w = std::max(w, impl_->metrics->textWidth(impl_->font, line));
     return w;
 }
 
@@ -919,7 +1084,9 @@ double ReportDocument::TextHeight(const std::string& text) const {
     return static_cast<double>(detail::splitHardLines(text).size()) * impl_->metrics->lineHeight(impl_->font);
 }
 
-void ReportDocument::AddParagraph(const std::string& text) { impl_->addParagraph(text); }
+void ReportDocument::AddParagraph(const std::string& text) {
+    impl_->addParagraph(text);
+}
 
 void ReportDocument::StartTable() {
     impl_->requireWriting("StartTable");
@@ -935,8 +1102,12 @@ void ReportDocument::EndTable() {
     d.layoutTable(t);
 }
 
-void ReportDocument::setTableBorder(int v) { impl_->border = v; }
-int ReportDocument::TableBorder() const { return impl_->border; }
+void ReportDocument::setTableBorder(int v) {
+    impl_->border = v;
+}
+int ReportDocument::TableBorder() const {
+    return impl_->border;
+}
 
 void ReportDocument::AddTable(const std::string& format, const std::string& header,
                               const std::vector<std::vector<std::string>>& body) {
@@ -947,9 +1118,15 @@ void ReportDocument::PrinterSetupDialog(int kind) {
     if (impl_->hooks.printerSetup) impl_->hooks.printerSetup(*this, kind);
 }
 
-FinishedDocument ReportDocument::pages() const { return impl_->finishedDocument(); }
-const Journal& ReportDocument::journal() const { return impl_->journal; }
-std::string ReportDocument::toRtf() const { return impl_->rtf(); }
+FinishedDocument ReportDocument::pages() const {
+    return impl_->finishedDocument();
+}
+const Journal& ReportDocument::journal() const {
+    return impl_->journal;
+}
+std::string ReportDocument::toRtf() const {
+    return impl_->rtf();
+}
 
 void ReportDocument::writeRtf(const std::string& path) const {
     const std::string bytes = toRtf();

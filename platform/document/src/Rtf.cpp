@@ -10,7 +10,9 @@ namespace vesk::document::detail {
 
 namespace {
 
-long twips(double v) { return std::lround(v); }
+long twips(double v) {
+    return std::lround(v);
+}
 
 // Appends to one growing string; a report's RTF runs to megabytes.
 struct Out {
@@ -79,8 +81,8 @@ public:
     std::string rtf() const {
         std::string out = "{\\colortbl;";
         for (Colour c : order_)
-            out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
-                   std::to_string((c >> 16) & 0xFF) + ";";
+            out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) +
+                   "\\blue" + std::to_string((c >> 16) & 0xFF) + ";";
         return out + "}";
     }
 
@@ -90,7 +92,8 @@ private:
 };
 
 std::string fontCodes(FontTable& fonts, const FontSpec& f) {
-    std::string out = "\\f" + std::to_string(fonts.index(f.name)) + "\\fs" + std::to_string(std::lround(f.size * 2));
+    std::string out =
+        "\\f" + std::to_string(fonts.index(f.name)) + "\\fs" + std::to_string(std::lround(f.size * 2));
     if (f.bold) out += "\\b";
     if (f.italic) out += "\\i";
     if (f.underline) out += "\\ul";
@@ -127,8 +130,8 @@ std::string headerGroup(const char* kind, const std::string& text, const Finishe
     std::string parts[3];
     splitThreeParts(text, parts);
     const long width = twips(page.width - page.marginLeft - page.marginRight);
-    std::string out = std::string("{\\") + kind + "\\pard\\plain\\tqc\\tx" + std::to_string(width / 2) + "\\tqr\\tx" +
-                      std::to_string(width) + fontCodes(fonts, font);
+    std::string out = std::string("{\\") + kind + "\\pard\\plain\\tqc\\tx" + std::to_string(width / 2) +
+                      "\\tqr\\tx" + std::to_string(width) + fontCodes(fonts, font);
     out += partWithPageField(parts[0]) + "\\tab " + partWithPageField(parts[1]) + "\\tab " +
            partWithPageField(parts[2]) + "\\par}\n";
     return out;
@@ -138,9 +141,12 @@ std::string sectionCodes(const FinishedPage& p) {
     std::string out = "\\sectd\\sbkpage";
     if (p.orientation == 1) out += "\\lndscpsxn";
     out += "\\pgwsxn" + std::to_string(twips(p.width)) + "\\pghsxn" + std::to_string(twips(p.height));
-    out += "\\marglsxn" + std::to_string(twips(p.marginLeft)) + "\\margrsxn" + std::to_string(twips(p.marginRight));
-    out += "\\margtsxn" + std::to_string(twips(p.marginTop)) + "\\margbsxn" + std::to_string(twips(p.marginBottom));
-    out += "\\headery" + std::to_string(twips(p.marginHeader)) + "\\footery" + std::to_string(twips(p.marginFooter));
+    out += "\\marglsxn" + std::to_string(twips(p.marginLeft)) + "\\margrsxn" +
+           std::to_string(twips(p.marginRight));
+    out += "\\margtsxn" + std::to_string(twips(p.marginTop)) + "\\margbsxn" +
+           std::to_string(twips(p.marginBottom));
+    out += "\\headery" + std::to_string(twips(p.marginHeader)) + "\\footery" +
+           std::to_string(twips(p.marginFooter));
     return out + "\n";
 }
 
@@ -150,7 +156,8 @@ std::string borderCodes(const char* side, double width) {
 
 void tableRtf(Out& os, const JournalTable& t, FontTable& fonts, ColourTable& colours) {
     // Which visible cell covers each covered one.
-    std::vector<std::vector<std::pair<int, int>>> owner(t.rows, std::vector<std::pair<int, int>>(t.cols, {-1, -1}));
+    std::vector<std::vector<std::pair<int, int>>> owner(t.rows,
+                                                        std::vector<std::pair<int, int>>(t.cols, {-1, -1}));
     for (int r = 0; r < t.rows; ++r)
         for (int c = 0; c < t.cols; ++c) {
             const JournalCell& cell = t.cells[r][c];
@@ -172,7 +179,8 @@ void tableRtf(Out& os, const JournalTable& t, FontTable& fonts, ColourTable& col
                 if (ocol != c) os << "\\clmrg";
             }
             if (t.border == 7) {
-                os << borderCodes("t", 15) << borderCodes("l", 15) << borderCodes("b", 15) << borderCodes("r", 15);
+                os << borderCodes("t", 15) << borderCodes("l", 15) << borderCodes("b", 15)
+                   << borderCodes("r", 15);
             } else if (t.border == 8) {
                 if (r == 0) os << borderCodes("t", 30);
                 if (r == 0 && t.rows > 1) os << borderCodes("b", 15);
@@ -285,8 +293,9 @@ std::string buildRtf(const Journal& journal, const std::vector<FinishedPage>& pa
                 if (next >= pages.size() || next >= pageTexts.size()) break;
                 const JournalPage& before = pageTexts[next - 1];
                 const JournalPage& after = pageTexts[next];
-                if (pages[next].orientation != pages[next - 1].orientation || before.headerText != after.headerText ||
-                    before.footerText != after.footerText || pages[next].width != pages[next - 1].width) {
+                if (pages[next].orientation != pages[next - 1].orientation ||
+                    before.headerText != after.headerText || before.footerText != after.footerText ||
+                    pages[next].width != pages[next - 1].width) {
                     body << "\\sect";
                     section(next);
                     pendingBreak = false;
@@ -322,8 +331,8 @@ std::string buildRtf(const Journal& journal, const std::vector<FinishedPage>& pa
     out << "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n" << fonts.rtf() << "\n" << colours.rtf() << "\n";
     out << "{\\info{\\title " << rtfEscape(title) << "}}\n";
     out << "\\paperw" << twips(first.width) << "\\paperh" << twips(first.height)
-        << (first.orientation == 1 ? "\\landscape" : "") << "\\margl" << twips(first.marginLeft)
-        << "\\margr" << twips(first.marginRight) << "\\margt" << twips(first.marginTop) << "\\margb"
+        << (first.orientation == 1 ? "\\landscape" : "") << "\\margl" << twips(first.marginLeft) << "\\margr"
+        << twips(first.marginRight) << "\\margt" << twips(first.marginTop) << "\\margb"
         << twips(first.marginBottom) << "\n";
     out << body.s << "}\n";
     return std::move(out.s);

@@ -10,7 +10,9 @@ using namespace vesk::document::testing;
 
 namespace {
 
-std::vector<std::string> parts(const std::string (&p)[3]) { return {p[0], p[1], p[2]}; }
+std::vector<std::string> parts(const std::string (&p)[3]) {
+    return {p[0], p[1], p[2]};
+}
 
 TEST(HeaderFooter, PartsAndPageNumbers) {
     struct Case {
@@ -266,8 +268,9 @@ TEST(Journal, DumpListsWhatWasWritten) {
     d.vp.AddTable("^+1in|^+1in", "A|B", {{"1", "2"}});
     d.vp.EndDocument();
     const std::string dump = d.vp.journal().dump();
-    for (const char* piece : {"paragraph page 1 y 720", "\"Title\\r\\n\"", "page break to page 2 (explicit) landscape",
-                              "table 0 page 2", "\"A\"", "\"2\"", "page 2 landscape header \"|H|\""})
+    for (const char* piece :
+         {"paragraph page 1 y 720", "\"Title\\r\\n\"", "page break to page 2 (explicit) landscape",
+          "table 0 page 2", "\"A\"", "\"2\"", "page 2 landscape header \"|H|\""})
         EXPECT_NE(dump.find(piece), std::string::npos) << piece << "\n" << dump;
 }
 

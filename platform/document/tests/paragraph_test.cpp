@@ -26,7 +26,9 @@ struct FlowCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParagraphFlow : public ::testing::TestWithParam<FlowCase> {};
 
@@ -40,26 +42,31 @@ TEST_P(ParagraphFlow, LinesAndCurrentY) {
     EXPECT_EQ(lineTexts(p), c.lines);
     EXPECT_DOUBLE_EQ(d.vp.CurrentY(), kTop + kLine * static_cast<double>(c.lines.size()));
     // Each line one below the other, from the left margin.
-    for (size_t i = 0; i < p.lines.size(); ++i) EXPECT_DOUBLE_EQ(p.lines[i].y, kTop + kLine * static_cast<double>(i));
+    for (size_t i = 0; i < p.lines.size(); ++i)
+        EXPECT_DOUBLE_EQ(p.lines[i].y, kTop + kLine * static_cast<double>(i));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParagraphFlow,
-    ::testing::Values(FlowCase{"Plain", "abc", {"abc"}}, FlowCase{"Empty", "", {""}},
-                      FlowCase{"LeadingPairGivesEmptyLine", "\r\nabc", {"", "abc"}},
-                      FlowCase{"TrailingPairGivesEmptyLine", "abc\r\n", {"abc", ""}},
-                      FlowCase{"InnerPairBreaks", "ab\r\ncd", {"ab", "cd"}},
-                      FlowCase{"LoneLfAndCrBreak", "a\nb\rc", {"a", "b", "c"}},
-                      FlowCase{"TwoPairs", "\r\n\r\n", {"", "", ""}},
-                      FlowCase{"WrapsAtWordBoundary", "aaa bbb ccc", {"aaa bbb", "ccc"}},
-                      FlowCase{"ExactFitStaysOnOneLine", "aaaa bbbbb", {"aaaa bbbbb"}},
-                      FlowCase{"LongWordBreaksInside", "abcdefghijklmnopqrstuvwxy", {"abcdefghij", "klmnopqrst", "uvwxy"}},
-                      FlowCase{"ShortWordThenLongWord", "ab abcdefghijklmn", {"ab", "abcdefghij", "klmn"}},
-                      FlowCase{"SpacesAtBreakDropped", "aaaaaaaaaa   bb", {"aaaaaaaaaa", "bb"}},
-                      FlowCase{"LeadingBlanksKept", "  ab", {"  ab"}},
-                      FlowCase{"NonAsciiBreaksBetweenCharacters", "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC",
-                               {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", "\xC3\xBC\xC3\xBC"}},
-                      FlowCase{"WrapInsideSecondHardLine", "x\r\naaa bbb ccc", {"x", "aaa bbb", "ccc"}}),
+    ::testing::Values(
+        FlowCase{"Plain", "abc", {"abc"}}, FlowCase{"Empty", "", {""}},
+        FlowCase{"LeadingPairGivesEmptyLine", "\r\nabc", {"", "abc"}},
+        FlowCase{"TrailingPairGivesEmptyLine", "abc\r\n", {"abc", ""}},
+        FlowCase{"InnerPairBreaks", "ab\r\ncd", {"ab", "cd"}},
+        FlowCase{"LoneLfAndCrBreak", "a\nb\rc", {"a", "b", "c"}},
+        FlowCase{"TwoPairs", "\r\n\r\n", {"", "", ""}},
+        FlowCase{"WrapsAtWordBoundary", "aaa bbb ccc", {"aaa bbb", "ccc"}},
+        FlowCase{"ExactFitStaysOnOneLine", "aaaa bbbbb", {"aaaa bbbbb"}},
+        FlowCase{"LongWordBreaksInside", "abcdefghijklmnopqrstuvwxy", {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        FlowCase{"ShortWordThenLongWord", "ab abcdefghijklmn", {"ab", "abcdefghij", "klmn"}},
+        FlowCase{"SpacesAtBreakDropped", "aaaaaaaaaa   bb", {"aaaaaaaaaa", "bb"}},
+        FlowCase{"LeadingBlanksKept", "  ab", {"  ab"}},
+        FlowCase{"NonAsciiBreaksBetweenCharacters",
+                 "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"
+                 "\xC3\xBC",
+                 {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC",
+                  "\xC3\xBC\xC3\xBC"}},
+        FlowCase{"WrapInsideSecondHardLine", "x\r\naaa bbb ccc", {"x", "aaa bbb", "ccc"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Paragraph, TextRunsCarryFontAndPosition) {
@@ -162,12 +169,14 @@ TEST(Paragraph, AutomaticBreaksNeverOverlapText) {
             d.vp.TableCell(CellCols) = 3;
             d.vp.TableCell(CellRows) = rows;
             for (int r = 1; r <= rows; ++r)
-                for (int c = 1; c <= 3; ++c) d.vp.TableCell(CellText, r, c) = std::string(next(40), 'w') + " x";
+                for (int c = 1; c <= 3; ++c)
+                    d.vp.TableCell(CellText, r, c) = std::string(next(40), 'w') + " x";
             d.vp.EndTable();
         } else {
             std::string text;
             const unsigned words = next(60);
-            for (unsigned w = 0; w < words; ++w) text += std::string(1 + next(9), 'a') + (next(8) == 0 ? "\r\n" : " ");
+            for (unsigned w = 0; w < words; ++w)
+                text += std::string(1 + next(9), 'a') + (next(8) == 0 ? "\r\n" : " ");
             d.vp.AddParagraph(text);
         }
     }
@@ -189,7 +198,8 @@ TEST(Paragraph, AutomaticBreaksNeverOverlapText) {
                 const bool xOverlap = p.x < q.x + q.width && q.x < p.x + p.width;
                 const bool yOverlap = p.y < q.y + d.metrics->lineHeight(q.font) - 1e-9 &&
                                       q.y < p.y + d.metrics->lineHeight(p.font) - 1e-9;
-                EXPECT_FALSE(xOverlap && yOverlap) << "page " << page.number << ": \"" << p.text << "\" and \"" << q.text << "\"";
+                EXPECT_FALSE(xOverlap && yOverlap)
+                    << "page " << page.number << ": \"" << p.text << "\" and \"" << q.text << "\"";
             }
     }
 }
@@ -212,9 +222,16 @@ TEST(FontSize, TooSmallOrInvalidSizesAreRefused) {
         double size;
         bool accepted;
     };
-    const Case cases[] = {{0.99, false}, {0, false}, {-3, false}, {std::numeric_limits<double>::quiet_NaN(), false},
-                          {std::numeric_limits<double>::infinity(), false}, {5000, false},
-                          {1, true}, {7.5, true}, {72, true}, {1638, true}};
+    const Case cases[] = {{0.99, false},
+                          {0, false},
+                          {-3, false},
+                          {std::numeric_limits<double>::quiet_NaN(), false},
+                          {std::numeric_limits<double>::infinity(), false},
+                          {5000, false},
+                          {1, true},
+                          {7.5, true},
+                          {72, true},
+                          {1638, true}};
     for (const Case& c : cases) {
         Doc d(false);
         d.vp.setFontSize(11);

@@ -21,7 +21,8 @@ namespace {
 class TempDir {
 public:
     TempDir() {
-        path_ = fs::temp_directory_path() / ("vesk_doc_rtf_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+        path_ = fs::temp_directory_path() /
+                ("vesk_doc_rtf_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -60,13 +61,19 @@ TEST(RtfText, UserTextIsEscaped) {
     const Case cases[] = {
         {"braces and backslash", "a{b}\\c", "a\\{b\\}\\\\c"},
         {"group name with umlaut", "a{b}\\c \xC3\xBC", "a\\{b\\}\\\\c \\u252\\'fc"},
-        {"euro sign keeps its code-page byte", "\xE2\x82\xAC" "5", "\\u8364\\'805"},
+        {"euro sign keeps its code-page byte",
+         "\xE2\x82\xAC"
+         "5",
+         "\\u8364\\'805"},
         {"character outside the code page", "\xCE\xA9", "\\u937?"},
         {"negative 16-bit number", "\xEE\x80\x80", "\\u-8192?"},
         {"beyond the BMP as a surrogate pair", "x\xF0\x9F\x98\x80y", "x\\u-10179?\\u-8704?y"},
         {"tab", "a\tb", "a\\tab b"},
         {"other control characters dropped", std::string("a\x01\x7F") + "b", "ab"},
-        {"malformed UTF-8", "a\xFF" "b", "a\\u-3?b"},
+        {"malformed UTF-8",
+         "a\xFF"
+         "b",
+         "a\\u-3?b"},
         {"inner line break", "one\r\ntwo", "one\\line two"},
     };
     for (const Case& c : cases) {
@@ -82,7 +89,9 @@ TEST(RtfText, HeaderAndFontNamesAreEscapedToo) {
     d.vp.AddParagraph("x");
     d.vp.EndDocument();
     const std::string rtf = d.vp.toRtf();
-    EXPECT_NE(rtf.find("Group :  a\\{b\\}\\\\c \\u252\\'fc\\tab {\\field{\\*\\fldinst PAGE }"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Group :  a\\{b\\}\\\\c \\u252\\'fc\\tab {\\field{\\*\\fldinst PAGE }"),
+              std::string::npos)
+        << rtf;
     EXPECT_NE(rtf.find("Odd\\{Font\\};}"), std::string::npos) << rtf;
     // Every brace the writer opens is closed.
     int depth = 0;
@@ -137,18 +146,35 @@ TEST(RtfStructure, TablesBreaksSectionsAndHeaders) {
     writeSample(d.vp);
     d.vp.EndDocument();
     const std::string rtf = d.vp.toRtf();
-    for (const char* piece : {"{\\rtf1\\ansi\\ansicpg1252", "{\\fonttbl{\\f0", "{\\colortbl;\\red255\\green0\\blue0;}",
-                              "\\f0\\fs28\\b Diet Summary", "\\i \\line italic line\\par", "\\trowd", "\\clmgf",
-                              "\\clmrg", "\\clvmgf", "\\clvmrg", "\\cellx2160", "\\cellx4320", "\\cellx6480",
-                              "\\qc", "\\cf1 -2.25\\cell", " 1.5\\cell", "\\row", "\\clbrdrt\\brdrs",
+    for (const char* piece : {"{\\rtf1\\ansi\\ansicpg1252",
+                              "{\\fonttbl{\\f0",
+                              "{\\colortbl;\\red255\\green0\\blue0;}",
+                              "\\f0\\fs28\\b Diet Summary",
+                              "\\i \\line italic line\\par",
+                              "\\trowd",
+                              "\\clmgf",
+                              "\\clmrg",
+                              "\\clvmgf",
+                              "\\clvmrg",
+                              "\\cellx2160",
+                              "\\cellx4320",
+                              "\\cellx6480",
+                              "\\qc",
+                              "\\cf1 -2.25\\cell",
+                              " 1.5\\cell",
+                              "\\row",
+                              "\\clbrdrt\\brdrs",
                               "\\pard\\plain\\pagebb\\f0\\fs20 second page\\par",
                               "\\sect\\sectd\\sbkpage\\lndscpsxn\\pgwsxn15840\\pghsxn12240",
-                              "{\\header", "{\\footer", "{\\field{\\*\\fldinst PAGE }",
+                              "{\\header",
+                              "{\\footer",
+                              "{\\field{\\*\\fldinst PAGE }",
                               "\\tab *** disclaimer ***\\tab"})
         EXPECT_NE(rtf.find(piece), std::string::npos) << piece;
     // The landscape section repeats the header and footer.
     size_t headers = 0;
-    for (size_t at = rtf.find("{\\header"); at != std::string::npos; at = rtf.find("{\\header", at + 1)) ++headers;
+    for (size_t at = rtf.find("{\\header"); at != std::string::npos; at = rtf.find("{\\header", at + 1))
+        ++headers;
     EXPECT_EQ(headers, 2u);
     // Only ASCII in the file: everything else is escaped.
     for (unsigned char c : rtf) EXPECT_LT(c, 0x80);
@@ -211,10 +237,11 @@ TEST(RtfReadBack, UnrtfShowsTheTextsInOrder) {
     d.vp.EndDocument();
     ASSERT_TRUE(fs::exists(file));
     // unrtf writes the document's code page bytes.
-    const std::string text = vesk::basic::windows1252ToUtf8(run("unrtf --text '" + file.string() + "' 2>/dev/null"));
+    const std::string text =
+        vesk::basic::windows1252ToUtf8(run("unrtf --text '" + file.string() + "' 2>/dev/null"));
     size_t at = 0;
-    for (const char* piece : {"Diet Summary a{b}\\c \xC3\xBC", "italic line", "Nutrient Balance", "Feed", "ME", "MP",
-                              "1.5", "-2.25", "second page", "landscape page"}) {
+    for (const char* piece : {"Diet Summary a{b}\\c \xC3\xBC", "italic line", "Nutrient Balance", "Feed",
+                              "ME", "MP", "1.5", "-2.25", "second page", "landscape page"}) {
         const size_t found = text.find(piece, at);
         EXPECT_NE(found, std::string::npos) << piece << "\n" << text;
         if (found != std::string::npos) at = found;
@@ -287,11 +314,13 @@ TEST(RtfExport, FailureLeavesTheOldFileAndNoPartialFile) {
             d.vp.EndDocument();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const DocumentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.target.string()), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.target.string()), std::string::npos)
+                << c.name << ": " << e.what();
             EXPECT_NE(e.number(), 0);
         }
         if (fs::is_directory(folder)) {
-            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before) << c.name;
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before)
+                << c.name;
             EXPECT_EQ(readFile(c.target), "old report") << c.name;
         } else {
             EXPECT_EQ(readFile(folder), "old report") << c.name;

@@ -35,29 +35,41 @@ TEST(TableCellForms, EachFormReachesItsCells) {
         Grid expected;
     };
     const Case cases[] = {
-        {"table form", [](ReportDocument& vp) { vp.TableCell(CellText) = "x"; },
+        {"table form",
+         [](ReportDocument& vp) { vp.TableCell(CellText) = "x"; },
          {{"x", "x", "x"}, {"x", "x", "x"}, {"x", "x", "x"}}},
-        {"row form", [](ReportDocument& vp) { vp.TableCell(CellText, 2) = "x"; },
+        {"row form",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 2) = "x"; },
          {{".", ".", "."}, {"x", "x", "x"}, {".", ".", "."}}},
-        {"column form", [](ReportDocument& vp) { vp.TableCell(CellText, 0, 3) = "x"; },
+        {"column form",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 0, 3) = "x"; },
          {{".", ".", "x"}, {".", ".", "x"}, {".", ".", "x"}}},
-        {"cell form", [](ReportDocument& vp) { vp.TableCell(CellText, 2, 3) = "x"; },
+        {"cell form",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 2, 3) = "x"; },
          {{".", ".", "."}, {".", ".", "x"}, {".", ".", "."}}},
-        {"range form", [](ReportDocument& vp) { vp.TableCell(CellText, 1, 2, 2, 3) = "x"; },
+        {"range form",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 1, 2, 2, 3) = "x"; },
          {{".", "x", "x"}, {".", "x", "x"}, {".", ".", "."}}},
-        {"range given corner to corner backwards", [](ReportDocument& vp) { vp.TableCell(CellText, 3, 2, 2, 1) = "x"; },
+        {"range given corner to corner backwards",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 3, 2, 2, 1) = "x"; },
          {{".", ".", "."}, {"x", "x", "."}, {"x", "x", "."}}},
-        {"range past the last row is clipped", [](ReportDocument& vp) { vp.TableCell(CellText, 2, 1, 7, 2) = "x"; },
+        {"range past the last row is clipped",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 2, 1, 7, 2) = "x"; },
          {{".", ".", "."}, {"x", "x", "."}, {"x", "x", "."}}},
-        {"range past the last column is clipped", [](ReportDocument& vp) { vp.TableCell(CellText, 3, 3, 3, 9) = "x"; },
+        {"range past the last column is clipped",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 3, 3, 3, 9) = "x"; },
          {{".", ".", "."}, {".", ".", "."}, {".", ".", "x"}}},
-        {"cell below the table is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, 4, 1) = "x"; },
+        {"cell below the table is ignored",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 4, 1) = "x"; },
          {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
-        {"cell right of the table is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, 1, 4) = "x"; },
+        {"cell right of the table is ignored",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 1, 4) = "x"; },
          {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
-        {"range wholly outside is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, 5, 1, 8, 3) = "x"; },
+        {"range wholly outside is ignored",
+         [](ReportDocument& vp) { vp.TableCell(CellText, 5, 1, 8, 3) = "x"; },
          {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
-        {"negative row is ignored", [](ReportDocument& vp) { vp.TableCell(CellText, -2, 1) = "x"; },
+        {"negative row is ignored",
+         [](ReportDocument& vp) { vp.TableCell(CellText, -2, 1) = "x"; },
          {{".", ".", "."}, {".", ".", "."}, {".", ".", "."}}},
     };
     for (const Case& c : cases) EXPECT_EQ(writeWith(c.write), c.expected) << c.name;
@@ -133,11 +145,12 @@ TEST(TableCellValues, BadValuesAreErrors) {
 }
 
 TEST(Length, TextsAndUnits) {
-    const std::pair<const char*, double> good[] = {{"3.5in", 5040}, {"1.5in", 2160}, {" 2 in ", 2880}, {"2.54cm", 1440},
-                                                   {"25.4mm", 1440}, {"10pt", 200}, {"720", 720}, {"300tw", 300},
-                                                   {"0.5IN", 720}};
+    const std::pair<const char*, double> good[] = {{"3.5in", 5040},  {"1.5in", 2160},  {" 2 in ", 2880},
+                                                   {"2.54cm", 1440}, {"25.4mm", 1440}, {"10pt", 200},
+                                                   {"720", 720},     {"300tw", 300},   {"0.5IN", 720}};
     for (const auto& [text, twips] : good) EXPECT_NEAR(parseLength(text), twips, 1e-9) << text;
-    for (const char* bad : {"", "in", "abc", "3.5ft", "1.5 inches"}) EXPECT_THROW(parseLength(bad), DocumentError) << bad;
+    for (const char* bad : {"", "in", "abc", "3.5ft", "1.5 inches"})
+        EXPECT_THROW(parseLength(bad), DocumentError) << bad;
 }
 
 struct Laid {
@@ -163,16 +176,23 @@ TEST(TableLayout, ColumnWidths) {
     };
     const Case cases[] = {
         {"unset columns share the text width", [](ReportDocument&) {}, {3600, 3600, 3600}},
-        {"length text", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 2) = "3.5in"; }, {2880, 5040, 2880}},
-        {"twips leave the rest to the others", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 1) = 3000; },
+        {"length text",
+         [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 2) = "3.5in"; },
+         {2880, 5040, 2880}},
+        {"twips leave the rest to the others",
+         [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 1) = 3000; },
          {3000, 3900, 3900}},
-        {"no column sets every column", [](ReportDocument& vp) { vp.TableCell(CellColWidth) = "1in"; },
+        {"no column sets every column",
+         [](ReportDocument& vp) { vp.TableCell(CellColWidth) = "1in"; },
          {1440, 1440, 1440}},
-        {"a cell form names its column", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 2, 3) = 1000.0f; },
+        {"a cell form names its column",
+         [](ReportDocument& vp) { vp.TableCell(CellColWidth, 2, 3) = 1000.0f; },
          {4900, 4900, 1000}},
-        {"a range names its columns", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 1, 1, 1, 2) = 2000; },
+        {"a range names its columns",
+         [](ReportDocument& vp) { vp.TableCell(CellColWidth, 1, 1, 1, 2) = 2000; },
          {2000, 2000, 6800}},
-        {"unset columns keep a minimum width", [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 1) = 12000; },
+        {"unset columns keep a minimum width",
+         [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 1) = 12000; },
          {12000, 720, 720}},
     };
     for (const Case& c : cases) {
@@ -351,7 +371,8 @@ TEST(TableBorders, EachValueHasItsOwnLook) {
     const auto frame = rules(8);
     ASSERT_EQ(frame.size(), 5u);
     for (const auto& r : frame) EXPECT_FALSE(r.x1 == 1720 && r.x2 == 1720);
-    EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](const RuleItem& r) { return r.thickness == 30; }), 4);
+    EXPECT_EQ(std::count_if(frame.begin(), frame.end(), [](const RuleItem& r) { return r.thickness == 30; }),
+              4);
 }
 
 TEST(TableBorders, BorderStaysForLaterTables) {
@@ -423,7 +444,10 @@ TEST(AddTable, WholeTableFromFormatHeaderAndBody) {
     d.vp.AddTable("^+1.5in|^+1.5in|<+1in", "Feed Name|Qty|Note",
                   {{"Corn", "1.25", "x"}, {"Hay", "2", ""}, {"Totals", "3.25"}});
     const JournalTable& t = d.vp.journal().tables().at(0);
-    EXPECT_EQ(t.texts(), (Grid{{"Feed Name", "Qty", "Note"}, {"Corn", "1.25", "x"}, {"Hay", "2", ""}, {"Totals", "3.25", ""}}));
+    EXPECT_EQ(
+        t.texts(),
+        (Grid{
+            {"Feed Name", "Qty", "Note"}, {"Corn", "1.25", "x"}, {"Hay", "2", ""}, {"Totals", "3.25", ""}}));
     EXPECT_EQ(t.colWidths, (std::vector<double>{2160, 2160, 1440}));
     EXPECT_EQ(t.cell(2, 1).align, 7);
     EXPECT_EQ(t.cell(2, 3).align, 6);

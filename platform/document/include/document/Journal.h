@@ -13,16 +13,16 @@ namespace vesk::document {
 struct JournalLine {
     std::string text;
     int page = 1;
-    double y = 0;          // top of the line
-    size_t offset = 0;     // where the line's text starts in the paragraph's text
+    double y = 0;       // top of the line
+    size_t offset = 0;  // where the line's text starts in the paragraph's text
 };
 
 struct JournalParagraph {
-    std::string text;      // as given to AddParagraph
-    FontSpec font;         // font and styles in force
-    int page = 1;          // page and CurrentY where it began
+    std::string text;  // as given to AddParagraph
+    FontSpec font;     // font and styles in force
+    int page = 1;      // page and CurrentY where it began
     double startY = 0;
-    int endPage = 1;       // page and CurrentY after it
+    int endPage = 1;  // page and CurrentY after it
     double endY = 0;
     std::vector<JournalLine> lines;
 };
@@ -34,21 +34,21 @@ struct JournalCell {
     bool covered = false;  // lies under another cell's span; its text is not shown
     int align = 0;         // CellAlign value (0 when never set)
     Colour color = 0;
-    FontSpec font;         // table font with the cell's own size and styles
+    FontSpec font;  // table font with the cell's own size and styles
 };
 
 struct JournalTable {
     int rows = 0;
     int cols = 0;
-    int border = 0;                  // TableBorder
-    std::vector<double> colWidths;   // as laid out, twips
-    std::vector<double> rowHeights;  // as laid out, twips
-    std::vector<int> rowPages;       // page of each row
-    std::vector<double> rowY;        // top of each row on its page
+    int border = 0;                               // TableBorder
+    std::vector<double> colWidths;                // as laid out, twips
+    std::vector<double> rowHeights;               // as laid out, twips
+    std::vector<int> rowPages;                    // page of each row
+    std::vector<double> rowY;                     // top of each row on its page
     std::vector<std::vector<JournalCell>> cells;  // [row - 1][col - 1]
-    int page = 1;                    // page and CurrentY where it began
+    int page = 1;                                 // page and CurrentY where it began
     double startY = 0;
-    int endPage = 1;                 // page and CurrentY after it
+    int endPage = 1;  // page and CurrentY after it
     double endY = 0;
 
     const JournalCell& cell(int row, int col) const { return cells.at(row - 1).at(col - 1); }
@@ -57,8 +57,8 @@ struct JournalTable {
 };
 
 struct JournalPageBreak {
-    int newPage = 2;       // number of the page begun
-    int orientation = 0;   // orientation of that page
+    int newPage = 2;         // number of the page begun
+    int orientation = 0;     // orientation of that page
     bool automatic = false;  // begun by text or a table reaching the bottom margin
 };
 
@@ -68,9 +68,9 @@ struct JournalPage {
     int orientation = 0;
     double width = 0;
     double height = 0;
-    std::string headerText;   // the texts in force, "%d" not yet replaced
+    std::string headerText;  // the texts in force, "%d" not yet replaced
     std::string footerText;
-    std::string header[3];    // printed parts, page number filled in
+    std::string header[3];  // printed parts, page number filled in
     std::string footer[3];
 };
 

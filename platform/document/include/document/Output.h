@@ -70,10 +70,10 @@ struct RuleItem {
 };
 
 struct FinishedPage {
-    int number = 1;           // 1-based
-    double width = 12240;     // paper width in this page's orientation
-    double height = 15840;    // paper height in this page's orientation
-    int orientation = 0;      // 0 portrait, 1 landscape
+    int number = 1;         // 1-based
+    double width = 12240;   // paper width in this page's orientation
+    double height = 15840;  // paper height in this page's orientation
+    int orientation = 0;    // 0 portrait, 1 landscape
     double marginLeft = 720, marginRight = 720, marginTop = 720, marginBottom = 720;
     double marginHeader = 360, marginFooter = 360;
     // Left, centre and right parts, "%d" already replaced by the page number. The header's

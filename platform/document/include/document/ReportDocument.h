@@ -140,8 +140,8 @@ public:
     FontSpec currentFont() const;
 
     // ---- page set-up
-    int Orientation() const;            // of pages begun from now on
-    void setOrientation(int v);         // 0 portrait, 1 landscape; other values: DocumentError
+    int Orientation() const;     // of pages begun from now on
+    void setOrientation(int v);  // 0 portrait, 1 landscape; other values: DocumentError
     // Paper size in portrait terms (US Letter 12240 × 15840 by default).
     void setPaperSize(double width, double height);
     double PaperWidth() const;
@@ -156,7 +156,7 @@ public:
     double MarginBottom() const;
     double MarginHeader() const;
     double MarginFooter() const;
-    void setMarginLeft(double v);       // negative or non-finite: DocumentError
+    void setMarginLeft(double v);  // negative or non-finite: DocumentError
     void setMarginRight(double v);
     void setMarginTop(double v);
     void setMarginBottom(double v);
@@ -183,16 +183,16 @@ public:
     std::string ExportFileName() const;
     void setExportFileName(const std::string& path);
     int ExportFormat() const;
-    void setExportFormat(int format);   // only 4 (RTF) is written
+    void setExportFormat(int format);  // only 4 (RTF) is written
 
     // ---- the document
     void StartDocument();
     void EndDocument();
     void DiscardDocument();
     void NewPage();
-    bool building() const;   // between StartDocument and EndDocument/DiscardDocument
-    bool finished() const;   // EndDocument done and not started again
-    int PageCount() const;   // pages begun so far (0 before the first StartDocument)
+    bool building() const;  // between StartDocument and EndDocument/DiscardDocument
+    bool finished() const;  // EndDocument done and not started again
+    int PageCount() const;  // pages begun so far (0 before the first StartDocument)
     double CurrentY() const;
     void setCurrentY(double y);  // non-finite: DocumentError
 
@@ -220,7 +220,9 @@ public:
     // columns are ignored; a range is clipped to the table.
     TableCellRef TableCell(CellSetting s) { return TableCellRef(*this, s, -1, -1, -1, -1); }
     TableCellRef TableCell(CellSetting s, int row) { return TableCellRef(*this, s, row, -1, -1, -1); }
-    TableCellRef TableCell(CellSetting s, int row, int col) { return TableCellRef(*this, s, row, col, -1, -1); }
+    TableCellRef TableCell(CellSetting s, int row, int col) {
+        return TableCellRef(*this, s, row, col, -1, -1);
+    }
     TableCellRef TableCell(CellSetting s, int r1, int c1, int r2, int c2) {
         return TableCellRef(*this, s, r1, c1, r2, c2);
     }
