@@ -16,12 +16,14 @@ using detail::StatementFailed;
 // The matrix product of the numerical class with IEEE accumulation: a NaN element carries through
 // to the result, while a fault raised in the accumulation fails the product.
 Matrix multiply(Orvel& o, const Matrix& a, const Matrix& b, FpFlags& flags) {
-    if (a.c != b.r) throw OrvelError(1000, "MatrixLib - MultiplyMatrix", "Matrices not comparable for multiplication!");
+    if (a.c != b.r)
+        throw OrvelError(1000, "MatrixLib - MultiplyMatrix", "Matrices not comparable for multiplication!");
     Matrix out = o.Matrix_CreateMatrix(a.r, b.c);
     for (int32_t j = 1; j <= b.c; ++j)
         for (int32_t i = 1; i <= a.r; ++i) {
             Fp s(0, flags);
-            for (int32_t k = 1; k <= a.c; ++k) s = s + Fp(a.Element(i, k), flags) * Fp(b.Element(k, j), flags);
+            for (int32_t k = 1; k <= a.c; ++k)
+                s = s + Fp(a.Element(i, k), flags) * Fp(b.Element(k, j), flags);
             flags.test();
             out.Element(i, j) = s.v();
         }

@@ -34,7 +34,8 @@ public:
     General(Orvel& o, int32_t n, const Array<double>& x, const Array<double>& y)
         : o_(o), n_(n), x_(x), y_(y) {
         if (n < 0) throw OrvelError::runtime(fault::Subscript);
-        for (Array<double>* a : {&xs_, &ys_, &xw_, &yw_, &D_, &S_, &X_, &Y_, &R1_, &R2_, &R3_, &h1_, &h2_, &h3_})
+        for (Array<double>* a :
+             {&xs_, &ys_, &xw_, &yw_, &D_, &S_, &X_, &Y_, &R1_, &R2_, &R3_, &h1_, &h2_, &h3_})
             a->redim(1, n);
     }
 
@@ -63,10 +64,14 @@ private:
     // Distance of an untruncated value (codes 1 to 3 and Huber's function).
     Fp plain(Distance g, Fp v, double P) {
         switch (g) {
-            case Distance::Square: return call(&Orvel::FUNC_Sq, v);
-            case Distance::Absolute: return call(&Orvel::FUNC_Abs, v);
-            case Distance::Power: return power(v, P);
-            default: break;
+            case Distance::Square:
+                return call(&Orvel::FUNC_Sq, v);
+            case Distance::Absolute:
+                return call(&Orvel::FUNC_Abs, v);
+            case Distance::Power:
+                return power(v, P);
+            default:
+                break;
         }
         // Huber's function with constant a.
         const Fp a = F(a_);
@@ -240,8 +245,8 @@ void General::variant(Distance g, double P, const Results& out) {
         const double twoNm2 = detail::subLong(detail::mulLong(2, n), 2);
         const double twoNNm1 = detail::mulLong(detail::mulLong(2, n), detail::subLong(n, 1));
         const double twoN = detail::mulLong(2, n);
-        return F(nm1) * nm1 * F(C33_) + F(C11_) + F(nd) * nd * F(C22_) + twoNm2 * F(C13_) + twoNNm1 * F(C23_) +
-               twoN * F(C12_);
+        return F(nm1) * nm1 * F(C33_) + F(C11_) + F(nd) * nd * F(C22_) + twoNm2 * F(C13_) +
+               twoNNm1 * F(C23_) + twoN * F(C12_);
     });
     set(CovND_, [&] {
         const double nm1n = detail::mulLong(detail::subLong(n, 1), n);
@@ -301,12 +306,13 @@ void General::variant(Distance g, double P, const Results& out) {
 
 }  // namespace
 
-void Orvel::STAT_GCCC(const int32_t& n, const Array<double>& x, const Array<double>& y, double& rg, double& se_rg,
-                      double& z, double& se_z, double& z_lcl, double& z_ucl, double& lcl, double& ucl,
-                      const int32_t& code, const double& P) {
+void Orvel::STAT_GCCC(const int32_t& n, const Array<double>& x, const Array<double>& y, double& rg,
+                      double& se_rg, double& z, double& se_z, double& z_lcl, double& z_ucl, double& lcl,
+                      double& ucl, const int32_t& code, const double& P) {
     General work(*this, n, x, y);
-    static constexpr Distance kCodes[] = {Distance::Square,          Distance::Absolute,       Distance::Power,
-                                          Distance::TruncatedSquare, Distance::TruncatedPower, Distance::Huber};
+    static constexpr Distance kCodes[] = {Distance::Square,         Distance::Absolute,
+                                          Distance::Power,          Distance::TruncatedSquare,
+                                          Distance::TruncatedPower, Distance::Huber};
     if (code < 1 || code > 6) return;
     if (code >= 4) work.cutoff();
     const Results out{{&rg}, {&se_rg}, {&z}, {&se_z}, {&z_lcl}, {&z_ucl}, {&lcl}, {&ucl}};
@@ -323,9 +329,12 @@ void Orvel::STAT_GCCC2(const int32_t& n, const Array<double>& x, const Array<dou
         bool ownExponent;
     };
     // Element 5 is the truncated power distance with the exponent fixed at 1.
-    static constexpr Element kElements[] = {{Distance::Square, true},          {Distance::Absolute, true},
-                                            {Distance::Power, true},           {Distance::TruncatedSquare, true},
-                                            {Distance::TruncatedPower, false}, {Distance::TruncatedPower, true},
+    static constexpr Element kElements[] = {{Distance::Square, true},
+                                            {Distance::Absolute, true},
+                                            {Distance::Power, true},
+                                            {Distance::TruncatedSquare, true},
+                                            {Distance::TruncatedPower, false},
+                                            {Distance::TruncatedPower, true},
                                             {Distance::Huber, true}};
     for (int64_t k = 1; k <= 7; ++k) {
         auto at = [k](Array<double>& a) { return Out{nullptr, &a, k}; };

@@ -116,7 +116,9 @@ inline Fp fpPow(Fp x, int k) {
     if (std::isinf(r) && std::isfinite(x.v())) throw StatementFailed{};
     return Fp(r, x.flags());
 }
-inline Fp fpAbs(Fp x) { return Fp(std::fabs(x.v()), x.flags()); }
+inline Fp fpAbs(Fp x) {
+    return Fp(std::fabs(x.v()), x.flags());
+}
 
 // Stores a statement's result and tests the flags after the store.
 inline void store(double& target, Fp value) {

@@ -3,8 +3,8 @@
 // resume statement by statement and never fail to their caller.
 #include <cmath>
 
-#include "calvix/Orvel.h"
 #include "Internal.h"
+#include "calvix/Orvel.h"
 #include "concordance_steps.h"
 
 namespace calvix {
@@ -21,14 +21,15 @@ double Orvel::Error_Erfcc(const double& x) {
     const double z = std::fabs(x);
     const double t = 1 / (1 + 0.5 * z);
     const double ans =
-        t * std::exp(-z * z - 1.26551223 +
-                     t * (1.00002368 +
-                          t * (0.37409196 +
-                               t * (0.09678418 +
-                                    t * (-0.18628806 +
-                                         t * (0.27886807 +
-                                              t * (-1.13520398 +
-                                                   t * (1.48851587 + t * (-0.82215223 + t * 0.17087277)))))))));
+        t *
+        std::exp(-z * z - 1.26551223 +
+                 t * (1.00002368 +
+                      t * (0.37409196 +
+                           t * (0.09678418 +
+                                t * (-0.18628806 +
+                                     t * (0.27886807 +
+                                          t * (-1.13520398 +
+                                               t * (1.48851587 + t * (-0.82215223 + t * 0.17087277)))))))));
     return x >= 0 ? ans : 2 - ans;
 }
 
@@ -37,8 +38,8 @@ void Orvel::Rank_Invert(Array<double>& x, const int32_t& n) {
     for (int32_t i = 1; i <= count; ++i) x(i) = detail::fin(count - x(i) + 1);
 }
 
-void Orvel::Rank_Pearson(const Array<double>& x, const Array<double>& y, const int32_t& n, double& r, double& t,
-                         double& ProbT, double& r2, double& Adjr2, double& z) {
+void Orvel::Rank_Pearson(const Array<double>& x, const Array<double>& y, const int32_t& n, double& r,
+                         double& t, double& ProbT, double& r2, double& Adjr2, double& z) {
     FpFlags fl;
     auto F = [&fl](double v) { return Fp(v, fl); };
     auto set = [&fl](double& target, auto&& expr) { fl.statement([&] { detail::store(target, expr()); }); };
@@ -88,9 +89,9 @@ void Orvel::Rank_Pearson(const Array<double>& x, const Array<double>& y, const i
 }
 
 void Orvel::Rank_Spearman(const Array<double>& data1, const Array<double>& data2, const int32_t& n,
-                          Array<double>& wksp1, const bool& Invert1, Array<double>& wksp2, const bool& Invert2,
-                          Array<double>& idx, double& D, double& zd, double& ProbD, double& rs, double& t,
-                          double& Probrs) {
+                          Array<double>& wksp1, const bool& Invert1, Array<double>& wksp2,
+                          const bool& Invert2, Array<double>& idx, double& D, double& zd, double& ProbD,
+                          double& rs, double& t, double& Probrs) {
     FpFlags fl;
     auto F = [&fl](double v) { return Fp(v, fl); };
     auto set = [&fl](double& target, auto&& expr) { fl.statement([&] { detail::store(target, expr()); }); };
@@ -176,8 +177,8 @@ void Orvel::Rank_Spearman(const Array<double>& data1, const Array<double>& data2
     }
 }
 
-void Orvel::Rank_Kendall(const Array<double>& data1, const Array<double>& data2, const int32_t& n, double& tau,
-                         double& z, double& ProbZ) {
+void Orvel::Rank_Kendall(const Array<double>& data1, const Array<double>& data2, const int32_t& n,
+                         double& tau, double& z, double& ProbZ) {
     FpFlags fl;
     auto F = [&fl](double v) { return Fp(v, fl); };
     auto set = [&fl](double& target, auto&& expr) { fl.statement([&] { detail::store(target, expr()); }); };

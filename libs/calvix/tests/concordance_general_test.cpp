@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "reference_fixture.h"
 #include "calvix/Orvel.h"
+#include "reference_fixture.h"
 
 using namespace calvix;
 
@@ -56,7 +56,9 @@ struct Arrays {
     }
 };
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 void expectSame(const Result& got, const Result& want, double tol, const std::string& what) {
     const auto g = got.all(), w = want.all();
@@ -78,8 +80,11 @@ const std::vector<double> kX{1, 2, 3, 4, 5}, kY{2, 1, 4, 3, 5};
 
 struct Reference : ::testing::Test {
     std::map<std::string, testdata::Rows> all = testdata::load("concordance_r.txt");
-    std::vector<double> x(int ds) const { return column(testdata::section(all, ds == 1 ? "data_agree" : "data_outliers"), 0); }
-    std::vector<double> y(int ds) const { return column(testdata::section(all, ds == 1 ? "data_agree" : "data_outliers"), 1); }
+    static const char* data(int ds) {
+        return ds == 1 ? "data_agree" : ds == 2 ? "data_outliers" : "data_small";
+    }
+    std::vector<double> x(int ds) const { return column(testdata::section(all, data(ds)), 0); }
+    std::vector<double> y(int ds) const { return column(testdata::section(all, data(ds)), 1); }
     static Result fromRow(const std::vector<double>& row) {
         return {row[3], row[4], row[5], row[6], row[7], row[8], row[9], row[10]};
     }
@@ -91,8 +96,9 @@ TEST_F(Reference, EveryDistanceMatchesBruteForceInR) {
         const auto code = static_cast<int32_t>(row[1]);
         const Result got = gccc(x(ds), y(ds), code, row[2]);
         // Limits use the library's t quantile, which agrees with R's to about 1E-9.
-        expectSame(got, fromRow(row), 1e-8,
-                   "data " + std::to_string(ds) + " code " + std::to_string(code) + " P " + std::to_string(row[2]));
+        expectSame(
+            got, fromRow(row), 1e-8,
+            "data " + std::to_string(ds) + " code " + std::to_string(code) + " P " + std::to_string(row[2]));
     }
 }
 
@@ -128,9 +134,10 @@ TEST(GeneralisedConcordance, WorkedExample) {
     struct Case {
         int32_t code;
         double P, rg;
-    } cases[] = {{1, 0, 0.8}, {2, 0, 0.5}, {3, 1, 0.5}, {3, 2, 0.8}, {4, 0, 0.8},
-                 {5, 1, 0.5}, {5, 2, 0.8}, {6, 0, 0.8}};
-    for (const auto& c : cases) EXPECT_NEAR(gccc(kX, kY, c.code, c.P).rg, c.rg, 1e-14) << c.code << " " << c.P;
+    } cases[] = {{1, 0, 0.8}, {2, 0, 0.5}, {3, 1, 0.5}, {3, 2, 0.8},
+                 {4, 0, 0.8}, {5, 1, 0.5}, {5, 2, 0.8}, {6, 0, 0.8}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(gccc(kX, kY, c.code, c.P).rg, c.rg, 1e-14) << c.code << " " << c.P;
     EXPECT_NEAR(gccc(kX, kY, 1, 0).z, std::log(3.0), 1e-14);
 
     // No value lies beyond the cut-off here: the robust variants equal the plain ones.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "reference_fixture.h"
 #include "calvix/Orvel.h"
+#include "reference_fixture.h"
 
 using namespace calvix;
 
@@ -19,14 +19,47 @@ namespace {
 
 // Output positions, in argument order (VarXY, an input, is left out).
 enum Out {
-    Cb, u, V, rc, SErc, z, pz, zll95, zul95, trc, SEtrc, ztrc, pztrc, ztrcll95_1, ztrcul95_1, ztrcll95_2,
-    ztrcul95_2, rc_Nickerson, Ar, Gr, SEGr, Grz, pGrz, Grzll95, Grzul95, tGr, SEtGr, tGrz, ptGrz, ztGrll95_1,
-    ztGrll95_2, ztGrul95_1, ztGrul95_2, kOutputs
+    Cb,
+    u,
+    V,
+    rc,
+    SErc,
+    z,
+    pz,
+    zll95,
+    zul95,
+    trc,
+    SEtrc,
+    ztrc,
+    pztrc,
+    ztrcll95_1,
+    ztrcul95_1,
+    ztrcll95_2,
+    ztrcul95_2,
+    rc_Nickerson,
+    Ar,
+    Gr,
+    SEGr,
+    Grz,
+    pGrz,
+    Grzll95,
+    Grzul95,
+    tGr,
+    SEtGr,
+    tGrz,
+    ptGrz,
+    ztGrll95_1,
+    ztGrll95_2,
+    ztGrul95_1,
+    ztGrul95_2,
+    kOutputs
 };
 const char* const kNames[kOutputs] = {
-    "Cb", "u", "V", "rc", "SErc", "z", "pz", "zll95", "zul95", "trc", "SEtrc", "ztrc", "pztrc", "ztrcll95_1",
-    "ztrcul95_1", "ztrcll95_2", "ztrcul95_2", "rc_Nickerson", "Ar", "Gr", "SEGr", "Grz", "pGrz", "Grzll95",
-    "Grzul95", "tGr", "SEtGr", "tGrz", "ptGrz", "ztGrll95_1", "ztGrll95_2", "ztGrul95_1", "ztGrul95_2"};
+    "Cb",         "u",          "V",          "rc",           "SErc",      "z",     "pz",
+    "zll95",      "zul95",      "trc",        "SEtrc",        "ztrc",      "pztrc", "ztrcll95_1",
+    "ztrcul95_1", "ztrcll95_2", "ztrcul95_2", "rc_Nickerson", "Ar",        "Gr",    "SEGr",
+    "Grz",        "pGrz",       "Grzll95",    "Grzul95",      "tGr",       "SEtGr", "tGrz",
+    "ptGrz",      "ztGrll95_1", "ztGrll95_2", "ztGrul95_1",   "ztGrul95_2"};
 
 // What the caller put in every output before the call; compared bit for bit.
 constexpr double kCaller = -777.25;
@@ -42,15 +75,17 @@ Outputs ccc(const Inputs& in, double fill = kCaller) {
     Orvel o;
     Outputs v;
     v.fill(fill);
-    o.STAT_CCC(in.n, in.r, in.MeanX, in.MeanY, in.VarX, in.VarY, v[Cb], v[u], v[V], v[rc], v[SErc], v[z], v[pz],
-               v[zll95], v[zul95], v[trc], v[SEtrc], v[ztrc], v[pztrc], v[ztrcll95_1], v[ztrcul95_1],
-               v[ztrcll95_2], v[ztrcul95_2], in.VarXY, v[rc_Nickerson], v[Ar], v[Gr], v[SEGr], v[Grz], v[pGrz],
-               v[Grzll95], v[Grzul95], v[tGr], v[SEtGr], v[tGrz], v[ptGrz], v[ztGrll95_1], v[ztGrll95_2],
-               v[ztGrul95_1], v[ztGrul95_2]);
+    o.STAT_CCC(in.n, in.r, in.MeanX, in.MeanY, in.VarX, in.VarY, v[Cb], v[u], v[V], v[rc], v[SErc], v[z],
+               v[pz], v[zll95], v[zul95], v[trc], v[SEtrc], v[ztrc], v[pztrc], v[ztrcll95_1], v[ztrcul95_1],
+               v[ztrcll95_2], v[ztrcul95_2], in.VarXY, v[rc_Nickerson], v[Ar], v[Gr], v[SEGr], v[Grz],
+               v[pGrz], v[Grzll95], v[Grzul95], v[tGr], v[SEtGr], v[tGrz], v[ptGrz], v[ztGrll95_1],
+               v[ztGrll95_2], v[ztGrul95_1], v[ztGrul95_2]);
     return v;
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 void expectClose(double got, double want, double relTol, const std::string& what) {
     if (want == 0)
@@ -66,14 +101,14 @@ TEST(Concordance, WorkedExampleWithTrueGradient) {
     // Seven significant digits; the Gr standard error and what follows from it come from the
     // true partial derivatives.
     const std::pair<Out, double> want[] = {
-        {Cb, 0.9669483},         {u, 0.2364354},          {V, 1.118034},           {rc, 0.8702535},
-        {SErc, 0.05407011},      {z, 16.09491},           {zll95, 0.7642780},      {zul95, 0.9762290},
-        {trc, 1.334123},         {SEtrc, 0.2228236},      {ztrc, 5.987353},        {pztrc, 2.132835e-9},
-        {ztrcll95_1, 0.8973971}, {ztrcul95_1, 1.770849},  {ztrcll95_2, 0.7150281}, {ztrcul95_2, 0.9437024},
-        {rc_Nickerson, 0.8749831}, {Ar, 0.9643886},       {Gr, 0.8679497},         {SEGr, 0.05098375},
-        {Grz, 17.02405},         {Grzll95, 0.7680234},    {Grzul95, 0.9678760},    {tGr, 1.324707},
-        {SEtGr, 0.2066937},      {tGrz, 6.409034},        {ptGrz, 1.464444e-10},   {ztGrll95_1, 0.9195947},
-        {ztGrll95_2, 0.7257056}, {ztGrul95_1, 1.729819},  {ztGrul95_2, 0.9390345}};
+        {Cb, 0.9669483},           {u, 0.2364354},         {V, 1.118034},           {rc, 0.8702535},
+        {SErc, 0.05407011},        {z, 16.09491},          {zll95, 0.7642780},      {zul95, 0.9762290},
+        {trc, 1.334123},           {SEtrc, 0.2228236},     {ztrc, 5.987353},        {pztrc, 2.132835e-9},
+        {ztrcll95_1, 0.8973971},   {ztrcul95_1, 1.770849}, {ztrcll95_2, 0.7150281}, {ztrcul95_2, 0.9437024},
+        {rc_Nickerson, 0.8749831}, {Ar, 0.9643886},        {Gr, 0.8679497},         {SEGr, 0.05098375},
+        {Grz, 17.02405},           {Grzll95, 0.7680234},   {Grzul95, 0.9678760},    {tGr, 1.324707},
+        {SEtGr, 0.2066937},        {tGrz, 6.409034},       {ptGrz, 1.464444e-10},   {ztGrll95_1, 0.9195947},
+        {ztGrll95_2, 0.7257056},   {ztGrul95_1, 1.729819}, {ztGrul95_2, 0.9390345}};
     for (const auto& [k, value] : want) expectClose(v[k], value, 6e-7, kNames[k]);
     // Statistics beyond 7 give p-values of exactly 0.
     EXPECT_EQ(v[pz], 0.0);
@@ -100,8 +135,8 @@ TEST(Concordance, MatchesRFromPublishedFormulas) {
         const Outputs v = ccc(in);
         for (int k = 0; k < kOutputs; ++k) {
             const double want = row[first + k];
-            const std::string what = std::string(kNames[k]) + " n=" + std::to_string(in.n) + " r=" +
-                                     std::to_string(in.r);
+            const std::string what =
+                std::string(kNames[k]) + " n=" + std::to_string(in.n) + " r=" + std::to_string(in.r);
             // p-values below the library's normal tail cut-off are exactly 0 here.
             if ((k == pz || k == pztrc || k == pGrz || k == ptGrz) && want < 1e-12) {
                 EXPECT_LT(v[k], 1e-11) << what;
@@ -118,7 +153,8 @@ TEST(Concordance, MatchesRFromPublishedFormulas) {
     for (const auto& row : testdata::section(all, "ccc_summary"))
         check({static_cast<int32_t>(row[0]), row[1], row[2], row[3], row[4], row[5], row[6]}, row, 7);
     const auto& data = testdata::section(all, "ccc_data")[0];
-    const Inputs fromData{static_cast<int32_t>(data[0]), data[1], data[2], data[3], data[4], data[5], data[6]};
+    const Inputs fromData{
+        static_cast<int32_t>(data[0]), data[1], data[2], data[3], data[4], data[5], data[6]};
     check(fromData, data, 8);
     // Rebuilt from the correlation, the covariance gives the coefficient computed from the data.
     EXPECT_NEAR(ccc(fromData)[rc], data[7], 1e-13);
@@ -133,7 +169,8 @@ double grAt(const std::array<double, 4>& th) {
 TEST(Concordance, GrStandardErrorUsesTheTruePartialDerivatives) {
     struct Case {
         double n, r, VarX, VarY, d;  // d = MeanX - MeanY
-    } cases[] = {{20, 0.9, 4, 5, -0.5}, {12, 0.6, 1.5, 0.7, 0.8}, {60, -0.3, 9, 4, 2.5}, {35, 0.95, 2, 2.6, 0}};
+    } cases[] = {
+        {20, 0.9, 4, 5, -0.5}, {12, 0.6, 1.5, 0.7, 0.8}, {60, -0.3, 9, 4, 2.5}, {35, 0.95, 2, 2.6, 0}};
     for (const auto& c : cases) {
         const std::array<double, 4> th{c.VarY, c.VarX, c.r * std::sqrt(c.VarX * c.VarY), c.d};
         double g[4];
@@ -148,10 +185,11 @@ TEST(Concordance, GrStandardErrorUsesTheTruePartialDerivatives) {
         }
         // n times the large-sample covariance of the sample moments under bivariate normality.
         const double sy = std::sqrt(c.VarY), sx = std::sqrt(c.VarX), r = c.r;
-        const double S[4][4] = {{2 * std::pow(sy, 4), 2 * r * r * c.VarX * c.VarY, 2 * r * sy * sy * sy * sx, 0},
-                                {2 * r * r * c.VarX * c.VarY, 2 * std::pow(sx, 4), 2 * r * sy * sx * sx * sx, 0},
-                                {2 * r * sy * sy * sy * sx, 2 * r * sy * sx * sx * sx, (r * r + 1) * c.VarX * c.VarY, 0},
-                                {0, 0, 0, c.VarX + c.VarY - 2 * r * sx * sy}};
+        const double S[4][4] = {
+            {2 * std::pow(sy, 4), 2 * r * r * c.VarX * c.VarY, 2 * r * sy * sy * sy * sx, 0},
+            {2 * r * r * c.VarX * c.VarY, 2 * std::pow(sx, 4), 2 * r * sy * sx * sx * sx, 0},
+            {2 * r * sy * sy * sy * sx, 2 * r * sy * sx * sx * sx, (r * r + 1) * c.VarX * c.VarY, 0},
+            {0, 0, 0, c.VarX + c.VarY - 2 * r * sx * sy}};
         double q = 0;
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) q += g[i] * S[i][j] * g[j];
@@ -221,44 +259,144 @@ TEST(Concordance, DegenerateInputs) {
     const std::vector<Degenerate> cases = {
         {"two pairs",
          {2, 0.9, 10, 10.5, 4, 5, 1},
-         {{SErc, kInf}, {z, 0}, {pz, 1}, {zll95, -kInf}, {zul95, kInf}, {SEtrc, kInf}, {ztrc, 0}, {pztrc, 1},
-          {ztrcll95_1, -kInf}, {ztrcll95_2, -1}, {ztrcul95_1, kInf}, {ztrcul95_2, kCaller}, {rc, 0.87025348313505346}}},
+         {{SErc, kInf},
+          {z, 0},
+          {pz, 1},
+          {zll95, -kInf},
+          {zul95, kInf},
+          {SEtrc, kInf},
+          {ztrc, 0},
+          {pztrc, 1},
+          {ztrcll95_1, -kInf},
+          {ztrcll95_2, -1},
+          {ztrcul95_1, kInf},
+          {ztrcul95_2, kCaller},
+          {rc, 0.87025348313505346}}},
         {"one pair",
          {1, 0.9, 10, 10.5, 4, 5, 1},
-         {{SErc, kCaller}, {SEtrc, kCaller}, {z, 0}, {pz, 1}, {zll95, 0.8702534831 - 1.9599639822884 * kCaller}}},
+         {{SErc, kCaller},
+          {SEtrc, kCaller},
+          {z, 0},
+          {pz, 1},
+          {zll95, 0.8702534831 - 1.9599639822884 * kCaller}}},
         {"no pairs",
          {0, 0.9, 10, 10.5, 4, 5, 1},
          {{SErc, kCaller}, {SEtrc, kCaller}, {rc_Nickerson, -0.0}, {SEGr, kCaller}, {z, 0}}},
-        {"negative count", {-3, 0.9, 10, 10.5, 4, 5, 1}, {{SErc, kCaller}, {SEtrc, kCaller}, {SEGr, kCaller}}},
+        {"negative count",
+         {-3, 0.9, 10, 10.5, 4, 5, 1},
+         {{SErc, kCaller}, {SEtrc, kCaller}, {SEGr, kCaller}}},
+        // n - 2 leaves the 32-bit range: Lin's variance is not formed and stays 0.
+        {"count at the bottom of the range",
+         {std::numeric_limits<int32_t>::min(), 0.9, 10, 10.5, 4, 5, 1},
+         {{SErc, 0},
+          {z, 0},
+          {pz, 1},
+          {zll95, 0.87025348313505346},
+          {zul95, 0.87025348313505346},
+          {SEtrc, 0},
+          {SEGr, kCaller}}},
         {"no correlation",
          {20, 0, 10, 10.5, 4, 5, 1},
-         {{rc, 0}, {Gr, 0}, {SErc, 0}, {z, 0}, {pz, 1}, {zll95, 0}, {zul95, 0}, {trc, 0}, {SEtrc, 0},
-          {ztrc, kNaN}, {pztrc, kCaller}, {ztrcll95_1, 0}, {ztrcul95_1, 0}, {ztrcll95_2, 0}, {ztrcul95_2, 0},
-          {rc_Nickerson, 0}, {Grz, 0}, {pGrz, 1}, {tGr, 0}}},
+         {{rc, 0},
+          {Gr, 0},
+          {SErc, 0},
+          {z, 0},
+          {pz, 1},
+          {zll95, 0},
+          {zul95, 0},
+          {trc, 0},
+          {SEtrc, 0},
+          {ztrc, kNaN},
+          {pztrc, kCaller},
+          {ztrcll95_1, 0},
+          {ztrcul95_1, 0},
+          {ztrcll95_2, 0},
+          {ztrcul95_2, 0},
+          {rc_Nickerson, 0},
+          {Grz, 0},
+          {pGrz, 1},
+          {tGr, 0}}},
         {"first series constant",
          {20, 0.9, 10, 10.5, 0, 5, 1},
-         {{u, kInf}, {V, kInf}, {Cb, 0}, {rc, 0}, {SErc, 0}, {z, 0}, {pz, 1}, {ztrc, kNaN}, {pztrc, kCaller},
-          {rc_Nickerson, 0}, {Ar, arVarX0}, {Gr, arVarX0 * 0.9}, {tGr, std::atanh(arVarX0 * 0.9)}, {SEGr, kNaN},
-          {Grz, kNaN}, {Grzll95, kNaN}, {Grzul95, kNaN}, {SEtGr, kNaN}, {tGrz, kNaN}, {ztGrll95_1, kNaN},
-          {ztGrll95_2, kNaN}, {ztGrul95_1, kNaN}, {ztGrul95_2, kNaN}, {pGrz, kCaller}, {ptGrz, kCaller}}},
+         {{u, kInf},
+          {V, kInf},
+          {Cb, 0},
+          {rc, 0},
+          {SErc, 0},
+          {z, 0},
+          {pz, 1},
+          {ztrc, kNaN},
+          {pztrc, kCaller},
+          {rc_Nickerson, 0},
+          {Ar, arVarX0},
+          {Gr, arVarX0 * 0.9},
+          {tGr, std::atanh(arVarX0 * 0.9)},
+          {SEGr, kNaN},
+          {Grz, kNaN},
+          {Grzll95, kNaN},
+          {Grzul95, kNaN},
+          {SEtGr, kNaN},
+          {tGrz, kNaN},
+          {ztGrll95_1, kNaN},
+          {ztGrll95_2, kNaN},
+          {ztGrul95_1, kNaN},
+          {ztGrul95_2, kNaN},
+          {pGrz, kCaller},
+          {ptGrz, kCaller}}},
         {"second series constant",
          {20, 0.9, 10, 10.5, 4, 0, 1},
-         {{u, kInf}, {V, 0}, {Cb, kCaller}, {rc, 0}, {SErc, 0}, {ztrc, kNaN}, {Ar, arVarY0}, {SEGr, kNaN},
-          {pGrz, kCaller}, {ptGrz, kCaller}}},
+         {{u, kInf},
+          {V, 0},
+          {Cb, kCaller},
+          {rc, 0},
+          {SErc, 0},
+          {ztrc, kNaN},
+          {Ar, arVarY0},
+          {SEGr, kNaN},
+          {pGrz, kCaller},
+          {ptGrz, kCaller}}},
         // Gr is at its maximum: its true gradient vanishes along the normal moments' only direction,
         // so its standard error is 0 and the z-scale error is 0 / 0.
         {"perfect agreement",
          {20, 1, 10, 10, 4, 4, 1},
-         {{rc, 1}, {Cb, 1}, {V, 1}, {u, 0}, {SErc, 0}, {z, 0}, {pz, 1}, {zll95, 1}, {zul95, 1}, {trc, kCaller},
-          {SEtrc, kCaller}, {ztrc, kCaller}, {pztrc, kCaller}, {ztrcll95_1, kCaller}, {ztrcul95_1, kCaller},
-          {ztrcll95_2, kCaller}, {ztrcul95_2, kCaller}, {Ar, 1}, {Gr, 1}, {SEGr, 0}, {Grz, kInf}, {pGrz, 0},
-          {Grzll95, 1}, {Grzul95, 1}, {tGr, kCaller}, {SEtGr, kNaN}, {tGrz, kNaN}, {ptGrz, kCaller}}},
+         {{rc, 1},
+          {Cb, 1},
+          {V, 1},
+          {u, 0},
+          {SErc, 0},
+          {z, 0},
+          {pz, 1},
+          {zll95, 1},
+          {zul95, 1},
+          {trc, kCaller},
+          {SEtrc, kCaller},
+          {ztrc, kCaller},
+          {pztrc, kCaller},
+          {ztrcll95_1, kCaller},
+          {ztrcul95_1, kCaller},
+          {ztrcll95_2, kCaller},
+          {ztrcul95_2, kCaller},
+          {Ar, 1},
+          {Gr, 1},
+          {SEGr, 0},
+          {Grz, kInf},
+          {pGrz, 0},
+          {Grzll95, 1},
+          {Grzul95, 1},
+          {tGr, kCaller},
+          {SEtGr, kNaN},
+          {tGrz, kNaN},
+          {ptGrz, kCaller}}},
         {"perfect disagreement",
          {20, -1, 10, 10, 4, 4, 1},
          {{rc, -1}, {Gr, -1}, {trc, kCaller}, {SEtrc, kCaller}, {ztrc, 1}, {tGr, kCaller}, {SEtGr, kNaN}}},
         {"correlation above one",
          {20, 1.5, 10, 10, 4, 4, 1},
-         {{rc, 1.5}, {trc, kCaller}, {ztrcul95_2, kCaller}, {Gr, 1.5}, {tGr, kCaller},
+         {{rc, 1.5},
+          {trc, kCaller},
+          {ztrcul95_2, kCaller},
+          {Gr, 1.5},
+          {tGr, kCaller},
           {SEtGr, -0.2236067977499790}}},
         {"Nickerson denominator zero", {20, 0.5, 3, 3, 1, 1, 40}, {{rc_Nickerson, kInf}}},
         {"Nickerson zero over zero", {20, 0, 3, 3, 1, 1, 40}, {{rc_Nickerson, kNaN}}},

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "reference_fixture.h"
 #include "calvix/Orvel.h"
+#include "reference_fixture.h"
 
 using namespace calvix;
 
 namespace {
 
 constexpr double kCaller = -777.25;
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The incomplete beta function carries about 3E-07 relative, the erfc fit 1.2E-07.
 constexpr double kProbTol = 1e-6;
@@ -47,7 +49,8 @@ struct RankCorrelation : ::testing::Test {
     Spearman spearman(const Array<double>& a, const Array<double>& b, int32_t n, bool inv1 = false,
                       bool inv2 = false) {
         Spearman s;
-        o.Rank_Spearman(a, b, n, s.wksp1, inv1, s.wksp2, inv2, s.idx, s.D, s.zd, s.ProbD, s.rs, s.t, s.Probrs);
+        o.Rank_Spearman(a, b, n, s.wksp1, inv1, s.wksp2, inv2, s.idx, s.D, s.zd, s.ProbD, s.rs, s.t,
+                        s.Probrs);
         return s;
     }
     Kendall kendall(const Array<double>& a, const Array<double>& b, int32_t n) {
@@ -175,7 +178,13 @@ TEST_F(RankCorrelation, SpearmanWorkedExamples) {
         double D, rs;
     } cases[] = {
         {{3, 1, 2}, {30, 20, 10}, {0, 2, 1, 3}, {0, 1, 2, 3}, {0, 3, 2, 1}, 2, 0.5},
-        {{2, 1, 2, 1}, {5, 5, 5, 3}, {0, 1.5, 1.5, 3.5, 3.5}, {0, 1, 3, 3, 3}, {0, 4, 2, 1, 3}, 3, std::nan("")},
+        {{2, 1, 2, 1},
+         {5, 5, 5, 3},
+         {0, 1.5, 1.5, 3.5, 3.5},
+         {0, 1, 3, 3, 3},
+         {0, 4, 2, 1, 3},
+         3,
+         std::nan("")},
     };
     for (const auto& c : cases) {
         const auto n = static_cast<int32_t>(c.a.size());
@@ -194,8 +203,8 @@ TEST_F(RankCorrelation, SpearmanWorkedExamples) {
     pre.wksp1.redim(5, 9);
     pre.wksp2.redim(-2, 1);
     const Array<double> a(1, {3.0, 1.0, 2.0}), b(1, {30.0, 20.0, 10.0});
-    o.Rank_Spearman(a, b, 3, pre.wksp1, false, pre.wksp2, false, pre.idx, pre.D, pre.zd, pre.ProbD, pre.rs, pre.t,
-                    pre.Probrs);
+    o.Rank_Spearman(a, b, 3, pre.wksp1, false, pre.wksp2, false, pre.idx, pre.D, pre.zd, pre.ProbD, pre.rs,
+                    pre.t, pre.Probrs);
     EXPECT_EQ(pre.wksp1.lbound(), 0);
     EXPECT_EQ(pre.wksp1.ubound(), 3);
     EXPECT_EQ(pre.wksp2.values(), (std::vector<double>{0, 1, 2, 3}));

@@ -122,10 +122,15 @@ yb <- round(xb + rnorm(30, 0.4, 1.2), 2)
 xb[7] <- 41.3; yb[19] <- -22.6
 L <- c(L, "[data_outliers] x y")
 for (i in seq_along(xb)) row(xb[i], yb[i])
-L <- c(L, "[gccc] dataset(1 agree, 2 outliers) code P rg se_rg z se_z z_lcl z_ucl lcl ucl a (0 where unused)")
-for (ds in 1:2) {
-  x <- if (ds == 1) xa else xb
-  y <- if (ds == 1) ya else yb
+# Ten pairs about zero: the 5 % rank rounds to 0, so the lower cut point is 0.
+xc <- c(-1.8, 0.4, 2.2, -0.6, 1.1, 3.0, -2.4, 0.9, 1.7, -0.2)
+yc <- c(-1.1, 0.1, 2.9, -0.9, 1.6, 2.2, -1.7, 1.4, 1.2, 0.5)
+L <- c(L, "[data_small] x y")
+for (i in seq_along(xc)) row(xc[i], yc[i])
+L <- c(L, "[gccc] dataset(1 agree, 2 outliers, 3 small) code P rg se_rg z se_z z_lcl z_ucl lcl ucl a (0 where unused)")
+for (ds in 1:3) {
+  x <- list(xa, xb, xc)[[ds]]
+  y <- list(ya, yb, yc)[[ds]]
   for (code in 1:6) for (P in c(1.5, 1)) {
     if (!(code %in% c(3, 5)) && P != 1.5) next
     row(ds, code, P, gccc(x, y, code, P))
