@@ -397,7 +397,8 @@ struct ReportDocument::Impl {
                 const size_t i = idx(r, c);
                 const FontSpec f = cellFont(t.at(r, c));
                 const double spanW = left[c - 1 + colSpan[i]] - left[c - 1];
-                lines[i] = wrapText(t.at(r, c).text, spanW - 2 * kCellPadX, *metrics, f);
+                // Reports size a column to the width of its widest text: that text must stay on one line.
+                lines[i] = wrapText(t.at(r, c).text, spanW, *metrics, f);
                 need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * kCellPadY;
                 if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
             }
@@ -461,7 +462,8 @@ struct ReportDocument::Impl {
                         item.font = jc.font;
                         item.color = cell.color;
                         item.width = metrics->textWidth(jc.font, line);
-                        item.x = centred ? x0 + (x1 - x0 - item.width) / 2 : x0 + kCellPadX;
+                        item.x = centred ? x0 + (x1 - x0 - item.width) / 2
+                                         : x0 + std::max(0.0, std::min(kCellPadX, x1 - x0 - item.width));
                         item.y = ty;
                         pg.texts.push_back(std::move(item));
                     }
@@ -785,6 +787,11 @@ TableCellRef& TableCellRef::operator=(float v) {
     return *this;
 }
 TableCellRef& TableCellRef::operator=(int v) {
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_,
+                        CellValue{false, basic::textForm(static_cast<int64_t>(v)), static_cast<double>(v)});
+    return *this;
+}
+TableCellRef& TableCellRef::assignWhole(long long v) {
     doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_,
                         CellValue{false, basic::textForm(static_cast<int64_t>(v)), static_cast<double>(v)});
     return *this;

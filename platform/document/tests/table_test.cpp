@@ -109,6 +109,9 @@ TEST(TableCellValues, NumbersAndBooleansBecomeText) {
         {[](TableCellRef&& r) { r = 1234567.0f; }, "1234567"},
         {[](TableCellRef&& r) { r = 7; }, "7"},
         {[](TableCellRef&& r) { r = -12; }, "-12"},
+        {[](TableCellRef&& r) { r = static_cast<int16_t>(-300); }, "-300"},
+        {[](TableCellRef&& r) { r = static_cast<size_t>(42); }, "42"},
+        {[](TableCellRef&& r) { r = 4000000000u; }, "4000000000"},
         {[](TableCellRef&& r) { r = true; }, "True"},
         {[](TableCellRef&& r) { r = false; }, "False"},
         {[](TableCellRef&& r) { r = "text"; }, "text"},
@@ -209,7 +212,7 @@ TEST(TableLayout, RowHeightsFollowTheTallestCell) {
     const Laid l = lay([](ReportDocument& vp) {
         vp.TableCell(CellCols) = 2;
         vp.TableCell(CellRows) = 4;
-        vp.TableCell(CellColWidth) = 1000;  // 880 inside the padding: 8 characters
+        vp.TableCell(CellColWidth) = 800;  // 8 characters
         vp.TableCell(CellText, 1, 1) = "one";
         vp.TableCell(CellText, 2, 2) = "a\r\nb\r\nc";
         vp.TableCell(CellText, 3, 1) = "aaaa bbbb cccc";  // wraps to three lines
@@ -227,6 +230,36 @@ TEST(TableLayout, RowHeightsFollowTheTallestCell) {
         vp.TableCell(CellRowHeight, 1) = 325;
     });
     EXPECT_EQ(set.table.rowHeights, std::vector<double>{325});
+}
+
+TEST(TableLayout, ColumnAsWideAsItsWidestTextKeepsItOnOneLine) {
+    // The reports' way: each column's width is the measured width of its widest text.
+    Doc d;
+    const std::vector<std::string> samples = {"Corn Silage, normal     ", "Qty. Fed (kg/d)", "12.34"};
+    std::vector<double> widths;
+    for (const auto& s : samples) widths.push_back(d.vp.TextWidth(s));
+    d.vp.StartTable();
+    d.vp.setTableBorder(7);
+    d.vp.TableCell(CellCols) = 3;
+    d.vp.TableCell(CellRows) = 2;
+    for (int c = 1; c <= 3; ++c) d.vp.TableCell(CellText, 1, c) = samples[c - 1];
+    d.vp.TableCell(CellText, 2, 3) = "1.5";
+    d.vp.TableCell(CellAlign, 2, 1, 2, 2) = 7;
+    for (int c = 1; c <= 3; ++c) d.vp.TableCell(CellColWidth, 0, c) = widths[c - 1];
+    d.vp.EndTable();
+    const JournalTable& t = d.vp.journal().tables()[0];
+    EXPECT_EQ(t.rowHeights, (std::vector<double>{kRow, kRow}));
+    // No text leaves its cell.
+    const FinishedDocument out = d.vp.pages();
+    double left = 720;
+    for (int c = 0; c < 3; ++c) {
+        for (const auto& item : out.pages[0].texts)
+            if (item.text == samples[c]) {
+                EXPECT_GE(item.x, left) << item.text;
+                EXPECT_LE(item.x + item.width, left + widths[c]) << item.text;
+            }
+        left += widths[c];
+    }
 }
 
 TEST(TableLayout, WritesAfterTheTableStartBelowIt) {

@@ -8,7 +8,9 @@
 //   - CellAlign 7 centres a cell's text, 6 (and any other value) sets it at the left.
 //   - TableBorder 0 draws no lines; 7 a full grid (outer frame and every cell edge);
 //     8 a frame with a rule under the first row and no inner column lines.
-//   - Cells have 60 twips of padding left and right and 30 above and below their text.
+//   - A cell's text wraps at its column's width, so a column as wide as its widest text
+//     keeps that text on one line; left-set text keeps 60 twips from the cell's left edge
+//     where the column has room for it. Rows have 30 twips above and below their text.
 //   - A column without a width takes an equal share of what is left of the text width
 //     after the columns that have one (never less than 720 twips).
 //   - A table that does not fit below CurrentY is split between rows onto new pages;
@@ -19,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "basic/VbError.h"
@@ -72,10 +75,18 @@ public:
     TableCellRef& operator=(float v);
     TableCellRef& operator=(int v);
     TableCellRef& operator=(bool v);
+    // Other whole-number types (16-bit Integers, colours as uint32_t, counts as size_t).
+    template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> &&
+             !std::is_same_v<T, char>) TableCellRef&
+    operator=(T v) {
+        return assignWhole(static_cast<long long>(v));
+    }
     // The setting of the first cell the reference names, as text ("" when unset).
     std::string text() const;
 
 private:
+    TableCellRef& assignWhole(long long v);
     ReportDocument& doc_;
     CellSetting setting_;
     int r1_, c1_, r2_, c2_;  // -1: not given
