@@ -127,9 +127,10 @@ TEST_F(Edf, StatisticsMatchSciPy) {
             continue;
         }
         EXPECT_NEAR(r.xbar, want[0], 1e-12 * (1 + std::fabs(want[0])));
-        EXPECT_EQ(r.S2, iTest == 2 ? r.S2 : kUntouched);
         if (iTest == 2) {
             EXPECT_NEAR(r.S2, want[1], 1e-12 * (1 + want[1]));
+        } else {
+            EXPECT_EQ(r.S2, kUntouched);  // the exponential case estimates no variance
         }
         for (std::size_t k = 2; k <= w.size(); ++k) EXPECT_LE(r.z(k - 1), r.z(k));
         for (double p : {r.W2P, r.U2P, r.A2P}) {
