@@ -5,9 +5,11 @@
 // to the inch) from the paper's top-left corner; font sizes are points.
 //
 // Layout choices:
-//   - CellAlign 7 centres a cell's text, 6 (and any other value) sets it at the left.
-//   - TableBorder 0 draws no lines; 7 a full grid (outer frame and every cell edge);
-//     8 a frame with a rule under the first row and no inner column lines.
+//   - CellAlign 7 centres a cell's text across and down the cell; 6 sets it at the left,
+//     centred down the cell; any other value (and no value) at the left and top.
+//   - TableBorder 0 draws no lines; 7 a full grid (outer frame and every cell edge, 15
+//     twips); 8 a heavy frame (30 twips) with a rule under the first row and no inner lines.
+//   - CellRowHeight is the least height of its row; a taller text makes the row taller.
 //   - A cell's text wraps at its column's width, so a column as wide as its widest text
 //     keeps that text on one line; left-set text keeps 60 twips from the cell's left edge
 //     where the column has room for it. Rows have 30 twips above and below their text.
