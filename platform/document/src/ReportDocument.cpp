@@ -991,15 +991,15 @@ double ReportDocument::PreviewZoom() const {
     return impl_->zoom;
 }
 void ReportDocument::setPreviewZoom(double percent) {
-    if (!std::isfinite(percent) || percent <= 0) throw DocumentError("PreviewZoom must be positive", 380);
-    impl_->zoom = percent;
+    // A zoom typed on the options screen may be anything: a nonsense value keeps the old one.
+    if (std::isfinite(percent) && percent > 0) impl_->zoom = percent;
 }
 int ReportDocument::PreviewZoomMode() const {
     return impl_->zoomMode;
 }
 void ReportDocument::setPreviewZoomMode(int mode) {
-    if (mode < 0 || mode > 5) throw DocumentError("PreviewZoomMode must be 0 to 5", 380);
-    impl_->zoomMode = mode;
+    // The options screen stores -1 when no mode is chosen: the old mode stays.
+    if (mode >= 0 && mode <= 5) impl_->zoomMode = mode;
 }
 int ReportDocument::PreviewPage() const {
     return impl_->previewPage;

@@ -332,7 +332,15 @@ TEST(Settings, BadValuesAreRefusedAndChangeNothing) {
     EXPECT_THROW(d.vp.setPaperSize(0, 100), DocumentError);
     EXPECT_THROW(d.vp.BodyFont().setName("  "), DocumentError);
     EXPECT_EQ(d.vp.BodyFont().Name(), "Arial");
-    EXPECT_THROW(d.vp.setPreviewZoomMode(6), DocumentError);
+    // Preview settings come from the options screen, which may hold nonsense: it is ignored.
+    d.vp.setPreviewZoomMode(3);
+    d.vp.setPreviewZoomMode(-1);
+    d.vp.setPreviewZoomMode(6);
+    EXPECT_EQ(d.vp.PreviewZoomMode(), 3);
+    d.vp.setPreviewZoom(150);
+    d.vp.setPreviewZoom(0);
+    d.vp.setPreviewZoom(-20);
+    EXPECT_DOUBLE_EQ(d.vp.PreviewZoom(), 150);
 }
 
 }  // namespace

@@ -188,9 +188,9 @@ public:
     bool Preview() const;
     void setPreview(bool v);
     double PreviewZoom() const;
-    void setPreviewZoom(double percent);
+    void setPreviewZoom(double percent);  // not positive: ignored
     int PreviewZoomMode() const;
-    void setPreviewZoomMode(int mode);
+    void setPreviewZoomMode(int mode);  // outside 0..5: ignored
     int PreviewPage() const;
     void setPreviewPage(int page);
     std::string ExportFileName() const;
