@@ -873,15 +873,14 @@ std::string ReportDocument::FontName() const {
     return impl_->font.name;
 }
 void ReportDocument::setFontName(const std::string& name) {
-    if (trim(name).empty()) throw DocumentError("a font needs a name", 380);
-    impl_->font.name = name;
+    // A blank name (a damaged settings file) keeps the font in use.
+    if (!trim(name).empty()) impl_->font.name = name;
 }
 std::string ReportDocument::HeaderFontName() const {
     return impl_->headerFont.name;
 }
 void ReportDocument::setHeaderFontName(const std::string& name) {
-    if (trim(name).empty()) throw DocumentError("a font needs a name", 380);
-    impl_->headerFont.name = name;
+    if (!trim(name).empty()) impl_->headerFont.name = name;
 }
 double ReportDocument::HeaderFontSize() const {
     return impl_->headerFont.size;

@@ -330,8 +330,10 @@ TEST(Settings, BadValuesAreRefusedAndChangeNothing) {
     EXPECT_THROW(d.vp.setCurrentY(std::numeric_limits<double>::infinity()), DocumentError);
     EXPECT_DOUBLE_EQ(d.vp.CurrentY(), kTop);
     EXPECT_THROW(d.vp.setPaperSize(0, 100), DocumentError);
-    EXPECT_THROW(d.vp.BodyFont().setName("  "), DocumentError);
+    d.vp.BodyFont().setName("  ");
+    d.vp.HeaderFont().setName("");
     EXPECT_EQ(d.vp.BodyFont().Name(), "Arial");
+    EXPECT_EQ(d.vp.HeaderFont().Name(), "Arial");
     // Preview settings come from the options screen, which may hold nonsense: it is ignored.
     d.vp.setPreviewZoomMode(3);
     d.vp.setPreviewZoomMode(-1);

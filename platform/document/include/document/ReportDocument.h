@@ -140,7 +140,7 @@ public:
     bool FontUnderline() const;
     void setFontUnderline(bool v);
     std::string FontName() const;
-    void setFontName(const std::string& name);
+    void setFontName(const std::string& name);  // blank: ignored
     FontRef BodyFont() { return FontRef(*this, false); }
     FontRef HeaderFont() { return FontRef(*this, true); }
     // Same as BodyFont().setName / setSize and HeaderFont().…
