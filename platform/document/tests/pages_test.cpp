@@ -272,6 +272,23 @@ TEST(Journal, DumpListsWhatWasWritten) {
          {"paragraph page 1 y 720", "\"Title\\r\\n\"", "page break to page 2 (explicit) landscape",
           "table 0 page 2", "\"A\"", "\"2\"", "page 2 landscape header \"|H|\""})
         EXPECT_NE(dump.find(piece), std::string::npos) << piece << "\n" << dump;
+    std::vector<JournalEntry::Kind> kinds;
+    for (const auto& e : d.vp.journal().entries()) kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<JournalEntry::Kind>{JournalEntry::Paragraph, JournalEntry::PageBreak,
+                                                      JournalEntry::Table}));
+    EXPECT_THROW(d.vp.journal().page(3), std::out_of_range);
+}
+
+TEST(Journal, PageOfFindsTheLineWhereATextBegins) {
+    Doc d;
+    for (int i = 0; i < 58; ++i) d.vp.AddParagraph("filler");
+    // Three lines: the second still on page 1, the third on page 2.
+    d.vp.AddParagraph("alpha\r\nbeta gamma\r\ndelta");
+    EXPECT_EQ(d.vp.journal().pageOf("alpha"), 1);
+    EXPECT_EQ(d.vp.journal().pageOf("gamma"), 1);
+    EXPECT_EQ(d.vp.journal().pageOf("gamma\r\ndelta"), 1);  // starts on page 1
+    EXPECT_EQ(d.vp.journal().pageOf("delta"), 2);
+    EXPECT_EQ(d.vp.journal().pageOf("filler"), 1);
 }
 
 }  // namespace
