@@ -551,7 +551,7 @@ struct ReportDocument::Impl {
 
     static int asInt(const CellValue& v, const char* what) {
         const double d = asNumber(v, what);
-        if (d < -2147483648.0 || d > 2147483647.0)
+        if (!(d >= -2147483648.0 && d <= 2147483647.0))
             throw DocumentError(std::string(what) + ": value out of range", 380);
         return static_cast<int>(std::lround(d));
     }
@@ -583,7 +583,8 @@ struct ReportDocument::Impl {
             number = v.isText ? parseLength(v.text) : v.number;
         else if (s != CellText)
             number = asNumber(v, "TableCell");
-        if ((s == CellColWidth || s == CellRowHeight) && (!std::isfinite(number) || number < 0))
+        if (!std::isfinite(number)) throw DocumentError("TableCell: the value is not a finite number", 380);
+        if ((s == CellColWidth || s == CellRowHeight) && number < 0)
             throw DocumentError("TableCell: a width or height cannot be negative", 380);
 
         if (s == CellColWidth) {

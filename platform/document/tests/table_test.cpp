@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -139,6 +140,8 @@ TEST(TableCellValues, BadValuesAreErrors) {
     EXPECT_THROW(d.vp.TableCell(CellAlign, 1, 1) = "centre", DocumentError);
     EXPECT_THROW(d.vp.TableCell(CellColWidth, 0, 1) = "wide", DocumentError);
     EXPECT_THROW(d.vp.TableCell(CellColWidth, 0, 1) = -5, DocumentError);
+    EXPECT_THROW(d.vp.TableCell(CellColSpan, 1, 1) = std::numeric_limits<double>::quiet_NaN(), DocumentError);
+    EXPECT_THROW(d.vp.TableCell(CellRows) = std::numeric_limits<float>::infinity(), DocumentError);
     EXPECT_EQ(d.vp.TableCell(CellRows).text(), "2");
     d.vp.TableCell(CellAlign, 1, 1) = " 7 ";  // a number as text is a number
     EXPECT_EQ(d.vp.TableCell(CellAlign, 1, 1).text(), "7");
