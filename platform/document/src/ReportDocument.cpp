@@ -583,7 +583,8 @@ struct ReportDocument::Impl {
             number = v.isText ? parseLength(v.text) : v.number;
         else if (s != CellText)
             number = asNumber(v, "TableCell");
-        if (!std::isfinite(number)) throw DocumentError("TableCell: the value is not a finite number", 380);
+        if (!std::isfinite(number) || (!v.isText && !std::isfinite(v.number)))
+            throw DocumentError("TableCell: the value is not a finite number", 380);
         if ((s == CellColWidth || s == CellRowHeight) && number < 0)
             throw DocumentError("TableCell: a width or height cannot be negative", 380);
 
@@ -779,12 +780,15 @@ TableCellRef& TableCellRef::operator=(const std::string& v) {
 TableCellRef& TableCellRef::operator=(const char* v) {
     return *this = std::string(v ? v : "");
 }
+// The text form only of a finite number; setCell refuses the others.
 TableCellRef& TableCellRef::operator=(double v) {
-    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{false, basic::textForm(v), v});
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_,
+                        CellValue{false, std::isfinite(v) ? basic::textForm(v) : std::string(), v});
     return *this;
 }
 TableCellRef& TableCellRef::operator=(float v) {
-    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_, CellValue{false, basic::textForm(v), v});
+    doc_.impl().setCell(setting_, r1_, c1_, r2_, c2_,
+                        CellValue{false, std::isfinite(v) ? basic::textForm(v) : std::string(), v});
     return *this;
 }
 TableCellRef& TableCellRef::operator=(int v) {

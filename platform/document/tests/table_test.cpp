@@ -142,6 +142,7 @@ TEST(TableCellValues, BadValuesAreErrors) {
     EXPECT_THROW(d.vp.TableCell(CellColWidth, 0, 1) = -5, DocumentError);
     EXPECT_THROW(d.vp.TableCell(CellColSpan, 1, 1) = std::numeric_limits<double>::quiet_NaN(), DocumentError);
     EXPECT_THROW(d.vp.TableCell(CellRows) = std::numeric_limits<float>::infinity(), DocumentError);
+    EXPECT_THROW(d.vp.TableCell(CellText, 1, 1) = std::numeric_limits<float>::quiet_NaN(), DocumentError);
     EXPECT_EQ(d.vp.TableCell(CellRows).text(), "2");
     d.vp.TableCell(CellAlign, 1, 1) = " 7 ";  // a number as text is a number
     EXPECT_EQ(d.vp.TableCell(CellAlign, 1, 1).text(), "7");
