@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -1045,12 +1046,20 @@ void ReportDocument::EndDocument() {
     }
     d.completePage();
     d.state = State::Finished;
+    // A failed export still leaves the finished document to the preview; its error follows.
+    std::exception_ptr exportError;
     if (!d.exportFile.empty()) {
-        if (d.exportFormat != ExportFormatRtf)
-            throw DocumentError("export format " + std::to_string(d.exportFormat) + " is not supported", 380);
-        writeRtf(d.exportFile);
+        try {
+            if (d.exportFormat != ExportFormatRtf)
+                throw DocumentError("export format " + std::to_string(d.exportFormat) + " is not supported",
+                                    380);
+            writeRtf(d.exportFile);
+        } catch (const DocumentError&) {
+            exportError = std::current_exception();
+        }
     }
     if (d.hooks.endDocument) d.hooks.endDocument(*this, d.finishedDocument());
+    if (exportError) std::rethrow_exception(exportError);
 }
 
 void ReportDocument::DiscardDocument() {

@@ -308,6 +308,10 @@ TEST(RtfExport, FailureLeavesTheOldFileAndNoPartialFile) {
                                 ? std::distance(fs::directory_iterator(folder), fs::directory_iterator())
                                 : 0;
         Doc d;
+        int shown = 0;
+        DocumentHooks hooks;
+        hooks.endDocument = [&shown](ReportDocument&, const FinishedDocument&) { ++shown; };
+        d.vp.setHooks(hooks);
         d.vp.setExportFileName(c.target.string());
         d.vp.AddParagraph("new report");
         try {
@@ -325,8 +329,9 @@ TEST(RtfExport, FailureLeavesTheOldFileAndNoPartialFile) {
         } else {
             EXPECT_EQ(readFile(folder), "old report") << c.name;
         }
-        // The document itself is complete: the preview can still show it.
+        // The document itself is complete and still goes to the preview.
         EXPECT_TRUE(d.vp.finished());
+        EXPECT_EQ(shown, 1) << c.name;
     }
 }
 
