@@ -111,7 +111,8 @@ private:
 // What the screens install so the finished document is shown, printed or set up; without
 // hooks EndDocument only finishes the document and PrinterSetupDialog does nothing.
 struct DocumentHooks {
-    // Called at EndDocument after the pages are final (and after any export): show the
+    // Called at EndDocument after the pages are final and any export was tried (a failed
+    // export raises its DocumentError after this hook has run): show the
     // document in the preview when doc.Preview() is true, else print it to doc.PrinterName().
     // May throw DocumentError (e.g. an unknown printer).
     std::function<void(ReportDocument& doc, const FinishedDocument& pages)> endDocument;
