@@ -121,6 +121,8 @@ struct DocumentHooks {
     std::function<void(ReportDocument& doc, int kind)> printerSetup;
 };
 
+// Defaults before any setting: US Letter portrait, margins 1440, header and footer margins
+// 720, body font Arial 10 points, header font Arial 8 points, TableBorder 0, Preview true.
 class ReportDocument {
 public:
     explicit ReportDocument(std::shared_ptr<const TextMetrics> metrics);
