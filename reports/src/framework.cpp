@@ -159,9 +159,12 @@ void CheckSpace(ReportContext& ctx, document::ReportDocument& vp, int lines,
         const double need = wholeTwips(block + 5 * line);
         const double y = vp.CurrentY();
         if (y > vp.PageHeight() - need) {
-            vp.NewPage();
+            // A fresh page gains nothing from another one: a block taller than the paper would
+            // only leave a blank page behind.
+            if (y > vp.MarginTop()) vp.NewPage();
         } else if (newReport && y > vp.MarginTop()) {
-            if (y < vp.MarginTop() + 5 * line) {
+            // Back to the top only over empty lines; anything printed there stays readable.
+            if (y < vp.MarginTop() + 5 * line && !vp.CurrentPageHasInk()) {
                 vp.setCurrentY(vp.MarginTop());
             } else {
                 vp.NewPage();

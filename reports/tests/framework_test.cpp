@@ -253,8 +253,10 @@ TEST(CheckSpace, PageDecision) {
         {"block one twip too tall", kPageHeight - need10 + 1, 10, false, 2, 720},
         {"block too tall breaks once for a new report too", kPageHeight - need10 + 1, 10, true, 2, 720},
         {"negative count is no lines", 5000, -3, true, 1, 5000},
-        // 150 lines are 43200 twips, far past any 16-bit length: one new page, even from the top.
-        {"block taller than a page", 720, 150, false, 2, 720},
+        // 150 lines are 43200 twips, far past any 16-bit length: one new page from below the top,
+        // none on a fresh page, which would only leave a blank page behind.
+        {"block taller than a page", 1000, 150, false, 2, 720},
+        {"block taller than a page on a fresh page", 720, 150, false, 1, 720},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +269,41 @@ TEST(CheckSpace, PageDecision) {
         EXPECT_EQ(w.vp.FontSize(), 12);
         EXPECT_EQ(w.pumps, std::max(c.lines, 0));
     }
+}
+
+// The move back to the top margin is for empty lines only: a report never overwrites text or
+// rulings already on the page.
+TEST(CheckSpace, ANewReportNeverWritesOverWhatThePageShows) {
+    struct Case {
+        const char* name;
+        std::string written;
+        int pages;
+    };
+    const Case cases[] = {
+        {"empty lines only: back to the top", "\r\n\r\n", 1},
+        {"blanks only: back to the top", "     ", 1},
+        {"a short text: a new page", "Total", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportWorld w;
+        w.setUpDoc();
+        w.vp.AddParagraph(c.written);
+        ASSERT_LT(w.vp.CurrentY(), 720 + 5 * kLine);
+        Report::CheckSpace(w.ctx, w.vp, 10, nullptr, true);
+        EXPECT_EQ(w.vp.PageCount(), c.pages);
+        EXPECT_EQ(w.vp.CurrentY(), 720);
+    }
+    // A ruled table row counts as something shown.
+    ReportWorld w;
+    w.setUpDoc();
+    w.vp.StartTable();
+    w.vp.setTableBorder(7);
+    w.vp.TableCell(document::CellCols) = 1;
+    w.vp.TableCell(document::CellRows) = 1;
+    w.vp.EndTable();
+    Report::CheckSpace(w.ctx, w.vp, 10, nullptr, true);
+    EXPECT_EQ(w.vp.PageCount(), 2);
 }
 
 TEST(CheckSpace, SamplesShrinkTheFontOnePointAtATimeUntilTheyFit) {

@@ -197,9 +197,10 @@ TEST(RenderDoc, ListOrderDecidesNotTheOrderOfTicking) {
               (std::vector<std::string>{"Maintenance Requirements of A", "Growth Requirements of A",
                                         "Predicted Dry Matter Intake of A", "Maintenance Requirements of C",
                                         "Growth Requirements of C", "Predicted Dry Matter Intake of C"}));
-    // A report that begins within five lines of the top margin starts at the margin itself,
-    // so these one-line reports of a group share its first page.
-    EXPECT_EQ(j.pageOf("Maintenance Requirements of C"), 2);
+    // Each report opens a page of its own: moving back to the top margin would write over the
+    // line the report before it printed.
+    EXPECT_EQ(j.pageOf("Growth Requirements of A"), 2);
+    EXPECT_EQ(j.pageOf("Maintenance Requirements of C"), 4);
 }
 
 TEST(RenderDoc, OrientationSequences) {
@@ -235,9 +236,9 @@ TEST(RenderDoc, OrientationSequences) {
          {"A", "B"},
          {"Maintenance Requirements", "Mineral Requirements"},
          1,
-         {1, 1},
-         {"Maintenance Requirements of A@1", "Mineral Requirements of A@1", "Maintenance Requirements of B@2",
-          "Mineral Requirements of B@2"}},
+         {1, 1, 1, 1},
+         {"Maintenance Requirements of A@1", "Mineral Requirements of A@2", "Maintenance Requirements of B@3",
+          "Mineral Requirements of B@4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,7 +465,7 @@ TEST(CreateDoc, AFailureStopsTheRenderWithItsMessageAndTheProgramGoesOn) {
         w.r.wholeHerdComp = nullptr;
         std::erase_if(w.r.selection.groups, [](const ListEntry& e) { return e.caption == "Gone"; });
         EXPECT_TRUE(w.r.CreateDoc(false, false, ""));
-        EXPECT_EQ(w.vp.journal().pageOf("Whole Herd Analysis over A, B"), 3);
+        EXPECT_EQ(w.vp.journal().pageOf("Whole Herd Analysis over A, B"), 5);
     }
 }
 

@@ -973,8 +973,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReportOpenings,
                          ::testing::Values(OpeningCase{"SummaryOnEmptyDocument", false, 0, 1, true},
                                            OpeningCase{"SummaryAfterNewPage", false, -1, 2, true},
                                            OpeningCase{"SummaryAfterTenLines", false, 10, 2, true},
-                                           // A page holding less than five lines is taken over from the top.
-                                           OpeningCase{"SummaryAfterTwoLines", false, 2, 1, true},
+                                           // Less than five lines down, but they show text: a new
+                                           // page rather than writing over them.
+                                           OpeningCase{"SummaryAfterTwoLines", false, 2, 2, true},
                                            OpeningCase{"OnePageOnEmptyDocument", true, 0, 1, true},
                                            OpeningCase{"OnePageAfterNewPage", true, -1, 2, true},
                                            OpeningCase{"OnePageAfterTenLines", true, 10, 2, true},

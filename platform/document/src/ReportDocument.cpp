@@ -1088,6 +1088,14 @@ int ReportDocument::PageCount() const {
 double ReportDocument::CurrentY() const {
     return impl_->y;
 }
+bool ReportDocument::CurrentPageHasInk() const {
+    if (impl_->pages.empty()) return false;
+    const FinishedPage& p = impl_->pages.back();
+    if (!p.rules.empty()) return true;
+    return std::any_of(p.texts.begin(), p.texts.end(), [](const TextItem& t) {
+        return t.text.find_first_not_of(' ') != std::string::npos;
+    });
+}
 void ReportDocument::setCurrentY(double y) {
     if (!std::isfinite(y)) throw DocumentError("CurrentY must be a finite position", 380);
     impl_->y = y;

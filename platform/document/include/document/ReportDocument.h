@@ -211,6 +211,9 @@ public:
     int PageCount() const;  // pages begun so far (0 before the first StartDocument)
     double CurrentY() const;
     void setCurrentY(double y);  // non-finite: DocumentError
+    // True when the page being written shows anything (a non-blank text or a ruling), so a
+    // caller that moves CurrentY back up can tell whether it would write over something.
+    bool CurrentPageHasInk() const;
 
     double TextWidth(const std::string& text) const;   // widest line, current font
     double TextHeight(const std::string& text) const;  // lines × line height, current font
