@@ -276,8 +276,9 @@ TEST(RtfExport, FailureLeavesTheOldFileAndNoPartialFile) {
         fs::path target;
         std::function<bool()> prepare;  // false: the case cannot be shown here
     };
-    // A name so long that no temporary name beside it fits the file system's limit.
-    const fs::path longName = dir.path() / (std::string(240, 'r') + ".rtf");
+    // A name at the file system's 255-byte limit: no temporary name beside it fits, whatever
+    // the process number.
+    const fs::path longName = dir.path() / (std::string(251, 'r') + ".rtf");
     const fs::path locked = dir.path() / "locked";
     const fs::path fileAsFolder = dir.path() / "plain";
     const Case cases[] = {
