@@ -77,6 +77,9 @@ void Orvel::STAT_MannWhitney(const Array<double>& ix1, const Array<double>& ix2,
         pool(n1 + j) = ix2(j);
         flag(n1 + j) = 1;
     }
+    // A value that does not compare has no rank; sorted in, it would silently shift the others.
+    for (int64_t i = 1; i <= N; ++i)
+        if (std::isnan(pool(i))) detail::raise(fault::InvalidCall);
     const int32_t count = static_cast<int32_t>(N);
     Sort_HeapSort2(pool, flag, count);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -203,6 +204,41 @@ TEST_F(ShapiroWilk, SignificanceStaysWithinZeroAndOne) {
     EXPECT_NEAR(perfect.W, 1, 1e-12);
     EXPECT_GE(perfect.p, 0.99);
     EXPECT_LE(perfect.p, 1);
+}
+
+// A value that does not compare cannot be sorted: the call fails before it writes anything, also
+// when only the significance of a given W is asked for.
+TEST_F(ShapiroWilk, RefusesValuesThatDoNotCompare) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double sw : {0.0, 0.5, -0.9}) {
+        for (const std::vector<double>& x : {std::vector<double>{1, 2, nan, 4, 5}, {nan, 1, 2}}) {
+            SCOPED_TRACE(std::to_string(sw) + " n " + std::to_string(x.size()));
+            bool init = false;
+            Array<double> a(1, 2);
+            double W = sw, p = -3;
+            int32_t fault = -4;
+            try {
+                o.STAT_ShapiroWilk(init, arr(x), static_cast<int32_t>(x.size()),
+                                   static_cast<int32_t>(x.size()), 2, a, W, p, fault);
+                ADD_FAILURE() << "no error";
+            } catch (const OrvelError& e) {
+                EXPECT_EQ(e.number(), fault::InvalidCall);
+            }
+            EXPECT_EQ(W, sw);
+            EXPECT_EQ(p, -3);
+            EXPECT_EQ(fault, -4);
+            EXPECT_FALSE(init);
+        }
+    }
+    // Only elements 1..n are read: a value that does not compare beyond them is never seen.
+    Result beyond;
+    std::vector<double> x = {0.3, 1.9, 1.1, 2.8, 0.7, 4.4, std::numeric_limits<double>::quiet_NaN()};
+    bool init = false;
+    Array<double> a(1, 3);
+    o.STAT_ShapiroWilk(init, arr(x), 6, 6, 3, a, beyond.W, beyond.p, beyond.fault);
+    x.pop_back();
+    EXPECT_EQ(beyond.fault, 0);
+    EXPECT_EQ(beyond.W, run(x).W);
 }
 
 TEST_F(ShapiroWilk, BeyondFiveThousandValuesStillComputes) {

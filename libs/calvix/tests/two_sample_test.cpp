@@ -164,6 +164,32 @@ TEST_F(TwoSample, MannWhitneyFailsOnAnEmptySample) {
     EXPECT_NE(faultOf([&] { mw({1, 2}, {}); }), 0);  // no variance to divide by
 }
 
+// A value that does not compare has no rank: the call fails instead of ranking it somewhere.
+TEST_F(TwoSample, MannWhitneyRefusesValuesThatDoNotCompare) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> x, y;
+    } cases[] = {
+        {{1, 2, 3}, {4, nan, nan}},  // would rank as a complete separation
+        {{1, 2, nan, 4}, {3, 5, 6}},
+        {{nan, 2, 3}, {4, 5, 6}},
+        {{nan}, {nan}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x.size()) + " " + std::to_string(c.y.size()));
+        Mw r;
+        EXPECT_EQ(
+            faultOf([&] { o.STAT_MannWhitney(arr(c.x), arr(c.y), r.D, r.rv, r.Var, r.sig, &r.larger); }),
+            fault::InvalidCall);
+        EXPECT_EQ(r.D, -7);
+        EXPECT_EQ(r.rv, -7);
+        EXPECT_EQ(r.Var, -7);
+    }
+    // Infinite values still rank at the ends.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_DOUBLE_EQ(mw({1, 2, -inf}, {inf, 4, 5}).D, 4);
+}
+
 TEST_F(TwoSample, KolmogorovSmirnov2WorkedExampleKeepsCallerOrder) {
     const Array<double> a = arr({3, 1, 2}), b = arr({6, 4, 5});
     const Array<double> a0 = a, b0 = b;
