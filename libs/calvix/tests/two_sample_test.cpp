@@ -289,6 +289,24 @@ TEST_F(TwoSample, KolmogorovSmirnov1MatchesR) {
     }
 }
 
+// Worked by hand: the largest distance, lambda = (sqrt(n) + 0.12 + 0.11 / sqrt(n)) D, and the
+// significance SciPy's kolmogorov gives for that lambda.
+TEST_F(TwoSample, KolmogorovSmirnov1WorkedExamples) {
+    struct Case {
+        std::vector<double> probs;
+        double KS, p;
+    } cases[] = {
+        {{0.9, 0.1, 0.5}, 0.7 / 3, 0.9883352304122824},  // lambda 0.44696
+        {{0.99, 0.05, 0.1, 0.15, 0.2, 0.6, 0.62, 0.64, 0.7, 0.95}, 0.2, 0.7709529446765867},  // 0.66341
+    };
+    for (const auto& c : cases) {
+        double KS = 0, p = 0;
+        o.STAT_KolmogorovSmirnov1(arr(c.probs), size(c.probs), KS, p);
+        EXPECT_NEAR(KS, c.KS, 1e-15) << c.probs.size();
+        EXPECT_NEAR(p, c.p, 1e-9) << c.probs.size();
+    }
+}
+
 TEST_F(TwoSample, KolmogorovSmirnov1RefusesWhatIsNoDistribution) {
     double KS = -1, p = -1;
     for (const std::vector<double>& probs :
