@@ -259,8 +259,12 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
         QGr = multiply(*this, left, GradGr, fl);
     });
     run([&] {
-        const Fp q = F(QGr.Element(1, 1));
-        detail::store(SEGr, detail::fpSqrt(q / F(static_cast<double>(n))));
+        // With |r| <= 1 the moments' covariance matrix is positive semi-definite, so a negative form
+        // is the rounding of a zero variance: at |r| = 1 the gradient is orthogonal to the only
+        // direction the moments can move in. Taken as 0 rather than failing the root.
+        double q = QGr.Element(1, 1);
+        if (q < 0 && std::fabs(r) <= 1) q = 0;
+        detail::store(SEGr, detail::fpSqrt(F(q) / F(static_cast<double>(n))));
     });
     run([&] { detail::store(Grz, F(Gr) / F(SEGr)); });
     run([&] { detail::store(pGrz, pValue(F(Grz))); });

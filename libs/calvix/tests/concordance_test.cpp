@@ -210,6 +210,24 @@ TEST(Concordance, GrStandardErrorReducesToThatOfACorrelation) {
         }
 }
 
+// With |r| = 1 and equal means the moments can move only along a line on which Gr is constant, so
+// its variance is 0; rounding leaves the quadratic form a hair either side of 0, and the side below
+// must not fail the root and hand back the caller's value.
+TEST(Concordance, GrStandardErrorAtPerfectCorrelationIsZeroUpToRounding) {
+    const std::pair<double, double> variances[] = {{1e-3, 1e-3}, {0.7, 0.7},         {2.2, 2.2}, {3, 3},
+                                                   {10.1, 10.1}, {123.456, 123.456}, {4, 5},     {0.3, 2.9}};
+    for (double r : {1.0, -1.0})
+        for (const auto& [vx, vy] : variances) {
+            const Outputs v = ccc({20, r, 10, 10, vx, vy, 1});
+            const std::string what =
+                "r=" + std::to_string(r) + " VarX=" + std::to_string(vx) + " VarY=" + std::to_string(vy);
+            EXPECT_GE(v[SEGr], 0) << what;
+            EXPECT_LT(v[SEGr], 1e-7) << what;
+            EXPECT_EQ(v[pGrz], 0.0) << what;
+            EXPECT_NEAR(v[Grzll95], v[Gr], 1e-6) << what;
+        }
+}
+
 TEST(Concordance, DifferenceVarianceEntersOnlyNickersonsVersion) {
     const Outputs a = ccc(kExample);
     Inputs other = kExample;
