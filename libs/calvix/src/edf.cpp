@@ -159,14 +159,16 @@ void Orvel::STAT_EDFGOF(const Array<double>& W, Array<double>& z, const int32_t&
 
     iFault = 3;
     Array<double> x(1, n);
+    bool comparable = true;
     for (int64_t i = 1; i <= n; ++i) {
-        // A value that does not compare can be neither ordered nor tested.
-        if (std::isnan(W(i))) detail::raise(fault::InvalidCall);
         x(i) = W(i);
+        comparable = comparable && !std::isnan(x(i));
     }
     bool ordered = true;
     for (int64_t i = 2; i <= n && ordered; ++i) ordered = !(x(i) < x(i - 1));
-    if (!ordered) {
+    // A NaN has no place in the order, and wherever it stands it stops the call below with code 4
+    // (case 1), 5 or 6 before anything depends on the order; so it is left unsorted.
+    if (!ordered && comparable) {
         // Same order as a stable exchange sort gives (equal values are indistinguishable), without
         // its quadratic time.
         std::vector<double> v(x.values());

@@ -268,6 +268,41 @@ TEST_F(Edf, FaultCodesAndWhatTheyLeave) {
     }
 }
 
+// A NaN among the values is reported through the fault code of the check it fails, in any position
+// and whether or not the values are in order; nothing beyond what that check leaves is written.
+TEST_F(Edf, NotANumberIsReportedByItsFaultCode) {
+    const double nan = std::nan("");
+    struct Case {
+        int16_t iTest;
+        std::vector<double> w;
+        int16_t fault;
+    } cases[] = {
+        {1, {0.1, nan, 0.5, 0.9}, 4},      {1, {0.9, 0.2, nan, 0.4, 0.1}, 4}, {1, {nan, 0.3}, 4},
+        {2, {1.5, nan, 0.2, 3.1, 2.2}, 5}, {2, {nan, 1, 2, 3}, 5},            {3, {0.4, 2.5, nan, 1.1}, 6},
+        {3, {3, 2, 1, nan, 0.5}, 6},
+    };
+    for (const auto& c : cases) {
+        for (bool adjusted : {false, true}) {
+            SCOPED_TRACE("case " + std::to_string(c.iTest) + " n " + std::to_string(c.w.size()));
+            Out r;
+            ASSERT_NO_THROW(r = run(c.w, c.iTest, adjusted));
+            EXPECT_EQ(r.fault, c.fault);
+            for (double v : {r.D, r.V, r.W2, r.U2, r.a2, r.W2P, r.U2P, r.A2P}) EXPECT_EQ(v, kUntouched);
+            for (int i = 1; i <= static_cast<int>(c.w.size()); ++i) EXPECT_EQ(r.z(i), kUntouched);
+            if (c.iTest == 1) {
+                EXPECT_EQ(r.xbar, kUntouched);
+                EXPECT_EQ(r.S2, kUntouched);
+            } else {
+                EXPECT_TRUE(std::isnan(r.xbar));
+                if (c.iTest == 2)
+                    EXPECT_TRUE(std::isnan(r.S2));
+                else
+                    EXPECT_EQ(r.S2, kUntouched);
+            }
+        }
+    }
+}
+
 TEST_F(Edf, FullySpecifiedCaseModifiesAllButA2) {
     const std::vector<double> w = {0.05, 0.2, 0.31, 0.48, 0.52, 0.77, 0.9, 0.93};
     const Out raw = run(w, 1), adj = run(w, 1, true);
