@@ -198,6 +198,10 @@ struct ReportDocument::Impl {
     Journal journal;
     std::optional<TableData> table;
 
+    void previewSettingsChanged() {
+        if (hooks.previewSettings) hooks.previewSettings(self);
+    }
+
     // ---- pages
     void requireWriting(const char* what) const {
         if (state == State::Idle) throw DocumentError(std::string(what) + ": no document has been started");
@@ -983,7 +987,8 @@ std::string ReportDocument::PrinterName() const {
     return impl_->printerName;
 }
 void ReportDocument::setPrinterName(const std::string& n) {
-    impl_->printerName = n;
+    // A refusing hook throws before anything changes: the old printer stays.
+    impl_->printerName = impl_->hooks.printerName ? impl_->hooks.printerName(*this, n) : n;
 }
 
 bool ReportDocument::Preview() const {
@@ -997,20 +1002,25 @@ double ReportDocument::PreviewZoom() const {
 }
 void ReportDocument::setPreviewZoom(double percent) {
     // A zoom typed on the options screen may be anything: a nonsense value keeps the old one.
-    if (std::isfinite(percent) && percent > 0) impl_->zoom = percent;
+    if (!(std::isfinite(percent) && percent > 0)) return;
+    impl_->zoom = percent;
+    impl_->previewSettingsChanged();
 }
 int ReportDocument::PreviewZoomMode() const {
     return impl_->zoomMode;
 }
 void ReportDocument::setPreviewZoomMode(int mode) {
     // The options screen stores -1 when no mode is chosen: the old mode stays.
-    if (mode >= 0 && mode <= 5) impl_->zoomMode = mode;
+    if (mode < 0 || mode > 5) return;
+    impl_->zoomMode = mode;
+    impl_->previewSettingsChanged();
 }
 int ReportDocument::PreviewPage() const {
     return impl_->previewPage;
 }
 void ReportDocument::setPreviewPage(int page) {
     impl_->previewPage = std::max(1, page);
+    impl_->previewSettingsChanged();
 }
 std::string ReportDocument::ExportFileName() const {
     return impl_->exportFile;
@@ -1092,9 +1102,8 @@ bool ReportDocument::CurrentPageHasInk() const {
     if (impl_->pages.empty()) return false;
     const FinishedPage& p = impl_->pages.back();
     if (!p.rules.empty()) return true;
-    return std::any_of(p.texts.begin(), p.texts.end(), [](const TextItem& t) {
-        return t.text.find_first_not_of(' ') != std::string::npos;
-    });
+    return std::any_of(p.texts.begin(), p.texts.end(),
+                       [](const TextItem& t) { return t.text.find_first_not_of(' ') != std::string::npos; });
 }
 void ReportDocument::setCurrentY(double y) {
     if (!std::isfinite(y)) throw DocumentError("CurrentY must be a finite position", 380);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,75 @@ TEST(Hooks, PrinterSetupChangesApplyToTheDocument) {
     EXPECT_DOUBLE_EQ(d.vp.CurrentY(), 1440);
     EXPECT_EQ(d.vp.Orientation(), 1);
     EXPECT_EQ(d.vp.PrinterName(), "Lab");
+}
+
+TEST(Hooks, PrinterNameGoesThroughTheHost) {
+    Doc d(false);
+    d.vp.setPrinterName("Anything");  // without a hook any name is kept as given
+    EXPECT_EQ(d.vp.PrinterName(), "Anything");
+    std::vector<std::string> asked;
+    DocumentHooks hooks;
+    hooks.printerName = [&](ReportDocument&, const std::string& name) -> std::string {
+        asked.push_back(name);
+        if (name == "office laser" || name == "Office Laser") return "Office Laser";
+        throw DocumentError("Invalid printer name: " + name, 380);
+    };
+    d.vp.setHooks(hooks);
+    struct Case {
+        const char* name;
+        int error;  // 0: accepted
+        const char* kept;
+    } cases[] = {
+        {"office laser", 0, "Office Laser"},  // the installed spelling is kept
+        {"Gone Printer", 380, "Office Laser"},
+        {"", 380, "Office Laser"},
+        {"Office Laser", 0, "Office Laser"},
+    };
+    for (const Case& c : cases) {
+        int number = 0;
+        try {
+            d.vp.setPrinterName(c.name);
+        } catch (const DocumentError& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, c.error) << c.name;
+        EXPECT_EQ(d.vp.PrinterName(), c.kept) << c.name;
+    }
+    EXPECT_EQ(asked.size(), std::size(cases));
+}
+
+TEST(Hooks, PreviewSettingsReachTheHostWhenTaken) {
+    Doc d(false);
+    std::vector<std::string> seen;
+    DocumentHooks hooks;
+    hooks.previewSettings = [&](ReportDocument& doc) {
+        seen.push_back(std::to_string(static_cast<int>(doc.PreviewZoom())) + "/" +
+                       std::to_string(doc.PreviewZoomMode()) + "/" + std::to_string(doc.PreviewPage()));
+    };
+    d.vp.setHooks(hooks);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        const char* seen;  // nullptr: refused, the host hears nothing
+    } cases[] = {
+        {"zoom", [&] { d.vp.setPreviewZoom(150); }, "150/0/1"},
+        {"zoom not positive", [&] { d.vp.setPreviewZoom(0); }, nullptr},
+        {"mode", [&] { d.vp.setPreviewZoomMode(3); }, "150/3/1"},
+        {"mode unset", [&] { d.vp.setPreviewZoomMode(-1); }, nullptr},
+        {"mode too large", [&] { d.vp.setPreviewZoomMode(6); }, nullptr},
+        {"page", [&] { d.vp.setPreviewPage(4); }, "150/3/4"},
+        {"page 0 is the first", [&] { d.vp.setPreviewPage(0); }, "150/3/1"},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        c.set();
+        if (c.seen) {
+            ASSERT_EQ(seen.size(), 1u) << c.name;
+            EXPECT_EQ(seen[0], c.seen) << c.name;
+        } else {
+            EXPECT_TRUE(seen.empty()) << c.name;
+        }
+    }
 }
 
 TEST(Hooks, WithoutHooksEndDocumentJustFinishes) {

@@ -119,6 +119,13 @@ struct DocumentHooks {
     // PrinterSetupDialog(kind): 1 page set-up, 2 printer selection; the hook applies the
     // user's choices through setPaperSize, setOrientation, setMargin*, setPrinterName.
     std::function<void(ReportDocument& doc, int kind)> printerSetup;
+    // Called by setPrinterName with the name asked for, before it is taken: returns the name
+    // to keep (the installed printer's own spelling), or throws DocumentError 380 for a
+    // printer that does not exist, and the document keeps the printer it had.
+    std::function<std::string(ReportDocument& doc, const std::string& name)> printerName;
+    // Called after PreviewZoom, PreviewZoomMode or PreviewPage has taken a value (not after a
+    // refused one), so a preview on screen follows the document's settings.
+    std::function<void(ReportDocument& doc)> previewSettings;
 };
 
 // Defaults before any setting: US Letter portrait, margins 1440, header and footer margins
@@ -185,7 +192,7 @@ public:
     std::string DocumentName() const;
     void setDocumentName(const std::string& n);
     std::string PrinterName() const;
-    void setPrinterName(const std::string& n);
+    void setPrinterName(const std::string& n);  // through the printerName hook when installed
 
     // ---- preview and export settings
     bool Preview() const;

@@ -1,5 +1,7 @@
 #include "document/qt/QtDocumentHost.h"
 
+#include <QScopedValueRollback>
+
 namespace vesk::document::qt {
 
 namespace {
@@ -9,13 +11,20 @@ constexpr int PrinterError = 482;
 }  // namespace
 
 QtDocumentHost::QtDocumentHost(ReportDocument& doc, PreviewWidget* preview, QWidget* dialogParent)
-    : doc_(doc), preview_(preview), dialogParent_(dialogParent), print_(printDocument), run_(execDialog) {
+    : doc_(doc),
+      preview_(preview),
+      dialogParent_(dialogParent),
+      print_(printDocument),
+      resolve_(resolvePrinter),
+      run_(execDialog) {
+    // The document starts on the printer the system prints to.
+    if (doc_.PrinterName().empty()) doc_.setPrinterName(defaultPrinter().toStdString());
     DocumentHooks hooks;
     hooks.endDocument = [this](ReportDocument& d, const FinishedDocument& pages) { endDocument(d, pages); };
     hooks.printerSetup = [this](ReportDocument& d, int kind) { printerSetup(d, kind); };
+    hooks.printerName = [this](ReportDocument&, const std::string& name) { return printerNameFor(name); };
+    hooks.previewSettings = [this](ReportDocument&) { followDocument(); };
     doc_.setHooks(std::move(hooks));
-    // The document starts on the printer the system prints to.
-    if (doc_.PrinterName().empty()) doc_.setPrinterName(defaultPrinter().toStdString());
     if (preview_) {
         connect(preview_, &PreviewWidget::previewPageChanged, this, [this](int page) {
             if (page > 0) doc_.setPreviewPage(page);
@@ -36,11 +45,28 @@ void QtDocumentHost::syncPreview() {
     if (preview_->previewPage() > 0) doc_.setPreviewPage(preview_->previewPage());
 }
 
+void QtDocumentHost::followDocument() {
+    // The preview's own page change comes back through setPreviewPage: take it, do not echo it.
+    if (!preview_ || following_) return;
+    const QScopedValueRollback<bool> guard(following_, true);
+    preview_->setPreviewZoom(doc_.PreviewZoom());
+    preview_->setPreviewZoomMode(doc_.PreviewZoomMode());
+    preview_->setPreviewPage(doc_.PreviewPage());
+}
+
 void QtDocumentHost::setPrinterName(const std::string& name) {
     QString resolved, error;
-    if (!resolvePrinter(QString::fromStdString(name), &resolved, &error))
+    if (!resolve_(QString::fromStdString(name), &resolved, &error))
         throw DocumentError(error.toStdString(), InvalidPropertyValue);
     doc_.setPrinterName(resolved.toStdString());
+}
+
+std::string QtDocumentHost::printerNameFor(const std::string& name) const {
+    QString resolved, error;
+    if (resolve_(QString::fromStdString(name), &resolved, &error)) return resolved.toStdString();
+    // No name on a machine without printers is "no printer": printing then says so.
+    if (QString::fromStdString(name).trimmed().isEmpty()) return std::string();
+    throw DocumentError(error.toStdString(), InvalidPropertyValue);
 }
 
 void QtDocumentHost::endDocument(ReportDocument& doc, const FinishedDocument& pages) {
@@ -68,13 +94,14 @@ void QtDocumentHost::printerSetup(ReportDocument& doc, int kind) {
     setup.marginTop = doc.MarginTop();
     setup.marginBottom = doc.MarginBottom();
     if (!printerSetupDialog(kind, setup, dialogParent_, run_)) return;
-    doc.setPrinterName(setup.printerName);
     doc.setPaperSize(setup.paperWidth, setup.paperHeight);
     doc.setOrientation(setup.orientation);
     doc.setMarginLeft(setup.marginLeft);
     doc.setMarginRight(setup.marginRight);
     doc.setMarginTop(setup.marginTop);
     doc.setMarginBottom(setup.marginBottom);
+    // Last, so a printer the system no longer knows leaves the page choices applied.
+    doc.setPrinterName(setup.printerName);
 }
 
 }  // namespace vesk::document::qt

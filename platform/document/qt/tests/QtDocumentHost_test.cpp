@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "QtTestSupport.h"
 #include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
@@ -19,6 +21,20 @@ using testing::haveTool;
 using testing::runTool;
 
 constexpr const char* Unknown = "No Such Printer On This Desk";
+
+// A print system with the given printers installed, the first one the default.
+QtDocumentHost::ResolveFunction installed(QStringList printers) {
+    return [printers](const QString& name, QString* resolved, QString* error) {
+        const QString wanted = name.trimmed();
+        for (const QString& p : printers)
+            if (wanted.isEmpty() ? p == printers.front() : p.compare(wanted, Qt::CaseInsensitive) == 0) {
+                *resolved = p;
+                return true;
+            }
+        *error = QString("Invalid printer name: there is no printer called \"%1\".").arg(wanted);
+        return false;
+    };
+}
 
 class QtDocumentHostTest : public ::testing::Test {
 protected:
@@ -120,6 +136,7 @@ TEST_F(QtDocumentHostTest, PrintingGoesToTheDocumentsPrinter) {
                 *unknown = c.unknown;
                 return c.succeeds;
             });
+        host.setResolveFunction(installed({"Office Laser"}));
         doc.setPrinterName("Office Laser");
         doc.setPreview(false);
         preview.setDocument(nullptr);
@@ -150,8 +167,10 @@ TEST_F(QtDocumentHostTest, UnknownPrinterNamesAreRefused) {
     }
     EXPECT_EQ(doc.PrinterName(), before);
 
-    // Printing to a stored name that is no longer installed fails the same way.
+    // Printing to a printer that has gone since it was chosen fails the same way.
+    host.setResolveFunction(installed({Unknown}));
     doc.setPrinterName(Unknown);
+    host.setResolveFunction(resolvePrinter);
     doc.setPreview(false);
     try {
         buildReport(3);
@@ -160,6 +179,97 @@ TEST_F(QtDocumentHostTest, UnknownPrinterNamesAreRefused) {
         EXPECT_EQ(e.number(), 380);
         EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
     }
+}
+
+TEST_F(QtDocumentHostTest, TheDocumentItselfRefusesAPrinterThatIsNotInstalled) {
+    // The print system of this machine: an unknown name is refused by the document's own setter.
+    if (!installedPrinters().contains(Unknown, Qt::CaseInsensitive)) {
+        const std::string before = doc.PrinterName();
+        try {
+            doc.setPrinterName(Unknown);
+            FAIL() << "an unknown printer was accepted";
+        } catch (const DocumentError& e) {
+            EXPECT_EQ(e.number(), 380);
+            EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(doc.PrinterName(), before);
+    }
+
+    host.setResolveFunction(installed({"Office Laser", "Lab Inkjet"}));
+    struct Case {
+        const char* asked;
+        int error;  // 0: taken
+        const char* kept;
+    } cases[] = {
+        {"lab inkjet", 0, "Lab Inkjet"},  // the installed spelling is kept
+        {"Stored Printer Now Gone", 380, "Lab Inkjet"},
+        {"", 0, "Office Laser"},  // no name: the default printer
+        {" Office Laser ", 0, "Office Laser"},
+    };
+    for (const Case& c : cases) {
+        int number = 0;
+        try {
+            doc.setPrinterName(c.asked);
+        } catch (const DocumentError& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, c.error) << c.asked;
+        EXPECT_EQ(doc.PrinterName(), c.kept) << c.asked;
+    }
+    // The host's own setter still refuses, and still takes the installed spelling.
+    EXPECT_THROW(host.setPrinterName("Stored Printer Now Gone"), DocumentError);
+    host.setPrinterName("LAB INKJET");
+    EXPECT_EQ(doc.PrinterName(), "Lab Inkjet");
+
+    // On a machine without printers, no name means no printer rather than an error; the
+    // host's setter, asked for the default printer, says there is none.
+    host.setResolveFunction(installed({}));
+    EXPECT_NO_THROW(doc.setPrinterName(""));
+    EXPECT_EQ(doc.PrinterName(), "");
+    EXPECT_THROW(host.setPrinterName(""), DocumentError);
+}
+
+TEST_F(QtDocumentHostTest, PreviewFollowsTheDocumentsPreviewSettings) {
+    doc.setPreview(true);
+    buildReport(120);
+    const int pages = doc.PageCount();
+    ASSERT_GE(pages, 3);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int mode, page;
+        double zoom;
+    } cases[] = {
+        {"mode", [&] { doc.setPreviewZoomMode(PreviewWidget::WholePage); }, PreviewWidget::WholePage, 1, 100},
+        {"page", [&] { doc.setPreviewPage(2); }, PreviewWidget::WholePage, 2, 100},
+        {"zoom", [&] { doc.setPreviewZoom(250); }, PreviewWidget::WholePage, 2, 250},
+        {"back to percentage", [&] { doc.setPreviewZoomMode(PreviewWidget::Percentage); },
+         PreviewWidget::Percentage, 2, 250},
+        {"zoom past the widest", [&] { doc.setPreviewZoom(900); }, PreviewWidget::Percentage, 2, 400},
+        {"page past the last", [&] { doc.setPreviewPage(99); }, PreviewWidget::Percentage, pages, 400},
+        {"refused mode", [&] { doc.setPreviewZoomMode(-1); }, PreviewWidget::Percentage, pages, 400},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(preview.previewZoomMode(), c.mode) << c.name;
+        EXPECT_EQ(preview.previewPage(), c.page) << c.name;
+        EXPECT_EQ(doc.PreviewPage(), c.page) << c.name;  // a page past the end comes back as the last
+        EXPECT_DOUBLE_EQ(preview.previewZoom(), c.zoom) << c.name;
+        ASSERT_FALSE(preview.placedPages().isEmpty()) << c.name;
+        EXPECT_EQ(preview.placedPages()[0].page, c.page) << c.name;
+    }
+    // The percentage shows on screen: 400% of a page is four times as wide as 100%.
+    const double wide = preview.placedPages()[0].rect.width();
+    doc.setPreviewZoom(100);
+    EXPECT_NEAR(preview.placedPages()[0].rect.width() * 4, wide, 2);
+
+    // As after the printer set-up: remember the page, render again, write the page back.
+    doc.setPreviewPage(3);
+    const int remembered = doc.PreviewPage();
+    buildReport(120);
+    EXPECT_EQ(preview.previewPage(), 1);
+    doc.setPreviewPage(remembered);
+    EXPECT_EQ(preview.previewPage(), 3);
 }
 
 TEST_F(QtDocumentHostTest, PageSetupChoicesBecomeTheDocumentsSettings) {

@@ -23,32 +23,44 @@ public:
     using PrintFunction = std::function<bool(const FinishedDocument&, const QString& printer, QString* error,
                                              bool* unknownPrinter)>;
 
+    // Finds the installed printer a name means (see resolvePrinter); resolvePrinter by default.
+    using ResolveFunction = std::function<bool(const QString& name, QString* resolved, QString* error)>;
+
     // Installs itself as the document's hooks until destroyed, so it must not outlive `doc`.
     // `preview` may be null for a document that is only printed; `dialogParent` owns dialogs.
+    // From then on doc.setPrinterName refuses a printer that is not installed with
+    // DocumentError 380 (keeping the old one), and the preview follows the document's
+    // PreviewZoom, PreviewZoomMode and PreviewPage as they are set.
     QtDocumentHost(ReportDocument& doc, PreviewWidget* preview, QWidget* dialogParent = nullptr);
     ~QtDocumentHost() override;
 
-    // Puts the document's PreviewZoom, PreviewZoomMode and PreviewPage on the preview; the
-    // screens call it after setting them. The preview's page choices flow back at once.
+    // Puts the document's PreviewZoom, PreviewZoomMode and PreviewPage on the preview. Setting
+    // them on the document does this already; the preview's page choices flow back at once.
     void syncPreview();
 
-    // Sets the document's printer after checking that it is installed; an unknown name
-    // throws DocumentError 380 and keeps the printer the document had.
+    // Sets the document's printer after checking that it is installed; an unknown name, and
+    // "" when no printer is installed at all, throw DocumentError 380 and keep the printer the
+    // document had. (doc.setPrinterName takes "" as "no printer" where there is none.)
     void setPrinterName(const std::string& name);
 
-    // Stand-ins for tests: the printer and the way a dialog is run.
+    // Stand-ins for tests: the printer, the installed printers and the way a dialog is run.
     void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
+    void setResolveFunction(ResolveFunction resolve) { resolve_ = std::move(resolve); }
     void setDialogRunner(DialogRunner run) { run_ = std::move(run); }
 
 private:
     void endDocument(ReportDocument& doc, const FinishedDocument& pages);
     void printerSetup(ReportDocument& doc, int kind);
+    std::string printerNameFor(const std::string& name) const;
+    void followDocument();
 
     ReportDocument& doc_;
     QPointer<PreviewWidget> preview_;
     QPointer<QWidget> dialogParent_;
     PrintFunction print_;
+    ResolveFunction resolve_;
     DialogRunner run_;
+    bool following_ = false;
 };
 
 }  // namespace vesk::document::qt
