@@ -1099,20 +1099,16 @@ std::vector<Placement> placements(const Journal& j, const document::TextMetrics&
 }
 
 // Every placement starts below everything written before it on its page and ends above the
-// bottom margin. The one exception is a report title the page-space check moved back to the
-// top margin over the few lines a page held.
+// bottom margin: no page break, report opening included, ever moves back up over text.
 void expectNoOverwrites(const FramesWorld& f) {
     const auto all = placements(f.journal(), *f.metrics);
     std::map<int, double> lowest;
     const double bottom = f.vp.PageHeight() - f.vp.MarginBottom();
     for (const auto& p : all) {
         double& low = lowest[p.page];
-        const bool takenOverTitle = p.what == "line 'Summary Report'" && p.top == f.vp.MarginTop();
-        if (!takenOverTitle) {
-            EXPECT_GE(p.top + 0.01, low) << p.what << " on page " << p.page << " over earlier text";
-        }
+        EXPECT_GE(p.top + 0.01, low) << p.what << " on page " << p.page << " over earlier text";
         EXPECT_LE(p.bottom, bottom + 0.01) << p.what << " on page " << p.page << " below the bottom margin";
-        low = takenOverTitle ? p.bottom : std::max(low, p.bottom);
+        low = std::max(low, p.bottom);
     }
 }
 
@@ -1128,6 +1124,9 @@ TEST(PagePositions, ReportsOfEveryGroupFollowEachOtherWithoutOverwriting) {
             f.start();
             for (size_t i = 0; i < groups.size(); ++i) {
                 if (i > 0 && f.vp.CurrentY() > f.vp.MarginTop()) f.vp.NewPage();
+                // Every other group begins under a couple of lines of notes: a page that shows
+                // text, though well within the top few lines.
+                if (i % 2 == 1) f.vp.AddParagraph("Herd notes\r\nsecond line");
                 Report::SetUpHeadandFoot(f.ctx, *groups[i], f.vp, false);
                 Report::SummaryReport(f.ctx, *groups[i], f.vp);
                 Report::OnePageSummaryReport(f.ctx, *groups[i], f.vp);
