@@ -186,8 +186,8 @@ void Orvel::Rank_Kendall(const Array<double>& data1, const Array<double>& data2,
     const int32_t count = n;
     double u1 = 0, u2 = 0, score = 0, dx = 0, dy = 0, dxy = 0, var = 0;
 
-    for (int32_t j = 1; j <= count - 1; ++j) {
-        for (int32_t k = j + 1; k <= count; ++k) {
+    for (int64_t j = 1; j <= int64_t(count) - 1; ++j) {
+        for (int64_t k = j + 1; k <= count; ++k) {
             set(dx, [&] { return F(data1(j)) - F(data1(k)); });
             set(dy, [&] { return F(data2(j)) - F(data2(k)); });
             set(dxy, [&] { return F(dx) * F(dy); });

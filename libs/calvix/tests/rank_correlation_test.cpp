@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -243,7 +244,8 @@ TEST_F(RankCorrelation, DegenerateInputReturnsNormally) {
                  {"no pairs", empty, empty, 0},
                  {"arrays shorter than n", rising, rising, 7},
                  {"no arrays", unallocated, unallocated, 3},
-                 {"negative n", rising, rising, -2}};
+                 {"negative n", rising, rising, -2},
+                 {"count at the bottom of the range", rising, rising, std::numeric_limits<int32_t>::min()}};
     for (const auto& c : cases) {
         EXPECT_NO_THROW(pearson(c.a, c.b, c.n)) << c.name;
         EXPECT_NO_THROW(spearman(c.a, c.b, c.n)) << c.name;
