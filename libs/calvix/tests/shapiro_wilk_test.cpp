@@ -51,6 +51,9 @@ std::vector<double> normalSample(int n, unsigned seed) {
 }
 
 // The normal quantiles come from AS 111 (about seven digits), the reference tools use exact ones.
+// R works in double precision and, beyond three values, agrees to a few parts in 1E-7 in the
+// significance, close enough to catch a slip in the last digit of a polynomial coefficient; its
+// three-value case uses unrounded constants. SciPy wraps a single-precision routine.
 TEST_F(ShapiroWilk, MatchesRAndSciPy) {
     for (const char* file : {"shapiro_wilk_r.txt", "shapiro_wilk_scipy.txt"}) {
         const auto rows = testdata::section(testdata::load(file), "sw");
@@ -62,9 +65,9 @@ TEST_F(ShapiroWilk, MatchesRAndSciPy) {
             const Result r = run(x);
             EXPECT_EQ(r.fault, 0);
             EXPECT_TRUE(r.init);
-            const double wTol = x.size() == 3 ? 2e-5 : 2e-6;
-            EXPECT_NEAR(r.W, W, wTol);
-            EXPECT_NEAR(r.p, p, 1e-5 + 1e-3 * p);
+            const bool exact = std::string(file) == "shapiro_wilk_r.txt" && x.size() > 3;
+            EXPECT_NEAR(r.W, W, exact ? 1e-8 : x.size() == 3 ? 2e-5 : 2e-6);
+            EXPECT_NEAR(r.p, p, exact ? 1e-9 + 2e-6 * p : 1e-5 + 1e-3 * p);
         }
     }
 }
