@@ -354,6 +354,45 @@ TEST(DietSummary, OnePageTableGrowsPastTwentyListedLines) {
     }
 }
 
+// The mix's as-fed weight spreads the mix's dry matter over its components by their shares,
+// whatever the components' own entries are; only entries in the mix's proportions give the
+// same figure as the components' own as-fed weights.
+TEST(DietSummary, MixAsFedSpreadsTheMixDryMatterByShares) {
+    struct Case {
+        float wet, dry;  // entries of the 60 % (DM 50) and 40 % (DM 90) components
+        const char *metricDM, *metricAsFed, *englishDM, *englishAsFed;
+    };
+    // 0.6 x 5 / 0.5 + 0.4 x 5 / 0.9 = 8.222 kg; x 2.20462 = 18.127 lb.
+    const std::vector<Case> cases = {{3, 2, "5.000", "8.222", "11.023", "18.127"},
+                                     {4, 1, "5.000", "8.222", "11.023", "18.127"},
+                                     {5, 0, "5.000", "8.222", "11.023", "18.127"},
+                                     {1, 0, "1.000", "1.644", "2.205", "3.625"}};
+    for (const Case& c : cases) {
+        for (bool metric : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.wet) + " + " + std::to_string(c.dry) + (metric ? " kg" : " lb"));
+            DietWorld d;
+            d.addFeed("Wet Gluten", 50, true, 0.6f);
+            d.addFeed("Dry Pellet", 90, true, 0.4f);
+            d.addMix("Blend", {"Wet Gluten", "Dry Pellet"});
+            auto& g = d.handGroup();
+            g.QtyFed.item("Wet Gluten") = c.wet;
+            g.QtyFed.item("Dry Pellet") = c.dry;
+            d.units({metric, true, false});
+            d.start(false);
+            Report::PrintDietSummary(d.ctx, g, d.vp, false, "");
+            ASSERT_EQ(d.journal().tables().size(), 2u);
+            const std::vector<std::string> want = {"Blend", metric ? c.metricDM : c.englishDM,
+                                                   metric ? c.metricAsFed : c.englishAsFed};
+            EXPECT_EQ(d.table(1).texts().at(2), want);
+
+            Report::PrintDietSummary(d.ctx, g, d.vp, true, "");
+            d.closeOnePageTable();
+            const auto onePage = d.table(2).texts();
+            EXPECT_EQ(std::vector<std::string>(onePage.at(4).begin(), onePage.at(4).begin() + 3), want);
+        }
+    }
+}
+
 TEST(DietSummary, FeedWithoutDryMatterShowsNoAsFedQuantity) {
     DietWorld d;
     d.addFeed("Water", 0);
@@ -788,6 +827,105 @@ TEST(DietConcentrations, HandFilledTextsInEnglishJoulesWithDecimalComma) {
     EXPECT_EQ(t.cell(5, 5).text, "MP From Bact. :  56 (% MP Sup.)");
     EXPECT_EQ(t.cell(7, 3).text, "Starch:  25,50 (%DM)");
     EXPECT_EQ(t.cell(3, 3).text, "Dietary Lignin (%DM):  3,21");
+}
+
+// Every line of both layouts for a record filled by hand, metric and Mcal, with the figures
+// worked out by hand: each cell must show its own field, so a row fed by the wrong field
+// (several of the model's acids are 0) shows here.
+TEST(DietConcentrations, HandFilledRecordEveryLineAtBothLevels) {
+    // 10 kg at 40 % and 10 kg at 90 %: 20 / 36.11 = 55 %; shares of 20 kg; MP supply 2500.6 g.
+    const std::map<int, std::string> column1 = {{3, "Ration Dry Matter :  55%"},
+                                                {5, "ME :  2.60 (Mcal/kg DM)"},
+                                                {6, "NEm :  1.70 (Mcal/kg DM)"},
+                                                {7, "NEl :  1.62 (Mcal/kg DM)"},
+                                                {8, "CP :  17.5 (%DM)"},
+                                                {9, "Soluble Protein :  30%"},
+                                                {10, "DIP :  64%"},
+                                                {11, "NDF :  31.2 (%DM)"},
+                                                {12, "peNDF :  23 (%DM)"},
+                                                {13, "Physically Effective NDF Bal. :  -0.6 (kg/d)"},
+                                                {14, "Total Forage in Ration :  52 (%DM)"},
+                                                {15, "Total NFC :  41%"},
+                                                {16, "Ca :  0.81 (%)"},
+                                                {17, "P :  0.42 (%)"},
+                                                {18, "DCAB1 (Simple) :  231 meq/kg"},
+                                                {19, "DCAB2 (Complex) :  141 meq/kg"}};
+    const std::map<int, std::string> column3 = {
+        {3, "Dietary Lignin (%DM):  3.21"},    {4, "Dietary Lignin (%NDF):  10.30"},
+        {5, "Forage NDF Intake (%BW):  0.93"}, {7, "Starch:  25.50 (%DM)"},
+        {8, "Propionic:  0.25 (%DM)"},         {9, "Sugar:  4.50 (%DM)"},
+        {10, "Butyric:  0.10 (%DM)"},          {11, "Lactic:  2.00 (%DM)"},
+        {12, "IsoButyric:  0.05 (%DM)"},       {13, "Acetic:  1.50 (%DM)"}};
+    const std::map<int, std::string> rumenTop = {{3, "MP From Bact. :  1400 (g/d)"},
+                                                 {4, "MP From Undeg. Feed :  1100 (g/d)"},
+                                                 {5, "MP From Bact. :  56 (% MP Sup.)"},
+                                                 {6, "MP From Undeg. Feed :  44 (% MP Sup.)"}};
+    const std::map<int, std::string> rumenOne = {{7, "Ruminal N Balance :  -46 (g/d)"},
+                                                 {8, "% Ruminal N Balance :  -8 (% of Req.)"},
+                                                 {9, "Predicted Ruminal pH :  6.12"}};
+    const std::map<int, std::string> rumenTwo = {{7, "Peptide Balance :  -123 (g/d)"},
+                                                 {8, "% Peptide Balance :  -12 (% of Req.)"},
+                                                 {9, "Ruminal N Balance :  -46 (g/d)"},
+                                                 {10, "% Ruminal N Balance :  -8 (% of Req.)"},
+                                                 {11, "% Reduction in FC Digestion :  3 (%)"},
+                                                 {12, "Predicted Ruminal pH :  6.12"},
+                                                 {13, "Excess N Excreted :  210 (g/d)"},
+                                                 {14, "Predicted PUN :  15 (mg/dl)"},
+                                                 {15, "Urea Cost :  0.35 (Mcal/d)"}};
+    const std::map<int, std::string> parameters = {{3, "MP From Bacteria:  1400 (g/d)"},
+                                                   {4, "MP From Undeg. Feed:  1100 (g/d)"},
+                                                   {5, "MP% - Bacterial:  56.00 (%)"},
+                                                   {7, "Methionine (%MP):  2.09 (%)"},
+                                                   {8, "Lysine (%MP):  6.83 (%)"},
+                                                   {10, "Ruminal N Balance:  -46 (g/d)"},
+                                                   {11, "Peptide Balance:  -123 (g/d)"},
+                                                   {12, "Urea Cost:  0.35 (Mcal/d)"},
+                                                   {14, "Dry Matter:  55%"},
+                                                   {15, "Crude Protein:  17.5 (%DM)"},
+                                                   {17, "ME:  2.60 (Mcal/kg DM)"},
+                                                   {18, "NEm:  1.70 (Mcal/kg DM)"},
+                                                   {19, "NEl:  1.62 (Mcal/kg DM)"},
+                                                   {20, "DIP:  64%"},
+                                                   {21, "peNDF:  23 (%DM)"},
+                                                   {22, "Total Forage in Ration:  52 (%DM)"},
+                                                   {23, "Total NFC:  41%"},
+                                                   {24, "Cost per Animal/d :  $ 4.56"}};
+    struct Level {
+        bool one;
+        const char *apparentTDN, *onePageTDN;  // Level One: the discounted and the diet TDN
+    };
+    for (const Level& level : {Level{false, "Apparent TDN :  70 (%DM)", "TDN :  76 (%DM)"},
+                               Level{true, "Apparent TDN :  68 (%DM)", "TDN :  71 (%DM)"}}) {
+        SCOPED_TRACE(level.one ? "Level One" : "Level Two");
+        DietWorld d;
+        auto& g = handFilled(d, "Dry Cow");
+        d.start(level.one);
+        Report::PrintDietConcentrations(d.ctx, g, d.vp, false);
+        const JournalTable& t = d.table(0);
+        std::map<int, std::string> first = column1;
+        first[4] = level.apparentTDN;
+        std::map<int, std::string> rumen = rumenTop;
+        for (const auto& [row, text] : level.one ? rumenOne : rumenTwo) rumen[row] = text;
+        const std::map<int, const std::map<int, std::string>*> columns = {
+            {1, &first}, {3, &column3}, {5, &rumen}};
+        for (const auto& [col, lines] : columns)
+            for (int row = 3; row <= 21; ++row) {
+                const auto line = lines->find(row);
+                EXPECT_EQ(t.cell(row, col).text, line == lines->end() ? "" : line->second)
+                    << "row " << row << " col " << col;
+            }
+
+        Report::PrintDietSummary(d.ctx, g, d.vp, true, "");
+        Report::PrintDietConcentrations(d.ctx, g, d.vp, true);
+        d.closeOnePageTable();
+        const JournalTable& one = d.table(1);
+        std::map<int, std::string> column5 = parameters;
+        column5[16] = level.onePageTDN;
+        for (int row = 2; row <= 24; ++row) {
+            const auto line = column5.find(row);
+            EXPECT_EQ(one.cell(row, 5).text, line == column5.end() ? "" : line->second) << "row " << row;
+        }
+    }
 }
 
 TEST(DietConcentrations, ZeroDivisorsShowNotAvailable) {
