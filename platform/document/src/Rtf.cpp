@@ -296,6 +296,8 @@ std::string buildRtf(const Journal& journal, const std::vector<FinishedPage>& pa
                 if (pages[next].orientation != pages[next - 1].orientation ||
                     before.headerText != after.headerText || before.footerText != after.footerText ||
                     pages[next].width != pages[next - 1].width) {
+                    // A page still waiting for its break is a blank page of the old section.
+                    if (pendingBreak) body << "\\pard\\plain\\fs2\\page\\par\n";
                     body << "\\sect";
                     section(next);
                     pendingBreak = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 
 #include <array>
 #include <cstdio>
@@ -194,6 +196,63 @@ TEST(RtfStructure, SectionStartsWhereTheHeaderChanges) {
     EXPECT_LT(a, sect);
     EXPECT_LT(sect, b);
     EXPECT_LT(b, rtf.find(" b\\par"));
+}
+
+// Page breaks the RTF asks for: page-break paragraphs, breaks before a paragraph, new sections.
+size_t rtfBreaks(const std::string& rtf) {
+    size_t n = 0;
+    for (const char* mark : {"\\page\\par", "\\pagebb", "\\sect\\sectd"})
+        for (size_t at = rtf.find(mark); at != std::string::npos; at = rtf.find(mark, at + 1)) ++n;
+    return n;
+}
+
+TEST(RtfStructure, EveryExplicitPageIsKeptEvenWhenBlank) {
+    struct Case {
+        const char* name;
+        std::function<void(ReportDocument&)> write;
+    } cases[] = {
+        {"blank page before a landscape one",
+         [](ReportDocument& vp) {
+             vp.AddParagraph("one");
+             vp.NewPage();
+             vp.setOrientation(1);
+             vp.NewPage();
+             vp.AddParagraph("three");
+         }},
+        {"blank page before a new header",
+         [](ReportDocument& vp) {
+             vp.NewPage();
+             vp.NewPage();
+             vp.setHeaderText("|Group B|");
+             vp.AddParagraph("three");
+         }},
+        {"two blank pages, then a table",
+         [](ReportDocument& vp) {
+             vp.AddParagraph("one");
+             vp.NewPage();
+             vp.NewPage();
+             vp.AddTable("+1in", "", {{"three"}});
+         }},
+        {"a break at the very end",
+         [](ReportDocument& vp) {
+             vp.AddParagraph("one");
+             vp.NewPage();
+         }},
+        {"back to portrait after landscape",
+         [](ReportDocument& vp) {
+             vp.setOrientation(1);
+             vp.NewPage();
+             vp.setOrientation(0);
+             vp.NewPage();
+             vp.AddParagraph("three");
+         }},
+    };
+    for (const Case& c : cases) {
+        Doc d;
+        c.write(d.vp);
+        d.vp.EndDocument();
+        EXPECT_EQ(rtfBreaks(d.vp.toRtf()), static_cast<size_t>(d.vp.PageCount() - 1)) << c.name;
+    }
 }
 
 TEST(RtfStructure, BorderEightIsAFrame) {
