@@ -237,6 +237,42 @@ TEST(GeneralisedConcordance, NegativeCutOff) {
     EXPECT_EQ(gccc(x, y, 5, 1.5).rg, 0.0);
 }
 
+// Where an element's coefficient is 0 its variance is not formed, and the all-variants member
+// carries the last one formed by an earlier element, while the single member gives 0.
+TEST(GeneralisedConcordance, AllVariantsCarryTheLastVarianceFormed) {
+    std::vector<double> x, y;
+    for (int i = 1; i <= 21; ++i) {
+        x.push_back(-300.0 - (i * 7 % 11));
+        y.push_back(-100.0 - (i * 5 % 13));
+    }
+    // With every value below zero and the first method farther, the absolute distance also gives 0.
+    struct Case {
+        int k;         // element
+        int32_t code;  // single-member equivalent
+        double P;
+        int carries;  // element whose standard error it repeats, or 0 for its own
+    } cases[] = {{1, 1, 1.5, 0}, {2, 2, 1.5, 1}, {3, 3, 1.5, 0}, {4, 4, 1.5, 3},
+                 {5, 5, 1.0, 3}, {6, 5, 1.5, 3}, {7, 6, 1.5, 0}};
+    Arrays arr;
+    arr.run(x, y, 1.5);
+    for (const auto& c : cases) {
+        const Result one = gccc(x, y, c.code, c.P);
+        EXPECT_TRUE(sameBits(arr.a[0](c.k), one.rg)) << c.k;
+        if (c.carries == 0) {
+            EXPECT_NE(one.se_rg, 0.0) << c.k;
+            EXPECT_TRUE(sameBits(arr.a[1](c.k), one.se_rg)) << c.k;
+            continue;
+        }
+        EXPECT_EQ(one.rg, 0.0) << c.k;
+        EXPECT_EQ(one.se_rg, 0.0) << c.k;
+        EXPECT_EQ(one.lcl, 0.0) << c.k;
+        EXPECT_TRUE(sameBits(arr.a[1](c.k), arr.a[1](c.carries))) << c.k;
+        EXPECT_TRUE(sameBits(arr.a[3](c.k), arr.a[1](c.carries))) << c.k;  // se_z = se_rg / (1 - 0)
+        EXPECT_LT(arr.a[6](c.k), 0) << c.k;
+        EXPECT_GT(arr.a[7](c.k), 0) << c.k;
+    }
+}
+
 TEST_F(Reference, ResultArraysOfOtherShapes) {
     const auto X = x(2), Y = y(2);
     Arrays full;
