@@ -344,6 +344,40 @@ TEST(RenderDoc, TheHerdPartRunsTheModelAgainAndLeavesOutGroupsThatFail) {
     EXPECT_EQ(w.group("B").MEAllowableMilk, bResult);
 }
 
+TEST(RenderDoc, GroupReportsReadTheStoredResultsAndTheHerdRunComesAfterThem) {
+    RenderWorld w;
+    w.group("A").MEAllowableMilk = -1;  // stored result, as the screen's set-up left it
+    std::vector<float> seen;
+    w.r.catalogue().setGroupProcedure("Growth Requirements",
+                                      [&](ReportContext&, const AnimalGroupClass& g, ReportDocument&) {
+                                          seen.push_back(g.MEAllowableMilk);
+                                      });
+    w.groups({"A"});
+    w.reports({"Growth Requirements"});
+    w.render();
+    EXPECT_EQ(seen, (std::vector<float>{-1}));
+    EXPECT_GT(w.group("A").MEAllowableMilk, 0);
+}
+
+TEST(RenderDoc, AHerdReportAfterAnEmptyLaterPageStillGetsAPageInItsOrientation) {
+    // The group part ends on an untouched second page: its orientation is fixed already, so
+    // the herd report needs a page of its own to print landscape.
+    RenderWorld w;
+    w.r.catalogue().setGroupProcedure("Growth Requirements",
+                                      [](ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
+                                          Report::CheckSpace(ctx, vp, 5, nullptr, true);
+                                          vp.AddParagraph("Growth of " + g.Name);
+                                          vp.NewPage();
+                                      });
+    w.groups({"A"});
+    w.reports({"Growth Requirements"});
+    w.herd({"Inputs Summary"});
+    const auto& j = w.render();
+    EXPECT_EQ(orientations(j), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(j.pageOf("Inputs Summary over A"), 3);
+    EXPECT_EQ(j.page(3).header[1], "Whole Herd Report");
+}
+
 TEST(RenderDoc, WithoutHerdReportsTheHerdComputationStillRunsAndWritesNothing) {
     RenderWorld w;
     w.groups({"A", "C"});
@@ -371,9 +405,11 @@ TEST(RenderDoc, WhenNoSelectedGroupRunsThereIsNoHerdPart) {
 TEST(CreateDoc, PreviewPrinterAndExport) {
     RenderWorld w;
     std::vector<bool> previews;
-    w.vp.setHooks(
-        {[&](ReportDocument& doc, const document::FinishedDocument&) { previews.push_back(doc.Preview()); },
-         {}});
+    document::DocumentHooks hooks;
+    hooks.endDocument = [&](ReportDocument& doc, const document::FinishedDocument&) {
+        previews.push_back(doc.Preview());
+    };
+    w.vp.setHooks(hooks);
     w.groups({"A"});
     w.reports({"Maintenance Requirements"});
     const auto file = std::filesystem::temp_directory_path() / "vesk-render-test.rtf";
