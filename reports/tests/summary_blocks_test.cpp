@@ -899,29 +899,33 @@ TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
         EXPECT_EQ(t.cell(9, 2).text, t.cell(8, 2).text);
         EXPECT_EQ(t.cell(10, 2).text, energy(g.MEAvail_x[0]));
         EXPECT_EQ(t.cell(11, 2).text, energy(g.MEDiff_x[0]));
+        EXPECT_EQ(t.cell(8, 3).text, whole(g.MPReq_x[0]));
         EXPECT_EQ(t.cell(9, 3).text, whole(g.MPReq_x[0]));
         EXPECT_EQ(t.cell(10, 3).text, whole(g.MPAvail_x[0]));
         EXPECT_EQ(t.cell(11, 3).text, whole(g.MPDiff_x[0]));
         if (!c.levelOne) {
             for (int a : {0, 1}) {
                 const int col = 4 + a;
-                EXPECT_EQ(t.cell(4, col).text, whole(g.MPAA_x[a]));
-                EXPECT_EQ(t.cell(7, col).text, whole(g.GPAA_x[a]));
-                EXPECT_EQ(t.cell(8, col).text, whole(g.AAReq_x[a]));
-                EXPECT_EQ(t.cell(10, col).text, whole(g.AAA_x[a]));
-                EXPECT_EQ(t.cell(11, col).text, whole(g.AAA_x[a] - g.AAReq_x[a]));
+                const float byRow[] = {g.MPAA_x[a],  g.PPAA_x[a],  g.LPAA_x[a], g.GPAA_x[a],
+                                       g.AAReq_x[a], g.AAReq_x[a], g.AAA_x[a],  g.AAA_x[a] - g.AAReq_x[a]};
+                for (int r = 4; r <= 11; ++r)
+                    EXPECT_EQ(t.cell(r, col).text, whole(byRow[r - 4])) << a << "," << r;
             }
         }
         const int firstMineral = c.levelOne ? 4 : 6;
         const int minerals[] = {0, 1, 3};
         for (int i = 0; i < 3; ++i) {
             const int m = minerals[i], col = firstMineral + i;
-            EXPECT_EQ(t.cell(4, col).text, whole(g.MinMaint_x[m] + g.MinFecal_x[m] + g.MinUrinary_x[m])) << m;
-            EXPECT_EQ(t.cell(6, col).text, whole(g.MinLactation_x[m])) << m;
-            EXPECT_EQ(t.cell(8, col).text, whole(g.MinNetReq_x[m])) << m;
-            EXPECT_EQ(t.cell(9, col).text, whole(g.MinRequired_x[m])) << m;
-            EXPECT_EQ(t.cell(10, col).text, whole(g.MinSupplied_x[m])) << m;
-            EXPECT_EQ(t.cell(11, col).text, whole(g.MinExcess_x[m])) << m;
+            const float byRow[] = {g.MinMaint_x[m] + g.MinFecal_x[m] + g.MinUrinary_x[m],
+                                   g.MinPregnancy_x[m],
+                                   g.MinLactation_x[m],
+                                   g.MinGrowth_x[m],
+                                   g.MinNetReq_x[m],
+                                   g.MinRequired_x[m],
+                                   g.MinSupplied_x[m],
+                                   g.MinExcess_x[m]};
+            for (int r = 4; r <= 11; ++r)
+                EXPECT_EQ(t.cell(r, col).text, whole(byRow[r - 4])) << m << "," << r;
         }
     }
     // The maintenance requirement the engine computed shows (it is never all zero for Ca).
@@ -945,6 +949,12 @@ TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
             static_cast<double>(g.TotalIndFeedCost));
         EXPECT_EQ(perf.cell(c.levelOne ? 7 : 8, 1).text,
                   "Income Over Feed Cost :  $" + b.fmt(income, "0.00") + " (per head/d)");
+        ASSERT_GT(g.MilkProduction, 0);
+        EXPECT_EQ(perf.cell(4, 1).text,
+                  std::string("Cost per 100 ") + (c.metric ? "kg" : "lb") + " Milk/d :  $ " +
+                      b.fmt(static_cast<float>(g.TotalIndFeedCost /
+                                               (static_cast<double>(g.MilkProduction) * mass / 100.0)),
+                            "0.00"));
     } else if (type == "Dry Cow") {
         const std::string balance =
             b.fmt(static_cast<float>(g.MEDiff_x[0] * (c.calories ? 1.0f : 4.1868f)), ef) +
