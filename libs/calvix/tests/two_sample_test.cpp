@@ -337,4 +337,27 @@ TEST_F(TwoSample, ProbKSMatchesSciPyAndItsLimits) {
     }
 }
 
+// The series stops at the first term below a thousandth of the one before or below 1E-8 of the sum,
+// and gives up after 100 terms: each case ends at a known term, and the next term would move the
+// sum by far more than rounding.
+TEST_F(TwoSample, ProbKSStopsWhereThePublishedSeriesStops) {
+    struct Case {
+        double lambda;
+        int terms;
+        const char* rule;
+    } cases[] = {
+        {1.08, 2, "third term would be 1.5E-9: the ratio test ends at the second"},
+        {0.3, 11, "the ratio test never met; term 11 is the first below 1E-8 of the sum"},
+        {0.04, 78, "past fifty terms, and the sum still a little below 1"},
+    };
+    for (const auto& c : cases) {
+        double sum = 0;
+        for (int j = 1; j <= c.terms; ++j)
+            sum += (j % 2 ? 2 : -2) * std::exp(-2.0 * j * j * c.lambda * c.lambda);
+        EXPECT_NEAR(o.STAT_ProbKS(c.lambda), sum, 1e-15) << c.rule;
+    }
+    EXPECT_LT(o.STAT_ProbKS(0.04), 1 - 1e-9);
+    EXPECT_EQ(o.STAT_ProbKS(0.02), 1);  // would need about 150 terms
+}
+
 }  // namespace
