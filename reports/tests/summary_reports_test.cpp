@@ -820,11 +820,10 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
     }
     EXPECT_NE(last.cell(1, 2).align, 7);
     EXPECT_NE(last.cell(2, 1).align, 7);
-    const auto samples = Report::onePageDietTableSamples();
-    ASSERT_EQ(samples.size(), 7u);
+    const size_t blankCounts[] = {90, 20, 20, 10, 70, 3, 50};
     ASSERT_EQ(last.colWidths.size(), 7u);
-    for (size_t i = 0; i < samples.size(); ++i)
-        EXPECT_DOUBLE_EQ(last.colWidths[i], f.vp.TextWidth(samples[i])) << i;
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_DOUBLE_EQ(last.colWidths[i], f.vp.TextWidth(std::string(blankCounts[i], ' '))) << i;
 
     // The report leaves small plain type behind it.
     EXPECT_LE(f.vp.FontSize(), 8);
