@@ -140,6 +140,31 @@ TEST_F(Edf, StatisticsMatchSciPy) {
     }
 }
 
+// Stephens' modified statistics and the p-values of the raw and the modified ones, worked out by
+// the generator from SciPy's statistics and the published curves.
+TEST_F(Edf, ModifiedStatisticsAndTheirPValues) {
+    const auto rows = testdata::section(testdata::load("edf_scipy.txt"), "modified");
+    ASSERT_EQ(rows.size() % 2, 0u);
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        const int16_t iTest = static_cast<int16_t>(rows[i][0]);
+        const std::vector<double> w(rows[i].begin() + 1, rows[i].end());
+        const auto& want = rows[i + 1];
+        SCOPED_TRACE("case " + std::to_string(iTest) + " n " + std::to_string(w.size()));
+        const Out raw = run(w, iTest), adj = run(w, iTest, true);
+        ASSERT_EQ(raw.fault, 0);
+        ASSERT_EQ(adj.fault, 0);
+        const double stats[] = {adj.D, adj.V, adj.W2, adj.U2, adj.a2};
+        for (int k = 0; k < 5; ++k) EXPECT_NEAR(stats[k], want[k], 1e-9 * (1 + std::fabs(want[k]))) << k;
+        if (iTest == 1) {
+            EXPECT_EQ(adj.W2P, kUntouched);
+            EXPECT_EQ(adj.A2P, kUntouched);
+            continue;
+        }
+        const double ps[] = {raw.W2P, raw.U2P, raw.A2P, adj.W2P, adj.U2P, adj.A2P};
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(ps[k], want[5 + k], 1e-8 * want[5 + k] + 1e-13) << k;
+    }
+}
+
 TEST_F(Edf, ScrambledOrderGivesTheSameResultsAndKeepsW) {
     const std::vector<double> x = {0.8, 2.9, 0.1, 1.7, 4.2, 0.35, 1.1, 2.2, 0.6, 3.3, 0.95, 1.45};
     std::vector<double> sorted = x;
@@ -176,7 +201,8 @@ TEST_F(Edf, PValuesAtPublishedPercentagePoints) {
         {1, 0.085, 0.15}, {1, 0.117, 0.05},  {1, 0.136, 0.025}, {1, 0.164, 0.01},  {2, 0.631, 0.10},
         {2, 0.752, 0.05}, {2, 0.873, 0.025}, {2, 1.035, 0.01},  {3, 0.149, 0.15},  {3, 0.177, 0.10},
         {3, 0.224, 0.05}, {3, 0.273, 0.025}, {3, 0.337, 0.01},  {5, 0.922, 0.15},  {5, 1.078, 0.10},
-        {5, 1.341, 0.05}, {5, 1.606, 0.025}, {5, 1.957, 0.01},
+        {5, 1.341, 0.05}, {5, 1.606, 0.025}, {5, 1.957, 0.01},  {4, 0.112, 0.15},  {4, 0.129, 0.10},
+        {4, 0.159, 0.05}, {4, 0.189, 0.025}, {4, 0.230, 0.01},
     };
     for (const auto& pt : points) {
         const Curve& c = curves()[pt.curve];
@@ -208,6 +234,17 @@ TEST_F(Edf, PValuesStayInRangeAndNeverRise) {
     for (double p : {r.W2P, r.U2P, r.A2P}) {
         EXPECT_GE(p, 0);
         EXPECT_LT(p, 1e-3);
+    }
+}
+
+// Every piece of every built-in curve, both sides of each cut point and the far tail, where the
+// curves would turn upward again.
+TEST_F(Edf, BuiltInCurvesPieceByPiece) {
+    const auto rows = testdata::section(testdata::load("edf_scipy.txt"), "pvalue");
+    for (const auto& r : rows) {
+        const Curve& c = curves()[static_cast<std::size_t>(r[0])];
+        EXPECT_NEAR(o.PValue(r[1], arr(c.cut), coefArray(c.coef)), r[2], 1e-9 * r[2] + 1e-15)
+            << c.name << " t " << r[1];
     }
 }
 
@@ -277,8 +314,9 @@ TEST_F(Edf, NotANumberIsReportedByItsFaultCode) {
         std::vector<double> w;
         int16_t fault;
     } cases[] = {
-        {1, {0.1, nan, 0.5, 0.9}, 4},      {1, {0.9, 0.2, nan, 0.4, 0.1}, 4}, {1, {nan, 0.3}, 4},
-        {2, {1.5, nan, 0.2, 3.1, 2.2}, 5}, {2, {nan, 1, 2, 3}, 5},            {3, {0.4, 2.5, nan, 1.1}, 6},
+        {1, {0.1, nan, 0.5, 0.9}, 4}, {1, {0.9, 0.2, nan, 0.4, 0.1}, 4},
+        {1, {nan, 0.3}, 4},           {2, {1.5, nan, 0.2, 3.1, 2.2}, 5},
+        {2, {nan, 1, 2, 3}, 5},       {3, {0.4, 2.5, nan, 1.1}, 6},
         {3, {3, 2, 1, nan, 0.5}, 6},
     };
     for (const auto& c : cases) {

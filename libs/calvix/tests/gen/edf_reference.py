@@ -7,6 +7,13 @@ with the row's mean and sd; cases 2 and 3: the observations), then xbar S2 D V W
 (xbar and S2 are 0 where the case does not estimate them).
 D from kstest (V = D+ + D-), W2 from cramervonmises, A2 from anderson where SciPy has the case,
 U2 = W2 - n (mean(z) - 1/2)^2 (Watson).
+[modified]: the same samples and a few near-perfect fits, two rows each: "iTest" and the values,
+then the modified D V W2 U2 A2, the p-values of the raw W2 U2 A2 and those of the modified ones
+(zeros in case 1, which has none). Modifications and p-value curves are Stephens' (AS 248).
+[pvalue]: "curve t p", curve 0..5 = W2 U2 A2 of the normal case then of the exponential case; a
+point inside every piece, on both sides of every cut point and far out. The p-value is the
+published piecewise curve, held at its running minimum from 0 (never rising) and kept in [0, 1],
+found here by brute force on a fine grid.
 """
 import os
 
@@ -40,6 +47,7 @@ def edf(x, cdf, args):
 
 
 rng = np.random.RandomState(248)
+cases = []
 lines.append("[edf] iTest values; xbar S2 D V W2 U2 A2")
 # Case 1: fully specified normal distributions.
 for n, mu, sd, shift in [(8, 0, 1, 0.0), (25, 10, 2, 0.5), (100, 0, 1, 0.0), (40, 3, 1, -0.4)]:
@@ -48,6 +56,7 @@ for n, mu, sd, shift in [(8, 0, 1, 0.0), (25, 10, 2, 0.5), (100, 0, 1, 0.0), (40
     d, v, w2, u2, a2 = edf(x, stats.norm.cdf, (mu, sd))
     row(1, cdf(x))
     row(0, 0, d, v, w2, u2, a2)
+    cases.append((1, cdf(x), (d, v, w2, u2, a2)))
 # Case 2: normal with estimated mean and variance.
 for x in [np.round(rng.normal(5, 2, 3), 3), np.round(rng.normal(5, 2, 12), 3),
           np.round(rng.normal(0, 1, 60), 3), np.round(rng.exponential(1, 30), 3),
@@ -57,6 +66,7 @@ for x in [np.round(rng.normal(5, 2, 3), 3), np.round(rng.normal(5, 2, 12), 3),
     a2 = stats.anderson(x, "norm").statistic
     row(2, x)
     row(m, s * s, d, v, w2, u2, a2)
+    cases.append((2, x, (d, v, w2, u2, a2)))
 # Case 3: exponential with origin 0 and estimated mean.
 for x in [np.round(rng.exponential(2, 2), 3), np.round(rng.exponential(2, 15), 3),
           np.round(rng.exponential(0.5, 80), 4), np.round(rng.uniform(0.5, 1.5, 40), 3),
@@ -66,6 +76,120 @@ for x in [np.round(rng.exponential(2, 2), 3), np.round(rng.exponential(2, 15), 3
     a2 = stats.anderson(x, "expon").statistic
     row(3, x)
     row(m, 0, d, v, w2, u2, a2)
+    cases.append((3, x, (d, v, w2, u2, a2)))
+
+# Stephens' modified statistics: (D, V, W2, U2, A2) -> modified, by case.
+def modified(case, n, st):
+    d, v, w2, u2, a2 = st
+    r = np.sqrt(n)
+    if case == 1:
+        return (d * (r + 0.12 + 0.11 / r), v * (r + 0.155 + 0.24 / r),
+                (w2 - 0.4 / n + 0.6 / n**2) * (1 + 1.0 / n), (u2 - 0.1 / n + 0.1 / n**2) * (1 + 0.8 / n), a2)
+    if case == 2:
+        return (d * (r - 0.01 + 0.85 / r), v * (r + 0.05 + 0.82 / r), w2 * (1 + 0.5 / n), u2 * (1 + 0.5 / n),
+                a2 * (1 + 0.75 / n + 2.25 / n**2))
+    return ((d - 0.2 / n) * (r + 0.26 + 0.5 / r), (v - 0.2 / n) * (r + 0.24 + 0.35 / r), w2 * (1 + 0.16 / n),
+            u2 * (1 + 0.16 / n), a2 * (1 + 0.3 / n))
+
+
+# p-value curves: cut points and (c1, c2, c3) per piece; pieces 1-2 give 1 - exp(q), 3-4 exp(q).
+CURVES = [
+    ([0.0275, 0.051, 0.092], [(-13.953, 775.5, -12542.61), (-5.903, 179.546, -1515.29), (0.886, -31.62, 10.897), (1.111, -34.242, 12.832)]),
+    ([0.0262, 0.048, 0.094], [(-13.642, 766.31, -12432.74), (-6.3328, 214.57, -2022.28), (0.851, -32.006, -3.45), (1.325, -38.918, 16.45)]),
+    ([0.2, 0.34, 0.6], [(-13.436, 101.14, -223.73), (-8.318, 42.796, -59.938), (0.9177, -4.279, -1.38), (1.2937, -5.709, 0.0186)]),
+    ([0.035, 0.074, 0.16], [(-11.334, 459.098, -5652.1), (-5.779, 132.89, -866.58), (0.586, -17.87, 7.417), (0.447, -16.592, 4.849)]),
+    ([0.029, 0.062, 0.12], [(-11.703, 542.5, -7574.59), (-6.3288, 178.1, -1399.49), (0.8071, -25.166, 8.44), (0.7663, -24.359, 4.539)]),
+    ([0.26, 0.51, 0.95], [(-12.2204, 67.459, -110.3), (-6.1327, 20.218, -18.663), (0.9209, -3.353, 0.3), (0.731, -3.009, 0.15)]),
+]
+
+
+def curve(c, t):
+    cut, co = CURVES[c]
+    t = np.atleast_1d(np.asarray(t, float))
+    piece = np.searchsorted(cut, t, side="right")
+    co = np.array(co)[piece]
+    with np.errstate(over="ignore"):
+        e = np.exp(co[:, 0] + co[:, 1] * t + co[:, 2] * t * t)
+    return np.where(piece < 2, 1 - e, e)
+
+
+def pvalue(c, t):
+    cut, co = CURVES[c]
+    if t <= 0:
+        return float(np.clip(curve(c, t)[0], 0, 1))
+    grid = np.linspace(0.0, t, 4_000_001)
+    best = min(curve(c, grid).min(), curve(c, t)[0])
+    for k, ck in enumerate(cut):  # each piece up to (not including) its upper cut point
+        if ck <= t:
+            c1, c2, c3 = co[k]
+            e = np.exp(c1 + c2 * ck + c3 * ck * ck)
+            best = min(best, 1 - e if k < 2 else e)
+    return float(np.clip(best, 0, 1))
+
+
+# Near-perfect fits, so that the lowest pieces of the curves are met too.
+for n in (20, 31):
+    x = np.round(stats.norm.ppf((np.arange(1, n + 1) - 0.5) / n) * 2 + 7, 3)
+    m, s = x.mean(), x.std(ddof=1)
+    d, v, w2, u2, a2 = edf(x, stats.norm.cdf, (m, s))
+    cases.append((2, x[::-1], (d, v, w2, u2, stats.anderson(x, "norm").statistic)))
+    x = np.round(-np.log1p(-(np.arange(1, n + 1) - 0.5) / n) * 3, 3)
+    d, v, w2, u2, a2 = edf(x, stats.expon.cdf, (0, x.mean()))
+    cases.append((3, x[::-1], (d, v, w2, u2, stats.anderson(x, "expon").statistic)))
+
+# Further samples, each kept when its raw or modified W2, U2 or A2 falls in a piece of a curve not
+# yet met, until every piece of the built-in curves is met; none lies close to a cut point.
+def pieces(case, n, st):
+    out = set()
+    for v in (st, modified(case, n, st)):
+        for k, t in enumerate(v[2:]):
+            cut = CURVES[3 * case - 6 + k][0]
+            if min(abs(t - c) for c in cut) < 1e-6:
+                return None
+            out.add((3 * case - 6 + k, int(np.searchsorted(cut, t, side="right"))))
+    return out
+
+
+met = set()
+for case, x, st in cases:
+    if case > 1:
+        met |= pieces(case, len(x), st) or set()
+more = np.random.RandomState(1989)
+while len(met) < 24:
+    case, n = 2 + more.randint(2), 8 + more.randint(30)
+    if case == 2:
+        x = np.round(more.standard_t(2 + more.randint(20), n) * 1.5 + 4, 3)
+        m, s = x.mean(), x.std(ddof=1)
+        d, v, w2, u2, a2 = edf(x, stats.norm.cdf, (m, s))
+        a2 = stats.anderson(x, "norm").statistic
+    else:
+        x = np.round(more.gamma(0.7 + more.rand(), 2, n), 3)
+        d, v, w2, u2, a2 = edf(x, stats.expon.cdf, (0, x.mean()))
+        a2 = stats.anderson(x, "expon").statistic
+    got = pieces(case, n, (d, v, w2, u2, a2))
+    if got and not got <= met:
+        met |= got
+        cases.append((case, x, (d, v, w2, u2, a2)))
+
+lines.append("[modified] iTest values; D V W2 U2 A2 modified; W2P U2P A2P raw; W2P U2P A2P modified")
+for case, x, st in cases:
+    mod = modified(case, len(x), st)
+    if case == 1:
+        ps = [0] * 6
+    else:
+        ps = [pvalue(c, t) for c, t in zip(range(3 * case - 6, 3 * case - 3), st[2:])]
+        ps += [pvalue(c, t) for c, t in zip(range(3 * case - 6, 3 * case - 3), mod[2:])]
+    row(case, x)
+    row(mod, ps)
+
+lines.append("[pvalue] curve t p")
+for c, (cut, co) in enumerate(CURVES):
+    edges = [0.0] + cut + [2 * cut[2]]
+    ts = [0.5 * (a + b) for a, b in zip(edges, edges[1:])] + [cut[2] * 4, 3.0, 20.0]
+    for ck in cut:
+        ts += [ck * (1 - 1e-7), ck]
+    for t in sorted(ts):
+        row(c, t, pvalue(c, t))
 
 with open(out, "w") as f:
     f.write("\n".join(lines) + "\n")
