@@ -198,8 +198,8 @@ struct ReportDocument::Impl {
     Journal journal;
     std::optional<TableData> table;
 
-    void previewSettingsChanged() {
-        if (hooks.previewSettings) hooks.previewSettings(self);
+    void previewSettingsChanged(DocumentHooks::Preview setting) {
+        if (hooks.previewSettings) hooks.previewSettings(self, setting);
     }
 
     // ---- pages
@@ -1004,7 +1004,7 @@ void ReportDocument::setPreviewZoom(double percent) {
     // A zoom typed on the options screen may be anything: a nonsense value keeps the old one.
     if (!(std::isfinite(percent) && percent > 0)) return;
     impl_->zoom = percent;
-    impl_->previewSettingsChanged();
+    impl_->previewSettingsChanged(DocumentHooks::Preview::Zoom);
 }
 int ReportDocument::PreviewZoomMode() const {
     return impl_->zoomMode;
@@ -1013,14 +1013,14 @@ void ReportDocument::setPreviewZoomMode(int mode) {
     // The options screen stores -1 when no mode is chosen: the old mode stays.
     if (mode < 0 || mode > 5) return;
     impl_->zoomMode = mode;
-    impl_->previewSettingsChanged();
+    impl_->previewSettingsChanged(DocumentHooks::Preview::ZoomMode);
 }
 int ReportDocument::PreviewPage() const {
     return impl_->previewPage;
 }
 void ReportDocument::setPreviewPage(int page) {
     impl_->previewPage = std::max(1, page);
-    impl_->previewSettingsChanged();
+    impl_->previewSettingsChanged(DocumentHooks::Preview::Page);
 }
 std::string ReportDocument::ExportFileName() const {
     return impl_->exportFile;

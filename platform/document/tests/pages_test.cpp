@@ -287,8 +287,11 @@ TEST(Hooks, PreviewSettingsReachTheHostWhenTaken) {
     Doc d(false);
     std::vector<std::string> seen;
     DocumentHooks hooks;
-    hooks.previewSettings = [&](ReportDocument& doc) {
-        seen.push_back(std::to_string(static_cast<int>(doc.PreviewZoom())) + "/" +
+    hooks.previewSettings = [&](ReportDocument& doc, DocumentHooks::Preview which) {
+        const char* name = which == DocumentHooks::Preview::Zoom       ? "zoom "
+                           : which == DocumentHooks::Preview::ZoomMode ? "mode "
+                                                                       : "page ";
+        seen.push_back(name + std::to_string(static_cast<int>(doc.PreviewZoom())) + "/" +
                        std::to_string(doc.PreviewZoomMode()) + "/" + std::to_string(doc.PreviewPage()));
     };
     d.vp.setHooks(hooks);
@@ -297,13 +300,13 @@ TEST(Hooks, PreviewSettingsReachTheHostWhenTaken) {
         std::function<void()> set;
         const char* seen;  // nullptr: refused, the host hears nothing
     } cases[] = {
-        {"zoom", [&] { d.vp.setPreviewZoom(150); }, "150/0/1"},
+        {"zoom", [&] { d.vp.setPreviewZoom(150); }, "zoom 150/0/1"},
         {"zoom not positive", [&] { d.vp.setPreviewZoom(0); }, nullptr},
-        {"mode", [&] { d.vp.setPreviewZoomMode(3); }, "150/3/1"},
+        {"mode", [&] { d.vp.setPreviewZoomMode(3); }, "mode 150/3/1"},
         {"mode unset", [&] { d.vp.setPreviewZoomMode(-1); }, nullptr},
         {"mode too large", [&] { d.vp.setPreviewZoomMode(6); }, nullptr},
-        {"page", [&] { d.vp.setPreviewPage(4); }, "150/3/4"},
-        {"page 0 is the first", [&] { d.vp.setPreviewPage(0); }, "150/3/1"},
+        {"page", [&] { d.vp.setPreviewPage(4); }, "page 150/3/4"},
+        {"page 0 is the first", [&] { d.vp.setPreviewPage(0); }, "page 150/3/1"},
     };
     for (const Case& c : cases) {
         seen.clear();

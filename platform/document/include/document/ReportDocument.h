@@ -123,9 +123,10 @@ struct DocumentHooks {
     // to keep (the installed printer's own spelling), or throws DocumentError 380 for a
     // printer that does not exist, and the document keeps the printer it had.
     std::function<std::string(ReportDocument& doc, const std::string& name)> printerName;
-    // Called after PreviewZoom, PreviewZoomMode or PreviewPage has taken a value (not after a
-    // refused one), so a preview on screen follows the document's settings.
-    std::function<void(ReportDocument& doc)> previewSettings;
+    // Called after PreviewZoom, PreviewZoomMode or PreviewPage (the one named) has taken a
+    // value (not after a refused one), so a preview on screen follows the document's settings.
+    enum class Preview { Zoom, ZoomMode, Page };
+    std::function<void(ReportDocument& doc, Preview setting)> previewSettings;
 };
 
 // Defaults before any setting: US Letter portrait, margins 1440, header and footer margins

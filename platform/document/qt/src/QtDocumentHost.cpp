@@ -23,11 +23,16 @@ QtDocumentHost::QtDocumentHost(ReportDocument& doc, PreviewWidget* preview, QWid
     hooks.endDocument = [this](ReportDocument& d, const FinishedDocument& pages) { endDocument(d, pages); };
     hooks.printerSetup = [this](ReportDocument& d, int kind) { printerSetup(d, kind); };
     hooks.printerName = [this](ReportDocument&, const std::string& name) { return printerNameFor(name); };
-    hooks.previewSettings = [this](ReportDocument&) { followDocument(); };
+    hooks.previewSettings = [this](ReportDocument&, DocumentHooks::Preview setting) {
+        followDocument(setting);
+    };
     doc_.setHooks(std::move(hooks));
     if (preview_) {
+        // The preview's own page choice is only recorded: nothing goes back to the preview.
         connect(preview_, &PreviewWidget::previewPageChanged, this, [this](int page) {
-            if (page > 0) doc_.setPreviewPage(page);
+            if (page <= 0) return;
+            const QScopedValueRollback<bool> guard(following_, true);
+            doc_.setPreviewPage(page);
         });
     }
 }
@@ -45,13 +50,24 @@ void QtDocumentHost::syncPreview() {
     if (preview_->previewPage() > 0) doc_.setPreviewPage(preview_->previewPage());
 }
 
-void QtDocumentHost::followDocument() {
-    // The preview's own page change comes back through setPreviewPage: take it, do not echo it.
+void QtDocumentHost::followDocument(DocumentHooks::Preview setting) {
+    // Only the setting the document changed, so a zoom chosen on the preview itself stays
+    // until the document says otherwise.
     if (!preview_ || following_) return;
     const QScopedValueRollback<bool> guard(following_, true);
-    preview_->setPreviewZoom(doc_.PreviewZoom());
-    preview_->setPreviewZoomMode(doc_.PreviewZoomMode());
-    preview_->setPreviewPage(doc_.PreviewPage());
+    switch (setting) {
+        case DocumentHooks::Preview::Zoom:
+            preview_->setPreviewZoom(doc_.PreviewZoom());
+            break;
+        case DocumentHooks::Preview::ZoomMode:
+            preview_->setPreviewZoomMode(doc_.PreviewZoomMode());
+            break;
+        case DocumentHooks::Preview::Page:
+            // A page past the end comes back from the preview as its last page.
+            preview_->setPreviewPage(doc_.PreviewPage());
+            if (preview_->previewPage() > 0) doc_.setPreviewPage(preview_->previewPage());
+            break;
+    }
 }
 
 void QtDocumentHost::setPrinterName(const std::string& name) {

@@ -263,7 +263,22 @@ TEST_F(QtDocumentHostTest, PreviewFollowsTheDocumentsPreviewSettings) {
     doc.setPreviewZoom(100);
     EXPECT_NEAR(preview.placedPages()[0].rect.width() * 4, wide, 2);
 
+    // A mode chosen on the preview itself stays while pages are chosen on either side.
+    ASSERT_TRUE(preview.setPreviewZoomMode(PreviewWidget::Thumbnail));
+    preview.nextPage();
+    EXPECT_EQ(doc.PreviewPage(), pages);  // already the last page
+    preview.firstPage();
+    EXPECT_EQ(doc.PreviewPage(), 1);
+    doc.setPreviewPage(2);
+    EXPECT_EQ(preview.previewPage(), 2);
+    EXPECT_EQ(preview.previewZoomMode(), PreviewWidget::Thumbnail);
+    EXPECT_EQ(preview.placedPages().size(), pages);
+    doc.setPreviewZoom(120);  // a zoom is kept for the percentage mode
+    EXPECT_EQ(preview.previewZoomMode(), PreviewWidget::Thumbnail);
+    EXPECT_DOUBLE_EQ(preview.previewZoom(), 120);
+
     // As after the printer set-up: remember the page, render again, write the page back.
+    doc.setPreviewZoomMode(PreviewWidget::Percentage);
     doc.setPreviewPage(3);
     const int remembered = doc.PreviewPage();
     buildReport(120);

@@ -52,7 +52,7 @@ private:
     void endDocument(ReportDocument& doc, const FinishedDocument& pages);
     void printerSetup(ReportDocument& doc, int kind);
     std::string printerNameFor(const std::string& name) const;
-    void followDocument();
+    void followDocument(DocumentHooks::Preview setting);
 
     ReportDocument& doc_;
     QPointer<PreviewWidget> preview_;
