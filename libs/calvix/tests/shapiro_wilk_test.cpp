@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calvix/Orvel.h"
@@ -105,6 +106,7 @@ TEST_F(ShapiroWilk, FaultCodes) {
         {"censoring below 20 values", normalSample(19, 5), 18, 9, 4, false},
         {"n1 above n", normalSample(10, 6), 11, 5, 4, false},
         {"82 % censored", x50, 9, 25, 5, false},
+        {"exactly 80 % censored is still accepted", x50, 10, 25, 0, true},
         {"equal smallest values",
          {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 7, 9},
          18,
@@ -178,6 +180,12 @@ TEST_F(ShapiroWilk, SignificanceOfAGivenW) {
     const Result low = run({1, 2, 3, 5}, -1, -1, -0.2);
     EXPECT_EQ(low.fault, 0);
     EXPECT_EQ(low.p, 1e-19);
+    // Three values: the exact formula, PI6 (asin(sqrt(W)) - STQR), worked by hand.
+    for (const auto& [w, p] : {std::pair{0.9, 0.3855007847447577}, {0.8, 0.11449741793550357}}) {
+        const Result three = run({5, 1, 3}, -1, -1, -w);
+        EXPECT_EQ(three.fault, 0);
+        EXPECT_NEAR(three.p, p, 1e-14) << w;
+    }
     // A W above 1 is no Shapiro-Wilk statistic.
     EXPECT_THROW(run(normalSample(10, 12), -1, -1, -1.2), OrvelError);
 }
@@ -245,10 +253,12 @@ TEST_F(ShapiroWilk, RefusesValuesThatDoNotCompare) {
 }
 
 TEST_F(ShapiroWilk, BeyondFiveThousandValuesStillComputes) {
-    const Result r = run(normalSample(6000, 15));
-    EXPECT_EQ(r.fault, 2);
-    EXPECT_GT(r.W, 0.99);
-    EXPECT_GT(r.p, 0.001);
+    for (const auto& [n, fault] : {std::pair{5000, 0}, {5001, 2}, {6000, 2}}) {
+        const Result r = run(normalSample(n, 15));
+        EXPECT_EQ(r.fault, fault) << n;
+        EXPECT_GT(r.W, 0.99) << n;
+        EXPECT_GT(r.p, 0.001) << n;
+    }
 }
 
 TEST_F(ShapiroWilk, Polynomial) {
