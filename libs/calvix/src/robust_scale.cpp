@@ -22,7 +22,7 @@ Vec load(const Array<double>& a, int64_t n) {
     Vec v(static_cast<std::size_t>(n) + 1);
     for (int64_t i = 1; i <= n; ++i) {
         v[i] = a(i);
-        // A value that does not compare would leave the partitioning loops without a stop.
+        // A value that does not compare has no place in the order: the result would mean nothing.
         if (std::isnan(v[i])) detail::raise(fault::InvalidCall);
     }
     return v;

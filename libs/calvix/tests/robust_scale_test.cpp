@@ -242,7 +242,21 @@ TEST_F(RobustScale, RunTimeFaults) {
     EXPECT_EQ(faultOf([&] { o.Robust_sort(three, 0, out); }), fault::Subscript);
     EXPECT_EQ(faultOf([&] { o.Robust_Pull(three, 3, 4); }), fault::Subscript);
     EXPECT_EQ(faultOf([&] { o.Robust_Pull(three, 3, 0); }), fault::Subscript);
-    EXPECT_EQ(faultOf([&] { o.Robust_Qn(arr({1, std::nan(""), 2}), 3); }), fault::InvalidCall);
+    // A NaN anywhere is refused by every member, and the caller's arrays stay as they were.
+    for (const std::vector<double>& v :
+         {std::vector<double>{1, std::nan(""), 2}, {std::nan(""), 5, 4}, {3, 1, std::nan("")}}) {
+        const Array<double> x = arr(v);
+        Array<double> b = arr({7, 7, 7}), w = x;
+        Array<int32_t> iw = Array<int32_t>::fromVector(1, {1, 2, 3});
+        EXPECT_EQ(faultOf([&] { o.Robust_Qn(x, 3); }), fault::InvalidCall);
+        EXPECT_EQ(faultOf([&] { o.Robust_Sn(x, 3); }), fault::InvalidCall);
+        EXPECT_EQ(faultOf([&] { o.Robust_Pull(x, 3, 2); }), fault::InvalidCall);
+        EXPECT_EQ(faultOf([&] { o.Robust_sort(x, 3, b); }), fault::InvalidCall);
+        EXPECT_EQ(faultOf([&] { o.Robust_Whimed(w, iw, 3); }), fault::InvalidCall);
+        EXPECT_EQ(b.values(), std::vector<double>({7, 7, 7}));
+        EXPECT_EQ(iw.values(), std::vector<int32_t>({1, 2, 3}));
+        for (int i = 1; i <= 3; ++i) EXPECT_TRUE(w(i) == x(i) || (std::isnan(w(i)) && std::isnan(x(i))));
+    }
 
     Array<double> a = arr({1, 2});
     Array<int32_t> zero = Array<int32_t>::fromVector(1, {0, 0});
