@@ -255,6 +255,56 @@ TEST(RtfStructure, EveryExplicitPageIsKeptEvenWhenBlank) {
     }
 }
 
+// Each table row of the file: its right cell edges and how many cells it closes.
+struct RtfRow {
+    std::vector<long> edges;
+    int cells = 0;
+};
+std::vector<RtfRow> rtfRows(const std::string& rtf) {
+    std::vector<RtfRow> rows;
+    for (size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1)) {
+        const size_t end = rtf.find("\\row", at);
+        if (end == std::string::npos) break;
+        RtfRow row;
+        const std::string body = rtf.substr(at, end - at);
+        for (size_t x = body.find("\\cellx"); x != std::string::npos; x = body.find("\\cellx", x + 1))
+            row.edges.push_back(std::stol(body.substr(x + 6)));
+        for (size_t c = body.find("\\cell"); c != std::string::npos; c = body.find("\\cell", c + 1))
+            if (body.compare(c, 6, "\\cellx") != 0) ++row.cells;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+TEST(RtfStructure, EveryRowClosesAsManyCellsAsItDefines) {
+    Doc d;
+    writeSample(d.vp);  // spans and a coloured cell
+    d.vp.setTableBorder(8);
+    d.vp.AddTable("^+1in|^+2in|+0.5in", "A|B", {{"1"}, {"2", "3", "4", "dropped"}});
+    // A long table split over pages, a cell spanning past the last column and row.
+    d.vp.StartTable();
+    d.vp.setTableBorder(7);
+    d.vp.TableCell(CellCols) = 4;
+    d.vp.TableCell(CellRows) = 90;
+    d.vp.TableCell(CellText, 0, 0) = "x";
+    d.vp.TableCell(CellColSpan, 1, 3) = 5;
+    d.vp.TableCell(CellRowSpan, 89, 1, 94, 1) = 3;
+    d.vp.EndTable();
+    d.vp.EndDocument();
+    ASSERT_GT(d.vp.PageCount(), 4);
+    const std::string rtf = d.vp.toRtf();
+    const std::vector<RtfRow> rows = rtfRows(rtf);
+    ASSERT_EQ(rows.size(), 3u + 3u + 90u);
+    const size_t widths[] = {3, 3, 4};  // columns of the three tables
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t cols = i < 3 ? widths[0] : i < 6 ? widths[1] : widths[2];
+        EXPECT_EQ(rows[i].edges.size(), cols) << "row " << i;
+        EXPECT_EQ(static_cast<size_t>(rows[i].cells), cols) << "row " << i;
+        for (size_t c = 1; c < rows[i].edges.size(); ++c) EXPECT_GT(rows[i].edges[c], rows[i].edges[c - 1]);
+    }
+    EXPECT_EQ(rows[3].edges, (std::vector<long>{1440, 4320, 5040}));
+}
+
 TEST(RtfStructure, BorderEightIsAFrame) {
     Doc d;
     d.vp.setTableBorder(8);
