@@ -55,9 +55,11 @@ void Simulation::addFeed(std::shared_ptr<FeedClass> feed) {
 }
 
 void Simulation::removeFeed(std::string_view name) {
-    FeedsCollection.remove(name);
+    // The caller's name may be the removed feed's own FeedName, gone once it leaves the collection.
+    const std::string key(name);
+    FeedsCollection.remove(key);
     for (auto& group : AnimalGroupsCollection)
-        if (group->QtyFed.contains(name)) group->QtyFed.remove(name);
+        if (group->QtyFed.contains(key)) group->QtyFed.remove(key);
 }
 
 void Simulation::alignRation(AnimalGroupClass& group) const {

@@ -152,6 +152,10 @@ TEST(SimulationFeeds, OrdinaryFeedsStayBeforeMixComponentsAndRationsFollow) {
     sim.removeFeed("corn");
     EXPECT_EQ(keys(g->QtyFed), (std::vector<std::string>{"Hay", "Premix A", "Premix B"}));
     EXPECT_THROW(sim.removeFeed("Corn"), basic::VbError);
+
+    // Named by the feed's own record, whose name goes with it: every ration still loses it.
+    sim.removeFeed(sim.FeedsCollection.item(1)->FeedName);
+    EXPECT_EQ(keys(g->QtyFed), (std::vector<std::string>{"Premix A", "Premix B"}));
 }
 
 TEST(SimulationFeeds, AlignRationKeepsKnownQuantitiesInFeedOrder) {
