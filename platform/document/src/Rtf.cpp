@@ -167,6 +167,8 @@ void tableRtf(Out& os, const JournalTable& t, FontTable& fonts, ColourTable& col
         }
     for (int r = 0; r < t.rows; ++r) {
         os << "\\trowd\\trgaph60\\trleft0";
+        // At least the height the row has in print, so a row set taller than its text keeps it.
+        if (r < static_cast<int>(t.rowHeights.size())) os << "\\trrh" << twips(t.rowHeights[r]);
         long right = 0;
         for (int c = 0; c < t.cols; ++c) {
             const JournalCell& cell = t.cells[r][c];

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +318,25 @@ TEST(RtfStructure, BorderEightIsAFrame) {
     const size_t plain = rtf.find("plain\\cell");
     const size_t rowStart = rtf.rfind("\\trowd", plain);
     EXPECT_EQ(rtf.substr(rowStart, plain - rowStart).find("\\clbrdr"), std::string::npos);
+}
+
+// A row set taller than its text (as one excretion table's first row is) keeps that height.
+TEST(RtfStructure, RowsKeepTheirHeightFromPrint) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 2;
+    d.vp.TableCell(CellText, 1, 1) = "tall";
+    d.vp.TableCell(CellText, 2, 1) = "plain";
+    d.vp.TableCell(CellRowHeight, 1) = 900;
+    d.vp.EndTable();
+    d.vp.EndDocument();
+    const auto& heights = d.vp.journal().tables().at(0).rowHeights;
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_EQ(heights[0], 900);
+    const std::string rtf = d.vp.toRtf();
+    EXPECT_NE(rtf.find("\\trrh900"), std::string::npos);
+    EXPECT_NE(rtf.find("\\trrh" + std::to_string(static_cast<long>(std::lround(heights[1])))), std::string::npos);
 }
 
 TEST(RtfStructure, NoDocumentNoRtf) {
