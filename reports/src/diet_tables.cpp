@@ -21,18 +21,13 @@ namespace {
 using document::ReportDocument;
 using enum document::CellSetting;
 
-std::string blanks(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
-
 struct MassUnits {
     float factor;
     std::string text;
 };
 
 MassUnits massUnits(bool metric) {
-    if (metric) return {1.0f, " (kg/d)"};
-    return {static_cast<float>(units::kPoundsPerKilogram), " (lb/d)"};
+    return {massFactor(metric), dailyMassUnit(metric)};
 }
 
 // A quantity shown in the diet summary: converted, held as a Single, three decimals.
@@ -42,7 +37,7 @@ std::string quantityText(const ReportContext& ctx, std::optional<float> value) {
 
 std::optional<float> scaled(float factor, std::optional<float> value) {
     if (!value) return std::nullopt;
-    return static_cast<float>(static_cast<double>(factor) * static_cast<double>(*value));
+    return times(*value, factor);
 }
 
 bool isListedFeed(const FeedClass& feed, const AnimalGroupClass& group) {
@@ -121,11 +116,6 @@ int countFedMixes(const ReportContext& ctx, const AnimalGroupClass& group) {
     for (const auto& mix : ctx.simulation.MixesCollection)
         if (mixDryMatter(*mix, group) > 0) ++m;
     return m;
-}
-
-void setColumnWidths(ReportDocument& vp, const std::vector<std::string>& samples) {
-    for (size_t c = 0; c < samples.size(); ++c)
-        vp.TableCell(CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
 }
 
 void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp,
@@ -207,10 +197,6 @@ struct ConcentrationTexts {
         fcReduction, ruminalPH, excessN, PUN, ureaCost, feedCost;
 };
 
-bool showsGainEnergy(const AnimalGroupClass& group) {
-    return group.AnimalType == "Replacement Heifer" || group.AnimalType == "Growing/Finishing";
-}
-
 // A value text: the number as FormatValue gives it and its unit; a value that cannot be
 // computed shows "N/A" alone.
 std::string valueText(const ReportContext& ctx, std::optional<float> value, std::string_view format,
@@ -225,10 +211,6 @@ std::string valueText(const ReportContext& ctx, float value, std::string_view fo
 
 std::optional<float> percentOf(double part, double whole) {
     return Quotient(part * 100.0, whole);
-}
-
-float times(float value, double factor) {
-    return static_cast<float>(static_cast<double>(value) * factor);
 }
 
 // The as-fed weight of the whole ration: every feed's entry over its dry-matter share. A feed
@@ -254,8 +236,8 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
     const std::string& energyFormat = ctx.EnergyFormat;
 
     const MassUnits mass = massUnits(metric);
-    const float energyFactor = calories ? 1.0f : static_cast<float>(units::kMegajoulesPerMegacalorie);
-    const std::string energyUnit = calories ? " (Mcal/d)" : " (MJ/d)";
+    const float energy = energyFactor(calories);
+    const std::string energyUnit = dailyEnergyUnit(calories);
     float densityFactor = 1.0f;
     std::string densityUnit;
     if (calories && metric) {
@@ -265,7 +247,7 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
         densityFactor = static_cast<float>(1.0 / units::kPoundsPerKilogram);
     } else if (metric) {
         densityUnit = " (MJ/kg DM)";
-        densityFactor = static_cast<float>(units::kMegajoulesPerMegacalorie);
+        densityFactor = kMJPerMcal;
     } else {
         densityUnit = " (MJ/lb DM)";
         densityFactor = static_cast<float>(units::kMegajoulesPerMegacalorie / units::kPoundsPerKilogram);
@@ -287,8 +269,9 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
                          : valueText(ctx, percentOf(g.TotalTrueTDN, dmGrams), "0", " (%DM)");
     t.ME = valueText(ctx, times(g.DietME, densityFactor), energyFormat, densityUnit);
     t.NEm = valueText(ctx, times(g.DietNEm, densityFactor), energyFormat, densityUnit);
-    t.netEnergyGainOrLactation = valueText(
-        ctx, times(showsGainEnergy(g) ? g.DietNEg : g.DietNEl, densityFactor), energyFormat, densityUnit);
+    t.netEnergyGainOrLactation =
+        valueText(ctx, times(isGrowing(g.AnimalType) ? g.DietNEg : g.DietNEl, densityFactor), energyFormat,
+                  densityUnit);
     t.CP = valueText(ctx, g.DietCP, "0.0", " (%DM)");
     t.solubleProtein = valueText(ctx, times(g.SolProtein, 100), "0", "%");
     t.DIP = valueText(ctx, times(g.TotalDIP, 100), "0", "%");
@@ -326,7 +309,7 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
     t.ruminalPH = valueText(ctx, g.PredRuminalpH, "0.00", "");
     t.excessN = valueText(ctx, g.TotalNBalance, "0", " (g/d)");
     t.PUN = valueText(ctx, g.PredictedPUN, "0", " (mg/dl)");
-    t.ureaCost = valueText(ctx, times(g.UreaCost, energyFactor), energyFormat, energyUnit);
+    t.ureaCost = valueText(ctx, times(g.UreaCost, energy), energyFormat, energyUnit);
     t.feedCost = valueText(ctx, g.TotalIndFeedCost, "0.00", "");
     return t;
 }
@@ -349,7 +332,7 @@ void concentrationsTable(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
     vp.TableCell(CellFontBold, 1, 1, 1, 5) = true;
     vp.TableCell(CellText, 2, 1) = "";
 
-    const bool gain = showsGainEnergy(g);
+    const bool gain = isGrowing(g.AnimalType);
     writeColumn(vp, 1, 3,
                 {{"Ration Dry Matter :  ", t.rationDM},
                  {"Apparent TDN :  ", t.apparentTDN},
@@ -432,7 +415,7 @@ void dietParametersColumn(ReportContext& ctx, const AnimalGroupClass& g, ReportD
                  {"TDN :  ", t.trueTDN},
                  {"ME:  ", t.ME},
                  {"NEm:  ", t.NEm},
-                 {showsGainEnergy(g) ? "NEg:  " : "NEl:  ", t.netEnergyGainOrLactation},
+                 {isGrowing(g.AnimalType) ? "NEg:  " : "NEl:  ", t.netEnergyGainOrLactation},
                  {"DIP:  ", t.DIP},
                  {"peNDF:  ", t.peNDF},
                  {"Total Forage in Ration:  ", t.forage},

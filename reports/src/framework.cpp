@@ -2,10 +2,74 @@
 #include <cmath>
 #include <ctime>
 
+#include "basic/Format.h"
 #include "reports/Report.h"
 #include "simulation/Helpers.h"
 
-namespace vesk::reports::Report {
+namespace vesk::reports {
+
+namespace {
+
+std::tm localTime(const ReportContext& ctx) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(ctx.now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+// Characters, not bytes: names are UTF-8 in memory.
+size_t characterCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> samples) {
+    for (size_t c = 0; c < samples.size(); ++c)
+        vp.TableCell(document::CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
+}
+
+std::string widestFeedName(const Simulation& sim) {
+    std::string kept;
+    size_t keptLength = 0;
+    for (const auto& feed : sim.FeedsCollection) {
+        std::string candidate = feed->FeedName + blanks(5);
+        const size_t length = characterCount(candidate);
+        if (length > keptLength) {
+            kept = std::move(candidate);
+            keptLength = length;
+        }
+    }
+    return kept;
+}
+
+std::string titleSimulationName(const std::string& name) {
+    static constexpr std::string_view kExtension = ".vsks";
+    if (name.size() >= kExtension.size() &&
+        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
+        return name.substr(0, name.size() - kExtension.size());
+    return name;
+}
+
+std::string todayShortDate(const ReportContext& ctx) {
+    const std::tm local = localTime(ctx);
+    return basic::formatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, "Short Date");
+}
+
+void onePageHeading(document::ReportDocument& vp, const std::string& heading) {
+    vp.setFontBold(true);
+    vp.setFontUnderline(true);
+    vp.AddParagraph(heading);
+    vp.setFontBold(false);
+    vp.setFontUnderline(false);
+    vp.setFontSize(8);
+    vp.AddParagraph("\r\n");
+}
+
+namespace Report {
 
 namespace {
 
@@ -15,13 +79,6 @@ constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday
 constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
                                                      "May",       "June",     "July",     "August",
                                                      "September", "October",  "November", "December"};
-
-std::tm localTime(const ReportContext& ctx) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(ctx.now());
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
 
 std::string twoDigits(int v) {
     char buf[8];
@@ -252,4 +309,6 @@ void ReportTitle(const ReportContext& ctx, document::ReportDocument& vp, const s
     vp.setFontSize(ctx.settings.BodyFontSize);
 }
 
-}  // namespace vesk::reports::Report
+}  // namespace Report
+
+}  // namespace vesk::reports

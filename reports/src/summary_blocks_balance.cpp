@@ -1,5 +1,6 @@
 // The nutrient balance table of the two group summary reports.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,22 +54,16 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     const ProgramSettings& settings = ctx.settings;
     const bool levelOne = ctx.simulation.LevelOneSolution;
     const bool calories = ctx.simulation.CalorieUnits;
-    const double energyFactor = calories ? 1.0 : units::kMegajoulesPerMegacalorie;
+    const double energy = calories ? 1.0 : units::kMegajoulesPerMegacalorie;
 
     // Eight columns are reserved even at Level One, so both levels print in the same size.
-    std::vector<std::string> samples(8, std::string(25, ' '));
-    samples[0] = "Total Required" + std::string(OnePage ? 7 : 10, ' ');
+    std::vector<std::string> samples(8, blanks(25));
+    samples[0] = "Total Required" + blanks(OnePage ? 7 : 10);
     CheckSpace(ctx, vp, 0, &samples, false);
 
     if (OnePage) {
         vp.setFontSize(10);
-        vp.setFontBold(true);
-        vp.setFontUnderline(true);
-        vp.AddParagraph("Diet Nutrient Balances");
-        vp.setFontBold(false);
-        vp.setFontUnderline(false);
-        vp.setFontSize(8);
-        vp.AddParagraph("\r\n");
+        onePageHeading(vp, "Diet Nutrient Balances");
     }
 
     const int cols = levelOne ? 6 : 8;
@@ -83,7 +78,7 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     };
     std::vector<Column> columns;
     columns.push_back({"ME", calories ? "(Mcal/d)" : "(MJ/d)", ctx.EnergyFormat,
-                       functionColumn(Group.MEReq_x, Group.MEAvail_x, Group.MEDiff_x, energyFactor)});
+                       functionColumn(Group.MEReq_x, Group.MEAvail_x, Group.MEDiff_x, energy)});
     columns.push_back(
         {"MP", "(g/d)", "0", functionColumn(Group.MPReq_x, Group.MPAvail_x, Group.MPDiff_x, 1.0)});
     if (!levelOne) {
@@ -102,9 +97,7 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     }
     vp.TableCell(document::CellFontBold, 1, 1, 2, cols) = true;
 
-    const bool growingType =
-        Group.AnimalType == "Replacement Heifer" || Group.AnimalType == "Growing/Finishing";
-    const std::string growth = !OnePage && growingType ? "Allowable Growth" : "Growth";
+    const std::string growth = !OnePage && isGrowing(Group.AnimalType) ? "Allowable Growth" : "Growth";
     const std::string labels[] = {"Maintenance",  "Pregnancy",      "Lactation",      growth,
                                   "Net Required", "Total Required", "Total Supplied", "Balance"};
     for (int r = kFirstValueRow; r <= kRows; ++r)
@@ -119,8 +112,7 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     }
 
     vp.TableCell(document::CellAlign, 1, 1, kRows, cols) = 7;
-    for (int c = 1; c <= cols; ++c)
-        vp.TableCell(document::CellColWidth, 0, c) = vp.TextWidth(samples[static_cast<size_t>(c - 1)]);
+    setColumnWidths(vp, std::span(samples).first(static_cast<size_t>(cols)));
     vp.EndTable();
     vp.AddParagraph("\r\n\r\n\r\n");
 }

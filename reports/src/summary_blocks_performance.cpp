@@ -20,18 +20,6 @@ namespace {
 
 using document::ReportDocument;
 
-// The display factors are held in single precision, as the values they convert.
-const float kPoundsPerKg = static_cast<float>(units::kPoundsPerKilogram);
-const float kMJPerMcal = static_cast<float>(units::kMegajoulesPerMegacalorie);
-
-float times(float value, float factor) {
-    return static_cast<float>(static_cast<double>(value) * factor);
-}
-
-bool isLactating(const std::string& type) {
-    return type == "Lactating Dairy Cow" || type == "Lactating Beef Cow";
-}
-
 // Every text the performance block may print, for one layout.
 struct PerformanceLines {
     std::string actual, predicted;
@@ -47,10 +35,10 @@ PerformanceLines performanceLines(const ReportContext& ctx, const AnimalGroupCla
     const bool metric = ctx.simulation.MetricUnits;
     const bool calories = ctx.simulation.CalorieUnits;
     const bool levelOne = ctx.simulation.LevelOneSolution;
-    const float mass = metric ? 1.0f : kPoundsPerKg;
-    const std::string massUnit = metric ? " (kg/d)" : " (lb/d)";
-    const float energy = calories ? 1.0f : kMJPerMcal;
-    const std::string energyUnit = calories ? " (Mcal/d)" : " (MJ/d)";
+    const float mass = massFactor(metric);
+    const std::string massUnit = dailyMassUnit(metric);
+    const float energy = energyFactor(calories);
+    const std::string energyUnit = dailyEnergyUnit(calories);
     // The summary report puts a blank before the colon, the one-page summary does not.
     const std::string colon = onePage ? ":  " : " :  ";
 
@@ -164,11 +152,6 @@ std::vector<Placed> onePageLines(const std::string& type, bool levelOne) {
     return {};
 }
 
-void setColumnWidths(ReportDocument& vp, const std::vector<std::string>& samples) {
-    for (size_t c = 0; c < samples.size(); ++c)
-        vp.TableCell(document::CellColWidth, 0, static_cast<int>(c + 1)) = vp.TextWidth(samples[c]);
-}
-
 }  // namespace
 
 void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp,
@@ -177,7 +160,7 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
     const PerformanceLines lines = performanceLines(ctx, Group, OnePage);
 
     if (!OnePage) {
-        const std::vector<std::string> samples(2, std::string(100, ' '));
+        const std::vector<std::string> samples(2, blanks(100));
         vp.StartTable();
         vp.setTableBorder(0);
         vp.TableCell(document::CellCols) = 2;
@@ -199,17 +182,10 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
     }
 
     vp.setFontSize(10);
-    vp.setFontBold(true);
-    vp.setFontUnderline(true);
-    vp.AddParagraph("Animal Performance");
-    vp.setFontBold(false);
-    vp.setFontUnderline(false);
-    vp.setFontSize(8);
-    vp.AddParagraph("\r\n");
+    onePageHeading(vp, "Animal Performance");
 
     // The middle column only keeps the two columns of lines apart.
-    const std::vector<std::string> samples{std::string(100, ' '), std::string(10, ' '),
-                                           std::string(100, ' ')};
+    const std::vector<std::string> samples{blanks(100), blanks(10), blanks(100)};
     vp.StartTable();
     vp.setTableBorder(0);
     vp.TableCell(document::CellCols) = 3;
@@ -229,7 +205,7 @@ void FillFeedCosts(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocu
     const bool metric = ctx.simulation.MetricUnits;
     const bool levelOne = ctx.simulation.LevelOneSolution;
     const std::string unit = metric ? "kg" : "lb";
-    const double mass = metric ? 1.0 : static_cast<double>(kPoundsPerKg);
+    const double mass = massFactor(metric);
     const float cost = Group.TotalIndFeedCost;
     const auto money = [&](std::optional<float> v) { return FormatOrNA(v, "0.00", settings); };
     const auto cell = [&](int row, const std::string& text) {

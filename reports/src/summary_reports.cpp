@@ -4,15 +4,12 @@
 
 #include "reports/SummaryReports.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "basic/Format.h"
@@ -34,66 +31,13 @@ namespace {
 using document::CellAlign;
 using document::CellCols;
 using document::CellColSpan;
-using document::CellColWidth;
 using document::CellFontBold;
 using document::CellRows;
 using document::CellRowSpan;
 using document::CellText;
 using document::ReportDocument;
 
-// Display factors are single precision, like the values they scale.
-const float kPoundsPerKg = static_cast<float>(units::kPoundsPerKilogram);
 const float kMphPerKph = static_cast<float>(units::kMphPerKph);
-
-float times(float value, float factor) {
-    return static_cast<float>(static_cast<double>(value) * static_cast<double>(factor));
-}
-
-bool isLactating(const std::string& type) {
-    return type == "Lactating Dairy Cow" || type == "Lactating Beef Cow";
-}
-
-std::string blanks(size_t n) {
-    return std::string(n, ' ');
-}
-
-// Characters, not bytes: names are UTF-8 in memory.
-size_t characterCount(std::string_view text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// The longest feed name and five blanks; among names of equal length the first one stays.
-std::string widestFeedName(const Simulation& sim) {
-    std::string kept;
-    size_t keptLength = 0;
-    for (const auto& feed : sim.FeedsCollection) {
-        std::string candidate = feed->FeedName + blanks(5);
-        const size_t length = characterCount(candidate);
-        if (length > keptLength) {
-            kept = std::move(candidate);
-            keptLength = length;
-        }
-    }
-    return kept;
-}
-
-std::string titleSimulationName(const std::string& name) {
-    static constexpr std::string_view kExtension = ".vsks";
-    if (name.size() >= kExtension.size() &&
-        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
-        return name.substr(0, name.size() - kExtension.size());
-    return name;
-}
-
-std::string todayShortDate(const ReportContext& ctx) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(ctx.now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    return basic::formatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, "Short Date");
-}
 
 // The platform's own number formatting of a single, without the decimal-comma swap: these
 // lines of the one-page summary never went through the program's formatter.
@@ -102,11 +46,6 @@ std::string plainFormat(float value, std::string_view pattern) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
     return basic::formatText(buf, pattern);
-}
-
-void setColumnWidths(ReportDocument& vp, const std::vector<std::string>& samples) {
-    for (size_t c = 0; c < samples.size(); ++c)
-        vp.TableCell(CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
 }
 
 // Met or Lys supplied as a percentage of the MP supplied; 0 when no MP is supplied.
@@ -226,9 +165,8 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, Repo
     vp.TableCell(CellText, 2, 1) = "";
     vp.TableCell(CellText, 2, 2) = "";
 
-    const float w = metric ? 1.0f : kPoundsPerKg;
+    const float w = massFactor(metric);
     const std::string weightUnit = metric ? " (kg)" : " (lb)";
-    const std::string dailyUnit = metric ? " (kg/d)" : " (lb/d)";
     const float s = metric ? 1.0f : kMphPerKph;
     const std::string speedUnit = metric ? " (kph)" : " (mph)";
 
@@ -248,7 +186,7 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, Repo
     if (lactating) {
         vp.TableCell(CellText, 8, 1) =
             "Milk Production :  " + General::FormatValue(times(Group.MilkYield, w), "0.0", settings) +
-            dailyUnit;
+            dailyMassUnit(metric);
         vp.TableCell(CellText, 9, 1) = "Days Pregnant :  " + basic::Str(Group.DaysPregnant);
         vp.TableCell(CellText, 10, 1) = "Lacatation Number :  " + basic::Str(Group.LactationNumber);
         vp.TableCell(CellText, 11, 1) = "Days in Milk :  " + basic::Str(Group.DaysSinceCalving);
@@ -309,13 +247,7 @@ void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, Rep
 void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
     const bool metric = ctx.simulation.MetricUnits;
 
-    vp.setFontBold(true);
-    vp.setFontUnderline(true);
-    vp.AddParagraph("Animal Inputs");
-    vp.setFontBold(false);
-    vp.setFontUnderline(false);
-    vp.setFontSize(8);
-    vp.AddParagraph("\r\n");
+    onePageHeading(vp, "Animal Inputs");
 
     const std::vector<std::string> samples = {blanks(95), blanks(5), blanks(75), blanks(10), blanks(75)};
     CheckSpace(ctx, vp, 0, &samples, false);
@@ -324,7 +256,7 @@ void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group,
     vp.TableCell(CellCols) = 5;
     vp.TableCell(CellRows) = 6;
 
-    const float w = metric ? 1.0f : kPoundsPerKg;
+    const float w = massFactor(metric);
     const std::string degree = "\u00B0";
     const auto temperature = [&](float celsius) {
         const float shown = metric ? celsius : General::CelsiusToFahrenheit(celsius);

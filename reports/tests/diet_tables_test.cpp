@@ -100,10 +100,8 @@ struct DietWorld {
         return *g;
     }
     void closeOnePageTable() {
-        const auto samples = Report::onePageDietTableSamples();
         vp.TableCell(CellAlign, 2, 2, 24 + 4, 3) = 7;
-        for (size_t c = 0; c < samples.size(); ++c)
-            vp.TableCell(CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
+        setColumnWidths(vp, Report::onePageDietTableSamples());
         vp.EndTable();
     }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "reports/ReportContext.h"
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/ProgramSettings.h"
+#include "simulation/Simulation.h"
+#include "simulation/Units.h"
 
 namespace vesk::reports {
 
@@ -31,6 +34,59 @@ struct ReportFailure : std::runtime_error {
     int number;
     std::string description, objectName, procedureName;
 };
+
+// Display factors are held in single precision, like the record values they convert.
+inline const float kPoundsPerKg = static_cast<float>(units::kPoundsPerKilogram);
+inline const float kMJPerMcal = static_cast<float>(units::kMegajoulesPerMegacalorie);
+
+// The value times the factor, worked in double and held as a Single.
+inline float times(float value, double factor) {
+    return static_cast<float>(static_cast<double>(value) * factor);
+}
+
+// Mass per day shown in kilograms or pounds: the factor from kg and the unit " (kg/d)" or " (lb/d)".
+inline float massFactor(bool metric) {
+    return metric ? 1.0f : kPoundsPerKg;
+}
+inline std::string dailyMassUnit(bool metric) {
+    return metric ? " (kg/d)" : " (lb/d)";
+}
+// Energy per day shown in Mcal or MJ: the factor from Mcal and the unit " (Mcal/d)" or " (MJ/d)".
+inline float energyFactor(bool calories) {
+    return calories ? 1.0f : kMJPerMcal;
+}
+inline std::string dailyEnergyUnit(bool calories) {
+    return calories ? " (Mcal/d)" : " (MJ/d)";
+}
+
+inline bool isLactating(const std::string& animalType) {
+    return animalType == "Lactating Dairy Cow" || animalType == "Lactating Beef Cow";
+}
+// The types whose reports show gain rather than lactation.
+inline bool isGrowing(const std::string& animalType) {
+    return animalType == "Replacement Heifer" || animalType == "Growing/Finishing";
+}
+
+inline std::string blanks(size_t n) {
+    return std::string(n, ' ');
+}
+
+// Sizes columns 1, 2, ... of the open table on the widths of the samples in the current font.
+void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> samples);
+
+// The longest feed name of the simulation (in characters) and five blanks, the sample that
+// sizes a feed name column; among names of equal length the first one stays.
+std::string widestFeedName(const Simulation& sim);
+
+// The simulation name as report titles print it, without the ".vsks" extension.
+std::string titleSimulationName(const std::string& name);
+
+// Today's date as the report titles print it (Short Date, e.g. "3/6/2026").
+std::string todayShortDate(const ReportContext& ctx);
+
+// A one-page summary section's heading, bold and underlined in the current size, then an
+// empty line in the 8-point type the section is printed in.
+void onePageHeading(document::ReportDocument& vp, const std::string& heading);
 
 }  // namespace vesk::reports
 
