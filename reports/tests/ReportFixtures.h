@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../model/tests/EngineFixtures.h"
+#include "basic/BoundedArray.h"
 #include "document/ReportDocument.h"
 #include "model/GroupOutput.h"
 #include "model/Pelto.h"
@@ -93,6 +94,14 @@ public:
         for (const char* type : kAnimalTypes) addGroup(type, type);
     }
 
+    // A lactating dairy cow's ration over ten of the engine tests' feeds.
+    static std::vector<std::pair<const char*, float>> tenFeedDairyRation() {
+        return {{"Corn Silage", 8},       {"Alfalfa Haylage", 4},    {"Grass Hay", 1.5f},
+                {"Ground Corn", 5},       {"Soybean Meal 48", 2.2f}, {"Whole Cottonseed", 1.5f},
+                {"Distillers Grains", 1}, {"Beet Pulp", 0.8f},       {"Limestone", 0.15f},
+                {"Mineral Premix", 0.1f}};
+    }
+
     static std::vector<std::pair<const char*, float>> standardRation() {
         return {{"Corn Silage", 6},
                 {"Alfalfa Haylage", 3},
@@ -130,6 +139,17 @@ public:
     void setMetric(bool on) { sim.MetricUnits = on; }
     void setCalories(bool on) { sim.CalorieUnits = on; }
     void setDecimalComma(bool on) { settings.EuropeSettings = on ? 1 : 0; }
+    // Units and the decimal comma, as the options screen sets them.
+    void setUnits(bool metric, bool calories, bool comma = false) {
+        setMetric(metric);
+        setCalories(calories);
+        setDecimalComma(comma);
+    }
+
+    // Leaves the simulation without feeds, for tests that bring their own.
+    void removeAllFeeds() {
+        while (!sim.FeedsCollection.empty()) sim.removeFeed(sim.FeedsCollection.item(1)->FeedName);
+    }
 
     // Report::SetUpDoc on the world's document.
     void setUpDoc() { Report::SetUpDoc(ctx, vp); }
@@ -146,5 +166,13 @@ private:
         return s;
     }
 };
+
+// A record array from lower bound 0 to upper, the listed values first, the rest 0.
+inline basic::BoundedArray<float> values(std::initializer_list<float> list, int upper) {
+    basic::BoundedArray<float> a(0, upper);
+    int i = 0;
+    for (float v : list) a[i++] = v;
+    return a;
+}
 
 }  // namespace vesk::reports::testing

@@ -17,7 +17,7 @@ void BM_DietSummary(benchmark::State& state) {
     const int feeds = static_cast<int>(state.range(0));
     testing::ReportWorld w;
     w.settings.BodyFontSize = 10;
-    while (!w.sim.FeedsCollection.empty()) w.sim.removeFeed(w.sim.FeedsCollection.item(1)->FeedName);
+    w.removeAllFeeds();
     const int components = feeds / 10;
     for (int i = 1; i <= feeds; ++i) {
         auto f = std::make_shared<FeedClass>();

@@ -54,11 +54,7 @@ struct DietWorld {
         rw.settings.BodyFontName = "Arial";
         rw.settings.BodyFontSize = 10;
     }
-    void units(const UnitCase& u) {
-        rw.setMetric(u.metric);
-        rw.setCalories(u.calories);
-        rw.setDecimalComma(u.comma);
-    }
+    void units(const UnitCase& u) { rw.setUnits(u.metric, u.calories, u.comma); }
     // A fresh document, as a report has it before its sections.
     void start(bool levelOne) {
         sim.LevelOneSolution = levelOne;
@@ -69,13 +65,9 @@ struct DietWorld {
     const Journal& journal() const { return rw.vp.journal(); }
     const JournalTable& table(size_t k) const { return journal().tables().at(k); }
 
-    // Only the feeds a test makes itself.
-    void withoutFeeds() {
-        while (!sim.FeedsCollection.empty()) sim.removeFeed(sim.FeedsCollection.item(1)->FeedName);
-    }
     // The first hand-made feed replaces the world's feeds, so a test sees only its own.
     FeedClass& addFeed(const std::string& name, float dm, bool mixFeed = false, float mixPercent = 0) {
-        if (!handMadeFeeds_) withoutFeeds();
+        if (!handMadeFeeds_) rw.removeAllFeeds();
         handMadeFeeds_ = true;
         auto f = std::make_shared<FeedClass>();
         f->FeedName = name;
@@ -625,16 +617,7 @@ AnimalGroupClass& defaultGroup(DietWorld& d) {
 
 AnimalGroupClass& dairyCow(DietWorld& d) {
     auto& g = d.rw.addGroup("Cow", "Lactating Dairy Cow", false);
-    testing::ReportWorld::feed(g, {{"Corn Silage", 8},
-                                   {"Alfalfa Haylage", 4},
-                                   {"Grass Hay", 1.5f},
-                                   {"Ground Corn", 5},
-                                   {"Soybean Meal 48", 2.2f},
-                                   {"Whole Cottonseed", 1.5f},
-                                   {"Distillers Grains", 1},
-                                   {"Beet Pulp", 0.8f},
-                                   {"Limestone", 0.15f},
-                                   {"Mineral Premix", 0.1f}});
+    testing::ReportWorld::feed(g, testing::ReportWorld::tenFeedDairyRation());
     return g;
 }
 

@@ -40,13 +40,7 @@ struct BlocksWorld {
     BlocksWorld() {
         world.settings.BodyFontName = "Arial";
         world.settings.BodyFontSize = 10;
-        units(true, true);
-    }
-    // Units and the decimal comma, as the options screen sets them.
-    void units(bool metric, bool calories, bool comma = false) {
-        world.setMetric(metric);
-        world.setCalories(calories);
-        world.setDecimalComma(comma);
+        world.setUnits(true, true);
     }
     // A fresh document as the report set-up leaves it: body font, 720-twip margins.
     void start(bool levelOne) {
@@ -60,12 +54,7 @@ struct BlocksWorld {
     }
 };
 
-basic::BoundedArray<float> values(std::initializer_list<float> list, int upper) {
-    basic::BoundedArray<float> a(0, upper);
-    int i = 0;
-    for (float v : list) a[i++] = v;
-    return a;
-}
+using testing::values;
 
 // A group with every field the three blocks read set by hand.
 AnimalGroupClass handGroup(const std::string& animalType) {
@@ -206,14 +195,14 @@ TEST(NutrientBalanceTable, EnergyUnitsAndDecimalComma) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BlocksWorld b;
-        b.units(true, c.calories, c.comma);
+        b.world.setUnits(true, c.calories, c.comma);
         b.start(false);
         Report::PrintNutrientBalanceTable(b.ctx, handGroup("Dry Cow"), b.vp, false);
         const std::vector<std::string> me = column(b.table(0).texts(), 2);
         EXPECT_EQ(me[1], c.unit);
         EXPECT_EQ(std::vector<std::string>(me.begin() + 3, me.end()), c.me);
         // Mass units never touch the table.
-        b.units(false, c.calories, c.comma);
+        b.world.setUnits(false, c.calories, c.comma);
         Report::PrintNutrientBalanceTable(b.ctx, handGroup("Dry Cow"), b.vp, false);
         EXPECT_EQ(b.table(1).texts(), b.table(0).texts());
     }
@@ -575,7 +564,7 @@ TEST(AnimalPerformance, EnglishUnitsJoulesAndDecimalComma) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BlocksWorld b;
-        b.units(c.metric, c.calories, c.comma);
+        b.world.setUnits(c.metric, c.calories, c.comma);
         b.start(false);
         Report::PrintAnimalPerformance(b.ctx, handGroup(c.type), b.vp, false);
         std::vector<std::string> col = column(b.table(0).texts(), 2);
@@ -741,7 +730,7 @@ TEST(FeedCosts, ColumnOneByAnimalTypeUnitsAndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BlocksWorld b;
-        b.units(c.metric, true, c.comma);
+        b.world.setUnits(c.metric, true, c.comma);
         b.start(c.levelOne);
         Report::PrintAnimalPerformance(b.ctx, handGroup(c.type), b.vp, false);
         std::vector<std::string> expected = c.lines;
@@ -875,7 +864,7 @@ TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
     BlocksWorld b;
     AnimalGroupClass& g = addRunnableGroup(b.world, c.animalType);
     ASSERT_EQ(b.world.run(g.Name, c.levelOne), "OK");
-    b.units(c.metric, c.calories, c.comma);
+    b.world.setUnits(c.metric, c.calories, c.comma);
     b.start(c.levelOne);
     Report::PrintNutrientBalanceTable(b.ctx, g, b.vp, false);
     Report::PrintAnimalPerformance(b.ctx, g, b.vp, false);

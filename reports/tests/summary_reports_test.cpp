@@ -54,12 +54,7 @@ struct FramesWorld {
 
     FramesWorld() {
         w.sim.SimulationName = "Spring Rations.vsks";
-        units(true, true);
-    }
-    void units(bool metric, bool calories, bool comma = false) {
-        w.setMetric(metric);
-        w.setCalories(calories);
-        w.setDecimalComma(comma);
+        w.setUnits(true, true);
     }
     // Set-up of a new document and the bookkeeping a render starts with.
     void start() {
@@ -87,12 +82,7 @@ double fittedSize(const FramesWorld& f, double size, const std::vector<size_t>& 
     }
 }
 
-basic::BoundedArray<float> values(std::initializer_list<float> list, int upper) {
-    basic::BoundedArray<float> a(0, upper);
-    int i = 0;
-    for (float v : list) a[i++] = v;
-    return a;
-}
+using testing::values;
 
 // The inputs both frames print, set by hand.
 AnimalGroupClass inputsGroup(const std::string& animalType, const std::string& breedType = "Dairy") {
@@ -156,7 +146,7 @@ class InputSummaries : public ::testing::TestWithParam<InputSummaryCase> {};
 TEST_P(InputSummaries, TableTextsByAnimalTypeUnitsAndDecimalComma) {
     const auto& c = GetParam();
     FramesWorld f;
-    f.units(c.metric, true, c.comma);
+    f.w.setUnits(c.metric, true, c.comma);
     f.start();
     auto g = inputsGroup(c.animalType, c.breedType);
     if (c.comma) {
@@ -277,7 +267,7 @@ class AminoAcidRatios : public ::testing::TestWithParam<AminoCase> {};
 TEST_P(AminoAcidRatios, SuppliedSharesBesideFixedTargets) {
     const auto& c = GetParam();
     FramesWorld f;
-    f.units(true, true, c.comma);
+    f.w.setUnits(true, true, c.comma);
     f.start();
     AnimalGroupClass g = inputsGroup("Lactating Dairy Cow");
     g.AAA_x = values({c.met, c.lys}, 9);
@@ -394,7 +384,7 @@ class OnePageAnimalInputs : public ::testing::TestWithParam<OnePageInputsCase> {
 TEST_P(OnePageAnimalInputs, FiveColumnTableInSmallType) {
     const auto& c = GetParam();
     FramesWorld f;
-    f.units(c.metric, true, c.comma);
+    f.w.setUnits(c.metric, true, c.comma);
     f.start();
     f.vp.setFontSize(10);
     auto g = inputsGroup("Lactating Dairy Cow", c.breedType);
@@ -473,7 +463,7 @@ TEST(MineralColumn, DietConcentrationsAndVitaminIntakesInColumnSeven) {
     for (const bool comma : {false, true}) {
         SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
         FramesWorld f;
-        f.units(true, true, comma);
+        f.w.setUnits(true, true, comma);
         f.start();
         AnimalGroupClass g;
         g.MinDietConc_x = values({0.75f, 0.42f, 0.31f, 1.46f, 0.25f, 0.33f, 0.21f, 0.11f, 16.2f, 0.54f,
@@ -526,17 +516,7 @@ TEST(MineralColumn, DietConcentrationsAndVitaminIntakesInColumnSeven) {
 
 // A ration that runs for each animal type, on the engine tests' feeds.
 const std::map<std::string, std::vector<std::pair<const char*, float>>> kRations = {
-    {"Lactating Dairy Cow",
-     {{"Corn Silage", 8},
-      {"Alfalfa Haylage", 4},
-      {"Grass Hay", 1.5f},
-      {"Ground Corn", 5},
-      {"Soybean Meal 48", 2.2f},
-      {"Whole Cottonseed", 1.5f},
-      {"Distillers Grains", 1},
-      {"Beet Pulp", 0.8f},
-      {"Limestone", 0.15f},
-      {"Mineral Premix", 0.1f}}},
+    {"Lactating Dairy Cow", testing::ReportWorld::tenFeedDairyRation()},
     {"Lactating Beef Cow",
      {{"Grass Hay", 10}, {"Ground Corn", 1}, {"Soybean Meal 48", 0.5f}, {"Mineral Premix", 0.05f}}},
     {"Dry Cow", {{"Grass Hay", 9}, {"Corn Silage", 3}, {"Soybean Meal 48", 0.5f}, {"Mineral Premix", 0.05f}}},
@@ -554,8 +534,7 @@ const std::map<std::string, std::vector<std::pair<const char*, float>>> kRations
       {"Limestone", 0.08f}}},
 };
 
-const char* const kAnimalTypes[] = {"Lactating Dairy Cow", "Lactating Beef Cow", "Dry Cow",
-                                    "Replacement Heifer", "Growing/Finishing"};
+using testing::kAnimalTypes;
 
 bool lactating(const std::string& type) {
     return type == "Lactating Dairy Cow" || type == "Lactating Beef Cow";
@@ -651,7 +630,7 @@ protected:
 
     void SetUp() override {
         const auto& c = GetParam();
-        f.units(c.units.metric, c.units.calories, c.units.comma);
+        f.w.setUnits(c.units.metric, c.units.calories, c.units.comma);
         g = &runGroup(f, c.type, c.levelOne, "Pen 4");
         f.start();
         Report::SetUpHeadandFoot(f.ctx, *g, f.vp, false);
@@ -1117,7 +1096,7 @@ TEST(PagePositions, ReportsOfEveryGroupFollowEachOtherWithoutOverwriting) {
             SCOPED_TRACE(std::to_string(bodySize) + (levelOne ? " Level 1" : " Level 2"));
             FramesWorld f;
             f.w.settings.BodyFontSize = bodySize;
-            f.units(false, false);
+            f.w.setUnits(false, false);
             std::vector<AnimalGroupClass*> groups;
             for (const char* type : kAnimalTypes) groups.push_back(&runGroup(f, type, levelOne));
             f.start();
