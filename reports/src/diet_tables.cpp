@@ -123,11 +123,8 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
     const MassUnits mass = massUnits(ctx.simulation.MetricUnits);
     const std::vector<std::string> samples{feedNameSample, blanks(40), blanks(40)};
 
-    vp.StartTable();
-    vp.setTableBorder(0);
-    vp.TableCell(CellCols) = 3;
     const int rows = countListedFeeds(ctx, group) + 4;
-    vp.TableCell(CellRows) = rows;
+    startTable(vp, 3, rows);
     vp.TableCell(CellText, 1, 1) = "Diet Summary";
     vp.TableCell(CellFontBold, 1, 1) = true;
     vp.TableCell(CellText, 2, 1) = "";
@@ -143,10 +140,7 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
 
     const int mixes = countFedMixes(ctx, group);
     if (mixes == 0) return;
-    vp.StartTable();
-    vp.setTableBorder(0);
-    vp.TableCell(CellCols) = 3;
-    vp.TableCell(CellRows) = mixes + 2;
+    startTable(vp, 3, mixes + 2);
     vp.TableCell(CellText, 1, 1) = "Mix Name";
     vp.TableCell(CellText, 1, 2) = "DM" + mass.text;
     vp.TableCell(CellText, 1, 3) = "As-Fed" + mass.text;
@@ -160,13 +154,10 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
 void dietSummaryOnePage(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp) {
     const MassUnits mass = massUnits(ctx.simulation.MetricUnits);
 
-    vp.StartTable();
-    vp.setTableBorder(0);
-    vp.TableCell(CellCols) = 7;
     const int feeds = countListedFeeds(ctx, group);
     const int mixes = ctx.simulation.MixesCollection.empty() ? 0 : countFedMixes(ctx, group);
     // The diet parameters fill column 5 down to row 24.
-    vp.TableCell(CellRows) = std::max(feeds + mixes + 4, 24);
+    startTable(vp, 7, std::max(feeds + mixes + 4, 24));
     vp.TableCell(CellText, 1, 1) = "Diet Summary";
     vp.TableCell(CellFontBold, 1, 1) = true;
     vp.TableCell(CellFontUnderline, 1, 1) = true;
@@ -324,10 +315,7 @@ void concentrationsTable(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
     CheckSpace(ctx, vp, 20, nullptr, false);
     const std::vector<std::string> samples{blanks(80), blanks(5), blanks(60), blanks(10), blanks(95)};
 
-    vp.StartTable();
-    vp.setTableBorder(0);
-    vp.TableCell(CellCols) = 5;
-    vp.TableCell(CellRows) = 21;
+    startTable(vp, 5, 21);
     vp.TableCell(CellText, 1, 1) = "Diet Concentrations";
     vp.TableCell(CellFontBold, 1, 1, 1, 5) = true;
     vp.TableCell(CellText, 2, 1) = "";

@@ -27,6 +27,13 @@ size_t characterCount(std::string_view text) {
 
 }  // namespace
 
+void startTable(document::ReportDocument& vp, int cols, int rows, int border) {
+    vp.StartTable();
+    vp.setTableBorder(border);
+    vp.TableCell(document::CellCols) = cols;
+    vp.TableCell(document::CellRows) = rows;
+}
+
 void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> samples) {
     for (size_t c = 0; c < samples.size(); ++c)
         vp.TableCell(document::CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);

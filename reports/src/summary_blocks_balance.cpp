@@ -67,10 +67,7 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     }
 
     const int cols = levelOne ? 6 : 8;
-    vp.StartTable();
-    vp.setTableBorder(0);
-    vp.TableCell(document::CellCols) = cols;
-    vp.TableCell(document::CellRows) = kRows;
+    startTable(vp, cols, kRows);
 
     struct Column {
         std::string name, unit, format;

@@ -161,10 +161,7 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
 
     if (!OnePage) {
         const std::vector<std::string> samples(2, blanks(100));
-        vp.StartTable();
-        vp.setTableBorder(0);
-        vp.TableCell(document::CellCols) = 2;
-        vp.TableCell(document::CellRows) = 14;
+        startTable(vp, 2, 14);
         CheckSpace(ctx, vp, 14, nullptr, false);
         FillFeedCosts(ctx, Group, vp);
         vp.TableCell(document::CellText, 1, 2) = "Animal Performance";
@@ -186,10 +183,7 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
 
     // The middle column only keeps the two columns of lines apart.
     const std::vector<std::string> samples{blanks(100), blanks(10), blanks(100)};
-    vp.StartTable();
-    vp.setTableBorder(0);
-    vp.TableCell(document::CellCols) = 3;
-    vp.TableCell(document::CellRows) = 7;
+    startTable(vp, 3, 7);
     CheckSpace(ctx, vp, 8, nullptr, false);
     vp.TableCell(document::CellText, 1, 1) = lines.actual;
     vp.TableCell(document::CellText, 2, 1) = lines.predicted;

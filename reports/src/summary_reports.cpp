@@ -29,7 +29,6 @@ namespace vesk::reports::Report {
 namespace {
 
 using document::CellAlign;
-using document::CellCols;
 using document::CellColSpan;
 using document::CellFontBold;
 using document::CellRows;
@@ -111,10 +110,7 @@ void PrintAminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& Group, Rep
     const auto met = shareOfMP(Group, 0);
     const auto lys = shareOfMP(Group, 1);
 
-    vp.StartTable();
-    vp.setTableBorder(7);
-    vp.TableCell(CellCols) = 5;
-    vp.TableCell(CellRows) = 4;
+    startTable(vp, 5, 4, 7);
 
     vp.TableCell(CellText, 1, 1) = "";
     vp.TableCell(CellText, 1, 2) = "Marolt";
@@ -154,10 +150,7 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, Repo
     const std::vector<std::string> samples = {blanks(85), blanks(85)};
     const bool lactating = isLactating(Group.AnimalType);
 
-    vp.StartTable();
-    vp.setTableBorder(0);
-    vp.TableCell(CellCols) = 2;
-    vp.TableCell(CellRows) = lactating ? 11 : 8;
+    startTable(vp, 2, lactating ? 11 : 8);
 
     vp.TableCell(CellText, 1, 1) = "Summary of Animal Inputs";
     vp.TableCell(CellText, 1, 2) = "Summary of Environmental Inputs";
@@ -252,9 +245,7 @@ void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group,
     const std::vector<std::string> samples = {blanks(95), blanks(5), blanks(75), blanks(10), blanks(75)};
     CheckSpace(ctx, vp, 0, &samples, false);
 
-    vp.StartTable();
-    vp.TableCell(CellCols) = 5;
-    vp.TableCell(CellRows) = 6;
+    startTable(vp, 5, 6);
 
     const float w = massFactor(metric);
     const std::string degree = "\u00B0";
@@ -299,7 +290,6 @@ void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group,
     vp.TableCell(CellText, 6, 5) = "";
 
     setColumnWidths(vp, samples);
-    vp.setTableBorder(0);
     vp.EndTable();
     vp.AddParagraph("\r\n\r\n\r\n");
 }

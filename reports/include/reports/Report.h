@@ -71,6 +71,9 @@ inline std::string blanks(size_t n) {
     return std::string(n, ' ');
 }
 
+// Opens a table of cols columns and rows rows in a border style (0: none).
+void startTable(document::ReportDocument& vp, int cols, int rows, int border = 0);
+
 // Sizes columns 1, 2, ... of the open table on the widths of the samples in the current font.
 void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> samples);
 
