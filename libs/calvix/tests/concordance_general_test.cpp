@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -17,6 +16,8 @@
 using namespace calvix;
 
 namespace {
+
+using testdata::sameBits;
 
 constexpr double kCaller = -777.25;
 // Count argument meaning "all the values given".
@@ -56,10 +57,6 @@ struct Arrays {
     }
 };
 
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void expectSame(const Result& got, const Result& want, double tol, const std::string& what) {
     const auto g = got.all(), w = want.all();
     for (int k = 0; k < 8; ++k) {
@@ -79,7 +76,7 @@ std::vector<double> column(const testdata::Rows& rows, std::size_t c) {
 const std::vector<double> kX{1, 2, 3, 4, 5}, kY{2, 1, 4, 3, 5};
 
 struct Reference : ::testing::Test {
-    std::map<std::string, testdata::Rows> all = testdata::load("concordance_r.txt");
+    const std::map<std::string, testdata::Rows>& all = testdata::cached("concordance_r.txt");
     static const char* data(int ds) {
         return ds == 1 ? "data_agree" : ds == 2 ? "data_outliers" : "data_small";
     }

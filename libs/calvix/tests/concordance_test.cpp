@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,6 +15,8 @@
 using namespace calvix;
 
 namespace {
+
+using testdata::sameBits;
 
 // Output positions, in argument order (VarXY, an input, is left out).
 enum Out {
@@ -83,10 +84,6 @@ Outputs ccc(const Inputs& in, double fill = kCaller) {
     return v;
 }
 
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void expectClose(double got, double want, double relTol, const std::string& what) {
     if (want == 0)
         EXPECT_NEAR(got, 0, 1e-15) << what;
@@ -130,7 +127,7 @@ TEST(Concordance, StandardErrorsScaleWithPairs) {
 }
 
 TEST(Concordance, MatchesRFromPublishedFormulas) {
-    const auto& all = testdata::load("concordance_r.txt");
+    const auto& all = testdata::cached("concordance_r.txt");
     auto check = [](const Inputs& in, const std::vector<double>& row, std::size_t first) {
         const Outputs v = ccc(in);
         for (int k = 0; k < kOutputs; ++k) {

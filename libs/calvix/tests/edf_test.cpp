@@ -14,19 +14,8 @@ using namespace calvix;
 
 namespace {
 
-Array<double> arr(const std::vector<double>& v) {
-    return Array<double>::fromVector(1, v);
-}
-
-template <class F>
-int32_t faultOf(F&& f) {
-    try {
-        f();
-    } catch (const OrvelError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testdata::arr;
+using testdata::faultOf;
 
 constexpr double kUntouched = -99;
 
@@ -105,7 +94,7 @@ Array2<double> coefArray(const std::vector<std::vector<double>>& c) {
 }
 
 TEST_F(Edf, StatisticsMatchSciPy) {
-    const auto rows = testdata::section(testdata::load("edf_scipy.txt"), "edf");
+    const auto rows = testdata::section(testdata::cached("edf_scipy.txt"), "edf");
     ASSERT_EQ(rows.size() % 2, 0u);
     for (std::size_t i = 0; i < rows.size(); i += 2) {
         const int16_t iTest = static_cast<int16_t>(rows[i][0]);
@@ -143,7 +132,7 @@ TEST_F(Edf, StatisticsMatchSciPy) {
 // Stephens' modified statistics and the p-values of the raw and the modified ones, worked out by
 // the generator from SciPy's statistics and the published curves.
 TEST_F(Edf, ModifiedStatisticsAndTheirPValues) {
-    const auto rows = testdata::section(testdata::load("edf_scipy.txt"), "modified");
+    const auto rows = testdata::section(testdata::cached("edf_scipy.txt"), "modified");
     ASSERT_EQ(rows.size() % 2, 0u);
     for (std::size_t i = 0; i < rows.size(); i += 2) {
         const int16_t iTest = static_cast<int16_t>(rows[i][0]);
@@ -240,7 +229,7 @@ TEST_F(Edf, PValuesStayInRangeAndNeverRise) {
 // Every piece of every built-in curve, both sides of each cut point and the far tail, where the
 // curves would turn upward again.
 TEST_F(Edf, BuiltInCurvesPieceByPiece) {
-    const auto rows = testdata::section(testdata::load("edf_scipy.txt"), "pvalue");
+    const auto rows = testdata::section(testdata::cached("edf_scipy.txt"), "pvalue");
     for (const auto& r : rows) {
         const Curve& c = curves()[static_cast<std::size_t>(r[0])];
         EXPECT_NEAR(o.PValue(r[1], arr(c.cut), coefArray(c.coef)), r[2], 1e-9 * r[2] + 1e-15)

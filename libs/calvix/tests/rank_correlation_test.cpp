@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -17,10 +16,9 @@ using namespace calvix;
 
 namespace {
 
+using testdata::sameBits;
+
 constexpr double kCaller = -777.25;
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The incomplete beta function carries about 3E-07 relative, the erfc fit 1.2E-07.
 constexpr double kProbTol = 1e-6;
@@ -77,12 +75,10 @@ Pairs pairs(const std::map<std::string, testdata::Rows>& all, int k, int32_t tak
 }
 
 const std::map<std::string, testdata::Rows>& rData() {
-    static const auto d = testdata::load("rank_correlation_r.txt");
-    return d;
+    return testdata::cached("rank_correlation_r.txt");
 }
 const std::map<std::string, testdata::Rows>& scipyData() {
-    static const auto d = testdata::load("rank_correlation_scipy.txt");
-    return d;
+    return testdata::cached("rank_correlation_scipy.txt");
 }
 
 TEST_F(RankCorrelation, ErfcFit) {

@@ -17,27 +17,9 @@ using namespace calvix;
 
 namespace {
 
-const std::map<std::string, testdata::Rows>& ref() {
-    static const auto d = testdata::load("robust_scale_r.txt");
-    return d;
-}
-
-Array<double> arr(const std::vector<double>& v) {
-    return Array<double>::fromVector(1, v);
-}
-int32_t size(const std::vector<double>& v) {
-    return static_cast<int32_t>(v.size());
-}
-
-template <class F>
-int32_t faultOf(F&& f) {
-    try {
-        f();
-    } catch (const OrvelError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testdata::arr;
+using testdata::faultOf;
+using testdata::size;
 
 // Published small-sample factors (Croux and Rousseeuw 1992).
 double dn(int n) {
@@ -59,7 +41,7 @@ struct RobustScale : ::testing::Test {
 
 // robustbase hands its raw Qn back through single precision, so Qn agrees to float rounding only.
 TEST_F(RobustScale, QnAndSnMatchRobustbase) {
-    const auto& rows = testdata::section(ref(), "raw");
+    const auto& rows = testdata::section(testdata::cached("robust_scale_r.txt"), "raw");
     ASSERT_EQ(rows.size() % 2, 0u);
     for (std::size_t i = 0; i < rows.size(); i += 2) {
         const auto& x = rows[i];

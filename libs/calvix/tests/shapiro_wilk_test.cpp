@@ -17,9 +17,8 @@ using namespace calvix;
 
 namespace {
 
-Array<double> arr(const std::vector<double>& v) {
-    return Array<double>::fromVector(1, v);
-}
+using testdata::arr;
+using testdata::faultOf;
 
 struct Result {
     double W = 0, p = -1;
@@ -57,7 +56,7 @@ std::vector<double> normalSample(int n, unsigned seed) {
 // three-value case uses unrounded constants. SciPy wraps a single-precision routine.
 TEST_F(ShapiroWilk, MatchesRAndSciPy) {
     for (const char* file : {"shapiro_wilk_r.txt", "shapiro_wilk_scipy.txt"}) {
-        const auto rows = testdata::section(testdata::load(file), "sw");
+        const auto rows = testdata::section(testdata::cached(file), "sw");
         ASSERT_EQ(rows.size() % 2, 0u);
         for (std::size_t i = 0; i < rows.size(); i += 2) {
             const auto& x = rows[i];
@@ -75,7 +74,7 @@ TEST_F(ShapiroWilk, MatchesRAndSciPy) {
 
 // Censored samples against the single-precision routine SciPy wraps: agreement to float rounding.
 TEST_F(ShapiroWilk, CensoredSamplesMatchSciPy) {
-    const auto rows = testdata::section(testdata::load("shapiro_wilk_scipy.txt"), "censored");
+    const auto rows = testdata::section(testdata::cached("shapiro_wilk_scipy.txt"), "censored");
     ASSERT_EQ(rows.size() % 2, 0u);
     for (std::size_t i = 0; i < rows.size(); i += 2) {
         const auto& x = rows[i];
@@ -228,13 +227,11 @@ TEST_F(ShapiroWilk, RefusesValuesThatDoNotCompare) {
             Array<double> a(1, 2);
             double W = sw, p = -3;
             int32_t fault = -4;
-            try {
-                o.STAT_ShapiroWilk(init, arr(x), static_cast<int32_t>(x.size()),
-                                   static_cast<int32_t>(x.size()), 2, a, W, p, fault);
-                ADD_FAILURE() << "no error";
-            } catch (const OrvelError& e) {
-                EXPECT_EQ(e.number(), fault::InvalidCall);
-            }
+            EXPECT_EQ(faultOf([&] {
+                          o.STAT_ShapiroWilk(init, arr(x), static_cast<int32_t>(x.size()),
+                                             static_cast<int32_t>(x.size()), 2, a, W, p, fault);
+                      }),
+                      fault::InvalidCall);
             EXPECT_EQ(W, sw);
             EXPECT_EQ(p, -3);
             EXPECT_EQ(fault, -4);

@@ -15,30 +15,15 @@ using namespace calvix;
 
 namespace {
 
+using testdata::arr;
+using testdata::faultOf;
+using testdata::size;
+
 const std::map<std::string, testdata::Rows>& rRef() {
-    static const auto d = testdata::load("two_sample_r.txt");
-    return d;
+    return testdata::cached("two_sample_r.txt");
 }
 const std::map<std::string, testdata::Rows>& scipyRef() {
-    static const auto d = testdata::load("two_sample_scipy.txt");
-    return d;
-}
-
-Array<double> arr(const std::vector<double>& v) {
-    return Array<double>::fromVector(1, v);
-}
-int32_t size(const std::vector<double>& v) {
-    return static_cast<int32_t>(v.size());
-}
-
-template <class F>
-int32_t faultOf(F&& f) {
-    try {
-        f();
-    } catch (const OrvelError& e) {
-        return e.number();
-    }
-    return 0;
+    return testdata::cached("two_sample_scipy.txt");
 }
 
 struct Note {
