@@ -635,7 +635,10 @@ AnimalGroupClass& beefSteer(DietWorld& d) {
 const std::vector<ModelGroup> kModelGroups = {
     {"default group", defaultGroup}, {"lactating dairy cow", dairyCow}, {"growing beef steer", beefSteer}};
 
-TEST(DietConcentrations, SummaryLayoutAfterModelRunsInEveryUnit) {
+// Runs every model group at both levels, then calls check on a fresh document in every unit
+// choice.
+template <class Check>
+void inEveryModelRunAndUnit(Check check) {
     for (const auto& mg : kModelGroups) {
         for (bool levelOne : {false, true}) {
             DietWorld d;
@@ -645,39 +648,35 @@ TEST(DietConcentrations, SummaryLayoutAfterModelRunsInEveryUnit) {
                 SCOPED_TRACE(std::string(mg.name) + (levelOne ? " L1 " : " L2 ") + u.name());
                 d.units(u);
                 d.start(levelOne);
-                Report::PrintDietConcentrations(d.ctx, g, d.vp, false);
-                ASSERT_EQ(d.journal().tables().size(), 1u);
-                checkSummaryTable(d.table(0), d.sim, g, u.comma);
+                check(d, g, u);
             }
         }
     }
 }
 
+TEST(DietConcentrations, SummaryLayoutAfterModelRunsInEveryUnit) {
+    inEveryModelRunAndUnit([](DietWorld& d, const AnimalGroupClass& g, const UnitCase& u) {
+        Report::PrintDietConcentrations(d.ctx, g, d.vp, false);
+        ASSERT_EQ(d.journal().tables().size(), 1u);
+        checkSummaryTable(d.table(0), d.sim, g, u.comma);
+    });
+}
+
 TEST(DietConcentrations, OnePageParametersAfterModelRunsInEveryUnit) {
-    for (const auto& mg : kModelGroups) {
-        for (bool levelOne : {false, true}) {
-            DietWorld d;
-            AnimalGroupClass& g = mg.make(d);
-            ASSERT_EQ(d.run(g.Name, levelOne), "OK") << mg.name;
-            for (const UnitCase& u : kAllUnits) {
-                SCOPED_TRACE(std::string(mg.name) + (levelOne ? " L1 " : " L2 ") + u.name());
-                d.units(u);
-                d.start(levelOne);
-                Report::PrintDietSummary(d.ctx, g, d.vp, true, "");
-                Report::PrintDietConcentrations(d.ctx, g, d.vp, true);
-                d.closeOnePageTable();
-                ASSERT_EQ(d.journal().tables().size(), 1u);
-                const JournalTable& t = d.table(0);
-                checkOnePageColumn(t, d.sim, g, u.comma);
-                // The diet summary keeps columns 1 to 3; the spacers stay empty.
-                EXPECT_EQ(t.cell(1, 1).text, "Diet Summary");
-                for (int row = 1; row <= t.rows; ++row) {
-                    EXPECT_EQ(t.cell(row, 4).text, "") << row;
-                    EXPECT_EQ(t.cell(row, 6).text, "") << row;
-                }
-            }
+    inEveryModelRunAndUnit([](DietWorld& d, const AnimalGroupClass& g, const UnitCase& u) {
+        Report::PrintDietSummary(d.ctx, g, d.vp, true, "");
+        Report::PrintDietConcentrations(d.ctx, g, d.vp, true);
+        d.closeOnePageTable();
+        ASSERT_EQ(d.journal().tables().size(), 1u);
+        const JournalTable& t = d.table(0);
+        checkOnePageColumn(t, d.sim, g, u.comma);
+        // The diet summary keeps columns 1 to 3; the spacers stay empty.
+        EXPECT_EQ(t.cell(1, 1).text, "Diet Summary");
+        for (int row = 1; row <= t.rows; ++row) {
+            EXPECT_EQ(t.cell(row, 4).text, "") << row;
+            EXPECT_EQ(t.cell(row, 6).text, "") << row;
         }
-    }
+    });
 }
 
 TEST(DietConcentrations, RumenColumnLengthByLevel) {

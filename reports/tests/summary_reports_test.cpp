@@ -320,10 +320,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AminoCase{"ShareOverflows", 55, 160, 1e-38f, false, "N/A", "N/A"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Each section of the second part asks for its own lines before it writes: when they and the
-// footer allowance do not fit below the current position it begins a new page; when they fit it
-// goes on where it is (it opens no report, so it never jumps back to the top).
-TEST(SecondPartSections, NewPageOnlyWhenTheirLinesDoNotFit) {
+// Each section on the Summary Report's second page asks for its own lines before it writes: when
+// they and the footer allowance do not fit below the current position it begins a new page; when
+// they fit it goes on where it is (it opens no report, so it never jumps back to the top).
+TEST(SummaryPageTwoSections, NewPageOnlyWhenTheirLinesDoNotFit) {
     struct Case {
         const char* name;
         void (*section)(ReportContext&, const AnimalGroupClass&, document::ReportDocument&);
