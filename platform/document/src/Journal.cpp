@@ -1,6 +1,5 @@
 #include "document/Journal.h"
 
-#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 

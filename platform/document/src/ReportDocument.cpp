@@ -37,18 +37,6 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-std::vector<std::string> splitBars(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = s.find('|', start);
-        out.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return out;
-}
-
 // A value given to a table setting, with its text form for cell texts.
 struct CellValue {
     bool isText = false;
@@ -582,9 +570,7 @@ struct ReportDocument::Impl {
         }
         // A length or number checked before anything changes.
         double number = 0;
-        if (s == CellColWidth)
-            number = v.isText ? parseLength(v.text) : v.number;
-        else if (s == CellRowHeight)
+        if (s == CellColWidth || s == CellRowHeight)
             number = v.isText ? parseLength(v.text) : v.number;
         else if (s != CellText)
             number = asNumber(v, "TableCell");
@@ -690,9 +676,10 @@ struct ReportDocument::Impl {
                   const std::vector<std::vector<std::string>>& body) {
         const bool inside = table.has_value();
         if (!inside) requireWriting("AddTable");
-        std::vector<std::string> entries = format.empty() ? std::vector<std::string>{} : splitBars(format);
+        std::vector<std::string> entries =
+            format.empty() ? std::vector<std::string>{} : detail::splitBars(format);
         const std::vector<std::string> titles =
-            header.empty() ? std::vector<std::string>{} : splitBars(header);
+            header.empty() ? std::vector<std::string>{} : detail::splitBars(header);
         size_t cols = entries.size();
         if (cols == 0) {
             cols = titles.size();

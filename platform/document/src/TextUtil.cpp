@@ -98,15 +98,21 @@ std::string replacePageNumber(const std::string& part, int page) {
     return out;
 }
 
-void splitThreeParts(const std::string& text, std::string (&parts)[3]) {
-    for (auto& p : parts) p.clear();
+std::vector<std::string> splitBars(const std::string& s) {
+    std::vector<std::string> out;
     size_t start = 0;
-    for (int i = 0; i < 3; ++i) {
-        const size_t bar = text.find('|', start);
-        parts[i] = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        if (bar == std::string::npos) return;
+    while (true) {
+        const size_t bar = s.find('|', start);
+        out.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
         start = bar + 1;
     }
+    return out;
+}
+
+void splitThreeParts(const std::string& text, std::string (&parts)[3]) {
+    const std::vector<std::string> all = splitBars(text);
+    for (size_t i = 0; i < 3; ++i) parts[i] = i < all.size() ? all[i] : std::string();
 }
 
 }  // namespace vesk::document::detail

@@ -16,6 +16,8 @@ size_t codePointCount(const std::string& s);
 std::vector<std::string> splitHardLines(const std::string& s);
 // "%d" replaced by the number.
 std::string replacePageNumber(const std::string& part, int page);
+// The parts of a text between "|" bars; a text without bars is one part.
+std::vector<std::string> splitBars(const std::string& s);
 // "left|centre|right" into three parts; missing parts are empty, further ones are dropped.
 void splitThreeParts(const std::string& text, std::string (&parts)[3]);
 
