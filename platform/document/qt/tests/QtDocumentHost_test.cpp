@@ -36,6 +36,18 @@ QtDocumentHost::ResolveFunction installed(QStringList printers) {
     };
 }
 
+// Runs body and expects it refused with error 380 naming the unknown printer.
+template <class F>
+void expectUnknownPrinterRefused(F&& body, const char* accepted) {
+    try {
+        body();
+        FAIL() << accepted;
+    } catch (const DocumentError& e) {
+        EXPECT_EQ(e.number(), 380);
+        EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
+    }
+}
+
 class QtDocumentHostTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureApp(); }
@@ -158,13 +170,7 @@ TEST_F(QtDocumentHostTest, UnknownPrinterNamesAreRefused) {
     if (installedPrinters().contains(Unknown, Qt::CaseInsensitive)) GTEST_SKIP();
     const std::string before = doc.PrinterName();
     EXPECT_EQ(before, defaultPrinter().toStdString());
-    try {
-        host.setPrinterName(Unknown);
-        FAIL() << "an unknown printer was accepted";
-    } catch (const DocumentError& e) {
-        EXPECT_EQ(e.number(), 380);
-        EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
-    }
+    expectUnknownPrinterRefused([&] { host.setPrinterName(Unknown); }, "an unknown printer was accepted");
     EXPECT_EQ(doc.PrinterName(), before);
 
     // Printing to a printer that has gone since it was chosen fails the same way.
@@ -172,26 +178,14 @@ TEST_F(QtDocumentHostTest, UnknownPrinterNamesAreRefused) {
     doc.setPrinterName(Unknown);
     host.setResolveFunction(resolvePrinter);
     doc.setPreview(false);
-    try {
-        buildReport(3);
-        FAIL() << "printing to an unknown printer succeeded";
-    } catch (const DocumentError& e) {
-        EXPECT_EQ(e.number(), 380);
-        EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
-    }
+    expectUnknownPrinterRefused([&] { buildReport(3); }, "printing to an unknown printer succeeded");
 }
 
 TEST_F(QtDocumentHostTest, TheDocumentItselfRefusesAPrinterThatIsNotInstalled) {
     // The print system of this machine: an unknown name is refused by the document's own setter.
     if (!installedPrinters().contains(Unknown, Qt::CaseInsensitive)) {
         const std::string before = doc.PrinterName();
-        try {
-            doc.setPrinterName(Unknown);
-            FAIL() << "an unknown printer was accepted";
-        } catch (const DocumentError& e) {
-            EXPECT_EQ(e.number(), 380);
-            EXPECT_NE(std::string(e.what()).find(Unknown), std::string::npos) << e.what();
-        }
+        expectUnknownPrinterRefused([&] { doc.setPrinterName(Unknown); }, "an unknown printer was accepted");
         EXPECT_EQ(doc.PrinterName(), before);
     }
 
