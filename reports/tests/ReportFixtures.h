@@ -24,6 +24,7 @@
 #include "reports/ReportContext.h"
 #include "simulation/Defaults.h"
 #include "simulation/ErrorTrap.h"
+#include "simulation/Helpers.h"
 #include "simulation/ProgramContext.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/ShellServices.h"
@@ -153,6 +154,10 @@ public:
 
     // Report::SetUpDoc on the world's document.
     void setUpDoc() { Report::SetUpDoc(ctx, vp); }
+    const document::Journal& journal() const { return vp.journal(); }
+    const document::JournalTable& table(size_t k) const { return journal().tables().at(k); }
+    // A value as the program's formatter prints it under the world's settings.
+    std::string fmt(float v, const char* pattern) const { return General::FormatValue(v, pattern, settings); }
     // Ends the document so every page is in the journal.
     const document::Journal& finish() {
         if (vp.building()) vp.EndDocument();

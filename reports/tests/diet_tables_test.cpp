@@ -44,30 +44,22 @@ const std::vector<UnitCase> kAllUnits = {{true, true, false},   {false, true, fa
                                          {false, false, false}, {true, true, true},   {false, false, true}};
 
 // The shared report world, in a 10-point body font, with helpers for hand-made feeds and mixes.
-struct DietWorld {
-    testing::ReportWorld rw;
-    Simulation& sim = rw.sim;
-    ReportDocument& vp = rw.vp;
-    ReportContext& ctx = rw.ctx;
-
+struct DietWorld : testing::ReportWorld {
     DietWorld() {
-        rw.settings.BodyFontName = "Arial";
-        rw.settings.BodyFontSize = 10;
+        settings.BodyFontName = "Arial";
+        settings.BodyFontSize = 10;
     }
-    void units(const UnitCase& u) { rw.setUnits(u.metric, u.calories, u.comma); }
+    void units(const UnitCase& u) { setUnits(u.metric, u.calories, u.comma); }
     // A fresh document, as a report has it before its sections.
     void start(bool levelOne) {
         sim.LevelOneSolution = levelOne;
         if (vp.building()) vp.DiscardDocument();
         Report::SetUpDoc(ctx, vp);
     }
-    std::string run(const std::string& group, bool levelOne) { return rw.run(group, levelOne); }
-    const Journal& journal() const { return rw.vp.journal(); }
-    const JournalTable& table(size_t k) const { return journal().tables().at(k); }
 
     // The first hand-made feed replaces the world's feeds, so a test sees only its own.
     FeedClass& addFeed(const std::string& name, float dm, bool mixFeed = false, float mixPercent = 0) {
-        if (!handMadeFeeds_) rw.removeAllFeeds();
+        if (!handMadeFeeds_) removeAllFeeds();
         handMadeFeeds_ = true;
         auto f = std::make_shared<FeedClass>();
         f->FeedName = name;
@@ -610,19 +602,19 @@ struct ModelGroup {
 
 // The default simulation's group, fed its default feed.
 AnimalGroupClass& defaultGroup(DietWorld& d) {
-    auto& g = d.rw.group(General::kDefaultGroupName);
+    auto& g = d.group(General::kDefaultGroupName);
     testing::ReportWorld::feed(g, {{General::kDefaultFeedName, 20}});
     return g;
 }
 
 AnimalGroupClass& dairyCow(DietWorld& d) {
-    auto& g = d.rw.addGroup("Cow", "Lactating Dairy Cow", false);
+    auto& g = d.addGroup("Cow", "Lactating Dairy Cow", false);
     testing::ReportWorld::feed(g, testing::ReportWorld::tenFeedDairyRation());
     return g;
 }
 
 AnimalGroupClass& beefSteer(DietWorld& d) {
-    auto& g = d.rw.addGroup("Steers", "Growing/Finishing", false);
+    auto& g = d.addGroup("Steers", "Growing/Finishing", false);
     testing::ReportWorld::feed(g, {{"Corn Silage", 2.5f},
                                    {"Grass Hay", 0.8f},
                                    {"Ground Corn", 5.2f},
@@ -1010,7 +1002,7 @@ TEST(DietConcentrations, GroupNeverRunRaisesBeforeWritingAnything) {
     for (bool onePage : {false, true}) {
         SCOPED_TRACE(onePage);
         DietWorld d;
-        auto& g = d.rw.addGroup("Unrun");
+        auto& g = d.addGroup("Unrun");
         d.start(false);
         const double y = d.vp.CurrentY();
         if (onePage) {

@@ -31,26 +31,16 @@ constexpr double kMJ = 4.1868;
 
 // The shared report world (default simulation, fixed metrics, fixed clock) with the 10-point
 // body font the expected widths below are worked out for.
-struct BlocksWorld {
-    testing::ReportWorld world;
-    Simulation& sim = world.sim;
-    document::ReportDocument& vp = world.vp;
-    ReportContext& ctx = world.ctx;
-
+struct BlocksWorld : testing::ReportWorld {
     BlocksWorld() {
-        world.settings.BodyFontName = "Arial";
-        world.settings.BodyFontSize = 10;
-        world.setUnits(true, true);
+        settings.BodyFontName = "Arial";
+        settings.BodyFontSize = 10;
+        setUnits(true, true);
     }
     // A fresh document as the report set-up leaves it: body font, 720-twip margins.
     void start(bool levelOne) {
         sim.LevelOneSolution = levelOne;
-        world.setUpDoc();
-    }
-    const document::Journal& journal() const { return vp.journal(); }
-    const JournalTable& table(size_t k) const { return journal().tables().at(k); }
-    std::string fmt(float v, const char* pattern) const {
-        return General::FormatValue(v, pattern, world.settings);
+        setUpDoc();
     }
 };
 
@@ -195,14 +185,14 @@ TEST(NutrientBalanceTable, EnergyUnitsAndDecimalComma) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BlocksWorld b;
-        b.world.setUnits(true, c.calories, c.comma);
+        b.setUnits(true, c.calories, c.comma);
         b.start(false);
         Report::PrintNutrientBalanceTable(b.ctx, handGroup("Dry Cow"), b.vp, false);
         const std::vector<std::string> me = column(b.table(0).texts(), 2);
         EXPECT_EQ(me[1], c.unit);
         EXPECT_EQ(std::vector<std::string>(me.begin() + 3, me.end()), c.me);
         // Mass units never touch the table.
-        b.world.setUnits(false, c.calories, c.comma);
+        b.setUnits(false, c.calories, c.comma);
         Report::PrintNutrientBalanceTable(b.ctx, handGroup("Dry Cow"), b.vp, false);
         EXPECT_EQ(b.table(1).texts(), b.table(0).texts());
     }
@@ -564,7 +554,7 @@ TEST(AnimalPerformance, EnglishUnitsJoulesAndDecimalComma) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BlocksWorld b;
-        b.world.setUnits(c.metric, c.calories, c.comma);
+        b.setUnits(c.metric, c.calories, c.comma);
         b.start(false);
         Report::PrintAnimalPerformance(b.ctx, handGroup(c.type), b.vp, false);
         std::vector<std::string> col = column(b.table(0).texts(), 2);
@@ -730,7 +720,7 @@ TEST(FeedCosts, ColumnOneByAnimalTypeUnitsAndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BlocksWorld b;
-        b.world.setUnits(c.metric, true, c.comma);
+        b.setUnits(c.metric, true, c.comma);
         b.start(c.levelOne);
         Report::PrintAnimalPerformance(b.ctx, handGroup(c.type), b.vp, false);
         std::vector<std::string> expected = c.lines;
@@ -862,9 +852,9 @@ AnimalGroupClass& addRunnableGroup(testing::ReportWorld& w, const std::string& t
 TEST_P(BlocksOnModelRuns, CellsFollowTheGroupRecord) {
     const ModelCase& c = GetParam();
     BlocksWorld b;
-    AnimalGroupClass& g = addRunnableGroup(b.world, c.animalType);
-    ASSERT_EQ(b.world.run(g.Name, c.levelOne), "OK");
-    b.world.setUnits(c.metric, c.calories, c.comma);
+    AnimalGroupClass& g = addRunnableGroup(b, c.animalType);
+    ASSERT_EQ(b.run(g.Name, c.levelOne), "OK");
+    b.setUnits(c.metric, c.calories, c.comma);
     b.start(c.levelOne);
     Report::PrintNutrientBalanceTable(b.ctx, g, b.vp, false);
     Report::PrintAnimalPerformance(b.ctx, g, b.vp, false);

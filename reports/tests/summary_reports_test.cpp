@@ -46,25 +46,16 @@ const std::string kToday = "3/6/2026";  // the shared world's clock
 
 // The shared report world (default simulation, engine tests' feeds, standard settings, a
 // document on fixed metrics, a standing clock) under a simulation name with its extension.
-struct FramesWorld {
-    testing::ReportWorld w;
-    document::ReportDocument& vp = w.vp;
-    ReportContext& ctx = w.ctx;
-    std::shared_ptr<document::FixedMetrics>& metrics = w.metrics;
-
+struct FramesWorld : testing::ReportWorld {
     FramesWorld() {
-        w.sim.SimulationName = "Spring Rations.vsks";
-        w.setUnits(true, true);
+        sim.SimulationName = "Spring Rations.vsks";
+        setUnits(true, true);
     }
     // Set-up of a new document and the bookkeeping a render starts with.
     void start() {
         Report::SetUpDoc(ctx, vp);
         ctx.SavedOrientation = static_cast<int16_t>(vp.Orientation());
         ctx.OrientationChanged = false;
-    }
-    const Journal& journal() const { return vp.journal(); }
-    std::string fmt(float v, const char* pattern) const {
-        return General::FormatValue(v, pattern, w.settings);
     }
 };
 
@@ -146,7 +137,7 @@ class InputSummaries : public ::testing::TestWithParam<InputSummaryCase> {};
 TEST_P(InputSummaries, TableTextsByAnimalTypeUnitsAndDecimalComma) {
     const auto& c = GetParam();
     FramesWorld f;
-    f.w.setUnits(c.metric, true, c.comma);
+    f.setUnits(c.metric, true, c.comma);
     f.start();
     auto g = inputsGroup(c.animalType, c.breedType);
     if (c.comma) {
@@ -267,7 +258,7 @@ class AminoAcidRatios : public ::testing::TestWithParam<AminoCase> {};
 TEST_P(AminoAcidRatios, SuppliedSharesBesideFixedTargets) {
     const auto& c = GetParam();
     FramesWorld f;
-    f.w.setUnits(true, true, c.comma);
+    f.setUnits(true, true, c.comma);
     f.start();
     AnimalGroupClass g = inputsGroup("Lactating Dairy Cow");
     g.AAA_x = values({c.met, c.lys}, 9);
@@ -384,7 +375,7 @@ class OnePageAnimalInputs : public ::testing::TestWithParam<OnePageInputsCase> {
 TEST_P(OnePageAnimalInputs, FiveColumnTableInSmallType) {
     const auto& c = GetParam();
     FramesWorld f;
-    f.w.setUnits(c.metric, true, c.comma);
+    f.setUnits(c.metric, true, c.comma);
     f.start();
     f.vp.setFontSize(10);
     auto g = inputsGroup("Lactating Dairy Cow", c.breedType);
@@ -463,7 +454,7 @@ TEST(MineralColumn, DietConcentrationsAndVitaminIntakesInColumnSeven) {
     for (const bool comma : {false, true}) {
         SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
         FramesWorld f;
-        f.w.setUnits(true, true, comma);
+        f.setUnits(true, true, comma);
         f.start();
         AnimalGroupClass g;
         g.MinDietConc_x = values({0.75f, 0.42f, 0.31f, 1.46f, 0.25f, 0.33f, 0.21f, 0.11f, 16.2f, 0.54f,
@@ -543,10 +534,10 @@ bool lactating(const std::string& type) {
 // A group of the animal type with its typical inputs and ration, run at the level.
 AnimalGroupClass& runGroup(FramesWorld& f, const std::string& type, bool levelOne,
                            const std::string& name = "") {
-    auto& g = f.w.addGroup(name.empty() ? type : name, type);
+    auto& g = f.addGroup(name.empty() ? type : name, type);
     testing::ReportWorld::feed(g, kRations.at(type));
     std::string message;
-    const std::string outcome = f.w.run(g.Name, levelOne, &message);
+    const std::string outcome = f.run(g.Name, levelOne, &message);
     EXPECT_EQ(outcome, "OK") << type << ": " << message;
     return g;
 }
@@ -579,7 +570,7 @@ const JournalTable* tableHeaded(const Journal& j, int col, const std::string& te
 
 int listedFeeds(const FramesWorld& f, const AnimalGroupClass& g) {
     int n = 0;
-    for (const auto& feed : f.w.sim.FeedsCollection)
+    for (const auto& feed : f.sim.FeedsCollection)
         if (!feed->MixFeed && g.QtyFed.item(feed->FeedName) > 0) ++n;
     return n;
 }
@@ -630,7 +621,7 @@ protected:
 
     void SetUp() override {
         const auto& c = GetParam();
-        f.w.setUnits(c.units.metric, c.units.calories, c.units.comma);
+        f.setUnits(c.units.metric, c.units.calories, c.units.comma);
         g = &runGroup(f, c.type, c.levelOne, "Pen 4");
         f.start();
         Report::SetUpHeadandFoot(f.ctx, *g, f.vp, false);
@@ -664,7 +655,7 @@ TEST_P(WholeReports, SummaryReportSectionsInOrderWithTheirNumbers) {
     EXPECT_EQ(signature(j), expected);
 
     // Title fonts, then back to the body font, not bold.
-    const double body = f.w.settings.BodyFontSize;
+    const double body = f.settings.BodyFontSize;
     EXPECT_TRUE(j.paragraphs()[0].font.bold);
     EXPECT_DOUBLE_EQ(j.paragraphs()[0].font.size, body + 4);
     EXPECT_TRUE(j.paragraphs()[1].font.bold);
@@ -729,7 +720,7 @@ TEST_P(WholeReports, SummaryReportSectionsInOrderWithTheirNumbers) {
     const JournalTable* feeds = tableHeaded(j, 1, "Diet Summary");
     ASSERT_NE(feeds, nullptr);
     int row = 5;
-    for (const auto& feed : f.w.sim.FeedsCollection) {
+    for (const auto& feed : f.sim.FeedsCollection) {
         const float qty = g->QtyFed.item(feed->FeedName);
         if (qty <= 0) continue;
         EXPECT_EQ(feeds->cell(row, 1).text, feed->FeedName);
@@ -773,7 +764,7 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
     const auto& title = j.paragraphs()[0];
     EXPECT_TRUE(title.font.bold);
     EXPECT_FALSE(title.font.underline);
-    EXPECT_DOUBLE_EQ(title.font.size, f.w.settings.BodyFontSize + 4);
+    EXPECT_DOUBLE_EQ(title.font.size, f.settings.BodyFontSize + 4);
 
     const JournalTable& inputs = j.tables()[0];
     EXPECT_EQ(inputs.border, 0);
@@ -822,19 +813,19 @@ TEST(MixFedGroup, MixLinesCloseTheSummaryAndJoinTheOnePageList) {
         mix->MixName = "Grain Mix";
         const std::pair<const char*, float> parts[] = {{"Ground Corn", 0.6f}, {"Soybean Meal 48", 0.4f}};
         for (const auto& [source, share] : parts) {
-            auto component = std::make_shared<FeedClass>(*f.w.sim.findFeed(source));
+            auto component = std::make_shared<FeedClass>(*f.sim.findFeed(source));
             component->FeedName = std::string("Mix ") + source;
             component->MixFeed = true;
             component->MixPercent = share;
-            f.w.sim.addFeed(component);
+            f.sim.addFeed(component);
             mix->MixFeeds.add(component, component->FeedName);
         }
         mix->NumMixFds = 2;
-        f.w.sim.MixesCollection.add(mix, mix->MixName);
-        auto& g = f.w.addGroup("Mixed", "Growing/Finishing", false);
+        f.sim.MixesCollection.add(mix, mix->MixName);
+        auto& g = f.addGroup("Mixed", "Growing/Finishing", false);
         testing::ReportWorld::feed(g,
                                    {{"Corn Silage", 3}, {"Mix Ground Corn", 3}, {"Mix Soybean Meal 48", 2}});
-        ASSERT_EQ(f.w.run("Mixed", true), "OK");
+        ASSERT_EQ(f.run("Mixed", true), "OK");
         f.start();
         if (onePage) {
             Report::OnePageSummaryReport(f.ctx, g, f.vp);
@@ -978,7 +969,7 @@ TEST(ReportTitles, SimulationNameLosesOnlyAnExactFileExtension) {
     auto& g = runGroup(f, "Dry Cow", true, "Dry");
     for (const auto& [simulationName, shown] : cases) {
         SCOPED_TRACE(simulationName);
-        f.w.sim.SimulationName = simulationName;
+        f.sim.SimulationName = simulationName;
         f.start();
         Report::SummaryReport(f.ctx, g, f.vp);
         EXPECT_EQ(f.journal().paragraphs().at(1).text,
@@ -1008,16 +999,16 @@ TEST(ReportTitles, DietSummaryNameColumnFitsTheLongestFeedNameInCharacters) {
         const char* const sources[] = {"Corn Silage", "Ground Corn", "Soybean Meal 48"};
         FeedCollection renamed;
         for (size_t i = 0; i < c.names.size(); ++i) {
-            auto feed = std::make_shared<FeedClass>(*f.w.sim.findFeed(sources[i]));
+            auto feed = std::make_shared<FeedClass>(*f.sim.findFeed(sources[i]));
             feed->FeedName = c.names[i];
             renamed.add(feed, c.names[i]);
         }
-        f.w.sim.FeedsCollection = renamed;
-        auto& g = f.w.addGroup("G", "Growing/Finishing", false);
+        f.sim.FeedsCollection = renamed;
+        auto& g = f.addGroup("G", "Growing/Finishing", false);
         g.QtyFed.item(1) = 3;
         g.QtyFed.item(2) = 4;
         g.QtyFed.item(3) = 1;
-        ASSERT_EQ(f.w.run("G", true), "OK");
+        ASSERT_EQ(f.run("G", true), "OK");
         f.start();
         Report::SummaryReport(f.ctx, g, f.vp);
         const JournalTable* feeds = tableHeaded(f.journal(), 1, "Diet Summary");
@@ -1036,7 +1027,7 @@ TEST(ReportFailures, AGroupWithoutModelResultsStopsTheReportUnderItsName) {
     for (const auto& [name, report] : reports) {
         SCOPED_TRACE(name);
         FramesWorld f;
-        auto& g = f.w.addGroup("Never run", "Dry Cow");
+        auto& g = f.addGroup("Never run", "Dry Cow");
         f.start();
         try {
             report(f.ctx, g, f.vp);
@@ -1095,8 +1086,8 @@ TEST(PagePositions, ReportsOfEveryGroupFollowEachOtherWithoutOverwriting) {
         for (const bool levelOne : {true, false}) {
             SCOPED_TRACE(std::to_string(bodySize) + (levelOne ? " Level 1" : " Level 2"));
             FramesWorld f;
-            f.w.settings.BodyFontSize = bodySize;
-            f.w.setUnits(false, false);
+            f.settings.BodyFontSize = bodySize;
+            f.setUnits(false, false);
             std::vector<AnimalGroupClass*> groups;
             for (const char* type : kAnimalTypes) groups.push_back(&runGroup(f, type, levelOne));
             f.start();
@@ -1133,17 +1124,17 @@ class GoldenJournals : public ::testing::TestWithParam<bool> {};
 TEST_P(GoldenJournals, DefaultSimulationMetricLevelTwo) {
     const bool onePage = GetParam();
     FramesWorld f;
-    f.w.sim.SimulationName = f.w.sim.SimulationFileName;  // as the default simulation names itself
-    AnimalGroupClass& g = f.w.group(General::kDefaultGroupName);
+    f.sim.SimulationName = f.sim.SimulationFileName;  // as the default simulation names itself
+    AnimalGroupClass& g = f.group(General::kDefaultGroupName);
     testing::ReportWorld::feed(g, testing::ReportWorld::standardRation());
-    ASSERT_EQ(f.w.run(g.Name, false), "OK");
+    ASSERT_EQ(f.run(g.Name, false), "OK");
     f.start();
     Report::SetUpHeadandFoot(f.ctx, g, f.vp, false);
     if (onePage)
         Report::OnePageSummaryReport(f.ctx, g, f.vp);
     else
         Report::SummaryReport(f.ctx, g, f.vp);
-    const std::string dump = f.w.finish().dump();
+    const std::string dump = f.finish().dump();
 
     const auto path = std::filesystem::path(__FILE__).parent_path() / "data" /
                       (onePage ? "summary_reports_one_page.journal" : "summary_reports_summary.journal");
