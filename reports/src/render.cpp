@@ -9,6 +9,18 @@
 
 namespace vesk::reports {
 
+namespace {
+
+// The entry of a caption, compared exactly; nullptr when there is none.
+template <class Entries>
+auto byCaption(Entries& entries, const std::string& caption) -> decltype(&entries.front()) {
+    for (auto& e : entries)
+        if (e.caption == caption) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
 ReportCatalogue ReportCatalogue::standard() {
     ReportCatalogue c;
     struct Row {
@@ -67,35 +79,23 @@ std::vector<std::string> ReportCatalogue::herdCaptions() const {
 }
 
 const GroupReportEntry* ReportCatalogue::findGroupReport(const std::string& caption) const {
-    for (const auto& e : group_)
-        if (e.caption == caption) return &e;
-    return nullptr;
+    return byCaption(group_, caption);
 }
 
 const HerdReportEntry* ReportCatalogue::findHerdReport(const std::string& caption) const {
-    for (const auto& e : herd_)
-        if (e.caption == caption) return &e;
-    return nullptr;
+    return byCaption(herd_, caption);
 }
 
 void ReportCatalogue::setGroupProcedure(const std::string& caption, GroupReportProcedure procedure) {
-    for (auto& e : group_) {
-        if (e.caption == caption) {
-            e.procedure = std::move(procedure);
-            return;
-        }
-    }
-    throw std::invalid_argument("no group report captioned " + caption);
+    GroupReportEntry* e = byCaption(group_, caption);
+    if (e == nullptr) throw std::invalid_argument("no group report captioned " + caption);
+    e->procedure = std::move(procedure);
 }
 
 void ReportCatalogue::setHerdProcedure(const std::string& caption, HerdReportProcedure procedure) {
-    for (auto& e : herd_) {
-        if (e.caption == caption) {
-            e.procedure = std::move(procedure);
-            return;
-        }
-    }
-    throw std::invalid_argument("no herd report captioned " + caption);
+    HerdReportEntry* e = byCaption(herd_, caption);
+    if (e == nullptr) throw std::invalid_argument("no herd report captioned " + caption);
+    e->procedure = std::move(procedure);
 }
 
 ReportRenderer::ReportRenderer(ReportContext& ctx, document::ReportDocument& vp, Pelto& engine,
