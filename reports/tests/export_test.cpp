@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QString>
 
 #include <array>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "../../platform/document/qt/tests/QtTestSupport.h"
 #include "ReportFixtures.h"
 #include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
@@ -26,21 +26,9 @@
 namespace vesk::reports {
 namespace {
 
+using document::qt::testing::ensureApp;
+using document::qt::testing::haveTool;
 using testing::ReportWorld;
-
-void ensureApp() {
-    if (QGuiApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "reports_export_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals must outlive it.
-    new QGuiApplication(argc, argv);
-}
-
-bool haveTool(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Standard output of "<command> <file> <tail>"; the path is quoted, never interpreted.
 std::string readBack(const std::string& command, const std::filesystem::path& file,
