@@ -145,6 +145,35 @@ double snFactor(int64_t n) {
     return n % 2 ? rn / (rn - 0.9) : 1.0;
 }
 
+// High median of one row of Sn: the distances from y(i) to the nA values on one side of it (distA(t),
+// t = 1 nearest) and to the nB >= nA values on the other (distB(t)), both rising with t.
+template <class DistA, class DistB>
+double rowHighMedian(int64_t nA, int64_t nB, DistA distA, DistB distB) {
+    const int64_t diff = nB - nA;
+    int64_t leftA = 1, leftB = 1, rightA = nB;
+    const int64_t Amin = diff / 2 + 1, Amax = diff / 2 + nA;
+    while (leftA < rightA) {
+        const int64_t length = rightA - leftA + 1;
+        const int64_t even = 1 - length % 2;
+        const int64_t half = (length - 1) / 2;
+        const int64_t tryA = leftA + half, tryB = leftB + half;
+        if (tryA < Amin) {
+            leftA = tryA + even;
+        } else if (tryA > Amax) {
+            rightA = tryA;
+            leftB = tryB + even;
+        } else if (distA(tryA - Amin + 1) >= distB(tryB)) {
+            rightA = tryA;
+            leftB = tryB + even;
+        } else {
+            leftA = tryA + even;
+        }
+    }
+    if (leftA > Amax) return distB(leftB);
+    const double a = distA(leftA - Amin + 1), b = distB(leftB);
+    return a >= b ? b : a;  // the smaller, the second on a tie
+}
+
 }  // namespace
 
 void Orvel::Robust_sort(const Array<double>& a, const int32_t& n, Array<double>& b) {
@@ -263,60 +292,12 @@ double Orvel::Robust_Sn(const Array<double>& x, const int32_t& n) {
     r[1] = y[N / 2 + 1] - y[1];
 
     const int64_t lowerEnd = (N + 1) / 2;
-    for (int64_t i = 2; i <= lowerEnd; ++i) {
-        const int64_t nA = i - 1, nB = N - i, diff = nB - nA;
-        int64_t leftA = 1, leftB = 1, rightA = nB;
-        const int64_t Amin = diff / 2 + 1, Amax = diff / 2 + nA;
-        while (leftA < rightA) {
-            const int64_t length = rightA - leftA + 1;
-            const int64_t even = 1 - length % 2;
-            const int64_t half = (length - 1) / 2;
-            const int64_t tryA = leftA + half, tryB = leftB + half;
-            if (tryA < Amin) {
-                leftA = tryA + even;
-            } else if (tryA > Amax) {
-                rightA = tryA;
-                leftB = tryB + even;
-            } else {
-                const double medA = y[i] - y[i - tryA + Amin - 1];
-                const double medB = y[tryB + i] - y[i];
-                if (medA >= medB) {
-                    rightA = tryA;
-                    leftB = tryB + even;
-                } else {
-                    leftA = tryA + even;
-                }
-            }
-        }
-        r[i] = leftA > Amax ? y[leftB + i] - y[i] : Min(y[i] - y[i - leftA + Amin - 1], y[leftB + i] - y[i]);
-    }
-
-    for (int64_t i = lowerEnd + 1; i <= N - 1; ++i) {
-        const int64_t nA = N - i, nB = i - 1, diff = nB - nA;
-        int64_t leftA = 1, leftB = 1, rightA = nB;
-        const int64_t Amin = diff / 2 + 1, Amax = diff / 2 + nA;
-        while (leftA < rightA) {
-            const int64_t length = rightA - leftA + 1;
-            const int64_t even = 1 - length % 2;
-            const int64_t half = (length - 1) / 2;
-            const int64_t tryA = leftA + half, tryB = leftB + half;
-            if (tryA < Amin) {
-                leftA = tryA + even;
-            } else if (tryA > Amax) {
-                rightA = tryA;
-                leftB = tryB + even;
-            } else {
-                const double medA = y[i + tryA - Amin + 1] - y[i];
-                const double medB = y[i] - y[i - tryB];
-                if (medA >= medB) {
-                    rightA = tryA;
-                    leftB = tryB + even;
-                } else {
-                    leftA = tryA + even;
-                }
-            }
-        }
-        r[i] = leftA > Amax ? y[i] - y[i - leftB] : Min(y[i + leftA - Amin + 1] - y[i], y[i] - y[i - leftB]);
+    for (int64_t i = 2; i <= N - 1; ++i) {
+        auto below = [&y, i](int64_t t) { return y[i] - y[i - t]; };
+        auto above = [&y, i](int64_t t) { return y[i + t] - y[i]; };
+        // The shorter side of y(i) is searched as A: below it in the lower half, above it in the upper.
+        r[i] = i <= lowerEnd ? rowHighMedian(i - 1, N - i, below, above)
+                             : rowHighMedian(N - i, i - 1, above, below);
     }
 
     r[N] = y[N] - y[(N + 1) / 2];
