@@ -1,13 +1,16 @@
 #pragma once
 // Helpers shared by the member files: checked floating-point steps that raise the run-time faults the
 // original platform raised, the integer text of Str, the number-pattern formatter and error capture.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "calvix/Array.h"
 #include "calvix/Error.h"
 
 namespace calvix::detail {
@@ -43,6 +46,19 @@ inline int64_t evenMidpoint(int64_t a, int64_t b) {
     int64_t mid = sum / 2;
     if (sum % 2 != 0 && mid % 2 != 0) ++mid;
     return mid;
+}
+
+// Elements 1..n of a caller's array, after `lead` unused slots, for members that order them: an array
+// that does not cover them is the subscript fault, a NaN the invalid-argument fault, since a value
+// that does not compare has no place in an order.
+inline std::vector<double> comparableValues(const Array<double>& a, int64_t n, std::size_t lead = 0) {
+    std::vector<double> v(lead);
+    v.reserve(lead + static_cast<std::size_t>(std::clamp<int64_t>(n, 0, static_cast<int64_t>(a.size()))));
+    for (int64_t i = 1; i <= n; ++i) {
+        v.push_back(a(i));
+        if (std::isnan(v.back())) raise(fault::InvalidCall);
+    }
+    return v;
 }
 
 // Str of a whole number: a blank in front of a non-negative number, a minus sign in front of a negative.

@@ -1,9 +1,7 @@
 // Robust scale estimators Qn and Sn by the O(n log n) algorithms of Croux and Rousseeuw (1992), with
 // their building blocks: a stack quicksort, Hoare's FIND and the weighted high median.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "Internal.h"
@@ -15,17 +13,10 @@ namespace {
 
 using Vec = std::vector<double>;  // 1-based: element 0 unused
 
-// Elements 1..n of a caller's array; an n below 1 or an array that does not cover them is the
-// subscript fault, a NaN the invalid-argument fault.
+// Elements 1..n of a caller's array at v[1..n]; an n below 1 is the subscript fault.
 Vec load(const Array<double>& a, int64_t n) {
     if (n < 1) detail::raise(fault::Subscript);
-    Vec v(static_cast<std::size_t>(n) + 1);
-    for (int64_t i = 1; i <= n; ++i) {
-        v[i] = a(i);
-        // A value that does not compare has no place in the order: the result would mean nothing.
-        if (std::isnan(v[i])) detail::raise(fault::InvalidCall);
-    }
-    return v;
+    return detail::comparableValues(a, n, 1);
 }
 
 // Non-recursive quicksort of b[1..n]; the larger part waits on the stack, so it stays logarithmic.

@@ -49,11 +49,7 @@ void Orvel::STAT_ShapiroWilk(bool& INIT, const Array<double>& data1, const int32
     const Tables& T = tables();
     const int64_t nn = n;
 
-    std::vector<double> xs(1);  // 1-based
-    for (int64_t i = 1; i <= nn; ++i) {
-        if (std::isnan(data1(i))) detail::raise(fault::InvalidCall);
-        xs.push_back(data1(i));
-    }
+    std::vector<double> xs = detail::comparableValues(data1, nn, 1);  // 1-based
     std::sort(xs.begin() + 1, xs.end());
 
     const bool onlySignificance = SW < 0;

@@ -15,16 +15,9 @@ namespace {
 // The pooled work arrays hold indices 0..2000, so 2000 values or more do not fit.
 constexpr int64_t kMannWhitneyLimit = 2000;
 
-// Elements 1..n of a caller's array, in ascending order; an array that does not cover them raises
-// the subscript fault.
+// Elements 1..n of a caller's array, in ascending order.
 std::vector<double> sortedCopy(const Array<double>& data, int64_t n) {
-    std::vector<double> v;
-    v.reserve(static_cast<std::size_t>(std::max<int64_t>(n, 0)));
-    for (int64_t i = 1; i <= n; ++i) {
-        // A value that does not compare cannot be ordered.
-        if (std::isnan(data(i))) detail::raise(fault::InvalidCall);
-        v.push_back(data(i));
-    }
+    std::vector<double> v = detail::comparableValues(data, n);
     std::sort(v.begin(), v.end());
     return v;
 }
