@@ -134,9 +134,7 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
     vp.TableCell(CellFontUnderline, 3, 1, 3, 3) = true;
     writeFeedLines(ctx, group, vp, 5, mass);
     vp.TableCell(CellAlign, 3, 2, rows + 4, 3) = 7;
-    setColumnWidths(vp, samples);
-    vp.EndTable();
-    vp.AddParagraph("\r\n\r\n");
+    endTable(vp, samples, 2);
 
     const int mixes = countFedMixes(ctx, group);
     if (mixes == 0) return;
@@ -147,8 +145,7 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
     vp.TableCell(CellFontUnderline, 1, 1, 1, 3) = true;
     writeMixLines(ctx, group, vp, 3, mass);
     vp.TableCell(CellAlign, 1, 2, mixes + 2 + 4, 3) = 7;
-    setColumnWidths(vp, samples);
-    vp.EndTable();
+    endTable(vp, samples);
 }
 
 void dietSummaryOnePage(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp) {
@@ -376,8 +373,7 @@ void concentrationsTable(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
     }
     writeColumn(vp, 5, 3, rumen);
 
-    setColumnWidths(vp, samples);
-    vp.EndTable();
+    endTable(vp, samples);
 }
 
 void dietParametersColumn(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {

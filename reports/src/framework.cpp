@@ -39,6 +39,15 @@ void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> 
         vp.TableCell(document::CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
 }
 
+void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int lineBreaks) {
+    setColumnWidths(vp, samples);
+    vp.EndTable();
+    if (lineBreaks <= 0) return;
+    std::string breaks;
+    for (int i = 0; i < lineBreaks; ++i) breaks += "\r\n";
+    vp.AddParagraph(breaks);
+}
+
 std::string widestFeedName(const Simulation& sim) {
     std::string kept;
     size_t keptLength = 0;

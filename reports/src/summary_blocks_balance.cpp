@@ -109,9 +109,7 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
     }
 
     vp.TableCell(document::CellAlign, 1, 1, kRows, cols) = 7;
-    setColumnWidths(vp, std::span(samples).first(static_cast<size_t>(cols)));
-    vp.EndTable();
-    vp.AddParagraph("\r\n\r\n\r\n");
+    endTable(vp, std::span(samples).first(static_cast<size_t>(cols)), 3);
 }
 
 }  // namespace vesk::reports::Report

@@ -172,9 +172,7 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
         int row = 5;
         for (LineRef line : summaryLines(Group.AnimalType, levelOne))
             vp.TableCell(document::CellText, row++, 2) = lines.*line;
-        setColumnWidths(vp, samples);
-        vp.EndTable();
-        vp.AddParagraph("\r\n\r\n");
+        endTable(vp, samples, 2);
         return;
     }
 
@@ -189,9 +187,7 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
     vp.TableCell(document::CellText, 2, 1) = lines.predicted;
     for (const Placed& p : onePageLines(Group.AnimalType, levelOne))
         vp.TableCell(document::CellText, p.row, p.col) = lines.*(p.line);
-    setColumnWidths(vp, samples);
-    vp.EndTable();
-    vp.AddParagraph("\r\n\r\n\r\n");
+    endTable(vp, samples, 3);
 }
 
 void FillFeedCosts(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {

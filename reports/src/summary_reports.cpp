@@ -136,9 +136,7 @@ void PrintAminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& Group, Rep
 
     vp.TableCell(CellRowSpan, 1, 4, 1, 5) = 2;
     vp.TableCell(CellAlign, 1, 1, 4, 5) = 7;
-    setColumnWidths(vp, samples);
-    vp.EndTable();
-    vp.AddParagraph("\r\n\r\n\r\n");
+    endTable(vp, samples, 3);
 }
 
 void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
@@ -200,9 +198,7 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, Repo
     vp.TableCell(CellText, 7, 2) = "Coat Condition :  " + Group.HairCoat;
     vp.TableCell(CellText, 8, 2) = "Housing Type :  " + Group.Activity;
 
-    setColumnWidths(vp, samples);
-    vp.EndTable();
-    vp.AddParagraph("\r\n\r\n\r\n");
+    endTable(vp, samples, 3);
 }
 
 void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
@@ -232,8 +228,7 @@ void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, Rep
         // Closing the seven-column table the diet summary opened.
         const int rows = std::stoi(vp.TableCell(CellRows).text());
         vp.TableCell(CellAlign, 2, 2, rows + 4, 3) = 7;
-        setColumnWidths(vp, onePageDietTableSamples());
-        vp.EndTable();
+        endTable(vp, onePageDietTableSamples());
     });
 }
 
@@ -289,9 +284,7 @@ void PrintOnePageAnimalInputs(ReportContext& ctx, const AnimalGroupClass& Group,
     vp.TableCell(CellText, 5, 5) = "";
     vp.TableCell(CellText, 6, 5) = "";
 
-    setColumnWidths(vp, samples);
-    vp.EndTable();
-    vp.AddParagraph("\r\n\r\n\r\n");
+    endTable(vp, samples, 3);
 }
 
 void FillMineralColumn(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {

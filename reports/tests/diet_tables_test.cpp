@@ -85,8 +85,7 @@ struct DietWorld : testing::ReportWorld {
     }
     void closeOnePageTable() {
         vp.TableCell(CellAlign, 2, 2, 24 + 4, 3) = 7;
-        setColumnWidths(vp, Report::onePageDietTableSamples());
-        vp.EndTable();
+        endTable(vp, Report::onePageDietTableSamples());
     }
 
 private:
