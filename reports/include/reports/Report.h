@@ -76,7 +76,8 @@ void startTable(document::ReportDocument& vp, int cols, int rows, int border = 0
 
 // Sizes columns 1, 2, ... of the open table on the widths of the samples in the current font.
 void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> samples);
-// Sizes the columns on the samples, ends the table and leaves lineBreaks empty lines below it.
+// Sizes the columns on the samples, ends the table, then adds a paragraph of lineBreaks CR LF
+// pairs (none for 0), the space a report leaves below a table.
 void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int lineBreaks = 0);
 
 // The longest feed name of the simulation (in characters) and five blanks, the sample that
