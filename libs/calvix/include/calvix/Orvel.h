@@ -314,7 +314,7 @@ public:
     // --- Ranks (used by the regression diagnostics) ---
     void Rank_CRank(const int32_t& n, Array<double>& W, double& S);
 
-    // --- Concordance correlation and rank correlations ---
+    // --- Concordance correlation ---
     // These resume statement by statement: no error leaves them, a failed statement leaves its target
     // as it was, and outputs are not cleared on entry.
     void STAT_CCC(const int32_t& n, const double& r, const double& MeanX, const double& MeanY, const double& VarX,
@@ -332,6 +332,9 @@ public:
     void STAT_GCCC(const int32_t& n, const Array<double>& x, const Array<double>& y, double& rg, double& se_rg,
                    double& z, double& se_z, double& z_lcl, double& z_ucl, double& lcl, double& ucl,
                    const int32_t& code, const double& P);
+
+    // --- Rank correlations ---
+    // Pearson, Spearman and Kendall resume statement by statement as the concordance members do.
     void Rank_Pearson(const Array<double>& x, const Array<double>& y, const int32_t& n, double& r, double& t,
                       double& ProbT, double& r2, double& Adjr2, double& z);
     void Rank_Invert(Array<double>& x, const int32_t& n);
@@ -344,7 +347,7 @@ public:
                       double& z, double& ProbZ);
     double Error_Erfcc(const double& x);
 
-    // --- Two-sample, normality and goodness-of-fit tests; robust scale ---
+    // --- Two-sample rank and Kolmogorov-Smirnov tests ---
     // Mann-Whitney rank-sum test on elements 1..ubound of each sample; D carries the continuity
     // correction toward zero, sig is the one-sided normal tail of rv = |D| / sqrt(Var).
     void STAT_MannWhitney(const Array<double>& ix1, const Array<double>& ix2, double& D, double& rv, double& Var,
@@ -358,6 +361,8 @@ public:
     void STAT_KolmogorovSmirnov1(const Array<double>& data, const int32_t& n,
                                  const std::function<double(double)>& Cdf, double& KS, double& ProbKS);
     double STAT_ProbKS(const double& alam);
+
+    // --- Normality and goodness of fit ---
     // Shapiro-Wilk W for complete or right-censored samples (AS R94); iFault as that algorithm.
     void STAT_ShapiroWilk(bool& INIT, const Array<double>& data1, const int32_t& n, const int32_t& n1,
                           const int32_t& n2, Array<double>& a, double& SW, double& ProbSW, int32_t& iFault);
@@ -371,7 +376,8 @@ public:
     // Upper-tail p-value from three cut points and COEF(1..4, 1..3); kept in [0, 1] and never rising
     // with t.
     double PValue(const double& t, const Array<double>& CUT, const Array2<double>& COEF);
-    // Robust scale (Croux and Rousseeuw) and its building blocks.
+
+    // --- Robust scale (Croux and Rousseeuw) and its building blocks ---
     void Robust_sort(const Array<double>& a, const int32_t& n, Array<double>& b);
     double Robust_Pull(const Array<double>& a, const int32_t& n, const int32_t& k);
     double Robust_Qn(const Array<double>& x, const int32_t& n);
