@@ -51,12 +51,6 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
         const double a = std::fabs(s.v());
         return 2 * (1 - Fp(STAT_NormProb1(a, false), s.flags()));
     };
-    // Hyperbolic tangent written out, the exponential evaluated for the denominator, then the numerator.
-    auto backTransform = [](Fp limit) {
-        const Fp den = detail::fpExp(2 * limit) + 1;
-        const Fp num = detail::fpExp(2 * limit) - 1;
-        return num / den;
-    };
     auto run = [&fl](auto&& body) { fl.statement(body); };
 
     double Sxy = 0, zcrit = 0, SDx = 0, SDy = 0, VarRc = 0, DGr = 0;
@@ -124,9 +118,9 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
         run([&] { detail::store(ztrc, F(trc) / F(SEtrc)); });
         run([&] { detail::store(pztrc, pValue(F(ztrc))); });
         run([&] { detail::store(ztrcll95_1, F(trc) - F(zcrit) * F(SEtrc)); });
-        run([&] { detail::store(ztrcll95_2, backTransform(F(ztrcll95_1))); });
+        run([&] { detail::store(ztrcll95_2, detail::fpBackTransform(F(ztrcll95_1))); });
         run([&] { detail::store(ztrcul95_1, F(zcrit) * F(SEtrc) + F(trc)); });
-        run([&] { detail::store(ztrcul95_2, backTransform(F(ztrcul95_1))); });
+        run([&] { detail::store(ztrcul95_2, detail::fpBackTransform(F(ztrcul95_1))); });
     }
 
     run([&] {
@@ -275,9 +269,9 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
     run([&] { detail::store(tGrz, F(tGr) / F(SEtGr)); });
     run([&] { detail::store(ptGrz, pValue(F(tGrz))); });
     run([&] { detail::store(ztGrll95_1, F(tGr) - F(zcrit) * F(SEtGr)); });
-    run([&] { detail::store(ztGrll95_2, backTransform(F(ztGrll95_1))); });
+    run([&] { detail::store(ztGrll95_2, detail::fpBackTransform(F(ztGrll95_1))); });
     run([&] { detail::store(ztGrul95_1, F(zcrit) * F(SEtGr) + F(tGr)); });
-    run([&] { detail::store(ztGrul95_2, backTransform(F(ztGrul95_1))); });
+    run([&] { detail::store(ztGrul95_2, detail::fpBackTransform(F(ztGrul95_1))); });
 }
 
 }  // namespace calvix

@@ -289,18 +289,13 @@ void General::variant(Distance g, double P, const Results& out) {
         double& target = out.z_ucl.ref();
         detail::store(target, F(out.z.ref()) + F(t_) * F(out.se_z.ref()));
     });
-    auto back = [&](Fp limit) {
-        const Fp num = detail::fpExp(2 * limit) - 1;
-        const Fp den = detail::fpExp(2 * limit) + 1;
-        return num / den;
-    };
     run([&] {
         double& target = out.lcl.ref();
-        detail::store(target, back(F(out.z_lcl.ref())));
+        detail::store(target, detail::fpBackTransform(F(out.z_lcl.ref())));
     });
     run([&] {
         double& target = out.ucl.ref();
-        detail::store(target, back(F(out.z_ucl.ref())));
+        detail::store(target, detail::fpBackTransform(F(out.z_ucl.ref())));
     });
 }
 

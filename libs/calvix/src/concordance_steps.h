@@ -119,6 +119,13 @@ inline Fp fpPow(Fp x, int k) {
 inline Fp fpAbs(Fp x) {
     return Fp(std::fabs(x.v()), x.flags());
 }
+// A limit on Fisher's z scale taken back to the correlation scale: tanh written out as
+// (exp(2z) - 1) / (exp(2z) + 1), each exponential a call of its own.
+inline Fp fpBackTransform(Fp limit) {
+    const Fp num = fpExp(2 * limit) - 1;
+    const Fp den = fpExp(2 * limit) + 1;
+    return num / den;
+}
 
 // Stores a statement's result and tests the flags after the store.
 inline void store(double& target, Fp value) {
