@@ -206,8 +206,8 @@ void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, Rep
         const std::string simulationName = titleSimulationName(ctx.simulation.SimulationName);
 
         RestoreOrientation(ctx, vp);
-        const bool emptyFirstPage = vp.PageCount() == 1 && vp.CurrentY() == vp.MarginTop();
-        if (!emptyFirstPage && vp.CurrentY() > vp.MarginTop()) vp.NewPage();
+        // The summary takes a page of its own: anything written on this one sends it to the next.
+        if (vp.CurrentY() > vp.MarginTop()) vp.NewPage();
         CheckSpace(ctx, vp, 40, nullptr, true);
 
         vp.setFontBold(true);
