@@ -45,8 +45,13 @@ void QtDocumentHost::syncPreview() {
     if (!preview_) return;
     preview_->setPreviewZoom(doc_.PreviewZoom());
     preview_->setPreviewZoomMode(doc_.PreviewZoomMode());
+    showDocumentPage();
+}
+
+void QtDocumentHost::showDocumentPage() {
     preview_->setPreviewPage(doc_.PreviewPage());
-    // The page the preview could take is the one the document reports.
+    // The page the preview could take (its last for one past the end) is the one the document
+    // reports.
     if (preview_->previewPage() > 0) doc_.setPreviewPage(preview_->previewPage());
 }
 
@@ -63,9 +68,7 @@ void QtDocumentHost::followDocument(DocumentHooks::Preview setting) {
             preview_->setPreviewZoomMode(doc_.PreviewZoomMode());
             break;
         case DocumentHooks::Preview::Page:
-            // A page past the end comes back from the preview as its last page.
-            preview_->setPreviewPage(doc_.PreviewPage());
-            if (preview_->previewPage() > 0) doc_.setPreviewPage(preview_->previewPage());
+            showDocumentPage();
             break;
     }
 }

@@ -53,6 +53,7 @@ private:
     void printerSetup(ReportDocument& doc, int kind);
     std::string printerNameFor(const std::string& name) const;
     void followDocument(DocumentHooks::Preview setting);
+    void showDocumentPage();
 
     ReportDocument& doc_;
     QPointer<PreviewWidget> preview_;
