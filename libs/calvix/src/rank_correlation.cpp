@@ -15,6 +15,19 @@ using detail::FpFlags;
 namespace {
 constexpr double kTiny = 1e-20;
 constexpr double kSqrt2 = 1.4142136;
+
+// The significance calls, each tested for faults before it is made: the erfc fit at a formed
+// argument, and Student's t through the incomplete beta function.
+Fp erfcCall(Orvel& o, Fp arg) {
+    arg.flags().test();
+    return Fp(o.Error_Erfcc(arg.v()), arg.flags());
+}
+Fp tSignificance(Orvel& o, Fp df, Fp t) {
+    const Fp a = 0.5 * df;
+    const Fp arg = df / (df + detail::fpPow(t, 2));
+    df.flags().test();
+    return Fp(o.STAT_BETAI(a.v(), 0.5, arg.v()), df.flags());
+}
 }  // namespace
 
 double Orvel::Error_Erfcc(const double& x) {
@@ -43,7 +56,6 @@ void Orvel::Rank_Pearson(const Array<double>& x, const Array<double>& y, const i
     FpFlags fl;
     auto F = [&fl](double v) { return Fp(v, fl); };
     auto set = [&fl](double& target, auto&& expr) { fl.statement([&] { detail::store(target, expr()); }); };
-    auto run = [&fl](auto&& body) { fl.statement(body); };
     const int32_t count = n;
     double ax = 0, ay = 0, sxx = 0, syy = 0, sxy = 0, df = 0;
 
@@ -71,17 +83,11 @@ void Orvel::Rank_Pearson(const Array<double>& x, const Array<double>& y, const i
     set(t, [&] { return F(r) * detail::fpSqrt(F(df) / (((1 - F(r)) + kTiny) * ((1 + F(r)) + kTiny))); });
     // Beyond 500 pairs the normal approximation of Fisher's z replaces the incomplete beta function.
     if (count < 500) {
-        run([&] {
-            const Fp a = 0.5 * F(df);
-            const Fp arg = F(df) / (F(df) + detail::fpPow(F(t), 2));
-            fl.test();
-            detail::store(ProbT, F(STAT_BETAI(a.v(), 0.5, arg.v())));
-        });
+        set(ProbT, [&] { return tSignificance(*this, F(df), F(t)); });
     } else {
-        run([&] {
+        set(ProbT, [&] {
             const Fp arg = detail::fpAbs(F(z) * detail::fpSqrt(F(count) - 1)) / kSqrt2;
-            fl.test();
-            detail::store(ProbT, F(Error_Erfcc(arg.v())));
+            return erfcCall(*this, arg);
         });
     }
     set(r2, [&] { return detail::fpPow(F(r), 2); });
@@ -153,11 +159,7 @@ void Orvel::Rank_Spearman(const Array<double>& data1, const Array<double>& data2
         const Fp num = F(D) - F(aved);
         return num / detail::fpSqrt(F(vard));
     });
-    run([&] {
-        const Fp arg = detail::fpAbs(F(zd)) / kSqrt2;
-        fl.test();
-        detail::store(ProbD, F(Error_Erfcc(arg.v())));
-    });
+    set(ProbD, [&] { return erfcCall(*this, detail::fpAbs(F(zd)) / kSqrt2); });
     set(rs, [&] {
         const Fp num = 1 - (6 / F(en3n)) * ((F(sf) + F(sg)) / 12 + F(D));
         return num / detail::fpSqrt(F(fac));
@@ -166,12 +168,7 @@ void Orvel::Rank_Spearman(const Array<double>& data1, const Array<double>& data2
     if (F(fac) > 0) {
         set(t, [&] { return detail::fpSqrt((F(en) - 2) / F(fac)) * F(rs); });
         set(df, [&] { return F(en) - 2; });
-        run([&] {
-            const Fp a = 0.5 * F(df);
-            const Fp arg = F(df) / (F(df) + detail::fpPow(F(t), 2));
-            fl.test();
-            detail::store(Probrs, F(STAT_BETAI(a.v(), 0.5, arg.v())));
-        });
+        set(Probrs, [&] { return tSignificance(*this, F(df), F(t)); });
     } else {
         Probrs = 0;
     }
@@ -182,7 +179,6 @@ void Orvel::Rank_Kendall(const Array<double>& data1, const Array<double>& data2,
     FpFlags fl;
     auto F = [&fl](double v) { return Fp(v, fl); };
     auto set = [&fl](double& target, auto&& expr) { fl.statement([&] { detail::store(target, expr()); }); };
-    auto run = [&fl](auto&& body) { fl.statement(body); };
     const int32_t count = n;
     double u1 = 0, u2 = 0, score = 0, dx = 0, dy = 0, dxy = 0, var = 0;
 
@@ -207,11 +203,7 @@ void Orvel::Rank_Kendall(const Array<double>& data1, const Array<double>& data2,
         return (4 * F(en) + 10) / (9 * F(en) * (F(en) - 1));
     });
     set(z, [&] { return F(tau) / detail::fpSqrt(F(var)); });
-    run([&] {
-        const Fp arg = detail::fpAbs(F(z)) / kSqrt2;
-        fl.test();
-        detail::store(ProbZ, F(Error_Erfcc(arg.v())));
-    });
+    set(ProbZ, [&] { return erfcCall(*this, detail::fpAbs(F(z)) / kSqrt2); });
 }
 
 }  // namespace calvix
