@@ -26,6 +26,12 @@ bool isProbability(double p) {
     return p >= 0.0 && p <= 1.0;
 }
 
+// Significance of the distance d between two distribution functions at the effective sample size en.
+double ksSignificance(Orvel& o, double en, double d) {
+    const double sq = detail::fsqrt(en);
+    return o.STAT_ProbKS((sq + 0.12 + detail::fdiv(0.11, sq)) * d);
+}
+
 // Largest distance between the empirical and the hypothesised distribution functions, given the
 // hypothesised probabilities of the ascending observations.
 void ksOneSample(Orvel& o, const std::vector<double>& ff, double& KS, double& ProbKS) {
@@ -38,9 +44,7 @@ void ksOneSample(Orvel& o, const std::vector<double>& ff, double& KS, double& Pr
         if (dt > d) d = dt;
         fo = fn;
     }
-    const double sq = detail::fsqrt(rn);
-    const double lambda = (sq + 0.12 + detail::fdiv(0.11, sq)) * d;
-    ProbKS = o.STAT_ProbKS(lambda);
+    ProbKS = ksSignificance(o, rn, d);
     KS = d;
 }
 
@@ -122,9 +126,7 @@ void Orvel::STAT_KolmogorovSmirnov2(const Array<double>& data1, const int32_t& n
     }
     KS = d;
     en = detail::fdiv(double(n1) * double(n2), double(n1) + double(n2));
-    const double sq = detail::fsqrt(en);
-    const double lambda = (sq + 0.12 + detail::fdiv(0.11, sq)) * KS;
-    ProbKS = STAT_ProbKS(lambda);
+    ProbKS = ksSignificance(*this, en, KS);
 }
 
 void Orvel::STAT_KolmogorovSmirnov1(const Array<double>& data, const int32_t& n, double& KS, double& ProbKS) {
