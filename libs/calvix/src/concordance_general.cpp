@@ -34,9 +34,7 @@ public:
     General(Orvel& o, int32_t n, const Array<double>& x, const Array<double>& y)
         : o_(o), n_(n), x_(x), y_(y) {
         if (n < 0) throw OrvelError::runtime(fault::Subscript);
-        for (Array<double>* a :
-             {&xs_, &ys_, &xw_, &yw_, &D_, &S_, &X_, &Y_, &R1_, &R2_, &R3_, &h1_, &h2_, &h3_})
-            a->redim(1, n);
+        for (Array<double>* a : {&D_, &S_, &X_, &Y_, &R1_, &R2_, &R3_, &h1_, &h2_, &h3_}) a->redim(1, n);
     }
 
     void cutoff();
@@ -100,9 +98,8 @@ private:
     const Array<double>& y_;
     FpFlags fl_;
 
-    Array<double> xs_, ys_, xw_, yw_, D_, S_, X_, Y_, R1_, R2_, R3_, h1_, h2_, h3_;
-    double q95x_ = 0, q05x_ = 0, q95y_ = 0, q05y_ = 0, a_ = 0, value1_ = 0, value2_ = 0;
-    double mx_ = 0, my_ = 0, vx_ = 0, vy_ = 0, mxy_ = 0, vxy_ = 0, c_ = 0;
+    Array<double> D_, S_, X_, Y_, R1_, R2_, R3_, h1_, h2_, h3_;
+    double a_ = 0;  // cut-off of the robust variants
     double A_ = 0, B_ = 0, C_ = 0, S1_ = 0, S2_ = 0, S3_ = 0, U1_ = 0, U2_ = 0, U3_ = 0;
     double V11_ = 0, V22_ = 0, V33_ = 0, V12_ = 0, V13_ = 0, V23_ = 0;
     double C11_ = 0, C22_ = 0, C33_ = 0, C12_ = 0, C13_ = 0, C23_ = 0;
@@ -115,34 +112,37 @@ private:
 // Cut-off a of the robust variants, from winsorised data.
 void General::cutoff() {
     const int32_t n = n_;
-    for (int32_t i = 1; i <= n; ++i) run([&] { xs_(i) = x_(i); });
-    for (int32_t i = 1; i <= n; ++i) run([&] { ys_(i) = y_(i); });
-    run([&] { o_.Sort_BubbleNumbers(xs_); });
-    run([&] { o_.Sort_BubbleNumbers(ys_); });
+    Array<double> xs(1, n), ys(1, n), xw(1, n), yw(1, n);
+    double q95x = 0, q05x = 0, q95y = 0, q05y = 0, mx = 0, my = 0, vx = 0, vy = 0, mxy = 0, vxy = 0, c = 0;
+    double value1 = 0, value2 = 0;
+    for (int32_t i = 1; i <= n; ++i) run([&] { xs(i) = x_(i); });
+    for (int32_t i = 1; i <= n; ++i) run([&] { ys(i) = y_(i); });
+    run([&] { o_.Sort_BubbleNumbers(xs); });
+    run([&] { o_.Sort_BubbleNumbers(ys); });
     // Ranks of the 95 % and 5 % points; a half goes to the even neighbour. Rank 0 names no value and
     // leaves the lower cut point at 0.
     const int64_t k95 = static_cast<int64_t>(std::nearbyint(0.95 * n));
     const int64_t k05 = static_cast<int64_t>(std::nearbyint(0.05 * n));
-    run([&] { q95x_ = xs_(k95); });
-    run([&] { q05x_ = xs_(k05); });
-    run([&] { q95y_ = ys_(k95); });
-    run([&] { q05y_ = ys_(k05); });
+    run([&] { q95x = xs(k95); });
+    run([&] { q05x = xs(k05); });
+    run([&] { q95y = ys(k95); });
+    run([&] { q05y = ys(k05); });
     auto winsor = [](double v, double lo, double hi) { return v <= lo ? lo : (v > hi ? hi : v); };
-    for (int32_t i = 1; i <= n; ++i) run([&] { xw_(i) = winsor(x_(i), q05x_, q95x_); });
-    for (int32_t i = 1; i <= n; ++i) run([&] { yw_(i) = winsor(y_(i), q05y_, q95y_); });
+    for (int32_t i = 1; i <= n; ++i) run([&] { xw(i) = winsor(x_(i), q05x, q95x); });
+    for (int32_t i = 1; i <= n; ++i) run([&] { yw(i) = winsor(y_(i), q05y, q95y); });
     run([&] {
         int32_t count = n;
-        o_.STAT_MeanVarCoVar(xw_, yw_, count, mx_, my_, vx_, vy_, mxy_, vxy_, c_);
+        o_.STAT_MeanVarCoVar(xw, yw, count, mx, my, vx, vy, mxy, vxy, c);
     });
-    set(value1_, [&] {
-        const Fp m = F(mx_) + F(my_);
-        return m + 1.5 * detail::fpSqrt(F(vx_) + F(vy_) + 2 * F(c_));
+    set(value1, [&] {
+        const Fp m = F(mx) + F(my);
+        return m + 1.5 * detail::fpSqrt(F(vx) + F(vy) + 2 * F(c));
     });
-    set(value2_, [&] {
-        const Fp m = F(mx_) - F(my_);
-        return m + 1.5 * detail::fpSqrt(F(vx_) + F(vy_) - 2 * F(c_));
+    set(value2, [&] {
+        const Fp m = F(mx) - F(my);
+        return m + 1.5 * detail::fpSqrt(F(vx) + F(vy) - 2 * F(c));
     });
-    run([&] { a_ = o_.Max(value1_, value2_); });
+    run([&] { a_ = o_.Max(value1, value2); });
 }
 
 void General::variant(Distance g, double P, const Results& out) {
