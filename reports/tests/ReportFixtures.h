@@ -154,6 +154,11 @@ public:
 
     // Report::SetUpDoc on the world's document.
     void setUpDoc() { Report::SetUpDoc(ctx, vp); }
+    // A fresh document at a solution level, as a report has it before its sections.
+    void start(bool levelOne) {
+        sim.LevelOneSolution = levelOne;
+        setUpDoc();
+    }
     const document::Journal& journal() const { return vp.journal(); }
     const document::JournalTable& table(size_t k) const { return journal().tables().at(k); }
     // A value as the program's formatter prints it under the world's settings.

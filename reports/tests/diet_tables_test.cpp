@@ -50,12 +50,6 @@ struct DietWorld : testing::ReportWorld {
         settings.BodyFontSize = 10;
     }
     void units(const UnitCase& u) { setUnits(u.metric, u.calories, u.comma); }
-    // A fresh document, as a report has it before its sections.
-    void start(bool levelOne) {
-        sim.LevelOneSolution = levelOne;
-        if (vp.building()) vp.DiscardDocument();
-        Report::SetUpDoc(ctx, vp);
-    }
 
     // The first hand-made feed replaces the world's feeds, so a test sees only its own.
     FeedClass& addFeed(const std::string& name, float dm, bool mixFeed = false, float mixPercent = 0) {

@@ -37,11 +37,6 @@ struct BlocksWorld : testing::ReportWorld {
         settings.BodyFontSize = 10;
         setUnits(true, true);
     }
-    // A fresh document as the report set-up leaves it: body font, 720-twip margins.
-    void start(bool levelOne) {
-        sim.LevelOneSolution = levelOne;
-        setUpDoc();
-    }
 };
 
 using testing::values;
