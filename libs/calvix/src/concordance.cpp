@@ -78,7 +78,7 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
         const Fp d2 = sq(F(MeanY) - F(MeanX));
         detail::store(rc, num / (d2 + (F(VarX) + F(VarY))));
     });
-    // Lin's large-sample variance, its terms in the order the original forms them.
+    // Lin's large-sample variance; its terms are formed in this order, on which the last digits depend.
     run([&] {
         Fp t1 = 1 - sq(F(r));
         t1 = t1 * sq(F(rc));

@@ -16,6 +16,7 @@ using namespace calvix;
 
 namespace {
 
+using testdata::arr;
 using testdata::sameBits;
 
 constexpr double kCaller = -777.25;
@@ -71,7 +72,7 @@ Pairs pairs(const std::map<std::string, testdata::Rows>& all, int k, int32_t tak
         y.push_back(row[1]);
     }
     const auto n = static_cast<int32_t>(x.size());
-    return {Array<double>::fromVector(1, x), Array<double>::fromVector(1, y), n};
+    return {arr(x), arr(y), n};
 }
 
 const std::map<std::string, testdata::Rows>& rData() {
@@ -185,7 +186,7 @@ TEST_F(RankCorrelation, SpearmanWorkedExamples) {
     };
     for (const auto& c : cases) {
         const auto n = static_cast<int32_t>(c.a.size());
-        Spearman r = spearman(Array<double>::fromVector(1, c.a), Array<double>::fromVector(1, c.b), n);
+        Spearman r = spearman(arr(c.a), arr(c.b), n);
         EXPECT_EQ(r.wksp1.lbound(), 0);
         EXPECT_EQ(r.wksp1.values(), c.w1);
         EXPECT_EQ(r.wksp2.values(), c.w2);
