@@ -54,6 +54,17 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
     auto run = [&fl](auto&& body) { fl.statement(body); };
 
     double Sxy = 0, zcrit = 0, SDx = 0, SDy = 0, VarRc = 0, DGr = 0;
+    // A coefficient on Fisher's z scale with its standard error: the deviate, its significance and the
+    // 95 % limits, each limit also taken back to the correlation scale.
+    auto fisherLimits = [&](const double& t, const double& se, double& dev, double& p, double& lo,
+                            double& loBack, double& hi, double& hiBack) {
+        run([&] { detail::store(dev, F(t) / F(se)); });
+        run([&] { detail::store(p, pValue(F(dev))); });
+        run([&] { detail::store(lo, F(t) - F(zcrit) * F(se)); });
+        run([&] { detail::store(loBack, detail::fpBackTransform(F(lo))); });
+        run([&] { detail::store(hi, F(zcrit) * F(se) + F(t)); });
+        run([&] { detail::store(hiBack, detail::fpBackTransform(F(hi))); });
+    };
     Matrix GradGr, SigmaGr, QGr;
 
     run([&] { detail::store(Sxy, detail::fpSqrt(F(VarX) * F(VarY)) * F(r)); });
@@ -115,12 +126,7 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
             const Fp shrink = sq(1 - sq(F(rc)));
             detail::store(SEtrc, detail::fpSqrt(F(VarRc) / shrink));
         });
-        run([&] { detail::store(ztrc, F(trc) / F(SEtrc)); });
-        run([&] { detail::store(pztrc, pValue(F(ztrc))); });
-        run([&] { detail::store(ztrcll95_1, F(trc) - F(zcrit) * F(SEtrc)); });
-        run([&] { detail::store(ztrcll95_2, detail::fpBackTransform(F(ztrcll95_1))); });
-        run([&] { detail::store(ztrcul95_1, F(zcrit) * F(SEtrc) + F(trc)); });
-        run([&] { detail::store(ztrcul95_2, detail::fpBackTransform(F(ztrcul95_1))); });
+        fisherLimits(trc, SEtrc, ztrc, pztrc, ztrcll95_1, ztrcll95_2, ztrcul95_1, ztrcul95_2);
     }
 
     run([&] {
@@ -266,12 +272,7 @@ void Orvel::STAT_CCC(const int32_t& n, const double& r, const double& MeanX, con
     run([&] { detail::store(Grzul95, F(zcrit) * F(SEGr) + F(Gr)); });
     run([&] { detail::store(tGr, detail::fpLog((1 + F(Gr)) / (1 - F(Gr))) / 2); });
     run([&] { detail::store(SEtGr, F(SEGr) / (1 - sq(F(Gr)))); });
-    run([&] { detail::store(tGrz, F(tGr) / F(SEtGr)); });
-    run([&] { detail::store(ptGrz, pValue(F(tGrz))); });
-    run([&] { detail::store(ztGrll95_1, F(tGr) - F(zcrit) * F(SEtGr)); });
-    run([&] { detail::store(ztGrll95_2, detail::fpBackTransform(F(ztGrll95_1))); });
-    run([&] { detail::store(ztGrul95_1, F(zcrit) * F(SEtGr) + F(tGr)); });
-    run([&] { detail::store(ztGrul95_2, detail::fpBackTransform(F(ztGrul95_1))); });
+    fisherLimits(tGr, SEtGr, tGrz, ptGrz, ztGrll95_1, ztGrll95_2, ztGrul95_1, ztGrul95_2);
 }
 
 }  // namespace calvix
