@@ -134,6 +134,10 @@ TEST(ReportExport, SummaryReportsToRtfAndPdf) {
         EXPECT_EQ(page.footer[1], "*** The Vesk v. 1.0.0 was used in this evaluation ***") << page.number;
     EXPECT_EQ(finished.pages.front().header[1], "Group Name :  Default Animal Group");
     EXPECT_EQ(finished.pages.back().header[1], std::string("Group Name :  ") + kOddName);
+
+    // With the real fonts a group on a few feeds gets its one-page summary on one page: the
+    // Summary Report that follows begins on page 2.
+    EXPECT_EQ(vp.journal().pageOf("Summary Report"), 2);
 }
 
 }  // namespace

@@ -380,10 +380,12 @@ struct ReportDocument::Impl {
 
         // Wrapped cell texts and the rows' heights.
         const double baseLine = metrics->lineHeight(font);
+        // Tables without rulings only lay text out: their rows are spaced like lines of text.
+        const double padY = border == 0 ? 0.0 : kCellPadY;
         std::vector<std::vector<std::string>> lines(owner.size());
         std::vector<double> need(owner.size(), 0.0);
         std::vector<double> height(R + 1, 0.0);
-        for (int r = 1; r <= R; ++r) height[r] = std::max(baseLine + 2 * kCellPadY, t.rowHeight[r - 1]);
+        for (int r = 1; r <= R; ++r) height[r] = std::max(baseLine + 2 * padY, t.rowHeight[r - 1]);
         for (int r = 1; r <= R; ++r)
             for (int c = 1; c <= C; ++c) {
                 if (!visible(r, c)) continue;
@@ -392,7 +394,7 @@ struct ReportDocument::Impl {
                 const double spanW = left[c - 1 + colSpan[i]] - left[c - 1];
                 // Reports size a column to the width of its widest text: that text must stay on one line.
                 lines[i] = wrapText(t.at(r, c).text, spanW, *metrics, f);
-                need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * kCellPadY;
+                need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * padY;
                 if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
             }
         for (int r = 1; r <= R; ++r)
@@ -447,7 +449,7 @@ struct ReportDocument::Impl {
                 const double textH = static_cast<double>(lines[i].size()) * lh;
                 const bool centred = cell.align == 7;
                 const bool middle = cell.align == 6 || cell.align == 7;
-                double ty = middle ? top[r] + (cellH - textH) / 2 : top[r] + kCellPadY;
+                double ty = middle ? top[r] + (cellH - textH) / 2 : top[r] + padY;
                 for (const auto& line : lines[i]) {
                     if (!line.empty()) {
                         TextItem item;

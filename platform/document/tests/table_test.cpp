@@ -15,7 +15,10 @@ using namespace vesk::document::testing;
 namespace {
 
 using Grid = std::vector<std::vector<std::string>>;
-constexpr double kRow = kLine + 60;  // one 10-point line and the cell padding
+// Borderless tables only lay text out, so their rows are spaced like lines of text; ruled tables
+// pad each cell 30 twips above and below.
+constexpr double kRow = kLine;
+constexpr double kRuledPad = 60;
 
 // A 3 × 3 table whose texts are "." where nothing was written.
 Grid writeWith(const std::function<void(ReportDocument&)>& write, int rows = 3, int cols = 3) {
@@ -223,9 +226,18 @@ TEST(TableLayout, RowHeightsFollowTheTallestCell) {
         vp.TableCell(CellRowHeight, 4) = 325;
         vp.TableCell(CellFontSize, 4, 1) = 20;  // 480 twips
     });
-    EXPECT_EQ(l.table.rowHeights, (std::vector<double>{kRow, 3 * kLine + 60, 3 * kLine + 60, 480 + 60}));
-    EXPECT_DOUBLE_EQ(l.endY, kTop + kRow + 2 * (3 * kLine + 60) + 540);
+    EXPECT_EQ(l.table.rowHeights, (std::vector<double>{kRow, 3 * kLine, 3 * kLine, 480}));
+    EXPECT_DOUBLE_EQ(l.endY, kTop + kRow + 2 * (3 * kLine) + 480);
     EXPECT_EQ(l.table.endPage, 1);
+
+    // The same rows ruled: each gains the padding that keeps text off the rulings.
+    const Laid ruled = lay([](ReportDocument& vp) {
+        vp.setTableBorder(7);
+        vp.TableCell(CellCols) = 1;
+        vp.TableCell(CellRows) = 2;
+        vp.TableCell(CellText, 2, 1) = "a\r\nb";
+    });
+    EXPECT_EQ(ruled.table.rowHeights, (std::vector<double>{kLine + kRuledPad, 2 * kLine + kRuledPad}));
     EXPECT_DOUBLE_EQ(l.table.endY, l.endY);
     // The set height wins where the text needs less.
     const Laid set = lay([](ReportDocument& vp) {
@@ -252,7 +264,7 @@ TEST(TableLayout, ColumnAsWideAsItsWidestTextKeepsItOnOneLine) {
     for (int c = 1; c <= 3; ++c) d.vp.TableCell(CellColWidth, 0, c) = widths[c - 1];
     d.vp.EndTable();
     const JournalTable& t = d.vp.journal().tables()[0];
-    EXPECT_EQ(t.rowHeights, (std::vector<double>{kRow, kRow}));
+    EXPECT_EQ(t.rowHeights, (std::vector<double>{kLine + kRuledPad, kLine + kRuledPad}));
     // No text leaves its cell.
     const FinishedDocument out = d.vp.pages();
     double left = 720;
@@ -362,7 +374,7 @@ TEST(TableSpans, RowSpanOverARangeJoinsEachColumnDownwards) {
     EXPECT_FALSE(l.table.cell(2, 3).covered);
     EXPECT_EQ(l.table.cell(3, 3).rowSpan, 1);
     // Four lines need 1020 twips: the second row grows so the spanning cell fits.
-    EXPECT_DOUBLE_EQ(l.table.rowHeights[0] + l.table.rowHeights[1], 4 * kLine + 60);
+    EXPECT_DOUBLE_EQ(l.table.rowHeights[0] + l.table.rowHeights[1], 4 * kLine);
     EXPECT_DOUBLE_EQ(l.table.rowHeights[0], kRow);
 }
 
@@ -397,7 +409,8 @@ TEST(TableBorders, EachValueHasItsOwnLook) {
     // 7: every cell edge.
     std::set<std::tuple<double, double, double, double>> segs;
     for (const auto& r : rules(7)) segs.insert({r.x1, r.y1, r.x2, r.y2});
-    const double x[] = {720, 1720, 2720}, y[] = {720, 720 + kRow, 720 + 2 * kRow};
+    const double ruledRow = kLine + kRuledPad;
+    const double x[] = {720, 1720, 2720}, y[] = {720, 720 + ruledRow, 720 + 2 * ruledRow};
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 2; ++k) {
             EXPECT_TRUE(segs.count({x[k], y[i], x[k + 1], y[i]})) << "horizontal " << i << "," << k;
@@ -439,7 +452,7 @@ TEST(TablePagination, SplitsBetweenRowsOntoNewPages) {
     EXPECT_EQ(l.table.rowPages[48], 2);
     EXPECT_DOUBLE_EQ(l.table.rowY[48], kTop);
     EXPECT_EQ(l.table.rowPages[96], 3);
-    EXPECT_DOUBLE_EQ(l.endY, kTop + 4 * kRow);
+    EXPECT_DOUBLE_EQ(l.endY, kTop + 4 * (kLine + kRuledPad));
     for (size_t r = 0; r < 100; ++r) EXPECT_LE(l.table.rowY[r] + l.table.rowHeights[r], kBottom) << r;
     // Nothing repeats: each row's text appears once in the whole document.
     int count = 0;
