@@ -19,6 +19,20 @@ Vec load(const Array<double>& a, int64_t n) {
     return detail::comparableValues(a, n, 1);
 }
 
+// Hoare's exchange pass over b[l..r] (l < r) around a pivot value taken from it: on return j < i,
+// everything in b[l..j] is at most the pivot and everything in b[i..r] at least the pivot.
+inline void exchangeAround(Vec& b, double pivot, int64_t& i, int64_t& j) {
+    do {
+        while (b[i] < pivot) ++i;
+        while (pivot < b[j]) --j;
+        if (i <= j) {
+            std::swap(b[i], b[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+}
+
 // Non-recursive quicksort of b[1..n]; the larger part waits on the stack, so it stays logarithmic.
 void quicksort(Vec& b, int64_t n) {
     std::vector<std::pair<int64_t, int64_t>> stack;
@@ -28,16 +42,7 @@ void quicksort(Vec& b, int64_t n) {
         stack.pop_back();
         while (l < r) {
             int64_t i = l, j = r;
-            const double pivot = b[detail::evenMidpoint(l, r)];
-            do {
-                while (b[i] < pivot) ++i;
-                while (pivot < b[j]) --j;
-                if (i <= j) {
-                    std::swap(b[i], b[j]);
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
+            exchangeAround(b, b[detail::evenMidpoint(l, r)], i, j);
             if (r - i > j - l) {
                 if (i < r) stack.emplace_back(i, r);
                 r = j;
@@ -53,17 +58,8 @@ void quicksort(Vec& b, int64_t n) {
 double find(Vec& c, int64_t n, int64_t k) {
     int64_t l = 1, r = n;
     while (l < r) {
-        const double pivot = c[k];
         int64_t i = l, j = r;
-        while (i <= j) {
-            while (c[i] < pivot) ++i;
-            while (pivot < c[j]) --j;
-            if (i <= j) {
-                std::swap(c[i], c[j]);
-                ++i;
-                --j;
-            }
-        }
+        exchangeAround(c, c[k], i, j);
         if (j < k) l = i;
         if (k < i) r = j;
     }
