@@ -188,7 +188,7 @@ void GroupPages::FillDescriptionInput(AnimalGroupClass& g) {
 
     if (g.AnimalType == kGrowingFinishing) {
         const int pos = gradePosition(g.Grade);
-        const bool known = pos != 0 || g.Grade == kGradeShort[0];
+        const bool known = pos != 0 || g.Grade == kGradeShort[0] || g.Grade == kGradeLong[0];
         c.lblMatureWt = std::string("Expected at ") + (known ? kGradeShort[static_cast<size_t>(pos)] : "");
         c.matureCaptionTall = true;
     } else {

@@ -51,8 +51,9 @@ const std::array<UnitRange, 16> kUnitRanges = {{
 }  // namespace
 
 int gradePosition(std::string_view grade) {
+    // The type defaults store the long texts; they mean the same grade.
     for (size_t i = 0; i < kGradeShort.size(); ++i)
-        if (grade == kGradeShort[i]) return static_cast<int>(i);
+        if (grade == kGradeShort[i] || grade == kGradeLong[i]) return static_cast<int>(i);
     return 0;
 }
 

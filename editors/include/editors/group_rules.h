@@ -36,7 +36,7 @@ inline constexpr std::array<const char*, 4> kGradeShort = {"22% Body Fat", "25% 
 inline constexpr std::array<const char*, 4> kGradeLong = {
     "Devoid of Marbling, 22% Body Fat", "Traces of Marbling, 25% Body Fat", "Slight Marbling, 27% Body Fat",
     "Small Marbling, 28% Body Fat"};
-// The position of a stored grade (0 for any other text).
+// The position of a stored grade, short or long text (0 for any other text).
 int gradePosition(std::string_view grade);
 
 inline constexpr std::array<const char*, 3> kHides = {"Thin", "Average", "Thick"};
