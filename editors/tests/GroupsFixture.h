@@ -3,7 +3,10 @@
 // A simulation with the engine tests' feeds, the standard settings, an engine, a report
 // document and the animal group screen's presenter over them.
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../reports/tests/ReportFixtures.h"
 #include "editors/groups_screen.h"
@@ -38,6 +41,26 @@ public:
         for (int r = 1; r < screen.grid.rows(); ++r)
             if (screen.grid.text(r, 0) == name) return r;
         return -1;
+    }
+    // A mix of copies of fixture feeds at the given dry-matter shares (as-fed shares alike),
+    // added to the simulation with a 0 entry in every ration.
+    MixClass& addMix(const std::string& name, const std::vector<std::pair<std::string, float>>& parts) {
+        auto mix = std::make_shared<MixClass>();
+        mix->MixName = name;
+        for (const auto& [feedName, share] : parts) {
+            auto c = std::make_shared<FeedClass>(*sim.FeedsCollection.item(feedName));
+            c->FeedName = name + " - " + feedName + " (M)";
+            c->MixName = name;
+            c->MixFeed = true;
+            c->MixPercent = share;
+            c->MixAFPercent = share;
+            sim.addFeed(c);
+            mix->MixFeeds.add(c, c->FeedName);
+            ++mix->NumMixFds;
+        }
+        sim.MixesCollection.add(mix, name);
+        sim.NumMixes = static_cast<int16_t>(sim.MixesCollection.count());
+        return *mix;
     }
     // Every group's ration lists one entry per feed, in the feeds' order.
     ::testing::AssertionResult rationsAligned() const {
