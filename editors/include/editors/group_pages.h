@@ -65,7 +65,7 @@ struct GroupPageControls {
 struct PageContext {
     Simulation& simulation;
     ProgramSettings& settings;
-    ui::Prompts& prompts;
+    vesk::ui::Prompts& prompts;
 };
 
 // "#,##0" for editable whole values: with the decimal comma the grouping is left out, so the

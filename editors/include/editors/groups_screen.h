@@ -81,7 +81,7 @@ struct RationGrid {
 struct GroupsScreenContext {
     Simulation& simulation;
     ProgramSettings& settings;
-    ui::Prompts& prompts;
+    vesk::ui::Prompts& prompts;
     Pelto& engine;
     GroupsShell& shell;
     reports::ReportContext& reportContext;
@@ -117,6 +117,9 @@ public:
 
     GroupPages pages;
     GroupPageControls& controls() { return pages.controls; }
+    vesk::ui::Prompts& prompts() { return ctx_.prompts; }
+    // The group the screen shows, or nullptr.
+    AnimalGroupClass* shownGroup() const { return current(); }
 
     // ---- Ration page ----
     RationGrid grid;
@@ -187,7 +190,7 @@ public:
     // Shown modally before a report while ShowReportOptions is on; may be empty.
     std::function<void()> showReportOptions;
     // Asks for the RTF file; defaults to the prompts' save dialog.
-    std::function<std::string(const ui::FileDialogOptions&)> saveDialog;
+    std::function<std::string(const vesk::ui::FileDialogOptions&)> saveDialog;
 
     // The user's documents folder, where exported reports go by default.
     std::string documentsFolder;
