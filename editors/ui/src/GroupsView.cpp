@@ -98,7 +98,7 @@ quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
 QComboBox* GroupsView::list(const char* name) {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lists_[name] = c;
     return c;
 }
@@ -547,8 +547,10 @@ void GroupsView::showGrid() {
                 item->setBackground(g.highlighted[static_cast<size_t>(r)] ? QColor(255, 255, 0) : QColor(224, 224, 224));
         }
     }
-    grid_->resizeColumnsToContents();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    // Names as wide as the longest; the two number columns share the rest.
+    grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 }
 
 void GroupsView::showState() {
