@@ -34,7 +34,9 @@ inline void ensureApp() {
 // An empty home: HOME and the XDG folders point into a fresh temporary folder.
 class TempHome {
 public:
-    TempHome() {
+    TempHome() { activate(); }
+    // Points the environment at this home (again).
+    void activate() const {
         const QString root = dir_.path();
         qputenv("HOME", root.toUtf8());
         qputenv("XDG_DATA_HOME", (root + "/.local/share").toUtf8());
