@@ -22,7 +22,8 @@ namespace vesk::shell::testing {
 
 inline void ensureApp() {
     if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a test run asks for a display (the Xvfb runs).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "shell_test";
     static char* argv[] = {name, nullptr};
