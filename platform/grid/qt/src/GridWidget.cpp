@@ -32,12 +32,79 @@ Qt::Alignment qalign(Align a) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// A span of cells along one axis that is on screen: index, start and length in pixels.
-struct Span {
-    int index, start, length;
-};
-
 }  // namespace
+
+// ---- one direction of the grid
+
+int Axis::start(int i) const {
+    if (!shown(i)) return -1;
+    int pos = 0;
+    for (int k = 0; k < i; ++k)
+        if (shown(k)) pos += sizes[k];
+    return pos;
+}
+
+int Axis::at(int pos) const {
+    int p = 0;
+    for (int k = 0; k < static_cast<int>(sizes.size()) && p <= pos; ++k) {
+        if (!shown(k)) continue;
+        if (pos >= p && pos < p + sizes[k]) return k;
+        p += sizes[k];
+    }
+    return -1;
+}
+
+int Axis::fixedSize() const {
+    int total = 0;
+    for (int k = 0; k < fixed && k < static_cast<int>(sizes.size()); ++k) total += sizes[k];
+    return total;
+}
+
+int Axis::maxScrolled(int room) const {
+    room -= fixedSize();
+    const int n = static_cast<int>(sizes.size());
+    int most = n - fixed;
+    for (int k = n - 1; k >= fixed; --k) {  // walk back from the end while lines fit
+        room -= sizes[k];
+        if (room < 0) break;
+        most = k - fixed;
+    }
+    return std::max(0, most);
+}
+
+int Axis::scrolledToShow(int i, int room) const {
+    if (i < fixed) return scrolled;
+    int s = std::min(scrolled, i - fixed);
+    room -= fixedSize();
+    for (;;) {
+        int used = 0;
+        for (int k = fixed + s; k <= i; ++k) used += sizes[k];
+        if (used <= room || fixed + s >= i) return s;
+        ++s;
+    }
+}
+
+int Axis::visibleCount(int room) const {
+    room -= fixedSize();
+    int n = 0;
+    for (int k = fixed + scrolled; k < static_cast<int>(sizes.size()); ++k) {
+        room -= sizes[k];
+        if (room < 0) break;
+        ++n;
+    }
+    return n;
+}
+
+std::vector<Span> Axis::spans(int room) const {
+    std::vector<Span> out;
+    int pos = 0;
+    for (int k = 0; k < static_cast<int>(sizes.size()) && pos < room; ++k) {
+        if (!shown(k)) continue;
+        if (sizes[k] > 0) out.push_back({k, pos, sizes[k]});
+        pos += sizes[k];
+    }
+    return out;
+}
 
 GridWidget::GridWidget(Grid& grid, QWidget* parent) : QAbstractScrollArea(parent), grid_(grid) {
     setFocusPolicy(Qt::StrongFocus);
@@ -77,37 +144,34 @@ const QFont& GridWidget::fontFor(const FontSpec& spec) {
 
 // ---- geometry
 
+Axis GridWidget::rowAxis() const {
+    Axis a;
+    a.fixed = grid_.fixedRows();
+    a.scrolled = topRow_;
+    a.sizes.reserve(grid_.rows());
+    for (int r = 0; r < grid_.rows(); ++r) a.sizes.push_back(pixelsDown(grid_.rowHeight(r)));
+    return a;
+}
+
+Axis GridWidget::colAxis() const {
+    Axis a;
+    a.fixed = grid_.fixedCols();
+    a.scrolled = leftCol_;
+    a.sizes.reserve(grid_.cols());
+    for (int c = 0; c < grid_.cols(); ++c) a.sizes.push_back(pixels(grid_.colWidth(c)));
+    return a;
+}
+
 QRect GridWidget::cellRect(int row, int col) const {
     if (row < 0 || col < 0 || row >= grid_.rows() || col >= grid_.cols()) return {};
-    const int fr = grid_.fixedRows(), fc = grid_.fixedCols();
-    if (row >= fr && row < fr + topRow_) return {};
-    if (col >= fc && col < fc + leftCol_) return {};
-    int x = 0;
-    for (int c = 0; c < col; ++c)
-        if (c < fc || c >= fc + leftCol_) x += pixels(grid_.colWidth(c));
-    int y = 0;
-    for (int r = 0; r < row; ++r)
-        if (r < fr || r >= fr + topRow_) y += pixelsDown(grid_.rowHeight(r));
-    return QRect(x, y, pixels(grid_.colWidth(col)), pixelsDown(grid_.rowHeight(row)));
+    const Axis rows = rowAxis(), cols = colAxis();
+    const int x = cols.start(col), y = rows.start(row);
+    if (x < 0 || y < 0) return {};
+    return QRect(x, y, cols.sizes[col], rows.sizes[row]);
 }
 
 std::pair<int, int> GridWidget::cellAt(const QPoint& pos) const {
-    const int fr = grid_.fixedRows(), fc = grid_.fixedCols();
-    int row = -1, col = -1;
-    int y = 0;
-    for (int r = 0; r < grid_.rows() && y <= pos.y(); ++r) {
-        if (r >= fr && r < fr + topRow_) continue;
-        int h = pixelsDown(grid_.rowHeight(r));
-        if (pos.y() >= y && pos.y() < y + h) row = r;
-        y += h;
-    }
-    int x = 0;
-    for (int c = 0; c < grid_.cols() && x <= pos.x(); ++c) {
-        if (c >= fc && c < fc + leftCol_) continue;
-        int w = pixels(grid_.colWidth(c));
-        if (pos.x() >= x && pos.x() < x + w) col = c;
-        x += w;
-    }
+    const int row = rowAxis().at(pos.y()), col = colAxis().at(pos.x());
     if (row < 0 || col < 0) return {-1, -1};
     return {row, col};
 }
@@ -123,15 +187,7 @@ int GridWidget::columnEdgeAt(const QPoint& pos) const {
 }
 
 int GridWidget::visibleRows() const {
-    int room = viewport()->height();
-    for (int r = 0; r < grid_.fixedRows(); ++r) room -= pixelsDown(grid_.rowHeight(r));
-    int n = 0;
-    for (int r = grid_.fixedRows() + topRow_; r < grid_.rows(); ++r) {
-        room -= pixelsDown(grid_.rowHeight(r));
-        if (room < 0) break;
-        ++n;
-    }
-    return std::max(n, 1);
+    return std::max(rowAxis().visibleCount(viewport()->height()), 1);
 }
 
 QRect GridWidget::checkBoxRect(const QRect& cell) const {
@@ -141,8 +197,8 @@ QRect GridWidget::checkBoxRect(const QRect& cell) const {
 
 QSize GridWidget::sizeHint() const {
     int w = 2 * frameWidth(), h = 2 * frameWidth();
-    for (int c = 0; c < grid_.cols(); ++c) w += pixels(grid_.colWidth(c));
-    for (int r = 0; r < grid_.rows(); ++r) h += pixelsDown(grid_.rowHeight(r));
+    for (int size : colAxis().sizes) w += size;
+    for (int size : rowAxis().sizes) h += size;
     return QSize(std::min(w, 900), std::min(h, 600));
 }
 
@@ -156,26 +212,8 @@ void GridWidget::updateScrollBars() {
                                                                                   : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(s == ScrollBars::Horizontal || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
                                                                                       : Qt::ScrollBarAlwaysOff);
-    const int fr = grid_.fixedRows(), fc = grid_.fixedCols();
-    // The last first-row that still shows the grid's end: walk back from the bottom.
-    int room = viewport()->height();
-    for (int r = 0; r < fr; ++r) room -= pixelsDown(grid_.rowHeight(r));
-    int maxTop = grid_.rows() - fr;
-    for (int r = grid_.rows() - 1; r >= fr; --r) {
-        room -= pixelsDown(grid_.rowHeight(r));
-        if (room < 0) break;
-        maxTop = r - fr;
-    }
-    int roomX = viewport()->width();
-    for (int c = 0; c < fc; ++c) roomX -= pixels(grid_.colWidth(c));
-    int maxLeft = grid_.cols() - fc;
-    for (int c = grid_.cols() - 1; c >= fc; --c) {
-        roomX -= pixels(grid_.colWidth(c));
-        if (roomX < 0) break;
-        maxLeft = c - fc;
-    }
-    maxTop = std::max(0, maxTop);
-    maxLeft = std::max(0, maxLeft);
+    const int maxTop = rowAxis().maxScrolled(viewport()->height());
+    const int maxLeft = colAxis().maxScrolled(viewport()->width());
     verticalScrollBar()->setRange(0, maxTop);
     verticalScrollBar()->setPageStep(visibleRows());
     verticalScrollBar()->setSingleStep(1);
@@ -196,32 +234,9 @@ void GridWidget::scrollContentsBy(int, int) {
 }
 
 void GridWidget::ensureCurrentVisible() {
-    const int row = grid_.row(), col = grid_.col();
-    if (row < 0) return;
-    const int fr = grid_.fixedRows(), fc = grid_.fixedCols();
-    int top = topRow_, left = leftCol_;
-    if (row >= fr) {
-        if (row < fr + top) top = row - fr;
-        int room = viewport()->height();
-        for (int r = 0; r < fr; ++r) room -= pixelsDown(grid_.rowHeight(r));
-        for (;;) {  // move down until the row's bottom is in view
-            int used = 0;
-            for (int r = fr + top; r <= row; ++r) used += pixelsDown(grid_.rowHeight(r));
-            if (used <= room || fr + top >= row) break;
-            ++top;
-        }
-    }
-    if (col >= fc) {
-        if (col < fc + left) left = col - fc;
-        int room = viewport()->width();
-        for (int c = 0; c < fc; ++c) room -= pixels(grid_.colWidth(c));
-        for (;;) {
-            int used = 0;
-            for (int c = fc + left; c <= col; ++c) used += pixels(grid_.colWidth(c));
-            if (used <= room || fc + left >= col) break;
-            ++left;
-        }
-    }
+    if (grid_.row() < 0) return;
+    const int top = rowAxis().scrolledToShow(grid_.row(), viewport()->height());
+    const int left = colAxis().scrolledToShow(grid_.col(), viewport()->width());
     if (top != topRow_) verticalScrollBar()->setValue(top);
     if (left != leftCol_) horizontalScrollBar()->setValue(left);
     topRow_ = top;
@@ -266,24 +281,9 @@ void GridWidget::paintCell(QPainter& p, int row, int col, const QRect& rect) {
 void GridWidget::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), qcolour(grid_.emptyAreaColour()));
-    const int fr = grid_.fixedRows(), fc = grid_.fixedCols();
     const int width = viewport()->width(), height = viewport()->height();
 
-    std::vector<Span> rows, cols;
-    int y = 0;
-    for (int r = 0; r < grid_.rows() && y < height; ++r) {
-        if (r >= fr && r < fr + topRow_) continue;
-        int h = pixelsDown(grid_.rowHeight(r));
-        if (h > 0) rows.push_back({r, y, h});
-        y += h;
-    }
-    int x = 0;
-    for (int c = 0; c < grid_.cols() && x < width; ++c) {
-        if (c >= fc && c < fc + leftCol_) continue;
-        int w = pixels(grid_.colWidth(c));
-        if (w > 0) cols.push_back({c, x, w});
-        x += w;
-    }
+    const std::vector<Span> rows = rowAxis().spans(height), cols = colAxis().spans(width);
     const bool editorOpen = editor() != nullptr;
     for (const Span& r : rows)
         for (const Span& c : cols) {

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include <grid/Grid.h>
 
@@ -25,6 +26,30 @@ class QComboBox;
 class QLineEdit;
 
 namespace vesk::grid::qt {
+
+// A line of cells on screen: its row or column, where it starts and its size, in pixels.
+struct Span {
+    int index, start, length;
+};
+
+// One direction of the grid on screen: each line's size in pixels (the rows' heights or the
+// columns' widths), how many lines are fixed, and how many after those are scrolled away.
+struct Axis {
+    std::vector<int> sizes;
+    int fixed = 0;
+    int scrolled = 0;
+
+    bool shown(int i) const { return i < fixed || i >= fixed + scrolled; }
+    int start(int i) const;  // -1 when scrolled away
+    int at(int pos) const;   // the line under a pixel, or -1
+    int fixedSize() const;
+    // The most lines that may be scrolled away while the last one still shows in `room`.
+    int maxScrolled(int room) const;
+    // The lines to scroll away so that line i shows whole, moving as little as may be.
+    int scrolledToShow(int i, int room) const;
+    int visibleCount(int room) const;  // lines after the fixed ones that show whole
+    std::vector<Span> spans(int room) const;  // the lines drawn in `room` pixels
+};
 
 class GridWidget : public QAbstractScrollArea, private GridListener {
     Q_OBJECT
@@ -73,6 +98,8 @@ private:
     bool editorKey(QKeyEvent* event);
     bool startEdit(const QString& typed, bool showList);
     int visibleRows() const;
+    Axis rowAxis() const;
+    Axis colAxis() const;
     int columnEdgeAt(const QPoint& pos) const;  // column whose right edge is under pos, or -1
     QRect checkBoxRect(const QRect& cell) const;
     const QFont& fontFor(const FontSpec& spec);
