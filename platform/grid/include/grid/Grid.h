@@ -30,6 +30,8 @@
 //      a cell's text differs from what it held at the last recordFilled(); write back only
 //      those cells.
 //
+// Screens that fit columns themselves measure texts with metrics() in twips, as the cells are.
+//
 // Colours are 24-bit RGB with red in the low byte (rgb(255, 255, 0) is 65535, yellow).
 // A cell colour of 0 means the grid's own colour for that cell (fixed or normal).
 

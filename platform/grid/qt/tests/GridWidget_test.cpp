@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,25 @@ TEST_F(GridWidgetTest, ARefusedEntryKeepsTheEditorOpenOnTheTypedTextUntilCorrect
     EXPECT_EQ(text(1, 3), "40.00");
     EXPECT_EQ(log(), "before(1,3) validate(1,3:abc) validate(1,3:abc) up(L,3,3) click(3,3) validate(1,3:40) after(1,3) "
                      "leave(1,3) enter(2,3)");
+}
+
+TEST_F(GridWidgetTest, AMessageBoxShownByARefusalDoesNotEndTheEditAgain) {
+    int shown = 0;
+    sample.rules.onValidate = [&](Grid&, int, int, Verdict& v) {
+        v = Verdict::RefuseKeepEditing;
+        ++shown;
+        QMessageBox box(QMessageBox::Critical, "Error", "You can only enter numbers and a decimal point.",
+                        QMessageBox::Ok, &view);
+        QTimer::singleShot(0, &box, [&box] { box.accept(); });
+        box.exec();  // takes the focus from the editor while it is open
+    };
+    sample.grid.setCurrent(1, 3);
+    type("x");
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(view.lineEditor());
+    EXPECT_EQ(view.lineEditor()->text(), "x");
+    EXPECT_EQ(sample.grid.row(), 1);
 }
 
 TEST_F(GridWidgetTest, ARefusalThatDropsTheEntryClosesTheEditor) {

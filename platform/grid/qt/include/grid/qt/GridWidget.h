@@ -1,7 +1,7 @@
 #pragma once
 // The grid on screen: draws a grid::Grid with its fixed rows and columns frozen while the
 // rest scrolls a whole row or column at a time, and forwards the user's keys and mouse to
-// the grid's edit protocol. It keeps no cell data of its own.
+// the grid's edit protocol. It keeps no cell data of its own; the grid must outlive it.
 //
 // Keys: arrows move; Tab and Shift+Tab move across and wrap to the next or previous row;
 // Enter and Shift+Enter move down and up (ending an open edit first, which stays open when
