@@ -309,11 +309,9 @@ void GridWidget::paintEvent(QPaintEvent*) {
 // ---- the model talking
 
 void GridWidget::gridChanged(unsigned changes) {
-    if (changes & (Layout | Cells)) {
+    if (changes & Layout) {  // font changes come as layout changes
         fontFamily_ = document::qt::resolveFamily(grid_.fontName());
         fonts_.clear();
-    }
-    if (changes & Layout) {
         updateScrollBars();
         updateGeometry();
     }

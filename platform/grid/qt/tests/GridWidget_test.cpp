@@ -284,6 +284,18 @@ TEST_F(GridWidgetTest, EditsMadeByCodeOpenNoEditorAndRedrawWaitsForTheEnd) {
     EXPECT_EQ(log(), "");
 }
 
+TEST_F(GridWidgetTest, AGridOfHeadersAloneTakesKeysAndClicksWithoutACell) {
+    sample.grid.setRows(1);
+    press(Qt::Key_Down);
+    type("5");
+    press(Qt::Key_F2);
+    click(0, 2);
+    EXPECT_EQ(sample.grid.row(), -1);
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(log(), "up(L,0,2) click(0,2)");
+    EXPECT_FALSE(view.viewport()->grab().isNull());
+}
+
 // Screenshots for people to review: the sample grid, an open drop-down, an open editor.
 class GridScreenshots : public GridWidgetTest {
 protected:
