@@ -2,6 +2,7 @@
 
 #include "basic/VbError.h"
 #include "model/GroupOutput.h"
+#include "reports/DietReports.h"
 #include "reports/Report.h"
 #include "reports/ReportRenderer.h"
 #include "reports/SummaryReports.h"
@@ -62,6 +63,12 @@ ReportCatalogue ReportCatalogue::standard() {
                {"Simulation Comments", 0, {}}};
     c.setGroupProcedure("One Page Summary", Report::OnePageSummaryReport);
     c.setGroupProcedure("Summary Report", Report::SummaryReport);
+    // Diet, feed and mix reports.
+    c.setGroupProcedure("Diet Evaluation", Report::DietEvaluationReport);
+    c.setGroupProcedure("Diet Summary", Report::DietSummaryReport);
+    c.setGroupProcedure("Feeds Summary", Report::FeedsSummaryReport);
+    c.setGroupProcedure("Mix Feeds Report", Report::MixReport);
+    c.setGroupProcedure("Min/Vit Feed Report", Report::MinVitFeedReport);
     return c;
 }
 
