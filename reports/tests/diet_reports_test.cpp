@@ -36,15 +36,6 @@ std::string fixed(double v, int decimals, bool comma = false) {
     return s;
 }
 
-// The index of the first table whose cell (1, 1) or (row, col) holds text; -1 when none does.
-int tableWith(const document::Journal& j, const std::string& text, int row = 1, int col = 1) {
-    for (size_t k = 0; k < j.tables().size(); ++k) {
-        const auto& t = j.tables()[k];
-        if (row <= t.rows && col <= t.cols && t.cell(row, col).text == text) return static_cast<int>(k);
-    }
-    return -1;
-}
-
 bool hasParagraph(const document::Journal& j, const std::string& text) {
     for (const auto& p : j.paragraphTexts())
         if (p == text) return true;

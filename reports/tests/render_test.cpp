@@ -163,7 +163,9 @@ TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
     }
     EXPECT_EQ(landscape,
               (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
-    EXPECT_EQ(written, (std::vector<std::string>{"One Page Summary", "Summary Report"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"One Page Summary", "Mix Feeds Report", "Min/Vit Feed Report",
+                                                 "Summary Report", "Diet Evaluation", "Diet Summary",
+                                                 "Feeds Summary"}));
     std::vector<int> herd;
     for (const auto& e : c.herdReports()) herd.push_back(e.orientation);
     EXPECT_EQ(herd, (std::vector<int>{1, 0, 1, 1, 0}));
@@ -282,8 +284,10 @@ TEST(RenderDoc, EveryRenderStartsTheOrientationBookkeepingAfresh) {
 TEST(RenderDoc, CaptionsWithoutAReportWriteNothing) {
     RenderWorld w;
     w.r.catalogue() = ReportCatalogue::standard();
+    w.r.catalogue().setGroupProcedure("Diet Evaluation", {});
+    w.r.catalogue().setGroupProcedure("Mix Feeds Report", {});
     w.groups({"A", "B"});
-    // Not written yet, not spelled exactly, not a caption at all.
+    // Without a procedure, not spelled exactly, not a caption at all.
     w.reports({"Diet Evaluation", "Mix Feeds Report", "maintenance requirements", "Bogus"});
     w.herd({"Feed Requirements"});
     const auto& j = w.render();
