@@ -165,8 +165,9 @@ TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
     }
     EXPECT_EQ(landscape,
               (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
-    for (const char* caption : {"One Page Summary", "Summary Report", "Ration Degradation And Passage", "Ration Energy",
-                                "Carbohydrate Fermentability", "Biological Values"})
+    for (const char* caption : {"One Page Summary", "Mix Feeds Report", "Min/Vit Feed Report", "Summary Report",
+                                "Diet Evaluation", "Diet Summary", "Feeds Summary", "Ration Degradation And Passage",
+                                "Ration Energy", "Carbohydrate Fermentability", "Biological Values"})
         EXPECT_NE(std::find(written.begin(), written.end(), caption), written.end()) << caption;
     std::vector<int> herd;
     for (const auto& e : c.herdReports()) herd.push_back(e.orientation);
@@ -286,8 +287,10 @@ TEST(RenderDoc, EveryRenderStartsTheOrientationBookkeepingAfresh) {
 TEST(RenderDoc, CaptionsWithoutAReportWriteNothing) {
     RenderWorld w;
     w.r.catalogue() = ReportCatalogue::standard();
+    w.r.catalogue().setGroupProcedure("Diet Evaluation", {});
+    w.r.catalogue().setGroupProcedure("Mix Feeds Report", {});
     w.groups({"A", "B"});
-    // Not written yet, not spelled exactly, not a caption at all.
+    // Without a procedure, not spelled exactly, not a caption at all.
     w.reports({"Diet Evaluation", "Mix Feeds Report", "maintenance requirements", "Bogus"});
     w.herd({"Feed Requirements"});
     const auto& j = w.render();
