@@ -4,6 +4,7 @@
 #include "model/GroupOutput.h"
 #include "reports/Report.h"
 #include "reports/ReportRenderer.h"
+#include "reports/RequirementReports.h"
 #include "reports/SummaryReports.h"
 #include "simulation/ErrorTrap.h"
 
@@ -62,6 +63,8 @@ ReportCatalogue ReportCatalogue::standard() {
                {"Simulation Comments", 0, {}}};
     c.setGroupProcedure("One Page Summary", Report::OnePageSummaryReport);
     c.setGroupProcedure("Summary Report", Report::SummaryReport);
+    // Requirement, ration and rumen, and herd reports.
+    addRequirementAndHerdReports(c);
     return c;
 }
 
