@@ -90,9 +90,19 @@ TEST(ReportSamples, EveryReportToRtfAndPdf) {
         ReportWorld w;
         w.settings.BodyFontName = "Arial";
         w.sim.SimulationComments = "Grazed from May to October.\r\nHay and silage in winter.";
-        w.addGroup("Holstein cows", "Lactating Dairy Cow");
-        w.addGroup("Angus steers", "Growing/Finishing");
-        w.addGroup("Beef cows", "Lactating Beef Cow");
+        // Herds of different sizes over different feeding periods.
+        const struct {
+            const char* name;
+            const char* type;
+            int16_t head, days;
+        } kGroups[] = {{"Holstein cows", "Lactating Dairy Cow", 120, 305},
+                       {"Angus steers", "Growing/Finishing", 80, 180},
+                       {"Beef cows", "Lactating Beef Cow", 40, 365}};
+        for (const auto& s : kGroups) {
+            auto& g = w.addGroup(s.name, s.type);
+            g.NumberInGroup = s.head;
+            g.DaysToFeed = s.days;
+        }
         w.runAll(false);
 
         document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
