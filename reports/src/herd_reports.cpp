@@ -131,29 +131,22 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
             "Average Milk Production of Lactating Cattle :  " + poundsMilk + " lb/yr" + blanks(15)};
         fitSamples(ctx, vp, samples);
         startTable(vp, 2, 5);
+        // Milk, gain, weight and energy, two to a row; the milking layout puts its head count
+        // and daily milk above them.
+        const auto milkBlock = [&](int first) {
+            const std::string* texts[] = {&annualMilkText, &avgMilkText, &gainText,   &sbwText,
+                                          &balanceAll,     &balanceLact, &reqAll,     &reqLact};
+            for (int k = 0; k < 8; ++k) cell(vp, first + k / 2, 1 + k % 2, *texts[k]);
+        };
         switch (layout) {
             case Layout::Beef:
-                cell(vp, 1, 1, annualMilkText);
-                cell(vp, 1, 2, avgMilkText);
-                cell(vp, 2, 1, gainText);
-                cell(vp, 2, 2, sbwText);
-                cell(vp, 3, 1, balanceAll);
-                cell(vp, 3, 2, balanceLact);
-                cell(vp, 4, 1, reqAll);
-                cell(vp, 4, 2, reqLact);
+                milkBlock(1);
                 break;
             case Layout::Milking:
                 cell(vp, 1, 1, "Number of Cattle in Herd :  " +
                                    basic::Str(static_cast<int64_t>(t.HerdNumberOfCattle)));
                 cell(vp, 1, 2, text("Daily Milk Production :  ", t.HerdDailyMilk * mass, "#,##0", rate));
-                cell(vp, 2, 1, annualMilkText);
-                cell(vp, 2, 2, avgMilkText);
-                cell(vp, 3, 1, gainText);
-                cell(vp, 3, 2, sbwText);
-                cell(vp, 4, 1, balanceAll);
-                cell(vp, 4, 2, balanceLact);
-                cell(vp, 5, 1, reqAll);
-                cell(vp, 5, 2, reqLact);
+                milkBlock(2);
                 break;
             case Layout::Dry:
                 cell(vp, 1, 1, text("Number of Cattle in Herd :  ", t.HerdNumberOfCattle, "#,##0", ""));
@@ -429,14 +422,8 @@ namespace {
 // The longest of "Group Name" and the group names (strictly longer replaces) and seven blanks.
 std::string groupNameSample(const AnimalGroupCollection& groups) {
     std::string longest = "Group Name";
-    const auto length = [](const std::string& s) {
-        size_t n = 0;
-        for (unsigned char c : s)
-            if ((c & 0xC0) != 0x80) ++n;
-        return n;
-    };
     for (const auto& g : groups)
-        if (length(g->Name) > length(longest)) longest = g->Name;
+        if (lines::characters(g->Name) > lines::characters(longest)) longest = g->Name;
     return longest + blanks(7);
 }
 

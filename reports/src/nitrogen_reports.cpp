@@ -22,16 +22,10 @@ using document::CellRowHeight;
 using document::ReportDocument;
 using lines::at;
 using lines::cell;
+using lines::characters;
 using lines::crlf;
 using lines::fitSamples;
 using lines::fmt;
-
-size_t characters(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // The positions (1-based) of the feeds the group is fed, in the simulation's order.
 std::vector<int> fedFeeds(const ReportContext& ctx, const AnimalGroupClass& g) {

@@ -25,6 +25,14 @@ inline float at(const basic::BoundedArray<float>& a, int i) {
     return a.inBounds(i) ? a[i] : 0.0f;
 }
 
+// Characters, not bytes: names are UTF-8 in memory.
+inline size_t characters(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 inline std::string fmt(const ReportContext& ctx, double value, std::string_view pattern) {
     return General::FormatValue(value, pattern, ctx.settings);
 }

@@ -492,6 +492,14 @@ void AminoAcidsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
         };
         const auto g0 = [&](float v) { return fmt(ctx, v, "0"); };
         const std::string name = "Phenylalanine" + blanks(7);
+        // The ten amino acids from row `first`: the name, then each array's element.
+        const auto aminoAcidRows = [&](int first, std::initializer_list<const basic::BoundedArray<float>*> arrays) {
+            for (int i = 0; i <= 9; ++i) {
+                cell(vp, first + i, 1, AminoAcidName(i));
+                int c = 2;
+                for (const auto* a : arrays) cell(vp, first + i, c++, g0(at(*a, i)));
+            }
+        };
 
         RestoreOrientation(ctx, vp);
         CheckSpace(ctx, vp, 35, nullptr, true);
@@ -510,16 +518,7 @@ void AminoAcidsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
         for (int c : {3, 5, 7}) cell(vp, 1, c, "");
         cell(vp, 2, 1, "");
         for (int c = 2; c <= 7; ++c) cell(vp, 2, c, c % 2 == 0 ? "Escape" : "Absorbed");
-        for (int i = 0; i <= 9; ++i) {
-            const int r = i + 3;
-            cell(vp, r, 1, AminoAcidName(i));
-            cell(vp, r, 2, g0(at(g.REBAA_x, i)));
-            cell(vp, r, 3, g0(at(g.DIGBAA_x, i)));
-            cell(vp, r, 4, g0(at(g.REFAA_x, i)));
-            cell(vp, r, 5, g0(at(g.DIGFAA_x, i)));
-            cell(vp, r, 6, g0(at(g.REAA_x, i)));
-            cell(vp, r, 7, g0(at(g.AAA_x, i)));
-        }
+        aminoAcidRows(3, {&g.REBAA_x, &g.DIGBAA_x, &g.REFAA_x, &g.DIGFAA_x, &g.REAA_x, &g.AAA_x});
         lines::align(vp, 12, 7, 7);
         endTable(vp, samples, 3);
 
@@ -532,16 +531,7 @@ void AminoAcidsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
         const char* reqHeaders[] = {"Amino Acid", "Maintenance",    "Pregnancy",     "Milk",
                                     "Growth",     "Total Required", "Total Supplied"};
         for (int c = 1; c <= 7; ++c) cell(vp, 1, c, reqHeaders[c - 1]);
-        for (int i = 0; i <= 9; ++i) {
-            const int r = i + 2;
-            cell(vp, r, 1, AminoAcidName(i));
-            cell(vp, r, 2, g0(at(g.MPAA_x, i)));
-            cell(vp, r, 3, g0(at(g.PPAA_x, i)));
-            cell(vp, r, 4, g0(at(g.LPAA_x, i)));
-            cell(vp, r, 5, g0(at(g.GPAA_x, i)));
-            cell(vp, r, 6, g0(at(g.AAReq_x, i)));
-            cell(vp, r, 7, g0(at(g.AAA_x, i)));
-        }
+        aminoAcidRows(2, {&g.MPAA_x, &g.PPAA_x, &g.LPAA_x, &g.GPAA_x, &g.AAReq_x, &g.AAA_x});
         lines::align(vp, 11, 7, 7);
         endTable(vp, samples, 3);
 
