@@ -65,6 +65,10 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
         std::vector<std::string> samples = {"Feed Name", "Qty. Fed (" + u + ")", "NDF (" + u + ")",
                                             "peNDF (" + u + ")", "Forage (" + u + ")"};
         std::vector<std::vector<std::string>> body;
+        // The name column fits the longest fed name and five blanks. (Measuring each name
+        // against the sample with its blanks would leave a name up to five characters longer
+        // than an earlier one wrapped in its cell.)
+        std::string longestName = samples[0];
         for (int i : fed) {
             const std::string& name = feedName(ctx, i);
             std::vector<std::string> row = {name,
@@ -72,7 +76,10 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
                                             fmt(ctx, at(g.NDF_x, i) * mass, "0.00"),
                                             fmt(ctx, at(g.eNDF_x, i) * mass, "0.00"),
                                             fmt(ctx, at(g.Forage_x, i) * mass, "0.00")};
-            if (characters(name) > characters(samples[0])) samples[0] = name + blanks(5);
+            if (characters(name) > characters(longestName)) {
+                longestName = name;
+                samples[0] = name + blanks(5);
+            }
             for (size_t c = 1; c < 5; ++c)
                 if (characters(row[c]) > characters(samples[c])) samples[c] = row[c];
             body.push_back(std::move(row));

@@ -144,6 +144,19 @@ TEST(RationAnalysisReport, FeedsOneAndThreeReadByPosition) {
     EXPECT_EQ(costs[4][0], "Totals");
 }
 
+TEST(RationAnalysisReport, NameColumnFitsTheLongestFedName) {
+    NitrogenWorld w;
+    auto& g = feedsOneAndThree(w);
+    // Feeds 2 and 3 fed: the second name is a few characters longer than the first and still
+    // gets a column of its own width.
+    g.QtyFed.item(1) = 0;
+    g.QtyFed.item(2) = 1;
+    ASSERT_LT(w.feedName(2).size(), w.feedName(3).size());
+    ASSERT_LE(w.feedName(3).size(), w.feedName(2).size() + 5);
+    Report::RationAnalysisReport(w.ctx, g, w.vp);
+    EXPECT_GE(w.table(0).colWidths[0], w.vp.TextWidth(w.feedName(3)));
+}
+
 TEST(RationAnalysisReport, EnglishUnits) {
     NitrogenWorld w;
     w.setMetric(false);

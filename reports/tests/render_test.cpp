@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,7 +165,13 @@ TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
     }
     EXPECT_EQ(landscape,
               (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
-    EXPECT_EQ(written, (std::vector<std::string>{"One Page Summary", "Summary Report"}));
+    for (const char* caption :
+         {"One Page Summary", "Summary Report", "Maintenance Requirements", "Growth Requirements", "Target Weights",
+          "Lactation Requirements", "Pregnancy Requirements", "Body Reserves", "Mineral Requirements",
+          "Mineral Balances", "Amino Acid Supply and Requirements", "Predicted Dry Matter Intake",
+          "Ration CHO and Protein Fractions", "Bacterial Nitrogen", "Nitrogen Excretion"})
+        EXPECT_NE(std::find(written.begin(), written.end(), caption), written.end()) << caption;
+    for (const auto& e : c.herdReports()) EXPECT_TRUE(e.procedure) << e.caption;
     std::vector<int> herd;
     for (const auto& e : c.herdReports()) herd.push_back(e.orientation);
     EXPECT_EQ(herd, (std::vector<int>{1, 0, 1, 1, 0}));
@@ -285,7 +293,7 @@ TEST(RenderDoc, CaptionsWithoutAReportWriteNothing) {
     w.groups({"A", "B"});
     // Not written yet, not spelled exactly, not a caption at all.
     w.reports({"Diet Evaluation", "Mix Feeds Report", "maintenance requirements", "Bogus"});
-    w.herd({"Feed Requirements"});
+    w.herd({"feed requirements"});
     const auto& j = w.render();
     EXPECT_TRUE(j.paragraphs().empty());
     EXPECT_TRUE(j.tables().empty());
