@@ -5,6 +5,7 @@
 #include "reports/DietReports.h"
 #include "reports/Report.h"
 #include "reports/ReportRenderer.h"
+#include "reports/RequirementReports.h"
 #include "reports/RumenReports.h"
 #include "reports/SummaryReports.h"
 #include "simulation/ErrorTrap.h"
@@ -74,6 +75,8 @@ ReportCatalogue ReportCatalogue::standard() {
     c.setGroupProcedure("Feeds Summary", Report::FeedsSummaryReport);
     c.setGroupProcedure("Mix Feeds Report", Report::MixReport);
     c.setGroupProcedure("Min/Vit Feed Report", Report::MinVitFeedReport);
+    // Requirement, ration and rumen, and herd reports.
+    addRequirementAndHerdReports(c);
     return c;
 }
 
