@@ -216,7 +216,7 @@ float StepSearch::RationCost(std::span<const float> ration) const {
     return cost;
 }
 
-std::string StepSearch::checkFeeds() const {
+std::string StepSearch::Check() const {
     const AnimalGroupClass* group = base_.findGroup(groupName_);
     const int n = base_.FeedsCollection.count();
     if (group == nullptr || n == 0 || static_cast<int>(ranges_.size()) != n || group->QtyFed.count() != n)
@@ -251,7 +251,7 @@ double StepSearch::BenchMark() {
 }
 
 SearchResult StepSearch::Run(int threads, const std::atomic<bool>* cancel, std::atomic<int64_t>* done) {
-    if (const std::string problem = checkFeeds(); !problem.empty()) {
+    if (const std::string problem = Check(); !problem.empty()) {
         SearchResult r;
         r.outcome = SearchOutcome::Failed;
         r.message = problem;

@@ -82,6 +82,9 @@ public:
                std::vector<BFFeedRange> ranges, std::vector<BFConstraint> constraints, ModelFactory models = {});
 
     const SearchPlan& plan() const { return plan_; }
+    // Why the search cannot run (a fed feed without dry matter, a range that cannot be searched,
+    // no feed to search), or empty.
+    std::string Check() const;
 
     // Milliseconds of one evaluation, measured on a work copy (the average of a few runs).
     double BenchMark();
@@ -98,7 +101,6 @@ private:
     struct Worker;
     SearchResult runSequential(const std::atomic<bool>* cancel, std::atomic<int64_t>* done);
     SearchResult runParallel(int threads, const std::atomic<bool>* cancel, std::atomic<int64_t>* done);
-    std::string checkFeeds() const;
 
     Simulation base_;
     std::string groupName_;
