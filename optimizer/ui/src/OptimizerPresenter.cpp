@@ -394,16 +394,20 @@ void frmOptimizer::optCurrentDiet_Click(bool currentDiet) {
     if (!currentDiet) currentDMI_ = false;  // a standard diet has no intake of its own
 }
 
-void frmOptimizer::cboLPAnimalGroup_Click(const std::string& name) {
-    if (running_ || name == currentGroupName()) return;
+bool frmOptimizer::chooseGroup(const std::string& name) {
+    if (running_ || name == currentGroupName()) return false;
     if (runModel(name) == "Error") {
         program_.prompts.messageBox("An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
                                     "Error - No Ration Assigned", ui::Buttons::OK, ui::Icon::Information);
         notify();
-        return;
+        return false;
     }
     program_.simulation.CurrentGroupName = program_.simulation.findGroup(name)->Name;
-    LPSetUp();
+    return true;
+}
+
+void frmOptimizer::cboLPAnimalGroup_Click(const std::string& name) {
+    if (chooseGroup(name)) LPSetUp();
 }
 
 void frmOptimizer::StoreFactors() {
@@ -751,15 +755,7 @@ void frmOptimizer::BFSetUp() {
 }
 
 void frmOptimizer::cboAnimalGroup_Click(const std::string& name) {
-    if (running_ || name == currentGroupName()) return;
-    if (runModel(name) == "Error") {
-        program_.prompts.messageBox("An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
-                                    "Error - No Ration Assigned", ui::Buttons::OK, ui::Icon::Information);
-        notify();
-        return;
-    }
-    program_.simulation.CurrentGroupName = program_.simulation.findGroup(name)->Name;
-    BFSetUp();
+    if (chooseGroup(name)) BFSetUp();
 }
 
 void frmOptimizer::DropOnConstraintGrid(const std::string& name) {

@@ -121,6 +121,8 @@ private:
     void finishLinear(const Optimization::LinearResult& result);
     void finishSearch(const Optimization::SearchResult& result);
     void refreshGroupNames();
+    // Makes a group with a ration the current one; false (after the refusal) when it is not.
+    bool chooseGroup(const std::string& name);
     void FillConstraintInfo(int index, const std::string& name);
     void FillConstraintsList();
     void writeConstraintRow(int row);
