@@ -40,6 +40,7 @@ public:
     void OptTabs_Click(int tab);
     int currentTab() const { return tab_; }
     bool iterativeTabShown() const;
+    bool dryMatterBasis() const { return program_.simulation.DryMatterBasis; }
 
     // ---- linear tab
     void LPSetUp();
