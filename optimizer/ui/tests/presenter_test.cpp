@@ -194,6 +194,37 @@ TEST(OptimizerLinearRun, ARationOfNothingIsRefused) {
     EXPECT_EQ(s.f->grdLPConstraints.text(3, 5), "N/A");
 }
 
+TEST(OptimizerLinearRun, TheRunTextGoesToTheClipboardWhenAsked) {
+    ScreenWorld s;
+    std::vector<std::string> clipboard;
+    s.f->setClipboard = [&](const std::string& text) { clipboard.push_back(text); };
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    EXPECT_TRUE(clipboard.empty());
+    s.w.settings.CopyLPMatrix = true;
+    s.f->optSingleRun_Click(true);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_EQ(clipboard.size(), 2u);
+    EXPECT_EQ(clipboard[0], "");
+    EXPECT_EQ(clipboard[1].rfind("First Optimizer\r\n\r\n[ME]    ", 0), 0u);
+    EXPECT_EQ(clipboard[1].find("Running 1st Iteration"), std::string::npos);
+}
+
+TEST(OptimizerGroups, AGroupWithoutARationCannotBeChosen) {
+    ScreenWorld s;
+    AnimalGroupClass& empty = s.w.addGroup("Empty", "Dry Cow");
+    ASSERT_EQ(empty.QtyFed.count(), 12);
+    s.f->LPSetUp();
+    EXPECT_EQ(s.f->groupNames(), (std::vector<std::string>{"Cow", "Empty"}));
+    s.f->cboLPAnimalGroup_Click("Empty");
+    EXPECT_EQ(s.prompts.lastMessage().title, "Error - No Ration Assigned");
+    EXPECT_EQ(s.f->currentGroupName(), "Cow");
+    // Fed, it becomes the current group and the tab shows it.
+    empty.QtyFed.item("Grass Hay") = 9;
+    s.f->cboLPAnimalGroup_Click("Empty");
+    EXPECT_EQ(s.f->currentGroupName(), "Empty");
+    EXPECT_EQ(s.f->grdLPFeeds.text(3, 1), "9.00");
+}
+
 TEST(OptimizerElapsedTime, ThreeForms) {
     EXPECT_EQ(frmOptimizer::ElapsedTimeText(12.5f), "Elapsed Time :  12.5 Seconds");
     EXPECT_EQ(frmOptimizer::ElapsedTimeText(75.4f), "Elapsed Time:  1 Minutes and 15 Seconds");
