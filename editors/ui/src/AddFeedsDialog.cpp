@@ -7,12 +7,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QTableWidget>
+
+#include "document/qt/QtTextMetrics.h"
+#include "grid/qt/GridWidget.h"
 
 namespace vesk::editors::views {
 
 AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidget* parent)
-    : QDialog(parent), presenter_(presenter), metric_(metric) {
+    : QDialog(parent),
+      presenter_(presenter),
+      metric_(metric),
+      previewGrid_(std::make_shared<document::qt::QtTextMetrics>(), 1, 87, 1, 1) {
     setWindowTitle(tr("Add Feeds"));
     setModal(false);
     setSizeGripEnabled(true);
@@ -42,9 +47,11 @@ AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidge
         });
     }
 
-    preview_ = new QTableWidget(this);
-    preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    preview_->verticalHeader()->hide();
+    previewGrid_.setEditable(false);
+    previewGrid_.setFontName("Arial");
+    previewGrid_.setFontSize(8.25);
+    previewGrid_.setScrollBars(grid::ScrollBars::Both);
+    preview_ = new grid::qt::GridWidget(previewGrid_, this);
     noFeeds_ = new QLabel(tr("No Feeds Selected"), this);
     noFeeds_->setAlignment(Qt::AlignCenter);
     QFont big = bold;
@@ -123,25 +130,21 @@ void AddFeedsDialog::fillPreview() {
         stack->setCurrentWidget(noFeeds_);
         return;
     }
-    preview_->setUpdatesEnabled(false);
-    // The headings stand in the header so they stay in view while the grid scrolls.
-    const int rows = static_cast<int>(p.cells.size()) - 1;
+    // The whole table is written with redrawing stopped, so it is painted once.
+    previewGrid_.setRedraw(false);
+    const int rows = static_cast<int>(p.cells.size());
     const int cols = static_cast<int>(p.cells[0].size());
-    preview_->setRowCount(rows);
-    preview_->setColumnCount(cols);
-    QStringList headings;
-    for (const auto& h : p.cells[0]) headings << QString::fromStdString(h);
-    preview_->setHorizontalHeaderLabels(headings);
+    previewGrid_.clear();
+    previewGrid_.setRows(rows);
+    previewGrid_.setCols(cols);
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(p.cells[static_cast<size_t>(r + 1)][static_cast<size_t>(c)]));
-            item->setTextAlignment(Qt::AlignCenter);
-            preview_->setItem(r, c, item);
-        }
-    preview_->resizeColumnsToContents();
-    preview_->resizeRowsToContents();
+        for (int c = 0; c < cols; ++c)
+            previewGrid_.setText(r, c, p.cells[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    previewGrid_.setColAlignment(0, cols - 1, grid::Align::Centre);
+    previewGrid_.setCellBold(0, 0, 0, cols - 1, true);
+    previewGrid_.autoSize(0, cols - 1, 150);
+    previewGrid_.setRedraw(true);
     stack->setCurrentWidget(preview_);
-    preview_->setUpdatesEnabled(true);
 }
 
 }  // namespace vesk::editors::views

@@ -8,54 +8,56 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "editors/feedlib_add.h"
 #include "editors/feeds_grid.h"
 #include "editors/feeds_templates.h"
+#include "document/qt/QtTextMetrics.h"
 #include "editors/ui/AddFeedsDialog.h"
+#include "grid/qt/GridWidget.h"
 
 namespace vesk::editors::views {
 
 namespace {
 
-// Runs the presenter's edit protocol for the value column: the choice list or free text the
-// presenter allows, its check when the edit ends, its text after it.
-class FeedCellDelegate : public QStyledItemDelegate {
+// Runs the presenter's edit rules for the grid's edit events and shows what they changed.
+class FeedGridHandler : public grid::GridHandler {
 public:
-    FeedCellDelegate(FeedsScreen& screen) : QStyledItemDelegate(&screen), screen_(screen) {}
+    explicit FeedGridHandler(FeedsScreen& screen) : screen_(screen) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        const auto start = screen_.presenter().beforeEdit(index.row(), index.column());
+    void beforeEdit(grid::Grid& grid, int row, int col, bool& cancel) override {
+        const auto start = screen_.presenter().beforeEdit(row, col);
+        cancel = start.cancel;
+        grid.setChoiceList(start.choices);
         screen_.refreshGrid();
-        if (start.cancel) return nullptr;
-        const QString text = QString::fromStdString(start.editorText);
-        if (!start.choices.empty()) {
-            auto* combo = new QComboBox(parent);
-            for (const auto& c : QString::fromStdString(start.choices).split('|')) combo->addItem(c);
-            combo->setCurrentText(text);
-            return combo;
-        }
-        auto* edit = new QLineEdit(parent);
-        edit->setText(text);
-        return edit;
     }
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        std::string typed;
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            typed = combo->currentText().toStdString();
-        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            typed = edit->text().toStdString();
-        auto& p = screen_.presenter();
-        if (p.validateEdit(index.row(), index.column(), typed)) p.afterEdit(index.row(), index.column(), typed);
+    void validateEdit(grid::Grid& grid, int row, int col, grid::Verdict& verdict) override {
+        const bool ok = screen_.presenter().validateEdit(row, col, grid.editText());
+        verdict = ok ? grid::Verdict::Accept : grid::Verdict::RefuseDropEntry;
+        // A rename reaches the list at once; the pair rule the other cell.
+        if (ok && row == kFeedNameRow) screen_.refreshList();
+        mirrorOthers(grid, row);
+    }
+    void afterEdit(grid::Grid& grid, int row, int col) override {
+        screen_.presenter().afterEdit(row, col, grid.text(row, col));
+        screen_.refreshGrid();
+    }
+    void leaveCell(grid::Grid& grid) override {
+        screen_.presenter().leaveCell(grid.row(), grid.col());
         screen_.refreshGrid();
     }
 
 private:
+    // Every cell but the one being edited, which the grid fills with the typed text itself.
+    void mirrorOthers(grid::Grid& grid, int editedRow) {
+        const auto& values = screen_.presenter().values();
+        for (int r = 0; r < kFeedGridRows && static_cast<size_t>(r) < values.size(); ++r)
+            if (r != editedRow && grid.text(r, 1) != values[static_cast<size_t>(r)])
+                grid.setText(r, 1, values[static_cast<size_t>(r)]);
+    }
+
     FeedsScreen& screen_;
 };
 
@@ -68,7 +70,8 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
       settings_(settings),
       prompts_(prompts),
       host_(host),
-      presenter_(sim, settings, prompts, host, documentsFolder) {
+      presenter_(sim, settings, prompts, host, documentsFolder),
+      grid_(std::make_shared<document::qt::QtTextMetrics>(), kFeedGridRows, 2, 0, 1) {
     QFont bold = font();
     bold.setBold(true);
     auto makeButton = [&](const char* objectName, const QString& caption) {
@@ -108,18 +111,16 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     auto* gridTitle = new QLabel(tr("Feed Components"), this);
     gridTitle->setFont(bold);
     gridTitle->setAlignment(Qt::AlignCenter);
-    grid_ = new QTableWidget(kFeedGridRows, 2, this);
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setItemDelegateForColumn(1, new FeedCellDelegate(*this));
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_.setFontName("Arial");
+    grid_.setFontSize(10);
+    grid_.setScrollBars(grid::ScrollBars::Vertical);
+    grid_.setColAlignment(0, 1, grid::Align::Centre);
+    handler_ = std::make_unique<FeedGridHandler>(*this);
+    grid_.setHandler(handler_.get());
+    gridView_ = new grid::qt::GridWidget(grid_, this);
     auto* right = new QVBoxLayout;
     right->addWidget(gridTitle);
-    right->addWidget(grid_, 1);
+    right->addWidget(gridView_, 1);
     right->addWidget(makeButton("saveFeed", tr("&Save Feed to Personal Library")));
     right->addWidget(makeButton("removeFromLibrary", tr("&Remove Feed from Personal Library")));
 
@@ -133,11 +134,6 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling_ || row < 0) return;
         presenter_.selectEntry(row);
-        refreshGrid();
-    });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int, int, int oldRow, int oldCol) {
-        if (filling_ || oldRow < 0) return;
-        presenter_.leaveCell(oldRow, oldCol);
         refreshGrid();
     });
     connect(up_, &QToolButton::clicked, this, [this] {
@@ -185,8 +181,8 @@ void FeedsScreen::activate() {
 }
 
 void FeedsScreen::leave() {
-    // An editor still open commits when it loses the focus.
-    list_->setFocus();
+    // An edit still open ends as the user's would.
+    grid_.commitEdit();
     presenter_.leave();
 }
 
@@ -214,29 +210,17 @@ void FeedsScreen::refreshGrid() {
     const auto& labels = presenter_.labels();
     const auto& values = presenter_.values();
     if (values.empty()) return;
-    const bool wasFilling = filling_;
-    filling_ = true;
-    const QBrush labelBack = palette().button();
+    const bool fresh = grid_.text(0, 0).empty() || grid_.text(kCostRow, 0) != labels[kCostRow];
+    grid_.setRedraw(false);
     for (int r = 0; r < kFeedGridRows; ++r) {
-        auto* label = grid_->item(r, 0);
-        if (!label) {
-            label = new QTableWidgetItem;
-            label->setFlags(Qt::ItemIsEnabled);
-            label->setBackground(labelBack);
-            label->setTextAlignment(Qt::AlignCenter);
-            grid_->setItem(r, 0, label);
-        }
-        label->setText(QString::fromStdString(labels[static_cast<size_t>(r)]));
-        auto* value = grid_->item(r, 1);
-        if (!value) {
-            value = new QTableWidgetItem;
-            value->setTextAlignment(Qt::AlignCenter);
-            grid_->setItem(r, 1, value);
-        }
-        value->setText(QString::fromStdString(values[static_cast<size_t>(r)]));
+        if (grid_.text(r, 0) != labels[static_cast<size_t>(r)]) grid_.setText(r, 0, labels[static_cast<size_t>(r)]);
+        if (grid_.text(r, 1) != values[static_cast<size_t>(r)]) grid_.setText(r, 1, values[static_cast<size_t>(r)]);
     }
-    grid_->resizeColumnToContents(0);
-    filling_ = wasFilling;
+    if (fresh) grid_.autoSize(0, 1, 350);
+    // The value column takes the room the labels leave.
+    const double room = gridView_->viewport()->width() * 1440.0 / std::max(1, gridView_->logicalDpiX());
+    if (room > grid_.colWidth(0) + grid_.colWidth(1)) grid_.setColWidth(1, room - grid_.colWidth(0) - 1);
+    grid_.setRedraw(true);
 }
 
 void FeedsScreen::openAddFeeds() {

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include "grid/qt/GridWidget.h"
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -74,18 +74,17 @@ struct ViewsFixture : ::testing::Test {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
 
-    void typeIntoCell(QTableWidget* grid, int row, const QString& text) {
-        grid->setCurrentCell(row, 1);
-        grid->editItem(grid->item(row, 1));
-        QLineEdit* edit = nullptr;  // closed editors linger until deleted later
-        for (auto* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) edit = e;
+    // Moves to a value cell with the keyboard, types over it and ends with Enter.
+    void typeIntoCell(views::FeedsScreen& screen, int row, const QString& text) {
+        auto* view = screen.gridWidget();
+        view->setFocus();
+        screen.grid().setCurrent(row, 1);
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit* edit = view->lineEditor();
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
-        // The view commits an editor's Return through a queued call.
-        QApplication::processEvents();
     }
 };
 
@@ -128,14 +127,14 @@ TEST_F(ViewsFixture, FeedsScreenEditsAndAddsFeedsInFeedsAndMixMode) {
     screen.show();
     screen.activate();
     ASSERT_EQ(screen.feedList()->count(), 4);
-    EXPECT_EQ(screen.grid()->item(0, 1)->text(), "A");
+    EXPECT_EQ(screen.grid().text(0, 1), "A");
 
     // Keyboard edits: Concentrate takes Forage along; a value out of range is not taken.
-    typeIntoCell(screen.grid(), 4, "30");
-    EXPECT_EQ(screen.grid()->item(4, 1)->text(), "30.00");
-    EXPECT_EQ(screen.grid()->item(5, 1)->text(), "70.00");
-    typeIntoCell(screen.grid(), 11, "700");
-    EXPECT_EQ(screen.grid()->item(11, 1)->text(), "12.35");
+    typeIntoCell(screen, 4, "30");
+    EXPECT_EQ(screen.grid().text(4, 1), "30.00");
+    EXPECT_EQ(screen.grid().text(5, 1), "70.00");
+    typeIntoCell(screen, 11, "700");
+    EXPECT_EQ(screen.grid().text(11, 1), "12.35");
     clickEntry(screen.feedList(), "B");
     EXPECT_EQ(sim.FeedsCollection.item("A")->Conc, 30.0f);
     EXPECT_EQ(sim.FeedsCollection.item("A")->CP, 12.3456f) << "viewing never rounds";
@@ -158,16 +157,17 @@ TEST_F(ViewsFixture, FeedsScreenEditsAndAddsFeedsInFeedsAndMixMode) {
     clickEntry(dialog->categoryList(2), "Corn Sil. 40% GR - Medium grnd (308)");
     clickEntry(dialog->categoryList(1), "Default Legume Forage");
     EXPECT_EQ(dialog->addButton()->text(), "&Add Feeds");
-    EXPECT_TRUE(dialog->preview()->isVisible());
-    EXPECT_EQ(dialog->preview()->rowCount(), 2);
-    EXPECT_EQ(dialog->preview()->item(0, 0)->text(), "Default Legume Forage");
+    EXPECT_TRUE(dialog->previewView()->isVisible());
+    EXPECT_EQ(dialog->preview().rows(), 3);
+    EXPECT_EQ(dialog->preview().text(1, 0), "Default Legume Forage");
+    EXPECT_EQ(dialog->preview().text(0, 3), "Cost ($/Metric Ton AF)");
     shoot(dialog, "add-feeds-dialog.png");
     QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(feedKeys(sim), (Keys{"B", "A", "Default Legume Forage", "Corn Sil. 40% GR - Medium grnd (308)", "C (M)",
                                    "D (M)"}));
     EXPECT_EQ(screen.feedList()->currentItem()->text(), "Corn Sil. 40% GR - Medium grnd (308)");
-    EXPECT_EQ(screen.grid()->item(0, 1)->text(), "Corn Sil. 40% GR - Medium grnd (308)");
+    EXPECT_EQ(screen.grid().text(0, 1), "Corn Sil. 40% GR - Medium grnd (308)");
     shoot(&screen, "feeds-screen-after-add.png");
 
     // A duplicate, alone in the selection: the message, and the dialog stays.
@@ -208,14 +208,14 @@ TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {
     };
 
     // Save takes the grid's pending edit with it.
-    typeIntoCell(screen.grid(), 3, "250");
+    typeIntoCell(screen, 3, "250");
     prompts.queueAnswer(Answer::Yes);
     QTest::mouseClick(screen.button("saveFeed"), Qt::LeftButton);
     EXPECT_EQ(prompts.lastMessage().title, "Create New Feed?");
     ASSERT_EQ(records().rows.size(), 1u);
     EXPECT_EQ(feeddb::feedFromRecord(records(), 0).Cost, 250.0f);
 
-    typeIntoCell(screen.grid(), 3, "300");
+    typeIntoCell(screen, 3, "300");
     prompts.queueAnswer(Answer::Yes);
     QTest::mouseClick(screen.button("saveFeed"), Qt::LeftButton);
     EXPECT_EQ(prompts.lastMessage().title, "Replace Feed Record?");
@@ -228,5 +228,5 @@ TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {
     EXPECT_TRUE(records().rows.empty());
     EXPECT_FALSE(sim.FeedsCollection.contains("A")) << "Yes removes the feed from the simulation too";
     EXPECT_EQ(screen.feedList()->count(), 3);
-    EXPECT_EQ(screen.grid()->item(0, 1)->text(), "B");
+    EXPECT_EQ(screen.grid().text(0, 1), "B");
 }

@@ -4,12 +4,16 @@
 #include <array>
 
 #include "editors/feedlib_add.h"
+#include "grid/Grid.h"
 
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+
+namespace vesk::grid::qt {
+class GridWidget;
+}
 
 namespace vesk::editors::views {
 
@@ -25,7 +29,9 @@ public:
     QComboBox* libraryChoice() const { return library_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* cancelButton() const { return cancel_; }
-    QTableWidget* preview() const { return preview_; }
+    // The preview: a heading row and one row per selected feed; the name column stays in view.
+    grid::Grid& preview() { return previewGrid_; }
+    grid::qt::GridWidget* previewView() const { return preview_; }
     QLabel* noFeedsLabel() const { return noFeeds_; }
 
 private:
@@ -36,7 +42,8 @@ private:
     AddFeedsPresenter& presenter_;
     bool metric_;
     std::array<QListWidget*, 8> lists_{};
-    QTableWidget* preview_;
+    grid::Grid previewGrid_;
+    grid::qt::GridWidget* preview_;
     QLabel* noFeeds_;
     QPushButton *add_, *cancel_;
     QComboBox* library_;

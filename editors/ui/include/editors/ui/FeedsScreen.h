@@ -8,11 +8,15 @@
 
 #include "editors/feedlib_add.h"
 #include "editors/feeds_screen.h"
+#include "grid/Grid.h"
 
 class QListWidget;
 class QPushButton;
-class QTableWidget;
 class QToolButton;
+
+namespace vesk::grid::qt {
+class GridWidget;
+}
 
 namespace vesk::editors::views {
 
@@ -40,17 +44,18 @@ public:
     void setCategoryChooser(std::function<std::optional<std::string>()> chooser) { chooser_ = std::move(chooser); }
 
     QListWidget* feedList() const { return list_; }
-    QTableWidget* grid() const { return grid_; }
+    grid::Grid& grid() { return grid_; }
+    grid::qt::GridWidget* gridWidget() const { return gridView_; }
     QPushButton* button(const char* name) const;
     QToolButton* moveUpButton() const { return up_; }
     QToolButton* moveDownButton() const { return down_; }
     AddFeedsDialog* addFeedsDialog() const { return addDialog_.get(); }
 
-    // Called by the grid's editor: the edit protocol of the presenter.
+    // Shows the presenter's cells in the grid (after a fill or an edit rule changed them).
     void refreshGrid();
+    void refreshList();
 
 private:
-    void refreshList();
     void refreshAll();
     void openAddFeeds();
 
@@ -62,7 +67,9 @@ private:
     std::function<std::optional<std::string>()> chooser_;
 
     QListWidget* list_;
-    QTableWidget* grid_;
+    grid::Grid grid_;
+    std::unique_ptr<grid::GridHandler> handler_;
+    grid::qt::GridWidget* gridView_;
     QToolButton *up_, *down_;
     bool filling_ = false;
     std::unique_ptr<editors::AddFeedsPresenter> addPresenter_;
