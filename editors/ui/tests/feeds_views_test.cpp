@@ -26,12 +26,14 @@ using ui::Answer;
 
 namespace {
 
-QApplication& app() {
+// One application for the whole run, left to the process's end: destroying it after the other
+// statics are gone would crash the exit.
+void app() {
+    if (QApplication::instance()) return;
     static int argc = 1;
     static char name[] = "feeds_views_test";
     static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    new QApplication(argc, argv);
 }
 
 void shoot(QWidget* w, const char* file) {
