@@ -1,6 +1,8 @@
 #include "editors/feeds_templates.h"
 
+#include "feeddb/BaseLibraries.h"
 #include "simulation/Defaults.h"
+#include "simulation/ProgramSettings.h"
 
 namespace vesk::editors {
 
@@ -92,6 +94,11 @@ std::vector<FeedClass> standardLibraryFeeds() {
     std::vector<FeedClass> feeds{*scratch.CurrentFeed};
     for (const char* category : kTemplateCategories) feeds.push_back(CreateFeedTemplate(category));
     return feeds;
+}
+
+bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error) {
+    const auto rows = standardFeedLibraries(documentsFolder);
+    return feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error);
 }
 
 }  // namespace vesk::editors

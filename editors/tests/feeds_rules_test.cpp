@@ -141,6 +141,15 @@ TEST(FeedTemplates, CompositionsNamesAndPlace) {
     EXPECT_EQ(rationKeys(*sim.AnimalGroupsCollection.item(1)), feedKeys(sim));
     EXPECT_EQ(sim.CurrentFeedName, "Default Grass Forage #3");
 
+    TempFolder docs;
+    feeddb::LibraryError error;
+    ASSERT_TRUE(EnsureBaseFeedLibraries(docs.str(), error)) << error.description;
+    feeddb::LibraryTable table;
+    ASSERT_TRUE(feeddb::readLibraryFile(docs.path() / "Kelmor/Vesk Files/Feed Libraries/Pelto Feed Library.sqlite",
+                                        table, error));
+    EXPECT_EQ(table.rows.size(), 7u);
+    EXPECT_TRUE(feeddb::recordIsReadOnly(table, 0));
+
     const auto standard = standardLibraryFeeds();
     ASSERT_EQ(standard.size(), 7u);
     EXPECT_EQ(standard[0].FeedName, "Corn Sil. 40% GR - Medium grnd (308)");

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feeddb/LibraryError.h"
 #include "simulation/FeedClass.h"
 #include "simulation/Simulation.h"
 
@@ -33,5 +34,9 @@ std::string CreateFeed(Simulation& sim, std::string_view category);
 
 // The feeds the standard library holds: the default feed and the six templates.
 std::vector<FeedClass> standardLibraryFeeds();
+
+// At start-up: makes the base library files that are missing in
+// <documents>/Kelmor/Vesk Files/Feed Libraries, the standard one holding standardLibraryFeeds().
+bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error);
 
 }  // namespace vesk::editors
