@@ -7,6 +7,7 @@
 // Feeds:
 
 // Groups:
+#include "editors/ui/GroupsShellScreen.h"
 
 // Options:
 
@@ -30,7 +31,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Feeds
     registry.add(ScreenKind::Feeds, frameFactory(ScreenKind::Feeds));
     // Groups
-    registry.add(ScreenKind::Groups, frameFactory(ScreenKind::Groups));
+    registry.add(ScreenKind::Groups, editors::views::makeGroupsScreen);
     // Options
     registry.add(ScreenKind::Options, frameFactory(ScreenKind::Options));
     // Optimizer

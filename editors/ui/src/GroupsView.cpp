@@ -24,7 +24,7 @@
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 
 namespace {
 
@@ -565,4 +565,4 @@ void GroupsView::takeEdits() {
     screen_.cboQuickPrint.text = cboQuickPrint_->currentText().toStdString();
 }
 
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views

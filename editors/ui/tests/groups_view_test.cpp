@@ -24,7 +24,7 @@
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 namespace {
 
 void ensureApp() {
@@ -203,4 +203,4 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
 }
 
 }  // namespace
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views

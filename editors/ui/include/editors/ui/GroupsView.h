@@ -31,7 +31,7 @@ class PreviewWidget;
 class QtDocumentHost;
 }  // namespace vesk::document::qt
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 
 class GroupsView : public QWidget {
     Q_OBJECT
@@ -96,4 +96,4 @@ private:
     std::unique_ptr<document::qt::QtDocumentHost> host_;
 };
 
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views
