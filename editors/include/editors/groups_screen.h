@@ -224,6 +224,7 @@ public:
 private:
     AnimalGroupClass* current() const;
     void runCurrent(const char* caller);
+    bool readyForReport();
     // Quantity shown for a feed row or a mix row.
     std::string feedQuantityText(const FeedClass& feed, float dryMatter) const;
     std::string mixQuantityText(const MixClass& mix, const AnimalGroupClass& group) const;

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "../../tests/GroupsFixture.h"
+#include "../../../platform/document/qt/tests/QtTestSupport.h"
 #include "document/qt/QtTextMetrics.h"
 #include "editors/ui/CreateGroupView.h"
 #include "editors/ui/GroupsView.h"
@@ -30,12 +31,7 @@ namespace {
 void ensureApp() {
     // The shared fixtures find their data relative to where they were compiled from.
     std::filesystem::current_path(VESK_BUILD_DIR);
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "groups_view_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    document::qt::testing::ensureApp();
 }
 
 void save(QWidget& w, const char* name) {
