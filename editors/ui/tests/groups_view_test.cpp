@@ -200,3 +200,54 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
 
 }  // namespace
 }  // namespace vesk::editors::views
+
+namespace vesk::editors::views {
+namespace {
+
+TEST(GroupsView, MixByClickingNamesAndScalarFromTheList) {
+    ensureApp();
+    ViewWorld w;
+    auto& g = w.addGroup("Cows");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 3;
+    w.qscreen.SetUpInputs();
+    GroupsView view(w.qscreen, w.qvp);
+    view.resize(1100, 760);
+    view.show();
+    view.showState();
+    QApplication::processEvents();
+    grid::qt::GridWidget* grid = view.rationGrid();
+
+    QTest::mouseClick(view.button("cmdCreateMix"), Qt::LeftButton);
+    EXPECT_EQ(view.button("cmdCreateMix")->text(), "Create Mix");
+    for (const char* name : {"Corn Silage", "Ground Corn"}) {
+        const QRect r = grid->cellRect(rowOf(grid, name), 0);
+        ASSERT_FALSE(r.isEmpty()) << name;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(w.qscreen.grid.highlighted(rowOf(grid, "Corn Silage")));
+    save(view, "groups_define_mix_selection");
+    w.prompts.queueInput(std::string("TMR"));
+    QTest::mouseClick(view.button("cmdCreateMix"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(w.sim.findMix("TMR"), nullptr);
+    const int mixRow = rowOf(grid, "TMR");
+    ASSERT_GT(mixRow, 0);
+    EXPECT_EQ(cell(grid, mixRow, 1), "8.000");
+    save(view, "groups_ration_with_mix");
+
+    // 90 % from the scalar list scales every quantity.
+    const float silage = g.QtyFed.item("TMR - Corn Silage (M)");
+    QComboBox* scalar = view.intakeScalarBox();
+    const int entry = scalar->findText("90%");
+    ASSERT_GE(entry, 0);
+    emit scalar->activated(entry);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(g.IntakeScalar, 0.9f);
+    EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Corn Silage (M)"), silage * 0.9f);
+    EXPECT_EQ(scalar->currentText(), "90%");
+}
+
+}  // namespace
+}  // namespace vesk::editors::views
