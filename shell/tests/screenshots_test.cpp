@@ -67,6 +67,18 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
         EXPECT_TRUE(menu->grab().save(shotPath(QString("shell-menu-%1.png").arg(QString(name).mid(3).toLower()))));
         menu->hide();
     }
+    // The recent-files submenu after three simulations were saved.
+    for (const char* name : {"Spring herd", "Summer herd", "Heifers 2026"}) {
+        world.prompts.queueFile((world.home->root() / name).string());
+        w.saveSimulationAs();
+    }
+    QMenu* recent = w.menu("mnuRecentFiles");
+    ASSERT_NE(recent, nullptr);
+    recent->popup(w.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    EXPECT_TRUE(recent->grab().save(shotPath("shell-menu-recent-files.png")));
+    recent->hide();
+
     w.SetToolbarText(false);
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(shotPath("shell-main-window-no-captions.png")));
