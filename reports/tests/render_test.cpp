@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,7 +165,9 @@ TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
     }
     EXPECT_EQ(landscape,
               (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
-    EXPECT_EQ(written, (std::vector<std::string>{"One Page Summary", "Summary Report"}));
+    for (const char* caption : {"One Page Summary", "Summary Report", "Ration Degradation And Passage", "Ration Energy",
+                                "Carbohydrate Fermentability", "Biological Values"})
+        EXPECT_NE(std::find(written.begin(), written.end(), caption), written.end()) << caption;
     std::vector<int> herd;
     for (const auto& e : c.herdReports()) herd.push_back(e.orientation);
     EXPECT_EQ(herd, (std::vector<int>{1, 0, 1, 1, 0}));
