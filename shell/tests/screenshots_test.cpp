@@ -53,8 +53,9 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
     w.SetUpTree();
     w.resize(1100, 720);
     w.tree()->expandAll();
-    w.MoveTo("Groups");
-    w.tree()->setCurrentItem(w.tree()->node(TreeNodeKind::Group, "Early Lactation"));
+    QTreeWidgetItem* group = w.tree()->node(TreeNodeKind::Group, "Early Lactation");
+    w.treeNodeClicked(ProgramTree::refOf(group));
+    w.tree()->setCurrentItem(group);
     QApplication::processEvents();
 
     EXPECT_TRUE(w.grab().save(shotPath("shell-main-window.png")));
