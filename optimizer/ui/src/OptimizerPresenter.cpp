@@ -403,6 +403,7 @@ bool frmOptimizer::chooseGroup(const std::string& name) {
         return false;
     }
     program_.simulation.CurrentGroupName = program_.simulation.findGroup(name)->Name;
+    if (groupChanged) groupChanged();
     return true;
 }
 

@@ -94,6 +94,8 @@ public:
 
     // Called after the state changed so the view redraws; may be empty.
     std::function<void()> changed;
+    // After a group list made another group current (the View menu's captions follow it).
+    std::function<void()> groupChanged;
     // The system clipboard (the run text when the option asks for it); may be empty.
     std::function<void(const std::string&)> setClipboard;
     // Threads of a step search (0: every core).
