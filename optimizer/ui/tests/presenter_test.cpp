@@ -282,6 +282,24 @@ TEST(OptimizerStepSearch, ARunAppliesTheCheapestRationAndShowsFinalValues) {
     EXPECT_LE(s.cow->QtyFed.item(4), 5.0f);
 }
 
+TEST(OptimizerStepSearch, ARationMeetingNoConstraintIsReportedAndChangesNothing) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("ADG");
+    // Bounds no ration meets, as the program would write them.
+    s.f->grdConstraints.setText(1, 2, "50.00");
+    s.f->grdConstraints.setText(1, 3, "60.00");
+    ASSERT_EQ(type(s.f->grdFeeds, 1, 2, "6"), grid::Verdict::Accept);
+    ASSERT_EQ(type(s.f->grdFeeds, 1, 4, "1"), grid::Verdict::Accept);
+    const std::vector<float> before = s.ration();
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    EXPECT_EQ(s.prompts.lastMessage().title, "No Optimal Ration Found");
+    EXPECT_EQ(s.prompts.lastMessage().text, "No ration meeting the specified constraints has been found.");
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_EQ(s.f->grdFeeds.text(1, 1), "N/A");
+}
+
 TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {
     ScreenWorld s;
     s.f->OptTabs_Click(1);
