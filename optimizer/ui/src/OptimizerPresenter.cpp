@@ -8,6 +8,7 @@
 #include "basic/Format.h"
 #include "basic/NumberText.h"
 #include "model/GroupOutput.h"
+#include "simulation/ErrorTrap.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui {
@@ -255,6 +256,13 @@ void frmOptimizer::setAmount(int feed, float amount) {
 
 void frmOptimizer::notify() {
     if (changed) changed();
+}
+
+void frmOptimizer::Trap(const std::exception& error, const std::string& procedure) {
+    if (const auto* vb = dynamic_cast<const basic::VbError*>(&error))
+        program_.errorTrap.UnrecoverableError(*vb, "frmOptimizer", procedure);
+    else
+        program_.errorTrap.UnrecoverableError(basic::vberr::kInternalError, error.what(), "frmOptimizer", procedure);
 }
 
 bool frmOptimizer::iterativeTabShown() const {

@@ -101,6 +101,9 @@ public:
     // Threads of a step search (0: every core).
     int searchThreads = 0;
 
+    // Ends the program through the error trap for an error no handler expected.
+    void Trap(const std::exception& error, const std::string& procedure);
+
     // The message of a run's time: "Elapsed Time :  12.5 Seconds" and the longer forms.
     static std::string ElapsedTimeText(float seconds);
 

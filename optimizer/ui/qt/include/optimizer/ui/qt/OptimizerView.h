@@ -79,6 +79,8 @@ private:
     QWidget* buildSearchTab();
     void poll();
     void startDrag(QWidget* source, const QString& text);
+    // Runs a handler; an error it raises goes to the error trap under the handler's name.
+    void guarded(const char* procedure, const std::function<void()>& handler);
 
     frmOptimizer& f_;
     bool refreshing_ = false;
