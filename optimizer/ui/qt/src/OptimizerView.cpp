@@ -192,14 +192,9 @@ QWidget* OptimizerView::buildLinearTab() {
 
     connect(cboLPAnimalGroup, &QComboBox::textActivated, this, [this](const QString& name) {
         guarded("cboLPAnimalGroup_Click", [&] { f_.cboLPAnimalGroup_Click(name.toStdString()); });
-        refresh();
     });
-    connect(cmdLPOptimize, &QPushButton::clicked, this, [this] {
-        std::optional<BackgroundJob> job;
-        guarded("cmdLPOptimize_Click", [&] { job = f_.cmdLPOptimize_Click(); });
-        refresh();
-        if (job) runJob(std::move(*job));
-    });
+    connect(cmdLPOptimize, &QPushButton::clicked, this,
+            [this] { startRun("cmdLPOptimize_Click", [this] { return f_.cmdLPOptimize_Click(); }); });
     connect(cmdLPReset, &QPushButton::clicked, this, [this] { guarded("cmdLPReset_Click", [this] { f_.cmdLPReset_Click(); }); });
     connect(cmdLPCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
     connect(cmdEditRation, &QPushButton::clicked, this, [this] {
@@ -263,14 +258,9 @@ QWidget* OptimizerView::buildSearchTab() {
     });
     connect(cboAnimalGroup, &QComboBox::textActivated, this, [this](const QString& name) {
         guarded("cboAnimalGroup_Click", [&] { f_.cboAnimalGroup_Click(name.toStdString()); });
-        refresh();
     });
-    connect(cmdOptimize, &QPushButton::clicked, this, [this] {
-        std::optional<BackgroundJob> job;
-        guarded("cmdOptimize_Click", [&] { job = f_.cmdOptimize_Click(); });
-        refresh();
-        if (job) runJob(std::move(*job));
-    });
+    connect(cmdOptimize, &QPushButton::clicked, this,
+            [this] { startRun("cmdOptimize_Click", [this] { return f_.cmdOptimize_Click(); }); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { guarded("cmdReset_Click", [this] { f_.cmdReset_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
     return page;
@@ -361,6 +351,13 @@ void OptimizerView::guarded(const char* procedure, const std::function<void()>& 
     } catch (const std::exception& e) {
         f_.Trap(e, procedure);
     }
+    refresh();
+}
+
+void OptimizerView::startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start) {
+    std::optional<BackgroundJob> job;
+    guarded(procedure, [&] { job = start(); });
+    if (job) runJob(std::move(*job));
 }
 
 void OptimizerView::startDrag(QWidget* source, const QString& text) {
