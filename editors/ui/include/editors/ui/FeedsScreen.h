@@ -55,7 +55,12 @@ public:
     void refreshGrid();
     void refreshList();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void layoutGrid();
     void refreshAll();
     void openAddFeeds();
 
