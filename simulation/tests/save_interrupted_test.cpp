@@ -96,7 +96,8 @@ TEST(SimulationFileSave, NextSaveRemovesTemporaryFilesOfKilledSaves) {
     generateSimulation(sim, 3, 1, 2);
     const std::string dead = std::to_string(deadProcessId());
     const std::string live = std::to_string(::getppid());
-    const std::vector<std::string> stale = {".herd.vsks." + dead + ".0.tmp", ".herd.vsks." + dead + ".17.tmp"};
+    const std::vector<std::string> stale = {".herd.vsks." + dead + ".0.tmp",
+                                            ".herd.vsks." + dead + ".17.tmp"};
     const std::vector<std::string> kept = {
         ".herd.vsks." + live + ".3.tmp",   // a save still running in another process
         ".other.vsks." + dead + ".0.tmp",  // another file's

@@ -4,8 +4,8 @@
 //   engine_figures GROUPS figures.txt    (compares; exit 1 and the first differences when any)
 #include <algorithm>
 #include <bit>
-#include <cstdarg>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,7 +82,8 @@ int compare(const std::string& mine, const std::string& path) {
         }
         if (!moreA || !moreB || la != lb) {
             if (++differing <= 20)
-                std::printf("%s\n  this build: %s\n  the other:  %s\n", group.c_str(), la.c_str(), lb.c_str());
+                std::printf("%s\n  this build: %s\n  the other:  %s\n", group.c_str(), la.c_str(),
+                            lb.c_str());
         }
     }
     std::printf("%d lines, %d groups ran OK, %d lines differ\n", lines, ok, differing);
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         std::string message;
         const std::string status = w.run("G", n % 2 == 0, &message);
         add(out, "group %d %s %s: %s %s\n", n, type, n % 2 == 0 ? "level 1" : "level 2", status.c_str(),
-                    message.c_str());
+            message.c_str());
         printResults(out, w.engine.Results());
     }
     if (argc > 2) return compare(out, argv[2]);

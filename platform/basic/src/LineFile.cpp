@@ -178,8 +178,8 @@ long temporaryFileOwner(const std::string& file, const std::string& name) {
 // Temporary files of this target whose process has ended were left by a save that was killed.
 void removeStaleTemporaryFiles(const std::filesystem::path& folder, const std::string& name) {
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const long owner = temporaryFileOwner(it->path().filename().string(), name);
         if (owner <= 0 || owner == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
