@@ -552,8 +552,10 @@ void checkSummaryTable(const JournalTable& t, const Simulation& sim, const Anima
     EXPECT_EQ(t.cell(1, 5).text, "Rumen Values");
     for (int c = 1; c <= 5; ++c) EXPECT_TRUE(t.cell(1, c).font.bold) << c;
     EXPECT_FALSE(t.cell(3, 1).font.bold);
-    // FixedMetrics at 10 points: 100 twips a blank.
-    EXPECT_EQ(t.colWidths, (std::vector<double>{8000, 500, 6000, 1000, 9500}));
+    // FixedMetrics at 10 points: 100 twips a blank; the 25000 twips asked are narrowed to the
+    // 10800-twip text width.
+    constexpr double k = 10800.0 / 25000;
+    EXPECT_EQ(t.colWidths, (std::vector<double>{8000 * k, 500 * k, 6000 * k, 1000 * k, 9500 * k}));
 
     const LineSet want = summaryLines(sim, g);
     const std::map<int, const std::map<int, Expect>*> columns = {
