@@ -24,19 +24,10 @@ using testing::DietReportWorld;
 using testing::kDietReports;
 using testing::kUnitCases;
 using testing::UnitCase;
+using testing::fixed;
 
 using Texts = std::vector<std::vector<std::string>>;
 using Row = std::vector<std::string>;
-
-std::string fixed(double v, int decimals, bool comma = false) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (comma)
-        for (auto& c : s)
-            if (c == '.') c = ',';
-    return s;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Feeds Summary
@@ -71,10 +62,7 @@ struct FeedsCase {
         g->NEl_Conc_x[1] = 1.5f;
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}, bool levelOne = false) {
-        w.units(u);
-        w.begin(levelOne);
-        Report::FeedsSummaryReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::FeedsSummaryReport, *g, u, levelOne);
     }
 };
 
@@ -279,10 +267,7 @@ struct MixCase {
         }
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}, bool levelOne = false) {
-        w.units(u);
-        w.begin(levelOne);
-        Report::MixReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::MixReport, *g, u, levelOne);
     }
 };
 
@@ -425,10 +410,7 @@ struct MinVitCase {
         g->QtyFed.item("Cows Min/Vit") = 0.25f;
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}) {
-        w.units(u);
-        w.begin();
-        Report::MinVitFeedReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::MinVitFeedReport, *g, u);
     }
 };
 

@@ -38,6 +38,11 @@ void PrintDietConcentrations(ReportContext& ctx, const AnimalGroupClass& Group, 
 // Column-width samples of the one-page seven-column table (columns 1 to 7), for its closing.
 std::vector<std::string> onePageDietTableSamples();
 
+// Rows 1 to 3 of the intake and performance tables of the diet evaluation and the diet summary
+// (predicted and entered intakes, then an empty row) and, for a lactating cow, her milk in cell
+// (4, 2); true when that cell was written.
+bool PrintIntakeRows(const ReportContext& ctx, const AnimalGroupClass& g, document::ReportDocument& vp);
+
 // ---- the ration as the diet tables count it ----
 
 // An ordinary feed (not a mix component) with a positive entry in the group's ration.
