@@ -15,7 +15,7 @@
 
 #include "../../platform/document/qt/tests/QtTestSupport.h"
 #include "DietSampleWorld.h"
-#include "ExportReadBack.h"
+#include "ExportSupport.h"
 #include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
 #include "reports/ReportRenderer.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../../platform/document/qt/tests/QtTestSupport.h"
-#include "ExportReadBack.h"
+#include "ExportSupport.h"
 #include "ReportFixtures.h"
 #include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
@@ -29,9 +29,9 @@ namespace {
 
 using document::qt::testing::ensureApp;
 using document::qt::testing::haveTool;
+using testing::ReportWorld;
 using testing::latin1ToUtf8;
 using testing::readBack;
-using testing::ReportWorld;
 using testing::squeezed;
 
 const char* const kOddName = "a{b}\\c \xC3\xBC";  // braces, a backslash and a u-umlaut

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,16 +158,15 @@ TEST(ReportCatalogue, ListsBothLevelsInListOrder) {
 
 TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
     const auto c = ReportCatalogue::standard();
-    std::vector<std::string> landscape, written;
+    std::vector<std::string> landscape;
     for (const auto& e : c.groupReports()) {
         if (e.orientation == 1) landscape.push_back(e.caption);
-        if (e.procedure) written.push_back(e.caption);
     }
     EXPECT_EQ(landscape,
               (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
-    EXPECT_EQ(written, (std::vector<std::string>{"One Page Summary", "Mix Feeds Report", "Min/Vit Feed Report",
-                                                 "Summary Report", "Diet Evaluation", "Diet Summary",
-                                                 "Feeds Summary"}));
+    // Every caption has its report.
+    for (const auto& e : c.groupReports()) EXPECT_TRUE(e.procedure) << e.caption;
+    for (const auto& e : c.herdReports()) EXPECT_TRUE(e.procedure) << e.caption;
     std::vector<int> herd;
     for (const auto& e : c.herdReports()) herd.push_back(e.orientation);
     EXPECT_EQ(herd, (std::vector<int>{1, 0, 1, 1, 0}));
@@ -289,7 +290,7 @@ TEST(RenderDoc, CaptionsWithoutAReportWriteNothing) {
     w.groups({"A", "B"});
     // Without a procedure, not spelled exactly, not a caption at all.
     w.reports({"Diet Evaluation", "Mix Feeds Report", "maintenance requirements", "Bogus"});
-    w.herd({"Feed Requirements"});
+    w.herd({"feed requirements"});
     const auto& j = w.render();
     EXPECT_TRUE(j.paragraphs().empty());
     EXPECT_TRUE(j.tables().empty());

@@ -99,6 +99,9 @@ float resultAt(const basic::BoundedArray<float>& values, int index);
 // few values the reports never passed through the program's formatter.
 std::string plainFormat(float value, std::string_view pattern);
 
+// The longest feed name of the simulation in characters; among names of equal length the
+// first one stays.
+std::string longestFeedName(const Simulation& sim);
 // The longest feed name of the simulation (in characters) and five blanks, the sample that
 // sizes a feed name column; among names of equal length the first one stays.
 std::string widestFeedName(const Simulation& sim);
@@ -130,7 +133,7 @@ void GuardedAs(std::string_view objectName, std::string_view procedureName, F&& 
     } catch (const ReportFailure&) {
         throw;
     } catch (const basic::VbError& e) {
-        throw failure(e.number16(), e.description().empty() ? std::string(e.what()) : e.description());
+        throw failure(e.number(), e.description().empty() ? std::string(e.what()) : e.description());
     } catch (const std::bad_alloc&) {
         throw failure(basic::vberr::kOutOfMemory, basic::vbErrorDescription(basic::vberr::kOutOfMemory));
     } catch (const std::out_of_range& e) {

@@ -3,13 +3,19 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "simulation/DataFiles.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/Simulation.h"
 
 namespace vesk::reports {
+
+namespace Herd {
+struct WholeHerdResults;
+}
 
 // What every report procedure reads besides its group and document; the report module's
 // shared values live here (no globals).
@@ -28,6 +34,9 @@ struct ReportContext {
     // a landscape report left the document turned away from it.
     int16_t SavedOrientation = 0;
     bool OrientationChanged = false;
+    // The whole-herd results of the last rendering, and the groups they were computed over.
+    std::shared_ptr<const Herd::WholeHerdResults> wholeHerd{};
+    std::vector<const AnimalGroupClass*> wholeHerdGroups{};
 
     std::chrono::system_clock::time_point now() const {
         return clock ? clock() : std::chrono::system_clock::now();

@@ -6,6 +6,7 @@
 
 #include "document/ReportDocument.h"
 #include "model/Pelto.h"
+#include "reports/Herd.h"
 #include "reports/ReportContext.h"
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/Simulation.h"
@@ -86,8 +87,11 @@ public:
                    ReportCatalogue catalogue = ReportCatalogue::standard());
 
     ReportSelection selection;
-    // Runs before the herd reports when set.
-    WholeHerdComputation wholeHerdComp;
+    // Runs before the herd reports when set; by default the whole-herd computation, whose
+    // results the herd reports of the rendering print.
+    WholeHerdComputation wholeHerdComp = [this](const AnimalGroupCollection& groups, const FeedCollection& feeds) {
+        Herd::computeInto(ctx_, groups, feeds);
+    };
     // Records a failure in the program's log when set ("Un-Recoverable Error in <object>.<procedure>").
     std::function<void(const std::string& line)> logEvent;
 

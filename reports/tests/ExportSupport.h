@@ -1,6 +1,6 @@
 #pragma once
 
-// Reading exported report files back as text with the command-line tools.
+// Reading exported reports back as text: the command-line tools' output, squeezed to words.
 
 #include <array>
 #include <cstdio>
