@@ -574,10 +574,11 @@ TEST(DietAndFeedReports, FeedReportsForEveryTypeLevelAndUnit) {
 
                 const auto& minVit = w.render(&Report::MinVitFeedReport, *g, u, levelOne);
                 EXPECT_EQ(minVit.tables().size(), herd ? 1u : 0u);
-                if (herd)
+                if (herd) {
                     EXPECT_EQ(minVit.paragraphTexts()[5],
                               "Feed Inclusion Rate:  " + fixed(u.metric ? 0.2 : 0.2 * 2.20462, 2) +
                                   (u.metric ? " kg/d\r\n" : " lb/d\r\n"));
+                }
             }
         }
     }
