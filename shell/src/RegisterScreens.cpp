@@ -11,6 +11,7 @@
 // Options:
 
 // Optimizer:
+#include "optimizer/ui/qt/OptimizerScreen.h"
 
 // Reports:
 
@@ -34,7 +35,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Options
     registry.add(ScreenKind::Options, frameFactory(ScreenKind::Options));
     // Optimizer
-    registry.add(ScreenKind::Optimizer, frameFactory(ScreenKind::Optimizer));
+    registry.add(ScreenKind::Optimizer, optimizer_ui::qt::makeOptimizerScreen);
     // Reports
     registry.add(ScreenKind::Reports, frameFactory(ScreenKind::Reports));
     // MixFeeds
