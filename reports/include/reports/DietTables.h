@@ -53,6 +53,11 @@ void PrintOnePageDietSummary(ReportContext& ctx, const AnimalGroupClass& Group, 
 void PrintOnePageDietContinuation(ReportContext& ctx, const AnimalGroupClass& Group,
                                   document::ReportDocument& vp, size_t From, size_t Count);
 
+// Rows 1 to 3 of the intake and performance tables of the diet evaluation and the diet summary
+// (predicted and entered intakes, then an empty row) and, for a lactating cow, her milk in cell
+// (4, 2); true when that cell was written.
+bool PrintIntakeRows(const ReportContext& ctx, const AnimalGroupClass& g, document::ReportDocument& vp);
+
 // ---- the ration as the diet tables count it ----
 
 // An ordinary feed (not a mix component) with a positive entry in the group's ration.
