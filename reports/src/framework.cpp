@@ -48,18 +48,21 @@ void endTable(document::ReportDocument& vp, std::span<const std::string> samples
     vp.AddParagraph(breaks);
 }
 
-std::string widestFeedName(const Simulation& sim) {
-    std::string kept;
+std::string longestFeedName(const Simulation& sim) {
+    const std::string* kept = nullptr;
     size_t keptLength = 0;
     for (const auto& feed : sim.FeedsCollection) {
-        std::string candidate = feed->FeedName + blanks(5);
-        const size_t length = characterCount(candidate);
-        if (length > keptLength) {
-            kept = std::move(candidate);
+        const size_t length = characterCount(feed->FeedName);
+        if (kept == nullptr || length > keptLength) {
+            kept = &feed->FeedName;
             keptLength = length;
         }
     }
-    return kept;
+    return kept ? *kept : std::string();
+}
+
+std::string widestFeedName(const Simulation& sim) {
+    return longestFeedName(sim) + blanks(5);
 }
 
 std::string titleSimulationName(const std::string& name) {

@@ -5,6 +5,7 @@
 #include "reports/Report.h"
 #include "reports/ReportRenderer.h"
 #include "reports/RequirementReports.h"
+#include "reports/RumenReports.h"
 #include "reports/SummaryReports.h"
 #include "simulation/ErrorTrap.h"
 
@@ -63,6 +64,10 @@ ReportCatalogue ReportCatalogue::standard() {
                {"Simulation Comments", 0, {}}};
     c.setGroupProcedure("One Page Summary", Report::OnePageSummaryReport);
     c.setGroupProcedure("Summary Report", Report::SummaryReport);
+    c.setGroupProcedure("Ration Degradation And Passage", Report::RationDegradationReport);
+    c.setGroupProcedure("Ration Energy", Report::RationEnergyReport);
+    c.setGroupProcedure("Carbohydrate Fermentability", Report::CHOFermentabilityReport);
+    c.setGroupProcedure("Biological Values", Report::BiologicalValuesReport);
     // Requirement, ration and rumen, and herd reports.
     addRequirementAndHerdReports(c);
     return c;
@@ -194,7 +199,7 @@ void ReportRenderer::RenderDoc() {
 void ReportRenderer::showFailure(int number, const std::string& description, const std::string& objectName,
                                  const std::string& procedureName) {
     prompts_.messageBox(
-        ErrorTrap::messageText(static_cast<int16_t>(number), description, objectName, procedureName),
+        ErrorTrap::messageText(number, description, objectName, procedureName),
         "Un-Recoverable Error", ui::Buttons::OK, ui::Icon::Critical);
     if (logEvent) logEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
 }

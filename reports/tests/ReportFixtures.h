@@ -185,4 +185,24 @@ inline basic::BoundedArray<float> values(std::initializer_list<float> list, int 
     return a;
 }
 
+// CR LF pairs shown as "|".
+inline std::string escape(std::string s) {
+    for (size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at)) s.replace(at, 2, "|");
+    return s;
+}
+
+// Paragraph texts ("P ...") and table shapes ("T rowsxcols") in writing order, page breaks left out.
+inline std::vector<std::string> signature(const document::Journal& j, size_t from = 0) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < j.entries().size(); ++i) {
+        const document::JournalEntry& e = j.entries()[i];
+        if (e.kind == document::JournalEntry::Paragraph) out.push_back("P " + escape(j.paragraphs()[e.index].text));
+        if (e.kind == document::JournalEntry::Table) {
+            const auto& t = j.tables()[e.index];
+            out.push_back("T " + std::to_string(t.rows) + "x" + std::to_string(t.cols));
+        }
+    }
+    return out;
+}
+
 }  // namespace vesk::reports::testing

@@ -496,8 +496,8 @@ TEST(Guarded, ErrorsBecomeFailuresOfTheProcedure) {
     };
     const Case cases[] = {
         {"run-time error", [] { throw basic::VbError(11, "x", "Division by zero"); }, 11, "Division by zero"},
-        {"component error keeps its low 16 bits", [] { throw basic::VbError(0x80040000 + 7, "x", "odd"); }, 7,
-         "odd"},
+        {"component error keeps its full number", [] { throw basic::VbError(0x80040000 + 7, "x", "odd"); },
+         static_cast<int>(0x80040000 + 7), "odd"},
         {"subscript", [] { throw std::out_of_range("index 12"); }, 9, "index 12"},
         {"anything else", [] { throw std::runtime_error("broken"); }, 51, "broken"},
     };

@@ -166,10 +166,12 @@ TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
     EXPECT_EQ(landscape,
               (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
     for (const char* caption :
-         {"One Page Summary", "Summary Report", "Maintenance Requirements", "Growth Requirements", "Target Weights",
-          "Lactation Requirements", "Pregnancy Requirements", "Body Reserves", "Mineral Requirements",
-          "Mineral Balances", "Amino Acid Supply and Requirements", "Predicted Dry Matter Intake",
-          "Ration CHO and Protein Fractions", "Bacterial Nitrogen", "Nitrogen Excretion"})
+         {"One Page Summary", "Summary Report", "Ration Degradation And Passage", "Ration Energy",
+          "Carbohydrate Fermentability", "Biological Values", "Maintenance Requirements", "Growth Requirements",
+          "Target Weights", "Lactation Requirements", "Pregnancy Requirements", "Body Reserves",
+          "Mineral Requirements", "Mineral Balances", "Amino Acid Supply and Requirements",
+          "Predicted Dry Matter Intake", "Ration CHO and Protein Fractions", "Bacterial Nitrogen",
+          "Nitrogen Excretion"})
         EXPECT_NE(std::find(written.begin(), written.end(), caption), written.end()) << caption;
     for (const auto& e : c.herdReports()) EXPECT_TRUE(e.procedure) << e.caption;
     std::vector<int> herd;

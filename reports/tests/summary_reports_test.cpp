@@ -37,6 +37,8 @@ using document::Journal;
 using document::JournalEntry;
 using document::JournalTable;
 using Texts = std::vector<std::vector<std::string>>;
+using testing::escape;
+using testing::signature;
 
 constexpr float kLb = 2.20462f;
 constexpr float kMph = 0.62137f;
@@ -540,25 +542,6 @@ AnimalGroupClass& runGroup(FramesWorld& f, const std::string& type, bool levelOn
     const std::string outcome = f.run(g.Name, levelOne, &message);
     EXPECT_EQ(outcome, "OK") << type << ": " << message;
     return g;
-}
-
-std::string escape(std::string s) {
-    for (size_t at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at)) s.replace(at, 2, "|");
-    return s;
-}
-
-// Paragraph texts and table shapes in writing order, page breaks left out.
-std::vector<std::string> signature(const Journal& j, size_t from = 0) {
-    std::vector<std::string> out;
-    for (size_t i = from; i < j.entries().size(); ++i) {
-        const JournalEntry& e = j.entries()[i];
-        if (e.kind == JournalEntry::Paragraph) out.push_back("P " + escape(j.paragraphs()[e.index].text));
-        if (e.kind == JournalEntry::Table) {
-            const auto& t = j.tables()[e.index];
-            out.push_back("T " + std::to_string(t.rows) + "x" + std::to_string(t.cols));
-        }
-    }
-    return out;
 }
 
 // The table whose cell (1, 1) or (1, col) reads the text, first of them in writing order.

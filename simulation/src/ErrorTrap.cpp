@@ -41,7 +41,7 @@ ErrorTrap::ErrorTrap(ui::Prompts& prompts, std::filesystem::path logFile, Progra
       exit_(exitProgram ? std::move(exitProgram) : ExitFunction([](int status) { std::_Exit(status); })),
       clock_(clock ? std::move(clock) : Clock(localNow)) {}
 
-std::string ErrorTrap::messageText(int16_t errorNumber, const std::string& description,
+std::string ErrorTrap::messageText(int errorNumber, const std::string& description,
                                    const std::string& objectName, const std::string& procedureName) {
     return "An un-recoverable error has occured in " + objectName + "." + procedureName + "\r\n\r\n" +
            errorLines(errorNumber, description) + "\r\n\r\n" +

@@ -80,6 +80,9 @@ void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> 
 // pairs (none for 0), the space a report leaves below a table.
 void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int lineBreaks = 0);
 
+// The longest feed name of the simulation in characters; among names of equal length the
+// first one stays.
+std::string longestFeedName(const Simulation& sim);
 // The longest feed name of the simulation (in characters) and five blanks, the sample that
 // sizes a feed name column; among names of equal length the first one stays.
 std::string widestFeedName(const Simulation& sim);
@@ -111,7 +114,7 @@ void GuardedAs(std::string_view objectName, std::string_view procedureName, F&& 
     } catch (const ReportFailure&) {
         throw;
     } catch (const basic::VbError& e) {
-        throw failure(e.number16(), e.description().empty() ? std::string(e.what()) : e.description());
+        throw failure(e.number(), e.description().empty() ? std::string(e.what()) : e.description());
     } catch (const std::bad_alloc&) {
         throw failure(basic::vberr::kOutOfMemory, basic::vbErrorDescription(basic::vberr::kOutOfMemory));
     } catch (const std::out_of_range& e) {

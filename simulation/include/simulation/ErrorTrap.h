@@ -44,7 +44,7 @@ public:
     bool LogEvent(const std::string& text);
 
     // The message UnrecoverableError shows.
-    static std::string messageText(int16_t errorNumber, const std::string& description,
+    static std::string messageText(int errorNumber, const std::string& description,
                                    const std::string& objectName, const std::string& procedureName);
 
     const std::filesystem::path& logFile() const { return logFile_; }

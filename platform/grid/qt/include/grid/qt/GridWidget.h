@@ -1,0 +1,121 @@
+#pragma once
+// The grid on screen: draws a grid::Grid with its fixed rows and columns frozen while the
+// rest scrolls a whole row or column at a time, and forwards the user's keys and mouse to
+// the grid's edit protocol. It keeps no cell data of its own; the grid must outlive it.
+//
+// Keys: arrows move; Tab and Shift+Tab move across and wrap to the next or previous row;
+// Enter and Shift+Enter move down and up (ending an open edit first, which stays open when
+// the screen refuses the entry); Home, End, Ctrl+Home, Ctrl+End, Page Up and Page Down;
+// typing starts an edit with the typed text; F2 edits the cell's text; Delete edits it to
+// empty; Escape abandons an edit; Space ticks a tick box; Alt+Down or F4 opens a drop-down.
+// Mouse: a press moves to the cell; a press on the current cell, or a double click, opens
+// its editor (a drop-down opens its list); a press on a tick box ticks it; dragging a
+// column's right edge in a fixed row changes its width.
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPointer>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <grid/Grid.h>
+
+class QComboBox;
+class QLineEdit;
+
+namespace vesk::grid::qt {
+
+// A line of cells on screen: its row or column, where it starts and its size, in pixels.
+struct Span {
+    int index, start, length;
+};
+
+// One direction of the grid on screen: each line's size in pixels (the rows' heights or the
+// columns' widths), how many lines are fixed, and how many after those are scrolled away.
+struct Axis {
+    std::vector<int> sizes;
+    int fixed = 0;
+    int scrolled = 0;
+
+    bool shown(int i) const { return i < fixed || i >= fixed + scrolled; }
+    int start(int i) const;  // -1 when scrolled away
+    int at(int pos) const;   // the line under a pixel, or -1
+    int fixedSize() const;
+    // The most lines that may be scrolled away while the last one still shows in `room`.
+    int maxScrolled(int room) const;
+    // The lines to scroll away so that line i shows whole, moving as little as may be.
+    int scrolledToShow(int i, int room) const;
+    int visibleCount(int room) const;  // lines after the fixed ones that show whole
+    std::vector<Span> spans(int room) const;  // the lines drawn in `room` pixels
+};
+
+class GridWidget : public QAbstractScrollArea, private GridListener {
+    Q_OBJECT
+public:
+    explicit GridWidget(Grid& grid, QWidget* parent = nullptr);
+    ~GridWidget() override;
+
+    Grid& grid() { return grid_; }
+
+    // The cell under a point of the viewport; (-1, -1) where there is none.
+    std::pair<int, int> cellAt(const QPoint& viewportPos) const;
+    // The cell's rectangle in viewport coordinates; empty when it is scrolled out of view.
+    QRect cellRect(int row, int col) const;
+    // The open editor: a line edit for free text or a combo box for a choice list.
+    QWidget* editor() const;
+    QLineEdit* lineEditor() const;
+    QComboBox* choiceEditor() const;
+
+    int topRow() const { return topRow_; }  // first scrollable row in view
+    int leftCol() const { return leftCol_; }
+    int pixels(double twips) const;  // across, at this screen's resolution
+    int pixelsDown(double twips) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void gridChanged(unsigned changes) override;
+    void updateScrollBars();
+    void ensureCurrentVisible();
+    void syncEditor(bool showList);
+    void closeEditor();
+    void placeEditor();
+    bool editorKey(QKeyEvent* event);
+    bool startEdit(const QString& typed, bool showList);
+    int visibleRows() const;
+    Axis rowAxis() const;
+    Axis colAxis() const;
+    int columnEdgeAt(const QPoint& pos) const;  // column whose right edge is under pos, or -1
+    QRect checkBoxRect(const QRect& cell) const;
+    const QFont& fontFor(const FontSpec& spec);
+    void paintCell(QPainter& p, int row, int col, const QRect& rect);
+
+    Grid& grid_;
+    int topRow_ = 0;   // index of the first scrollable row shown
+    int leftCol_ = 0;  // likewise for columns
+    QPointer<QLineEdit> line_;
+    QPointer<QComboBox> combo_;
+    bool openListOnEdit_ = false;
+    int resizingCol_ = -1;
+    int resizeStartX_ = 0;
+    double resizeStartWidth_ = 0;
+    std::map<std::pair<double, bool>, QFont> fonts_;
+    QString fontFamily_;
+};
+
+}  // namespace vesk::grid::qt

@@ -1,0 +1,620 @@
+#include "grid/qt/GridWidget.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <document/qt/QtTextMetrics.h>
+
+namespace vesk::grid::qt {
+
+namespace {
+
+QColor qcolour(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+Qt::Alignment qalign(Align a) {
+    switch (a) {
+    case Align::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+// ---- one direction of the grid
+
+int Axis::start(int i) const {
+    if (!shown(i)) return -1;
+    int pos = 0;
+    for (int k = 0; k < i; ++k)
+        if (shown(k)) pos += sizes[k];
+    return pos;
+}
+
+int Axis::at(int pos) const {
+    int p = 0;
+    for (int k = 0; k < static_cast<int>(sizes.size()) && p <= pos; ++k) {
+        if (!shown(k)) continue;
+        if (pos >= p && pos < p + sizes[k]) return k;
+        p += sizes[k];
+    }
+    return -1;
+}
+
+int Axis::fixedSize() const {
+    int total = 0;
+    for (int k = 0; k < fixed && k < static_cast<int>(sizes.size()); ++k) total += sizes[k];
+    return total;
+}
+
+int Axis::maxScrolled(int room) const {
+    room -= fixedSize();
+    const int n = static_cast<int>(sizes.size());
+    int most = n - fixed;
+    for (int k = n - 1; k >= fixed; --k) {  // walk back from the end while lines fit
+        room -= sizes[k];
+        if (room < 0) break;
+        most = k - fixed;
+    }
+    return std::max(0, most);
+}
+
+int Axis::scrolledToShow(int i, int room) const {
+    if (i < fixed) return scrolled;
+    int s = std::min(scrolled, i - fixed);
+    room -= fixedSize();
+    for (;;) {
+        int used = 0;
+        for (int k = fixed + s; k <= i; ++k) used += sizes[k];
+        if (used <= room || fixed + s >= i) return s;
+        ++s;
+    }
+}
+
+int Axis::visibleCount(int room) const {
+    room -= fixedSize();
+    int n = 0;
+    for (int k = fixed + scrolled; k < static_cast<int>(sizes.size()); ++k) {
+        room -= sizes[k];
+        if (room < 0) break;
+        ++n;
+    }
+    return n;
+}
+
+std::vector<Span> Axis::spans(int room) const {
+    std::vector<Span> out;
+    int pos = 0;
+    for (int k = 0; k < static_cast<int>(sizes.size()) && pos < room; ++k) {
+        if (!shown(k)) continue;
+        if (sizes[k] > 0) out.push_back({k, pos, sizes[k]});
+        pos += sizes[k];
+    }
+    return out;
+}
+
+GridWidget::GridWidget(Grid& grid, QWidget* parent) : QAbstractScrollArea(parent), grid_(grid) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    grid_.setListener(this);
+    fontFamily_ = document::qt::resolveFamily(grid_.fontName());
+    updateScrollBars();
+}
+
+GridWidget::~GridWidget() {
+    grid_.setListener(nullptr);
+}
+
+int GridWidget::pixels(double twips) const {
+    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+}
+int GridWidget::pixelsDown(double twips) const {
+    return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0));
+}
+
+const QFont& GridWidget::fontFor(const FontSpec& spec) {
+    auto key = std::make_pair(spec.size, spec.bold);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        QFont f(fontFamily_);
+        f.setPointSizeF(spec.size);
+        f.setBold(spec.bold);
+        // Widths are measured unhinted in twips; drawing the same way keeps measured
+        // columns wide enough for their text.
+        f.setHintingPreference(QFont::PreferNoHinting);
+        it = fonts_.emplace(key, f).first;
+    }
+    return it->second;
+}
+
+// ---- geometry
+
+Axis GridWidget::rowAxis() const {
+    Axis a;
+    a.fixed = grid_.fixedRows();
+    a.scrolled = topRow_;
+    a.sizes.reserve(grid_.rows());
+    for (int r = 0; r < grid_.rows(); ++r) a.sizes.push_back(pixelsDown(grid_.rowHeight(r)));
+    return a;
+}
+
+Axis GridWidget::colAxis() const {
+    Axis a;
+    a.fixed = grid_.fixedCols();
+    a.scrolled = leftCol_;
+    a.sizes.reserve(grid_.cols());
+    for (int c = 0; c < grid_.cols(); ++c) a.sizes.push_back(pixels(grid_.colWidth(c)));
+    return a;
+}
+
+QRect GridWidget::cellRect(int row, int col) const {
+    if (row < 0 || col < 0 || row >= grid_.rows() || col >= grid_.cols()) return {};
+    const Axis rows = rowAxis(), cols = colAxis();
+    const int x = cols.start(col), y = rows.start(row);
+    if (x < 0 || y < 0) return {};
+    return QRect(x, y, cols.sizes[col], rows.sizes[row]);
+}
+
+std::pair<int, int> GridWidget::cellAt(const QPoint& pos) const {
+    const int row = rowAxis().at(pos.y()), col = colAxis().at(pos.x());
+    if (row < 0 || col < 0) return {-1, -1};
+    return {row, col};
+}
+
+int GridWidget::columnEdgeAt(const QPoint& pos) const {
+    auto [row, col] = cellAt(pos);
+    if (row < 0 || row >= grid_.fixedRows()) return -1;
+    for (int c : {col - 1, col}) {
+        QRect r = cellRect(row, c);
+        if (!r.isEmpty() && std::abs(pos.x() - (r.right() + 1)) <= 3) return c;
+    }
+    return -1;
+}
+
+int GridWidget::visibleRows() const {
+    return std::max(rowAxis().visibleCount(viewport()->height()), 1);
+}
+
+QRect GridWidget::checkBoxRect(const QRect& cell) const {
+    const int side = pixels(Grid::kCheckSize);
+    return QRect(cell.left() + pixels(Grid::kPadX), cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+QSize GridWidget::sizeHint() const {
+    int w = 2 * frameWidth(), h = 2 * frameWidth();
+    for (int size : colAxis().sizes) w += size;
+    for (int size : rowAxis().sizes) h += size;
+    return QSize(std::min(w, 900), std::min(h, 600));
+}
+
+QSize GridWidget::minimumSizeHint() const { return QSize(60, 40); }
+
+// ---- scrolling
+
+void GridWidget::updateScrollBars() {
+    const ScrollBars s = grid_.scrollBars();
+    setVerticalScrollBarPolicy(s == ScrollBars::Vertical || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
+                                                                                  : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(s == ScrollBars::Horizontal || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
+                                                                                      : Qt::ScrollBarAlwaysOff);
+    const int maxTop = rowAxis().maxScrolled(viewport()->height());
+    const int maxLeft = colAxis().maxScrolled(viewport()->width());
+    verticalScrollBar()->setRange(0, maxTop);
+    verticalScrollBar()->setPageStep(visibleRows());
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setRange(0, maxLeft);
+    horizontalScrollBar()->setPageStep(1);
+    horizontalScrollBar()->setSingleStep(1);
+    topRow_ = std::clamp(topRow_, 0, maxTop);
+    leftCol_ = std::clamp(leftCol_, 0, maxLeft);
+    verticalScrollBar()->setValue(topRow_);
+    horizontalScrollBar()->setValue(leftCol_);
+}
+
+void GridWidget::scrollContentsBy(int, int) {
+    topRow_ = verticalScrollBar()->value();
+    leftCol_ = horizontalScrollBar()->value();
+    placeEditor();
+    viewport()->update();
+}
+
+void GridWidget::ensureCurrentVisible() {
+    if (grid_.row() < 0) return;
+    const int top = rowAxis().scrolledToShow(grid_.row(), viewport()->height());
+    const int left = colAxis().scrolledToShow(grid_.col(), viewport()->width());
+    if (top != topRow_) verticalScrollBar()->setValue(top);
+    if (left != leftCol_) horizontalScrollBar()->setValue(left);
+    topRow_ = top;
+    leftCol_ = left;
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    placeEditor();
+}
+
+// ---- painting
+
+void GridWidget::paintCell(QPainter& p, int row, int col, const QRect& rect) {
+    const bool fixed = grid_.isFixed(row, col);
+    p.fillRect(rect, qcolour(grid_.shownBackColour(row, col)));
+    p.setPen(fixed ? QColor(128, 128, 128) : QColor(192, 192, 192));
+    p.drawLine(rect.topRight(), rect.bottomRight());
+    p.drawLine(rect.bottomLeft(), rect.bottomRight());
+
+    QRect textRect = rect.adjusted(pixels(Grid::kPadX), 0, -pixels(Grid::kPadX), 0);
+    const Check check = grid_.cellCheck(row, col);
+    if (check != Check::None) {
+        QStyleOptionButton box;
+        box.rect = checkBoxRect(rect);
+        box.state = QStyle::State_Enabled | (check == Check::Checked ? QStyle::State_On : QStyle::State_Off);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, this);
+        textRect.setLeft(box.rect.right() + pixels(Grid::kPadX));
+    }
+    const std::string& text = grid_.text(row, col);
+    if (text.empty()) return;
+    p.setFont(fontFor(grid_.cellFont(row, col)));
+    p.setPen(qcolour(grid_.shownForeColour(row, col)));
+    p.save();
+    p.setClipRect(rect.adjusted(0, 0, -1, -1));
+    p.drawText(textRect, static_cast<int>(qalign(grid_.cellAlignment(row, col))) | Qt::TextSingleLine,
+               QString::fromStdString(text));
+    p.restore();
+}
+
+void GridWidget::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), qcolour(grid_.emptyAreaColour()));
+    const int width = viewport()->width(), height = viewport()->height();
+
+    const std::vector<Span> rows = rowAxis().spans(height), cols = colAxis().spans(width);
+    const bool editorOpen = editor() != nullptr;
+    for (const Span& r : rows)
+        for (const Span& c : cols) {
+            if (editorOpen && r.index == grid_.editRow() && c.index == grid_.editCol()) {
+                p.fillRect(QRect(c.start, r.start, c.length, r.length), Qt::white);
+                continue;
+            }
+            paintCell(p, r.index, c.index, QRect(c.start, r.start, c.length, r.length));
+        }
+
+    // The current cell's frame: bold while the grid has the focus.
+    QRect cur = cellRect(grid_.row(), grid_.col());
+    if (!cur.isEmpty()) {
+        QPen pen(hasFocus() || editorOpen ? QColor(0, 0, 128) : QColor(96, 96, 96));
+        pen.setWidth(hasFocus() || editorOpen ? 2 : 1);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cur.adjusted(1, 1, -1, -1));
+    }
+}
+
+// ---- the model talking
+
+void GridWidget::gridChanged(unsigned changes) {
+    if (changes & Layout) {  // font changes come as layout changes
+        fontFamily_ = document::qt::resolveFamily(grid_.fontName());
+        fonts_.clear();
+        updateScrollBars();
+        updateGeometry();
+    }
+    if (changes & Current) ensureCurrentVisible();
+    if (changes & Editor) syncEditor(openListOnEdit_);
+    placeEditor();
+    viewport()->update();
+}
+
+// ---- the editor
+
+QWidget* GridWidget::editor() const {
+    if (line_) return line_;
+    if (combo_) return combo_;
+    return nullptr;
+}
+QLineEdit* GridWidget::lineEditor() const { return line_; }
+QComboBox* GridWidget::choiceEditor() const { return combo_; }
+
+void GridWidget::syncEditor(bool showList) {
+    if (!grid_.editing()) {
+        closeEditor();
+        return;
+    }
+    if (editor()) return;
+    const int row = grid_.editRow(), col = grid_.editCol();
+    const QFont& font = fontFor(grid_.cellFont(row, col));
+    const std::vector<std::string> items = grid_.choices();
+    if (!items.empty()) {
+        auto* combo = new QComboBox(viewport());
+        combo->setObjectName(QStringLiteral("gridChoiceEditor"));
+        combo->setFont(font);
+        combo->setEditable(false);
+        for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
+        combo->setCurrentIndex(combo->findText(QString::fromStdString(grid_.editText())));
+        connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (combo_ && index >= 0) grid_.setEditText(combo_->itemText(index).toStdString());
+        });
+        // Only a choice in the list ends the edit; keys move the choice without ending it.
+        connect(combo, &QComboBox::activated, this, [this](int index) {
+            if (!combo_ || index < 0) return;
+            grid_.setEditText(combo_->itemText(index).toStdString());
+            grid_.commitEdit();
+        });
+        combo->installEventFilter(this);
+        combo_ = combo;
+    } else {
+        auto* line = new QLineEdit(viewport());
+        line->setObjectName(QStringLiteral("gridTextEditor"));
+        line->setFont(font);
+        line->setFrame(false);
+        line->setText(QString::fromStdString(grid_.editText()));
+        line->setAlignment(qalign(grid_.cellAlignment(row, col)));
+        connect(line, &QLineEdit::textEdited, this,
+                [this](const QString& t) { grid_.setEditText(t.toStdString()); });
+        line->installEventFilter(this);
+        line_ = line;
+    }
+    placeEditor();
+    editor()->show();
+    editor()->setFocus(Qt::OtherFocusReason);
+    if (combo_ && showList) combo_->showPopup();
+}
+
+void GridWidget::closeEditor() {
+    QWidget* ed = editor();
+    if (!ed) return;
+    const bool hadFocus = ed->hasFocus() || (combo_ && combo_->view() && combo_->view()->isVisible());
+    ed->removeEventFilter(this);
+    ed->disconnect(this);
+    if (combo_) combo_->hidePopup();
+    ed->hide();
+    ed->deleteLater();
+    line_.clear();
+    combo_.clear();
+    if (hadFocus) setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+}
+
+void GridWidget::placeEditor() {
+    QWidget* ed = editor();
+    if (!ed) return;
+    QRect r = cellRect(grid_.editRow(), grid_.editCol());
+    if (r.isEmpty()) {
+        ed->setGeometry(-1000, -1000, 10, 10);  // scrolled away; keeps the focus and text
+        return;
+    }
+    r = r.adjusted(1, 1, -1, -1);
+    if (combo_) r.setHeight(std::max(r.height(), combo_->sizeHint().height()));
+    ed->setGeometry(r);
+}
+
+bool GridWidget::startEdit(const QString& typed, bool showList) {
+    openListOnEdit_ = showList;
+    const bool ok = grid_.beginEdit(typed.toStdString());
+    openListOnEdit_ = false;
+    if (ok && line_) line_->end(false);
+    return ok;
+}
+
+bool GridWidget::editorKey(QKeyEvent* e) {
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        grid_.navigate(shift ? Move::BackEnter : Move::Enter, visibleRows());
+        return true;
+    case Qt::Key_Tab:
+        grid_.navigate(Move::Next, visibleRows());
+        return true;
+    case Qt::Key_Backtab:
+        grid_.navigate(Move::Previous, visibleRows());
+        return true;
+    case Qt::Key_Escape:
+        grid_.cancelEdit();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (combo_) {
+            if (alt) {
+                combo_->showPopup();
+                return true;
+            }
+            int i = combo_->currentIndex() + (e->key() == Qt::Key_Down ? 1 : -1);
+            if (i >= 0 && i < combo_->count()) combo_->setCurrentIndex(i);
+            return true;
+        }
+        grid_.navigate(e->key() == Qt::Key_Down ? Move::Down : Move::Up, visibleRows());
+        return true;
+    case Qt::Key_F4:
+        if (combo_) combo_->showPopup();
+        return combo_ != nullptr;
+    default:
+        break;
+    }
+    if (combo_) {
+        // A letter picks the next item that starts with it, as a list box does.
+        const QString t = e->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const int n = combo_->count();
+            for (int step = 1; step <= n; ++step) {
+                int i = (std::max(combo_->currentIndex(), -1) + step) % n;
+                if (combo_->itemText(i).startsWith(t, Qt::CaseInsensitive)) {
+                    combo_->setCurrentIndex(i);
+                    break;
+                }
+            }
+            return true;
+        }
+        return e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Home ||
+               e->key() == Qt::Key_End || e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
+    }
+    return false;
+}
+
+bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor()) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::ShortcutOverride) {
+                // Keep Escape and Enter away from dialogs' default buttons.
+                if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    event->accept();
+                    return true;
+                }
+                return false;
+            }
+            return editorKey(key);
+        }
+        case QEvent::Wheel:
+            return combo_ != nullptr;  // the wheel scrolls the grid, never the choice
+        case QEvent::FocusOut: {
+            auto* focus = static_cast<QFocusEvent*>(event);
+            QWidget* now = QApplication::focusWidget();
+            const bool insideGrid = now == this || (now && isAncestorOf(now));
+            const bool toList = combo_ && now && combo_->view()->window()->isAncestorOf(now);
+            // Our own keys and clicks end the edit; the drop-down list belongs to the editor.
+            if (focus->reason() != Qt::PopupFocusReason && !insideGrid && !toList &&
+                !QApplication::activePopupWidget() && grid_.editing())
+                grid_.commitEdit();
+            return false;
+        }
+        default:
+            break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// ---- user input on the grid
+
+bool GridWidget::focusNextPrevChild(bool) {
+    return false;  // Tab moves between cells
+}
+
+void GridWidget::keyPressEvent(QKeyEvent* e) {
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    const int page = visibleRows();
+    switch (e->key()) {
+    case Qt::Key_Up:
+        grid_.navigate(Move::Up, page);
+        return;
+    case Qt::Key_Down:
+        if (alt) startEdit(QString(), true);
+        else grid_.navigate(Move::Down, page);
+        return;
+    case Qt::Key_Left: grid_.navigate(Move::Left, page); return;
+    case Qt::Key_Right: grid_.navigate(Move::Right, page); return;
+    case Qt::Key_Tab: grid_.navigate(Move::Next, page); return;
+    case Qt::Key_Backtab: grid_.navigate(Move::Previous, page); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: grid_.navigate(shift ? Move::BackEnter : Move::Enter, page); return;
+    case Qt::Key_Home: grid_.navigate(ctrl ? Move::First : Move::RowStart, page); return;
+    case Qt::Key_End: grid_.navigate(ctrl ? Move::Last : Move::RowEnd, page); return;
+    case Qt::Key_PageUp: grid_.navigate(Move::PageUp, page); return;
+    case Qt::Key_PageDown: grid_.navigate(Move::PageDown, page); return;
+    case Qt::Key_F2: startEdit(QString(), false); return;
+    case Qt::Key_F4: startEdit(QString(), true); return;
+    case Qt::Key_Escape: e->ignore(); return;
+    case Qt::Key_Delete:
+        if (startEdit(QString(), false)) {
+            grid_.setEditText("");
+            if (line_) line_->clear();
+            grid_.commitEdit();
+        }
+        return;
+    case Qt::Key_Backspace:
+        if (startEdit(QString(), false)) {
+            grid_.setEditText("");
+            if (line_) line_->clear();
+        }
+        return;
+    case Qt::Key_Space:
+        if (grid_.row() >= 0 && grid_.cellCheck(grid_.row(), grid_.col()) != Check::None) {
+            grid_.toggleCheck();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !ctrl && !alt) {
+        startEdit(t, false);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+void GridWidget::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint pos = e->position().toPoint();
+    const int edge = columnEdgeAt(pos);
+    if (edge >= 0) {
+        resizingCol_ = edge;
+        resizeStartX_ = pos.x();
+        resizeStartWidth_ = grid_.colWidth(edge);
+        return;
+    }
+    auto [row, col] = cellAt(pos);
+    if (row < 0 || grid_.isFixed(row, col)) return;
+    const bool wasCurrent = row == grid_.row() && col == grid_.col() && !grid_.editing();
+    if (!wasCurrent && !grid_.moveTo(row, col)) return;
+    if (grid_.cellCheck(row, col) != Check::None) {
+        if (checkBoxRect(cellRect(row, col)).contains(pos)) grid_.toggleCheck();
+        return;
+    }
+    if (wasCurrent) startEdit(QString(), true);
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (resizingCol_ >= 0) {
+        const double twips = resizeStartWidth_ + (pos.x() - resizeStartX_) * 1440.0 / logicalDpiX();
+        grid_.setColWidth(resizingCol_, std::max(0.0, twips));
+        return;
+    }
+    viewport()->setCursor(columnEdgeAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (resizingCol_ >= 0) {
+        resizingCol_ = -1;
+        return;
+    }
+    auto [row, col] = cellAt(e->position().toPoint());
+    MouseButton b = e->button() == Qt::RightButton ? MouseButton::Right
+                    : e->button() == Qt::MiddleButton ? MouseButton::Middle
+                                                       : MouseButton::Left;
+    grid_.mouseUp(b, row, col);
+}
+
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    auto [row, col] = cellAt(e->position().toPoint());
+    if (row < 0 || grid_.isFixed(row, col) || grid_.cellCheck(row, col) != Check::None) return;
+    if (row == grid_.row() && col == grid_.col() && !grid_.editing()) startEdit(QString(), true);
+}
+
+}  // namespace vesk::grid::qt

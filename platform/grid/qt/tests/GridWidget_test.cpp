@@ -1,0 +1,340 @@
+// The grid on screen, driven with real key and mouse events: the edit protocol's sequences
+// as a user makes them (typing, Enter, Tab, Escape, a refused entry, drop-down choices),
+// the frozen fixed rows, the colours drawn, tick boxes and column resizing.
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "QtTestSupport.h"
+#include "SampleGrid.h"
+#include "grid/qt/GridWidget.h"
+
+namespace vesk::grid::qt {
+namespace {
+
+using grid::testing::joined;
+
+class GridWidgetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { document::qt::testing::ensureApp(); }
+    void SetUp() override {
+        view.resize(760, 260);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        sample.rules.log.clear();
+    }
+    QPoint at(int r, int c) const { return view.cellRect(r, c).center(); }
+    void click(int r, int c, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseClick(view.viewport(), b, {}, at(r, c));
+    }
+    // Keys go where the user's keys would: the open editor, else the grid.
+    QWidget* keys() { return view.editor() ? view.editor() : static_cast<QWidget*>(&view); }
+    void type(const QString& text) {
+        for (QChar ch : text) QTest::keyClicks(keys(), QString(ch));
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(keys(), key, mods); }
+    std::string log() const { return joined(sample.rules.log); }
+    const std::string& text(int r, int c) const { return sample.grid.text(r, c); }
+
+    grid::testing::SampleGrid sample;
+    GridWidget view{sample.grid};
+};
+
+TEST_F(GridWidgetTest, TypingThenEnterStoresTheTextAndMovesDown) {
+    click(1, 3);
+    type("55");
+    ASSERT_TRUE(view.lineEditor());
+    EXPECT_EQ(view.lineEditor()->text(), "55");
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(1, 3), "55.00");
+    EXPECT_EQ(sample.grid.row(), 2);
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(log(), "leave(1,1) enter(1,3) up(L,1,3) click(1,3) before(1,3) validate(1,3:55) after(1,3) "
+                     "leave(1,3) enter(2,3)");
+    EXPECT_TRUE(sample.grid.changed(1, 3));
+    EXPECT_FALSE(sample.grid.changed(2, 3));
+}
+
+TEST_F(GridWidgetTest, TabStoresTheTextAndMovesRightThenWrapsToTheNextRow) {
+    sample.grid.setCurrent(1, 3);
+    sample.rules.log.clear();
+    type("7");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(text(1, 3), "7.00");
+    EXPECT_EQ(sample.grid.col(), 4);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(sample.grid.row(), 2);
+    EXPECT_EQ(sample.grid.col(), 1);
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(sample.grid.row(), 1);
+    EXPECT_EQ(sample.grid.col(), 4);
+    EXPECT_EQ(log(), "before(1,3) validate(1,3:7) after(1,3) leave(1,3) enter(1,4) leave(1,4) enter(2,1) "
+                     "leave(2,1) enter(1,4)");
+}
+
+TEST_F(GridWidgetTest, EscapeAbandonsTheEditAndKeepsTheOldText) {
+    sample.grid.setCurrent(1, 3);
+    sample.rules.log.clear();
+    type("9");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(text(1, 3), "35.00");
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(log(), "before(1,3)");
+    EXPECT_TRUE(view.hasFocus()) << "the grid takes the keys back";
+}
+
+TEST_F(GridWidgetTest, ARefusedEntryKeepsTheEditorOpenOnTheTypedTextUntilCorrected) {
+    sample.grid.setCurrent(1, 3);
+    sample.rules.log.clear();
+    type("abc");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(view.lineEditor());
+    EXPECT_EQ(view.lineEditor()->text(), "abc");
+    EXPECT_EQ(text(1, 3), "35.00");
+    EXPECT_EQ(sample.grid.row(), 1);
+    click(3, 3);  // clicking away cannot leave a refused entry either
+    EXPECT_EQ(sample.grid.row(), 1);
+    ASSERT_TRUE(view.lineEditor());
+    view.lineEditor()->selectAll();
+    type("40");
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(1, 3), "40.00");
+    EXPECT_EQ(log(), "before(1,3) validate(1,3:abc) validate(1,3:abc) up(L,3,3) click(3,3) validate(1,3:40) after(1,3) "
+                     "leave(1,3) enter(2,3)");
+}
+
+TEST_F(GridWidgetTest, AMessageBoxShownByARefusalDoesNotEndTheEditAgain) {
+    int shown = 0;
+    sample.rules.onValidate = [&](Grid&, int, int, Verdict& v) {
+        v = Verdict::RefuseKeepEditing;
+        ++shown;
+        QMessageBox box(QMessageBox::Critical, "Error", "You can only enter numbers and a decimal point.",
+                        QMessageBox::Ok, &view);
+        QTimer::singleShot(0, &box, [&box] { box.accept(); });
+        box.exec();  // takes the focus from the editor while it is open
+    };
+    sample.grid.setCurrent(1, 3);
+    type("x");
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(view.lineEditor());
+    EXPECT_EQ(view.lineEditor()->text(), "x");
+    EXPECT_EQ(sample.grid.row(), 1);
+}
+
+TEST_F(GridWidgetTest, ARefusalThatDropsTheEntryClosesTheEditor) {
+    sample.rules.onValidate = [](Grid&, int, int, Verdict& v) { v = Verdict::RefuseDropEntry; };
+    sample.grid.setCurrent(1, 3);
+    type("12");
+    press(Qt::Key_Return);
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(text(1, 3), "35.00");
+    EXPECT_EQ(sample.grid.row(), 2) << "the entry is gone, the move goes on";
+}
+
+TEST_F(GridWidgetTest, ACancelInBeforeEditOpensNoEditor) {
+    sample.rules.onBefore = [](Grid&, int r, int, bool& cancel) { cancel = r == 5; };
+    sample.grid.setCurrent(5, 3);
+    type("1");
+    EXPECT_EQ(view.editor(), nullptr);
+    press(Qt::Key_F2);
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(text(5, 3), "100.00");
+}
+
+TEST_F(GridWidgetTest, ClickingTheCurrentCellDropsTheListAndAChoiceEndsTheEdit) {
+    click(1, 1);  // (1,1) is current from the start
+    QComboBox* combo = view.choiceEditor();
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 9);
+    EXPECT_EQ(combo->currentText(), "Grain Type Forage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+    QAbstractItemView* list = combo->view();
+    const QRect item = list->visualRect(list->model()->index(7, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(text(1, 1), "Mineral");
+    QTest::qWait(1);
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(sample.grid.row(), 1) << "a choice stays on its cell";
+    EXPECT_EQ(log(), "before(1,1) up(L,1,1) click(1,1) validate(1,1:Mineral) after(1,1)");
+}
+
+TEST_F(GridWidgetTest, KeysMoveTheChoiceWithoutEndingTheEditUntilEnter) {
+    sample.grid.setCurrent(6, 2);
+    sample.rules.log.clear();
+    press(Qt::Key_F2);
+    ASSERT_TRUE(view.choiceEditor());
+    EXPECT_EQ(view.choiceEditor()->currentText(), "True");
+    press(Qt::Key_Down);
+    EXPECT_EQ(view.choiceEditor()->currentText(), "False");
+    EXPECT_EQ(text(6, 2), "True") << "still editing";
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(6, 2), "False");
+    EXPECT_EQ(log(), "before(6,2) validate(6,2:False) after(6,2)");
+}
+
+TEST_F(GridWidgetTest, TypingALetterOnADropDownCellPicksTheFirstItemWithIt) {
+    sample.grid.setCurrent(3, 1);
+    type("p");
+    ASSERT_TRUE(view.choiceEditor());
+    EXPECT_EQ(view.choiceEditor()->currentText(), "Protein Concentrate");
+    type("g");
+    EXPECT_EQ(view.choiceEditor()->currentText(), "Grass Forage");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(text(3, 1), "Grass Forage");
+    EXPECT_EQ(sample.grid.col(), 2);
+}
+
+TEST_F(GridWidgetTest, AltDownOpensTheListAndEnterInItChooses) {
+    sample.grid.setCurrent(2, 2);
+    press(Qt::Key_Down, Qt::AltModifier);
+    QComboBox* combo = view.choiceEditor();
+    ASSERT_TRUE(combo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+    QTest::keyClick(combo->view(), Qt::Key_Up);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_EQ(text(2, 2), "True");
+}
+
+TEST_F(GridWidgetTest, MouseReleaseNamesTheCellUnderThePointerFixedCellsIncluded) {
+    click(3, 0);
+    click(2, 2, Qt::RightButton);
+    EXPECT_EQ(log(), "up(L,3,0) click(3,0) up(R,2,2)");
+    EXPECT_EQ(sample.grid.row(), 1) << "fixed cells and the right button do not move the cell";
+    EXPECT_EQ(sample.grid.col(), 1);
+}
+
+TEST_F(GridWidgetTest, FixedRowsAndColumnsStayWhileTheRestScrolls) {
+    view.resize(360, 120);
+    QTest::qWait(1);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(sample.grid.row(), 6);
+    EXPECT_EQ(sample.grid.col(), 4);
+    EXPECT_GT(view.topRow(), 0);
+    EXPECT_GT(view.leftCol(), 0);
+    EXPECT_EQ(view.cellRect(0, 4).top(), 0) << "the header row stays on top";
+    EXPECT_EQ(view.cellRect(6, 0).left(), 0) << "the name column stays on the left";
+    EXPECT_TRUE(view.cellRect(1, 1).isEmpty()) << "scrolled out of view";
+    EXPECT_FALSE(view.cellRect(6, 4).isEmpty());
+    auto [r, c] = view.cellAt(view.cellRect(0, 4).center());
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(c, 4);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view.topRow(), 0);
+    EXPECT_EQ(view.leftCol(), 0);
+}
+
+TEST_F(GridWidgetTest, CellsAreDrawnInTheirColours) {
+    const QImage shot = view.viewport()->grab().toImage();
+    auto colourAt = [&](int r, int c) { return shot.pixelColor(view.cellRect(r, c).topLeft() + QPoint(3, 3)); };
+    EXPECT_EQ(colourAt(0, 2), QColor(224, 224, 224)) << "fixed row";
+    EXPECT_EQ(colourAt(3, 0), QColor(224, 224, 224)) << "fixed column";
+    EXPECT_EQ(colourAt(2, 0), QColor(255, 255, 0)) << "highlighted name";
+    EXPECT_EQ(colourAt(4, 3), QColor(0, 0, 255)) << "blue current-cell colours";
+    EXPECT_EQ(colourAt(3, 3), QColor(255, 255, 255));
+}
+
+TEST_F(GridWidgetTest, ATickBoxIsTickedByClickOrSpaceThroughTheProtocol) {
+    sample.grid.setCellCheck(1, 4, Check::Unchecked);
+    sample.grid.setText(1, 4, "");
+    sample.rules.onValidate = nullptr;
+    sample.rules.onAfter = nullptr;
+    const QRect cell = view.cellRect(1, 4);
+    const int side = view.pixels(Grid::kCheckSize);
+    const QPoint box(cell.left() + view.pixels(Grid::kPadX) + side / 2, cell.center().y());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(sample.grid.cellCheck(1, 4), Check::Checked);
+    press(Qt::Key_Space);
+    EXPECT_EQ(sample.grid.cellCheck(1, 4), Check::Unchecked);
+    EXPECT_EQ(log(), "leave(1,1) enter(1,4) before(1,4) validate(1,4:True) after(1,4) up(L,1,4) click(1,4) "
+                     "before(1,4) validate(1,4:False) after(1,4)");
+}
+
+TEST_F(GridWidgetTest, DraggingAColumnEdgeInTheHeaderResizesIt) {
+    const QRect head = view.cellRect(0, 1);
+    const double before = sample.grid.colWidth(1);
+    const QPoint edge(head.right() + 1, head.center().y());
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, edge);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)), view.viewport()->mapToGlobal(QPointF(edge + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, edge + QPoint(30, 0));
+    EXPECT_NEAR(sample.grid.colWidth(1), before + 30 * 1440.0 / view.logicalDpiX(), 1);
+    EXPECT_EQ(log(), "") << "a resize is no click";
+}
+
+TEST_F(GridWidgetTest, EditsMadeByCodeOpenNoEditorAndRedrawWaitsForTheEnd) {
+    sample.grid.setRedraw(false);
+    sample.grid.setText(1, 3, "1.00");
+    sample.grid.setRows(30);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0) << "layout waits for redraw";
+    sample.grid.setRedraw(true);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(GridWidgetTest, AGridOfHeadersAloneTakesKeysAndClicksWithoutACell) {
+    sample.grid.setRows(1);
+    press(Qt::Key_Down);
+    type("5");
+    press(Qt::Key_F2);
+    click(0, 2);
+    EXPECT_EQ(sample.grid.row(), -1);
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_EQ(log(), "up(L,0,2) click(0,2)");
+    EXPECT_FALSE(view.viewport()->grab().isNull());
+}
+
+// Screenshots for people to review: the sample grid, an open drop-down, an open editor.
+class GridScreenshots : public GridWidgetTest {
+protected:
+    static QString dir() {
+        QDir().mkpath(VESK_SCREENSHOT_DIR);
+        return QString(VESK_SCREENSHOT_DIR) + "/";
+    }
+};
+
+TEST_F(GridScreenshots, SampleGridDropDownAndEditor) {
+    view.setFocus();
+    sample.grid.setCurrent(3, 4);
+    ASSERT_TRUE(view.grab().save(dir() + "grid-sample.png"));
+
+    sample.grid.setCurrent(3, 1);
+    click(3, 1);
+    QComboBox* combo = view.choiceEditor();
+    ASSERT_TRUE(combo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+    QWidget* popup = combo->view()->window();
+    // The list is a window of its own: paint it over the grid where it stands.
+    const QPoint offset = popup->mapToGlobal(QPoint(0, 0)) - view.mapToGlobal(QPoint(0, 0));
+    const QPixmap under = view.grab();
+    QImage shot(std::max(under.width(), offset.x() + popup->width()),
+                std::max(under.height(), offset.y() + popup->height()), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter p(&shot);
+    p.drawPixmap(0, 0, under);
+    p.drawPixmap(offset, popup->grab());
+    p.end();
+    EXPECT_TRUE(shot.save(dir() + "grid-dropdown.png"));
+    press(Qt::Key_Escape);
+
+    sample.grid.setCurrent(2, 3);
+    type("1O4");  // a slip of the finger the rules refuse
+    press(Qt::Key_Return);
+    ASSERT_TRUE(view.lineEditor());
+    EXPECT_TRUE(view.grab().save(dir() + "grid-refused-entry.png"));
+}
+
+}  // namespace
+}  // namespace vesk::grid::qt

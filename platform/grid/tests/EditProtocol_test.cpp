@@ -1,0 +1,315 @@
+// The edit protocol on the headless grid, case by case: what each user action raises, in
+// which order, and what the cell and the editor hold afterwards.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GridTestSupport.h"
+#include "grid/Grid.h"
+
+namespace vesk::grid {
+namespace {
+
+using testing::joined;
+using testing::ScriptedHandler;
+
+// A 4 x 3 grid: row 0 and column 0 fixed; data cells (1..3, 1..2) hold "r.c".
+struct Fixture {
+    std::shared_ptr<document::FixedMetrics> metrics = std::make_shared<document::FixedMetrics>();
+    Grid grid{metrics, 4, 3, 1, 1};
+    ScriptedHandler handler;
+    Fixture() {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c) grid.setText(r, c, std::to_string(r) + "." + std::to_string(c));
+        grid.setHandler(&handler);
+    }
+};
+
+struct EditCase {
+    const char* name;
+    std::function<void(ScriptedHandler&)> rules;
+    std::function<void(Grid&)> user;  // starts on cell (1,1)
+    const char* events;
+    const char* cell11;      // text of (1,1) afterwards
+    bool editorOpen;         // afterwards
+    const char* editText;    // afterwards, when the editor is open
+};
+
+class EditProtocol : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditProtocol, RaisesTheEventsInOrderAndLeavesTheCell) {
+    const EditCase& k = GetParam();
+    Fixture f;
+    if (k.rules) k.rules(f.handler);
+    k.user(f.grid);
+    EXPECT_EQ(joined(f.handler.log), k.events);
+    EXPECT_EQ(f.grid.text(1, 1), k.cell11);
+    EXPECT_EQ(f.grid.editing(), k.editorOpen);
+    if (k.editorOpen) {
+        EXPECT_EQ(f.grid.editText(), k.editText);
+    }
+}
+
+const EditCase kEditCases[] = {
+    {"TypedTextReachesTheCell", nullptr,
+     [](Grid& g) {
+         g.beginEdit("7");
+         g.commitEdit();
+     },
+     "before(1,1) validate(1,1:7) after(1,1)", "7", false, ""},
+    {"EditorStartsOnTheCellsText", nullptr, [](Grid& g) { g.beginEdit(); },
+     "before(1,1)", "1.1", true, "1.1"},
+    {"CancelInBeforeEditKeepsTheCellClosed",
+     [](ScriptedHandler& h) { h.onBefore = [](Grid&, int, int, bool& cancel) { cancel = true; }; },
+     [](Grid& g) {
+         g.beginEdit("7");
+         g.commitEdit();
+     },
+     "before(1,1)", "1.1", false, ""},
+    {"BeforeEditRewritesTheCellAndTheEditorReadsTheRewrite",
+     [](ScriptedHandler& h) {
+         h.onBefore = [](Grid& g, int r, int c, bool&) { g.setText(r, c, "12.5"); };
+     },
+     [](Grid& g) {
+         g.setText(1, 1, "12.5 %");
+         g.beginEdit();
+     },
+     "before(1,1)", "12.5", true, "12.5"},
+    {"ChoiceListTakesTheItemTheFirstKeyStarts",
+     [](ScriptedHandler& h) {
+         h.onBefore = [](Grid& g, int, int, bool&) { g.setChoiceList("True|False"); };
+     },
+     [](Grid& g) {
+         g.beginEdit("f");
+         g.commitEdit();
+     },
+     "before(1,1) validate(1,1:False) after(1,1)", "False", false, ""},
+    {"RefusalThatKeepsTheTypedText",
+     [](ScriptedHandler& h) {
+         h.onValidate = [](Grid&, int, int, Verdict& v) { v = Verdict::RefuseKeepEditing; };
+     },
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+     },
+     "before(1,1) validate(1,1:abc)", "1.1", true, "abc"},
+    {"RefusalThatDropsTheEntry",
+     [](ScriptedHandler& h) {
+         h.onValidate = [](Grid&, int, int, Verdict& v) { v = Verdict::RefuseDropEntry; };
+     },
+     [](Grid& g) {
+         g.beginEdit("-1");
+         g.commitEdit();
+     },
+     "before(1,1) validate(1,1:-1)", "1.1", false, ""},
+    {"RefusedThenCorrectedEntryIsAcceptedOnTheSecondTry",
+     [](ScriptedHandler& h) {
+         h.onValidate = [](Grid& g, int, int, Verdict& v) {
+             if (g.editText() == "abc") v = Verdict::RefuseKeepEditing;
+         };
+     },
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+         g.setEditText("5");
+         g.commitEdit();
+     },
+     "before(1,1) validate(1,1:abc) validate(1,1:5) after(1,1)", "5", false, ""},
+    {"AfterEditRewritesItsOwnCell",
+     [](ScriptedHandler& h) {
+         h.onAfter = [](Grid& g, int r, int c) { g.setText(r, c, g.text(r, c) + ".00"); };
+     },
+     [](Grid& g) {
+         g.beginEdit("7");
+         g.commitEdit();
+     },
+     "before(1,1) validate(1,1:7) after(1,1)", "7.00", false, ""},
+    {"EscapeLeavesTheOldTextAndRaisesNothingMore", nullptr,
+     [](Grid& g) {
+         g.beginEdit("9");
+         g.cancelEdit();
+     },
+     "before(1,1)", "1.1", false, ""},
+    {"MovingAwayCommitsTheEditBeforeLeavingTheCell", nullptr,
+     [](Grid& g) {
+         g.beginEdit("4");
+         g.navigate(Move::Enter);
+     },
+     "before(1,1) validate(1,1:4) after(1,1) leave(1,1) enter(2,1)", "4", false, ""},
+    {"ARefusalThatKeepsTheEditorOpenBlocksTheMove",
+     [](ScriptedHandler& h) {
+         h.onValidate = [](Grid&, int, int, Verdict& v) { v = Verdict::RefuseKeepEditing; };
+     },
+     [](Grid& g) {
+         g.beginEdit("x");
+         g.navigate(Move::Next);
+         g.moveTo(3, 2);
+     },
+     "before(1,1) validate(1,1:x) validate(1,1:x)", "1.1", true, "x"},
+    {"CodeChangesRaiseNoHandler", nullptr,
+     [](Grid& g) {
+         g.setText(1, 1, "code");
+         g.setCellBackColour(1, 0, rgb(255, 255, 0));
+         g.setCellBold(0, 0, 0, 2, true);
+         g.setRows(6);
+         g.autoSize(0, 2);
+         g.recordFilled();
+     },
+     "", "code", false, ""},
+    {"FixedCellsNeverOpenAnEditor", nullptr,
+     [](Grid& g) {
+         g.setCurrent(0, 1);
+         g.beginEdit("x");
+     },
+     "leave(1,1) enter(0,1)", "1.1", false, ""},
+    {"ANotEditableGridRaisesNoEditEvent", nullptr,
+     [](Grid& g) {
+         g.setEditable(false);
+         g.beginEdit("x");
+     },
+     "", "1.1", false, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditProtocol, ::testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditProtocol, ValidateEditSeesTheOldTextAndMayWriteOtherCells) {
+    Fixture f;
+    std::string oldText;
+    f.handler.onValidate = [&](Grid& g, int r, int c, Verdict&) {
+        oldText = g.text(r, c);
+        g.setText(r, c + 1, "30.00");  // the pair cell keeps the total at 100
+    };
+    f.grid.beginEdit("70");
+    EXPECT_EQ(f.grid.commitEdit(), Verdict::Accept);
+    EXPECT_EQ(oldText, "1.1");
+    EXPECT_EQ(f.grid.text(1, 1), "70");
+    EXPECT_EQ(f.grid.text(1, 2), "30.00");
+}
+
+TEST(EditProtocol, LeaveCellSeesTheOldCellOnUserAndCodeMoves) {
+    Fixture f;
+    std::vector<std::string> seen;
+    f.handler.onLeave = [&](Grid& g) {
+        seen.push_back(g.text(g.row(), g.col()));
+        g.setText(g.row(), g.col(), g.text(g.row(), g.col()) + " %");  // reformat on leaving
+    };
+    f.grid.moveTo(2, 2);       // user
+    f.grid.setCurrent(3, 1);   // code
+    f.grid.setCurrent(3, 1);   // no move, no event
+    EXPECT_EQ(joined(f.handler.log), "leave(1,1) enter(2,2) leave(2,2) enter(3,1)");
+    EXPECT_EQ(seen, (std::vector<std::string>{"1.1", "2.2"}));
+    EXPECT_EQ(f.grid.text(1, 1), "1.1 %");
+    EXPECT_EQ(f.grid.text(2, 2), "2.2 %");
+}
+
+TEST(EditProtocol, CodeMoveEndsAnOpenEditAsTheUserWouldAndDropsARefusedEntry) {
+    Fixture f;
+    f.handler.onValidate = [](Grid&, int, int, Verdict& v) { v = Verdict::RefuseKeepEditing; };
+    f.grid.beginEdit("bad");
+    f.grid.setCurrent(2, 1);
+    EXPECT_FALSE(f.grid.editing());
+    EXPECT_EQ(f.grid.text(1, 1), "1.1");
+    EXPECT_EQ(f.grid.row(), 2);
+}
+
+TEST(EditProtocol, ChoiceListIsClearedForEachEditAndSplitIntoItems) {
+    Fixture f;
+    f.handler.onBefore = [](Grid& g, int, int c, bool&) {
+        if (c == 1) g.setChoiceList("Grass Forage|Legume Forage||Mineral");
+    };
+    ASSERT_TRUE(f.grid.beginEdit());
+    EXPECT_EQ(f.grid.choices(), (std::vector<std::string>{"Grass Forage", "Legume Forage", "", "Mineral"}));
+    f.grid.cancelEdit();
+    EXPECT_EQ(f.grid.choiceList(), "");
+    f.grid.moveTo(1, 2);
+    ASSERT_TRUE(f.grid.beginEdit("z"));  // no item starts with z: free text stays the cell's
+    EXPECT_EQ(f.grid.choiceList(), "");
+    EXPECT_EQ(f.grid.editText(), "z");
+}
+
+TEST(EditProtocol, TypedKeyOnAChoiceListWithoutAMatchKeepsTheCellText) {
+    Fixture f;
+    f.handler.onBefore = [](Grid& g, int, int, bool&) { g.setChoiceList("True|False"); };
+    ASSERT_TRUE(f.grid.beginEdit("q"));
+    EXPECT_EQ(f.grid.editText(), "1.1");
+}
+
+TEST(EditProtocol, TickBoxToggleRunsTheProtocolWithTheNewState) {
+    Fixture f;
+    f.grid.setCellCheck(1, 1, Check::Checked);
+    EXPECT_TRUE(f.grid.toggleCheck());
+    EXPECT_EQ(joined(f.handler.log), "before(1,1) validate(1,1:False) after(1,1)");
+    EXPECT_EQ(f.grid.cellCheck(1, 1), Check::Unchecked);
+    EXPECT_FALSE(f.grid.beginEdit("x")) << "a tick box is toggled, never typed into";
+
+    f.handler.log.clear();
+    f.handler.onBefore = [](Grid&, int, int, bool& cancel) { cancel = true; };
+    EXPECT_FALSE(f.grid.toggleCheck());
+    EXPECT_EQ(f.grid.cellCheck(1, 1), Check::Unchecked);
+
+    f.grid.moveTo(1, 2);
+    f.handler.log.clear();
+    EXPECT_FALSE(f.grid.toggleCheck()) << "no box in the cell";
+    EXPECT_EQ(joined(f.handler.log), "");
+}
+
+TEST(EditProtocol, MouseUpNamesTheCellUnderThePointerAndLeftClicksFollow) {
+    Fixture f;
+    f.grid.mouseUp(MouseButton::Left, 2, 0);
+    f.grid.mouseUp(MouseButton::Right, 3, 0);
+    f.grid.mouseUp(MouseButton::Left, -1, -1);
+    EXPECT_EQ(joined(f.handler.log), "up(L,2,0) click(2,0) up(R,3,0) up(L,-1,-1) click(-1,-1)");
+    EXPECT_EQ(f.grid.mouseRow(), -1);
+}
+
+TEST(EditProtocol, AfterEditMayShrinkTheGridUnderAPendingMove) {
+    Fixture f;
+    f.handler.onAfter = [](Grid& g, int, int) { g.setRows(2); };
+    f.grid.beginEdit("1");
+    EXPECT_FALSE(f.grid.navigate(Move::Enter));
+    EXPECT_EQ(f.grid.row(), 1);
+}
+
+struct MoveCase {
+    Move move;
+    int fromRow, fromCol, toRow, toCol;
+};
+
+class Navigation : public ::testing::TestWithParam<MoveCase> {};
+
+// Data cells of the fixture are rows 1..3, columns 1..2; a page is two rows.
+TEST_P(Navigation, MovesAsASpreadsheetDoes) {
+    const MoveCase& k = GetParam();
+    Fixture f;
+    f.grid.setCurrent(k.fromRow, k.fromCol);
+    f.grid.navigate(k.move, 2);
+    EXPECT_EQ(f.grid.row(), k.toRow);
+    EXPECT_EQ(f.grid.col(), k.toCol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, Navigation,
+                         ::testing::Values(MoveCase{Move::Up, 1, 1, 1, 1}, MoveCase{Move::Down, 1, 1, 2, 1},
+                                           MoveCase{Move::Down, 3, 1, 3, 1}, MoveCase{Move::Left, 1, 1, 1, 1},
+                                           MoveCase{Move::Right, 1, 2, 1, 2}, MoveCase{Move::Next, 1, 1, 1, 2},
+                                           MoveCase{Move::Next, 1, 2, 2, 1}, MoveCase{Move::Next, 3, 2, 3, 2},
+                                           MoveCase{Move::Previous, 2, 1, 1, 2},
+                                           MoveCase{Move::Previous, 1, 1, 1, 1}, MoveCase{Move::Enter, 2, 2, 3, 2},
+                                           MoveCase{Move::BackEnter, 2, 2, 1, 2},
+                                           MoveCase{Move::RowStart, 2, 2, 2, 1}, MoveCase{Move::RowEnd, 2, 1, 2, 2},
+                                           MoveCase{Move::First, 3, 2, 1, 1}, MoveCase{Move::Last, 1, 1, 3, 2},
+                                           MoveCase{Move::PageDown, 1, 1, 3, 1},
+                                           MoveCase{Move::PageUp, 2, 2, 1, 2}));
+
+TEST(Navigation, UserCannotMoveOntoFixedCellsOrOutside) {
+    Fixture f;
+    EXPECT_FALSE(f.grid.moveTo(0, 1));
+    EXPECT_FALSE(f.grid.moveTo(1, 0));
+    EXPECT_FALSE(f.grid.moveTo(4, 1));
+    EXPECT_EQ(f.grid.row(), 1);
+    EXPECT_EQ(joined(f.handler.log), "");
+}
+
+}  // namespace
+}  // namespace vesk::grid

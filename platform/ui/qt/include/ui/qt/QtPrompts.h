@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QString>
+
+#include "ui/Prompts.h"
+
+class QWidget;
+class QFileDialog;
+class QMessageBox;
+
+namespace vesk::ui {
+
+// The prompts as Qt dialogs. Message and input boxes are modal to the parent window; the status
+// panels are written through a sink that the main window sets.
+class QtPrompts : public Prompts {
+public:
+    using StatusSink = std::function<void(StatusPanel, const std::string&)>;
+
+    explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+
+    void setParent(QWidget* parent) { parent_ = parent; }
+    void setStatusSink(StatusSink sink) { sink_ = std::move(sink); }
+
+    std::string openFileDialog(const FileDialogOptions& options) override;
+    std::string saveFileDialog(const FileDialogOptions& options) override;
+    void setStatusPanel(StatusPanel panel, const std::string& text) override;
+    std::string statusPanel(StatusPanel panel) const override;
+    void setBusy(bool busy) override;
+    void pumpEvents() override;
+
+    // Conversions shared with tests: "desc|pattern|..." to Qt's "desc (pattern);;..." ("*.*"
+    // becomes "*", since Qt reads it as "names with a dot"), and the box of a message.
+    static QStringList qtFilters(const std::string& filter);
+    static void setUpMessageBox(QMessageBox& box, const std::string& text, const std::string& title,
+                                Buttons buttons, Icon icon, DefaultButton defaultButton);
+    static void setUpFileDialog(QFileDialog& dialog, const FileDialogOptions& options, bool save);
+
+protected:
+    Answer showMessage(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                       DefaultButton defaultButton) override;
+    std::optional<std::string> showInput(const std::string& prompt, const std::string& title,
+                                         const std::string& defaultText) override;
+
+private:
+    std::string runFileDialog(const FileDialogOptions& options, bool save);
+
+    QWidget* parent_;
+    StatusSink sink_;
+    std::string location_, status_;
+    int busyDepth_ = 0;
+};
+
+}  // namespace vesk::ui

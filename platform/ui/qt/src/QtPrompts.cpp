@@ -1,0 +1,156 @@
+#include "ui/qt/QtPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace vesk::ui {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+struct ButtonSet {
+    QMessageBox::StandardButton buttons[3];
+    int count;
+};
+
+ButtonSet buttonsOf(Buttons buttons) {
+    using B = QMessageBox;
+    switch (buttons) {
+        case Buttons::OK: return {{B::Ok}, 1};
+        case Buttons::OKCancel: return {{B::Ok, B::Cancel}, 2};
+        case Buttons::AbortRetryIgnore: return {{B::Abort, B::Retry, B::Ignore}, 3};
+        case Buttons::YesNoCancel: return {{B::Yes, B::No, B::Cancel}, 3};
+        case Buttons::YesNo: return {{B::Yes, B::No}, 2};
+        case Buttons::RetryCancel: return {{B::Retry, B::Cancel}, 2};
+    }
+    return {{B::Ok}, 1};
+}
+
+Answer answerOf(int button, Buttons set) {
+    switch (button) {
+        case QMessageBox::Ok: return Answer::OK;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Abort: return Answer::Abort;
+        case QMessageBox::Retry: return Answer::Retry;
+        case QMessageBox::Ignore: return Answer::Ignore;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: break;
+    }
+    // Closed without a button: Cancel where the set has one, else its only button.
+    switch (set) {
+        case Buttons::OK: return Answer::OK;
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::AbortRetryIgnore: return Answer::Abort;
+        default: return Answer::Cancel;
+    }
+}
+
+}  // namespace
+
+void QtPrompts::setUpMessageBox(QMessageBox& box, const std::string& text, const std::string& title,
+                                Buttons buttons, Icon icon, DefaultButton defaultButton) {
+    // The program's texts break lines with CR LF or a lone CR.
+    QString body = q(text);
+    body.replace("\r\n", "\n").replace('\r', '\n');
+    box.setText(body);
+    box.setWindowTitle(q(title));
+    switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    const ButtonSet set = buttonsOf(buttons);
+    QMessageBox::StandardButtons all;
+    for (int i = 0; i < set.count; ++i) all |= set.buttons[i];
+    box.setStandardButtons(all);
+    const int index = static_cast<int>(defaultButton);
+    box.setDefaultButton(set.buttons[index < set.count ? index : 0]);
+    if (all & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+}
+
+Answer QtPrompts::showMessage(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
+                              DefaultButton defaultButton) {
+    QMessageBox box(parent_);
+    setUpMessageBox(box, text, title, buttons, icon, defaultButton);
+    return answerOf(box.exec(), buttons);
+}
+
+std::optional<std::string> QtPrompts::showInput(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, q(title), q(prompt), QLineEdit::Normal, q(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
+}
+
+QStringList QtPrompts::qtFilters(const std::string& filter) {
+    const QStringList parts = q(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        const int paren = description.indexOf('(');
+        if (paren >= 0) description = description.left(paren).trimmed();
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == "*.*") p = "*";
+        }
+        out << description + " (" + patterns.join(' ') + ")";
+    }
+    return out;
+}
+
+void QtPrompts::setUpFileDialog(QFileDialog& dialog, const FileDialogOptions& options, bool save) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!options.title.empty()) dialog.setWindowTitle(q(options.title));
+    const QStringList filters = qtFilters(options.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = options.filterIndex - 1;
+        if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+    }
+    if (!options.initialFolder.empty()) dialog.setDirectory(q(options.initialFolder));
+    if (!options.defaultExtension.empty()) dialog.setDefaultSuffix(q(options.defaultExtension));
+    if (!options.fileName.empty()) dialog.selectFile(q(options.fileName));
+}
+
+std::string QtPrompts::runFileDialog(const FileDialogOptions& options, bool save) {
+    QFileDialog dialog(parent_);
+    setUpFileDialog(dialog, options, save);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? std::string() : files.front().toStdString();
+}
+
+std::string QtPrompts::openFileDialog(const FileDialogOptions& options) { return runFileDialog(options, false); }
+std::string QtPrompts::saveFileDialog(const FileDialogOptions& options) { return runFileDialog(options, true); }
+
+void QtPrompts::setStatusPanel(StatusPanel panel, const std::string& text) {
+    (panel == StatusPanel::Location ? location_ : status_) = text;
+    if (sink_) sink_(panel, text);
+}
+
+std::string QtPrompts::statusPanel(StatusPanel panel) const {
+    return panel == StatusPanel::Location ? location_ : status_;
+}
+
+void QtPrompts::setBusy(bool busy) {
+    if (busy) {
+        if (busyDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyDepth_ > 0 && --busyDepth_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtPrompts::pumpEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace vesk::ui

@@ -1,0 +1,49 @@
+#include "shell/ScreenRegistry.h"
+
+// Each screen's header, one block per screen; a screen adds its include to its own block.
+
+// Parameters:
+
+// Feeds:
+
+// Groups:
+
+// Options:
+
+// Optimizer:
+
+// Reports:
+
+// MixFeeds:
+
+// Inputs:
+
+// Splash, About, update check:
+
+namespace vesk::shell {
+
+// One line per screen, each between comment lines so that screens plugged in at the same time
+// merge cleanly: replace the frame of your kind by your factory.
+void registerScreens(ScreenRegistry& registry) {
+    // Parameters
+    registry.add(ScreenKind::Parameters, frameFactory(ScreenKind::Parameters));
+    // Feeds
+    registry.add(ScreenKind::Feeds, frameFactory(ScreenKind::Feeds));
+    // Groups
+    registry.add(ScreenKind::Groups, frameFactory(ScreenKind::Groups));
+    // Options
+    registry.add(ScreenKind::Options, frameFactory(ScreenKind::Options));
+    // Optimizer
+    registry.add(ScreenKind::Optimizer, frameFactory(ScreenKind::Optimizer));
+    // Reports
+    registry.add(ScreenKind::Reports, frameFactory(ScreenKind::Reports));
+    // MixFeeds
+    registry.add(ScreenKind::MixFeeds, frameFactory(ScreenKind::MixFeeds));
+    // Inputs
+    registry.add(ScreenKind::Inputs, frameFactory(ScreenKind::Inputs));
+    // Splash (registry.hooks.splash = ...)
+    // About (registry.hooks.about = ...)
+    // Update check (registry.hooks.updateCheck = ...)
+}
+
+}  // namespace vesk::shell

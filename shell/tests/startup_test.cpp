@@ -1,0 +1,243 @@
+// First and second start in an empty home: folders, window texts, files written at exit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "ShellTestSupport.h"
+#include "simulation/SettingsFile.h"
+#include "simulation/SimulationFile.h"
+
+namespace vesk::shell {
+namespace {
+
+using testing::ShellWorld;
+namespace fs = std::filesystem;
+
+std::vector<std::string> childTexts(const QTreeWidgetItem* item) {
+    std::vector<std::string> out;
+    for (int i = 0; i < item->childCount(); ++i) out.push_back(item->child(i)->text(0).toStdString());
+    return out;
+}
+
+TEST(FirstStart, CreatesFoldersAndShowsTheMainWindowTexts) {
+    ShellWorld world;
+    MainWindow& w = world.start();
+
+    for (const char* sub : {"", "Simulations", "Feed Libraries", "Feed Collections", "Feed Mixes"})
+        EXPECT_TRUE(fs::is_directory(world.home->documents() / sub)) << sub;
+    EXPECT_TRUE(fs::is_directory(world.home->veskData()));
+
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk -  Vesk Default Simulation Data File.vsks");
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
+    EXPECT_EQ(w.statusLocation().toStdString(), "Simulation Parameters");
+    EXPECT_EQ(w.statusText().toStdString(), "Ready");
+    EXPECT_FALSE(world.flags().ProgramLoading);
+    EXPECT_TRUE(world.flags().ParametersScreenActive);
+    EXPECT_EQ(w.shownScreen(), world.screen(ScreenKind::Parameters).widget());
+
+    // Toolbar: twelve buttons with their captions, Parameters pressed.
+    std::vector<std::string> captions;
+    for (QAction* a : w.toolbar()->actions())
+        if (!a->isSeparator()) captions.push_back(a->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"New", "Open", "Save", "Save as", "Parameters", "Feeds", "Groups",
+                                                  "Inputs", "Reports", "Optimizer", "Options", "Help"}));
+    EXPECT_EQ(w.toolbar()->actions().size(), 18);
+    for (const char* key : {"New", "Open", "Save", "SaveAs", "Parameters", "Feeds", "Groups", "Inputs", "Reports",
+                            "Optimizer", "Options", "Help"})
+        EXPECT_EQ(w.toolbarAction(key)->isChecked(), std::string(key) == "Parameters") << key;
+
+    // Tree of the default simulation.
+    ASSERT_FALSE(w.tree()->isHidden());
+    const QTreeWidgetItem* root = w.tree()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0).toStdString(), "Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(childTexts(root), (std::vector<std::string>{"Parameters", "Feeds", "Mixes", "Groups"}));
+    EXPECT_EQ(childTexts(root->child(0)),
+              (std::vector<std::string>{"Metric Units", "Dry Matter Basis", "Level 2 Solution", "Calorie Units"}));
+    EXPECT_EQ(childTexts(root->child(1)), (std::vector<std::string>{"Corn Sil. 40% GR - Medium grnd (308)"}));
+    EXPECT_EQ(childTexts(root->child(3)), (std::vector<std::string>{"Default Animal Group"}));
+    EXPECT_EQ(childTexts(root->child(3)->child(0)),
+              (std::vector<std::string>{"Description", "Production", "Management & Environment", "Ration"}));
+    EXPECT_TRUE(w.tree()->currentItem() == root->child(0));
+
+    // Menus: the View toggles name the settings in force; the check marks.
+    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "Metric Units");
+    EXPECT_EQ(w.menuAction("mnuLevel")->text().toStdString(), "Level 2 Solution");
+    EXPECT_TRUE(w.menuAction("mnuTree")->isChecked());
+    EXPECT_TRUE(w.menuAction("mnuAutoSave")->isChecked());
+
+    // Base feed libraries, standard options.
+    ASSERT_EQ(world.settings().NumFeedLibraries, 4);
+    EXPECT_EQ(world.settings().FeedLibraries[0].LibraryName, "Pelto Feed Library");
+    EXPECT_EQ(world.settings().CurrentFeedLibrary.LibraryName, "Pelto Feed Library");
+    EXPECT_FLOAT_EQ(world.settings().MPUtilMilkFactor, 0.65f);
+
+    // Exit: the quit question, then settings and default simulation are on disk.
+    EXPECT_FALSE(fs::exists(world.home->settingsFile()));
+    world.prompts.queueAnswer(ui::Answer::OK);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(world.prompts.lastMessage().text, "Are you sure you wish to quit?");
+    EXPECT_EQ(world.prompts.lastMessage().title, "Confirm Exit");
+    EXPECT_TRUE(fs::exists(world.home->settingsFile()));
+    EXPECT_TRUE(fs::exists(world.home->defaultSimulation()));
+    EXPECT_EQ(world.trapped, 0);
+}
+
+TEST(SecondStart, ReloadsSettingsAndTheDefaultSimulation) {
+    std::shared_ptr<testing::TempHome> home;
+    {
+        ShellWorld first;
+        home = first.home;
+        first.start();
+        // Changes that must survive: a view setting, a setting, a comment.
+        first.window->MoveTo("Units");
+        first.settings().ShowToolbarText = false;
+        first.sim().SimulationComments = "kept across runs";
+        first.prompts.queueAnswer(ui::Answer::OK);
+        ASSERT_TRUE(first.window->close());
+    }
+    ShellWorld second(home);
+    MainWindow& w = second.start();
+    EXPECT_TRUE(second.prompts.messages().empty()) << second.prompts.lastMessage().text;
+    EXPECT_FALSE(second.sim().MetricUnits);
+    EXPECT_EQ(second.sim().SimulationComments, "kept across runs");
+    EXPECT_FALSE(second.settings().ShowToolbarText);
+    EXPECT_EQ(w.toolbarAction("SaveAs")->text().toStdString(), "");
+    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English Units");
+    EXPECT_EQ(w.tree()->topLevelItem(0)->child(0)->child(0)->text(0).toStdString(), "English Units");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk -  Vesk Default Simulation Data File.vsks");
+}
+
+}  // namespace
+}  // namespace vesk::shell
+
+namespace vesk::shell {
+namespace {
+
+TEST(WindowPlacement, StoredStateAndSize) {
+    ShellWorld world;
+    MainWindow& w = world.start();
+    const double px = w.logicalDpiX() / 1440.0;
+    struct Case {
+        int32_t state, left, top, width, height;
+        bool maximised;
+        QRect expected;  // in twips
+    };
+    const Case cases[] = {
+        {0, 300, 450, 9000, 6000, false, {300, 450, 9000, 6000}},
+        {0, 0, -5, 0, -1, false, {10, 10, 14000, 10500}},
+        {7, 300, 450, 9000, 6000, false, {300, 450, 9000, 6000}},  // unknown state: normal
+        {-1, 300, 450, 9000, 6000, false, {300, 450, 9000, 6000}},
+        {1, 300, 450, 9000, 6000, true, {}},
+        {2, 300, 450, 9000, 6000, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        w.showNormal();
+        ProgramSettings& s = world.settings();
+        s.MainWindowState = c.state;
+        s.MainWindowLeft = c.left;
+        s.MainWindowTop = c.top;
+        s.MainWindowWidth = c.width;
+        s.MainWindowHeight = c.height;
+        w.applyStoredPlacement();
+        EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), c.maximised);
+        if (!c.maximised) {
+            EXPECT_EQ(w.geometry().width(), int(c.expected.width() * px + 0.5));
+            EXPECT_EQ(w.geometry().height(), int(c.expected.height() * px + 0.5));
+            EXPECT_EQ(w.geometry().x(), int(c.expected.x() * px + 0.5));
+        }
+    }
+    EXPECT_EQ(world.trapped, 0);
+}
+
+TEST(WindowPlacement, ThePlacementWrittenAtExitIsReadBack) {
+    std::shared_ptr<testing::TempHome> home;
+    QRect closed;
+    {
+        ShellWorld first;
+        home = first.home;
+        MainWindow& w = first.start();
+        w.setGeometry(40, 60, 800, 500);
+        closed = w.geometry();
+        first.prompts.queueAnswer(ui::Answer::OK);
+        ASSERT_TRUE(w.close());
+    }
+    ShellWorld second(home);
+    MainWindow& w = second.start();
+    EXPECT_EQ(w.geometry(), closed);
+}
+
+// A screen that fails as it is first shown.
+class FailingScreen : public testing::RecordingScreen {
+public:
+    using RecordingScreen::RecordingScreen;
+    void enter() override { throw basic::VbError(basic::vberr::kInvalidProcedureCall); }
+};
+
+TEST(Initialisation, AnErrorIsLoggedAndNeverLeavesTheProgramLoading) {
+    ShellWorld world;
+    world.registry.add(ScreenKind::Parameters, [&](AppState& state, ScreenHost&) -> std::unique_ptr<Screen> {
+        return std::make_unique<FailingScreen>(ScreenKind::Parameters, state, world.log);
+    });
+    MainWindow& w = world.start();
+    EXPECT_GE(world.trapped, 1);
+    EXPECT_FALSE(world.flags().ProgramLoading);
+    EXPECT_TRUE(world.flags().ParametersScreenActive);
+    EXPECT_TRUE(w.isVisible());
+    std::ifstream log(world.home->veskData() / "Vesk.LOG");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("frmVesk.StartUp"), std::string::npos) << text.str();
+}
+
+TEST(Initialisation, SettingsListingSixLibrariesKeepRowsFiveAndSix) {
+    std::shared_ptr<testing::TempHome> home;
+    {
+        ShellWorld first;
+        home = first.home;
+        first.start();
+        auto& libs = first.settings().FeedLibraries;
+        libs[0].LibraryName = "Renamed";
+        libs.push_back({"Fifth", "fifth.db", "/data/libs", "secret"});
+        libs.push_back({"Sixth", "sixth.db", "/data/libs", ""});
+        first.settings().NumFeedLibraries = 6;
+        first.settings().MPUtilMilkFactor = 0.7f;
+        first.prompts.queueAnswer(ui::Answer::OK);
+        ASSERT_TRUE(first.window->close());
+    }
+    ShellWorld second(home);
+    second.start();
+    const auto& libs = second.settings().FeedLibraries;
+    ASSERT_EQ(second.settings().NumFeedLibraries, 6);
+    ASSERT_EQ(libs.size(), 6u);
+    EXPECT_EQ(libs[0].LibraryName, "Pelto Feed Library");
+    EXPECT_EQ(libs[3].LibraryName, "User-Created Feeds Library");
+    EXPECT_EQ(libs[4].LibraryName, "Fifth");
+    EXPECT_EQ(libs[4].LibraryPassword, "");
+    EXPECT_EQ(libs[5].LibraryFileName, "sixth.db");
+    EXPECT_FLOAT_EQ(second.settings().MPUtilMilkFactor, 0.65f);
+}
+
+TEST(Initialisation, ADamagedSettingsFileGivesTheMessageAndAFirstStart) {
+    testing::ensureApp();
+    auto home = std::make_shared<testing::TempHome>();
+    std::filesystem::create_directories(home->veskData());
+    std::ofstream(home->settingsFile()) << "garbage\r\n";
+    ShellWorld world(home);
+    MainWindow& w = world.start();
+    EXPECT_EQ(world.prompts.lastMessage().title, "Cannot Load Default Settings Data File");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk -  Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(world.settings().NumFeedLibraries, 4);
+    EXPECT_TRUE(world.settings().AutoSaveOnExit);
+}
+
+}  // namespace
+}  // namespace vesk::shell
