@@ -153,6 +153,17 @@ TEST(HerdAnalysisReport, DryLayout) {
     EXPECT_EQ(w.texts(1)[2][1], "");
 }
 
+TEST(HerdAnalysisReport, MilkCostPerLitreAndDecimalComma) {
+    HerdWorld w;
+    w.setDecimalComma(true);
+    GroupSpec cows = kDairy;
+    cows.cost = 0.30f * 30 * 100;  // 0.30 per kg of milk
+    Report::HerdAnalysisReport(w.ctx, w.vp, w.prepared(herdOf({cows})));
+    // A litre weighs 1.0306 kg: 0.30 $/kg is 0.31 $/L.
+    EXPECT_EQ(w.texts(1)[1][0], "Average Ration Cost for Milk Production :  0,31 $/L");
+    EXPECT_EQ(w.texts(0)[0][1], "Daily Milk Production :  3.000 kg/d");
+}
+
 // ------------------------------------------------------------ Feed Requirements
 
 // Groups on the world's feeds with hand-set rations; feed 2 is given 0 % DM.
@@ -248,6 +259,17 @@ TEST(GroupExcretionReport, RowsByGroupsPlusOneColumnsOfEqualWidth) {
     EXPECT_EQ(x[22], (std::vector<std::string>{"Nitrogen Produced/Excreted", "45 %", "20 %", "27 %"}));
     EXPECT_EQ(x[25], (std::vector<std::string>{"N-Excreted (kg/group/yr)", "12000", "1125", "1760"}));
     EXPECT_EQ(x[39], (std::vector<std::string>{"Pred. Urine Output (tons/group/yr)", "600", "75", "80"}));
+}
+
+TEST(GroupExcretionReport, MilkPerLitreAndDecimalComma) {
+    HerdWorld w;
+    w.setDecimalComma(true);
+    GroupSpec one = kDairy;
+    one.cost = 0.2f * 100 * 30;  // 0.20 per kg of milk
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({one})));
+    const Texts x = w.texts(0);
+    EXPECT_EQ(x[3], (std::vector<std::string>{"Cost/L Milk", "0,21"}));
+    EXPECT_EQ(x[12], (std::vector<std::string>{"Farm Produced Feed-K (tons/yr)", "6,0"}));
 }
 
 TEST(GroupExcretionReport, EnglishLabelsAndFactors) {

@@ -244,6 +244,8 @@ TEST(MineralsReport, LayoutsByBreedAndType) {
         EXPECT_EQ(w.table(2).rows, c.requirementRows);
         const Texts req = w.texts(2);
         EXPECT_EQ(req.back()[0], c.lastRow);
+        // A three-row intake table has no absorbed-intake row, and nothing is written past it.
+        EXPECT_EQ(w.journal().pageOf("Absorbed Intake") != 0, c.intakeRows == 4);
         if (std::string(c.breed) == "Beef") {
             EXPECT_EQ(req[2][1], "20");  // Ca maintenance
             EXPECT_EQ(req[2][3], "N/A");  // Mg has no beef maintenance figure
