@@ -289,6 +289,24 @@ TEST(GroupExcretionReport, EnglishLabelsAndFactors) {
     EXPECT_EQ(x[19][0], "g Excreted-N/lb Gain");
 }
 
+TEST(GroupExcretionReport, ManyLongNamedGroupsLowerTheFontAndStayWithinTheMargins) {
+    HerdWorld w;
+    AnimalGroupCollection herd;
+    for (int i = 0; i < 12; ++i) {
+        GroupSpec s = kGrowing;
+        const std::string name = "Finishing steers, pen " + std::to_string(i + 1);
+        s.name = name.c_str();
+        herd.add(makeGroup(s), name);
+    }
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herd));
+    const auto& t = w.table(0);
+    EXPECT_EQ(t.cols, 13);
+    EXPECT_LT(t.cells[0][1].font.size, w.settings.BodyFontSize);
+    double total = 0;
+    for (double c : t.colWidths) total += c;
+    EXPECT_LE(total, w.vp.PageWidth() - w.vp.MarginLeft() - w.vp.MarginRight() + 1);
+}
+
 // ------------------------------------------------------------ Simulation Comments
 
 TEST(SimulationCommentsReport, CommentsLineForLine) {
