@@ -40,6 +40,8 @@ std::optional<float> scaled(float factor, std::optional<float> value) {
     return times(*value, factor);
 }
 
+}  // namespace
+
 bool isListedFeed(const FeedClass& feed, const AnimalGroupClass& group) {
     return !feed.MixFeed && group.QtyFed.item(feed.FeedName) > 0;
 }
@@ -50,15 +52,12 @@ std::optional<float> addQuotient(float total, double numerator, double denominat
     return static_cast<float>(static_cast<double>(total) + numerator / denominator);
 }
 
-// The sum of the components' own ration entries.
 float mixDryMatter(const MixClass& mix, const AnimalGroupClass& group) {
     float total = 0;
     for (const auto& component : mix.MixFeeds) total += group.QtyFed.item(component->FeedName);
     return total;
 }
 
-// The mix's dry matter spread over its components by their shares; a component without dry
-// matter has no as-fed weight, so the whole mix has none.
 std::optional<float> mixAsFed(const MixClass& mix, float dryMatter) {
     float total = 0;
     for (const auto& component : mix.MixFeeds) {
@@ -69,6 +68,8 @@ std::optional<float> mixAsFed(const MixClass& mix, float dryMatter) {
     }
     return total;
 }
+
+namespace {
 
 // Writes the listed feeds from row `row` on; returns the next free row.
 int writeFeedLines(const ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp, int row,
@@ -104,6 +105,8 @@ int writeMixLines(const ReportContext& ctx, const AnimalGroupClass& group, Repor
     return row;
 }
 
+}  // namespace
+
 int countListedFeeds(const ReportContext& ctx, const AnimalGroupClass& group) {
     int n = 0;
     for (const auto& feed : ctx.simulation.FeedsCollection)
@@ -117,6 +120,8 @@ int countFedMixes(const ReportContext& ctx, const AnimalGroupClass& group) {
         if (mixDryMatter(*mix, group) > 0) ++m;
     return m;
 }
+
+namespace {
 
 void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp,
                        const std::string& feedNameSample) {
@@ -177,16 +182,8 @@ struct Line {
     std::string value;  // number and unit text
 };
 
-struct ConcentrationTexts {
-    std::string rationDM, apparentTDN, trueTDN, ME, NEm, netEnergyGainOrLactation, CP, solubleProtein, DIP,
-        NDF, peNDF, peNDFBalance, forage, NFC, Ca, P, DCAB1, DCAB2, ligninDM, ligninNDF, forageNDFIntake,
-        starch, sugar, lactic, acetic, propionic, butyric, isoButyric, mpFromBact, mpFromUndeg, mpBactShare,
-        mpUndegShare, metShare, lysShare, peptideBal, peptideBalShare, ruminalNBal, ruminalNBalShare,
-        fcReduction, ruminalPH, excessN, PUN, ureaCost, feedCost;
-};
+}  // namespace
 
-// A value text: the number as FormatValue gives it and its unit; a value that cannot be
-// computed shows "N/A" alone.
 std::string valueText(const ReportContext& ctx, std::optional<float> value, std::string_view format,
                       std::string_view unit) {
     if (!value) return "N/A";
@@ -201,9 +198,6 @@ std::optional<float> percentOf(double part, double whole) {
     return Quotient(part * 100.0, whole);
 }
 
-// The as-fed weight of the whole ration: every feed's entry over its dry-matter share. A feed
-// not fed weighs nothing whatever its dry matter; a fed feed without dry matter leaves the
-// total undefined.
 std::optional<float> asFedTotal(const ReportContext& ctx, const AnimalGroupClass& group) {
     float total = 0;
     for (const auto& feed : ctx.simulation.FeedsCollection) {
@@ -243,7 +237,7 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
 
     const double dm = g.TotalDMFed;
     const double dmGrams = static_cast<double>(g.TotalDMFed) * 1000.0;
-    const double mpSupply = g.MPAvail_x[0];
+    const double mpSupply = resultAt(g.MPAvail_x, 0);
     auto shareOfDM = [&](float amount) { return percentOf(amount, dm); };
 
     ConcentrationTexts t;
@@ -257,6 +251,8 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
                          : valueText(ctx, percentOf(g.TotalTrueTDN, dmGrams), "0", " (%DM)");
     t.ME = valueText(ctx, times(g.DietME, densityFactor), energyFormat, densityUnit);
     t.NEm = valueText(ctx, times(g.DietNEm, densityFactor), energyFormat, densityUnit);
+    t.NEl = valueText(ctx, times(g.DietNEl, densityFactor), energyFormat, densityUnit);
+    t.NEg = valueText(ctx, times(g.DietNEg, densityFactor), energyFormat, densityUnit);
     t.netEnergyGainOrLactation =
         valueText(ctx, times(isGrowing(g.AnimalType) ? g.DietNEg : g.DietNEl, densityFactor), energyFormat,
                   densityUnit);
@@ -268,8 +264,8 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
     t.peNDFBalance = valueText(ctx, times(g.eNDFDiff, mass.factor), "0.0", mass.text);
     t.forage = valueText(ctx, times(g.perForageinRation, 100), "0", " (%DM)");
     t.NFC = valueText(ctx, times(g.TotalNFCinRation, 100), "0", "%");
-    t.Ca = valueText(ctx, g.MinDietConc_x[0], "0.00", " (%)");
-    t.P = valueText(ctx, g.MinDietConc_x[1], "0.00", " (%)");
+    t.Ca = valueText(ctx, resultAt(g.MinDietConc_x, 0), "0.00", " (%)");
+    t.P = valueText(ctx, resultAt(g.MinDietConc_x, 1), "0.00", " (%)");
     t.DCAB1 = valueText(ctx, g.DCAB1, "0", " meq/kg");
     t.DCAB2 = valueText(ctx, g.DCAB2, "0", " meq/kg");
     t.ligninDM = valueText(ctx, g.TotalLigninDM, "0.00", "");
@@ -287,8 +283,8 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
     t.mpBactShare = onePage ? valueText(ctx, percentOf(g.MPFromBact, mpSupply), "0.00", " (%)")
                             : valueText(ctx, percentOf(g.MPFromBact, mpSupply), "0", " (% MP Sup.)");
     t.mpUndegShare = valueText(ctx, percentOf(g.MPFromUndigFeed, mpSupply), "0", " (% MP Sup.)");
-    t.metShare = valueText(ctx, percentOf(g.AAA_x[0], mpSupply), "0.00", " (%)");
-    t.lysShare = valueText(ctx, percentOf(g.AAA_x[1], mpSupply), "0.00", " (%)");
+    t.metShare = valueText(ctx, percentOf(resultAt(g.AAA_x, 0), mpSupply), "0.00", " (%)");
+    t.lysShare = valueText(ctx, percentOf(resultAt(g.AAA_x, 1), mpSupply), "0.00", " (%)");
     t.peptideBal = valueText(ctx, g.PeptideBal, "0", " (g/d)");
     t.peptideBalShare = valueText(ctx, times(g.perPeptideBal, 100), "0", " (% of Req.)");
     t.ruminalNBal = valueText(ctx, g.RuminalNBal, "0", " (g/d)");
@@ -301,6 +297,8 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
     t.feedCost = valueText(ctx, g.TotalIndFeedCost, "0.00", "");
     return t;
 }
+
+namespace {
 
 void writeColumn(ReportDocument& vp, int column, int firstRow, const std::vector<Line>& lines) {
     int row = firstRow;

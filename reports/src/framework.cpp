@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "basic/Format.h"
@@ -17,7 +18,8 @@ std::tm localTime(const ReportContext& ctx) {
     return tm;
 }
 
-// Characters, not bytes: names are UTF-8 in memory.
+}  // namespace
+
 size_t characterCount(std::string_view text) {
     size_t n = 0;
     for (unsigned char c : text)
@@ -25,7 +27,22 @@ size_t characterCount(std::string_view text) {
     return n;
 }
 
-}  // namespace
+std::string lineBreaks(int count) {
+    std::string breaks;
+    for (int i = 0; i < count; ++i) breaks += "\r\n";
+    return breaks;
+}
+
+float resultAt(const basic::BoundedArray<float>& values, int index) {
+    return values.inBounds(index) ? values[index] : 0.0f;
+}
+
+std::string plainFormat(float value, std::string_view pattern) {
+    if (!std::isfinite(value)) return basic::format(value, pattern);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return basic::formatText(buf, pattern);
+}
 
 void startTable(document::ReportDocument& vp, int cols, int rows, int border) {
     vp.StartTable();
@@ -39,13 +56,10 @@ void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> 
         vp.TableCell(document::CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
 }
 
-void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int lineBreaks) {
+void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int breakCount) {
     setColumnWidths(vp, samples);
     vp.EndTable();
-    if (lineBreaks <= 0) return;
-    std::string breaks;
-    for (int i = 0; i < lineBreaks; ++i) breaks += "\r\n";
-    vp.AddParagraph(breaks);
+    if (breakCount > 0) vp.AddParagraph(lineBreaks(breakCount));
 }
 
 std::string longestFeedName(const Simulation& sim) {

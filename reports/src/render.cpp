@@ -2,6 +2,7 @@
 
 #include "basic/VbError.h"
 #include "model/GroupOutput.h"
+#include "reports/DietReports.h"
 #include "reports/Report.h"
 #include "reports/ReportRenderer.h"
 #include "reports/RequirementReports.h"
@@ -68,6 +69,12 @@ ReportCatalogue ReportCatalogue::standard() {
     c.setGroupProcedure("Ration Energy", Report::RationEnergyReport);
     c.setGroupProcedure("Carbohydrate Fermentability", Report::CHOFermentabilityReport);
     c.setGroupProcedure("Biological Values", Report::BiologicalValuesReport);
+    // Diet, feed and mix reports.
+    c.setGroupProcedure("Diet Evaluation", Report::DietEvaluationReport);
+    c.setGroupProcedure("Diet Summary", Report::DietSummaryReport);
+    c.setGroupProcedure("Feeds Summary", Report::FeedsSummaryReport);
+    c.setGroupProcedure("Mix Feeds Report", Report::MixReport);
+    c.setGroupProcedure("Min/Vit Feed Report", Report::MinVitFeedReport);
     // Requirement, ration and rumen, and herd reports.
     addRequirementAndHerdReports(c);
     return c;

@@ -189,58 +189,76 @@ void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, R
     endTable(vp, samples, 3);
 }
 
-void FillFeedCosts(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+FeedCostTexts feedCostTexts(const ReportContext& ctx, const AnimalGroupClass& Group) {
     const ProgramSettings& settings = ctx.settings;
     const bool metric = ctx.simulation.MetricUnits;
-    const bool levelOne = ctx.simulation.LevelOneSolution;
     const std::string unit = metric ? "kg" : "lb";
     const double mass = massFactor(metric);
     const float cost = Group.TotalIndFeedCost;
     const auto money = [&](std::optional<float> v) { return FormatOrNA(v, "0.00", settings); };
+
+    FeedCostTexts t;
+    t.perAnimal = "Cost per Animal/d :  $ " + General::FormatValue(cost, "0.00", settings);
+    const auto milkCost = [&](std::string_view what, float milk) -> std::string {
+        if (!(milk > 0)) return {};
+        return "Cost per 100 " + unit + std::string(what) + " :  $ " +
+               money(Quotient(cost, static_cast<double>(milk) * mass / 100.0));
+    };
+    t.milk = milkCost(" Milk/d", Group.MilkProduction);
+    t.meMilk = milkCost(" ME Allowable Milk/d", Group.MEAllowableMilk);
+    t.mpMilk = milkCost(" MP Allowable Milk/d", Group.MPAllowableMilk);
+    t.aaMilk = milkCost(" AA Allowable Milk/d", Group.AAAllowableMilk);
+    const auto gainCost = [&](std::string_view what, float gain) {
+        const std::string label = "Cost per " + unit + std::string(what) + " :  ";
+        if (!(gain > 0)) return label + "N/A";
+        return label + "$ " + money(Quotient(cost, static_cast<double>(gain) * mass));
+    };
+    t.meGain = gainCost(" ME Allowable Gain/d", Group.MEAllowableGain);
+    t.mpGain = gainCost(" MP Allowable Gain/d", Group.MPAllowableGain);
+    t.aaGain = gainCost(" AA Allowable Gain/d", Group.AAAllowableGain);
+
+    // Priced on the milk the ration allows, per hundredweight, whatever units are shown.
+    const float allowable =
+        Group.MEAllowableMilk < Group.MPAllowableMilk ? Group.MEAllowableMilk : Group.MPAllowableMilk;
+    const float revenue = static_cast<float>(static_cast<double>(Group.MilkPrice) * 45.3592 *
+                                             (static_cast<double>(allowable) * units::kPoundsPerKilogram) / 100.0);
+    const float income = static_cast<float>(static_cast<double>(revenue) - cost);
+    t.income = "Income Over Feed Cost :  $" + General::FormatValue(income, "0.00", settings) + " (per head/d)";
+    return t;
+}
+
+void FillFeedCosts(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
+    const bool levelOne = ctx.simulation.LevelOneSolution;
+    const FeedCostTexts t = feedCostTexts(ctx, Group);
     const auto cell = [&](int row, const std::string& text) {
         vp.TableCell(document::CellText, row, 1) = text;
+    };
+    // A cost whose yield or gain is not positive leaves its row empty here.
+    const auto cellIf = [&](int row, const std::string& text, bool shown) {
+        if (shown) cell(row, text);
     };
 
     cell(1, "Feed Costs");
     vp.TableCell(document::CellFontBold, 1, 1) = true;
     cell(2, "");
-    cell(3, "Cost per Animal/d :  $ " + General::FormatValue(cost, "0.00", settings));
+    cell(3, t.perAnimal);
 
     const std::string& type = Group.AnimalType;
     if (isLactating(type)) {
-        const auto milkCost = [&](int row, std::string_view what, float milk) {
-            if (milk > 0)
-                cell(row, "Cost per 100 " + unit + std::string(what) + " :  $ " +
-                              money(Quotient(cost, static_cast<double>(milk) * mass / 100.0)));
-        };
-        milkCost(4, " Milk/d", Group.MilkProduction);
-        milkCost(5, " ME Allowable Milk/d", Group.MEAllowableMilk);
-        milkCost(6, " MP Allowable Milk/d", Group.MPAllowableMilk);
-        if (!levelOne) milkCost(7, " AA Allowable Milk/d", Group.AAAllowableMilk);
-
-        // Priced on the milk the ration allows, per hundredweight, whatever units are shown.
-        const float allowable =
-            Group.MEAllowableMilk < Group.MPAllowableMilk ? Group.MEAllowableMilk : Group.MPAllowableMilk;
-        const float revenue =
-            static_cast<float>(static_cast<double>(Group.MilkPrice) * 45.3592 *
-                               (static_cast<double>(allowable) * units::kPoundsPerKilogram) / 100.0);
-        const float income = static_cast<float>(static_cast<double>(revenue) - cost);
-        cell(levelOne ? 7 : 8,
-             "Income Over Feed Cost :  $" + General::FormatValue(income, "0.00", settings) + " (per head/d)");
+        cellIf(4, t.milk, !t.milk.empty());
+        cellIf(5, t.meMilk, !t.meMilk.empty());
+        cellIf(6, t.mpMilk, !t.mpMilk.empty());
+        if (!levelOne) cellIf(7, t.aaMilk, !t.aaMilk.empty());
+        cell(levelOne ? 7 : 8, t.income);
     }
 
     if (type != "Dry Cow" && type != "Lactating Dairy Cow") {
         // A lactating beef cow shows its milk costs too; its gain costs go below them so that
         // neither set hides the other.
         const int first = type == "Lactating Beef Cow" ? 9 : 4;
-        const auto gainCost = [&](int row, std::string_view what, float gain) {
-            if (gain > 0)
-                cell(row, "Cost per " + unit + std::string(what) + " :  $ " +
-                              money(Quotient(cost, static_cast<double>(gain) * mass)));
-        };
-        gainCost(first, " ME Allowable Gain/d", Group.MEAllowableGain);
-        gainCost(first + 1, " MP Allowable Gain/d", Group.MPAllowableGain);
-        if (!levelOne) gainCost(first + 2, " AA Allowable Gain/d", Group.AAAllowableGain);
+        cellIf(first, t.meGain, Group.MEAllowableGain > 0);
+        cellIf(first + 1, t.mpGain, Group.MPAllowableGain > 0);
+        if (!levelOne) cellIf(first + 2, t.aaGain, Group.AAAllowableGain > 0);
     }
 }
 

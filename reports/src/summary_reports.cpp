@@ -38,19 +38,10 @@ using document::ReportDocument;
 
 const float kMphPerKph = static_cast<float>(units::kMphPerKph);
 
-// The platform's own number formatting of a single, without the decimal-comma swap: these
-// lines of the one-page summary never went through the program's formatter.
-std::string plainFormat(float value, std::string_view pattern) {
-    if (!std::isfinite(value)) return basic::format(value, pattern);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return basic::formatText(buf, pattern);
-}
-
 // Met or Lys supplied as a percentage of the MP supplied; 0 when no MP is supplied.
 std::optional<float> shareOfMP(const AnimalGroupClass& g, int aminoAcid) {
-    const float mp = g.MPAvail_x[0];
-    const float aa = g.AAA_x[aminoAcid];
+    const float mp = resultAt(g.MPAvail_x, 0);
+    const float aa = resultAt(g.AAA_x, aminoAcid);
     if (!(mp > 0)) return 0.0f;
     const double share = static_cast<double>(aa) / static_cast<double>(mp) * 100.0;
     if (!std::isfinite(share) || std::fabs(share) > std::numeric_limits<float>::max()) return std::nullopt;
@@ -104,6 +95,11 @@ void PrintAminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& Group, Rep
     vp.setFontBold(false);
     vp.AddParagraph("\r\n\r\n");
 
+    PrintAminoAcidRatioTable(ctx, Group, vp);
+    vp.AddParagraph(lineBreaks(3));
+}
+
+void PrintAminoAcidRatioTable(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
     const std::vector<std::string> samples = {"Methionine" + blanks(10), "Supplied" + blanks(10),
                                               "Required" + blanks(10), "2001 NRC Ideal" + blanks(10),
                                               "2001 NRC Acceptable" + blanks(10)};
@@ -136,7 +132,7 @@ void PrintAminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& Group, Rep
 
     vp.TableCell(CellRowSpan, 1, 4, 1, 5) = 2;
     vp.TableCell(CellAlign, 1, 1, 4, 5) = 7;
-    endTable(vp, samples, 3);
+    endTable(vp, samples);
 }
 
 void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {

@@ -989,23 +989,26 @@ TEST(DietConcentrations, SummaryTableStartsANewPageWhenTwentyLinesDoNotFit) {
     }
 }
 
-TEST(DietConcentrations, GroupNeverRunRaisesBeforeWritingAnything) {
-    // The texts are built before the first cell: a record without results leaves the
-    // document as it was for the report's own error handling.
+TEST(DietConcentrations, GroupNeverRunReadsItsMissingResultsAsZero) {
+    // A record without results has empty arrays: their values read as 0, and the shares of a
+    // zero MP supply cannot be formed.
     for (bool onePage : {false, true}) {
         SCOPED_TRACE(onePage);
         DietWorld d;
         auto& g = d.addGroup("Unrun");
         d.start(false);
-        const double y = d.vp.CurrentY();
         if (onePage) {
-            EXPECT_THROW(Report::PrintDietConcentrations(d.ctx, g, d.vp, true), basic::VbError);
+            Report::PrintDietSummary(d.ctx, g, d.vp, true, "");
+            EXPECT_NO_THROW(Report::PrintDietConcentrations(d.ctx, g, d.vp, true));
+            d.closeOnePageTable();
+            EXPECT_EQ(d.table(0).cell(5, 5).text, "MP% - Bacterial:  N/A");
+            EXPECT_EQ(d.table(0).cell(7, 5).text, "Methionine (%MP):  N/A");
         } else {
-            EXPECT_THROW(Report::PrintDietConcentrations(d.ctx, g, d.vp, false), basic::VbError);
+            EXPECT_NO_THROW(Report::PrintDietConcentrations(d.ctx, g, d.vp, false));
+            const auto texts = d.table(0).texts();
+            EXPECT_EQ(texts[15][0], "Ca :  0.00 (%)");
+            EXPECT_EQ(texts[4][4], "MP From Bact. :  N/A");
         }
-        EXPECT_TRUE(d.journal().entries().empty());
-        EXPECT_EQ(d.vp.CurrentY(), y);
-        EXPECT_EQ(d.vp.PageCount(), 1);
     }
 }
 

@@ -378,7 +378,8 @@ TEST(WholeHerdRender, HerdReportsPrintTheRenderingsComputation) {
     w.addGroup("Steers", "Growing/Finishing");
     ReportRenderer renderer(w.ctx, w.vp, w.engine, w.prompts);
     renderer.selection.groups = {{"Cows", true}, {"Steers", true}};
-    for (const auto& c : renderer.catalogue().herdCaptions()) renderer.selection.herdComponents.push_back({c, true});
+    for (const auto& c : renderer.catalogue().herdCaptions())
+        renderer.selection.herdComponents.push_back({c, true});
     ASSERT_TRUE(renderer.CreateDoc(false, false, ""));
     ASSERT_TRUE(w.ctx.wholeHerd);
     ASSERT_EQ(w.ctx.wholeHerdGroups.size(), 2u);

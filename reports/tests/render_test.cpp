@@ -158,21 +158,14 @@ TEST(ReportCatalogue, ListsBothLevelsInListOrder) {
 
 TEST(ReportCatalogue, OrientationsAndTheReportsOfThisStep) {
     const auto c = ReportCatalogue::standard();
-    std::vector<std::string> landscape, written;
+    std::vector<std::string> landscape;
     for (const auto& e : c.groupReports()) {
         if (e.orientation == 1) landscape.push_back(e.caption);
-        if (e.procedure) written.push_back(e.caption);
     }
     EXPECT_EQ(landscape,
               (std::vector<std::string>{"Feeds Summary", "Mineral Balances", "Mineral Requirements"}));
-    for (const char* caption :
-         {"One Page Summary", "Summary Report", "Ration Degradation And Passage", "Ration Energy",
-          "Carbohydrate Fermentability", "Biological Values", "Maintenance Requirements", "Growth Requirements",
-          "Target Weights", "Lactation Requirements", "Pregnancy Requirements", "Body Reserves",
-          "Mineral Requirements", "Mineral Balances", "Amino Acid Supply and Requirements",
-          "Predicted Dry Matter Intake", "Ration CHO and Protein Fractions", "Bacterial Nitrogen",
-          "Nitrogen Excretion"})
-        EXPECT_NE(std::find(written.begin(), written.end(), caption), written.end()) << caption;
+    // Every caption has its report.
+    for (const auto& e : c.groupReports()) EXPECT_TRUE(e.procedure) << e.caption;
     for (const auto& e : c.herdReports()) EXPECT_TRUE(e.procedure) << e.caption;
     std::vector<int> herd;
     for (const auto& e : c.herdReports()) herd.push_back(e.orientation);
@@ -292,8 +285,10 @@ TEST(RenderDoc, EveryRenderStartsTheOrientationBookkeepingAfresh) {
 TEST(RenderDoc, CaptionsWithoutAReportWriteNothing) {
     RenderWorld w;
     w.r.catalogue() = ReportCatalogue::standard();
+    w.r.catalogue().setGroupProcedure("Diet Evaluation", {});
+    w.r.catalogue().setGroupProcedure("Mix Feeds Report", {});
     w.groups({"A", "B"});
-    // Not written yet, not spelled exactly, not a caption at all.
+    // Without a procedure, not spelled exactly, not a caption at all.
     w.reports({"Diet Evaluation", "Mix Feeds Report", "maintenance requirements", "Bogus"});
     w.herd({"feed requirements"});
     const auto& j = w.render();

@@ -15,10 +15,10 @@ std::string standardSimulationFolder(const std::string& documentsFolder) {
 std::vector<FeedLibraryEntry> standardFeedLibraries(const std::string& documentsFolder) {
     const std::string folder = underVeskFiles(documentsFolder, "Feed Libraries");
     return {
-        {"Pelto Feed Library", "Pelto Feed Library.mdb", folder, ""},
-        {"Pelto Tropical Feed Library", "Pelto Tropical Feed Library.mdb", folder, ""},
-        {"Osk Feed Library", "Pelto - Osk Feed Library.mdb", folder, ""},
-        {"User-Created Feeds Library", "Pelto User-Created Feeds Library.mdb", folder, ""},
+        {"Pelto Feed Library", "Pelto Feed Library.sqlite", folder, ""},
+        {"Pelto Tropical Feed Library", "Pelto Tropical Feed Library.sqlite", folder, ""},
+        {"Osk Feed Library", "Pelto - Osk Feed Library.sqlite", folder, ""},
+        {"User-Created Feeds Library", "Pelto User-Created Feeds Library.sqlite", folder, ""},
     };
 }
 

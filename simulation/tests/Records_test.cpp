@@ -100,7 +100,7 @@ TEST(ProgramSettingsDefaults, StandardValues) {
     EXPECT_EQ(s.FooterChoices[1], "Disclaimer");
     EXPECT_EQ(s.NumFeedLibraries, 4);
     ASSERT_EQ(s.FeedLibraries.size(), 4u);
-    EXPECT_EQ(s.FeedLibraries[2].LibraryFileName, "Pelto - Osk Feed Library.mdb");
+    EXPECT_EQ(s.FeedLibraries[2].LibraryFileName, "Pelto - Osk Feed Library.sqlite");
     EXPECT_EQ(s.FeedLibraries[3].LibraryFilePath, "/home/u/Documents/Kelmor/Vesk Files/Feed Libraries");
     for (const auto& row : s.FeedLibraries) EXPECT_TRUE(row.LibraryPassword.empty());
     EXPECT_EQ(s.CurrentFeedLibrary.LibraryName, "Pelto Feed Library");

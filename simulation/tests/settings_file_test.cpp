@@ -86,9 +86,9 @@ TEST(SettingsFileTest, StandardSettingsLayout) {
     EXPECT_EQ(lines[33], " 100 ");
     EXPECT_EQ(lines[36], "4");
     EXPECT_EQ(lines[37], "Pelto Feed Library");
-    EXPECT_EQ(lines[38], "Pelto Feed Library.mdb");
+    EXPECT_EQ(lines[38], "Pelto Feed Library.sqlite");
     EXPECT_EQ(lines[49], "Pelto Feed Library") << "the current library: name, file name, folder";
-    EXPECT_EQ(lines[50], "Pelto Feed Library.mdb");
+    EXPECT_EQ(lines[50], "Pelto Feed Library.sqlite");
     EXPECT_EQ(lines[55], "0") << "EuropeSettings";
     EXPECT_EQ(lines[64], "0.4");
     for (size_t k = 70; k < 78; ++k) EXPECT_EQ(lines[k], "") << k;
@@ -111,10 +111,10 @@ TEST(SettingsFileTest, StandardSettingsLineForLine) {
         "Times New Roman", "8", "Times New Roman", "12", "Medium Date (01-Jan-99)", "Group Name",
         "Page Number", "", "Disclaimer", "", " 100 ", " 0 ", "True", "4",
         // The four libraries: name, file name, folder; then the current one the same way.
-        "Pelto Feed Library", "Pelto Feed Library.mdb", libs, "Pelto Tropical Feed Library",
-        "Pelto Tropical Feed Library.mdb", libs, "Osk Feed Library", "Pelto - Osk Feed Library.mdb", libs,
-        "User-Created Feeds Library", "Pelto User-Created Feeds Library.mdb", libs, "Pelto Feed Library",
-        "Pelto Feed Library.mdb", libs,
+        "Pelto Feed Library", "Pelto Feed Library.sqlite", libs, "Pelto Tropical Feed Library",
+        "Pelto Tropical Feed Library.sqlite", libs, "Osk Feed Library", "Pelto - Osk Feed Library.sqlite", libs,
+        "User-Created Feeds Library", "Pelto User-Created Feeds Library.sqlite", libs, "Pelto Feed Library",
+        "Pelto Feed Library.sqlite", libs,
         // ShowToolbarText to UseCB2ForPB3, then ReservedSetting2.
         "True", "True", "False", "0", "True", "True", "False", "True", "False", "False", "False", "False",
         "0.4", "0.4", "False", "False", "False", ""};

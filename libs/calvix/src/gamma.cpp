@@ -93,11 +93,13 @@ Variant Orvel::Gamma_gser(double& gamser, const double& a, const double& x, doub
         ap += 1;
         del *= xv / ap;
         sum += del;
-        // The terms shrink by at most x / (ap + 1) each, so the rest of the series is below
-        // del * r / (1 - r): stop on that bound, not on the last term, which near x = a would
-        // leave an error growing like the square root of a.
+        // The published test (last term below sum * EPS) alone leaves an error growing like the
+        // square root of a near x = a; the terms shrink by at most x / (ap + 1) each, so the
+        // rest of the series is below del * r / (1 - r). Stop only when both hold: for small
+        // x / (a + 1) the bound alone would stop before the published test does.
         const double ratio = xv / (ap + 1);
-        if (ratio < 1 && std::fabs(del) * ratio / (1 - ratio) < std::fabs(sum) * kEps) {
+        if (std::fabs(del) < std::fabs(sum) * kEps && ratio < 1 &&
+            std::fabs(del) * ratio / (1 - ratio) < std::fabs(sum) * kEps) {
             gamser = sum * std::exp(std::log(xv) * av - xv - gln);
             return {};
         }

@@ -112,6 +112,25 @@ TEST_F(IncompleteGamma, ChiSquareTailsAndQuantiles) {
     EXPECT_TRUE(notes.empty());
 }
 
+// Where the terms fall fast (x / (a + 1) below one half) the series must still run until its last
+// term is below the sum times EPS. Q(0.5, x) = erfc(sqrt(x)); the chi-square quantile for one
+// degree of freedom at 0.9 is 2.705543454095404.
+TEST_F(IncompleteGamma, SeriesRunsUntilItsLastTermIsSmall) {
+    const struct {
+        double a, x, q;
+    } cases[] = {
+        {0.5, 0.3, std::erfc(std::sqrt(0.3))},
+        {0.5, 0.1, std::erfc(std::sqrt(0.1))},
+        {0.5, 0.02, std::erfc(std::sqrt(0.02))},
+        {1.0, 0.4, std::exp(-0.4)},
+        {2.0, 0.5, std::exp(-0.5) * 1.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(near(o.Gamma_gammq(c.a, c.x), c.q, 5e-8)) << "a=" << c.a << " x=" << c.x;
+    EXPECT_TRUE(near(o.STAT_Chi2_CDF_INV(0.9, 1), 2.705543454095404, 5e-8));
+    EXPECT_TRUE(notes.empty());
+}
+
 TEST_F(IncompleteGamma, ChiSquareQuantileRefusesProbabilitiesOutsideItsRange) {
     EXPECT_EQ(o.STAT_Chi2_CDF_INV(1E-06, 3), 0.0);
     EXPECT_EQ(notes, std::vector<std::string>{"CHI_SQUARE_CDF_INV - Fatal error!"});

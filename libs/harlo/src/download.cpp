@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -59,11 +61,35 @@ struct ResponseHead {
     int status = 0;          // 0 when the status line is not HTTP/1.x
     bool okPattern = false;  // "HTTP/1.# 200..."
     bool hasLength = false;
-    bool badLength = false;
+    bool badLength = false;  // a length that is no number, or two that differ
+    bool encoded = false;    // a Transfer-Encoding other than identity, which HTTP/1.0 cannot read
     int64_t length = 0;
 };
 
-// Reads the status line and Content-Length from a header block (status line to the blank line).
+// The value of a header line that starts at `at` with `name`, without the blanks round it.
+std::string headerValue(const std::string& head, std::size_t at, std::size_t end, std::size_t nameLength) {
+    std::size_t p = at + nameLength;
+    while (p < end && (head[p] == ' ' || head[p] == '\t')) ++p;
+    std::size_t q = end;
+    while (q > p && (head[q - 1] == ' ' || head[q - 1] == '\t')) --q;
+    return head.substr(p, q - p);
+}
+
+// A length of digits only, leading zeros allowed; false when it is empty or past 64 bits.
+bool parseLength(const std::string& text, int64_t& value) {
+    if (text.empty()) return false;
+    value = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        const int digit = c - '0';
+        if (value > (INT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+// Reads the status line, Content-Length and Transfer-Encoding from a header block (status line
+// to the blank line).
 ResponseHead parseHead(const std::string& head) {
     ResponseHead r;
     const std::size_t lineEnd = head.find("\r\n");
@@ -81,19 +107,17 @@ ResponseHead parseHead(const std::string& head) {
         std::size_t end = head.find("\r\n", at);
         if (end == std::string::npos) end = head.size();
         if (startsWithNoCase(head, at, "content-length:")) {
-            std::size_t p = at + 15;
-            while (p < end && (head[p] == ' ' || head[p] == '\t')) ++p;
-            std::size_t q = p;
             int64_t value = 0;
-            while (q < end && std::isdigit(static_cast<unsigned char>(head[q])) && q - p < 18) {
-                value = value * 10 + (head[q] - '0');
-                ++q;
-            }
-            std::size_t tail = q;
-            while (tail < end && (head[tail] == ' ' || head[tail] == '\t')) ++tail;
+            // Every length must be a number and all of them the same: which one the server
+            // meant cannot be told otherwise.
+            if (!parseLength(headerValue(head, at, end, 15), value) || (r.hasLength && value != r.length))
+                r.badLength = true;
+            if (!r.hasLength) r.length = value;
             r.hasLength = true;
-            r.badLength = q == p || tail != end;
-            r.length = value;
+        } else if (startsWithNoCase(head, at, "transfer-encoding:")) {
+            std::string coding = headerValue(head, at, end, 18);
+            for (char& c : coding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (coding != "identity") r.encoded = true;
         }
         at = end + 2;
     }
@@ -265,12 +289,13 @@ bool Download::handleHeader() {
     const ResponseHead head = parseHead(header_);
     if (requestKind_ == Kind::FileInformation) {
         if (head.status == 404) return fail(kErrNotFound, "2", "Not Found");
-        if (head.status < 200 || head.status > 299) return fail(kErrDownload, kLibrary, kInfoError);
+        // Only a 200 answer describes the whole file (204 has none, 206 a part of it).
+        if (head.status != 200) return fail(kErrDownload, kLibrary, kInfoError);
         if (head.badLength) return fail(kErrTypeMismatch, kLibrary, kTypeMismatch);
         fileLength_ = head.hasLength ? head.length : 0;
         return raiseFinal([](DownloadEvents& e) { e.FileInfoRetrieved(); });
     }
-    if (!head.okPattern) return fail(kErrDownload, kLibrary, kStartError);
+    if (!head.okPattern || head.encoded) return fail(kErrDownload, kLibrary, kStartError);
     if (head.badLength) return fail(kErrTypeMismatch, kLibrary, kTypeMismatch);
     openLocalFile();
     lengthKnown_ = head.hasLength;
@@ -320,12 +345,12 @@ void Download::DataArrival(int32_t) {
         const std::size_t searchFrom = header_.size() >= 3 ? header_.size() - 3 : 0;
         header_ += *text;
         const std::size_t end = header_.find("\r\n\r\n", searchFrom);
-        if (end == std::string::npos) {
-            if (header_.size() > kMaxHeader) {
-                fail(kErrDownload, kLibrary, requestKind_ == Kind::Download ? kStartError : kInfoError);
-            }
+        // The cap is on the header block itself, however its bytes arrive.
+        if (end == std::string::npos ? header_.size() > kMaxHeader : end + 4 > kMaxHeader) {
+            fail(kErrDownload, kLibrary, requestKind_ == Kind::Download ? kStartError : kInfoError);
             return;
         }
+        if (end == std::string::npos) return;
         const std::string body = header_.substr(end + 4);
         header_.resize(end + 2);
         headerDone_ = true;

@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -211,6 +212,37 @@ TEST(DownloadGet, FailuresLeaveNoFileBehind) {
          harlo::kErrTypeMismatch,
          "Harlo",
          "Type mismatch."},
+        {"two lengths that differ",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\nContent-Length: 200\r\n\r\n" + std::string(200, 'x')},
+         harlo::kErrTypeMismatch,
+         "Harlo",
+         "Type mismatch."},
+        {"a length that is no number before one that is",
+         {"HTTP/1.0 200 OK\r\nContent-Length: abc\r\nContent-Length: 5\r\n\r\nhello"},
+         harlo::kErrTypeMismatch,
+         "Harlo",
+         "Type mismatch."},
+        {"a length past 64 bits",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\nhello"},
+         harlo::kErrTypeMismatch,
+         "Harlo",
+         "Type mismatch."},
+        {"a chunked body this HTTP/1.0 client cannot read",
+         {"HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"},
+         harlo::kErrDownload,
+         "Harlo",
+         "Error starting download."},
+        {"a header block past 64 KiB in one piece",
+         {"HTTP/1.0 200 OK\r\nX-Pad: " + std::string(100 * 1024, 'p') + "\r\nContent-Length: 2\r\n\r\nok"},
+         harlo::kErrDownload,
+         "Harlo",
+         "Error starting download."},
+        {"a header block past 64 KiB in pieces",
+         {"HTTP/1.0 200 OK\r\nX-Pad: " + std::string(50 * 1024, 'p'), std::string(50 * 1024, 'p') +
+          "\r\nContent-Length: 2\r\n\r\nok"},
+         harlo::kErrDownload,
+         "Harlo",
+         "Error starting download."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +257,35 @@ TEST(DownloadGet, FailuresLeaveNoFileBehind) {
         EXPECT_EQ(f.rec.errDescription, c.description);
         EXPECT_TRUE(f.dir.names().empty());
     }
+}
+
+TEST(DownloadGet, LengthsWithLeadingZerosAndIdentityEncodingDownload) {
+    const std::string answers[] = {
+        "HTTP/1.0 200 OK\r\nContent-Length: 0000000000000000000005\r\n\r\nhello",
+        "HTTP/1.0 200 OK\r\nTransfer-Encoding: identity\r\nContent-Length: 5\r\n\r\nhello",
+        "HTTP/1.0 200 OK\r\nContent-Length: 5\r\ncontent-length: 005\r\n\r\nhello",
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a);
+        LoopbackServer server(answer({a}));
+        Fixture f(server.port());
+        ASSERT_TRUE(f.get());
+        EXPECT_TRUE(f.rec.has("DownloadCompleted"));
+        EXPECT_EQ(f.dl->FileLength(), 5);
+        EXPECT_EQ(testsupport::readFile(f.dir.file("update.txt")), "hello");
+    }
+}
+
+TEST(DownloadGet, AnswerItCannotReadLeavesTheOldFile) {
+    // A chunked answer is refused before the transfer starts, so the old file stays as it was.
+    LoopbackServer server(answer({"HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nnew\r\n0\r\n\r\n"}));
+    Fixture f(server.port());
+    testsupport::writeFile(f.dir.file("update.txt"), "old contents");
+    ASSERT_TRUE(f.get());
+    EXPECT_TRUE(f.rec.has("Error"));
+    EXPECT_FALSE(f.rec.has("DownloadCompleted"));
+    EXPECT_EQ(testsupport::readFile(f.dir.file("update.txt")), "old contents");
+    EXPECT_EQ(f.dir.names().size(), 1u);
 }
 
 TEST(DownloadGet, OldFileIsReplacedOnlyByACompleteOne) {
@@ -353,6 +414,9 @@ TEST(DownloadHead, LengthIsReadFromTheHeaderBlock) {
         {{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n"}, 0},
         {{"HTTP/1.0 200 OK\r\nCont", "ent-Length: 42\r", "\n\r\n"}, 42},
         {{"HTTP/1.0 200 OK\r\nX-Note: see Content-Length: 9\r\nContent-Length: 8\r\n\r\n"}, 8},
+        {{"HTTP/1.0 200 OK\r\nContent-Length: 7\r\nContent-Length: 7\r\n\r\n"}, 7},
+        {{"HTTP/1.0 200 OK\r\nContent-Length: 0000000000000000001234\r\n\r\n"}, 1234},
+        {{"HTTP/1.0 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\n"}, INT64_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pieces.front());
@@ -378,6 +442,14 @@ TEST(DownloadHead, NotFoundAndOtherRefusals) {
          "Error retrieving file information."},
         {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n", harlo::kErrTypeMismatch, "Harlo",
          "Type mismatch."},
+        // Only a 200 answer describes the file.
+        {"HTTP/1.0 204 No Content\r\n\r\n", harlo::kErrDownload, "Harlo", "Error retrieving file information."},
+        {"HTTP/1.0 206 Partial Content\r\nContent-Length: 10\r\n\r\n", harlo::kErrDownload, "Harlo",
+         "Error retrieving file information."},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n", harlo::kErrTypeMismatch,
+         "Harlo", "Type mismatch."},
+        {"HTTP/1.0 200 OK\r\nX-Pad: " + std::string(100 * 1024, 'p') + "\r\nContent-Length: 2\r\n\r\n",
+         harlo::kErrDownload, "Harlo", "Error retrieving file information."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -340,11 +340,16 @@ struct ReportDocument::Impl {
             else
                 ++unset;
         }
-        const double share = unset ? std::max(kMinColumnWidth, (textWidthAvail() - fixed) / unset) : 0.0;
+        const double avail = textWidthAvail();
+        const double share = unset ? std::max(kMinColumnWidth, (avail - fixed) / unset) : 0.0;
+        // A table never runs past the right margin: one wider than the text width has every
+        // column narrowed by the same factor, and its texts wrap inside the narrower cells.
+        const double asked = fixed + share * unset;
+        const double scale = avail > 0 && asked > avail ? avail / asked : 1.0;
         std::vector<double> width(C), left(C + 1);
         left[0] = mL;
         for (int c = 0; c < C; ++c) {
-            width[c] = t.colWidth[c] > 0 ? t.colWidth[c] : share;
+            width[c] = (t.colWidth[c] > 0 ? t.colWidth[c] : share) * scale;
             left[c + 1] = left[c] + width[c];
         }
 

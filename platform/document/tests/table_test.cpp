@@ -201,9 +201,9 @@ TEST(TableLayout, ColumnWidths) {
         {"a range names its columns",
          [](ReportDocument& vp) { vp.TableCell(CellColWidth, 1, 1, 1, 2) = 2000; },
          {2000, 2000, 6800}},
-        {"unset columns keep a minimum width",
+        {"unset columns keep a minimum width, then the whole table is narrowed to the text width",
          [](ReportDocument& vp) { vp.TableCell(CellColWidth, 0, 1) = 12000; },
-         {12000, 720, 720}},
+         {12000 * (10800.0 / 13440), 720 * (10800.0 / 13440), 720 * (10800.0 / 13440)}},
     };
     for (const Case& c : cases) {
         const Laid l = lay([&](ReportDocument& vp) {
@@ -562,3 +562,50 @@ TEST(Journal, PageOfFindsTableCellsByTheirRowsPage) {
 }
 
 }  // namespace
+
+TEST(TableLayout, TableWiderThanTheTextWidthIsNarrowedToIt) {
+    // The text width is 10800 twips. Columns asked for 1.25 times that are each narrowed by the
+    // same factor; texts wrap inside the narrowed cells and none runs past the right margin.
+    Doc d;
+    d.vp.StartTable();
+    d.vp.setTableBorder(7);
+    d.vp.TableCell(CellCols) = 3;
+    d.vp.TableCell(CellRows) = 2;
+    d.vp.TableCell(CellColWidth, 0, 1) = 6750;
+    d.vp.TableCell(CellColWidth, 0, 2) = 4500;
+    d.vp.TableCell(CellColWidth, 0, 3) = 2250;
+    d.vp.TableCell(CellText, 1, 3) = "Rumen Values";
+    d.vp.TableCell(CellText, 2, 1) = std::string(67, 'x');
+    d.vp.EndTable();
+    const JournalTable& t = d.vp.journal().tables()[0];
+    EXPECT_EQ(t.colWidths, (std::vector<double>{5400, 3600, 1800}));
+    EXPECT_EQ(t.rowHeights[1], 2 * kLine + kRuledPad);  // 67 characters wrap at 54
+    const FinishedDocument out = d.vp.pages();
+    for (const auto& item : out.pages[0].texts) EXPECT_LE(item.x + item.width, 720 + 10800) << item.text;
+    for (const auto& rule : out.pages[0].rules) {
+        EXPECT_LE(rule.x1, 720 + 10800);
+        EXPECT_LE(rule.x2, 720 + 10800);
+    }
+    // The RTF rows end at the text width too.
+    const std::string rtf = d.vp.toRtf();
+    EXPECT_NE(rtf.find("\\cellx10800"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\cellx13500"), std::string::npos);
+
+    // Columns without a width keep their least width and the table is still narrowed.
+    Doc wide;
+    wide.vp.StartTable();
+    wide.vp.TableCell(CellCols) = 3;
+    wide.vp.TableCell(CellRows) = 1;
+    wide.vp.TableCell(CellColWidth, 0, 1) = 10440;  // + 2 × 720 = 11880
+    wide.vp.EndTable();
+    const auto& w = wide.vp.journal().tables()[0].colWidths;
+    EXPECT_NEAR(w[0] + w[1] + w[2], 10800, 1e-6);
+    EXPECT_NEAR(w[1], 720 * 10800.0 / 11880, 1e-6);
+
+    // A landscape page has a wider text width and a table that fits it is left as asked.
+    Doc land(false);
+    land.vp.setOrientation(1);
+    land.vp.StartDocument();
+    land.vp.AddTable("+6750|+6750", "a|b", {});
+    EXPECT_EQ(land.vp.journal().tables()[0].colWidths, (std::vector<double>{6750, 6750}));
+}

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesk {
 struct AnimalGroupClass;
+struct FeedClass;
+struct MixClass;
 }
 namespace vesk::document {
 class ReportDocument;
@@ -33,5 +37,44 @@ void PrintDietConcentrations(ReportContext& ctx, const AnimalGroupClass& Group, 
 
 // Column-width samples of the one-page seven-column table (columns 1 to 7), for its closing.
 std::vector<std::string> onePageDietTableSamples();
+
+// ---- the ration as the diet tables count it ----
+
+// An ordinary feed (not a mix component) with a positive entry in the group's ration.
+bool isListedFeed(const FeedClass& feed, const AnimalGroupClass& group);
+int countListedFeeds(const ReportContext& ctx, const AnimalGroupClass& group);
+// Mixes whose components' entries add up to more than 0.
+int countFedMixes(const ReportContext& ctx, const AnimalGroupClass& group);
+// The sum of the components' own ration entries.
+float mixDryMatter(const MixClass& mix, const AnimalGroupClass& group);
+// The mix's dry matter spread over its components by their shares; a component without dry
+// matter has no as-fed weight, so the whole mix has none.
+std::optional<float> mixAsFed(const MixClass& mix, float dryMatter);
+// The as-fed weight of the whole ration: every feed's entry over its dry-matter share. A feed
+// not fed weighs nothing whatever its dry matter; a fed feed without dry matter leaves the
+// total undefined.
+std::optional<float> asFedTotal(const ReportContext& ctx, const AnimalGroupClass& group);
+
+// total + numerator / denominator, the sum held as a Single; nullopt where the quotient is.
+std::optional<float> addQuotient(float total, double numerator, double denominator);
+
+// A value text: the number as FormatValue gives it and its unit; a value that cannot be
+// computed shows "N/A" alone.
+std::string valueText(const ReportContext& ctx, std::optional<float> value, std::string_view format,
+                      std::string_view unit);
+std::string valueText(const ReportContext& ctx, float value, std::string_view format, std::string_view unit);
+// part / whole × 100; nullopt when whole is 0.
+std::optional<float> percentOf(double part, double whole);
+
+// The ration's concentration and rumen values as the diet tables print them (number and unit,
+// or "N/A"), for the summary layouts (onePage false: the summary report and diet evaluation).
+struct ConcentrationTexts {
+    std::string rationDM, apparentTDN, trueTDN, ME, NEm, NEl, NEg, netEnergyGainOrLactation, CP, solubleProtein,
+        DIP, NDF, peNDF, peNDFBalance, forage, NFC, Ca, P, DCAB1, DCAB2, ligninDM, ligninNDF, forageNDFIntake,
+        starch, sugar, lactic, acetic, propionic, butyric, isoButyric, mpFromBact, mpFromUndeg, mpBactShare,
+        mpUndegShare, metShare, lysShare, peptideBal, peptideBalShare, ruminalNBal, ruminalNBalShare,
+        fcReduction, ruminalPH, excessN, PUN, ureaCost, feedCost;
+};
+ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const AnimalGroupClass& g, bool onePage);
 
 }  // namespace vesk::reports::Report

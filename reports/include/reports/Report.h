@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "basic/BoundedArray.h"
 #include "basic/VbError.h"
 #include "document/ReportDocument.h"
 #include "reports/ReportContext.h"
@@ -78,7 +79,21 @@ void startTable(document::ReportDocument& vp, int cols, int rows, int border = 0
 void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> samples);
 // Sizes the columns on the samples, ends the table, then adds a paragraph of lineBreaks CR LF
 // pairs (none for 0), the space a report leaves below a table.
-void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int lineBreaks = 0);
+void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int breakCount = 0);
+
+// count CR LF pairs, the text of a paragraph of empty lines.
+std::string lineBreaks(int count);
+
+// Characters, not bytes: names are UTF-8 in memory.
+size_t characterCount(std::string_view text);
+
+// A result array's element, 0 where the array has none: a group that never ran, or ran before
+// feeds were added, has shorter or empty arrays.
+float resultAt(const basic::BoundedArray<float>& values, int index);
+
+// The platform's own number formatting of a single, without the decimal-comma swap, for the
+// few values the reports never passed through the program's formatter.
+std::string plainFormat(float value, std::string_view pattern);
 
 // The longest feed name of the simulation in characters; among names of equal length the
 // first one stays.

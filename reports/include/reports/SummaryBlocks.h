@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vesk {
 struct AnimalGroupClass;
 }
@@ -25,6 +27,16 @@ void PrintNutrientBalanceTable(ReportContext& ctx, const AnimalGroupClass& Group
 // headed three-column table in 8 points.
 void PrintAnimalPerformance(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp,
                             bool OnePage);
+
+// The feed cost lines of a group's ration. A milk cost is empty when its yield is not
+// positive; a gain cost reads "N/A" when its gain is not positive.
+struct FeedCostTexts {
+    std::string perAnimal;                      // "Cost per Animal/d :  $ 5.12"
+    std::string milk, meMilk, mpMilk, aaMilk;   // "Cost per 100 kg Milk/d :  $ 14.10"
+    std::string meGain, mpGain, aaGain;         // "Cost per kg ME Allowable Gain/d :  $ 3.20"
+    std::string income;                         // "Income Over Feed Cost :  $4.25 (per head/d)"
+};
+FeedCostTexts feedCostTexts(const ReportContext& ctx, const AnimalGroupClass& Group);
 
 // Column 1 of the open feed costs / performance table (at least 8 rows): cost per animal, milk
 // and gain costs, income over feed cost.

@@ -20,6 +20,9 @@ void SummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, document::
 
 // Methionine and lysine supplied as a share of the MP, beside fixed reference targets.
 void PrintAminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp);
+// The table of those ratios alone, ended with no space below it; the diet evaluation prints it
+// under its own heading.
+void PrintAminoAcidRatioTable(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp);
 
 // Two-column borderless table: animal inputs on the left, environmental inputs on the right.
 void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp);

@@ -92,7 +92,7 @@ struct ProgramSettings {
     bool europe() const noexcept { return EuropeSettings != 0; }
 };
 
-// The four base feed libraries, in the folder <documents>/Kelmor/Vesk Files/Feed Libraries,
+// The four base feed libraries (SQLite files), in the folder <documents>/Kelmor/Vesk Files/Feed Libraries,
 // with no password.
 std::vector<FeedLibraryEntry> standardFeedLibraries(const std::string& documentsFolder);
 

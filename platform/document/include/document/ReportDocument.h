@@ -15,6 +15,8 @@
 //     where the column has room for it. Rows have 30 twips above and below their text.
 //   - A column without a width takes an equal share of what is left of the text width
 //     after the columns that have one (never less than 720 twips).
+//   - A table wider than the text width has all its columns narrowed by the same factor so
+//     that it ends at the right margin; the texts of the narrowed cells wrap.
 //   - A table that does not fit below CurrentY is split between rows onto new pages;
 //     rows joined by a row span stay together; nothing is repeated.
 //   - FontSize refuses sizes below 1 point or above 1638 points: the old size stays.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "simulation/ProgramSettings.h"
+#include "ui/Prompts.h"
+
+namespace vesk::editors {
+
+// The options screen's "Feed Libraries" page: the list of libraries, adding a library file under
+// a name of the user's, and removing added ones. It works on the settings' list directly. The
+// options screen embeds its view and calls setUp() when it is activated.
+class FeedLibraryListPresenter {
+public:
+    FeedLibraryListPresenter(ProgramSettings& settings, ui::Prompts& prompts);
+
+    // Refills the list and shows row 1; the mode stays as it is.
+    void setUp();
+
+    std::vector<std::string> listEntries() const;
+    int selectedLibrary() const { return selected_; }  // 1-based row
+
+    // The three fields and whether the name may be typed.
+    const std::string& nameText() const { return name_; }
+    void setNameText(std::string text) { name_ = std::move(text); }
+    const std::string& fileText() const { return file_; }
+    const std::string& folderText() const { return folder_; }
+    bool nameEnabled() const { return nameEnabled_; }
+    // Entry editing: Update and Cancel stand where Add and Remove stood.
+    bool entryEditing() const { return entryEditing_; }
+    bool wantsNameFocus() const { return nameFocus_; }
+
+    // A click on a list entry (0-based).
+    void clickEntry(int entry);
+    // The four buttons.
+    void addLibrary();
+    void updateLibrary();
+    void removeLibrary();
+    void cancel();
+
+private:
+    void show(int row);
+    void leaveEntryEditing();
+    bool validate();
+    bool isBaseRow(int row) const;
+
+    ProgramSettings& settings_;
+    ui::Prompts& prompts_;
+    int selected_ = 1;
+    std::string name_, file_, folder_;
+    bool nameEnabled_ = false;
+    bool entryEditing_ = false;
+    bool nameFocus_ = false;
+    // The file last chosen with Add.
+    std::string newFullPath_, newFileName_, newFolder_;
+};
+
+}  // namespace vesk::editors

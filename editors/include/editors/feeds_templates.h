@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "feeddb/LibraryError.h"
+#include "simulation/FeedClass.h"
+#include "simulation/Simulation.h"
+
+namespace vesk::editors {
+
+// The eight feed categories, in the order every list offers them.
+inline constexpr std::array<const char*, 8> kFeedCategories = {
+    "Grass Forage",        "Legume Forage",   "Grain Type Forage", "Energy Concentrate",
+    "Protein Concentrate", "By-Product Feed", "Mineral",           "Commercial Feed"};
+
+// The six categories a new feed can be made from, in the dialog's order.
+inline constexpr std::array<const char*, 6> kTemplateCategories = {
+    "Grass Forage", "Legume Forage", "Grain Type Forage", "Energy Concentrate", "Protein Concentrate", "Mineral"};
+
+// The template composition of a category ("Default <category>"); an unknown category gives the
+// Grass Forage template.
+FeedClass CreateFeedTemplate(std::string_view category);
+
+// The first of candidate, "<original> #2", "<original> #3", ... that no feed bears; names
+// compare without regard to letter case, as the feeds collection does.
+std::string CreateUniqueFeedName(const FeedCollection& feeds, const std::string& original);
+
+// Adds a new feed of a category's template behind the last ordinary feed, with 0 in every
+// ration, and makes it current. Returns its name.
+std::string CreateFeed(Simulation& sim, std::string_view category);
+
+// The feeds the standard library holds: the default feed and the six templates.
+std::vector<FeedClass> standardLibraryFeeds();
+
+// At start-up: makes the base library files that are missing in
+// <documents>/Kelmor/Vesk Files/Feed Libraries, the standard one holding standardLibraryFeeds().
+bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error);
+
+}  // namespace vesk::editors

@@ -1,0 +1,203 @@
+// The animal group screen driven as a user drives it: create a group, describe it, enter its
+// ration, run it and look at a quick report; a picture of every page goes to the build tree.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "../../tests/GroupsFixture.h"
+#include "document/qt/QtTextMetrics.h"
+#include "editors/ui/CreateGroupView.h"
+#include "editors/ui/GroupsView.h"
+#include "quillet/Quillet.h"
+
+namespace vesk::editors::ui {
+namespace {
+
+void ensureApp() {
+    // The shared fixtures find their data relative to where they were compiled from.
+    std::filesystem::current_path(VESK_BUILD_DIR);
+    if (QApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "groups_view_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void save(QWidget& w, const char* name) {
+    QDir().mkpath(VESK_SCREENSHOTS);
+    ASSERT_TRUE(w.grab().save(QString(VESK_SCREENSHOTS) + "/" + name + ".png"));
+}
+
+// Types into a numeric box and leaves it, as the keyboard does.
+void typeInto(quillet::Quillet* box, const QString& text) {
+    QLineEdit* edit = box->txtValue();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+// Types a quantity into a cell of the ration grid and presses Enter.
+void typeIntoCell(QTableWidget* grid, int row, int col, const QString& text) {
+    grid->setFocus();
+    grid->setCurrentCell(row, col);
+    // The first key opens the cell's editor, which takes the rest.
+    QTest::keyClicks(grid->viewport(), text.left(1));
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20);
+}
+
+int rowOf(QTableWidget* grid, const QString& name) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0) && grid->item(r, 0)->text() == name) return r;
+    return -1;
+}
+
+struct ViewWorld : testing::GroupsWorld {
+    document::ReportDocument qvp{std::make_shared<document::qt::QtTextMetrics>()};
+    GroupsScreen qscreen{GroupsScreenContext{sim, settings, prompts, engine, groupsShell, ctx, qvp}};
+};
+
+TEST(GroupsView, CreateDescribeFeedRunAndReport) {
+    ensureApp();
+    ViewWorld w;
+
+    // Create a group from the dialog: a growing steer.
+    std::vector<std::string> hooks;
+    CreateGroupHooks h;
+    h.renameCurrentGroup = [&] { hooks.push_back("rename"); };
+    CreateGroupView dialog(w.sim, h);
+    dialog.show();
+    save(dialog, "groups_create_group");
+    QTest::mouseClick(dialog.option(4), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdCreateGroup"), Qt::LeftButton);
+    ASSERT_EQ(dialog.createdName(), "Default Animal Group #2");
+    EXPECT_EQ(hooks, std::vector<std::string>{"rename"});
+    AnimalGroupClass& g = *w.sim.findGroup("Default Animal Group #2");
+    EXPECT_EQ(g.AnimalType, "Growing/Finishing");
+
+    // The screen shows it.
+    w.settings.CurrentInputsTab = 0;
+    w.qscreen.SetUpInputs();
+    GroupsView view(w.qscreen, w.qvp);
+    view.resize(1100, 760);
+    view.show();
+    view.showState();
+    QApplication::processEvents();
+    EXPECT_EQ(view.groupList()->currentText(), "Default Animal Group #2");
+    EXPECT_EQ(view.choiceBox("cboAnimalType")->currentText(), "Growing/Finishing");
+    EXPECT_FALSE(view.numericBox("txtDaysPregnant")->isVisible());
+
+    // Description: body weight and age.
+    typeInto(view.numericBox("txtBodyWeight"), "350");
+    typeInto(view.numericBox("txtAge"), "11");
+    save(view, "groups_description");
+    QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {},
+                      view.tabs()->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(view.tabs()->currentIndex(), 1);
+    EXPECT_EQ(g.SBW, 350);
+    EXPECT_EQ(g.Age, 11);
+    EXPECT_EQ(w.settings.CurrentInputsTab, 1);
+    EXPECT_TRUE(view.choiceBox("cboGrade")->isVisible());
+    save(view, "groups_production");
+
+    QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(2).center());
+    QApplication::processEvents();
+    EXPECT_EQ(view.choiceBox("cboActivity")->currentText(), "Dry Lot, 50-100 sq.ft/hd");
+    save(view, "groups_management");
+
+    // Ration: type three feeds.
+    QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(3).center());
+    QApplication::processEvents();
+    QTableWidget* grid = view.rationGrid();
+    EXPECT_EQ(view.summaryLine(3)->text(), "No Ration Specified");
+    typeIntoCell(grid, rowOf(grid, "Corn Silage"), 1, "4");
+    typeIntoCell(grid, rowOf(grid, "Ground Corn"), 1, "3.5");
+    typeIntoCell(grid, rowOf(grid, "Soybean Meal 48"), 1, "0.8");
+    EXPECT_FLOAT_EQ(g.QtyFed.item("Corn Silage"), 4);
+    EXPECT_FLOAT_EQ(g.QtyFed.item("Ground Corn"), 3.5f);
+    EXPECT_FLOAT_EQ(g.TotalDMFed, 8.3f);
+    EXPECT_EQ(grid->item(rowOf(grid, "Totals"), 1)->text(), "8.300");
+    // Runs on change: the summary lines show the results.
+    EXPECT_TRUE(view.summaryLine(0)->text().startsWith("ME Allowable Gain :  "));
+    EXPECT_TRUE(view.summaryLine(8)->text().startsWith("Pred. DMI :  "));
+    EXPECT_GT(g.PredictedDMI, 0);
+    // A refused entry leaves the cell as it was.
+    typeIntoCell(grid, rowOf(grid, "Grass Hay"), 1, "x");
+    EXPECT_EQ(w.prompts.lastMessage().text, "You can only enter numbers and a decimal point.");
+    EXPECT_EQ(grid->item(rowOf(grid, "Grass Hay"), 1)->text(), "0.000");
+    save(view, "groups_ration");
+
+    // Run Computations shows with re-runs off.
+    w.settings.RunCompOnChange = false;
+    w.qscreen.FillRationInput(g);
+    view.showState();
+    ASSERT_TRUE(view.button("cmdCompute")->isVisible());
+    QTest::mouseClick(view.button("cmdCompute"), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(g.TotalDMFed, 8.3f);
+
+    // A quick report in the preview, then back.
+    view.quickReportList()->setCurrentText("Summary Report");
+    QTest::mouseClick(view.button("cmdQuickView"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(view.previewShowing());
+    EXPECT_TRUE(w.qvp.finished());
+    save(view, "groups_quick_report");
+    QTest::mouseClick(view.button("cmdCancel"), Qt::LeftButton);
+    EXPECT_FALSE(view.previewShowing());
+}
+
+TEST(GroupsView, DecimalCommaAndEnglishUnits) {
+    ensureApp();
+    ViewWorld w;
+    w.setMetric(false);
+    w.setDecimalComma(true);
+    w.addGroup("Cows");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 3;
+    w.qscreen.SetUpInputs();
+    GroupsView view(w.qscreen, w.qvp);
+    view.resize(1100, 760);
+    view.show();
+    view.showState();
+    QApplication::processEvents();
+    QTableWidget* grid = view.rationGrid();
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "lb/d");
+    EXPECT_EQ(grid->item(rowOf(grid, "Corn Silage"), 1)->text(), "13,228");
+    typeIntoCell(grid, rowOf(grid, "Grass Hay"), 1, "2,5");
+    EXPECT_NEAR(w.group("Cows").QtyFed.item("Grass Hay"), 2.5 / 2.20462, 1e-5);
+    save(view, "groups_ration_english_comma");
+    QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    EXPECT_EQ(view.numericBox("txtRollingHerdAverage")->Text(), "22000 lb/yr");
+    save(view, "groups_production_english_comma");
+    QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(2).center());
+    QApplication::processEvents();
+    save(view, "groups_management_english_comma");
+    QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(0).center());
+    QApplication::processEvents();
+    save(view, "groups_description_english_comma");
+}
+
+}  // namespace
+}  // namespace vesk::editors::ui

@@ -1,0 +1,429 @@
+#include "optimizer/StepSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "basic/Format.h"
+
+namespace vesk::Optimization {
+namespace {
+
+using Value = float (*)(const AnimalGroupClass&);
+
+float mineral(const basic::BoundedArray<float>& a, int element) {
+    return a.dimensioned() && element >= a.lbound() && element <= a.ubound() ? a[element] : 0.0f;
+}
+
+struct VocabularyRow {
+    ConstraintEntry entry;
+    Value value;
+};
+
+// Mineral elements: Ca 0, P 1, K 3.
+constexpr VocabularyRow kVocabulary[] = {
+    {{"ADG", "kg/d"}, [](const AnimalGroupClass& g) { return g.ADG; }},
+    {{"Predicted DMI", "kg/d"}, [](const AnimalGroupClass& g) { return g.PredDMI; }},
+    {{"Total Nitrogen Excretion", "kg/d"}, [](const AnimalGroupClass& g) { return g.Total_N_Excretion; }},
+    {{"Total NDF", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalNDF; }},
+    {{"Total pef", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotaleNDF; }},
+    {{"Total Forage", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalForage; }},
+    {{"Total CP", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalCP; }},
+    {{"Forage Concentration", "Fraction"}, [](const AnimalGroupClass& g) { return g.ForageConc; }},
+    {{"Total Protein", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalProtein; }},
+    {{"Percent Protein", "%"}, [](const AnimalGroupClass& g) { return g.pTotalProtein; }},
+    {{"Milk Yield", "kg/d"}, [](const AnimalGroupClass& g) { return g.MilkYield; }},
+    {{"pH", "N/A"}, [](const AnimalGroupClass& g) { return g.pH; }},
+    {{"Excess Calcium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcess_x, 0); }},
+    {{"Excess Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcess_x, 1); }},
+    {{"Excess Potassium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcess_x, 3); }},
+    {{"Excreted Calcium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 0); }},
+    {{"Excreted Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return g.P_Manure; }},
+    {{"Excreted Potassium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 3); }},
+    {{"Total Feed Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return g.P_Feed_Total; }},
+    {{"Total Feed Potassium", "g/d"}, [](const AnimalGroupClass& g) { return g.K_Feed_Total; }},
+    {{"Total Indigestible Dry Matter", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalIDM; }},
+    {{"Total Dietary MP", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalDietMP; }},
+    {{"MEI", "Mcal/d"}, [](const AnimalGroupClass& g) { return g.MEI; }},
+    {{"Total ME Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalMEConc; }},
+    {{"Total NEm Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalNEmConc; }},
+    {{"Total NEg Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalNEgConc; }},
+    {{"Total NEl Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalNElConc; }},
+    {{"pef Balance", "kg/d"}, [](const AnimalGroupClass& g) { return g.eNDFDiff; }},
+    {{"Predicted Ruminal pH", "N/A"}, [](const AnimalGroupClass& g) { return g.PredRuminalpH; }},
+};
+
+const ConstraintEntry* vocabularyEntries() {
+    static const auto entries = [] {
+        std::array<ConstraintEntry, std::size(kVocabulary)> e{};
+        for (size_t i = 0; i < e.size(); ++i) e[i] = kVocabulary[i].entry;
+        return e;
+    }();
+    return entries.data();
+}
+
+const VocabularyRow* findRow(std::string_view name) {
+    for (const auto& row : kVocabulary)
+        if (row.entry.name == name) return &row;
+    return nullptr;
+}
+
+// A node of the search tree: the levels of the searched feeds 1..d.
+using Path = std::vector<int>;
+
+// Rations of equal cost: the one whose node comes first in visit order (depth first, each node
+// before its children, levels in rising order) wins; a node comes before its own children.
+bool better(float cost, const Path& path, float bestCost, const Path& bestPath) {
+    if (cost != bestCost) return cost < bestCost;
+    return std::lexicographical_compare(path.begin(), path.end(), bestPath.begin(), bestPath.end());
+}
+
+}  // namespace
+
+std::span<const ConstraintEntry> ConstraintVocabulary() {
+    return {vocabularyEntries(), std::size(kVocabulary)};
+}
+
+std::string_view ConstraintUnits(std::string_view name) {
+    const VocabularyRow* row = findRow(name);
+    return row ? row->entry.units : std::string_view();
+}
+
+float ConstraintValue(const AnimalGroupClass& group, const BFConstraint& constraint) {
+    const VocabularyRow* row = findRow(constraint.Name);
+    return row ? row->value(group) : 0.0f;
+}
+
+bool ConstraintsMet(const AnimalGroupClass& group, std::span<const BFConstraint> constraints) {
+    for (const BFConstraint& c : constraints) {
+        const float v = ConstraintValue(group, c);
+        if (!(v >= c.Min) || v > c.Max) return false;
+    }
+    return true;
+}
+
+std::string EstimateText(double ms) {
+    if (ms < 1000) return basic::format(ms, "0") + " milliseconds";
+    if (ms < 60000) return basic::format(ms / 1000, "0") + " seconds";
+    if (ms < 3600000) return basic::format(ms / 60000, "0.0") + " minutes";
+    if (ms < 86400000) return basic::format(ms / 3600000, "0.0") + " hours";
+    return basic::format(ms / 86400000, "0.0") + " days";
+}
+
+float LevelAmount(const BFFeedRange& range, int k) {
+    return static_cast<float>(static_cast<double>(range.Min) + k * static_cast<double>(range.Step));
+}
+
+SearchPlan PlanSearch(std::span<const BFFeedRange> ranges) {
+    SearchPlan plan;
+    double product = 1;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const BFFeedRange& r = ranges[i];
+        if (!(r.Step > 0)) continue;
+        if (!std::isfinite(r.Min) || !std::isfinite(r.Max) || !std::isfinite(r.Step)) {
+            plan.error = "The range of \"" + r.FeedName + "\" is not a number.";
+            return plan;
+        }
+        if (r.Max < r.Min) {
+            plan.error = "The Max of \"" + r.FeedName + "\" is below its Min.";
+            return plan;
+        }
+        // Every amount Min + k x Step up to Max, Max included; the margin keeps a Max that the
+        // steps reach but for rounding.
+        const double q = (static_cast<double>(r.Max) - r.Min) / r.Step;
+        const double steps = std::floor(q + 1e-6 * std::max(1.0, q));
+        if (steps + 1 > 32767) {
+            plan.error = "\"" + r.FeedName + "\" would take more than 32,767 amounts from its Min to its Max. "
+                         "Choose a larger step.";
+            return plan;
+        }
+        plan.searched.push_back(static_cast<int>(i));
+        plan.levelCounts.push_back(static_cast<int>(steps) + 1);
+        product *= plan.levelCounts.back();
+        plan.NumEvaluations += product;
+    }
+    if (!std::isfinite(plan.NumEvaluations) || plan.NumEvaluations > 9.0e18)
+        plan.error = "This search would try too many rations to be estimated. Choose fewer feeds or larger steps.";
+    return plan;
+}
+
+// One thread's share: its own copy of the group, its own engine, its own best ration.
+struct StepSearch::Worker {
+    Simulation sim;
+    AnimalGroupClass* group = nullptr;
+    ModelRun model;
+    RunStartFields start;
+    const std::vector<BFConstraint>* constraints = nullptr;
+    const StepSearch* search = nullptr;
+    std::vector<float> amounts;
+    float bestCost = 1e8f;
+    Path bestPath;
+    std::vector<float> bestRation;
+    int64_t evaluations = 0;
+
+    Worker(const StepSearch& s, ModelRun m)
+        : sim(ScratchSimulation(s.base_, s.groupName_)), model(std::move(m)), constraints(&s.constraints_),
+          search(&s) {
+        group = sim.findGroup(s.groupName_);
+        start = RunStartFields::of(*group);
+        for (const BFFeedRange& r : s.ranges_) amounts.push_back(r.Min);
+        apply();
+    }
+    void apply() {
+        for (int i = 1; i <= group->QtyFed.count(); ++i) group->QtyFed.item(i) = amounts[static_cast<size_t>(i - 1)];
+    }
+    void setAmount(int feed, float amount) {
+        amounts[static_cast<size_t>(feed)] = amount;
+        group->QtyFed.item(feed + 1) = amount;
+    }
+    // One evaluation of the ration in the work copy; keeps it when it meets the constraints and
+    // beats the best so far.
+    void evaluate(const Path& path) {
+        start.restore(*group);
+        ++evaluations;
+        std::string message;
+        if (model(sim, group->Name, &message) != "OK") return;
+        if (!ConstraintsMet(*group, *constraints)) return;
+        const float cost = search->RationCost(amounts);
+        if (!(cost < 1e8f)) return;
+        if (bestRation.empty() || better(cost, path, bestCost, bestPath)) {
+            bestCost = cost;
+            bestPath = path;
+            bestRation = amounts;
+        }
+    }
+};
+
+StepSearch::StepSearch(const Simulation& simulation, const ProgramSettings& settings, std::string groupName,
+                       std::vector<BFFeedRange> ranges, std::vector<BFConstraint> constraints, ModelFactory models)
+    : base_(ScratchSimulation(simulation, groupName)),
+      groupName_(std::move(groupName)),
+      ranges_(std::move(ranges)),
+      constraints_(std::move(constraints)),
+      models_(models ? std::move(models) : EngineModelFactory(settings)),
+      plan_(PlanSearch(ranges_)) {
+    for (const auto& feed : base_.FeedsCollection) prices_.push_back(PricePerKgDM(*feed));
+}
+
+float StepSearch::RationCost(std::span<const float> ration) const {
+    float cost = 0;
+    for (size_t i = 0; i < ration.size() && i < prices_.size(); ++i) cost += ration[i] * prices_[i];
+    return cost;
+}
+
+std::string StepSearch::Check() const {
+    const AnimalGroupClass* group = base_.findGroup(groupName_);
+    const int n = base_.FeedsCollection.count();
+    if (group == nullptr || n == 0 || static_cast<int>(ranges_.size()) != n || group->QtyFed.count() != n)
+        return "The step search needs a group with one amount and one range per feed.";
+    for (int i = 1; i <= n; ++i) {
+        const BFFeedRange& r = ranges_[static_cast<size_t>(i - 1)];
+        const bool fed = r.Min > 0 || (r.Step > 0 && r.Max > 0);
+        if (fed && !(base_.FeedsCollection.item(i)->DM > 0)) return NoDryMatterMessage(*base_.FeedsCollection.item(i));
+    }
+    if (!plan_.error.empty()) return plan_.error;
+    if (plan_.searched.empty())
+        return "You must have a non-zero step size for at least one feed to run an interative Optimizer.";
+    return {};
+}
+
+double StepSearch::BenchMark() {
+    const AnimalGroupClass* group = base_.findGroup(groupName_);
+    if (group == nullptr || group->QtyFed.count() != base_.FeedsCollection.count() ||
+        static_cast<int>(ranges_.size()) != base_.FeedsCollection.count())
+        return 0;
+    // The group's own ration with feed 1 at 1 kg, as a search would try it.
+    Worker w(*this, models_());
+    for (int i = 0; i < group->QtyFed.count(); ++i) w.setAmount(i, group->QtyFed.item(i + 1));
+    if (!w.amounts.empty()) w.setAmount(0, 1.0f);
+    // Several runs: one run takes well under the clock's useful resolution.
+    constexpr int kRuns = 5;
+    const Path none;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < kRuns; ++k) w.evaluate(none);
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count() / kRuns;
+}
+
+SearchResult StepSearch::Run(int threads, const std::atomic<bool>* cancel, std::atomic<int64_t>* done) {
+    if (const std::string problem = Check(); !problem.empty()) {
+        SearchResult r;
+        r.outcome = SearchOutcome::Failed;
+        r.message = problem;
+        return r;
+    }
+    try {
+        return threads <= 1 ? runSequential(cancel, done) : runParallel(threads, cancel, done);
+    } catch (const std::exception& e) {
+        SearchResult r;
+        r.outcome = SearchOutcome::Failed;
+        r.message = e.what();
+        return r;
+    }
+}
+
+namespace {
+
+SearchResult finish(float bestCost, std::vector<float> bestRation, int64_t evaluations, bool stopped) {
+    SearchResult r;
+    r.evaluations = evaluations;
+    if (stopped) {
+        r.outcome = SearchOutcome::Cancelled;
+        return r;
+    }
+    if (bestRation.empty() || std::none_of(bestRation.begin(), bestRation.end(), [](float a) { return a > 0; })) {
+        r.outcome = SearchOutcome::NotFound;
+        return r;
+    }
+    r.outcome = SearchOutcome::Found;
+    r.BestCost = bestCost;
+    r.BestRation = std::move(bestRation);
+    return r;
+}
+
+bool stopRequested(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+// The sweep in visit order: feed d takes each of its amounts in turn, the model runs after every
+// change, and the feeds after it are swept again from each amount. They keep the amounts of their
+// last sweep meanwhile.
+SearchResult StepSearch::runSequential(const std::atomic<bool>* cancel, std::atomic<int64_t>* done) {
+    Worker w(*this, models_());
+    bool stopped = false;
+    Path path;
+    const int k = static_cast<int>(plan_.searched.size());
+    const auto sweep = [&](auto& self, int t) -> void {
+        const int feed = plan_.searched[static_cast<size_t>(t)];
+        const BFFeedRange& range = ranges_[static_cast<size_t>(feed)];
+        path.push_back(0);
+        for (int level = 0; level < plan_.levelCounts[static_cast<size_t>(t)]; ++level) {
+            path.back() = level;
+            w.setAmount(feed, LevelAmount(range, level));
+            w.evaluate(path);
+            if (done) done->fetch_add(1, std::memory_order_relaxed);
+            if (stopRequested(cancel)) {
+                stopped = true;
+                return;
+            }
+            if (t + 1 < k) {
+                self(self, t + 1);
+                if (stopped) return;
+            }
+        }
+        path.pop_back();
+    };
+    sweep(sweep, 0);
+    return finish(w.bestCost, std::move(w.bestRation), w.evaluations, stopped);
+}
+
+// The same nodes split across threads. The ration a node evaluates follows from its place in the
+// tree: its own feeds at their levels, unsearched feeds at their Min, and deeper feeds at their
+// first amount while every level above is the first (they have not been swept yet), else at
+// their last amount (the last sweep left them there).
+SearchResult StepSearch::runParallel(int threads, const std::atomic<bool>* cancel, std::atomic<int64_t>* done) {
+    const int k = static_cast<int>(plan_.searched.size());
+    const auto& levels = plan_.levelCounts;
+    // Split where the tree has plenty of subtrees for every thread.
+    int splitDepth = 1;
+    double width = levels[0];
+    while (splitDepth < k && width < 64.0 * threads) width *= levels[static_cast<size_t>(splitDepth++)];
+
+    // Tasks: each node at the split depth with its subtree, then each node above it on its own.
+    struct Task {
+        Path path;
+        bool subtree;
+    };
+    std::vector<Task> tasks;
+    Path p;
+    const auto enumerate = [&](auto& self, int t) -> void {
+        for (int level = 0; level < levels[static_cast<size_t>(t)]; ++level) {
+            p.push_back(level);
+            if (t + 1 == splitDepth)
+                tasks.push_back({p, true});
+            else {
+                tasks.push_back({p, false});
+                self(self, t + 1);
+            }
+            p.pop_back();
+        }
+    };
+    enumerate(enumerate, 0);
+    std::stable_partition(tasks.begin(), tasks.end(), [](const Task& t) { return t.subtree; });
+
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(*this, models_()));
+
+    const auto evaluateNode = [&](Worker& w, const Path& node) {
+        const bool firstDescent = std::all_of(node.begin(), node.end(), [](int l) { return l == 0; });
+        for (int t = 0; t < k; ++t) {
+            const int feed = plan_.searched[static_cast<size_t>(t)];
+            const int level = t < static_cast<int>(node.size()) ? node[static_cast<size_t>(t)]
+                              : firstDescent                     ? 0
+                                                                 : levels[static_cast<size_t>(t)] - 1;
+            w.setAmount(feed, LevelAmount(ranges_[static_cast<size_t>(feed)], level));
+        }
+        w.evaluate(node);
+        if (done) done->fetch_add(1, std::memory_order_relaxed);
+        if (stopRequested(cancel)) stop = true;
+    };
+    const auto work = [&](int index) {
+        Worker& w = *workers[static_cast<size_t>(index)];
+        try {
+            for (size_t i = next++; i < tasks.size() && !stop; i = next++) {
+                Path node = tasks[i].path;
+                if (!tasks[i].subtree) {
+                    evaluateNode(w, node);
+                    continue;
+                }
+                const auto descend = [&](auto& self) -> void {
+                    evaluateNode(w, node);
+                    if (stop || static_cast<int>(node.size()) == k) return;
+                    const int t = static_cast<int>(node.size());
+                    node.push_back(0);
+                    for (int level = 0; level < levels[static_cast<size_t>(t)] && !stop; ++level) {
+                        node.back() = level;
+                        self(self);
+                    }
+                    node.pop_back();
+                };
+                descend(descend);
+            }
+        } catch (...) {
+            errors[static_cast<size_t>(index)] = std::current_exception();
+            stop = true;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (auto& th : pool) th.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+
+    float bestCost = 1e8f;
+    Path bestPath;
+    std::vector<float> bestRation;
+    int64_t evaluations = 0;
+    for (auto& w : workers) {
+        evaluations += w->evaluations;
+        if (!w->bestRation.empty() && (bestRation.empty() || better(w->bestCost, w->bestPath, bestCost, bestPath))) {
+            bestCost = w->bestCost;
+            bestPath = w->bestPath;
+            bestRation = w->bestRation;
+        }
+    }
+    return finish(bestCost, std::move(bestRation), evaluations, stopRequested(cancel) && stop);
+}
+
+}  // namespace vesk::Optimization

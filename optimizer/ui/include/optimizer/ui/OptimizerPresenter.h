@@ -1,0 +1,166 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grid/Grid.h"
+#include "model/Pelto.h"
+#include "optimizer/LinearOptimizer.h"
+#include "optimizer/StepSearch.h"
+#include "simulation/ProgramContext.h"
+
+namespace vesk::optimizer_ui {
+
+// Work the view runs off the GUI thread (work), then on it (finish).
+struct BackgroundJob {
+    std::function<void()> work;
+    std::function<void()> finish;
+};
+
+// The "Optimizer" screen without its widgets: the two tabs' state, their four grids with the
+// edit rules, the set-ups, the runs and their results. The view shows this state and forwards
+// the user's actions; tests drive it directly.
+class frmOptimizer {
+public:
+    frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics);
+    ~frmOptimizer();
+    frmOptimizer(const frmOptimizer&) = delete;
+    frmOptimizer& operator=(const frmOptimizer&) = delete;
+
+    // ---- the frame
+    void Form_Activate();    // the screen became current
+    void Form_Deactivate();  // the screen is left: the linear tab's factors go into the group
+    void OptTabs_Click(int tab);
+    int currentTab() const { return tab_; }
+    bool iterativeTabShown() const;
+    bool dryMatterBasis() const { return program_.simulation.DryMatterBasis; }
+
+    // ---- linear tab
+    void LPSetUp();
+    void cboLPAnimalGroup_Click(const std::string& name);
+    void LPTabs_Click(int subTab) { lpSubTab_ = subTab; }
+    int lpSubTab() const { return lpSubTab_; }
+    void optCurrentDMI_Click(bool currentDMI) { currentDMI_ = currentDMI; }
+    void optCurrentDiet_Click(bool currentDiet);
+    void optSingleRun_Click(bool singleRun) { singleRun_ = singleRun; }
+    void cboFeedVariation_Click(int sensitivity) { sensitivity_ = sensitivity; }
+    bool currentDMI() const { return currentDMI_; }
+    bool currentDiet() const { return currentDiet_; }
+    bool singleRun() const { return singleRun_; }
+    int sensitivity() const { return sensitivity_; }
+    bool sensitivityEnabled() const { return !singleRun_; }
+    // The run: refusals answer nullopt; otherwise the job to run.
+    std::optional<BackgroundJob> cmdLPOptimize_Click();
+    void cmdLPReset_Click();
+    void FillConstraintBalances();
+    // The factor texts of rows 1..11 into the group's Low_ and Up_ fields.
+    void StoreFactors();
+
+    // ---- step-search tab
+    void BFSetUp();
+    void cboAnimalGroup_Click(const std::string& name);
+    std::optional<BackgroundJob> cmdOptimize_Click();
+    void cmdReset_Click();
+    // A name of the list dropped on the constraint grid; a constraint row given back to the list.
+    void DropOnConstraintGrid(const std::string& name);
+    void DropOnConstraintList(int row);
+    const std::vector<std::string>& lstConstraints() const { return constraintList_; }
+    int numBFConstraints() const { return static_cast<int>(constraints_.size()); }
+    const std::vector<Optimization::BFConstraint>& bfConstraints() const { return constraints_; }
+    double benchMarkMs() const { return benchMarkMs_; }
+
+    // ---- both tabs
+    const std::vector<std::string>& groupNames() const { return groupNames_; }
+    const std::string& currentGroupName() const;
+    bool running() const { return running_; }
+    void cmdCancel_Click();
+    // The progress shown while a run works: the linear stage caption, the search's fraction done.
+    std::string progressCaption() const;
+    double progressFraction() const;
+    bool stepSearchRunning() const { return running_ && runningTab_ == 1; }
+
+    // The screen's grids.
+    grid::Grid grdLPConstraints;
+    grid::Grid grdLPFeeds;
+    grid::Grid grdFeeds;
+    grid::Grid grdConstraints;
+
+    // Called after the state changed so the view redraws; may be empty.
+    std::function<void()> changed;
+    // The system clipboard (the run text when the option asks for it); may be empty.
+    std::function<void(const std::string&)> setClipboard;
+    // Threads of a step search (0: every core).
+    int searchThreads = 0;
+
+    // The message of a run's time: "Elapsed Time :  12.5 Seconds" and the longer forms.
+    static std::string ElapsedTimeText(float seconds);
+
+private:
+    class LPConstraintRules;
+    class LPFeedRules;
+    class BFFeedRules;
+
+    AnimalGroupClass& group() const;
+    std::string runModel(const std::string& name);
+    bool rationRuns();
+    std::string fmt(double value, const char* pattern) const;
+    float number(const std::string& text) const;  // NumericPart, NormalizeDecimal, Single
+    float massFactor() const;
+    float basisFactor(int feed) const;  // kg DM to the display basis
+    std::string unitText() const;
+    void setAmount(int feed, float amount);
+    void writeValueColumn();
+    void notify();
+    void endRun();
+    void finishLinear(const Optimization::LinearResult& result);
+    void finishSearch(const Optimization::SearchResult& result);
+    void refreshGroupNames();
+    // Makes a group with a ration the current one; false (after the refusal) when it is not.
+    bool chooseGroup(const std::string& name);
+    void FillConstraintInfo(int index, const std::string& name);
+    void FillConstraintsList();
+    void writeConstraintRow(int row);
+    std::array<std::string, 2> storedZeroTexts(int row) const;
+
+    ProgramContext& program_;
+    Pelto& engine_;
+    std::unique_ptr<LPConstraintRules> lpConstraintRules_;
+    std::unique_ptr<LPFeedRules> lpFeedRules_;
+    std::unique_ptr<BFFeedRules> bfFeedRules_;
+
+    bool screenSetUp_ = false;
+    bool bfFirstSetUp_ = true;
+    int tab_ = 0;
+    int lpSubTab_ = 0;
+    std::vector<std::string> cachedFeedNames_;
+    std::vector<std::string> groupNames_;
+    std::vector<float> setUpRation_, lastRation_;
+    bool freshLPSetUp_ = true;
+    bool currentDMI_ = true, currentDiet_ = true, singleRun_ = false;
+    int sensitivity_ = 5;
+    // Factors of a row kept when its box was cleared: row 1..11 -> lower, upper; unset until then.
+    std::array<std::optional<std::array<float, 2>>, 12> savedFactors_{};
+
+    std::vector<Optimization::BFConstraint> constraints_;
+    std::vector<std::string> constraintList_;
+    double benchMarkMs_ = 0;
+    bool showFinalValues_ = false;
+
+    bool running_ = false;
+    int runningTab_ = 0;
+    std::atomic<bool> cancel_{false};
+    std::atomic<int64_t> done_{0};
+    double total_ = 0;
+    mutable std::mutex captionMutex_;
+    std::string caption_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace vesk::optimizer_ui

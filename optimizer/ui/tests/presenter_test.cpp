@@ -1,0 +1,300 @@
+// The Optimizer screen's presenter: set-ups, the constraint grid's editing, runs that find a
+// ration, fail or are cancelled, and the step-search tab.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ScreenWorld.h"
+#include "simulation/Helpers.h"
+
+namespace vesk::optimizer_ui {
+namespace {
+
+using testing::ScreenWorld;
+
+// Types text into a cell as the user would: move there, edit, end the edit.
+grid::Verdict type(grid::Grid& g, int row, int col, const std::string& text) {
+    g.setCurrent(row, col);
+    if (!g.beginEdit()) return grid::Verdict::RefuseDropEntry;
+    g.setEditText(text);
+    const grid::Verdict v = g.commitEdit();
+    if (g.editing()) g.cancelEdit();
+    return v;
+}
+
+void toggle(grid::Grid& g, int row) {
+    g.setCurrent(row, 0);
+    ASSERT_TRUE(g.toggleCheck());
+}
+
+TEST(OptimizerSetUp, ANewGroupsFactorsAndTheNdfRowOutOfUse) {
+    ScreenWorld s(false);
+    grid::Grid& c = s.f->grdLPConstraints;
+    EXPECT_EQ(c.text(0, 0), "Use?");
+    EXPECT_EQ(c.text(4, 1), "pef Req.");
+    EXPECT_EQ(c.text(4, 3), "100%");
+    EXPECT_EQ(c.text(4, 4), "1000%");
+    EXPECT_EQ(c.text(6, 3), "80%");
+    EXPECT_EQ(c.text(6, 4), "110%");
+    // pef and NDF both in use: NDF is taken out.
+    EXPECT_EQ(c.text(5, 3), "0%");
+    EXPECT_EQ(c.text(5, 4), "9999%");
+    EXPECT_FALSE(c.checked(5, 0));
+    EXPECT_TRUE(c.checked(4, 0));
+    // Balances of the present ration.
+    EXPECT_NE(c.text(2, 2).find(" Mcal"), std::string::npos);
+    EXPECT_NE(c.text(2, 5).find("%"), std::string::npos);
+    grid::Grid& r = s.f->grdLPFeeds;
+    EXPECT_EQ(r.rows(), 13);
+    EXPECT_EQ(r.text(0, 1), "Value (kg/d)");
+    EXPECT_EQ(r.text(1, 0), "Corn Silage");
+    EXPECT_EQ(r.text(1, 1), "8.00");
+    EXPECT_EQ(r.text(1, 2), "0.00");
+    EXPECT_EQ(r.text(1, 3), "50.00");
+}
+
+TEST(OptimizerSetUp, StoredZeroFactorsShowTheirDefaults) {
+    ScreenWorld s(false);
+    for (const auto& f : animalGroupBoundFields()) f.single(*s.cow) = 0;
+    s.f->LPSetUp();
+    grid::Grid& c = s.f->grdLPConstraints;
+    for (int row = 1; row <= 11; ++row) EXPECT_EQ(c.text(row, 3), row == 5 ? "0%" : "100%") << row;
+    EXPECT_EQ(c.text(1, 4), "110%");
+    EXPECT_EQ(c.text(4, 4), "1000%");
+    EXPECT_EQ(c.text(10, 4), "110%");
+}
+
+TEST(OptimizerConstraintGrid, FactorEditsFollowTheirRules) {
+    ScreenWorld s(false);
+    grid::Grid& c = s.f->grdLPConstraints;
+    EXPECT_EQ(type(c, 2, 4, "120"), grid::Verdict::Accept);
+    EXPECT_EQ(c.text(2, 4), "120%");
+    EXPECT_EQ(type(c, 2, 4, "110 %"), grid::Verdict::Accept);
+    EXPECT_EQ(c.text(2, 4), "110%");
+    // Equal to the other factor is accepted from either side.
+    EXPECT_EQ(type(c, 2, 3, "110"), grid::Verdict::Accept);
+    EXPECT_EQ(type(c, 2, 3, "100"), grid::Verdict::Accept);
+    EXPECT_TRUE(s.prompts.messages().empty());
+    // Out of range: refused without a word.
+    EXPECT_EQ(type(c, 2, 4, "20000"), grid::Verdict::RefuseKeepEditing);
+    EXPECT_EQ(type(c, 2, 3, "-5"), grid::Verdict::RefuseKeepEditing);
+    EXPECT_EQ(type(c, 2, 3, "abc"), grid::Verdict::RefuseKeepEditing);
+    EXPECT_TRUE(s.prompts.messages().empty());
+    // An upper below the lower is refused with its message.
+    EXPECT_EQ(type(c, 2, 4, "90"), grid::Verdict::RefuseKeepEditing);
+    EXPECT_EQ(s.prompts.lastMessage().title, "Invalid Upper Factor");
+    EXPECT_EQ(c.text(2, 4), "110%");
+    // Required and Current columns, and the factors of a row out of use, are not edited.
+    EXPECT_EQ(type(c, 2, 2, "5"), grid::Verdict::RefuseDropEntry);
+    EXPECT_EQ(type(c, 5, 3, "50"), grid::Verdict::RefuseDropEntry);
+}
+
+TEST(OptimizerConstraintGrid, TickBoxesTakeRowsOutOfUseAndBack) {
+    ScreenWorld s(false);
+    grid::Grid& c = s.f->grdLPConstraints;
+    toggle(c, 10);  // Calcium: 100% / 100% stored for a new group
+    EXPECT_EQ(c.text(10, 3), "0%");
+    EXPECT_EQ(c.text(10, 4), "9999%");
+    toggle(c, 10);
+    EXPECT_EQ(c.text(10, 3), "100%");
+    EXPECT_EQ(c.text(10, 4), "100%");
+    // NDF ticked while pef is in use: pef goes out, keeping its factors for later.
+    toggle(c, 5);
+    EXPECT_TRUE(c.checked(5, 0));
+    EXPECT_FALSE(c.checked(4, 0));
+    EXPECT_EQ(c.text(4, 3), "0%");
+    EXPECT_EQ(c.text(4, 4), "9999%");
+    // NDF was never cleared on this screen: it comes back with the texts of stored zeros.
+    EXPECT_EQ(c.text(5, 3), "100%");
+    EXPECT_EQ(c.text(5, 4), "1000%");
+    toggle(c, 4);
+    EXPECT_EQ(c.text(4, 3), "100%");
+    EXPECT_EQ(c.text(4, 4), "1000%");
+    EXPECT_FALSE(c.checked(5, 0));
+    // Leaving the screen stores the grid's factors in the group.
+    s.f->Form_Deactivate();
+    EXPECT_FLOAT_EQ(s.cow->Low_NDF, 0);
+    EXPECT_FLOAT_EQ(s.cow->Up_NDF, 99.99f);
+    EXPECT_FLOAT_EQ(s.cow->Up_Ca, 1.0f);
+}
+
+TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {
+    ScreenWorld s;
+    grid::Grid& r = s.f->grdLPFeeds;
+    EXPECT_EQ(type(r, 1, 2, "7"), grid::Verdict::Accept);
+    EXPECT_EQ(r.text(1, 2), "7.00");
+    EXPECT_EQ(type(r, 1, 2, "60"), grid::Verdict::RefuseKeepEditing);  // above Max 50
+    EXPECT_EQ(type(r, 1, 3, "6"), grid::Verdict::RefuseKeepEditing);   // below Min 7
+    EXPECT_EQ(type(r, 1, 3, "101"), grid::Verdict::RefuseKeepEditing);
+    EXPECT_EQ(type(r, 1, 1, "3"), grid::Verdict::RefuseDropEntry);
+}
+
+TEST(OptimizerLinearRun, FindsARationAndAppliesIt) {
+    ScreenWorld s;
+    const std::vector<float> before = s.ration();
+    auto job = s.f->cmdLPOptimize_Click();
+    EXPECT_TRUE(s.f->running());
+    ScreenWorld::runJob(std::move(job));
+    EXPECT_FALSE(s.f->running());
+    ASSERT_FALSE(s.prompts.messages().empty());
+    EXPECT_EQ(s.prompts.messages()[0].title, "Optimizer Successful");
+    EXPECT_EQ(s.prompts.messages()[0].text.rfind("Ration Found\r\n\r\nElapsed Time :  ", 0), 0u);
+    EXPECT_NE(s.ration(), before);
+    grid::Grid& r = s.f->grdLPFeeds;
+    ASSERT_EQ(r.rows(), 14);
+    EXPECT_EQ(r.text(13, 0), "Total");
+    EXPECT_EQ(r.text(13, 1), General::FormatValue(s.cow->TotalDMFed, "0.00", s.w.settings));
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(r.text(i, 1), General::FormatValue(s.cow->QtyFed.item(i), "0.00", s.w.settings));
+}
+
+TEST(OptimizerLinearRun, AFailureLeavesTheRationAndResultsAsTheyWere) {
+    ScreenWorld s;
+    const std::vector<float> before = s.ration();
+    const float adg = s.cow->ADG, mei = s.cow->MEI;
+    grid::Grid& r = s.f->grdLPFeeds;
+    // Grass Hay at least 40 kg and Corn Silage at least 40 kg: more than the intake allows.
+    ASSERT_EQ(type(r, 1, 2, "40"), grid::Verdict::Accept);
+    ASSERT_EQ(type(r, 3, 2, "40"), grid::Verdict::Accept);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_EQ(s.prompts.messages().size(), 1u);
+    EXPECT_EQ(s.prompts.lastMessage().title, "No Feasible Solution");
+    EXPECT_EQ(s.prompts.lastMessage().text, "No ration meeting the specified constraints has been found.");
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_EQ(s.cow->ADG, adg);
+    EXPECT_EQ(s.cow->MEI, mei);
+    EXPECT_EQ(r.rows(), 13);
+}
+
+TEST(OptimizerLinearRun, CancelLeavesTheRationAsItWas) {
+    ScreenWorld s;
+    const std::vector<float> before = s.ration();
+    auto job = s.f->cmdLPOptimize_Click();
+    ASSERT_TRUE(job.has_value());
+    s.f->cmdCancel_Click();
+    job->work();
+    job->finish();
+    EXPECT_EQ(s.prompts.lastMessage().text, "Optimizer Cancelled.");
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_FALSE(s.f->running());
+}
+
+TEST(OptimizerLinearRun, ARationOfNothingIsRefused) {
+    ScreenWorld s;
+    for (auto& q : s.cow->QtyFed) q = 0;
+    s.cow->TotalDMFed = 0;
+    EXPECT_FALSE(s.f->cmdLPOptimize_Click().has_value());
+    EXPECT_EQ(s.prompts.lastMessage().text, "The optimizer requires the group to have a starting ration.");
+    s.f->FillConstraintBalances();
+    EXPECT_EQ(s.f->grdLPConstraints.text(3, 2), "N/A");
+    EXPECT_EQ(s.f->grdLPConstraints.text(3, 5), "N/A");
+}
+
+TEST(OptimizerLinearRun, TheRunTextGoesToTheClipboardWhenAsked) {
+    ScreenWorld s;
+    std::vector<std::string> clipboard;
+    s.f->setClipboard = [&](const std::string& text) { clipboard.push_back(text); };
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    EXPECT_TRUE(clipboard.empty());
+    s.w.settings.CopyLPMatrix = true;
+    s.f->optSingleRun_Click(true);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_EQ(clipboard.size(), 2u);
+    EXPECT_EQ(clipboard[0], "");
+    EXPECT_EQ(clipboard[1].rfind("First Optimizer\r\n\r\n[ME]    ", 0), 0u);
+    EXPECT_EQ(clipboard[1].find("Running 1st Iteration"), std::string::npos);
+}
+
+TEST(OptimizerGroups, AGroupWithoutARationCannotBeChosen) {
+    ScreenWorld s;
+    AnimalGroupClass& empty = s.w.addGroup("Empty", "Dry Cow");
+    ASSERT_EQ(empty.QtyFed.count(), 12);
+    s.f->LPSetUp();
+    EXPECT_EQ(s.f->groupNames(), (std::vector<std::string>{"Cow", "Empty"}));
+    s.f->cboLPAnimalGroup_Click("Empty");
+    EXPECT_EQ(s.prompts.lastMessage().title, "Error - No Ration Assigned");
+    EXPECT_EQ(s.f->currentGroupName(), "Cow");
+    // Fed, it becomes the current group and the tab shows it.
+    empty.QtyFed.item("Grass Hay") = 9;
+    s.f->cboLPAnimalGroup_Click("Empty");
+    EXPECT_EQ(s.f->currentGroupName(), "Empty");
+    EXPECT_EQ(s.f->grdLPFeeds.text(3, 1), "9.00");
+}
+
+TEST(OptimizerElapsedTime, ThreeForms) {
+    EXPECT_EQ(frmOptimizer::ElapsedTimeText(12.5f), "Elapsed Time :  12.5 Seconds");
+    EXPECT_EQ(frmOptimizer::ElapsedTimeText(75.4f), "Elapsed Time:  1 Minutes and 15 Seconds");
+    EXPECT_EQ(frmOptimizer::ElapsedTimeText(3725), "Elapsed Time:  1 Hours, 2 Minutes and 5 Seconds");
+}
+
+TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    EXPECT_EQ(s.f->lstConstraints().size(), 29u);
+    EXPECT_EQ(s.f->grdConstraints.rows(), 2);
+    s.f->DropOnConstraintGrid("MEI");
+    s.f->DropOnConstraintGrid("ADG");
+    s.f->DropOnConstraintGrid("Milk Yield");
+    EXPECT_EQ(s.f->numBFConstraints(), 3);
+    EXPECT_EQ(s.f->lstConstraints().size(), 26u);
+    grid::Grid& c = s.f->grdConstraints;
+    EXPECT_EQ(c.rows(), 5);
+    EXPECT_EQ(c.text(1, 0), "MEI");
+    EXPECT_EQ(c.text(1, 1), "Mcal/d");
+    EXPECT_EQ(c.text(1, 2), General::FormatValue(static_cast<float>(s.cow->MEI * 0.9), "0.00", s.w.settings));
+    EXPECT_EQ(c.text(1, 4), "N/A");
+    s.f->DropOnConstraintList(2);
+    EXPECT_EQ(c.rows(), 4);
+    EXPECT_EQ(c.text(2, 0), "Milk Yield");
+    EXPECT_EQ(s.f->lstConstraints().back(), "ADG");
+    EXPECT_EQ(s.f->bfConstraints()[1].Name, "Milk Yield");
+    // The feed grid: Min = Max = the present amount, Step 0.0; name and value are not edited.
+    grid::Grid& f = s.f->grdFeeds;
+    EXPECT_EQ(f.text(1, 2), "8.00");
+    EXPECT_EQ(f.text(1, 3), "8.00");
+    EXPECT_EQ(f.text(1, 4), "0.0");
+    EXPECT_EQ(type(f, 1, 4, "0.5"), grid::Verdict::RefuseKeepEditing);  // above Max - Min
+    EXPECT_EQ(type(f, 1, 2, "6"), grid::Verdict::Accept);
+    EXPECT_EQ(type(f, 1, 4, "2"), grid::Verdict::Accept);
+    EXPECT_EQ(type(f, 1, 1, "2"), grid::Verdict::RefuseDropEntry);
+}
+
+TEST(OptimizerStepSearch, ARunAppliesTheCheapestRationAndShowsFinalValues) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    grid::Grid& f = s.f->grdFeeds;
+    ASSERT_EQ(type(f, 4, 2, "4"), grid::Verdict::Accept);  // Ground Corn 4..5 by 0.5
+    ASSERT_EQ(type(f, 4, 4, "0.5"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, 5, 2, "2"), grid::Verdict::Accept);  // Soybean Meal 2..2.2 by 0.2
+    ASSERT_EQ(type(f, 5, 4, "0.2"), grid::Verdict::Accept);
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    ASSERT_EQ(s.prompts.messages().size(), 1u);
+    EXPECT_EQ(s.prompts.messages()[0].title, "Begin Optimizer?");
+    EXPECT_EQ(s.prompts.messages()[0].text.find("This Optimizer will take "), 0u);
+    EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
+    EXPECT_NE(f.text(4, 1), "N/A");
+    EXPECT_LE(s.cow->QtyFed.item(4), 5.0f);
+}
+
+TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("ADG");
+    const std::vector<float> before = s.ration();
+    grid::Grid& f = s.f->grdFeeds;
+    ASSERT_EQ(type(f, 1, 2, "6"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, 1, 4, "1"), grid::Verdict::Accept);
+    s.prompts.queueAnswer(ui::Answer::Cancel);
+    EXPECT_FALSE(s.f->cmdOptimize_Click().has_value());
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_FALSE(s.f->running());
+}
+
+}  // namespace
+}  // namespace vesk::optimizer_ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "feeddb/LibraryError.h"
+#include "simulation/FeedClass.h"
+#include "simulation/ProgramSettings.h"
+
+namespace vesk::feeddb {
+
+inline constexpr const char* kPersonalLibraryName = "User-Created Feeds Library";
+inline constexpr const char* kPersonalLibraryFile = "Pelto User-Created Feeds Library.sqlite";
+inline constexpr const char* kStandardLibraryFile = "Pelto Feed Library.sqlite";
+
+// The file of a library row: its folder joined with its file name.
+std::filesystem::path libraryPath(const FeedLibraryEntry& row);
+
+// The personal library's row, found by its name and file name wherever it stands; nullptr when
+// the list has lost it.
+const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings);
+
+// Creates each base library file that is missing in the folder of the base rows: the standard
+// library with the given feeds as read-only records, the others empty. Existing files are left
+// as they are. False with error at the first file that cannot be made.
+bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
+                         LibraryError& error);
+
+}  // namespace vesk::feeddb

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "feeddb/LibraryError.h"
+#include "feeddb/LibraryTable.h"
+#include "simulation/FeedClass.h"
+
+struct sqlite3;
+
+namespace vesk::feeddb {
+
+// One feed library in an SQLite file with the table "Feed Library". Every operation returns
+// false with error() set on failure; the file is closed when the object goes. Values are always
+// bound as parameters; the SQL text holds only the constant table and column names.
+class FeedLibrary {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+
+    FeedLibrary() = default;
+    ~FeedLibrary();
+    FeedLibrary(const FeedLibrary&) = delete;
+    FeedLibrary& operator=(const FeedLibrary&) = delete;
+
+    // Makes a new library file with the full table and no record; refuses an existing file.
+    bool create(const std::filesystem::path& path);
+    // Opens an existing library and makes sure it holds the table.
+    bool open(const std::filesystem::path& path, Access access);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    // The table's columns and every record, in stored order.
+    bool readAll(LibraryTable& table);
+    // The first record in stored order whose "Feed Name" is exactly name: its id, or 0.
+    bool findRecord(std::string_view name, int64_t& recordId);
+    // Whether the record counts as read-only ("Read Only" anything but false, empty included).
+    bool isReadOnly(int64_t recordId, bool& readOnly);
+
+    // Stores a feed: as a new record (recordId 0) or over the record given, every column from
+    // its field, "Read Only" false; the feed's own ReadOnly is cleared once the record is stored.
+    // All in one transaction: on failure the library is as it was.
+    bool WriteFeedRecord(FeedClass& feed, int64_t recordId = 0);
+    // Deletes one record, in one transaction.
+    bool deleteRecord(int64_t recordId);
+    // Adds records as they stand (the flag included), in one transaction.
+    bool insertFeeds(std::span<const FeedClass> feeds);
+    // Adds every record of a table read elsewhere (a legacy library), column by column of the
+    // same name; columns this library lacks are dropped. One transaction.
+    bool importTable(const LibraryTable& table);
+
+    const LibraryError& error() const { return error_; }
+
+private:
+    bool fail(int number, std::string description);
+    bool failFromSqlite(int rc, std::string_view what);
+    bool exec(const char* sql);
+    bool insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values);
+
+    sqlite3* db_ = nullptr;
+    Access access_ = Access::ReadOnly;
+    std::filesystem::path path_;
+    LibraryError error_;
+};
+
+// Reads a whole library file into memory and closes it at once.
+bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error);
+
+}  // namespace vesk::feeddb

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace vesk::feeddb {
+
+// The error numbers the feed-library commands tell apart; the numbers are those the library
+// messages have always shown, so a user's report still means the same.
+namespace liberr {
+inline constexpr int kNoCurrentRecord = 3021;    // the table holds no record
+inline constexpr int kFileNotFound = 3024;       // no file where the library row says
+inline constexpr int kDiskError = 3043;          // the file cannot be read or written (in use, I/O)
+inline constexpr int kTableNotFound = 3078;      // no table "Feed Library"
+inline constexpr int kReadOnlyDatabase = 3027;   // writing to a library opened for reading
+inline constexpr int kColumnNotFound = 3265;     // the table lacks a column
+inline constexpr int kUnrecognizedFormat = 3343; // not a database of a format we read
+}  // namespace liberr
+
+// The outcome of a library operation: number 0 means success.
+struct LibraryError {
+    int number = 0;
+    std::string description;
+
+    explicit operator bool() const { return number != 0; }
+    void clear() {
+        number = 0;
+        description.clear();
+    }
+};
+
+}  // namespace vesk::feeddb

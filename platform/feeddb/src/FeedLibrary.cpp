@@ -1,0 +1,385 @@
+#include "feeddb/FeedLibrary.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "feeddb/LibraryColumns.h"
+
+namespace vesk::feeddb {
+
+namespace {
+
+// Another program holding the file gets a couple of seconds to let go, then the user is told.
+constexpr int kBusyRetries = 40;
+constexpr auto kBusyPause = std::chrono::milliseconds(50);
+
+int busyHandler(void*, int attempts) {
+    if (attempts >= kBusyRetries) return 0;
+    std::this_thread::sleep_for(kBusyPause);
+    return 1;
+}
+
+const std::string& tableName() {
+    static const std::string name = quotedIdentifier(kFeedLibraryTable);
+    return name;
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) { rc_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    int prepared() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+    int bind(int index, const LibraryValue& v) {
+        if (const auto* t = std::get_if<std::string>(&v))
+            return sqlite3_bind_text(stmt_, index, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+        if (const auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(stmt_, index, *d);
+        return sqlite3_bind_null(stmt_, index);
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+LibraryValue columnValue(sqlite3_stmt* stmt, int c) {
+    switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+            return static_cast<double>(sqlite3_column_int64(stmt, c));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, c);
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            return std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+std::string createTableSql() {
+    std::string sql = "CREATE TABLE " + tableName() + " (";
+    bool first = true;
+    for (const auto& col : libraryColumns()) {
+        if (!first) sql += ", ";
+        first = false;
+        sql += quotedIdentifier(col.name);
+        sql += col.isText() ? " TEXT" : col.isFlag() ? " INTEGER" : " REAL";
+    }
+    return sql + ")";
+}
+
+}  // namespace
+
+FeedLibrary::~FeedLibrary() { close(); }
+
+void FeedLibrary::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool FeedLibrary::fail(int number, std::string description) {
+    error_.number = number;
+    error_.description = std::move(description);
+    return false;
+}
+
+bool FeedLibrary::failFromSqlite(int rc, std::string_view what) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int primary = rc & 0xFF;
+    switch (primary) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return fail(liberr::kDiskError, "The feed library '" + path_.string() +
+                                                 "' is in use by another program.  Please try again later.");
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return fail(liberr::kUnrecognizedFormat, "Unrecognized database format '" + path_.string() + "'.");
+        case SQLITE_READONLY:
+            return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' cannot be written.");
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return fail(liberr::kDiskError, "Disk or network error while " + std::string(what) + ": " + message);
+        default:
+            break;
+    }
+    if (message.rfind("no such column", 0) == 0 || message.find("has no column named") != std::string::npos)
+        return fail(liberr::kColumnNotFound, "Item not found in this collection (" + message + ").");
+    return fail(3000 + primary, "Feed library error while " + std::string(what) + ": " + message);
+}
+
+bool FeedLibrary::exec(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK || failFromSqlite(rc, sql);
+}
+
+bool FeedLibrary::create(const std::filesystem::path& path) {
+    close();
+    error_.clear();
+    path_ = path;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return fail(3204, "Database '" + path.string() + "' already exists.");
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        failFromSqlite(rc, "creating the library");
+        close();
+        return false;
+    }
+    sqlite3_busy_handler(db_, busyHandler, nullptr);
+    access_ = Access::ReadWrite;
+    if (!exec(createTableSql().c_str())) {
+        close();
+        std::filesystem::remove(path, ec);
+        return false;
+    }
+    return true;
+}
+
+bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
+    close();
+    error_.clear();
+    path_ = path;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return fail(liberr::kFileNotFound, "Could not find file '" + path.string() + "'.");
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        failFromSqlite(rc, "opening the library");
+        close();
+        return false;
+    }
+    sqlite3_busy_handler(db_, busyHandler, nullptr);
+    access_ = access;
+    // The first read of the schema is where a file that is not a database shows itself.
+    Statement st(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    if (st.prepared() != SQLITE_OK) {
+        failFromSqlite(st.prepared(), "opening the library");
+        close();
+        return false;
+    }
+    st.bind(1, std::string(kFeedLibraryTable));
+    rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        failFromSqlite(rc, "opening the library");
+        close();
+        return false;
+    }
+    if (sqlite3_column_int(st.get(), 0) == 0) {
+        close();
+        return fail(liberr::kTableNotFound, "The database '" + path.string() + "' has no table '" +
+                                                std::string(kFeedLibraryTable) + "', so it is not a feed library.");
+    }
+    return true;
+}
+
+bool FeedLibrary::readAll(LibraryTable& table) {
+    error_.clear();
+    if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
+    LibraryTable read;
+    Statement st(db_, "SELECT * FROM " + tableName() + " ORDER BY rowid");
+    if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "reading the library");
+    const int n = sqlite3_column_count(st.get());
+    for (int c = 0; c < n; ++c) read.columns.emplace_back(sqlite3_column_name(st.get(), c));
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        std::vector<LibraryValue> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) row.push_back(columnValue(st.get(), c));
+        read.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) return failFromSqlite(rc, "reading the library");
+    table = std::move(read);
+    return true;
+}
+
+bool FeedLibrary::findRecord(std::string_view name, int64_t& recordId) {
+    error_.clear();
+    recordId = 0;
+    if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
+    Statement st(db_, "SELECT rowid FROM " + tableName() + " WHERE " + quotedIdentifier("Feed Name") +
+                          " = ?1 ORDER BY rowid LIMIT 1");
+    if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "looking up a feed");
+    st.bind(1, std::string(name));
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) recordId = sqlite3_column_int64(st.get(), 0);
+    else if (rc != SQLITE_DONE) return failFromSqlite(rc, "looking up a feed");
+    return true;
+}
+
+bool FeedLibrary::isReadOnly(int64_t recordId, bool& readOnly) {
+    error_.clear();
+    readOnly = true;
+    if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
+    Statement st(db_, "SELECT " + quotedIdentifier("Read Only") + " FROM " + tableName() + " WHERE rowid = ?1");
+    if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "reading a feed");
+    sqlite3_bind_int64(st.get(), 1, recordId);
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        if (rc == SQLITE_DONE) return fail(liberr::kNoCurrentRecord, "No current record.");
+        return failFromSqlite(rc, "reading a feed");
+    }
+    LibraryTable one;
+    one.columns = {"Read Only"};
+    one.rows = {{columnValue(st.get(), 0)}};
+    readOnly = recordIsReadOnly(one, 0);
+    return true;
+}
+
+bool FeedLibrary::insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values) {
+    std::string sql = "INSERT INTO " + tableName() + " (";
+    std::string params;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (k) sql += ", ", params += ", ";
+        sql += quotedIdentifier(columns[k]);
+        params += "?" + std::to_string(k + 1);
+    }
+    sql += ") VALUES (" + params + ")";
+    Statement st(db_, sql);
+    if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "adding a feed");
+    for (size_t k = 0; k < values.size(); ++k) st.bind(static_cast<int>(k + 1), values[k]);
+    const int rc = sqlite3_step(st.get());
+    return rc == SQLITE_DONE || failFromSqlite(rc, "adding a feed");
+}
+
+namespace {
+
+std::vector<std::string> allColumnNames() {
+    std::vector<std::string> names;
+    for (const auto& col : libraryColumns()) names.emplace_back(col.name);
+    return names;
+}
+
+}  // namespace
+
+bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
+    error_.clear();
+    if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
+    if (access_ != Access::ReadWrite)
+        return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' is open for reading only.");
+    FeedClass written = feed;
+    written.ReadOnly = false;
+    const std::vector<LibraryValue> values = recordFromFeed(written);
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    bool ok;
+    if (recordId == 0) {
+        ok = insertValues(allColumnNames(), values);
+    } else {
+        std::string sql = "UPDATE " + tableName() + " SET ";
+        int k = 0;
+        for (const auto& col : libraryColumns()) {
+            if (k) sql += ", ";
+            sql += quotedIdentifier(col.name) + " = ?" + std::to_string(++k);
+        }
+        sql += " WHERE rowid = ?" + std::to_string(k + 1);
+        Statement st(db_, sql);
+        ok = st.prepared() == SQLITE_OK || failFromSqlite(st.prepared(), "replacing a feed");
+        if (ok) {
+            for (size_t v = 0; v < values.size(); ++v) st.bind(static_cast<int>(v + 1), values[v]);
+            sqlite3_bind_int64(st.get(), k + 1, recordId);
+            const int rc = sqlite3_step(st.get());
+            ok = rc == SQLITE_DONE || failFromSqlite(rc, "replacing a feed");
+            if (ok && sqlite3_changes(db_) != 1) ok = fail(liberr::kNoCurrentRecord, "No current record.");
+        }
+    }
+    if (!ok) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (!exec("COMMIT")) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    feed.ReadOnly = false;
+    return true;
+}
+
+bool FeedLibrary::deleteRecord(int64_t recordId) {
+    error_.clear();
+    if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
+    if (access_ != Access::ReadWrite)
+        return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' is open for reading only.");
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1");
+    bool ok = st.prepared() == SQLITE_OK || failFromSqlite(st.prepared(), "deleting a feed");
+    if (ok) {
+        sqlite3_bind_int64(st.get(), 1, recordId);
+        const int rc = sqlite3_step(st.get());
+        ok = rc == SQLITE_DONE || failFromSqlite(rc, "deleting a feed");
+        if (ok && sqlite3_changes(db_) != 1) ok = fail(liberr::kNoCurrentRecord, "No current record.");
+    }
+    if (!ok || !exec("COMMIT")) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool FeedLibrary::insertFeeds(std::span<const FeedClass> feeds) {
+    error_.clear();
+    if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    const std::vector<std::string> names = allColumnNames();
+    for (const auto& feed : feeds) {
+        if (!insertValues(names, recordFromFeed(feed))) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (!exec("COMMIT")) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool FeedLibrary::importTable(const LibraryTable& table) {
+    error_.clear();
+    if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
+    // Only the columns of the library layout cross over, and only those the source has.
+    std::vector<std::string> names;
+    std::vector<size_t> sourceIndex;
+    for (const auto& col : libraryColumns()) {
+        const int c = table.columnIndex(col.name);
+        if (c < 0) continue;
+        names.emplace_back(col.name);
+        sourceIndex.push_back(static_cast<size_t>(c));
+    }
+    if (names.empty()) return fail(liberr::kColumnNotFound, "The table holds none of the feed library's columns.");
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    std::vector<LibraryValue> values(names.size());
+    for (const auto& row : table.rows) {
+        for (size_t k = 0; k < names.size(); ++k)
+            values[k] = sourceIndex[k] < row.size() ? row[sourceIndex[k]] : LibraryValue{};
+        if (!insertValues(names, values)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (!exec("COMMIT")) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error) {
+    FeedLibrary library;
+    if (!library.open(path, FeedLibrary::Access::ReadOnly) || !library.readAll(table)) {
+        error = library.error();
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+}  // namespace vesk::feeddb

@@ -1,0 +1,148 @@
+// Each diet and feed report of two groups rendered through the reports screen's path, exported
+// to RTF and written to PDF with the real fonts, then read back as text. The files stay in the
+// build tree's report-samples folder for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../platform/document/qt/tests/QtTestSupport.h"
+#include "DietSampleWorld.h"
+#include "document/qt/PagedOutput.h"
+#include "document/qt/QtTextMetrics.h"
+#include "reports/ReportRenderer.h"
+
+#ifndef VESK_REPORT_SAMPLES
+#define VESK_REPORT_SAMPLES "report-samples"
+#endif
+
+namespace vesk::reports {
+namespace {
+
+using document::qt::testing::ensureApp;
+using document::qt::testing::haveTool;
+using testing::ReportWorld;
+
+std::string readBack(const std::string& command, const std::filesystem::path& file, const std::string& tail = {}) {
+    std::string quoted = "'";
+    for (char c : file.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    std::string out;
+    FILE* p = popen((command + " " + quoted + " " + tail + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+std::string latin1ToUtf8(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Words, not layout: the tools break lines where the page does.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct Sample {
+    const char* caption;
+    const char* file;
+    std::vector<std::string> expected;  // texts both read-backs must hold
+};
+
+TEST(DietReportsExport, EachReportToRtfAndPdf) {
+    if (!haveTool("unrtf") || !haveTool("pdftotext")) GTEST_SKIP() << "unrtf or pdftotext is not installed";
+    ensureApp();
+    ReportWorld w;
+    testing::addSampleHerd(w);
+    const std::vector<Sample> samples = {
+        {"Diet Evaluation",
+         "diet-evaluation",
+         {"Diet Evaluation (Mixed Herd,", "Ration Nutrients Supplied and Required", "Feed Costs",
+          "Predicted Excretion (per cow)", "Amino Acid Ratios", "Diet Summary", "Grain Blend"}},
+        {"Diet Summary",
+         "diet-summary",
+         {"Diet Summary Sheet (Level Two Solution, Mixed Herd,", "Ration Summary", "Nutrient Profile",
+          "Group Ration Summary (120 Animals in Group)", "Ration Costs", "Grain Blend"}},
+        {"Feeds Summary",
+         "feeds-summary",
+         {"Feeds Collection - Composition Report", "General Characteristics", "Energy and Protein Values",
+          "Degradation Rates and Intestinal Digestibilities", "Minerals and Vitamins",
+          "Mineral and Vitamin Bio-Availabilities", "Blend Soy"}},
+        {"Mix Feeds Report",
+         "mix-feeds",
+         {"Mix Feeds Report", "Animal Group Name : Mixed Herd", "Grain Blend", "Total Mix", "100.00%",
+          "* Note: Cost per Ton does not include mixing, delivery, or other charges.", "Mix Summary"}},
+        {"Min/Vit Feed Report",
+         "min-vit-feed",
+         {"Min/Vit Feed Report", "Feed Name: Mixed Herd Min/Vit", "Vitamin/Mineral Data",
+          "does not have a Min/Vit Feed created for it.", "please re-create the Min/Vit Feed."}},
+    };
+
+    const std::filesystem::path folder = VESK_REPORT_SAMPLES;
+    std::filesystem::create_directories(folder);
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.caption);
+        document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
+        document::FinishedDocument finished;
+        document::DocumentHooks hooks;
+        hooks.endDocument = [&](document::ReportDocument&, const document::FinishedDocument& doc) { finished = doc; };
+        vp.setHooks(hooks);
+        ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
+        for (const char* g : {General::kDefaultGroupName, testing::kMixedHerd})
+            renderer.selection.groups.push_back({g, true});
+        for (const auto& c : renderer.catalogue().groupCaptions(false))
+            renderer.selection.groupComponents.push_back({c, c == s.caption});
+
+        const auto rtfFile = folder / (std::string(s.file) + ".rtf");
+        const auto pdfFile = folder / (std::string(s.file) + ".pdf");
+        std::filesystem::remove(rtfFile);
+        std::filesystem::remove(pdfFile);
+        ASSERT_TRUE(renderer.CreateDoc(false, true, rtfFile.string()))
+            << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
+        QString error;
+        ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdfFile.string()), &error))
+            << error.toStdString();
+
+        const std::string rtfText = squeezed(latin1ToUtf8(readBack("unrtf --text", rtfFile)));
+        const std::string pdfText = squeezed(readBack("pdftotext -enc UTF-8", pdfFile, "-"));
+        for (const auto* text : {&rtfText, &pdfText}) {
+            SCOPED_TRACE(text == &rtfText ? "RTF" : "PDF");
+            for (const auto& expected : s.expected) EXPECT_NE(text->find(expected), std::string::npos) << expected;
+            for (const char* bad : {" nan", " inf", "-nan"}) EXPECT_EQ(text->find(bad), std::string::npos) << bad;
+        }
+        if (std::string(s.caption) == "Feeds Summary") {
+            for (const auto& page : finished.pages) EXPECT_EQ(page.orientation, 1) << page.number;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vesk::reports
