@@ -1,11 +1,20 @@
 #pragma once
 
-// Reading exported reports back as text: the command-line tools' output, squeezed to words.
+// Rendering reports the way the reports screen does, with the real fonts, into RTF and PDF, and
+// reading the files back as text: the command-line tools' output, squeezed to words.
+
+#include <QString>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "ReportFixtures.h"
+#include "document/qt/PagedOutput.h"
+#include "document/qt/QtTextMetrics.h"
+#include "reports/ReportRenderer.h"
 
 namespace vesk::reports::testing {
 
@@ -52,5 +61,48 @@ inline std::string squeezed(const std::string& text) {
     }
     return out;
 }
+
+// The reports screen's renderer on a document measured with the real fonts, every group and
+// report unticked; `finished` holds the pages once a build has ended.
+struct QtReportRendering {
+    document::ReportDocument vp{std::make_shared<document::qt::QtTextMetrics>()};
+    document::FinishedDocument finished;
+    ReportRenderer renderer;
+    ReportWorld& world;
+
+    explicit QtReportRendering(ReportWorld& w) : renderer(w.ctx, vp, w.engine, w.prompts), world(w) {
+        document::DocumentHooks hooks;
+        hooks.endDocument = [this](document::ReportDocument&, const document::FinishedDocument& doc) {
+            finished = doc;
+        };
+        vp.setHooks(hooks);
+        for (const auto& c : renderer.catalogue().groupCaptions(false))
+            renderer.selection.groupComponents.push_back({c, false});
+        for (const auto& c : renderer.catalogue().herdCaptions()) renderer.selection.herdComponents.push_back({c, false});
+    }
+    QtReportRendering(const QtReportRendering&) = delete;
+    QtReportRendering& operator=(const QtReportRendering&) = delete;
+
+    void tickGroup(const std::string& name) { renderer.selection.groups.push_back({name, true}); }
+    // Ticks a group or herd report by its caption.
+    void tickReport(const std::string& caption) {
+        for (auto* list : {&renderer.selection.groupComponents, &renderer.selection.herdComponents})
+            for (auto& e : *list)
+                if (e.caption == caption) e.selected = true;
+    }
+    // Builds the document with its RTF file, then writes the PDF; an empty text when both were
+    // written, else what went wrong.
+    std::string write(const std::filesystem::path& rtf, const std::filesystem::path& pdf) {
+        std::filesystem::remove(rtf);
+        std::filesystem::remove(pdf);
+        if (!renderer.CreateDoc(false, true, rtf.string()))
+            return world.prompts.messages().empty() ? "the document was not built" : world.prompts.lastMessage().text;
+        if (!std::filesystem::exists(rtf)) return "no RTF file";
+        QString error;
+        if (!document::qt::writePdf(finished, QString::fromStdString(pdf.string()), &error))
+            return error.toStdString();
+        return {};
+    }
+};
 
 }  // namespace vesk::reports::testing

@@ -73,26 +73,12 @@ TEST(DietReportsExport, EachReportToRtfAndPdf) {
     std::filesystem::create_directories(folder);
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.caption);
-        document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
-        document::FinishedDocument finished;
-        document::DocumentHooks hooks;
-        hooks.endDocument = [&](document::ReportDocument&, const document::FinishedDocument& doc) { finished = doc; };
-        vp.setHooks(hooks);
-        ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
-        for (const char* g : {General::kDefaultGroupName, testing::kMixedHerd})
-            renderer.selection.groups.push_back({g, true});
-        for (const auto& c : renderer.catalogue().groupCaptions(false))
-            renderer.selection.groupComponents.push_back({c, c == s.caption});
-
+        testing::QtReportRendering r(w);
+        for (const char* g : {General::kDefaultGroupName, testing::kMixedHerd}) r.tickGroup(g);
+        r.tickReport(s.caption);
         const auto rtfFile = folder / (std::string(s.file) + ".rtf");
         const auto pdfFile = folder / (std::string(s.file) + ".pdf");
-        std::filesystem::remove(rtfFile);
-        std::filesystem::remove(pdfFile);
-        ASSERT_TRUE(renderer.CreateDoc(false, true, rtfFile.string()))
-            << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
-        QString error;
-        ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdfFile.string()), &error))
-            << error.toStdString();
+        ASSERT_EQ(r.write(rtfFile, pdfFile), "");
 
         const std::string rtfText = squeezed(latin1ToUtf8(readBack("unrtf --text", rtfFile)));
         const std::string pdfText = squeezed(readBack("pdftotext -enc UTF-8", pdfFile, "-"));
@@ -102,7 +88,7 @@ TEST(DietReportsExport, EachReportToRtfAndPdf) {
             for (const char* bad : {" nan", " inf", "-nan"}) EXPECT_EQ(text->find(bad), std::string::npos) << bad;
         }
         if (std::string(s.caption) == "Feeds Summary") {
-            for (const auto& page : finished.pages) EXPECT_EQ(page.orientation, 1) << page.number;
+            for (const auto& page : r.finished.pages) EXPECT_EQ(page.orientation, 1) << page.number;
         }
     }
 }

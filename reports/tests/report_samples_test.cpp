@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../../platform/document/qt/tests/QtTestSupport.h"
+#include "ExportSupport.h"
 #include "ReportFixtures.h"
 #include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
@@ -28,18 +29,6 @@ namespace {
 using document::qt::testing::ensureApp;
 using document::qt::testing::haveTool;
 using testing::ReportWorld;
-
-std::string pdfText(const std::filesystem::path& file) {
-    std::string out;
-    const std::string command = "pdftotext -enc UTF-8 '" + file.string() + "' - 2>/dev/null";
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
 
 // "Mineral Requirements" -> "mineral-requirements".
 std::string fileStem(const std::string& caption) {
@@ -105,31 +94,14 @@ TEST(ReportSamples, EveryReportToRtfAndPdf) {
         }
         w.runAll(false);
 
-        document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
-        document::FinishedDocument finished;
-        document::DocumentHooks hooks;
-        hooks.endDocument = [&](document::ReportDocument&, const document::FinishedDocument& doc) {
-            finished = doc;
-        };
-        vp.setHooks(hooks);
-        ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
+        testing::QtReportRendering r(w);
         for (const auto& g : w.sim.AnimalGroupsCollection)
-            if (g->Name != General::kDefaultGroupName) renderer.selection.groups.push_back({g->Name, true});
-        for (const auto& c : renderer.catalogue().groupCaptions(false))
-            renderer.selection.groupComponents.push_back({c, !sample.herd && c == sample.caption});
-        for (const auto& c : renderer.catalogue().herdCaptions())
-            renderer.selection.herdComponents.push_back({c, sample.herd && c == sample.caption});
-
+            if (g->Name != General::kDefaultGroupName) r.tickGroup(g->Name);
+        r.tickReport(sample.caption);
         const auto rtf = folder / (fileStem(sample.caption) + ".rtf");
         const auto pdf = folder / (fileStem(sample.caption) + ".pdf");
-        std::filesystem::remove(rtf);
-        ASSERT_TRUE(renderer.CreateDoc(false, true, rtf.string()))
-            << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
-        ASSERT_TRUE(std::filesystem::exists(rtf));
-        QString error;
-        ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdf.string()), &error))
-            << error.toStdString();
-        EXPECT_NE(pdfText(pdf).find(sample.expected), std::string::npos) << sample.expected;
+        ASSERT_EQ(r.write(rtf, pdf), "");
+        EXPECT_NE(testing::readBack("pdftotext -enc UTF-8", pdf, "-").find(sample.expected), std::string::npos) << sample.expected;
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,9 +12,6 @@
 #include "../../platform/document/qt/tests/QtTestSupport.h"
 #include "ExportSupport.h"
 #include "ReportFixtures.h"
-#include "document/qt/PagedOutput.h"
-#include "document/qt/QtTextMetrics.h"
-#include "reports/ReportRenderer.h"
 
 #ifndef VESK_REPORT_SAMPLES
 #define VESK_REPORT_SAMPLES "report-samples"
@@ -40,30 +35,17 @@ TEST(RumenReportExport, FourReportsToRtfAndPdf) {
     ReportWorld::feed(g, ReportWorld::tenFeedDairyRation());
     w.runAll(false);
 
-    document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
-    document::FinishedDocument finished;
-    document::DocumentHooks hooks;
-    hooks.endDocument = [&](document::ReportDocument&, const document::FinishedDocument& doc) { finished = doc; };
-    vp.setHooks(hooks);
-    ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
-    renderer.selection.groups.push_back({g.Name, true});
-    for (const auto& c : renderer.catalogue().groupCaptions(false))
-        renderer.selection.groupComponents.push_back(
-            {c, c == "Ration Degradation And Passage" || c == "Ration Energy" || c == "Biological Values" ||
-                    c == "Carbohydrate Fermentability"});
-    for (const auto& c : renderer.catalogue().herdCaptions()) renderer.selection.herdComponents.push_back({c, false});
+    testing::QtReportRendering r(w);
+    r.tickGroup(g.Name);
+    for (const char* c : {"Ration Degradation And Passage", "Ration Energy", "Biological Values",
+                          "Carbohydrate Fermentability"})
+        r.tickReport(c);
 
     const std::filesystem::path folder = VESK_REPORT_SAMPLES;
     std::filesystem::create_directories(folder);
     const auto rtfFile = folder / "rumen-reports.rtf";
     const auto pdfFile = folder / "rumen-reports.pdf";
-    std::filesystem::remove(rtfFile);
-    std::filesystem::remove(pdfFile);
-    ASSERT_TRUE(renderer.CreateDoc(false, true, rtfFile.string()))
-        << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
-    QString error;
-    ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdfFile.string()), &error))
-        << error.toStdString();
+    ASSERT_EQ(r.write(rtfFile, pdfFile), "");
 
     const std::string rtfText = squeezed(latin1ToUtf8(readBack("unrtf --text", rtfFile)));
     const std::string pdfText = squeezed(readBack("pdftotext -enc UTF-8", pdfFile, "-"));
