@@ -13,6 +13,7 @@
 // Optimizer:
 
 // Reports:
+#include "reports/ui/frmReports.h"
 
 // MixFeeds:
 
@@ -36,7 +37,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Optimizer
     registry.add(ScreenKind::Optimizer, frameFactory(ScreenKind::Optimizer));
     // Reports
-    registry.add(ScreenKind::Reports, frameFactory(ScreenKind::Reports));
+    registry.add(ScreenKind::Reports, reports::ui::makeReportsScreen);
     // MixFeeds
     registry.add(ScreenKind::MixFeeds, frameFactory(ScreenKind::MixFeeds));
     // Inputs
