@@ -3,6 +3,7 @@
 // Each screen's header, one block per screen; a screen adds its include to its own block.
 
 // Parameters:
+#include "shell/screens/frmSimParameters.h"
 
 // Feeds:
 
@@ -27,7 +28,7 @@ namespace vesk::shell {
 // merge cleanly: replace the frame of your kind by your factory.
 void registerScreens(ScreenRegistry& registry) {
     // Parameters
-    registry.add(ScreenKind::Parameters, frameFactory(ScreenKind::Parameters));
+    registry.add(ScreenKind::Parameters, screens::makeParametersScreen);
     // Feeds
     registry.add(ScreenKind::Feeds, frameFactory(ScreenKind::Feeds));
     // Groups
