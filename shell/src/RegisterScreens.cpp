@@ -10,6 +10,7 @@
 // Groups:
 
 // Options:
+#include "shell/screens/frmOptions.h"
 
 // Optimizer:
 
@@ -34,7 +35,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Groups
     registry.add(ScreenKind::Groups, frameFactory(ScreenKind::Groups));
     // Options
-    registry.add(ScreenKind::Options, frameFactory(ScreenKind::Options));
+    registry.add(ScreenKind::Options, screens::makeOptionsScreen);
     // Optimizer
     registry.add(ScreenKind::Optimizer, frameFactory(ScreenKind::Optimizer));
     // Reports
