@@ -22,6 +22,7 @@
 // Inputs:
 
 // Splash, About, update check:
+#include "shell/screens/ShellWindows.h"
 
 namespace vesk::shell {
 
@@ -44,9 +45,8 @@ void registerScreens(ScreenRegistry& registry) {
     registry.add(ScreenKind::MixFeeds, frameFactory(ScreenKind::MixFeeds));
     // Inputs
     registry.add(ScreenKind::Inputs, frameFactory(ScreenKind::Inputs));
-    // Splash (registry.hooks.splash = ...)
-    // About (registry.hooks.about = ...)
-    // Update check (registry.hooks.updateCheck = ...)
+    // Splash, About, update check
+    screens::installShellWindows(registry.hooks);
 }
 
 }  // namespace vesk::shell
