@@ -7,6 +7,7 @@
 #include "basic/Format.h"
 #include "basic/NumberText.h"
 #include "reports/ReportRenderer.h"
+#include "reports/ui/ReportsPresenter.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::shell::screens {
@@ -22,19 +23,10 @@ void step(F&& body) {
     }
 }
 
-void checkFromMask(std::vector<CheckedItem>& list, int32_t mask) {
-    int64_t m = mask;
-    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
-        const int64_t bit = int64_t{1} << i;
-        list[i].checked = bit <= m;
-        if (list[i].checked) m -= bit;
-    }
-}
-
 int32_t maskOf(const std::vector<CheckedItem>& list) {
     int64_t m = 0;
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].checked) m += int64_t{1} << i;
+        if (list[i].selected) m += int64_t{1} << i;
     return static_cast<int32_t>(m);
 }
 
@@ -91,8 +83,8 @@ void OptionsPresenter::SetUpOptions() {
             f.herdReports.push_back({c, false});
     });
     step([&] {
-        checkFromMask(f.groupReports, s.DefaultGroupReportComponents);
-        checkFromMask(f.herdReports, s.DefaultHerdReportComponents);
+        reports::ui::ReportsPresenter::applyMask(f.groupReports, s.DefaultGroupReportComponents);
+        reports::ui::ReportsPresenter::applyMask(f.herdReports, s.DefaultHerdReportComponents);
     });
     step([&] {
         f.fonts = installedFonts ? installedFonts() : std::vector<std::string>{};

@@ -78,13 +78,13 @@ void fillChecks(QListWidget* list, const std::vector<CheckedItem>& items) {
     }
     for (int r = 0; r < list->count(); ++r) {
         list->item(r)->setText(QString::fromStdString(items[r].caption));
-        list->item(r)->setCheckState(items[r].checked ? Qt::Checked : Qt::Unchecked);
+        list->item(r)->setCheckState(items[r].selected ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 void readChecks(const QListWidget* list, std::vector<CheckedItem>& items) {
     for (int r = 0; r < list->count() && r < static_cast<int>(items.size()); ++r)
-        items[r].checked = list->item(r)->checkState() == Qt::Checked;
+        items[r].selected = list->item(r)->checkState() == Qt::Checked;
 }
 
 std::string text(const QComboBox* c) { return c->currentText().toStdString(); }

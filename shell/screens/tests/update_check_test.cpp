@@ -59,7 +59,7 @@ void pumpUntil(F done, int maxMs = 10000) {
     }
 }
 
-// A listening socket that accepts nothing and answers nothing.
+// A listening socket on the loopback interface that accepts nothing and answers nothing.
 class SilentServer {
 public:
     SilentServer() {
@@ -74,6 +74,7 @@ public:
         port_ = ntohs(sa.sin_port);
     }
     ~SilentServer() { ::close(fd_); }
+    int fd() const { return fd_; }
     uint16_t port() const { return port_; }
 
 private:
@@ -102,24 +103,7 @@ public:
     uint16_t port() const { return listen_.port(); }
 
 private:
-    struct Listener {
-        Listener() {
-            fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in sa{};
-            sa.sin_family = AF_INET;
-            sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-            ::listen(fd_, 4);
-            socklen_t len = sizeof sa;
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len);
-            port_ = ntohs(sa.sin_port);
-        }
-        ~Listener() { ::close(fd_); }
-        int fd() const { return fd_; }
-        uint16_t port() const { return port_; }
-        int fd_;
-        uint16_t port_;
-    } listen_;
+    SilentServer listen_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/ReportRenderer.h"
 #include "simulation/ErrorTrap.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/Simulation.h"
@@ -16,11 +17,8 @@ const std::vector<std::string>& summaryResultNames();
 // The caption of an empty slot; never stored.
 inline constexpr const char* kBlankSlot = "Blank";
 
-// One check-box list entry.
-struct CheckedItem {
-    std::string caption;
-    bool checked = false;
-};
+// One check-box list entry, as the reports screen's lists have them.
+using CheckedItem = reports::ListEntry;
 
 // What the Options screen's boxes show; the view mirrors it and writes the user's edits back.
 struct OptionsFields {
