@@ -3,6 +3,7 @@
 // Each screen's header, one block per screen; a screen adds its include to its own block.
 
 // Parameters:
+#include "shell/screens/frmSimParameters.h"
 
 // Feeds:
 #include "editors/ui/FeedsShellScreen.h"
@@ -11,17 +12,20 @@
 #include "editors/ui/GroupsShellScreen.h"
 
 // Options:
+#include "shell/screens/frmOptions.h"
 
 // Optimizer:
 #include "optimizer/ui/qt/OptimizerScreen.h"
 
 // Reports:
+#include "reports/ui/frmReports.h"
 
 // MixFeeds:
 
 // Inputs:
 
 // Splash, About, update check:
+#include "shell/screens/ShellWindows.h"
 
 namespace vesk::shell {
 
@@ -29,24 +33,23 @@ namespace vesk::shell {
 // merge cleanly: replace the frame of your kind by your factory.
 void registerScreens(ScreenRegistry& registry) {
     // Parameters
-    registry.add(ScreenKind::Parameters, frameFactory(ScreenKind::Parameters));
+    registry.add(ScreenKind::Parameters, screens::makeParametersScreen);
     // Feeds
     registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
     // Groups
     registry.add(ScreenKind::Groups, editors::views::makeGroupsScreen);
     // Options
-    registry.add(ScreenKind::Options, frameFactory(ScreenKind::Options));
+    registry.add(ScreenKind::Options, screens::makeOptionsScreen);
     // Optimizer
     registry.add(ScreenKind::Optimizer, optimizer_ui::qt::makeOptimizerScreen);
     // Reports
-    registry.add(ScreenKind::Reports, frameFactory(ScreenKind::Reports));
+    registry.add(ScreenKind::Reports, reports::ui::makeReportsScreen);
     // MixFeeds
     registry.add(ScreenKind::MixFeeds, frameFactory(ScreenKind::MixFeeds));
     // Inputs
     registry.add(ScreenKind::Inputs, frameFactory(ScreenKind::Inputs));
-    // Splash (registry.hooks.splash = ...)
-    // About (registry.hooks.about = ...)
-    // Update check (registry.hooks.updateCheck = ...)
+    // Splash, About, update check
+    screens::installShellWindows(registry.hooks);
 }
 
 }  // namespace vesk::shell

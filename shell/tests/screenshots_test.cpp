@@ -48,6 +48,7 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
     // The program's own frames, as a user sees them today.
     world.registry = ScreenRegistry();
     registerScreens(world.registry);
+    world.registry.hooks = {};  // no splash, no network
     MainWindow& w = world.start();
     fillSimulation(world.sim());
     w.SetUpTree();

@@ -53,6 +53,7 @@ void runStartUps(benchmark::State& state, const TempHome& home, int groups, int 
         ShellWorld world(std::const_pointer_cast<TempHome>(std::shared_ptr<const TempHome>(&home, [](auto*) {})));
         world.registry = ScreenRegistry();
         registerScreens(world.registry);
+        world.registry.hooks = {};  // no splash, no network
         state.ResumeTiming();
         MainWindow& w = world.start();
         QApplication::processEvents();

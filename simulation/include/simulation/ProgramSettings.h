@@ -88,6 +88,9 @@ struct ProgramSettings {
     // Where the update check asks for a newer version. Not part of the settings file layout.
     std::string UpdateHost;
     int32_t UpdatePort = 80;
+    // Paths on that server of the update information file and of the setup archive.
+    std::string UpdateInfoPath = "/download/update.txt";
+    std::string UpdateArchivePath = "/download/vesk_setup.zip";
 
     bool europe() const noexcept { return EuropeSettings != 0; }
 };

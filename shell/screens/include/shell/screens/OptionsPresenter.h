@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "reports/ReportRenderer.h"
+#include "simulation/ErrorTrap.h"
+#include "simulation/ProgramSettings.h"
+#include "simulation/Simulation.h"
+
+namespace vesk::shell::screens {
+
+// The 43 summary results the animal group screen can show, in list order.
+const std::vector<std::string>& summaryResultNames();
+// The caption of an empty slot; never stored.
+inline constexpr const char* kBlankSlot = "Blank";
+
+// One check-box list entry, as the reports screen's lists have them.
+using CheckedItem = reports::ListEntry;
+
+// What the Options screen's boxes show; the view mirrors it and writes the user's edits back.
+struct OptionsFields {
+    // Summary Results tab.
+    std::vector<std::string> srList;
+    std::array<std::string, 9> slotNames;
+    bool defaultSummaryByAnimalType = false;
+    // Reports tab.
+    std::vector<CheckedItem> groupReports, herdReports;
+    std::vector<std::string> fonts;  // the fonts offered, sorted
+    std::string headerFont, bodyFont;
+    std::vector<std::string> fontSizes;  // "8" ... "72"
+    int headerFontSize = -1, bodyFontSize = -1;  // selected size entry, -1 none
+    std::array<std::string, 3> header;
+    std::string leftFooter, rightFooter;
+    std::string zoom;
+    int zoomMode = -1;
+    bool showReportOptions = false;
+    // Miscellaneous tab.
+    bool toolbarText = false, runCompOnChange = false, showIterativeOptimizer = false, europe = false;
+    bool negRumBalAdj = false, prtB3Adjust = false, prtB3Enabled = false, adjustPeptideDeg = false;
+    bool ionoForAll = false, copyLPMatrix = false, useBeefNRC = false, useHarwin = false;
+    bool advancedUrinaryN = false, microbialAsh = false, useCB2ForPB3 = false, pHYldAdjFC = false, useOstrel = false;
+    std::string ygFC, ygNFC, mpUtilMilkFactor;
+    bool advancedVisible = false;
+    int currentTab = 0;
+};
+
+// The Options screen without its widgets: fill from and store into the settings, the boxes that
+// act at once, Reset to Defaults and the summary-result chooser's drops.
+class OptionsPresenter {
+public:
+    OptionsPresenter(ProgramSettings& settings, const Simulation& simulation) : settings_(settings), sim_(simulation) {}
+
+    OptionsFields f;
+    // The fonts the platform offers; empty: none listed.
+    std::function<std::vector<std::string>()> installedFonts;
+    // Shows or hides the toolbar's captions (the main window's SetToolbarText).
+    std::function<void(bool)> setToolbarText;
+    // Fills and stores of the feed-library page hosted on tab 2.
+    std::function<void()> fillFeedLibraries, storeFeedLibraries;
+    // The view shows f again.
+    std::function<void()> changed;
+
+    void SetUpOptions();
+    void RetrieveOptions();
+
+    // Boxes that act at the click.
+    void clickEuropeSettings(bool checked);
+    void clickToolbarText(bool checked);
+    void clickNegRumBalAdj(bool checked);
+    void ResetDefaults();
+
+    // Summary-result chooser. A drag from the list needs a selected item, one from a slot a
+    // slot that is not blank.
+    static bool canDragSlot(const OptionsFields& f, int slot);
+    void dropListItemOnSlot(int listIndex, int slot);
+    void dropSlotOnSlot(int source, int target);
+    void dropSlotOnList(int source);
+
+private:
+    void notify() {
+        if (changed) changed();
+    }
+
+    ProgramSettings& settings_;
+    const Simulation& sim_;
+};
+
+}  // namespace vesk::shell::screens
