@@ -15,6 +15,7 @@
 // Reports:
 
 // MixFeeds:
+#include "editors/ui/MixFeedsShellScreen.h"
 
 // Inputs:
 
@@ -38,7 +39,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Reports
     registry.add(ScreenKind::Reports, frameFactory(ScreenKind::Reports));
     // MixFeeds
-    registry.add(ScreenKind::MixFeeds, frameFactory(ScreenKind::MixFeeds));
+    registry.add(ScreenKind::MixFeeds, vesk::editors::views::makeMixFeedsScreen);
     // Inputs
     registry.add(ScreenKind::Inputs, frameFactory(ScreenKind::Inputs));
     // Splash (registry.hooks.splash = ...)
