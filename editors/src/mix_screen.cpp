@@ -138,6 +138,7 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
     qty_.setCellBold(n + 3, 0, n + 3, 4, true);
     qty_.setColAlignment(0, 4, grid::Align::Centre);
     qty_.autoSize(0, 4, 200);
+    fitQuantities();
     qty_.recordFilled();
     qty_.setRedraw(true);
     qtyVisible_ = true;
@@ -163,9 +164,39 @@ void MixFeedsPresenter::SetUpMixAverages(const std::string& mixName) {
         avg_.setText(1, k, v ? General::FormatValue(*v, "0.00", settings_) + " (%)" : "N/A");
     }
     avg_.setColAlignment(0, 10, grid::Align::Centre);
-    avg_.autoSize(0, 10, 60);
+    fitAverages();
     avg_.setRedraw(true);
     avgVisible_ = true;
+}
+
+void MixFeedsPresenter::setGridRoom(double quantitiesTwips, double averagesTwips) {
+    qtyRoom_ = quantitiesTwips;
+    avgRoom_ = averagesTwips;
+    if (qtyVisible_) {
+        qty_.autoSize(0, 4, 200);
+        fitQuantities();
+    }
+    if (avgVisible_) fitAverages();
+}
+
+void MixFeedsPresenter::fitQuantities() {
+    double others = 0;
+    for (int c = 1; c <= 4; ++c) others += qty_.colWidth(c);
+    if (qtyRoom_ > qty_.colWidth(0) + others) qty_.setColWidth(0, qtyRoom_ - others);
+}
+
+void MixFeedsPresenter::fitAverages() {
+    if (avgFontSize_ == 0) avgFontSize_ = avg_.fontSize();
+    avg_.setFontSize(avgFontSize_);
+    avg_.autoSize(0, 10, 30);
+    while (avgRoom_ > 0 && avg_.totalWidth() > avgRoom_ && avg_.fontSize() > 8) {
+        avg_.setFontSize(std::max(8.0, avg_.fontSize() - 1));
+        avg_.autoSize(0, 10, 30);
+    }
+    if (avgRoom_ > avg_.totalWidth()) {
+        const double extra = (avgRoom_ - avg_.totalWidth()) / 11;
+        for (int c = 0; c < 11; ++c) avg_.setColWidth(c, avg_.colWidth(c) + extra);
+    }
 }
 
 void MixFeedsPresenter::SetUpMixFeedsList(const std::string& mixName, int feedPos) {

@@ -44,6 +44,9 @@ public:
     grid::Grid& averages() { return avg_; }
     bool quantitiesVisible() const { return qtyVisible_; }
     bool averagesVisible() const { return avgVisible_; }
+    // The width, in twips, each grid has on screen: the name column takes what the quantities
+    // grid leaves, and the averages grid's font shrinks (to 8 points) until its columns fit.
+    void setGridRoom(double quantitiesTwips, double averagesTwips);
 
     // ---- the screen
     // Opening or activation: refills the mix list and shows the first mix.
@@ -84,6 +87,8 @@ private:
 
     void SetUpMixQtys(const std::string& mixName);
     void SetUpMixAverages(const std::string& mixName);
+    void fitQuantities();
+    void fitAverages();
     bool highlightable(int row, int col) const;
     std::string amount(float v) const;
     std::string share(float fraction) const;
@@ -106,6 +111,8 @@ private:
 
     grid::Grid qty_, avg_;
     bool qtyVisible_ = false, avgVisible_ = false;
+    double qtyRoom_ = 0, avgRoom_ = 0;
+    double avgFontSize_ = 0;
     std::string shownMix_;  // the mix the quantities grid was built for
     int shownCount_ = 0;
     std::vector<std::string> mixNames_;

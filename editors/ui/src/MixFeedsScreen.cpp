@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "document/qt/QtTextMetrics.h"
 #include "editors/ui/AddFeedsDialog.h"
@@ -102,17 +105,17 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     backRow->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(qtyLabel_);
-    right->addWidget(qtyView_, 3);
+    right->addWidget(qtyView_, 4);
     right->addSpacing(10);
     right->addWidget(avgLabel_);
-    right->addWidget(avgView_, 1);
-    right->addSpacing(10);
+    right->addWidget(avgView_);
+    right->addStretch(1);
     right->addLayout(backRow);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
+    layout->addLayout(left, 1);
     layout->addSpacing(12);
-    layout->addLayout(right, 3);
+    layout->addLayout(right, 2);
 
     presenter_.setActions(
         {[this] { return openAddFeeds(); },
@@ -183,6 +186,30 @@ void MixFeedsScreen::refresh() {
     qtyView_->setVisible(presenter_.quantitiesVisible());
     avgLabel_->setVisible(presenter_.averagesVisible());
     avgView_->setVisible(presenter_.averagesVisible());
+    fitGrids();
+}
+
+void MixFeedsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitGrids();
+}
+
+void MixFeedsScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitGrids();
+}
+
+void MixFeedsScreen::fitGrids() {
+    // The grids work in twips; a few pixels stay free for the frame and a vertical scroll bar.
+    const auto twips = [this](QWidget* w, int spare) {
+        return std::max(0, w->width() - spare) * 1440.0 / std::max(1, logicalDpiX());
+    };
+    presenter_.setGridRoom(twips(qtyView_, 24), twips(avgView_, 6));
+    // Columns that do not fit even at the smallest font scroll: room for the bar below them.
+    const grid::Grid& avg = presenter_.averages();
+    const bool scrolls = avgView_->pixels(avg.totalWidth()) > avgView_->width() - 6;
+    avgView_->setMaximumHeight(avgView_->pixelsDown(avg.totalHeight()) + 6 +
+                               (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
 }
 
 bool MixFeedsScreen::openAddFeeds() {

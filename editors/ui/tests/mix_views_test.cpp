@@ -107,7 +107,7 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
                        });
     bool returned = false;
     screen.setReturned([&] { returned = true; });
-    screen.resize(980, 640);
+    screen.resize(1100, 640);
     screen.show();
     screen.activate();
     ASSERT_EQ(screen.mixCombo()->currentText(), "Mix 1");
@@ -196,7 +196,7 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
 TEST_F(MixViews, ScreenWithoutMixesShowsNoGrids) {
     sim.MixesCollection.clear();
     views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
-    screen.resize(980, 640);
+    screen.resize(1100, 640);
     screen.show();
     screen.activate();
     EXPECT_EQ(screen.mixCombo()->count(), 0);

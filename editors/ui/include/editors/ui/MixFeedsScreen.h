@@ -56,8 +56,13 @@ public:
     QLabel* averagesLabel() const { return avgLabel_; }
     AddFeedsDialog* addFeedsDialog() const { return addDialog_.get(); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool openAddFeeds();
+    void fitGrids();
 
     Simulation& sim_;
     ProgramSettings& settings_;
