@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QSessionManager>
 #include <QStringList>
 
 #include "shell/MainWindow.h"
@@ -38,6 +39,13 @@ int main(int argc, char** argv) {
         window.activateWindow();
     });
     QObject::connect(&window, &vesk::shell::MainWindow::exitGranted, &app, &QCoreApplication::quit);
+    // Log-off and system shut-down ask the same questions; Cancel keeps the program running.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
+        if (manager.allowsInteraction()) {
+            if (!window.close()) manager.cancel();
+            manager.release();
+        }
+    });
 
     vesk::shell::StartOptions options;
     options.fileToOpen = fileToOpen.toStdString();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,10 @@ struct ConvergenceCase {
     int sensitivity;
     int iterations;
 };
+
+void PrintTo(const ConvergenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Convergence : public ::testing::TestWithParam<ConvergenceCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "optimizer/LinearOptimizer.h"
@@ -172,6 +173,10 @@ struct CalciumCase {
     float targetDMI;
     double expected;
 };
+
+void PrintTo(const CalciumCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Calcium : public ::testing::TestWithParam<CalciumCase> {};
 

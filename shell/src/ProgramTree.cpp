@@ -136,72 +136,53 @@ void ProgramTree::setSettingText(TreeNodeKind kind, const QString& text) {
     if (QTreeWidgetItem* item = node(kind)) item->setText(0, text);
 }
 
-bool ProgramTree::addFeed(const std::string& name, const std::string& after, const std::string& before) {
-    QTreeWidgetItem* feeds = node(TreeNodeKind::Feeds);
-    if (!feeds) return false;
-    QTreeWidgetItem* item = makeNode(TreeNodeKind::Feed, q(name), name);
-    if (before.empty() && after.empty()) {
-        feeds->addChild(item);
-        return true;
-    }
-    QTreeWidgetItem* neighbour = node(TreeNodeKind::Feed, before.empty() ? after : before);
-    if (!neighbour) {
+bool ProgramTree::insertNode(TreeNodeKind parentKind, QTreeWidgetItem* item, const std::string& after,
+                             const std::string& before) {
+    const TreeNodeKind kind = refOf(item).kind;
+    QTreeWidgetItem* parent = node(parentKind);
+    QTreeWidgetItem* neighbour = before.empty() && after.empty() ? nullptr : node(kind, before.empty() ? after : before);
+    if (!parent || ((!before.empty() || !after.empty()) && !neighbour)) {
         delete item;
         return false;
     }
-    const int at = feeds->indexOfChild(neighbour) + (before.empty() ? 1 : 0);
-    feeds->insertChild(at, item);
+    if (!neighbour)
+        parent->addChild(item);
+    else
+        parent->insertChild(parent->indexOfChild(neighbour) + (before.empty() ? 1 : 0), item);
     return true;
 }
 
-bool ProgramTree::removeFeed(const std::string& name) {
-    QTreeWidgetItem* item = node(TreeNodeKind::Feed, name);
+bool ProgramTree::removeNode(TreeNodeKind kind, const std::string& name) {
+    QTreeWidgetItem* item = node(kind, name);
     if (!item) return false;
     delete item;
     return true;
 }
 
-bool ProgramTree::renameFeed(const std::string& oldName, const std::string& newName) {
+bool ProgramTree::renameNode(TreeNodeKind kind, const std::string& oldName, const std::string& newName) {
     if (oldName == newName) return true;
-    QTreeWidgetItem* item = node(TreeNodeKind::Feed, oldName);
+    QTreeWidgetItem* item = node(kind, oldName);
     if (!item) return false;
     item->setText(0, q(newName));
     item->setData(0, kNameRole, q(newName));
-    return true;
-}
-
-bool ProgramTree::addGroup(const std::string& name, const std::string& after, const std::string& before) {
-    QTreeWidgetItem* groups = node(TreeNodeKind::Groups);
-    if (!groups) return false;
-    QTreeWidgetItem* item = makeGroupNode(name);
-    if ((before.empty() && after.empty()) || groups->childCount() == 0) {
-        groups->addChild(item);
-        return true;
-    }
-    QTreeWidgetItem* neighbour = node(TreeNodeKind::Group, before.empty() ? after : before);
-    if (!neighbour) {
-        delete item;
-        return false;
-    }
-    groups->insertChild(groups->indexOfChild(neighbour) + (before.empty() ? 1 : 0), item);
-    return true;
-}
-
-bool ProgramTree::removeGroup(const std::string& name) {
-    QTreeWidgetItem* item = node(TreeNodeKind::Group, name);
-    if (!item) return false;
-    delete item;
-    return true;
-}
-
-bool ProgramTree::renameGroup(const std::string& oldName, const std::string& newName) {
-    if (oldName == newName) return true;
-    QTreeWidgetItem* item = node(TreeNodeKind::Group, oldName);
-    if (!item) return false;
-    item->setText(0, q(newName));
-    item->setData(0, kNameRole, q(newName));
+    // A group's page nodes carry its name too.
     for (int i = 0; i < item->childCount(); ++i) item->child(i)->setData(0, kNameRole, q(newName));
     return true;
+}
+
+bool ProgramTree::addFeed(const std::string& name, const std::string& after, const std::string& before) {
+    return insertNode(TreeNodeKind::Feeds, makeNode(TreeNodeKind::Feed, q(name), name), after, before);
+}
+bool ProgramTree::removeFeed(const std::string& name) { return removeNode(TreeNodeKind::Feed, name); }
+bool ProgramTree::renameFeed(const std::string& oldName, const std::string& newName) {
+    return renameNode(TreeNodeKind::Feed, oldName, newName);
+}
+bool ProgramTree::addGroup(const std::string& name, const std::string& after, const std::string& before) {
+    return insertNode(TreeNodeKind::Groups, makeGroupNode(name), after, before);
+}
+bool ProgramTree::removeGroup(const std::string& name) { return removeNode(TreeNodeKind::Group, name); }
+bool ProgramTree::renameGroup(const std::string& oldName, const std::string& newName) {
+    return renameNode(TreeNodeKind::Group, oldName, newName);
 }
 
 }  // namespace vesk::shell

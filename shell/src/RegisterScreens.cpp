@@ -5,12 +5,14 @@
 // Parameters:
 
 // Feeds:
+#include "editors/ui/FeedsShellScreen.h"
 
 // Groups:
 
 // Options:
 
 // Optimizer:
+#include "optimizer/ui/qt/OptimizerScreen.h"
 
 // Reports:
 
@@ -29,13 +31,13 @@ void registerScreens(ScreenRegistry& registry) {
     // Parameters
     registry.add(ScreenKind::Parameters, frameFactory(ScreenKind::Parameters));
     // Feeds
-    registry.add(ScreenKind::Feeds, frameFactory(ScreenKind::Feeds));
+    registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
     // Groups
     registry.add(ScreenKind::Groups, frameFactory(ScreenKind::Groups));
     // Options
     registry.add(ScreenKind::Options, frameFactory(ScreenKind::Options));
     // Optimizer
-    registry.add(ScreenKind::Optimizer, frameFactory(ScreenKind::Optimizer));
+    registry.add(ScreenKind::Optimizer, optimizer_ui::qt::makeOptimizerScreen);
     // Reports
     registry.add(ScreenKind::Reports, frameFactory(ScreenKind::Reports));
     // MixFeeds

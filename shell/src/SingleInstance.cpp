@@ -35,7 +35,8 @@ QString SingleInstance::defaultFolder() {
 bool SingleInstance::acquire() {
     QDir().mkpath(QFileInfo(lockPath_).absolutePath());
     lock_ = std::make_unique<QLockFile>(lockPath_);
-    // A lock left by a crashed instance is taken over (its process is gone).
+    // Only a lock whose process is gone counts as stale, never one merely old: the first
+    // instance may run for days.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
         lock_.reset();

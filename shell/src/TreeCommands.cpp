@@ -124,19 +124,13 @@ void MainWindow::treeNodeClicked(const TreeNodeRef& ref) {
                 break;
             // The setting nodes toggle; the View menu then names the new setting as well.
             case TreeNodeKind::Units:
-                MoveTo("Units");
-                SetViewMenuCaptions();
-                break;
             case TreeNodeKind::Basis:
-                MoveTo("Basis");
-                SetViewMenuCaptions();
-                break;
             case TreeNodeKind::Level:
-                MoveTo("Solution Level");
-                SetViewMenuCaptions();
-                break;
             case TreeNodeKind::Energy:
-                MoveTo("EnergyUnits");
+                MoveTo(ref.kind == TreeNodeKind::Units   ? "Units"
+                       : ref.kind == TreeNodeKind::Basis ? "Basis"
+                       : ref.kind == TreeNodeKind::Level ? "Solution Level"
+                                                         : "EnergyUnits");
                 SetViewMenuCaptions();
                 break;
             case TreeNodeKind::Feeds:

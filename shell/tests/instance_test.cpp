@@ -1,7 +1,10 @@
 // One instance per user: the second asks, and on No activates the first.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "ShellTestSupport.h"
@@ -64,6 +67,32 @@ TEST(SingleInstance, TheLockIsFreeAgainWhenTheFirstEnds) {
     }
     SingleInstance later(folder.path());
     EXPECT_TRUE(later.acquire());
+}
+
+TEST(SingleInstance, ALockLeftByAProcessThatIsGoneIsTakenOver) {
+    testing::ensureApp();
+    QTemporaryDir folder;
+    QFile stale(folder.path() + "/vesk.lock");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    // Process 999999 does not run on this machine.
+    stale.write("999999\nshell_test\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    SingleInstance instance(folder.path());
+    EXPECT_TRUE(instance.acquire());
+}
+
+TEST(SingleInstance, ALongRunningFirstInstanceKeepsItsLock) {
+    testing::ensureApp();
+    QTemporaryDir folder;
+    SingleInstance first(folder.path());
+    ASSERT_TRUE(first.acquire());
+    // The first instance has run for a day.
+    QFile lock(folder.path() + "/vesk.lock");
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    lock.close();
+    SingleInstance second(folder.path());
+    EXPECT_FALSE(second.acquire());
 }
 
 // The refused start writes nothing, and the running window comes to the front.

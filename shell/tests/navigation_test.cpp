@@ -171,7 +171,7 @@ TEST_F(Navigation, MixEditorOpenRefusesSwitcherToolbarAndTree) {
     EXPECT_EQ(world.prompts.lastMessage().text, "The Toolbar and Tree are not accessible from the Mix Feeds screen.");
     w->toolbarButtonClick("Groups");
     EXPECT_EQ(world.prompts.lastMessage().title, "Cannot Access Toolbar");
-    w->treeNodeClicked({TreeNodeKind::Groups});
+    w->treeNodeClicked(TreeNodeRef{TreeNodeKind::Groups, "", -1});
     EXPECT_EQ(world.prompts.lastMessage().text, "The Program Tree is not accessible from the Mix Feeds screen.");
     EXPECT_TRUE(world.flags().FeedsScreenActive);
     w->setMixEditorOpen(false);

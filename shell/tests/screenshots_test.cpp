@@ -53,8 +53,9 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
     w.SetUpTree();
     w.resize(1100, 720);
     w.tree()->expandAll();
-    w.MoveTo("Groups");
-    w.tree()->setCurrentItem(w.tree()->node(TreeNodeKind::Group, "Early Lactation"));
+    QTreeWidgetItem* group = w.tree()->node(TreeNodeKind::Group, "Early Lactation");
+    w.treeNodeClicked(ProgramTree::refOf(group));
+    w.tree()->setCurrentItem(group);
     QApplication::processEvents();
 
     EXPECT_TRUE(w.grab().save(shotPath("shell-main-window.png")));
@@ -67,6 +68,18 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
         EXPECT_TRUE(menu->grab().save(shotPath(QString("shell-menu-%1.png").arg(QString(name).mid(3).toLower()))));
         menu->hide();
     }
+    // The recent-files submenu after three simulations were saved.
+    for (const char* name : {"Spring herd", "Summer herd", "Heifers 2026"}) {
+        world.prompts.queueFile((world.home->root() / name).string());
+        w.saveSimulationAs();
+    }
+    QMenu* recent = w.menu("mnuRecentFiles");
+    ASSERT_NE(recent, nullptr);
+    recent->popup(w.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    EXPECT_TRUE(recent->grab().save(shotPath("shell-menu-recent-files.png")));
+    recent->hide();
+
     w.SetToolbarText(false);
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(shotPath("shell-main-window-no-captions.png")));

@@ -52,6 +52,3 @@ CreateGroupView::CreateGroupView(Simulation& simulation, CreateGroupHooks hooks,
 }
 
 }  // namespace vesk::editors::ui
-
-// Compiled here rather than with the folder's other Qt classes, whose headers name ui::Prompts.
-#include "editors/ui/moc_CreateGroupView.cpp"

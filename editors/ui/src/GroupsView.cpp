@@ -648,6 +648,3 @@ void GroupsView::takeEdits() {
 }
 
 }  // namespace vesk::editors::ui
-
-// Compiled here rather than with the folder's other Qt classes, whose headers name ui::Prompts.
-#include "editors/ui/moc_GroupsView.cpp"

@@ -21,7 +21,12 @@ public:
 
     shell::ScreenKind kind() const override { return shell::ScreenKind::MixFeeds; }
     QWidget* widget() override { return view_.get(); }
-    void refill() override { view_->activate(); }
+    // A refill from outside (the Add Feeds dialog added components) redraws the shown mix.
+    void refill() override {
+        if (!host_.mixEditorOpen()) return;
+        view_->presenter().SetUpMixFeedsList(state_.simulation().CurrentMixName, 0);
+        view_->refresh();
+    }
     void enter() override { view_->activate(); }
     void leave() override {}
     // At exit: a complete mix goes into the records, any other is offered for deletion.

@@ -8,6 +8,7 @@
 #include "basic/Format.h"
 #include "basic/NumberText.h"
 #include "model/GroupOutput.h"
+#include "simulation/ErrorTrap.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui {
@@ -257,6 +258,13 @@ void frmOptimizer::notify() {
     if (changed) changed();
 }
 
+void frmOptimizer::Trap(const std::exception& error, const std::string& procedure) {
+    if (const auto* vb = dynamic_cast<const basic::VbError*>(&error))
+        program_.errorTrap.UnrecoverableError(*vb, "frmOptimizer", procedure);
+    else
+        program_.errorTrap.UnrecoverableError(basic::vberr::kInternalError, error.what(), "frmOptimizer", procedure);
+}
+
 bool frmOptimizer::iterativeTabShown() const {
     return program_.settings.ShowIterativeOptimizer;
 }
@@ -403,6 +411,7 @@ bool frmOptimizer::chooseGroup(const std::string& name) {
         return false;
     }
     program_.simulation.CurrentGroupName = program_.simulation.findGroup(name)->Name;
+    if (groupChanged) groupChanged();
     return true;
 }
 

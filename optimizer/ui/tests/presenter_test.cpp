@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScreenWorld.h"
+#include "basic/Format.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui {
@@ -209,6 +210,34 @@ TEST(OptimizerLinearRun, TheRunTextGoesToTheClipboardWhenAsked) {
     EXPECT_EQ(clipboard[1].find("Running 1st Iteration"), std::string::npos);
 }
 
+TEST(OptimizerLinearRun, LimitsInPoundsAsFedReachTheProgrammeInKilogramsOfDryMatter) {
+    ScreenWorld s;
+    s.w.sim.MetricUnits = false;
+    s.w.sim.DryMatterBasis = false;
+    s.f->LPSetUp();
+    // Limits typed in other units stay with their rows; Reset gives the defaults of these.
+    EXPECT_EQ(s.f->grdLPFeeds.text(1, 3), "50.00");
+    s.f->cmdLPReset_Click();
+    grid::Grid& r = s.f->grdLPFeeds;
+    EXPECT_EQ(r.text(0, 3), "Max (lb/d)");
+    EXPECT_EQ(r.text(1, 3), "100.00");
+    // 8 kg of dry matter of a 33 % silage, in pounds as fed.
+    EXPECT_EQ(r.text(1, 1), General::FormatValue(8 * (100.0f / 33) * 2.20462, "0.00", s.w.settings));
+    ASSERT_EQ(type(r, 2, 2, "10"), grid::Verdict::Accept);
+    std::string text;
+    s.f->setClipboard = [&](const std::string& t) { text = t; };
+    s.w.settings.CopyLPMatrix = true;
+    s.f->optSingleRun_Click(true);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    // 100 lb as fed of a 33 % silage: 100 x 0.4535929 x 0.33 = 14.97 kg of dry matter.
+    EXPECT_NE(text.find("\r\n[Fd 1]  1.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00 <= 14.97\r\n"),
+              std::string::npos);
+    // A minimum of 10 lb as fed of a 40 % haylage: 1.81 kg of dry matter.
+    const float haylageDM = s.w.sim.FeedsCollection.item(2)->DM;
+    const double expected = static_cast<float>(10 * 0.45359290943563974) * (haylageDM / 100);
+    EXPECT_NE(text.find(" >= " + basic::format(expected, "##0.00") + "\r\n"), std::string::npos) << haylageDM;
+}
+
 TEST(OptimizerGroups, AGroupWithoutARationCannotBeChosen) {
     ScreenWorld s;
     AnimalGroupClass& empty = s.w.addGroup("Empty", "Dry Cow");
@@ -280,6 +309,24 @@ TEST(OptimizerStepSearch, ARunAppliesTheCheapestRationAndShowsFinalValues) {
     EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
     EXPECT_NE(f.text(4, 1), "N/A");
     EXPECT_LE(s.cow->QtyFed.item(4), 5.0f);
+}
+
+TEST(OptimizerStepSearch, ARationMeetingNoConstraintIsReportedAndChangesNothing) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("ADG");
+    // Bounds no ration meets, as the program would write them.
+    s.f->grdConstraints.setText(1, 2, "50.00");
+    s.f->grdConstraints.setText(1, 3, "60.00");
+    ASSERT_EQ(type(s.f->grdFeeds, 1, 2, "6"), grid::Verdict::Accept);
+    ASSERT_EQ(type(s.f->grdFeeds, 1, 4, "1"), grid::Verdict::Accept);
+    const std::vector<float> before = s.ration();
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    EXPECT_EQ(s.prompts.lastMessage().title, "No Optimal Ration Found");
+    EXPECT_EQ(s.prompts.lastMessage().text, "No ration meeting the specified constraints has been found.");
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_EQ(s.f->grdFeeds.text(1, 1), "N/A");
 }
 
 TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {

@@ -77,6 +77,11 @@ private:
     QTreeWidgetItem* makeNode(TreeNodeKind kind, const QString& text, const std::string& name = {},
                               int page = -1) const;
     QTreeWidgetItem* makeGroupNode(const std::string& name) const;
+    // Adds item under the node of parentKind: last, or before / after its sibling of that name.
+    bool insertNode(TreeNodeKind parentKind, QTreeWidgetItem* item, const std::string& after,
+                    const std::string& before);
+    bool removeNode(TreeNodeKind kind, const std::string& name);
+    bool renameNode(TreeNodeKind kind, const std::string& oldName, const std::string& newName);
 };
 
 }  // namespace vesk::shell

@@ -16,6 +16,13 @@ namespace vesk::shell {
 // Optimizer, Reports, MixFeeds, Inputs.
 using ScreenFactory = std::function<std::unique_ptr<Screen>(AppState&, ScreenHost&)>;
 
+// The disclaimer the splash and About windows show.
+inline constexpr const char* kDisclaimer =
+    "Vesk is the property of its authors and is licensed, not sold, for use in evaluating and "
+    "formulating cattle rations. It is provided as is, without warranty of any kind, express or "
+    "implied; its results are predictions and do not replace the judgement of a qualified "
+    "nutritionist.";
+
 // Windows shown outside the screen manager. Empty hooks are skipped.
 struct ShellHooks {
     // The modal splash window at start-up (not when a second instance was admitted); returns

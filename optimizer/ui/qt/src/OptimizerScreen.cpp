@@ -19,6 +19,7 @@ public:
         presenter_.setClipboard = [](const std::string& text) {
             QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
         };
+        presenter_.groupChanged = [&host] { host.SetViewMenuCaptions(); };
         view_->editRation = [this, &host] {
             app_.settings().CurrentInputsTab = 3;
             const std::string r = host.MoveTo("Groups");

@@ -82,7 +82,7 @@ OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget
     layout->addWidget(optTabs);
     connect(optTabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (refreshing_) return;
-        f_.OptTabs_Click(tab);
+        guarded("OptTabs_Click", [&] { f_.OptTabs_Click(tab); });
         refresh();
     });
     timer_ = new QTimer(this);
@@ -191,15 +191,11 @@ QWidget* OptimizerView::buildLinearTab() {
     v->addLayout(buttons);
 
     connect(cboLPAnimalGroup, &QComboBox::textActivated, this, [this](const QString& name) {
-        f_.cboLPAnimalGroup_Click(name.toStdString());
-        refresh();
+        guarded("cboLPAnimalGroup_Click", [&] { f_.cboLPAnimalGroup_Click(name.toStdString()); });
     });
-    connect(cmdLPOptimize, &QPushButton::clicked, this, [this] {
-        auto job = f_.cmdLPOptimize_Click();
-        refresh();
-        if (job) runJob(std::move(*job));
-    });
-    connect(cmdLPReset, &QPushButton::clicked, this, [this] { f_.cmdLPReset_Click(); });
+    connect(cmdLPOptimize, &QPushButton::clicked, this,
+            [this] { startRun("cmdLPOptimize_Click", [this] { return f_.cmdLPOptimize_Click(); }); });
+    connect(cmdLPReset, &QPushButton::clicked, this, [this] { guarded("cmdLPReset_Click", [this] { f_.cmdLPReset_Click(); }); });
     connect(cmdLPCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
     connect(cmdEditRation, &QPushButton::clicked, this, [this] {
         if (editRation) editRation();
@@ -258,18 +254,14 @@ QWidget* OptimizerView::buildSearchTab() {
     lstConstraints->viewport()->setAcceptDrops(true);
     grdConstraints->viewport()->setAcceptDrops(true);
     connect(lstConstraints, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        f_.DropOnConstraintGrid(item->text().toStdString());
+        guarded("grdConstraints_DragDrop", [&] { f_.DropOnConstraintGrid(item->text().toStdString()); });
     });
     connect(cboAnimalGroup, &QComboBox::textActivated, this, [this](const QString& name) {
-        f_.cboAnimalGroup_Click(name.toStdString());
-        refresh();
+        guarded("cboAnimalGroup_Click", [&] { f_.cboAnimalGroup_Click(name.toStdString()); });
     });
-    connect(cmdOptimize, &QPushButton::clicked, this, [this] {
-        auto job = f_.cmdOptimize_Click();
-        refresh();
-        if (job) runJob(std::move(*job));
-    });
-    connect(cmdReset, &QPushButton::clicked, this, [this] { f_.cmdReset_Click(); });
+    connect(cmdOptimize, &QPushButton::clicked, this,
+            [this] { startRun("cmdOptimize_Click", [this] { return f_.cmdOptimize_Click(); }); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { guarded("cmdReset_Click", [this] { f_.cmdReset_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
     return page;
 }
@@ -349,8 +341,23 @@ void OptimizerView::poll() {
     qApp->removeEventFilter(this);
     auto finish = std::move(finish_);
     finish_ = nullptr;
-    if (finish) finish();
+    if (finish) guarded(f_.stepSearchRunning() ? "cmdOptimize_Click" : "cmdLPOptimize_Click", finish);
     refresh();
+}
+
+void OptimizerView::guarded(const char* procedure, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        f_.Trap(e, procedure);
+    }
+    refresh();
+}
+
+void OptimizerView::startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start) {
+    std::optional<BackgroundJob> job;
+    guarded(procedure, [&] { job = start(); });
+    if (job) runJob(std::move(*job));
 }
 
 void OptimizerView::startDrag(QWidget* source, const QString& text) {
@@ -410,9 +417,10 @@ bool OptimizerView::eventFilter(QObject* watched, QEvent* event) {
             auto* de = static_cast<QDropEvent*>(event);
             const QString text = de->mimeData()->text();
             if (watched == gridPort && text.startsWith(kFromList)) {
-                f_.DropOnConstraintGrid(text.mid(kFromList.size()).toStdString());
+                guarded("grdConstraints_DragDrop",
+                        [&] { f_.DropOnConstraintGrid(text.mid(kFromList.size()).toStdString()); });
             } else if (watched == listPort && text.startsWith(kFromGrid)) {
-                f_.DropOnConstraintList(text.mid(kFromGrid.size()).toInt());
+                guarded("lstConstraints_DragDrop", [&] { f_.DropOnConstraintList(text.mid(kFromGrid.size()).toInt()); });
             } else {
                 break;
             }
@@ -425,11 +433,12 @@ bool OptimizerView::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (watched == lstConstraints && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
                 lstConstraints->currentItem() != nullptr) {
-                f_.DropOnConstraintGrid(lstConstraints->currentItem()->text().toStdString());
+                guarded("grdConstraints_DragDrop",
+                        [&] { f_.DropOnConstraintGrid(lstConstraints->currentItem()->text().toStdString()); });
                 return true;
             }
             if (watched == grdConstraints && key == Qt::Key_Delete) {
-                f_.DropOnConstraintList(f_.grdConstraints.row());
+                guarded("lstConstraints_DragDrop", [&] { f_.DropOnConstraintList(f_.grdConstraints.row()); });
                 return true;
             }
             break;

@@ -94,10 +94,15 @@ public:
 
     // Called after the state changed so the view redraws; may be empty.
     std::function<void()> changed;
+    // After a group list made another group current (the View menu's captions follow it).
+    std::function<void()> groupChanged;
     // The system clipboard (the run text when the option asks for it); may be empty.
     std::function<void(const std::string&)> setClipboard;
     // Threads of a step search (0: every core).
     int searchThreads = 0;
+
+    // Ends the program through the error trap for an error no handler expected.
+    void Trap(const std::exception& error, const std::string& procedure);
 
     // The message of a run's time: "Elapsed Time :  12.5 Seconds" and the longer forms.
     static std::string ElapsedTimeText(float seconds);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "optimizer/ui/OptimizerPresenter.h"
@@ -79,6 +80,10 @@ private:
     QWidget* buildSearchTab();
     void poll();
     void startDrag(QWidget* source, const QString& text);
+    // Runs a handler; an error it raises goes to the error trap under the handler's name.
+    void guarded(const char* procedure, const std::function<void()>& handler);
+    // A Run button: the presenter's checks, then its work on the worker thread.
+    void startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start);
 
     frmOptimizer& f_;
     bool refreshing_ = false;
