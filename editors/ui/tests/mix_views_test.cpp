@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../../tests/feedlib_support.h"
+#include "views_support.h"
 #include "editors/feeds_screen.h"
 #include "editors/feeds_templates.h"
 #include "editors/ui/AddFeedsDialog.h"
@@ -26,20 +27,6 @@ using namespace vesk::editors;
 using namespace vesk::editors::testing;
 
 namespace {
-
-void app() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "mix_views_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-void shoot(QWidget* w, const char* file) {
-    std::filesystem::create_directories(VESK_SCREENSHOTS);
-    const QString path = QString(VESK_SCREENSHOTS) + "/" + file;
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
-}
 
 // The program around the screen: the mix editor is open and the Add Feeds dialog redraws it.
 class MixShell : public RecordingHost {
