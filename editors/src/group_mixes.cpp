@@ -90,7 +90,7 @@ void GroupsScreen::endMixSelection(bool clearHighlights) {
     DefiningMix = false;
     if (clearHighlights) {
         const int F = feedRows();
-        for (int r = 1; r <= F && r < grid.rows(); ++r) grid.highlighted[static_cast<size_t>(r)] = false;
+        for (int r = 1; r <= F && r < grid.rows(); ++r) grid.setHighlighted(r, false);
     }
 }
 
@@ -98,16 +98,16 @@ void GroupsScreen::grdRation_MouseUp(int row, int col, bool leftButton) {
     if (!leftButton || col != 0) return;
     const int F = feedRows(), M = mixRows();
     if (row < 0 || row >= grid.rows()) return;
-    auto hl = grid.highlighted[static_cast<size_t>(row)];
+    auto hl = grid.highlighted(row);
     if (DefiningMix) {
-        if (row >= 1 && row <= F) grid.highlighted[static_cast<size_t>(row)] = !hl;
+        if (row >= 1 && row <= F) grid.setHighlighted(row, !hl);
     } else if (DecomposingMix) {
         if (row >= F + 1 && row <= F + M) {
             if (hl) {
-                grid.highlighted[static_cast<size_t>(row)] = false;
+                grid.setHighlighted(row, false);
                 MixRowHighlighted = false;
             } else if (!MixRowHighlighted) {
-                grid.highlighted[static_cast<size_t>(row)] = true;
+                grid.setHighlighted(row, true);
                 MixRowHighlighted = true;
             }
         }
@@ -129,7 +129,7 @@ void GroupsScreen::cmdCreateMix_Click() {
     const int F = feedRows();
     std::vector<int> rows;
     for (int r = 1; r <= F && r < grid.rows(); ++r)
-        if (grid.highlighted[static_cast<size_t>(r)]) rows.push_back(r);
+        if (grid.highlighted(r)) rows.push_back(r);
     if (rows.empty() || g == nullptr) {
         prompts.messageBox("No feeds were selected to comprise the mix.", "No Feeds Selected", ui::Buttons::OK,
                            ui::Icon::Information);
@@ -251,7 +251,7 @@ void GroupsScreen::cmdDecomposeMix_Click() {
     RetrieveRation(*g);
     std::shared_ptr<MixClass> mix;
     for (int r = F + 1; r <= F + M && r < grid.rows(); ++r) {
-        if (!grid.highlighted[static_cast<size_t>(r)]) continue;
+        if (!grid.highlighted(r)) continue;
         if (auto* slot = sim.MixesCollection.find(grid.text(r, 0))) mix = *slot;
         break;
     }
@@ -302,7 +302,7 @@ void GroupsScreen::cmdDecomposeMix_Click() {
     alignAllRations();
     DecomposingMix = false;
     cmdCreateMixVisible = true;
-    for (int r = F + 1; r <= F + M && r < grid.rows(); ++r) grid.highlighted[static_cast<size_t>(r)] = false;
+    for (int r = F + 1; r <= F + M && r < grid.rows(); ++r) grid.setHighlighted(r, false);
     FillInputs(*g);
     if (ctx_.settings.TreeVisible) {
         ctx_.shell.SetUpTree();

@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -22,9 +21,10 @@
 #include "document/qt/QtTextMetrics.h"
 #include "editors/ui/CreateGroupView.h"
 #include "editors/ui/GroupsView.h"
+#include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 namespace {
 
 void ensureApp() {
@@ -52,24 +52,27 @@ void typeInto(quillet::Quillet* box, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-// Types a quantity into a cell of the ration grid and presses Enter.
-void typeIntoCell(QTableWidget* grid, int row, int col, const QString& text) {
-    grid->setFocus();
-    grid->setCurrentCell(row, col);
-    // The first key opens the cell's editor, which takes the rest.
-    QTest::keyClicks(grid->viewport(), text.left(1));
+// Moves to a cell of the ration grid, types a quantity and presses Enter, as the keyboard does.
+void typeIntoCell(grid::qt::GridWidget* g, int row, int col, const QString& text) {
+    g->setFocus();
+    ASSERT_TRUE(g->grid().moveTo(row, col));
+    QTest::keyClicks(g, text.left(1));
     QApplication::processEvents();
-    QWidget* editor = QApplication::focusWidget();
+    QLineEdit* editor = g->lineEditor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(20);
 }
 
-int rowOf(QTableWidget* grid, const QString& name) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->text() == name) return r;
+int rowOf(grid::qt::GridWidget* g, const std::string& name) {
+    for (int r = 1; r < g->grid().rows(); ++r)
+        if (g->grid().text(r, 0) == name) return r;
     return -1;
+}
+
+std::string cell(grid::qt::GridWidget* g, int row, int col) {
+    return g->grid().text(row, col);
 }
 
 struct ViewWorld : testing::GroupsWorld {
@@ -129,7 +132,7 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     // Ration: type three feeds.
     QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(3).center());
     QApplication::processEvents();
-    QTableWidget* grid = view.rationGrid();
+    grid::qt::GridWidget* grid = view.rationGrid();
     EXPECT_EQ(view.summaryLine(3)->text(), "No Ration Specified");
     typeIntoCell(grid, rowOf(grid, "Corn Silage"), 1, "4");
     typeIntoCell(grid, rowOf(grid, "Ground Corn"), 1, "3.5");
@@ -137,7 +140,7 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     EXPECT_FLOAT_EQ(g.QtyFed.item("Corn Silage"), 4);
     EXPECT_FLOAT_EQ(g.QtyFed.item("Ground Corn"), 3.5f);
     EXPECT_FLOAT_EQ(g.TotalDMFed, 8.3f);
-    EXPECT_EQ(grid->item(rowOf(grid, "Totals"), 1)->text(), "8.300");
+    EXPECT_EQ(cell(grid, rowOf(grid, "Totals"), 1), "8.300");
     // Runs on change: the summary lines show the results.
     EXPECT_TRUE(view.summaryLine(0)->text().startsWith("ME Allowable Gain :  "));
     EXPECT_TRUE(view.summaryLine(8)->text().startsWith("Pred. DMI :  "));
@@ -145,7 +148,7 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     // A refused entry leaves the cell as it was.
     typeIntoCell(grid, rowOf(grid, "Grass Hay"), 1, "x");
     EXPECT_EQ(w.prompts.lastMessage().text, "You can only enter numbers and a decimal point.");
-    EXPECT_EQ(grid->item(rowOf(grid, "Grass Hay"), 1)->text(), "0.000");
+    EXPECT_EQ(cell(grid, rowOf(grid, "Grass Hay"), 1), "0.000");
     save(view, "groups_ration");
 
     // Run Computations shows with re-runs off.
@@ -181,9 +184,9 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
     view.show();
     view.showState();
     QApplication::processEvents();
-    QTableWidget* grid = view.rationGrid();
-    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "lb/d");
-    EXPECT_EQ(grid->item(rowOf(grid, "Corn Silage"), 1)->text(), "13,228");
+    grid::qt::GridWidget* grid = view.rationGrid();
+    EXPECT_EQ(cell(grid, 0, 1), "lb/d");
+    EXPECT_EQ(cell(grid, rowOf(grid, "Corn Silage"), 1), "13,228");
     typeIntoCell(grid, rowOf(grid, "Grass Hay"), 1, "2,5");
     EXPECT_NEAR(w.group("Cows").QtyFed.item("Grass Hay"), 2.5 / 2.20462, 1e-5);
     save(view, "groups_ration_english_comma");
@@ -200,4 +203,4 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
 }
 
 }  // namespace
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views
