@@ -21,6 +21,7 @@
 #include "reports/ui/frmReports.h"
 
 // MixFeeds:
+#include "editors/ui/MixFeedsShellScreen.h"
 
 // Inputs:
 
@@ -45,7 +46,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Reports
     registry.add(ScreenKind::Reports, reports::ui::makeReportsScreen);
     // MixFeeds
-    registry.add(ScreenKind::MixFeeds, frameFactory(ScreenKind::MixFeeds));
+    registry.add(ScreenKind::MixFeeds, vesk::editors::views::makeMixFeedsScreen);
     // Inputs
     registry.add(ScreenKind::Inputs, frameFactory(ScreenKind::Inputs));
     // Splash, About, update check

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +15,7 @@
 #include "editors/feeds_templates.h"
 #include "document/qt/QtTextMetrics.h"
 #include "editors/ui/AddFeedsDialog.h"
+#include "editors/ui/CreateFeedDialog.h"
 #include "grid/qt/GridWidget.h"
 
 namespace vesk::editors::views {
@@ -152,14 +152,7 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     };
     on("removeFeed", [this] { presenter_.removeFeed(); });
     on("createFeed", [this] {
-        auto chooser = chooser_ ? chooser_ : [this]() -> std::optional<std::string> {
-            QStringList items;
-            for (const char* c : kTemplateCategories) items << c;
-            bool ok = false;
-            const QString c = QInputDialog::getItem(this, tr("Create Feed"), tr("Category of the new feed"), items, 0,
-                                                    false, &ok);
-            return ok ? std::optional<std::string>(c.toStdString()) : std::nullopt;
-        };
+        auto chooser = chooser_ ? chooser_ : CreateFeedDialog::chooser(this);
         presenter_.createFeed(chooser);
     });
     on("loadCollection", [this] { presenter_.loadCollection(); });

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../../tests/feedlib_support.h"
+#include "views_support.h"
 #include "editors/feeds_grid.h"
 #include "editors/feeds_templates.h"
 #include "editors/ui/AddFeedsDialog.h"
@@ -25,22 +26,6 @@ using Keys = std::vector<std::string>;
 using ui::Answer;
 
 namespace {
-
-// One application for the whole run, left to the process's end: destroying it after the other
-// statics are gone would crash the exit.
-void app() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "feeds_views_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-void shoot(QWidget* w, const char* file) {
-    std::filesystem::create_directories(VESK_SCREENSHOTS);
-    const QString path = QString(VESK_SCREENSHOTS) + "/" + file;
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
-}
 
 // The program around the screens: the feeds screen is refilled when the dialog adds.
 class ShellStandIn : public RecordingHost {

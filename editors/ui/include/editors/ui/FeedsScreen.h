@@ -39,8 +39,8 @@ public:
     // Takes pending grid edits into the current feed (before a save, a units switch, the exit).
     void retrieve();
 
-    // Create Feed asks its category through this (the Create Feed dialog); a default asks with a
-    // plain choice box.
+    // Create Feed asks its category through this; by default the Create Feed dialog asks, shown
+    // modally.
     void setCategoryChooser(std::function<std::optional<std::string>()> chooser) { chooser_ = std::move(chooser); }
 
     QListWidget* feedList() const { return list_; }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "simulation/MixClass.h"
+#include "simulation/Simulation.h"
+
+namespace vesk::editors {
+
+// The eleven composition values the averages grid shows, in its column order.
+inline constexpr std::array<const char*, 11> kMixAverageHeaders = {"DM", "Fat", "CP", "Sol-P", "NDF", "Ca",
+                                                                   "P",  "K",   "Mg", "Na",    "Cl"};
+
+// A mix's averages; an empty value where its weights add up to 0. Dry matter is weighted by the
+// components' as-fed amounts (it is a share of the as-fed weight), soluble protein by their
+// amounts of crude protein (it is a share of CP), every other value by their dry-matter amounts.
+// A component whose DM is not above 0 counts in none of them.
+std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix);
+
+// Spreads every group's total of the mix's components over them by MixPercent / sum of the
+// MixPercent values. Shares that add up to 0 leave the groups' quantities as they are, so a
+// write-back never wipes a ration. The entries keep their places in the rations.
+void SpreadMixQuantities(Simulation& sim, const MixClass& mix);
+
+}  // namespace vesk::editors
