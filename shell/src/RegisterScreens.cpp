@@ -1,5 +1,7 @@
 #include "shell/ScreenRegistry.h"
 
+#include <memory>
+
 // Each screen's header, one block per screen; a screen adds its include to its own block.
 
 // Parameters:
@@ -12,6 +14,8 @@
 #include "editors/ui/GroupsShellScreen.h"
 
 // Options:
+#include "editors/feedlib_options.h"
+#include "editors/ui/FeedLibrariesPage.h"
 #include "shell/screens/frmOptions.h"
 
 // Optimizer:
@@ -30,6 +34,26 @@
 
 namespace vesk::shell {
 
+namespace {
+
+// The feed-library list as the Options screen's third page; the list keeps its own rules and
+// writes the settings as the user acts, so storing has nothing left to do.
+class FeedLibrariesOptionsPage : public screens::OptionsPage {
+public:
+    explicit FeedLibrariesOptionsPage(AppState& state)
+        : presenter_(state.settings(), state.prompts()),
+          page_(std::make_unique<editors::views::FeedLibrariesPage>(presenter_)) {}
+    QWidget* widget() override { return page_.get(); }
+    void fill() override { page_->setUp(); }
+    void store() override {}
+
+private:
+    editors::FeedLibraryListPresenter presenter_;
+    std::unique_ptr<editors::views::FeedLibrariesPage> page_;  // the page owns its widget
+};
+
+}  // namespace
+
 // One line per screen, each between comment lines so that screens plugged in at the same time
 // merge cleanly: replace the frame of your kind by your factory.
 void registerScreens(ScreenRegistry& registry) {
@@ -40,7 +64,9 @@ void registerScreens(ScreenRegistry& registry) {
     // Groups
     registry.add(ScreenKind::Groups, editors::views::makeGroupsScreen);
     // Options
-    registry.add(ScreenKind::Options, screens::makeOptionsScreen);
+    registry.add(ScreenKind::Options, screens::optionsScreenFactory([](AppState& state, ScreenHost&) {
+                     return std::make_unique<FeedLibrariesOptionsPage>(state);
+                 }));
     // Optimizer
     registry.add(ScreenKind::Optimizer, optimizer_ui::qt::makeOptimizerScreen);
     // Reports
