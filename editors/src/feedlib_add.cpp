@@ -8,6 +8,7 @@
 #include "feeddb/AccessLibrary.h"
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/LibraryColumns.h"
+#include "simulation/Units.h"
 
 namespace vesk::editors {
 
@@ -210,7 +211,7 @@ FeedPreview AddFeedsPresenter::preview(bool metric) const {
                 if (!v || feeddb::isNull(*v)) continue;
                 if (c == 3 && !metric) {
                     if (const auto* d = std::get_if<double>(v)) {
-                        cells[c] = basic::format(*d * 0.90718, "0.00");
+                        cells[c] = basic::format(*d * units::kShortTonsPerMetricTon, "0.00");
                         continue;
                     }
                 }

@@ -6,6 +6,7 @@
 #include "basic/Format.h"
 #include "basic/NumberText.h"
 #include "simulation/Helpers.h"
+#include "simulation/Units.h"
 
 namespace vesk::editors {
 
@@ -113,8 +114,8 @@ constexpr std::array<Row, kFeedGridRows> kRows{{
 }};
 
 // Cost: $ per metric ton shown per short ton; vitamins: per kg shown per pound.
-constexpr double kCostToEnglish = 0.90718;
-constexpr double kKgPerLb = 2.20462;
+constexpr double kCostToEnglish = units::kShortTonsPerMetricTon;
+constexpr double kKgPerLb = units::kPoundsPerKilogram;
 
 bool isVitaminRow(int row) { return row >= 62 && row <= 64; }
 

@@ -96,6 +96,14 @@ TEST_F(OptionsFixture, RefusedFiles) {
     EXPECT_FALSE(page.entryEditing());
     EXPECT_EQ(page.fileText(), "junk.sqlite") << "the chosen file stays in the fields";
 
+    // A legacy Access file is read only to be imported; one that is no database is told as such.
+    const auto mdb = dir.path() / "legacy.mdb";
+    std::ofstream(mdb) << std::string(8192, '\0');
+    prompts.queueFile(mdb.string());
+    page.addLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "Error Adding Library");
+    EXPECT_FALSE(page.entryEditing());
+
     const auto legacy = dir.path() / "old.sqlite";
     {
         sqlite3* db = nullptr;

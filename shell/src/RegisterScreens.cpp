@@ -5,6 +5,7 @@
 // Parameters:
 
 // Feeds:
+#include "editors/ui/FeedsShellScreen.h"
 
 // Groups:
 
@@ -29,7 +30,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Parameters
     registry.add(ScreenKind::Parameters, frameFactory(ScreenKind::Parameters));
     // Feeds
-    registry.add(ScreenKind::Feeds, frameFactory(ScreenKind::Feeds));
+    registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
     // Groups
     registry.add(ScreenKind::Groups, frameFactory(ScreenKind::Groups));
     // Options

@@ -20,7 +20,7 @@ inline constexpr std::array<const char*, 8> kCategoryCaptions = {
 // Proves that the default library (row 1) can be read before the dialog opens; false after the
 // "Cannot Find Feed Library" message or another library message. A file in use is tried again a
 // few times before the user is told.
-bool CheckDefaultLibrary(const ProgramSettings& settings, vesk::ui::Prompts& prompts);
+bool CheckDefaultLibrary(const ProgramSettings& settings, ::vesk::ui::Prompts& prompts);
 
 // The preview of the selected feeds: a heading row and one row per selected feed, 87 columns.
 struct FeedPreview {
@@ -32,7 +32,7 @@ struct FeedPreview {
 // its file closed at once, so nothing stays open behind the modeless window.
 class AddFeedsPresenter {
 public:
-    AddFeedsPresenter(Simulation& sim, const ProgramSettings& settings, vesk::ui::Prompts& prompts, FeedScreensHost& host);
+    AddFeedsPresenter(Simulation& sim, const ProgramSettings& settings, ::vesk::ui::Prompts& prompts, FeedScreensHost& host);
 
     // The dialog's load: the library names of the moment, row 1 shown.
     void load();
@@ -78,7 +78,7 @@ private:
 
     Simulation& sim_;
     const ProgramSettings& settings_;
-    vesk::ui::Prompts& prompts_;
+    ::vesk::ui::Prompts& prompts_;
     FeedScreensHost& host_;
 
     std::vector<std::string> libraryNames_;

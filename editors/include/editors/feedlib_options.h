@@ -13,7 +13,7 @@ namespace vesk::editors {
 // options screen embeds its view and calls setUp() when it is activated.
 class FeedLibraryListPresenter {
 public:
-    FeedLibraryListPresenter(ProgramSettings& settings, vesk::ui::Prompts& prompts);
+    FeedLibraryListPresenter(ProgramSettings& settings, ::vesk::ui::Prompts& prompts);
 
     // Refills the list and shows row 1; the mode stays as it is.
     void setUp();
@@ -46,7 +46,7 @@ private:
     bool isBaseRow(int row) const;
 
     ProgramSettings& settings_;
-    vesk::ui::Prompts& prompts_;
+    ::vesk::ui::Prompts& prompts_;
     int selected_ = 1;
     std::string name_, file_, folder_;
     bool nameEnabled_ = false;

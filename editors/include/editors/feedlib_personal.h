@@ -11,11 +11,11 @@ namespace vesk::editors {
 // Stores the current feed in the personal library, adding a record or, after the user agreed,
 // replacing the writable record of the same name. True when a record was replaced (the feeds
 // screen then shows the feed again). The caller has taken the grid's edits into the feed.
-bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings, vesk::ui::Prompts& prompts);
+bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ::vesk::ui::Prompts& prompts);
 
 // Deletes the current feed's record from the personal library after the user confirmed, then asks
 // whether the feed should leave the simulation too. Returns the name of the feed to remove from
 // the simulation (empty when none): the feed whose record was deleted, whatever the list shows.
-std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings& settings, vesk::ui::Prompts& prompts);
+std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ::vesk::ui::Prompts& prompts);
 
 }  // namespace vesk::editors

@@ -22,7 +22,7 @@ struct NameCheck {
     bool rename = false;  // accepted and different: rename to newName
     std::string newName;
     std::string message, title;
-    vesk::ui::Icon icon = vesk::ui::Icon::None;
+    ::vesk::ui::Icon icon = ::vesk::ui::Icon::None;
 };
 // The name rules of the name cell: typed is the text the user typed (a mix component's name
 // without its suffix), present the cell's text before the edit.

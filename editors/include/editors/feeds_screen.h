@@ -17,7 +17,7 @@ namespace vesk::editors {
 // takes them into the feed; only cells whose text changed are taken, so viewing never rounds.
 class FeedsScreenPresenter {
 public:
-    FeedsScreenPresenter(Simulation& sim, ProgramSettings& settings, vesk::ui::Prompts& prompts, FeedScreensHost& host,
+    FeedsScreenPresenter(Simulation& sim, ProgramSettings& settings, ::vesk::ui::Prompts& prompts, FeedScreensHost& host,
                          std::string documentsFolder);
 
     // ---- the feed list
@@ -81,7 +81,7 @@ private:
 
     Simulation& sim_;
     ProgramSettings& settings_;
-    vesk::ui::Prompts& prompts_;
+    ::vesk::ui::Prompts& prompts_;
     FeedScreensHost& host_;
     std::string documentsFolder_;
 

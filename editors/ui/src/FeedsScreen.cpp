@@ -125,11 +125,11 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     right->addWidget(makeButton("removeFromLibrary", tr("&Remove Feed from Personal Library")));
 
     auto* layout = new QHBoxLayout(this);
-    layout->addStretch(3);
-    layout->addLayout(left, 5);
-    layout->addStretch(2);
-    layout->addLayout(right, 7);
-    layout->addStretch(3);
+    layout->addStretch(1);
+    layout->addLayout(left, 6);
+    layout->addStretch(1);
+    layout->addLayout(right, 8);
+    layout->addStretch(1);
 
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling_ || row < 0) return;
@@ -210,17 +210,43 @@ void FeedsScreen::refreshGrid() {
     const auto& labels = presenter_.labels();
     const auto& values = presenter_.values();
     if (values.empty()) return;
-    const bool fresh = grid_.text(0, 0).empty() || grid_.text(kCostRow, 0) != labels[kCostRow];
+    const bool fresh = grid_.text(0, 0).empty() || grid_.text(kCostRow, 0) != labels[kCostRow] ||
+                       grid_.text(0, 1) != values[kFeedNameRow];
     grid_.setRedraw(false);
     for (int r = 0; r < kFeedGridRows; ++r) {
         if (grid_.text(r, 0) != labels[static_cast<size_t>(r)]) grid_.setText(r, 0, labels[static_cast<size_t>(r)]);
         if (grid_.text(r, 1) != values[static_cast<size_t>(r)]) grid_.setText(r, 1, values[static_cast<size_t>(r)]);
     }
-    if (fresh) grid_.autoSize(0, 1, 350);
-    // The value column takes the room the labels leave.
-    const double room = gridView_->viewport()->width() * 1440.0 / std::max(1, gridView_->logicalDpiX());
-    if (room > grid_.colWidth(0) + grid_.colWidth(1)) grid_.setColWidth(1, room - grid_.colWidth(0) - 1);
+    if (fresh) layoutGrid();
     grid_.setRedraw(true);
+}
+
+void FeedsScreen::layoutGrid() {
+    // Twips the grid has across; the columns fit it, the font shrinking from 12 to 8 points.
+    const double room = gridView_->viewport()->width() * 1440.0 / std::max(1, gridView_->logicalDpiX());
+    const bool redraw = grid_.redraw();
+    grid_.setRedraw(false);
+    grid_.setFontSize(12);
+    grid_.autoSize(0, 1, 350);
+    while (room > 0 && grid_.colWidth(0) + grid_.colWidth(1) > room && grid_.fontSize() > 8) {
+        grid_.setFontSize(std::max(8.0, grid_.fontSize() - 2));
+        grid_.autoSize(0, 1);
+    }
+    if (room > grid_.colWidth(0) + grid_.colWidth(1)) grid_.setColWidth(1, room - grid_.colWidth(0));
+    // A name wider than its cell shows its beginning.
+    const bool wide = grid_.cellTextWidth(kFeedNameRow, 1) > grid_.colWidth(1) - 300;
+    grid_.setCellAlignment(kFeedNameRow, 1, kFeedNameRow, 1, wide ? grid::Align::Left : grid::Align::Centre);
+    grid_.setRedraw(redraw);
+}
+
+void FeedsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutGrid();
+}
+
+void FeedsScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    layoutGrid();
 }
 
 void FeedsScreen::openAddFeeds() {

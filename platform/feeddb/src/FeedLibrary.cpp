@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -115,6 +116,13 @@ bool FeedLibrary::failFromSqlite(int rc, std::string_view what) {
     if (message.rfind("no such column", 0) == 0 || message.find("has no column named") != std::string::npos)
         return fail(liberr::kColumnNotFound, "Item not found in this collection (" + message + ").");
     return fail(3000 + primary, "Feed library error while " + std::string(what) + ": " + message);
+}
+
+bool FeedLibrary::inTransaction(const std::function<bool()>& work) {
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    if (work() && exec("COMMIT")) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool FeedLibrary::exec(const char* sql) {
@@ -269,11 +277,8 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     FeedClass written = feed;
     written.ReadOnly = false;
     const std::vector<LibraryValue> values = recordFromFeed(written);
-    if (!exec("BEGIN IMMEDIATE")) return false;
-    bool ok;
-    if (recordId == 0) {
-        ok = insertValues(allColumnNames(), values);
-    } else {
+    const bool stored = inTransaction([&] {
+        if (recordId == 0) return insertValues(allColumnNames(), values);
         std::string sql = "UPDATE " + tableName() + " SET ";
         int k = 0;
         for (const auto& col : libraryColumns()) {
@@ -282,23 +287,14 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
         }
         sql += " WHERE rowid = ?" + std::to_string(k + 1);
         Statement st(db_, sql);
-        ok = st.prepared() == SQLITE_OK || failFromSqlite(st.prepared(), "replacing a feed");
-        if (ok) {
-            for (size_t v = 0; v < values.size(); ++v) st.bind(static_cast<int>(v + 1), values[v]);
-            sqlite3_bind_int64(st.get(), k + 1, recordId);
-            const int rc = sqlite3_step(st.get());
-            ok = rc == SQLITE_DONE || failFromSqlite(rc, "replacing a feed");
-            if (ok && sqlite3_changes(db_) != 1) ok = fail(liberr::kNoCurrentRecord, "No current record.");
-        }
-    }
-    if (!ok) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    if (!exec("COMMIT")) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
+        if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "replacing a feed");
+        for (size_t v = 0; v < values.size(); ++v) st.bind(static_cast<int>(v + 1), values[v]);
+        sqlite3_bind_int64(st.get(), k + 1, recordId);
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE) return failFromSqlite(rc, "replacing a feed");
+        return sqlite3_changes(db_) == 1 || fail(liberr::kNoCurrentRecord, "No current record.");
+    });
+    if (!stored) return false;
     feed.ReadOnly = false;
     return true;
 }
@@ -308,38 +304,25 @@ bool FeedLibrary::deleteRecord(int64_t recordId) {
     if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
     if (access_ != Access::ReadWrite)
         return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' is open for reading only.");
-    if (!exec("BEGIN IMMEDIATE")) return false;
-    Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1");
-    bool ok = st.prepared() == SQLITE_OK || failFromSqlite(st.prepared(), "deleting a feed");
-    if (ok) {
+    return inTransaction([&] {
+        Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1");
+        if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "deleting a feed");
         sqlite3_bind_int64(st.get(), 1, recordId);
         const int rc = sqlite3_step(st.get());
-        ok = rc == SQLITE_DONE || failFromSqlite(rc, "deleting a feed");
-        if (ok && sqlite3_changes(db_) != 1) ok = fail(liberr::kNoCurrentRecord, "No current record.");
-    }
-    if (!ok || !exec("COMMIT")) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    return true;
+        if (rc != SQLITE_DONE) return failFromSqlite(rc, "deleting a feed");
+        return sqlite3_changes(db_) == 1 || fail(liberr::kNoCurrentRecord, "No current record.");
+    });
 }
 
 bool FeedLibrary::insertFeeds(std::span<const FeedClass> feeds) {
     error_.clear();
     if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
-    if (!exec("BEGIN IMMEDIATE")) return false;
     const std::vector<std::string> names = allColumnNames();
-    for (const auto& feed : feeds) {
-        if (!insertValues(names, recordFromFeed(feed))) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-    }
-    if (!exec("COMMIT")) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    return true;
+    return inTransaction([&] {
+        for (const auto& feed : feeds)
+            if (!insertValues(names, recordFromFeed(feed))) return false;
+        return true;
+    });
 }
 
 bool FeedLibrary::importTable(const LibraryTable& table) {
@@ -355,21 +338,15 @@ bool FeedLibrary::importTable(const LibraryTable& table) {
         sourceIndex.push_back(static_cast<size_t>(c));
     }
     if (names.empty()) return fail(liberr::kColumnNotFound, "The table holds none of the feed library's columns.");
-    if (!exec("BEGIN IMMEDIATE")) return false;
     std::vector<LibraryValue> values(names.size());
-    for (const auto& row : table.rows) {
-        for (size_t k = 0; k < names.size(); ++k)
-            values[k] = sourceIndex[k] < row.size() ? row[sourceIndex[k]] : LibraryValue{};
-        if (!insertValues(names, values)) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
+    return inTransaction([&] {
+        for (const auto& row : table.rows) {
+            for (size_t k = 0; k < names.size(); ++k)
+                values[k] = sourceIndex[k] < row.size() ? row[sourceIndex[k]] : LibraryValue{};
+            if (!insertValues(names, values)) return false;
         }
-    }
-    if (!exec("COMMIT")) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error) {

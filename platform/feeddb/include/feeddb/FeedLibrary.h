@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ private:
     bool fail(int number, std::string description);
     bool failFromSqlite(int rc, std::string_view what);
     bool exec(const char* sql);
+    // Runs work in one write transaction: committed when it succeeds, rolled back otherwise.
+    bool inTransaction(const std::function<bool()>& work);
     bool insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values);
 
     sqlite3* db_ = nullptr;

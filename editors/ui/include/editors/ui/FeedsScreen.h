@@ -28,7 +28,7 @@ class AddFeedsDialog;
 class FeedsScreen : public QWidget {
     Q_OBJECT
 public:
-    FeedsScreen(Simulation& sim, ProgramSettings& settings, vesk::ui::Prompts& prompts, FeedScreensHost& host,
+    FeedsScreen(Simulation& sim, ProgramSettings& settings, ::vesk::ui::Prompts& prompts, FeedScreensHost& host,
                 const std::string& documentsFolder, QWidget* parent = nullptr);
     ~FeedsScreen() override;
 
@@ -55,13 +55,18 @@ public:
     void refreshGrid();
     void refreshList();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void layoutGrid();
     void refreshAll();
     void openAddFeeds();
 
     Simulation& sim_;
     ProgramSettings& settings_;
-    vesk::ui::Prompts& prompts_;
+    ::vesk::ui::Prompts& prompts_;
     FeedScreensHost& host_;
     FeedsScreenPresenter presenter_;
     std::function<std::optional<std::string>()> chooser_;
