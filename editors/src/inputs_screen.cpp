@@ -56,7 +56,7 @@ public:
         if (col >= kInputsFirstFeedCol && g.text(0, col).find("(M)") != std::string::npos) {
             p_.prompts_.messageBox("This mix feed cannot be edited on this screen.\r\n"
                                    "Mix feeds can only be edited, individually, on the Mix Feeds screen.",
-                                   "Cannot Edit Mix Feeds Here", ui::Buttons::OK, ui::Icon::Information);
+                                   "Cannot Edit Mix Feeds Here", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
             cancel = true;
             return;
         }
@@ -270,7 +270,7 @@ private:
 
 // ---------------------------------------------------------------- the presenter
 
-InputsPresenter::InputsPresenter(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts, Pelto& engine,
+InputsPresenter::InputsPresenter(Simulation& sim, ProgramSettings& settings, vesk::ui::Prompts& prompts, Pelto& engine,
                                  std::shared_ptr<const grid::TextMetrics> metrics,
                                  std::function<void()> refreshCurrentScreen)
     : sim_(sim),
@@ -348,7 +348,7 @@ void InputsPresenter::FillFeedDataGrid(int16_t fontSize) {
     if (n > kInputsMaxFeeds) {
         prompts_.messageBox("Unfortunately, due to memory limitations, only the first 75 feeds can be edited on "
                             "this screen.",
-                            "Memory Limitation", ui::Buttons::OK, ui::Icon::Information);
+                            "Memory Limitation", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
         n = kInputsMaxFeeds;
     }
     g.setRedraw(false);
@@ -440,12 +440,12 @@ void InputsPresenter::tellNotTaken(const std::vector<NotTaken>& notTaken) {
     if (notTaken.empty()) return;
     std::string text = "These values could not be read and were not taken; each keeps its previous value:";
     for (const NotTaken& n : notTaken) text += "\r\n" + n.record + ", " + n.header + ": \"" + n.text + "\"";
-    prompts_.messageBox(text, "Edit Inputs", ui::Buttons::OK, ui::Icon::Information);
+    prompts_.messageBox(text, "Edit Inputs", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
 }
 
 bool InputsPresenter::changeFontSize(int16_t size) {
     if (prompts_.messageBox("Warning :  The simulation data must be updated before changing the font size.  Continue?",
-                            "Update Data", ui::Buttons::OKCancel, ui::Icon::Question) != ui::Answer::OK)
+                            "Update Data", vesk::ui::Buttons::OKCancel, vesk::ui::Icon::Question) != vesk::ui::Answer::OK)
         return false;
     endOpenEdits();
     std::vector<NotTaken> notTaken;
@@ -472,8 +472,8 @@ void InputsPresenter::returnPressed() {
 }
 
 bool InputsPresenter::cancelPressed() {
-    exitConfirmed_ = prompts_.messageBox("Exit without saving changes?", "Cancel Changes?", ui::Buttons::OKCancel,
-                                         ui::Icon::Question) == ui::Answer::OK;
+    exitConfirmed_ = prompts_.messageBox("Exit without saving changes?", "Cancel Changes?", vesk::ui::Buttons::OKCancel,
+                                         vesk::ui::Icon::Question) == vesk::ui::Answer::OK;
     return exitConfirmed_;
 }
 

@@ -19,6 +19,7 @@
 // MixFeeds:
 
 // Inputs:
+#include "editors/ui/InputsWindow.h"
 
 // Splash, About, update check:
 
@@ -42,7 +43,7 @@ void registerScreens(ScreenRegistry& registry) {
     // MixFeeds
     registry.add(ScreenKind::MixFeeds, frameFactory(ScreenKind::MixFeeds));
     // Inputs
-    registry.add(ScreenKind::Inputs, frameFactory(ScreenKind::Inputs));
+    registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
     // Splash (registry.hooks.splash = ...)
     // About (registry.hooks.about = ...)
     // Update check (registry.hooks.updateCheck = ...)

@@ -56,7 +56,7 @@ struct NotTaken {
 
 class InputsPresenter {
 public:
-    InputsPresenter(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts, Pelto& engine,
+    InputsPresenter(Simulation& sim, ProgramSettings& settings, vesk::ui::Prompts& prompts, Pelto& engine,
                     std::shared_ptr<const grid::TextMetrics> metrics, std::function<void()> refreshCurrentScreen = {});
     ~InputsPresenter();
     InputsPresenter(const InputsPresenter&) = delete;
@@ -98,7 +98,7 @@ private:
 
     Simulation& sim_;
     ProgramSettings& settings_;
-    ui::Prompts& prompts_;
+    vesk::ui::Prompts& prompts_;
     Pelto& engine_;
     std::function<void()> refresh_;
     grid::Grid groups_;
