@@ -79,8 +79,8 @@ InputsWindow::InputsWindow(InputsPresenter& presenter,
     layout->addWidget(groups_, 1);
     layout->addSpacing(12);
     layout->addWidget(feedLabel_);
-    layout->addWidget(feeds_, 1);
-    layout->addStretch(0);
+    layout->addWidget(feeds_, 100);
+    layout->addStretch(1);
     layout->addSpacing(12);
     layout->addLayout(sizeRow);
     layout->addSpacing(12);
@@ -105,19 +105,25 @@ bool InputsWindow::guarded(const char* procedure, const std::function<void()>& w
 void InputsWindow::open() {
     filling_ = true;
     guarded("Form_Load", [&] { presenter_.open(); });
+    // The window is kept between openings: each starts at the top left, as a new one would.
+    for (grid::qt::GridWidget* g : {groups_, feeds_})
+        if (g->grid().rows() > 1 && g->grid().cols() > 1) g->grid().setCurrent(1, 1);
     fontSize_->setCurrentText("10");
     filling_ = false;
     fitGridHeights();
 }
 
 void InputsWindow::fitGridHeights() {
+    // The group grid takes at most three tenths of the window; the feed grid, usually the longer,
+    // may use what is left. Neither grows past its rows.
     const int most = static_cast<int>(height() * 0.3);
     for (grid::qt::GridWidget* g : {groups_, feeds_}) {
         const int frame = 2 * g->frameWidth();
         int content = g->pixelsDown(g->grid().totalHeight()) + frame;
-        if (g->horizontalScrollBar()->isVisible() || g->pixels(g->grid().totalWidth()) + frame > g->width())
+        if (g->pixels(g->grid().totalWidth()) + frame > g->width())
             content += g->horizontalScrollBar()->sizeHint().height();
-        g->setMaximumHeight(std::max(std::min(content, most), g->pixelsDown(g->grid().rowHeight(0)) + frame));
+        const int least = g->pixelsDown(g->grid().rowHeight(0)) + frame;
+        g->setMaximumHeight(std::max(g == groups_ ? std::min(content, most) : content, least));
     }
 }
 

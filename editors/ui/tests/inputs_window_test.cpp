@@ -38,14 +38,20 @@ void shoot(QWidget* w, const char* file) {
 // Feeds a nutritionist would recognise, with their dry matter and cost per metric ton.
 struct FeedLine {
     const char* name;
-    float dm, cost, cp, ndf;
+    const char* category;
+    float dm, cost, cp, ndf, forage;
 };
 constexpr FeedLine kFeeds[] = {
-    {"Corn Silage", 35, 45, 8.8f, 45},        {"Alfalfa Haylage", 40, 90, 20, 42},
-    {"Grass Hay", 88, 120, 10.5f, 63},         {"Ground Corn", 88, 180, 9.4f, 9.5f},
-    {"Soybean Meal 48", 89, 420, 53.8f, 8.9f}, {"Whole Cottonseed", 90, 260, 23.5f, 50.3f},
-    {"Distillers Grains", 90, 200, 29.7f, 38.8f}, {"Beet Pulp", 88, 190, 10, 45.8f},
-    {"Limestone", 100, 60, 0, 0},              {"Mineral Premix", 98, 900, 0, 0},
+    {"Corn Silage", "Grain Type Forage", 35, 45, 8.8f, 45, 100},
+    {"Alfalfa Haylage", "Legume Forage", 40, 90, 20, 42, 100},
+    {"Grass Hay", "Grass Forage", 88, 120, 10.5f, 63, 100},
+    {"Ground Corn", "Energy Concentrate", 88, 180, 9.4f, 9.5f, 0},
+    {"Soybean Meal 48", "Protein Concentrate", 89, 420, 53.8f, 8.9f, 0},
+    {"Whole Cottonseed", "By-Product Feed", 90, 260, 23.5f, 50.3f, 0},
+    {"Distillers Grains", "By-Product Feed", 90, 200, 29.7f, 38.8f, 0},
+    {"Beet Pulp", "By-Product Feed", 88, 190, 10, 45.8f, 0},
+    {"Limestone", "Mineral", 100, 60, 0, 0, 0},
+    {"Mineral Premix", "Mineral", 98, 900, 0, 0, 0},
 };
 
 struct WindowFixture : ::testing::Test {
@@ -63,14 +69,26 @@ struct WindowFixture : ::testing::Test {
         for (const FeedLine& line : kFeeds) {
             auto f = std::make_shared<FeedClass>();
             f->FeedName = line.name;
-            f->Category = line.cp > 30 ? "Protein Concentrate" : line.ndf > 40 ? "Grass Forage" : "Energy Concentrate";
+            f->Category = line.category;
             f->DM = line.dm;
             f->Cost = line.cost;
             f->CP = line.cp;
             f->NDF = line.ndf;
-            f->Forage = line.ndf > 40 ? 100 : 0;
+            f->Forage = line.forage;
             f->Conc = 100 - f->Forage;
             f->Co = 0.004f;
+            f->Ca = 0.3f;
+            f->P = 0.25f;
+            f->Se = 1.0f / 3.0f;
+            if (std::string(line.name) == "Mineral Premix") {
+                f->Ca = 12;
+                f->Co = 25;
+                f->Cu = 1500;
+                f->Zn = 4000;
+                f->Mn = 3200;
+                f->Se = 40;
+                f->VitA = 440;
+            }
             sim.addFeed(f);
         }
         const char* names[] = {"Beef Cows", "Feedlot Steers", "High Cows", "Dry Cows", "Heifers"};
@@ -127,8 +145,8 @@ TEST_F(WindowFixture, ShowsBothGridsAndTheirPictures) {
     EXPECT_EQ(window->fontSizeList()->currentText(), "10");
     EXPECT_EQ(presenter->groups().rows(), 6);
     EXPECT_EQ(presenter->feeds().rows(), 11);
-    // The group grid shows its rows whole; the feed grid no more than three tenths of the window.
-    EXPECT_LE(window->feedGrid()->height(), static_cast<int>(window->height() * 0.3) + 1);
+    // The group grid takes no more than three tenths of the window.
+    EXPECT_LE(window->groupGrid()->height(), static_cast<int>(window->height() * 0.3) + 1);
     shoot(window.get(), "inputs_window_english_as_fed.png");
 
     // The inputs one screenful at a time, as the user scrolls through them.
@@ -148,6 +166,8 @@ TEST_F(WindowFixture, ShowsBothGridsAndTheirPictures) {
     sim.DryMatterBasis = true;
     settings.EuropeSettings = 1;
     window->open();
+    presenter->groups().setCurrent(1, 20);
+    presenter->feeds().setCurrent(1, 55);
     QApplication::processEvents();
     shoot(window.get(), "inputs_window_metric_decimal_comma.png");
 }
