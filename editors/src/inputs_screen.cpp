@@ -431,9 +431,10 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     }
 }
 
-void InputsPresenter::endOpenEdits() {
+bool InputsPresenter::endOpenEdits() {
     for (grid::Grid* g : {&groups_, &feeds_})
-        if (g->editing() && g->commitEdit() != grid::Verdict::Accept) g->cancelEdit();
+        if (g->editing() && g->commitEdit() != grid::Verdict::Accept) return false;
+    return true;
 }
 
 void InputsPresenter::tellNotTaken(const std::vector<NotTaken>& notTaken) {
@@ -447,7 +448,7 @@ bool InputsPresenter::changeFontSize(int16_t size) {
     if (prompts_.messageBox("Warning :  The simulation data must be updated before changing the font size.  Continue?",
                             "Update Data", vesk::ui::Buttons::OKCancel, vesk::ui::Icon::Question) != vesk::ui::Answer::OK)
         return false;
-    endOpenEdits();
+    if (!endOpenEdits()) return false;
     std::vector<NotTaken> notTaken;
     RetrieveGroupData(notTaken);
     RetrieveFeedData(notTaken);
@@ -458,8 +459,8 @@ bool InputsPresenter::changeFontSize(int16_t size) {
     return true;
 }
 
-void InputsPresenter::returnPressed() {
-    endOpenEdits();
+bool InputsPresenter::returnPressed() {
+    if (!endOpenEdits()) return false;
     lastNotTaken_.clear();
     // Groups first: their as-fed quantities convert with the dry matter the feeds had when shown.
     RetrieveGroupData(lastNotTaken_);
@@ -469,6 +470,7 @@ void InputsPresenter::returnPressed() {
     if (sim_.findGroup(sim_.CurrentGroupName))
         General::GroupOutputComputations(sim_, settings_, engine_, sim_.CurrentGroupName, "frmInputs.cmdReturn");
     if (refresh_) refresh_();
+    return true;
 }
 
 bool InputsPresenter::cancelPressed() {

@@ -769,6 +769,28 @@ TEST(InputsWindow, FontSizeChangeStoresTheEditsFirst) {
     EXPECT_EQ(g.Age, 33.0f);
 }
 
+TEST(InputsWindow, ReturnWaitsWhileAnOpenEditHoldsARefusedValue) {
+    InputsWorld w;
+    auto& g = w.group(w.sim.CurrentGroupName);
+    const float age = g.Age;
+    w.p.open();
+    const int r = w.groupRow(g.Name);
+    EXPECT_EQ(edit(w.gg(), r, 6, "600"), "taken");
+    w.gg().setCurrent(r, 4);
+    ASSERT_TRUE(w.gg().beginEdit());
+    w.gg().setEditText("151");
+    EXPECT_FALSE(w.p.returnPressed());
+    EXPECT_TRUE(w.gg().editing());
+    EXPECT_EQ(w.gg().editText(), "151");
+    EXPECT_EQ(g.Age, age);
+    EXPECT_NE(g.SBW, 600.0f);
+    EXPECT_EQ(w.refreshes, 0);
+    w.gg().setEditText("15");
+    EXPECT_TRUE(w.p.returnPressed());
+    EXPECT_EQ(g.Age, 15.0f);
+    EXPECT_EQ(g.SBW, 600.0f);
+}
+
 TEST(InputsWindow, ReturnRunsTheCurrentGroupOnly) {
     InputsWorld w;
     auto& current = w.group(w.sim.CurrentGroupName);

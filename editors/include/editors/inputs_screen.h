@@ -78,11 +78,13 @@ public:
     int shownFeeds() const;
 
     // A size chosen from the list: after the user's OK the edits go into the records and both
-    // grids are drawn again at that size. False when the user declined.
+    // grids are drawn again at that size. False when the user declined, or when an open edit
+    // holds a value its cell refuses (the editor stays open on it).
     bool changeFontSize(int16_t size);
     // Return: groups, then feeds, written back; the user is told of cells not taken; the current
-    // group is run and the main screen refreshed. The window then closes.
-    void returnPressed();
+    // group is run and the main screen refreshed, and true: the window closes. False, with
+    // nothing written, while an open edit holds a value its cell refuses.
+    bool returnPressed();
     // Cancel (and the close box): true when the window may close.
     bool cancelPressed();
     bool queryClose();
@@ -93,7 +95,8 @@ public:
 private:
     class GroupRules;
     class FeedRules;
-    void endOpenEdits();
+    // Ends an open edit as the user's move would; false when its value is refused.
+    bool endOpenEdits();
     void tellNotTaken(const std::vector<NotTaken>& notTaken);
 
     Simulation& sim_;

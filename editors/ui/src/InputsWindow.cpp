@@ -140,7 +140,9 @@ void InputsWindow::fontSizeChosen(int index) {
 }
 
 void InputsWindow::returnClicked() {
-    if (guarded("cmdReturn_Click", [&] { presenter_.returnPressed(); })) close();
+    bool done = false;
+    guarded("cmdReturn_Click", [&] { done = presenter_.returnPressed(); });
+    if (done) close();
 }
 
 void InputsWindow::cancelClicked() {
