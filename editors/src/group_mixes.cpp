@@ -11,51 +11,20 @@ namespace vesk::editors {
 
 namespace {
 
-// The fields a mix component takes over from the feed it is made of.
+// A mix component takes over the feed's identity, price and composition; the fermentation
+// values and the fields feed files do not keep start at 0.
 void copyComposition(const FeedClass& from, FeedClass& to) {
     const std::string name = to.FeedName;
-    to = FeedClass{};
+    to = from;
     to.FeedName = name;
-    to.ReadOnly = from.ReadOnly;
-    to.Category = from.Category;
-    to.IntRefNum = from.IntRefNum;
-    to.Cost = from.Cost;
-    to.Conc = from.Conc;
-    to.Forage = from.Forage;
-    to.Pasture = from.Pasture;
-    to.HomeGrown = from.HomeGrown;
-    to.DM = from.DM;
-    to.NDF = from.NDF;
-    to.Lignin = from.Lignin;
-    to.CP = from.CP;
-    to.UIP1X = from.UIP1X;
-    to.UIP3X = from.UIP3X;
-    to.Starch = from.Starch;
-    to.Fat = from.Fat;
-    to.Ash = from.Ash;
-    to.eNDF = from.eNDF;
-    to.SolP = from.SolP;
-    to.NPN = from.NPN;
-    to.NDFIP = from.NDFIP;
-    to.ADFIP = from.ADFIP;
-    to.CHO_A = from.CHO_A, to.CHO_B1 = from.CHO_B1, to.CHO_B2 = from.CHO_B2;
-    to.Protein_A = from.Protein_A, to.Protein_B1 = from.Protein_B1, to.Protein_B2 = from.Protein_B2;
-    to.Protein_B3 = from.Protein_B3;
-    to.ID_CHO_A = from.ID_CHO_A, to.ID_CHO_B1 = from.ID_CHO_B1, to.ID_CHO_B2 = from.ID_CHO_B2;
-    to.ID_Protein_A = from.ID_Protein_A, to.ID_Protein_B1 = from.ID_Protein_B1;
-    to.ID_Protein_B2 = from.ID_Protein_B2, to.ID_Protein_B3 = from.ID_Protein_B3;
-    to.ID_Fat = from.ID_Fat, to.ID_Ash = from.ID_Ash;
-    to.Met = from.Met, to.Lys = from.Lys, to.Arg = from.Arg, to.Thr = from.Thr, to.Leu = from.Leu;
-    to.Ile = from.Ile, to.Valine = from.Valine, to.His = from.His, to.Phe = from.Phe, to.Trp = from.Trp;
-    to.Ca = from.Ca, to.CaBio = from.CaBio, to.P = from.P, to.PBio = from.PBio;
-    to.Mg = from.Mg, to.MgBio = from.MgBio, to.Cl = from.Cl, to.ClBio = from.ClBio;
-    to.K = from.K, to.KBio = from.KBio, to.Na = from.Na, to.NaBio = from.NaBio;
-    to.s = from.s, to.SBio = from.SBio, to.Co = from.Co, to.CoBio = from.CoBio;
-    to.Cu = from.Cu, to.CuBio = from.CuBio, to.i = from.i, to.IBio = from.IBio;
-    to.Fe = from.Fe, to.FeBio = from.FeBio, to.Mn = from.Mn, to.MnBio = from.MnBio;
-    to.Se = from.Se, to.SeBio = from.SeBio, to.Zn = from.Zn, to.ZnBio = from.ZnBio;
-    to.VitA = from.VitA, to.VitABio = from.VitABio, to.VitD = from.VitD, to.VitDBio = from.VitDBio;
-    to.VitE = from.VitE, to.VitEBio = from.VitEBio;
+    to.MixFeed = false;
+    to.MixName.clear();
+    to.MixPercent = to.MixAFPercent = 0;
+    for (float FeedClass::*f : {&FeedClass::Starch_DM, &FeedClass::Sugar, &FeedClass::Lactic, &FeedClass::Acetic,
+                                &FeedClass::Propionic, &FeedClass::Butyric, &FeedClass::IsoButyric, &FeedClass::TDN,
+                                &FeedClass::NEm, &FeedClass::NEg, &FeedClass::MEng, &FeedClass::DIP, &FeedClass::CHO_C,
+                                &FeedClass::Protein_C, &FeedClass::ID_CHO_C, &FeedClass::ID_Protein_C})
+        to.*f = 0;
 }
 
 bool readsAsNumber(const std::string& text) {
@@ -90,7 +59,7 @@ void GroupsScreen::endMixSelection(bool clearHighlights) {
     DefiningMix = false;
     if (clearHighlights) {
         const int F = feedRows();
-        for (int r = 1; r <= F && r < grid.rows(); ++r) grid.highlighted[static_cast<size_t>(r)] = false;
+        for (int r = 1; r <= F && r < grid.rows(); ++r) grid.setHighlighted(r, false);
     }
 }
 
@@ -98,16 +67,16 @@ void GroupsScreen::grdRation_MouseUp(int row, int col, bool leftButton) {
     if (!leftButton || col != 0) return;
     const int F = feedRows(), M = mixRows();
     if (row < 0 || row >= grid.rows()) return;
-    auto hl = grid.highlighted[static_cast<size_t>(row)];
+    auto hl = grid.highlighted(row);
     if (DefiningMix) {
-        if (row >= 1 && row <= F) grid.highlighted[static_cast<size_t>(row)] = !hl;
+        if (row >= 1 && row <= F) grid.setHighlighted(row, !hl);
     } else if (DecomposingMix) {
         if (row >= F + 1 && row <= F + M) {
             if (hl) {
-                grid.highlighted[static_cast<size_t>(row)] = false;
+                grid.setHighlighted(row, false);
                 MixRowHighlighted = false;
             } else if (!MixRowHighlighted) {
-                grid.highlighted[static_cast<size_t>(row)] = true;
+                grid.setHighlighted(row, true);
                 MixRowHighlighted = true;
             }
         }
@@ -129,7 +98,7 @@ void GroupsScreen::cmdCreateMix_Click() {
     const int F = feedRows();
     std::vector<int> rows;
     for (int r = 1; r <= F && r < grid.rows(); ++r)
-        if (grid.highlighted[static_cast<size_t>(r)]) rows.push_back(r);
+        if (grid.highlighted(r)) rows.push_back(r);
     if (rows.empty() || g == nullptr) {
         prompts.messageBox("No feeds were selected to comprise the mix.", "No Feeds Selected", ui::Buttons::OK,
                            ui::Icon::Information);
@@ -251,7 +220,7 @@ void GroupsScreen::cmdDecomposeMix_Click() {
     RetrieveRation(*g);
     std::shared_ptr<MixClass> mix;
     for (int r = F + 1; r <= F + M && r < grid.rows(); ++r) {
-        if (!grid.highlighted[static_cast<size_t>(r)]) continue;
+        if (!grid.highlighted(r)) continue;
         if (auto* slot = sim.MixesCollection.find(grid.text(r, 0))) mix = *slot;
         break;
     }
@@ -302,7 +271,7 @@ void GroupsScreen::cmdDecomposeMix_Click() {
     alignAllRations();
     DecomposingMix = false;
     cmdCreateMixVisible = true;
-    for (int r = F + 1; r <= F + M && r < grid.rows(); ++r) grid.highlighted[static_cast<size_t>(r)] = false;
+    for (int r = F + 1; r <= F + M && r < grid.rows(); ++r) grid.setHighlighted(r, false);
     FillInputs(*g);
     if (ctx_.settings.TreeVisible) {
         ctx_.shell.SetUpTree();

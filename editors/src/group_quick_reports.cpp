@@ -23,28 +23,25 @@ bool GroupsScreen::CreateDoc(bool printing, bool exportFile, const std::string& 
     return renderer_.CreateDoc(printing, exportFile, fileName);
 }
 
-void GroupsScreen::cmdQuickView_Click() {
+// A group without a ration has no report; the header and footer choices come first when asked for.
+bool GroupsScreen::readyForReport() {
     const AnimalGroupClass* g = current();
-    if (g == nullptr) return;
+    if (g == nullptr) return false;
     if (g->TotalDMFed == 0) {
         ctx_.prompts.messageBox("Reports cannot be generated for an animal group without a ration.",
-                                "No Ration Defined", ui::Buttons::OK, ui::Icon::Information);
-        return;
+                                "No Ration Defined", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
+        return false;
     }
     if (ctx_.settings.ShowReportOptions && showReportOptions) showReportOptions();
-    if (CreateDoc(false, false, "")) previewShowing = true;
+    return true;
+}
+
+void GroupsScreen::cmdQuickView_Click() {
+    if (readyForReport() && CreateDoc(false, false, "")) previewShowing = true;
 }
 
 void GroupsScreen::cmdQuickPrint_Click() {
-    const AnimalGroupClass* g = current();
-    if (g == nullptr) return;
-    if (g->TotalDMFed == 0) {
-        ctx_.prompts.messageBox("Reports cannot be generated for an animal group without a ration.",
-                                "No Ration Defined", ui::Buttons::OK, ui::Icon::Information);
-        return;
-    }
-    if (ctx_.settings.ShowReportOptions && showReportOptions) showReportOptions();
-    CreateDoc(true, false, "");
+    if (readyForReport()) CreateDoc(true, false, "");
 }
 
 void GroupsScreen::cmdQuickPageSetup_Click() {

@@ -72,15 +72,21 @@ void GroupsScreen::FillRationInput(AnimalGroupClass& g) {
     const int F = feedRows(), M = mixRows();
     grid.resize(F + M + 3);
     const std::string unit = unitText();
-    grid.cells[0] = {"Feed Name", unit, "% Total"};
+    grid.setRow(0, {"Feed Name", unit, "% Total"});
+    grid::Grid& model = grid.model();
+    model.setCellBold(0, 0, 0, 2, true);
+    model.setFixedBackColour(grid::rgb(224, 224, 224));
+    model.setEmptyAreaColour(grid::rgb(224, 224, 224));
+    model.setScrollBars(grid::ScrollBars::Vertical);
+    model.setColAlignment(0, 2, grid::Align::Centre);
     for (int r = 1; r <= F; ++r) {
         const FeedClass& feed = *sim.FeedsCollection.item(r);
         const float* q = g.QtyFed.find(feed.FeedName);
-        grid.cells[static_cast<size_t>(r)] = {feed.FeedName, feedQuantityText(feed, q ? *q : 0.0f), ""};
+        grid.setRow(r, {feed.FeedName, feedQuantityText(feed, q ? *q : 0.0f), ""});
     }
     for (int r = F + 1; r <= F + M; ++r) {
         const MixClass& mix = *sim.MixesCollection.item(r - F);
-        grid.cells[static_cast<size_t>(r)] = {mix.MixName, mixQuantityText(mix, g), ""};
+        grid.setRow(r, {mix.MixName, mixQuantityText(mix, g), ""});
     }
     float total = 0;
     for (int r = 1; r <= F + M; ++r) total += cellNumber(r, 1).value_or(0);
@@ -88,12 +94,14 @@ void GroupsScreen::FillRationInput(AnimalGroupClass& g) {
     pages.controls.txtPredIntake.setText(General::FormatValue(total, "0.000", ctx_.settings) + " " + unit);
     for (int r = 1; r <= F + M; ++r) {
         const auto q = cellNumber(r, 1);
-        grid.text(r, 2) = g.PredIntake > 0 && q ? percentText(*q, g.PredIntake) : kNA;
+        grid.set(r, 2, g.PredIntake > 0 && q ? percentText(*q, g.PredIntake) : kNA);
     }
-    grid.cells[static_cast<size_t>(F + M + 2)] = {"Totals", General::FormatValue(total, "0.000", ctx_.settings),
-                                                  g.PredIntake > 0 ? "100%" : kNA};
-    grid.row = 1;
-    grid.col = 1;
+    grid.setRow(F + M + 2, {"Totals", General::FormatValue(total, "0.000", ctx_.settings),
+                                                  g.PredIntake > 0 ? "100%" : kNA});
+    // Names as wide as the longest and three blanks; the numbers as their headers.
+    model.autoSize(0, 2, 3 * 80);
+    model.recordFilled();
+    model.setCurrent(1, 1);
     lblBasisLabel = sim.DryMatterBasis ? "Ration List (Dry Matter Basis)" : "Ration List (As-Fed Basis)";
 
     if (g.IntakeScalar == 0) g.IntakeScalar = 1;
@@ -136,13 +144,13 @@ void GroupsScreen::GetTotals() {
         if (T > 0) percent += static_cast<float>(basic::Val(General::NormalizeDecimal(General::NumericPart(grid.text(r, 2)), ctx_.settings)));
     }
     const int totals = F + M + 2;
-    grid.text(totals, 1) = General::FormatValue(quantity, "0.000", ctx_.settings);
+    grid.set(totals, 1, General::FormatValue(quantity, "0.000", ctx_.settings));
     if (!(T > 0))
-        grid.text(totals, 2) = kNA;
+        grid.set(totals, 2, kNA);
     else if (percent == 100.0f)
-        grid.text(totals, 2) = "100%";
+        grid.set(totals, 2, "100%");
     else
-        grid.text(totals, 2) = General::FormatValue(percent, "0.0", ctx_.settings) + "%";
+        grid.set(totals, 2, General::FormatValue(percent, "0.0", ctx_.settings) + "%");
 }
 
 void GroupsScreen::RetrieveRation(AnimalGroupClass& g) {
@@ -160,7 +168,9 @@ void GroupsScreen::RetrieveRation(AnimalGroupClass& g) {
         const FeedClass* feed = sim.findFeed(key);
         const auto shown = cellNumber(r, 1);
         float amount;
-        if (!dmBasis && (feed == nullptr || !(feed->DM > 0))) {
+        if (!grid.changed(r, 1)) {
+            amount = *entry;  // only what was changed is written back
+        } else if (!dmBasis && (feed == nullptr || !(feed->DM > 0))) {
             amount = 0;  // no dry matter, whatever the cell says
         } else if (!shown) {
             amount = *entry;  // not a number: the stored quantity stays
@@ -174,7 +184,7 @@ void GroupsScreen::RetrieveRation(AnimalGroupClass& g) {
     for (int r = F + 1; r <= F + M; ++r) {
         const MixClass& mix = *sim.MixesCollection.item(r - F);
         const auto shown = cellNumber(r, 1);
-        const bool keep = !shown;
+        const bool keep = !shown || !grid.changed(r, 1);
         const auto v = static_cast<float>(static_cast<double>(shown.value_or(0)) * gf);
         for (const auto& c : mix.MixFeeds) {
             float* entry = g.QtyFed.find(c->FeedName);
@@ -206,7 +216,7 @@ bool GroupsScreen::grdRation_BeforeEdit(int row, int col) {
     if (row < 1 || row > F + M || col < 1 || col > 2) return false;
     if (col == 2) {
         if (totalIntakeBox() == 0) return false;
-        grid.text(row, 2) = General::NumericPart(grid.text(row, 2));
+        grid.set(row, 2, General::NumericPart(grid.text(row, 2)));
     }
     return true;
 }
@@ -229,11 +239,11 @@ void GroupsScreen::grdRation_AfterEdit(int row, int col) {
     const float T = totalIntakeBox();
     if (col == 1) {
         const auto q = cellNumber(row, 1);
-        grid.text(row, 2) = T > 0 && q ? percentText(*q, T) : kNA;
+        grid.set(row, 2, T > 0 && q ? percentText(*q, T) : kNA);
     } else if (col == 2) {
         const float p = cellNumber(row, 2).value_or(0);
         // Written in the quantity column's own format.
-        grid.text(row, 1) = General::FormatValue(static_cast<float>(p / 100 * T), "0.000", ctx_.settings);
+        grid.set(row, 1, General::FormatValue(static_cast<float>(p / 100 * T), "0.000", ctx_.settings));
     }
     GetTotals();
     if (AnimalGroupClass* g = current()) RetrieveRation(*g);
@@ -242,25 +252,24 @@ void GroupsScreen::grdRation_AfterEdit(int row, int col) {
 void GroupsScreen::grdRation_LeaveCell(int row, int col) {
     const int F = feedRows(), M = mixRows();
     if (row < 1 || row > F + M || row >= grid.rows()) return;
-    std::string& text = grid.text(row, col);
+    const std::string text = grid.text(row, col);
     if (col == 1) {
         if (const auto v = parseNumber(General::NormalizeDecimal(text, ctx_.settings)))
-            text = General::FormatValue(static_cast<float>(*v), "0.000", ctx_.settings);
+            grid.set(row, col, General::FormatValue(static_cast<float>(*v), "0.000", ctx_.settings));
     } else if (col == 2) {
         if (text != kNA && (text.size() < 2 || text.substr(text.size() - 2) != " %"))
-            text = General::NumericPart(text) + " %";
+            grid.set(row, col, General::NumericPart(text) + " %");
     }
 }
 
 bool GroupsScreen::editCell(int row, int col, const std::string& typed) {
-    if (!grdRation_BeforeEdit(row, col)) return false;
-    if (!grdRation_ValidateEdit(row, col, typed)) {
-        grdRation_LeaveCell(row, col);
-        return false;
+    grid::Grid& model = grid.model();
+    if (model.row() != row || model.col() != col) {
+        if (!model.moveTo(row, col)) return false;
     }
-    grid.text(row, col) = typed;
-    grdRation_AfterEdit(row, col);
-    return true;
+    if (!model.beginEdit()) return false;
+    model.setEditText(typed);
+    return model.commitEdit() == grid::Verdict::Accept;
 }
 
 // ---- Intake scalar ----
@@ -354,8 +363,8 @@ void GroupsScreen::txtPredIntake_GotFocus() {
     g->PredIntake = S;
     pages.controls.txtPredIntake.setText(General::FormatValue(S, "0.000", ctx_.settings) + " " + unitText());
     for (int r = 1; r <= F + M; ++r)
-        if (const auto q = cellNumber(r, 1)) grid.text(r, 2) = percentText(*q, S);
-    grid.text(F + M + 2, 2) = "100%";
+        if (const auto q = cellNumber(r, 1)) grid.set(r, 2, percentText(*q, S));
+    grid.set(F + M + 2, 2, "100%");
 }
 
 void GroupsScreen::cmdResetIntake_Click() {
@@ -369,10 +378,10 @@ void GroupsScreen::cmdResetIntake_Click() {
     pages.controls.txtPredIntake.setText(General::FormatValue(S, "0.000", ctx_.settings) + " " + unitText());
     for (int r = 1; r <= F + M; ++r) {
         const auto q = cellNumber(r, 1);
-        grid.text(r, 2) = S > 0 && q ? percentText(*q, S) : kNA;
+        grid.set(r, 2, S > 0 && q ? percentText(*q, S) : kNA);
     }
-    grid.text(F + M + 2, 1) = General::FormatValue(S, "0.000", ctx_.settings);
-    grid.text(F + M + 2, 2) = S > 0 ? "100%" : kNA;
+    grid.set(F + M + 2, 1, General::FormatValue(S, "0.000", ctx_.settings));
+    grid.set(F + M + 2, 2, S > 0 ? "100%" : kNA);
 }
 
 void GroupsScreen::txtPredIntake_LostFocus() {
@@ -391,8 +400,8 @@ void GroupsScreen::PredIntakeChanged() {
     if (grid.rows() < F + M + 3) return;
     const float T = totalIntakeBox();
     if (!(T > 0)) {
-        for (int r = 1; r <= F + M; ++r) grid.text(r, 2) = kNA;
-        grid.text(F + M + 2, 2) = kNA;
+        for (int r = 1; r <= F + M; ++r) grid.set(r, 2, kNA);
+        grid.set(F + M + 2, 2, kNA);
         g->PredIntake = 0;
         return;
     }
@@ -401,13 +410,13 @@ void GroupsScreen::PredIntakeChanged() {
             if (grid.text(r, 2) == kNA) continue;
             const auto p = static_cast<float>(
                 basic::Val(General::NormalizeDecimal(General::NumericPart(grid.text(r, 2)), ctx_.settings)));
-            grid.text(r, 1) = General::FormatValue(static_cast<float>(p / 100 * T), "0.000", ctx_.settings);
+            grid.set(r, 1, General::FormatValue(static_cast<float>(p / 100 * T), "0.000", ctx_.settings));
         }
         GetTotals();
         RetrieveRation(*g);
     } else {
         for (int r = 1; r <= F + M; ++r)
-            if (const auto q = cellNumber(r, 1)) grid.text(r, 2) = percentText(*q, T);
+            if (const auto q = cellNumber(r, 1)) grid.set(r, 2, percentText(*q, T));
         GetTotals();
     }
     g->PredIntake = T;

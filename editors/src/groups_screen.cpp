@@ -5,10 +5,50 @@
 
 namespace vesk::editors {
 
-GroupsScreen::GroupsScreen(GroupsScreenContext context)
+// The grid's edit events, handed to the screen's handlers.
+class GroupsScreen::GridEvents : public grid::GridHandler {
+public:
+    explicit GridEvents(GroupsScreen& screen) : s_(screen) {}
+    void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
+        cancel = !s_.grdRation_BeforeEdit(row, col);
+        done();
+    }
+    void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        if (!s_.grdRation_ValidateEdit(row, col, g.editText())) verdict = grid::Verdict::RefuseDropEntry;
+    }
+    void afterEdit(grid::Grid&, int row, int col) override {
+        s_.grdRation_AfterEdit(row, col);
+        done();
+    }
+    void leaveCell(grid::Grid& g) override {
+        s_.grdRation_LeaveCell(g.row(), g.col());
+        done();
+    }
+    void mouseUp(grid::Grid&, grid::MouseButton button, int row, int col) override {
+        s_.grdRation_MouseUp(row, col, button == grid::MouseButton::Left);
+        done();
+    }
+
+private:
+    void done() {
+        if (s_.onGridEvent) s_.onGridEvent();
+    }
+
+    GroupsScreen& s_;
+};
+
+GroupsScreen::GroupsScreen(GroupsScreenContext context, std::shared_ptr<const document::TextMetrics> gridMetrics)
     : pages(PageContext{context.simulation, context.settings, context.prompts}),
+      grid(gridMetrics ? std::move(gridMetrics) : std::make_shared<document::FixedMetrics>()),
       ctx_(context),
-      renderer_(context.reportContext, context.vp, context.engine, context.prompts) {}
+      renderer_(context.reportContext, context.vp, context.engine, context.prompts),
+      gridEvents_(std::make_unique<GridEvents>(*this)) {
+    grid.model().setHandler(gridEvents_.get());
+}
+
+GroupsScreen::~GroupsScreen() {
+    grid.model().setHandler(nullptr);
+}
 
 AnimalGroupClass* GroupsScreen::current() const {
     return ctx_.simulation.currentGroup();

@@ -69,7 +69,7 @@ TEST(DefineMix, MovesTheHighlightedFeedsOntoANewMix) {
     EXPECT_EQ(w.screen.grid.text(w.rowOf("TMR"), 1), "10.000");
     EXPECT_FLOAT_EQ(w.cows->TotalDMFed, 11);
     EXPECT_EQ(w.screen.cmdCreateMixCaption, "Define Mix");
-    EXPECT_FALSE(w.screen.grid.highlighted[static_cast<size_t>(w.rowOf("Corn Silage"))]);
+    EXPECT_FALSE(w.screen.grid.highlighted(w.rowOf("Corn Silage")));
 }
 
 TEST(DefineMix, NamesAreAskedAgainOrMadeUnique) {
@@ -139,7 +139,7 @@ TEST(DecomposeMix, QuantitiesGoBackToTheirFeedsInEveryGroup) {
     const int mixRow = w.rowOf("TMR");
     w.screen.grdRation_MouseUp(mixRow, 1);        // quantity column: nothing
     w.screen.grdRation_MouseUp(mixRow, 0, false);  // right button: nothing
-    EXPECT_FALSE(w.screen.grid.highlighted[static_cast<size_t>(mixRow)]);
+    EXPECT_FALSE(w.screen.grid.highlighted(mixRow));
     w.screen.grdRation_MouseUp(mixRow, 0);
     EXPECT_TRUE(w.screen.MixRowHighlighted);
     w.screen.cmdDecomposeMix_Click();

@@ -49,16 +49,16 @@ TEST(RationGrid, LayoutPercentagesAndTotals) {
     const auto& grid = w.screen.grid;
     const int F = w.sim.FeedsCollection.count();
     ASSERT_EQ(grid.rows(), F + 3);
-    EXPECT_EQ(grid.cells[0], (std::array<std::string, 3>{"Feed Name", "kg/d", "% Total"}));
+    EXPECT_EQ(grid.row(0), (std::array<std::string, 3>{"Feed Name", "kg/d", "% Total"}));
     EXPECT_EQ(grid.text(w.rowOf("Corn Silage"), 2), "60.00 %");
     EXPECT_EQ(grid.text(w.rowOf("Ground Corn"), 2), "40.00 %");
     EXPECT_EQ(grid.text(w.rowOf("Grass Hay"), 2), "0.00 %");
-    EXPECT_EQ(grid.cells[static_cast<size_t>(F + 1)], (std::array<std::string, 3>{"", "", ""}));
-    EXPECT_EQ(grid.cells[static_cast<size_t>(F + 2)], (std::array<std::string, 3>{"Totals", "10.000", "100%"}));
+    EXPECT_EQ(grid.row(F + 1), (std::array<std::string, 3>{"", "", ""}));
+    EXPECT_EQ(grid.row(F + 2), (std::array<std::string, 3>{"Totals", "10.000", "100%"}));
     EXPECT_EQ(g.PredIntake, 10);
     EXPECT_EQ(g.TotalDMFed, 10);
     // Percentages typed to sum to 97.5: the totals say so.
-    w.screen.grid.text(w.rowOf("Corn Silage"), 2) = "57.50 %";
+    w.screen.grid.set(w.rowOf("Corn Silage"), 2, "57.50 %");
     w.screen.GetTotals();
     EXPECT_EQ(grid.text(F + 2, 2), "97.5%");
 }
@@ -70,7 +70,7 @@ TEST(RationGrid, EmptyRationRunsNothing) {
     const int F = w.sim.FeedsCollection.count();
     EXPECT_EQ(w.c().txtPredIntake.text, "0.000 kg/d");
     EXPECT_EQ(grid.text(1, 2), "N/A");
-    EXPECT_EQ(grid.cells[static_cast<size_t>(F + 2)], (std::array<std::string, 3>{"Totals", "0.000", "N/A"}));
+    EXPECT_EQ(grid.row(F + 2), (std::array<std::string, 3>{"Totals", "0.000", "N/A"}));
     EXPECT_EQ(g.TotalDMFed, 0);
     EXPECT_EQ(w.screen.summary.captions[3], "No Ration Specified");
     EXPECT_EQ(w.screen.summary.captions[4], "Cannot Run Computations");
@@ -88,10 +88,10 @@ TEST(RationGrid, MixRowShowsItsTotalAndSpreadsIt) {
     const int row = w.rowOf("TMR");
     ASSERT_EQ(row, w.screen.feedRows() + 1);
     EXPECT_EQ(w.screen.grid.text(row, 1), "4.000");
-    // A fill outside the set-up writes the grid back: the mix in its standard shares.
+    // Showing the ration writes nothing back: the components keep their own amounts.
     w.screen.FillRationInput(g);
-    EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Corn Silage (M)"), 2.4f);
-    EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Ground Corn (M)"), 1.6f);
+    EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Corn Silage (M)"), 3);
+    EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Ground Corn (M)"), 1);
     // Entering 10 kg/d of the mix.
     ASSERT_TRUE(w.screen.editCell(row, 1, "10"));
     EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Corn Silage (M)"), 6);
@@ -174,7 +174,7 @@ TEST(RationEdit, PercentageSetsTheQuantityAndTheRecord) {
     const int row = w.rowOf("Corn Silage");
     ASSERT_TRUE(w.screen.grdRation_BeforeEdit(row, 2));
     EXPECT_EQ(w.screen.grid.text(row, 2), "0.00");  // opened on the bare number
-    w.screen.grid.text(row, 2) = "0.00 %";
+    w.screen.grid.set(row, 2, "0.00 %");
     ASSERT_TRUE(w.screen.editCell(row, 2, "50"));
     // Written in the quantity column's own format.
     EXPECT_EQ(w.screen.grid.text(row, 1), "10.000");
@@ -195,7 +195,7 @@ TEST(RationEdit, AsFedAndFeedWithoutDryMatter) {
     auto& g = cowsOn(w, {{"Beet Pulp", 2}});
     const int beet = w.rowOf("Beet Pulp");
     EXPECT_EQ(w.screen.grid.text(beet, 1), "N/A");
-    EXPECT_EQ(g.QtyFed.item("Beet Pulp"), 0);
+    EXPECT_EQ(g.QtyFed.item("Beet Pulp"), 2);  // shown, not written
     ASSERT_TRUE(w.screen.editCell(beet, 1, "5"));
     EXPECT_EQ(g.QtyFed.item("Beet Pulp"), 0);
     // 20 kg as fed of a 40 % DM feed is 8 kg of dry matter.
@@ -366,6 +366,34 @@ TEST(SummaryLines, DefaultListsFollowTheType) {
     EXPECT_EQ(w.settings.SummaryResultItems[0], "ME Allowable Gain");
     EXPECT_EQ(w.settings.SummaryResultItems[7], "Diet NEg");
     EXPECT_EQ(w.screen.summary.captions[7].rfind("Diet NEg :  ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vesk::editors
+
+namespace vesk::editors {
+namespace {
+
+TEST(RationGrid, ShowingARationNeverRoundsIt) {
+    testing::GroupsWorld w;
+    w.setMetric(false);
+    w.sim.DryMatterBasis = false;
+    auto& g = w.addGroup("Cows");
+    testing::GroupsWorld::feed(g, {{"Corn Silage", 6.123456f}, {"Ground Corn", 1.0f / 3}});
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 3;
+    w.screen.SetUpInputs();
+    // Page switches, refills and leaving the page fill and retrieve the grid.
+    w.screen.InputsTabs_Click(0);
+    w.screen.InputsTabs_Click(3);
+    w.screen.FillRationInput(g);
+    w.screen.RetrieveRation(g);
+    EXPECT_EQ(g.QtyFed.item("Corn Silage"), 6.123456f);
+    EXPECT_EQ(g.QtyFed.item("Ground Corn"), 1.0f / 3);
+    // An edited row is written; the others stay exact.
+    ASSERT_TRUE(w.screen.editCell(w.rowOf("Grass Hay"), 1, "2.2"));
+    EXPECT_EQ(g.QtyFed.item("Corn Silage"), 6.123456f);
+    EXPECT_NEAR(g.QtyFed.item("Grass Hay"), 2.2 / 2.20462 * 0.88, 1e-6);
 }
 
 }  // namespace

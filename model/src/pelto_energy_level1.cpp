@@ -138,7 +138,7 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
         s.NEm_x[i] = sng(q * s.NEm_Conc_x[i]);
 
         s.DieteNDF = dmFed > 0 ? sng(static_cast<double>(s.TotaleNDF) / dmFed * 100) : 0.0f;
-        s.eNDFAdj = s.DieteNDF >= 20 ? 1.0f : sng(1 - 0.025 * (20 - s.DieteNDF));
+        s.eNDFAdj = s.DieteNDF >= 20 ? 1.0f : sng(1 - 0.025 * (20.0 - s.DieteNDF));
 
         const double micro = static_cast<double>(s.eNDFAdj) * 0.64 * 0.13 * 1000 * q * disc / 100;
         const double escaping = 0.8 * 1000 * q * s.UIPAdj / 100 * cp / 100;
@@ -153,7 +153,7 @@ void Pelto::EnergyLevel1(AnimalGroupClass& Group, const FeedCollection& /*Feeds*
         s.TotalDiscTDN = sng(s.TotalDiscTDN / dmFed);
         s.TotalDE = sng(s.TotalDE / dmFed);
         s.DietUIP = sng(s.DietUIP / dmFed);
-        s.TotalDIP = sng((100 - s.DietUIP) / 100.0);
+        s.TotalDIP = sng((100.0 - s.DietUIP) / 100.0);
         s.TotalMEConc = sng(s.MEI / dmFed);
     } else {
         s.TotalTDN = s.TotalDiscTDN = s.TotalDE = s.DietUIP = s.TotalDIP = 0;

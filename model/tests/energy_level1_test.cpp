@@ -283,6 +283,36 @@ TEST(EnergyLevel1, EffectiveFibreFactorOfMicrobialYield) {
     }
 }
 
+// The formulas run in double: 20 - DieteNDF and 100 - DietUIP must not be rounded to single on the
+// way. 0.0182 kg of eNDF in 8 kg is 0.2275 % (0.22750000655651093 as a single); 1 - 0.025 ×
+// (20 - that) is 0.50568750016, whose nearest single is 0.5056874752044678 (rounding 20 - DieteNDF
+// first gives the next single up).
+TEST(EnergyLevel1, FormulasRunInDoubleBetweenTheirStoredValues) {
+    Bench b("stage_ration.txt", "Steer");
+    Pelto& e = b.prepare(true);
+    setRation(b.s(), 1.2f, 0.0182f, 8.95f, 20, 5);
+    e.EnergyLevel1(b.group, b.fx.feeds, true);
+    EXPECT_EQ(b.s().DieteNDF, 0.22750000655651093f);
+    EXPECT_EQ(b.s().eNDFAdj, 0.5056874752044678f);
+    // TotalDIP from the stored DietUIP: (100 - DietUIP) / 100 in double, then stored. Below 50 %
+    // the difference 100 - DietUIP needs more bits than a single holds, so rounding it on the way
+    // changes TotalDIP for some rations.
+    int differing = 0;
+    for (int k = 1; k <= 40; ++k) {
+        Bench c("stage_ration.txt", "Steer");
+        for (auto& f : c.fx.feeds) f->UIP1X = 0.9f * static_cast<float>(k);
+        Pelto& ce = c.prepare(true);
+        setRation(c.s(), 8, 1.6f, 8.95f, 20, 5);  // fed at maintenance: DietUIP follows UIP1X
+        ce.EnergyLevel1(c.group, c.fx.feeds, true);
+        const double uip = c.s().DietUIP;
+        const float inDouble = static_cast<float>((100.0 - uip) / 100.0);
+        const float inSingle = static_cast<float>(static_cast<float>(100 - c.s().DietUIP) / 100.0);
+        differing += inDouble != inSingle;
+        EXPECT_EQ(c.s().TotalDIP, inDouble) << uip;
+    }
+    EXPECT_GT(differing, 0) << "some rations must tell the two apart";
+}
+
 TEST(EnergyLevel1, FeedsWithoutNitrogenCorrectedFibre) {
     Bench b("stage_ration.txt", "Steer");
     for (int i = 2; i <= 3; ++i) {

@@ -250,6 +250,35 @@ TEST(SummaryCondition, CationAnionDifference) {
     EXPECT_TRUE(near(s.DCAB2, 181.835, 1e-5));
 }
 
+// Each percentage of the diet is stored as a single before it enters DCAB, whatever the compiler
+// makes of the block. With 20 kg eaten: K 219.2 g is 1.096 % (1.0959999561309814 as a single),
+// Na 102.4 g 0.512 % (0.5120000243186951), Cl 303.8 g 1.519 % (1.5189999341964722), Ca 173.3 g
+// 0.8665 % (0.8665000200271606), Mg 55.1 g 0.2755 % (0.27549999952316284). DCAB1 and DCAB2 are
+// the formulas in double over those singles, then stored; leaving K and Na unrounded moves
+// each result to its neighbouring single.
+TEST(SummaryCondition, CationAnionDifferenceUsesEachPercentageAsStored) {
+    const struct {
+        float phosphorus, sulphur;  // g/d
+        float dcab1, dcab2;
+    } cases[] = {
+        // P 0.4585 % (0.4584999978542328), S 0.11505 % (0.11505000293254852)
+        {91.7f, 23.01f, 3.1468160152435303f, -65.9258041381836f},
+        // P 0.2811 % (0.28110000491142273), S 0.2365 % (0.23649999499320984)
+        {56.22f, 47.3f, -72.63797760009766f, 0.9895927309989929f},
+    };
+    for (const auto& c : cases) {
+        Bench b("stage_ration.txt", "Dairy Cow");  // 20 kg eaten
+        Pelto& e = b.prepare();
+        PeltoState& s = b.s();
+        setSummaryInputs(s);
+        const float intake[7] = {173.3f, c.phosphorus, 55.1f, 219.2f, 102.4f, 303.8f, c.sulphur};
+        for (int k = 0; k < 7; ++k) s.MinVit[static_cast<size_t>(k)].Intake = intake[k];
+        e.SummaryResults(b.group, b.fx.feeds, true);
+        EXPECT_EQ(s.DCAB1, c.dcab1) << c.sulphur;
+        EXPECT_EQ(s.DCAB2, c.dcab2) << c.phosphorus;
+    }
+}
+
 TEST(SummaryCondition, MaintenanceIntakeAndRetainedEnergyForTheNextPass) {
     struct Case {
         const char* breedType;

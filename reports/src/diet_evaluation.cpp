@@ -108,17 +108,11 @@ void nutrientsSuppliedAndRequired(ReportContext& ctx, const AnimalGroupClass& g,
 // ---- intake and performance ----
 
 void intakeAndPerformance(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
-    const ProgramSettings& settings = ctx.settings;
     CheckSpace(ctx, vp, 14, nullptr, false);
     sectionHeading(ctx, vp, "Intake and Performance Predictions");
     fitLineColumns(ctx, vp);
 
-    const bool metric = ctx.simulation.MetricUnits;
-    const float w = massFactor(metric);
-    const std::string unit = dailyMassUnit(metric);
-    const auto mass = [&](float v, const char* format) {
-        return General::FormatValue(times(v, w), format, settings) + unit;
-    };
+    const auto mass = [&](float v, const char* format) { return dailyMassText(ctx, v, format); };
     const std::string& type = g.AnimalType;
     const bool lactating = type.find("Lactating") != std::string::npos;
     const bool growing = isGrowing(type);
@@ -127,23 +121,11 @@ void intakeAndPerformance(ReportContext& ctx, const AnimalGroupClass& g, ReportD
     const std::string with = pregnant ? " (with Conceptus)" : "";
 
     startTable(vp, 2, 10, 0);
-    cell(vp, 1, 1, "Predicted Dry Matter Intake :  " + mass(g.PredictedDMI, "0.0"));
-    cell(vp, 1, 2, "Predicted Maximum Forage Intake :  " + mass(g.PredMaxForageIntake, "0.0"));
-    cell(vp, 2, 1, "Actual Dry Matter Intake :  " + mass(g.ActualDMI, "0.0"));
-    cell(vp, 2, 2, "Entered Forage Intake :  " + mass(g.ActualForageIntake, "0.0"));
-    cell(vp, 3, 1, "");
-    cell(vp, 3, 2, "");
+    const bool milk = PrintIntakeRows(ctx, g, vp);
     cell(vp, 4, 1,
          std::string(pregnantTarget ? "Target ADG (with Conceptus) :  " : "Target ADG :  ") +
              mass(g.TargetADGwConceptus, "0.00"));
-    if (type == "Lactating Dairy Cow")
-        cell(vp, 4, 2, "Entered Milk Production :  " + mass(g.MilkProduction, "0.0"));
-    else if (type == "Lactating Beef Cow")
-        cell(vp, 4, 2, "Predicted Milk Production :  " + mass(g.MilkProduction, "0.0"));
-    else if (growing)
-        cell(vp, 4, 2, FeedGainText(ctx, g));
-    else
-        cell(vp, 4, 2, "");
+    if (!milk) cell(vp, 4, 2, growing ? FeedGainText(ctx, g) : std::string());
     cell(vp, 5, 1, "ME Allowable Gain" + with + " :  " + mass(g.MEAllowableGain, "0.00"));
     if (lactating)
         cell(vp, 5, 2, "ME Allowable Milk :  " + mass(g.MEAllowableMilk, "0.0"));
@@ -325,10 +307,6 @@ void feedCosts(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp
 
 void predictedExcretion(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
     const ProgramSettings& settings = ctx.settings;
-    const bool metric = ctx.simulation.MetricUnits;
-    const float w = massFactor(metric);
-    const std::string unit = dailyMassUnit(metric);
-
     CheckSpace(ctx, vp, 13, nullptr, false);
     vp.setFontSize(ctx.settings.BodyFontSize);
     vp.setFontBold(true);
@@ -337,7 +315,7 @@ void predictedExcretion(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
     vp.AddParagraph("\r\n");
     fitLineColumns(ctx, vp);
 
-    const auto mass = [&](float v) { return General::FormatValue(times(v, w), "0.0", settings) + unit; };
+    const auto mass = [&](float v) { return dailyMassText(ctx, v, "0.0"); };
     startTable(vp, 2, 5);
     cell(vp, 1, 1, "Predicted Fecal Dry Matter :  " + mass(g.FecalDryMatter));
     cell(vp, 2, 1, "Predicted Urine Output :  " + mass(g.TotalUrineOutput));
@@ -379,6 +357,28 @@ void aminoAcidRatios(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
 }
 
 }  // namespace
+
+bool PrintIntakeRows(const ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
+    const auto line = [&](int row, int col, const char* label, float kilograms) {
+        cell(vp, row, col, label + dailyMassText(ctx, kilograms, "0.0"));
+    };
+    line(1, 1, "Predicted Dry Matter Intake :  ", g.PredictedDMI);
+    line(1, 2, "Predicted Maximum Forage Intake :  ", g.PredMaxForageIntake);
+    line(2, 1, "Actual Dry Matter Intake :  ", g.ActualDMI);
+    line(2, 2, "Entered Forage Intake :  ", g.ActualForageIntake);
+    cell(vp, 3, 1, "");
+    cell(vp, 3, 2, "");
+    // The beef cow's milk is the model's prediction, the dairy cow's the user's entry.
+    if (g.AnimalType == "Lactating Dairy Cow") {
+        line(4, 2, "Entered Milk Production :  ", g.MilkProduction);
+        return true;
+    }
+    if (g.AnimalType == "Lactating Beef Cow") {
+        line(4, 2, "Predicted Milk Production :  ", g.MilkProduction);
+        return true;
+    }
+    return false;
+}
 
 void DietEvaluationReport(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
     Guarded("DietEvaluationReport", [&] {

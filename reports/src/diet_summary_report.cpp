@@ -223,12 +223,7 @@ void predictions(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& 
     const std::vector<std::string> samples(2, blanks(100));
     CheckSpace(ctx, vp, 0, &samples, false);
 
-    const bool metric = ctx.simulation.MetricUnits;
-    const float w = massFactor(metric);
-    const std::string unit = dailyMassUnit(metric);
-    const auto mass = [&](float v, const char* format) {
-        return General::FormatValue(times(v, w), format, settings) + unit;
-    };
+    const auto mass = [&](float v, const char* format) { return dailyMassText(ctx, v, format); };
     const std::string& type = g.AnimalType;
     const bool lactating = type.find("Lactating") != std::string::npos;
     const bool pregnant = g.DaysPregnant != 0;
@@ -236,19 +231,8 @@ void predictions(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& 
     const bool growing = isGrowing(type);
 
     startTable(vp, 2, 11, 0);
-    cell(vp, 1, 1, "Predicted Dry Matter Intake :  " + mass(g.PredictedDMI, "0.0"));
-    cell(vp, 1, 2, "Predicted Maximum Forage Intake :  " + mass(g.PredMaxForageIntake, "0.0"));
-    cell(vp, 2, 1, "Actual Dry Matter Intake :  " + mass(g.ActualDMI, "0.0"));
-    cell(vp, 2, 2, "Entered Forage Intake :  " + mass(g.ActualForageIntake, "0.0"));
-    cell(vp, 3, 1, "");
-    cell(vp, 3, 2, "");
+    if (!PrintIntakeRows(ctx, g, vp)) cell(vp, 4, 2, "");
     cell(vp, 4, 1, "Target ADG with Conceptus :  " + mass(g.TargetADGwConceptus, "0.00"));
-    if (type == "Lactating Dairy Cow")
-        cell(vp, 4, 2, "Entered Milk Production :  " + mass(g.MilkProduction, "0.0"));
-    else if (type == "Lactating Beef Cow")
-        cell(vp, 4, 2, "Predicted Milk Production :  " + mass(g.MilkProduction, "0.0"));
-    else
-        cell(vp, 4, 2, "");
     cell(vp, 5, 1, "");
     cell(vp, 5, 2, "");
     cell(vp, 6, 1,

@@ -71,41 +71,101 @@ std::optional<float> mixAsFed(const MixClass& mix, float dryMatter) {
 
 namespace {
 
+std::optional<float> asFedOf(const FeedClass& feed, float qty, const MassUnits& mass) {
+    // A feed without dry matter has no as-fed quantity.
+    const auto multiplier = Quotient(1.0, static_cast<double>(feed.DM) / 100.0);
+    if (!multiplier) return std::nullopt;
+    return static_cast<float>(static_cast<double>(mass.factor) *
+                              (static_cast<double>(*multiplier) * static_cast<double>(qty)));
+}
+
+std::vector<DietLine> feedLines(const ReportContext& ctx, const AnimalGroupClass& group,
+                                const MassUnits& mass) {
+    std::vector<DietLine> lines;
+    for (const auto& feed : ctx.simulation.FeedsCollection) {
+        if (!isListedFeed(*feed, group)) continue;
+        const float qty = group.QtyFed.item(feed->FeedName);
+        lines.push_back({feed->FeedName, quantityText(ctx, scaled(mass.factor, qty)),
+                         quantityText(ctx, asFedOf(*feed, qty, mass))});
+    }
+    return lines;
+}
+
+std::vector<DietLine> mixLines(const ReportContext& ctx, const AnimalGroupClass& group,
+                               const MassUnits& mass) {
+    std::vector<DietLine> lines;
+    for (const auto& mix : ctx.simulation.MixesCollection) {
+        const float dryMatter = mixDryMatter(*mix, group);
+        if (!(dryMatter > 0)) continue;
+        lines.push_back({mix->MixName, quantityText(ctx, scaled(mass.factor, dryMatter)),
+                         quantityText(ctx, scaled(mass.factor, mixAsFed(*mix, dryMatter)))});
+    }
+    return lines;
+}
+
+// Writes lines [from, to) in columns 1 to 3 from row `row` on; returns the next free row.
+int writeLines(ReportDocument& vp, const std::vector<DietLine>& lines, size_t from, size_t to, int row) {
+    for (size_t k = from; k < std::min(to, lines.size()); ++k, ++row) {
+        vp.TableCell(CellText, row, 1) = lines[k].name;
+        vp.TableCell(CellText, row, 2) = lines[k].dryMatter;
+        vp.TableCell(CellText, row, 3) = lines[k].asFed;
+    }
+    return row;
+}
+
 // Writes the listed feeds from row `row` on; returns the next free row.
 int writeFeedLines(const ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp, int row,
                    const MassUnits& mass) {
-    for (const auto& feed : ctx.simulation.FeedsCollection) {
-        if (!isListedFeed(*feed, group)) continue;
-        // A feed without dry matter has no as-fed quantity.
-        const auto multiplier = Quotient(1.0, static_cast<double>(feed->DM) / 100.0);
-        const float qty = group.QtyFed.item(feed->FeedName);
-        std::optional<float> asFed;
-        if (multiplier)
-            asFed = static_cast<float>(static_cast<double>(mass.factor) *
-                                       (static_cast<double>(*multiplier) * static_cast<double>(qty)));
-        vp.TableCell(CellText, row, 1) = feed->FeedName;
-        vp.TableCell(CellText, row, 2) = quantityText(ctx, scaled(mass.factor, qty));
-        vp.TableCell(CellText, row, 3) = quantityText(ctx, asFed);
-        ++row;
-    }
-    return row;
+    const auto lines = feedLines(ctx, group, mass);
+    return writeLines(vp, lines, 0, lines.size(), row);
 }
 
 // Writes the fed mixes from row `row` on; returns the next free row.
 int writeMixLines(const ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp, int row,
                   const MassUnits& mass) {
-    for (const auto& mix : ctx.simulation.MixesCollection) {
-        const float dryMatter = mixDryMatter(*mix, group);
-        if (!(dryMatter > 0)) continue;
-        vp.TableCell(CellText, row, 1) = mix->MixName;
-        vp.TableCell(CellText, row, 2) = quantityText(ctx, scaled(mass.factor, dryMatter));
-        vp.TableCell(CellText, row, 3) = quantityText(ctx, scaled(mass.factor, mixAsFed(*mix, dryMatter)));
-        ++row;
-    }
-    return row;
+    const auto lines = mixLines(ctx, group, mass);
+    return writeLines(vp, lines, 0, lines.size(), row);
+}
+
+// Rows 1 to 3 of the One Page Summary's diet table: its heading and the column titles.
+void onePageDietHeadings(ReportDocument& vp, const MassUnits& mass, const std::string& title) {
+    vp.TableCell(CellText, 1, 1) = title;
+    vp.TableCell(CellFontBold, 1, 1) = true;
+    vp.TableCell(CellFontUnderline, 1, 1) = true;
+    vp.TableCell(CellFontSize, 1, 1) = 10;
+    vp.TableCell(CellText, 2, 1) = "";
+    vp.TableCell(CellText, 2, 2) = "DM";
+    vp.TableCell(CellText, 2, 3) = "As-Fed";
+    vp.TableCell(CellText, 3, 1) = "Feed/Mix Name";
+    vp.TableCell(CellText, 3, 2) = mass.text;
+    vp.TableCell(CellText, 3, 3) = mass.text;
+    vp.TableCell(CellFontUnderline, 3, 1, 3, 3) = true;
 }
 
 }  // namespace
+
+std::vector<DietLine> OnePageDietLines(const ReportContext& ctx, const AnimalGroupClass& group) {
+    const MassUnits mass = massUnits(ctx.simulation.MetricUnits);
+    auto lines = feedLines(ctx, group, mass);
+    if (!ctx.simulation.MixesCollection.empty()) {
+        const auto mixes = mixLines(ctx, group, mass);
+        lines.insert(lines.end(), mixes.begin(), mixes.end());
+    }
+    return lines;
+}
+
+void PrintOnePageDietContinuation(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp,
+                                  size_t from, size_t count) {
+    const MassUnits mass = massUnits(ctx.simulation.MetricUnits);
+    const auto lines = OnePageDietLines(ctx, Group);
+    const size_t to = std::min(lines.size(), from + count);
+    const int rows = static_cast<int>(to - std::min(from, to)) + 4;
+    startTable(vp, 7, rows);
+    onePageDietHeadings(vp, mass, "Diet Summary (continued)");
+    writeLines(vp, lines, from, to, 5);
+    vp.TableCell(CellAlign, 2, 2, rows, 3) = 7;
+    endTable(vp, onePageDietTableSamples());
+}
 
 int countListedFeeds(const ReportContext& ctx, const AnimalGroupClass& group) {
     int n = 0;
@@ -153,26 +213,15 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
     endTable(vp, samples);
 }
 
-void dietSummaryOnePage(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp) {
+void dietSummaryOnePage(ReportContext& ctx, const AnimalGroupClass& group, ReportDocument& vp,
+                        size_t lineCount) {
     const MassUnits mass = massUnits(ctx.simulation.MetricUnits);
-
-    const int feeds = countListedFeeds(ctx, group);
-    const int mixes = ctx.simulation.MixesCollection.empty() ? 0 : countFedMixes(ctx, group);
+    const auto lines = OnePageDietLines(ctx, group);
+    const size_t shown = std::min(lineCount, lines.size());
     // The diet parameters fill column 5 down to row 24.
-    startTable(vp, 7, std::max(feeds + mixes + 4, 24));
-    vp.TableCell(CellText, 1, 1) = "Diet Summary";
-    vp.TableCell(CellFontBold, 1, 1) = true;
-    vp.TableCell(CellFontUnderline, 1, 1) = true;
-    vp.TableCell(CellFontSize, 1, 1) = 10;
-    vp.TableCell(CellText, 2, 1) = "";
-    vp.TableCell(CellText, 2, 2) = "DM";
-    vp.TableCell(CellText, 2, 3) = "As-Fed";
-    vp.TableCell(CellText, 3, 1) = "Feed/Mix Name";
-    vp.TableCell(CellText, 3, 2) = mass.text;
-    vp.TableCell(CellText, 3, 3) = mass.text;
-    vp.TableCell(CellFontUnderline, 3, 1, 3, 3) = true;
-    const int next = writeFeedLines(ctx, group, vp, 5, mass);
-    writeMixLines(ctx, group, vp, next, mass);
+    startTable(vp, 7, std::max(static_cast<int>(shown) + 4, 24));
+    onePageDietHeadings(vp, mass, "Diet Summary");
+    writeLines(vp, lines, 0, shown, 5);
 }
 
 // ---- diet concentrations ----
@@ -411,10 +460,15 @@ std::vector<std::string> onePageDietTableSamples() {
     return {blanks(90), blanks(20), blanks(20), blanks(10), blanks(70), blanks(3), blanks(50)};
 }
 
+void PrintOnePageDietSummary(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp,
+                             size_t LineCount) {
+    dietSummaryOnePage(ctx, Group, vp, LineCount);
+}
+
 void PrintDietSummary(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp,
                       bool OnePage, const std::string& FeedNameSample) {
     if (OnePage)
-        dietSummaryOnePage(ctx, Group, vp);
+        dietSummaryOnePage(ctx, Group, vp, OnePageDietLines(ctx, Group).size());
     else
         dietSummaryTables(ctx, Group, vp, FeedNameSample);
 }

@@ -37,6 +37,11 @@ float resultAt(const basic::BoundedArray<float>& values, int index) {
     return values.inBounds(index) ? values[index] : 0.0f;
 }
 
+std::string dailyMassText(const ReportContext& ctx, float kilograms, std::string_view pattern) {
+    const bool metric = ctx.simulation.MetricUnits;
+    return General::FormatValue(times(kilograms, massFactor(metric)), pattern, ctx.settings) + dailyMassUnit(metric);
+}
+
 std::string plainFormat(float value, std::string_view pattern) {
     if (!std::isfinite(value)) return basic::format(value, pattern);
     char buf[64];

@@ -14,23 +14,18 @@ namespace {
 
 constexpr const char* kObject = "WholeHerdComputations";
 
-// Element i of a result array; a group never run has none and reads 0.
-float at(const basic::BoundedArray<float>& a, int i) {
-    return a.inBounds(i) ? a[i] : 0.0f;
-}
-
 constexpr int kP = 1;
 constexpr int kK = 3;
 
 // Element i of the pregnancy, lactation and growth arrays, added in that order.
 float productMineral(const AnimalGroupClass& g, int i) {
-    return at(g.MinPregnancy_x, i) + at(g.MinLactation_x, i) + at(g.MinGrowth_x, i);
+    return resultAt(g.MinPregnancy_x, i) + resultAt(g.MinLactation_x, i) + resultAt(g.MinGrowth_x, i);
 }
 float fecalMineral(const AnimalGroupClass& g, int i) {
-    return at(g.MinFecal_x, i) + at(g.MinFeedFecal_x, i);
+    return resultAt(g.MinFecal_x, i) + resultAt(g.MinFeedFecal_x, i);
 }
 float urinaryMineral(const AnimalGroupClass& g, int i) {
-    return at(g.MinUrinary_x, i) + at(g.MinExcessUrinary_x, i);
+    return resultAt(g.MinUrinary_x, i) + resultAt(g.MinExcessUrinary_x, i);
 }
 
 // a / b when b is positive, else 0.
@@ -64,8 +59,8 @@ HerdAnalysisTotals WholeHerdAnalysis(const AnimalGroupCollection& groups) {
             const int64_t animalDays = static_cast<int64_t>(g.NumberInGroup) * g.DaysToFeed;
             if (isLactating(g.AnimalType)) {
                 lactatingHead += g.NumberInGroup;
-                lactatingBalance += at(g.MEDiff_x, 0) * n * d;
-                lactatingReq += at(g.MEReq_x, 0) * n * d;
+                lactatingBalance += resultAt(g.MEDiff_x, 0) * n * d;
+                lactatingReq += resultAt(g.MEReq_x, 0) * n * d;
                 lactatingDays += animalDays;
             }
             if (isGrowing(g.AnimalType)) {
@@ -73,8 +68,8 @@ HerdAnalysisTotals WholeHerdAnalysis(const AnimalGroupCollection& groups) {
                 growingGain += n * g.LWG;
             }
             weight += n * g.SBW;
-            allBalance += at(g.MEDiff_x, 0) * n * d;
-            allReq += at(g.MEReq_x, 0) * n * d;
+            allBalance += resultAt(g.MEDiff_x, 0) * n * d;
+            allReq += resultAt(g.MEReq_x, 0) * n * d;
             allDays += animalDays;
         }
         if (lactatingHead > 0) {
@@ -117,7 +112,7 @@ HerdAnalysisTotals WholeHerdAnalysis(const AnimalGroupCollection& groups) {
 
             t.HerdExcretedNKg += g.Total_N_Excretion * d * n / 1000;
             t.HerdExcretedPKg += g.P_Manure * d * n / 1000;
-            t.HerdExcretedKKg += at(g.MinExcretion_x, kK) * d * n / 1000;
+            t.HerdExcretedKKg += resultAt(g.MinExcretion_x, kK) * d * n / 1000;
             t.HerdFecesNKg += g.Total_Fecal_N * d * n / 1000;
             t.HerdFecesPKg += fecalMineral(g, kP) * d * n / 1000;
             t.HerdFecesKKg += fecalMineral(g, kK) * d * n / 1000;
@@ -128,8 +123,10 @@ HerdAnalysisTotals WholeHerdAnalysis(const AnimalGroupCollection& groups) {
                 // A beef cow's milk goes to her calf, which is no product of the farm.
                 t.HerdProductNKg +=
                     (g.Total_N_Retained - g.Maintenance_N_Retained - g.Lactation_N_Retained) * d * n / 1000;
-                t.HerdProductPKg += (at(g.MinPregnancy_x, kP) + at(g.MinGrowth_x, kP)) * d * n / 1000;
-                t.HerdProductKKg += (at(g.MinPregnancy_x, kK) + at(g.MinGrowth_x, kK)) * d * n / 1000;
+                t.HerdProductPKg +=
+                    (resultAt(g.MinPregnancy_x, kP) + resultAt(g.MinGrowth_x, kP)) * d * n / 1000;
+                t.HerdProductKKg +=
+                    (resultAt(g.MinPregnancy_x, kK) + resultAt(g.MinGrowth_x, kK)) * d * n / 1000;
             } else {
                 t.HerdProductNKg += (g.Total_N_Retained - g.Maintenance_N_Retained) * d * n / 1000;
                 t.HerdProductPKg += productMineral(g, kP) * d * n / 1000;
@@ -201,10 +198,11 @@ GroupExcretionArrays GroupExcretionAnalysis(const AnimalGroupCollection& groups)
             const AnimalGroupClass& g = *gp;
             const float head = g.NumberInGroup;
             const float days = g.DaysToFeed;
-            const float kExcreted = at(g.MinExcretion_x, kK);
+            const float kExcreted = resultAt(g.MinExcretion_x, kK);
             const float nProduct = g.Total_N_Retained - g.Maintenance_N_Retained;
             GroupExcretionFigures x;
-            if (g.MilkProduction > 0 && head > 0) x.CostPerKgMilk = g.GroupRationCost / (head * g.MilkProduction);
+            if (g.MilkProduction > 0 && head > 0)
+                x.CostPerKgMilk = g.GroupRationCost / (head * g.MilkProduction);
             // A weight loss gives a negative cost of gain, never a division by 0.
             if (isGrowing(g.AnimalType) && g.LWG != 0 && head > 0)
                 x.CostPerKgGain = g.GroupRationCost / (head * g.LWG);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "basic/NumberText.h"
+#include "report_lines.h"
 #include "reports/Herd.h"
 #include "reports/Report.h"
-#include "report_lines.h"
 #include "simulation/Units.h"
 
 namespace vesk::reports::Report {
@@ -21,7 +21,6 @@ using document::CellColSpan;
 using document::CellColWidth;
 using document::ReportDocument;
 using lines::cell;
-using lines::crlf;
 using lines::fitSamples;
 using lines::fmt;
 using lines::fmtPlain;
@@ -82,14 +81,21 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
                 break;
             }
         }
-        enum class Layout { Beef, Milking, Dry } layout = beef ? Layout::Beef : milking ? Layout::Milking : Layout::Dry;
+        enum class Layout {
+            Beef,
+            Milking,
+            Dry
+        } layout = beef      ? Layout::Beef
+                   : milking ? Layout::Milking
+                             : Layout::Dry;
 
         const float mass = metric ? 1.0f : kPoundsPerKg;
         const std::string rate = metric ? "kg/d" : "lb/d";
         const std::string massUnit = metric ? "kg" : "lb";
         const float energy = mcal ? 1.0f : kMJPerMcal;
         const std::string energyUnit = mcal ? " Mcal/cow/d" : " MJ/cow/d";
-        const float annualMilk = metric ? t.HerdAnnualMilk : times(t.HerdAnnualMilk, units::kPoundsPerKilogram);
+        const float annualMilk =
+            metric ? t.HerdAnnualMilk : times(t.HerdAnnualMilk, units::kPoundsPerKilogram);
         const std::string annualMilkUnit = metric ? " kg/yr" : " lb/yr";
         const float milkCost = metric ? kMilkPerLitre : static_cast<float>(100.0 / units::kPoundsPerKilogram);
         const std::string milkCostUnit = metric ? "$/L" : "$/cwt";
@@ -101,41 +107,46 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         const std::string tonnageUnit = metric ? "Metric Tons/yr" : "Short Tons/yr";
 
         const auto text = [&](const std::string& label, float value, std::string_view pattern,
-                              const std::string& unit) { return label + fmt(ctx, value, pattern) + unitAfter(unit); };
+                              const std::string& unit) {
+            return label + fmt(ctx, value, pattern) + unitAfter(unit);
+        };
         const std::string energyPattern = layout == Layout::Beef ? "0.00" : ctx.EnergyFormat;
 
         CheckSpace(ctx, vp, 13, nullptr, true);
         ReportTitle(ctx, vp, "Whole Herd Analysis");
         lines::heading(vp, "Herd Analysis");
 
-        const std::string annualMilkText = text("Annual Milk Production :  ", annualMilk, "#,##0", annualMilkUnit);
-        const std::string avgMilkText = text("Average Milk Production of Lactating Cattle :  ",
-                                             t.HerdAvgMilkLactating * mass, "0.0", rate);
+        const std::string annualMilkText =
+            text("Annual Milk Production :  ", annualMilk, "#,##0", annualMilkUnit);
+        const std::string avgMilkText = text(
+            "Average Milk Production of Lactating Cattle :  ", t.HerdAvgMilkLactating * mass, "0.0", rate);
         const std::string gainText =
             text("Average Gain of Growing Cattle :  ", t.HerdAvgGainGrowing * mass, "0.00", rate);
         const std::string sbwText =
             text("Average Shrunk Body Weight of All Cattle :  ", t.HerdAvgSBW * mass, "0", massUnit);
         const std::string balanceAll =
             text("ME Balance (All Groups) :  ", t.HerdAvgMEBalanceAll * energy, energyPattern, energyUnit);
-        const std::string balanceLact = text("ME Balance (Lactating Groups) :  ",
-                                             t.HerdAvgMEBalanceLactating * energy, energyPattern, energyUnit);
+        const std::string balanceLact =
+            text("ME Balance (Lactating Groups) :  ", t.HerdAvgMEBalanceLactating * energy, energyPattern,
+                 energyUnit);
         const std::string reqAll =
             text("ME Required (All Groups) :  ", t.HerdAvgMEReqAll * energy, energyPattern, energyUnit);
-        const std::string reqLact = text("ME Required (Lactating Groups) :  ", t.HerdAvgMEReqLactating * energy,
-                                         energyPattern, energyUnit);
+        const std::string reqLact =
+            text("ME Required (Lactating Groups) :  ", t.HerdAvgMEReqLactating * energy, energyPattern,
+                 energyUnit);
         const std::string poundsMilk = fmt(ctx, times(t.HerdAnnualMilk, units::kPoundsPerKilogram), "#,##0");
 
         std::vector<std::string> samples = {
-            "Average Gain of Growing Cattle :  " + fmt(ctx, t.HerdAvgGainGrowing * mass, "0.00") + " " + rate +
-                blanks(15),
+            "Average Gain of Growing Cattle :  " + fmt(ctx, t.HerdAvgGainGrowing * mass, "0.00") + " " +
+                rate + blanks(15),
             "Average Milk Production of Lactating Cattle :  " + poundsMilk + " lb/yr" + blanks(15)};
         fitSamples(ctx, vp, samples);
         startTable(vp, 2, 5);
         // Milk, gain, weight and energy, two to a row; the milking layout puts its head count
         // and daily milk above them.
         const auto milkBlock = [&](int first) {
-            const std::string* texts[] = {&annualMilkText, &avgMilkText, &gainText,   &sbwText,
-                                          &balanceAll,     &balanceLact, &reqAll,     &reqLact};
+            const std::string* texts[] = {&annualMilkText, &avgMilkText, &gainText, &sbwText,
+                                          &balanceAll,     &balanceLact, &reqAll,   &reqLact};
             for (int k = 0; k < 8; ++k) cell(vp, first + k / 2, 1 + k % 2, *texts[k]);
         };
         switch (layout) {
@@ -143,8 +154,8 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
                 milkBlock(1);
                 break;
             case Layout::Milking:
-                cell(vp, 1, 1, "Number of Cattle in Herd :  " +
-                                   basic::Str(static_cast<int64_t>(t.HerdNumberOfCattle)));
+                cell(vp, 1, 1,
+                     "Number of Cattle in Herd :  " + basic::Str(static_cast<int64_t>(t.HerdNumberOfCattle)));
                 cell(vp, 1, 2, text("Daily Milk Production :  ", t.HerdDailyMilk * mass, "#,##0", rate));
                 milkBlock(2);
                 break;
@@ -159,16 +170,19 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         endTable(vp, samples, 3);
 
         lines::section(ctx, vp, 9, "Rations");
-        samples = {"Average Ration Cost for Milk Production :  " + fmt(ctx, t.HerdCostPerKgMilk * mass, "#,##0.00") +
-                       " " + massUnit + blanks(20),
+        samples = {"Average Ration Cost for Milk Production :  " +
+                       fmt(ctx, t.HerdCostPerKgMilk * mass, "#,##0.00") + " " + massUnit + blanks(20),
                    "Average Milk Production of Lactating Cattle :  " + poundsMilk + " lb/yr" + blanks(10)};
         fitSamples(ctx, vp, samples);
         startTable(vp, 2, 3);
-        cell(vp, 1, 1, text("Percentage of Home Grown Feeds :  ", t.HerdHomeGrownFeedFraction * 100, "0.0", " %"));
-        cell(vp, 1, 2, text("Percentage of Purchased Feeds :  ", t.HerdPurchasedFeedFraction * 100, "0.0", " %"));
-        const std::string gainCostText =
-            text("Average Ration Cost for Gain :  ", t.HerdCostPerKgGain * gainCost, "#,##0.00", gainCostUnit);
-        const std::string dailyCost = text("Total Ration Cost of Herd :  ", t.HerdRationCost, "#,##0.00", " $/d");
+        cell(vp, 1, 1,
+             text("Percentage of Home Grown Feeds :  ", t.HerdHomeGrownFeedFraction * 100, "0.0", " %"));
+        cell(vp, 1, 2,
+             text("Percentage of Purchased Feeds :  ", t.HerdPurchasedFeedFraction * 100, "0.0", " %"));
+        const std::string gainCostText = text(
+            "Average Ration Cost for Gain :  ", t.HerdCostPerKgGain * gainCost, "#,##0.00", gainCostUnit);
+        const std::string dailyCost =
+            text("Total Ration Cost of Herd :  ", t.HerdRationCost, "#,##0.00", " $/d");
         const std::string annualCost =
             text("Total Ration Cost of Herd :  ", t.HerdAnnualRationCost, "#,##0", " $/yr");
         switch (layout) {
@@ -177,8 +191,9 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
                 cell(vp, 2, 2, annualCost);
                 break;
             case Layout::Milking:
-                cell(vp, 2, 1, text("Average Ration Cost for Milk Production :  ", t.HerdCostPerKgMilk * milkCost,
-                                    "#,##0.00", milkCostUnit));
+                cell(vp, 2, 1,
+                     text("Average Ration Cost for Milk Production :  ", t.HerdCostPerKgMilk * milkCost,
+                          "#,##0.00", milkCostUnit));
                 cell(vp, 2, 2, gainCostText);
                 cell(vp, 3, 1, dailyCost);
                 cell(vp, 3, 2, annualCost);
@@ -196,8 +211,8 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
                    "Potassium            "};
         fitSamples(ctx, vp, samples);
         startTable(vp, 4, 7, 7);
-        const auto row = [&](int r, const std::string& label, float n, float p, float k, std::string_view pattern,
-                             const char* after) {
+        const auto row = [&](int r, const std::string& label, float n, float p, float k,
+                             std::string_view pattern, const char* after) {
             cell(vp, r, 1, label);
             cell(vp, r, 2, fmt(ctx, n, pattern) + after);
             cell(vp, r, 3, fmt(ctx, p, pattern) + after);
@@ -223,7 +238,8 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         endTable(vp, samples, 3);
 
         lines::section(ctx, vp, 7, "N, P and K Content of Farm Produced Feeds");
-        const std::vector<std::string> headings = {"Nitrogen (" + tonnageUnit + ")", "Phosphorus (" + tonnageUnit + ")",
+        const std::vector<std::string> headings = {"Nitrogen (" + tonnageUnit + ")",
+                                                   "Phosphorus (" + tonnageUnit + ")",
                                                    "Potassium (" + tonnageUnit + ")"};
         samples = {"Excreted - Farm Produced   "};
         for (const auto& h : headings) samples.push_back(h + blanks(3));
@@ -241,7 +257,8 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         lines::section(ctx, vp, 2, "Manure (Wet)");
         const std::string tons = " " + tonnageUnit;
         vp.AddParagraph("Predicted Fecal Output :  " + fmt(ctx, t.HerdFecalOutputKg * tonnage, "0") + tons);
-        vp.AddParagraph("Predicted Total Manure :  " + fmt(ctx, t.HerdTotalManureKg * tonnage, "0") + tons + crlf(1));
+        vp.AddParagraph("Predicted Total Manure :  " + fmt(ctx, t.HerdTotalManureKg * tonnage, "0") + tons +
+                        lineBreaks(1));
         vp.AddParagraph("Predicted Urine Output :  " + fmt(ctx, t.HerdUrineOutputKg * tonnage, "0") + tons);
     });
 }
@@ -255,8 +272,7 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
         const bool metric = ctx.simulation.MetricUnits;
         const int F = feeds.count();
         const int G = groups.count();
-        // widestFeedName holds five blanks already; this table's column takes nine.
-        const std::string feedSample = widestFeedName(ctx.simulation) + blanks(4);
+        const std::string feedSample = longestFeedName(ctx.simulation) + blanks(9);
 
         restartEmptyDocument(ctx, vp, 1);
         CheckSpace(ctx, vp, F + 9, nullptr, true);
@@ -271,8 +287,11 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
         fitSamples(ctx, vp, samples);
 
         const auto tonnes = [&](float v) {
-            return fmtPlain(ctx, metric ? v : static_cast<float>(static_cast<double>(v) * 1000 * units::kPoundsPerKilogram / 2000),
-                            "0.0");
+            return fmtPlain(
+                ctx,
+                metric ? v
+                       : static_cast<float>(static_cast<double>(v) * 1000 * units::kPoundsPerKilogram / 2000),
+                "0.0");
         };
         startTable(vp, G + 2, F + 2, 7);
         cell(vp, 1, 1, "Feed Name");
@@ -281,11 +300,13 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
         for (int f = 1; f <= F; ++f) {
             cell(vp, f + 1, 1, feeds.item(f)->FeedName);
             for (int g = 1; g <= G; ++g)
-                cell(vp, f + 1, g + 1, tonnes(t.GroupFeedTonnes[static_cast<size_t>(g - 1)][static_cast<size_t>(f - 1)]));
+                cell(vp, f + 1, g + 1,
+                     tonnes(t.GroupFeedTonnes[static_cast<size_t>(g - 1)][static_cast<size_t>(f - 1)]));
             cell(vp, f + 1, G + 2, tonnes(t.FeedTonnes[static_cast<size_t>(f - 1)]));
         }
         cell(vp, F + 2, 1, "Totals");
-        for (int g = 1; g <= G; ++g) cell(vp, F + 2, g + 1, tonnes(t.GroupTonnes[static_cast<size_t>(g - 1)]));
+        for (int g = 1; g <= G; ++g)
+            cell(vp, F + 2, g + 1, tonnes(t.GroupTonnes[static_cast<size_t>(g - 1)]));
         cell(vp, F + 2, G + 2, tonnes(t.HerdTonnes));
         lines::align(vp, F + 2, G + 2, 7);
         const double first = vp.TextWidth(feedSample);
@@ -296,7 +317,7 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
         vp.EndTable();
 
         vp.setFontSize(ctx.settings.BodyFontSize);
-        vp.AddParagraph(crlf(2));
+        vp.AddParagraph(lineBreaks(2));
         vp.AddParagraph("Note :  These values do not include shrinkage or feeding losses.");
     });
 }
@@ -423,7 +444,7 @@ namespace {
 std::string groupNameSample(const AnimalGroupCollection& groups) {
     std::string longest = "Group Name";
     for (const auto& g : groups)
-        if (lines::characters(g->Name) > lines::characters(longest)) longest = g->Name;
+        if (characterCount(g->Name) > characterCount(longest)) longest = g->Name;
     return longest + blanks(7);
 }
 
@@ -489,75 +510,94 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
                         cell(vp, r, 10, f(g.CBW * w, "0.00"));
                         cell(vp, r, 11, f(g.AgeAtFirstCalving, "0.0"));
                     });
-        vp.AddParagraph(crlf(5));
+        vp.AddParagraph(lineBreaks(5));
 
         CheckSpace(ctx, vp, N + 9, nullptr, false);
         vp.setFontSize(ctx.settings.BodyFontSize);
         const auto cross = [](const AnimalGroupClass& g, const char* system, const std::string& breed) {
             return g.BreedingSystem == system ? breed : std::string("N/A");
         };
-        inputsTable(ctx, vp, groups, "Animal Production Input",
-                    {"Group Name", "Grade", "Shrunk\r\nMW" + massUnit,
-                     "Rolling Herd Average" + std::string(metric ? " (kg/yr)" : " (lb/yr)"),
-                     "Milk Production" + std::string(metric ? " (kg/d)" : " (lb/d)"), "Milk Fat (%)",
-                     "Milk Protein (%)", "Milk Price" + std::string(metric ? " ($/L)" : " ($/cwt)"), "CS (1-5)",
-                     "CS (1-9)", "Breeding System", "Breed", "Dam Breed", "Sire Breed", "Granddam Breed",
-                     "Grandsire Breed"},
-                    blankSamples(nameSample, {25, 25, 25, 25, 25, 25, 25, 25, 20, 30, 25, 25, 25, 25, 25, 25}), 15,
-                    [&](int r, const AnimalGroupClass& g) {
-                        cell(vp, r, 1, g.Name);
-                        cell(vp, r, 2, g.Grade);
-                        cell(vp, r, 3, f(g.MW * w, "0"));
-                        cell(vp, r, 4, f(g.RollingHerdAverage * w, "0"));
-                        cell(vp, r, 5, f(g.MilkProduction * w, "0.00"));
-                        cell(vp, r, 6, f(g.MilkFat, "0.0"));
-                        cell(vp, r, 7, f(g.MilkProtein, "0.0"));
-                        cell(vp, r, 8, f(g.MilkPrice * price, "0.00"));
-                        cell(vp, r, 9, f(g.CS5, "0.00"));
-                        cell(vp, r, 10, f(g.CS9, "0.00"));
-                        cell(vp, r, 11, g.BreedingSystem);
-                        cell(vp, r, 12, g.Breed);
-                        cell(vp, r, 13, cross(g, "2-Way Cross", g.DamBreed));
-                        cell(vp, r, 14, cross(g, "2-Way Cross", g.SireBreed));
-                        cell(vp, r, 15, cross(g, "3-Way Cross", g.GranddamBreed));
-                        cell(vp, r, 16, cross(g, "3-Way Cross", g.GrandsireBreed));
-                    });
-        vp.AddParagraph(crlf(3));
+        inputsTable(
+            ctx, vp, groups, "Animal Production Input",
+            {"Group Name", "Grade", "Shrunk\r\nMW" + massUnit,
+             "Rolling Herd Average" + std::string(metric ? " (kg/yr)" : " (lb/yr)"),
+             "Milk Production" + std::string(metric ? " (kg/d)" : " (lb/d)"), "Milk Fat (%)",
+             "Milk Protein (%)", "Milk Price" + std::string(metric ? " ($/L)" : " ($/cwt)"), "CS (1-5)",
+             "CS (1-9)", "Breeding System", "Breed", "Dam Breed", "Sire Breed", "Granddam Breed",
+             "Grandsire Breed"},
+            blankSamples(nameSample, {25, 25, 25, 25, 25, 25, 25, 25, 20, 30, 25, 25, 25, 25, 25, 25}), 15,
+            [&](int r, const AnimalGroupClass& g) {
+                cell(vp, r, 1, g.Name);
+                cell(vp, r, 2, g.Grade);
+                cell(vp, r, 3, f(g.MW * w, "0"));
+                cell(vp, r, 4, f(g.RollingHerdAverage * w, "0"));
+                cell(vp, r, 5, f(g.MilkProduction * w, "0.00"));
+                cell(vp, r, 6, f(g.MilkFat, "0.0"));
+                cell(vp, r, 7, f(g.MilkProtein, "0.0"));
+                cell(vp, r, 8, f(g.MilkPrice * price, "0.00"));
+                cell(vp, r, 9, f(g.CS5, "0.00"));
+                cell(vp, r, 10, f(g.CS9, "0.00"));
+                cell(vp, r, 11, g.BreedingSystem);
+                cell(vp, r, 12, g.Breed);
+                cell(vp, r, 13, cross(g, "2-Way Cross", g.DamBreed));
+                cell(vp, r, 14, cross(g, "2-Way Cross", g.SireBreed));
+                cell(vp, r, 15, cross(g, "3-Way Cross", g.GranddamBreed));
+                cell(vp, r, 16, cross(g, "3-Way Cross", g.GrandsireBreed));
+            });
+        vp.AddParagraph(lineBreaks(3));
 
         vp.NewPage();
         vp.setFontSize(ctx.settings.BodyFontSize);
         const std::string temperatureUnit = metric ? " deg C" : " deg F";
-        inputsTable(ctx, vp, groups, "Management & Environment Input",
-                    {"Group Name", "Additive", "Added Fat", "Wind Speed", "Previous Temp", "Previous RH",
-                     "Current Temp", "Current RH", "Sunlight Exposure", "Storm Exposure", "Hair Depth",
-                     "Mud Depth", "Hide", "Hair Coat", "Heat Stress", "Min Night Temp", "Activity",
-                     "Time Standing", "Body Position Changes", "Flat Distance", "Sloped Distance"},
-                    blankSamples(nameSample, {25, 25, 25, 25, 25, 25, 25, 25, 20, 20, 25, 25, 25, 25, 25, 25, 25, 25,
-                                              25}),
-                    20, [&](int r, const AnimalGroupClass& g) {
-                        cell(vp, r, 1, g.Name);
-                        cell(vp, r, 2, g.Additive);
-                        vp.TableCell(document::CellText, r, 3) = g.AddedFat;
-                        cell(vp, r, 4, f(g.WindSpeed * wind, "0.0") + (metric ? " kph" : " mph"));
-                        cell(vp, r, 5, f(temperature(g.PrevTemp), "0.00") + temperatureUnit);
-                        cell(vp, r, 6, f(g.PrevRH, "0") + "%");
-                        cell(vp, r, 7, f(temperature(g.Temp), "0.00") + temperatureUnit);
-                        cell(vp, r, 8, f(g.RH, "0") + "%");
-                        cell(vp, r, 9, f(g.HoursOfSunlight, "0") + " hrs/d");
-                        cell(vp, r, 10, g.StormExposure ? "True" : "False");
-                        cell(vp, r, 11, f(g.HairDepth * depth, "0.0") + (metric ? " cm" : " in"));
-                        cell(vp, r, 12, f(g.MudDepth * depth, "0.0") + (metric ? " cm" : " in"));
-                        cell(vp, r, 13, g.Hide);
-                        cell(vp, r, 14, g.HairCoat);
-                        cell(vp, r, 15, g.HeatStress);
-                        cell(vp, r, 16, f(temperature(g.MinNightTemp), "0.00") + temperatureUnit);
-                        cell(vp, r, 17, g.Activity);
-                        cell(vp, r, 18, f(g.TimeStanding, "0") + " hrs/d");
-                        cell(vp, r, 19, fmt(ctx, static_cast<float>(g.BodyPositionChanges), "0") + " per day");
-                        cell(vp, r, 20, f(g.FlatDistanceWalked * distance, "0.0") + (metric ? " m" : " ft"));
-                        cell(vp, r, 21, f(g.SlopedDistanceWalked * distance, "0.0") + (metric ? " m" : " ft"));
-                    });
-        vp.AddParagraph(crlf(3));
+        inputsTable(
+            ctx, vp, groups, "Management & Environment Input",
+            {"Group Name",
+             "Additive",
+             "Added Fat",
+             "Wind Speed",
+             "Previous Temp",
+             "Previous RH",
+             "Current Temp",
+             "Current RH",
+             "Sunlight Exposure",
+             "Storm Exposure",
+             "Hair Depth",
+             "Mud Depth",
+             "Hide",
+             "Hair Coat",
+             "Heat Stress",
+             "Min Night Temp",
+             "Activity",
+             "Time Standing",
+             "Body Position Changes",
+             "Flat Distance",
+             "Sloped Distance"},
+            blankSamples(nameSample,
+                         {25, 25, 25, 25, 25, 25, 25, 25, 20, 20, 25, 25, 25, 25, 25, 25, 25, 25, 25}),
+            20, [&](int r, const AnimalGroupClass& g) {
+                cell(vp, r, 1, g.Name);
+                cell(vp, r, 2, g.Additive);
+                vp.TableCell(document::CellText, r, 3) = g.AddedFat;
+                cell(vp, r, 4, f(g.WindSpeed * wind, "0.0") + (metric ? " kph" : " mph"));
+                cell(vp, r, 5, f(temperature(g.PrevTemp), "0.00") + temperatureUnit);
+                cell(vp, r, 6, f(g.PrevRH, "0") + "%");
+                cell(vp, r, 7, f(temperature(g.Temp), "0.00") + temperatureUnit);
+                cell(vp, r, 8, f(g.RH, "0") + "%");
+                cell(vp, r, 9, f(g.HoursOfSunlight, "0") + " hrs/d");
+                cell(vp, r, 10, g.StormExposure ? "True" : "False");
+                cell(vp, r, 11, f(g.HairDepth * depth, "0.0") + (metric ? " cm" : " in"));
+                cell(vp, r, 12, f(g.MudDepth * depth, "0.0") + (metric ? " cm" : " in"));
+                cell(vp, r, 13, g.Hide);
+                cell(vp, r, 14, g.HairCoat);
+                cell(vp, r, 15, g.HeatStress);
+                cell(vp, r, 16, f(temperature(g.MinNightTemp), "0.00") + temperatureUnit);
+                cell(vp, r, 17, g.Activity);
+                cell(vp, r, 18, f(g.TimeStanding, "0") + " hrs/d");
+                cell(vp, r, 19, fmt(ctx, static_cast<float>(g.BodyPositionChanges), "0") + " per day");
+                cell(vp, r, 20, f(g.FlatDistanceWalked * distance, "0.0") + (metric ? " m" : " ft"));
+                cell(vp, r, 21, f(g.SlopedDistanceWalked * distance, "0.0") + (metric ? " m" : " ft"));
+            });
+        vp.AddParagraph(lineBreaks(3));
         EndLandscapeReport(ctx);
     });
 }

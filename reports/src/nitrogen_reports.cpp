@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "report_lines.h"
 #include "reports/Report.h"
 #include "reports/RequirementReports.h"
-#include "report_lines.h"
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/Units.h"
 
@@ -20,10 +20,7 @@ using document::CellFontBold;
 using document::CellFontItalic;
 using document::CellRowHeight;
 using document::ReportDocument;
-using lines::at;
 using lines::cell;
-using lines::characters;
-using lines::crlf;
 using lines::fitSamples;
 using lines::fmt;
 
@@ -71,17 +68,16 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
         std::string longestName = samples[0];
         for (int i : fed) {
             const std::string& name = feedName(ctx, i);
-            std::vector<std::string> row = {name,
-                                            fmt(ctx, g.QtyFed.item(name) * mass, "0.00"),
-                                            fmt(ctx, at(g.NDF_x, i) * mass, "0.00"),
-                                            fmt(ctx, at(g.eNDF_x, i) * mass, "0.00"),
-                                            fmt(ctx, at(g.Forage_x, i) * mass, "0.00")};
-            if (characters(name) > characters(longestName)) {
+            std::vector<std::string> row = {name, fmt(ctx, g.QtyFed.item(name) * mass, "0.00"),
+                                            fmt(ctx, resultAt(g.NDF_x, i) * mass, "0.00"),
+                                            fmt(ctx, resultAt(g.eNDF_x, i) * mass, "0.00"),
+                                            fmt(ctx, resultAt(g.Forage_x, i) * mass, "0.00")};
+            if (characterCount(name) > characterCount(longestName)) {
                 longestName = name;
                 samples[0] = name + blanks(5);
             }
             for (size_t c = 1; c < 5; ++c)
-                if (characters(row[c]) > characters(samples[c])) samples[c] = row[c];
+                if (characterCount(row[c]) > characterCount(samples[c])) samples[c] = row[c];
             body.push_back(std::move(row));
         }
         body.push_back({"Totals", fmt(ctx, g.TotalDMFed * mass, "0.00"), fmt(ctx, g.TotalNDF * mass, "0.00"),
@@ -90,28 +86,33 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
         vp.StartTable();
         vp.setTableBorder(7);
         vp.AddTable("^+1.5in|^+1.5in|^+1.5in|^+1.5in|^+1.5in",
-                    "Feed Name|Qty. Fed (" + u + ")|NDF (" + u + ")|peNDF (" + u + ")|Forage (" + u + ")", body);
+                    "Feed Name|Qty. Fed (" + u + ")|NDF (" + u + ")|peNDF (" + u + ")|Forage (" + u + ")",
+                    body);
         endTable(vp, samples);
 
         vp.setFontSize(ctx.settings.BodyFontSize);
-        vp.AddParagraph(crlf(1) + "Forage Concentration in Ration :  " + fmt(ctx, g.ForageConc, "00.0%"));
-        vp.AddParagraph(crlf(1) + "NDF Concentration in Ration :  " + fmt(ctx, g.NDFConc, "00.0%"));
-        vp.AddParagraph(crlf(1) + "peNDF Concentration in Ration :  " + fmt(ctx, g.eNDFConc, "00.0%"));
-        vp.AddParagraph(crlf(1) + "peNDF to NDF Concentration in Ration :  " + fmt(ctx, g.eNDF_to_NDF_Conc, "00.0%"));
-        vp.AddParagraph(crlf(4));
+        vp.AddParagraph(lineBreaks(1) +
+                        "Forage Concentration in Ration :  " + fmt(ctx, g.ForageConc, "00.0%"));
+        vp.AddParagraph(lineBreaks(1) + "NDF Concentration in Ration :  " + fmt(ctx, g.NDFConc, "00.0%"));
+        vp.AddParagraph(lineBreaks(1) + "peNDF Concentration in Ration :  " + fmt(ctx, g.eNDFConc, "00.0%"));
+        vp.AddParagraph(lineBreaks(1) +
+                        "peNDF to NDF Concentration in Ration :  " + fmt(ctx, g.eNDF_to_NDF_Conc, "00.0%"));
+        vp.AddParagraph(lineBreaks(4));
 
         // The two fractions tables: per feed, % of its DM or g/d.
         struct Fraction {
             const basic::BoundedArray<float>* percent;
             const basic::BoundedArray<float>* grams;
         };
-        const Fraction fractions[] = {{&g.pCHO_x, &g.CHO_x}, {&g.pCA_x, &g.CA_x},   {&g.pCB1_x, &g.CB1_x},
-                                      {&g.pCB2_x, &g.CB2_x}, {&g.pCC_x, &g.CC_x},   {&g.pNFC_x, &g.NFC_x},
-                                      {&g.pPA_x, &g.PA_x},   {&g.pPB1_x, &g.PB1_x}, {&g.pPB2_x, &g.PB2_x},
-                                      {&g.pPB3_x, &g.PB3_x}, {&g.pPC_x, &g.PC_x},   {&g.pProtein_x, &g.Protein_x}};
-        const char* subHeaders[] = {"Total", "A", "B1", "B2", "C", "NFC", "A", "B1", "B2", "B3", "C", "Total"};
-        const auto fractionsTable = [&](const std::string& carbohydrates, const std::string& proteins, bool percent,
-                                        const std::vector<std::string>& tableSamples) {
+        const Fraction fractions[] = {
+            {&g.pCHO_x, &g.CHO_x}, {&g.pCA_x, &g.CA_x},   {&g.pCB1_x, &g.CB1_x},
+            {&g.pCB2_x, &g.CB2_x}, {&g.pCC_x, &g.CC_x},   {&g.pNFC_x, &g.NFC_x},
+            {&g.pPA_x, &g.PA_x},   {&g.pPB1_x, &g.PB1_x}, {&g.pPB2_x, &g.PB2_x},
+            {&g.pPB3_x, &g.PB3_x}, {&g.pPC_x, &g.PC_x},   {&g.pProtein_x, &g.Protein_x}};
+        const char* subHeaders[] = {"Total", "A",  "B1", "B2", "C", "NFC",
+                                    "A",     "B1", "B2", "B3", "C", "Total"};
+        const auto fractionsTable = [&](const std::string& carbohydrates, const std::string& proteins,
+                                        bool percent, const std::vector<std::string>& tableSamples) {
             fitSamples(ctx, vp, tableSamples);
             startTable(vp, 13, n + 2, 7);
             cell(vp, 1, 1, "Feed Name");
@@ -127,7 +128,8 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
                 for (int c = 0; c < 12; ++c) {
                     const Fraction& f = fractions[c];
                     cell(vp, r, c + 2,
-                         percent ? fmt(ctx, at(*f.percent, i), "0.0") : fmt(ctx, at(*f.grams, i) * 1.0f, "0"));
+                         percent ? fmt(ctx, resultAt(*f.percent, i), "0.0")
+                                 : fmt(ctx, resultAt(*f.grams, i) * 1.0f, "0"));
                 }
                 ++r;
             }
@@ -142,7 +144,7 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
         for (int c = 2; c <= 12; ++c) fractionSamples.push_back("100.00 ");
         fractionSamples.push_back("Protein    ");
         fractionsTable("Carbohydrate Fractions (%DM)", "Protein Fractions (%DM)", true, fractionSamples);
-        vp.AddParagraph(crlf(5));
+        vp.AddParagraph(lineBreaks(5));
 
         lines::section(ctx, vp, n + 10, "Carbohydrate and Protein Composition - Dry Matter Basis");
         vp.setFontSize(ctx.settings.BodyFontSize);
@@ -151,16 +153,18 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
         gramSamples.push_back("Protein    ");
         fractionsTable("Carbohydrate Fractions (g/d)", "Protein Fractions (g/d)", false, gramSamples);
         vp.setFontSize(ctx.settings.BodyFontSize);
-        vp.AddParagraph(crlf(1) + "Total Protein Content in Ration :  " + fmt(ctx, g.TotalProtein * 1.0f, "0") +
-                        " (g/d)");
-        vp.AddParagraph(crlf(1) + "Percent Protein in Ration :  " + fmt(ctx, g.pTotalProtein, "0.0") + "%");
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(1) + "Total Protein Content in Ration :  " +
+                        fmt(ctx, g.TotalProtein * 1.0f, "0") + " (g/d)");
+        vp.AddParagraph(lineBreaks(1) + "Percent Protein in Ration :  " + fmt(ctx, g.pTotalProtein, "0.0") +
+                        "%");
+        vp.AddParagraph(lineBreaks(3));
 
         lines::section(ctx, vp, n + 5, "Ration Costs");
         vp.setFontSize(ctx.settings.BodyFontSize);
         const std::string u2 = u;
         const std::vector<std::string> costSamples = {gramSamples[0] + blanks(10), "Cost ($/English Ton)",
-                                                      "Qty. Fed (" + u2 + ")", "Ind. Cost ($/d)", "Group Cost ($/d)"};
+                                                      "Qty. Fed (" + u2 + ")", "Ind. Cost ($/d)",
+                                                      "Group Cost ($/d)"};
         fitSamples(ctx, vp, costSamples);
         startTable(vp, 5, n + 3, 7);
         cell(vp, 1, 1, "Feed Name");
@@ -175,8 +179,8 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
             cell(vp, r, 1, feed.FeedName);
             cell(vp, r, 2, "$" + fmt(ctx, cost, "0.00"));
             cell(vp, r, 3, fmt(ctx, g.QtyFed.item(feed.FeedName) * mass, "0.0"));
-            cell(vp, r, 4, "$" + fmt(ctx, at(g.IndFeedCost_x, i), "0.00"));
-            cell(vp, r, 5, "$" + fmt(ctx, at(g.GrpFeedCost_x, i), "0.00"));
+            cell(vp, r, 4, "$" + fmt(ctx, resultAt(g.IndFeedCost_x, i), "0.00"));
+            cell(vp, r, 5, "$" + fmt(ctx, resultAt(g.GrpFeedCost_x, i), "0.00"));
             ++r;
         }
         cell(vp, n + 3, 1, "Totals");
@@ -222,9 +226,8 @@ void BacterialNitrogenReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
         std::vector<std::string> samples = {blanks(75), blanks(75)};
         fitSamples(ctx, vp, samples);
         startTable(vp, 2, 6);
-        const auto flow = [&](int r, int c, const char* label, float v, const char* pattern, const char* unit) {
-            cell(vp, r, c, label + fmt(ctx, v, pattern) + unit);
-        };
+        const auto flow = [&](int r, int c, const char* label, float v, const char* pattern,
+                              const char* unit) { cell(vp, r, c, label + fmt(ctx, v, pattern) + unit); };
         flow(1, 1, "Liquid Passage Rate :  ", g.LiqPsg * 100, "0.0", " (%/hr)");
         flow(1, 2, "Liquid Survival Rate :  ", g.LiqSurvival, "0.0", " (1/hr)");
         flow(2, 1, "Liquid Growth Rate :  ", g.LiqGrowth, "0.0", " (1/hr)");
@@ -239,15 +242,17 @@ void BacterialNitrogenReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
         CheckSpace(ctx, vp, 20, nullptr, false);
         lines::heading(vp, "Bacterial Nitrogen Balances");
         samples = {};
-        for (const char* s : {"Available", "Peptides", "Bacterial NH3 (g N/d)", "Diet NH3", "Recycled NH3", "Ruminal NH3"})
+        for (const char* s :
+             {"Available", "Peptides", "Bacterial NH3 (g N/d)", "Diet NH3", "Recycled NH3", "Ruminal NH3"})
             samples.push_back(s + blanks(5));
         fitSamples(ctx, vp, samples);
         vp.setFontUnderline(true);
-        vp.AddParagraph("NSC Bacterial Nitrogen Balance" + crlf(2));
+        vp.AddParagraph("NSC Bacterial Nitrogen Balance" + lineBreaks(2));
         vp.setFontUnderline(false);
         startTable(vp, 6, 4, 7);
         const auto g0 = [&](float v) { return fmt(ctx, v, "0"); };
-        const char* nscHeader[] = {"", "Peptides", "Bacterial NH3 (g N/d)", "Diet NH3", "Recycled NH3", "Ruminal NH3"};
+        const char* nscHeader[] = {"",         "Peptides",     "Bacterial NH3 (g N/d)",
+                                   "Diet NH3", "Recycled NH3", "Ruminal NH3"};
         for (int c = 1; c <= 6; ++c) cell(vp, 1, c, nscHeader[c - 1]);
         cell(vp, 2, 1, "Available");
         cell(vp, 2, 2, g0(g.NSC_Bact_Pep_N_Avail));
@@ -268,7 +273,7 @@ void BacterialNitrogenReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
                    "Total Bacterial N Balance" + blanks(5)};
         fitSamples(ctx, vp, samples);
         vp.setFontUnderline(true);
-        vp.AddParagraph("SC Bacterial Nitrogen Balance" + crlf(2));
+        vp.AddParagraph("SC Bacterial Nitrogen Balance" + lineBreaks(2));
         vp.setFontUnderline(false);
         startTable(vp, 5, 4, 7);
         cell(vp, 1, 2, "Ruminal NH3");
@@ -286,8 +291,8 @@ void BacterialNitrogenReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
         endTable(vp, samples, 3);
 
         lines::heading(vp, "Bacterial Nitrogen Excretion");
-        for (const auto& x : bacterialExcretion(g)) vp.AddParagraph(gramsText(ctx, x) + crlf(1));
-        vp.AddParagraph(crlf(4));
+        for (const auto& x : bacterialExcretion(g)) vp.AddParagraph(gramsText(ctx, x) + lineBreaks(1));
+        vp.AddParagraph(lineBreaks(4));
     });
 }
 
@@ -311,12 +316,17 @@ void NitrogenExcretionReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
 
         lines::section(ctx, vp, n + 8, "Feed Nitrogen Influx");
         std::vector<std::string> samples = {nameSample};
-        for (const char* s : {"Feed-N", "Fecal-N", "N-Utilized", "Pur. Feed-N", "Pur. Fecal-N", "Pur. N-Utilized"})
+        for (const char* s :
+             {"Feed-N", "Fecal-N", "N-Utilized", "Pur. Feed-N", "Pur. Fecal-N", "Pur. N-Utilized"})
             samples.push_back(s + blanks(5));
         fitSamples(ctx, vp, samples);
         startTable(vp, 7, n + 4, 7);
-        const char* influxHeader[] = {"Feed Name",          "Feed-N",            "Fecal-N",
-                                      "N-Utilized",         "Purchased\r\nFeed-N", "Purchased\r\nFecal-N",
+        const char* influxHeader[] = {"Feed Name",
+                                      "Feed-N",
+                                      "Fecal-N",
+                                      "N-Utilized",
+                                      "Purchased\r\nFeed-N",
+                                      "Purchased\r\nFecal-N",
                                       "Purchased\r\nN-Utilized"};
         for (int c = 1; c <= 7; ++c) cell(vp, 1, c, influxHeader[c - 1]);
         cell(vp, 2, 2, "(g/d)");
@@ -324,16 +334,17 @@ void NitrogenExcretionReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
         int r = 3;
         for (int i : fed) {
             cell(vp, r, 1, feedName(ctx, i));
-            cell(vp, r, 2, g0(at(g.N_Feed_x, i)));
-            cell(vp, r, 3, g0(at(g.N_Feed_Fecal_x, i)));
-            cell(vp, r, 4, g0(at(g.N_Feed_Absorbed_x, i)));
-            cell(vp, r, 5, g0(at(g.Purchased_N_Feed_x, i)));
-            cell(vp, r, 6, g0(at(g.Purchased_N_Feed_Fecal_x, i)));
-            cell(vp, r, 7, g0(at(g.Purchased_N_Feed_Absorbed_x, i)));
+            cell(vp, r, 2, g0(resultAt(g.N_Feed_x, i)));
+            cell(vp, r, 3, g0(resultAt(g.N_Feed_Fecal_x, i)));
+            cell(vp, r, 4, g0(resultAt(g.N_Feed_Absorbed_x, i)));
+            cell(vp, r, 5, g0(resultAt(g.Purchased_N_Feed_x, i)));
+            cell(vp, r, 6, g0(resultAt(g.Purchased_N_Feed_Fecal_x, i)));
+            cell(vp, r, 7, g0(resultAt(g.Purchased_N_Feed_Absorbed_x, i)));
             ++r;
         }
-        const float totals[] = {g.N_Feed_Total,           g.N_Feed_Fecal_Total,           g.N_Feed_Absorbed_Total,
-                                g.Purchased_N_Feed_Total, g.Purchased_N_Feed_Fecal_Total, g.Purchased_N_Feed_Absorbed_Total};
+        const float totals[] = {
+            g.N_Feed_Total,           g.N_Feed_Fecal_Total,           g.N_Feed_Absorbed_Total,
+            g.Purchased_N_Feed_Total, g.Purchased_N_Feed_Fecal_Total, g.Purchased_N_Feed_Absorbed_Total};
         cell(vp, n + 4, 1, "Totals");
         for (int c = 0; c < 6; ++c) cell(vp, n + 4, c + 2, g0(totals[c]));
         lines::align(vp, n + 4, 7, 7);
@@ -341,7 +352,8 @@ void NitrogenExcretionReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
         endTable(vp, samples, 3);
 
         lines::section(ctx, vp, 18, "Animal Nitrogen Requirements");
-        samples = withBlanks({"Maintenance", "True Protein (NPN not included)", "Metabolizable", "Net", "Urinary"}, 10);
+        samples = withBlanks(
+            {"Maintenance", "True Protein (NPN not included)", "Metabolizable", "Net", "Urinary"}, 10);
         fitSamples(ctx, vp, samples);
         startTable(vp, 5, 14, 7);
         cell(vp, 1, 3, "Metabolizable");
@@ -448,17 +460,19 @@ void NitrogenExcretionReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
                                          {"Growth :  ", g.Growth_N_Retained},
                                          {"Pregnancy :  ", g.Pregnancy_N_Retained},
                                          {"Maintenance :  ", g.Maintenance_N_Retained}};
-        for (const auto& x : distribution) vp.AddParagraph(x.label + percent(x.value, g.N_Feed_Total) + crlf(1));
-        vp.AddParagraph(crlf(3));
+        for (const auto& x : distribution)
+            vp.AddParagraph(x.label + percent(x.value, g.N_Feed_Total) + lineBreaks(1));
+        vp.AddParagraph(lineBreaks(3));
 
         lines::section(ctx, vp, 0, "Digestibility of Nitrogen");
         const float homeAbsorbed = g.N_Feed_Absorbed_Total - g.Purchased_N_Feed_Absorbed_Total;
         const float homeFed = g.N_Feed_Total - g.Purchased_N_Feed_Total;
-        vp.AddParagraph("Total Ration Nitrogen :  " + percent(g.N_Feed_Absorbed_Total, g.N_Feed_Total) + crlf(1));
+        vp.AddParagraph("Total Ration Nitrogen :  " + percent(g.N_Feed_Absorbed_Total, g.N_Feed_Total) +
+                        lineBreaks(1));
         vp.AddParagraph("Purchased Nitrogen :  " +
-                        percent(g.Purchased_N_Feed_Absorbed_Total, g.Purchased_N_Feed_Total) + crlf(1));
-        vp.AddParagraph("Home Grown Nitrogen :  " + percent(homeAbsorbed, homeFed) + crlf(1));
-        vp.AddParagraph(crlf(4));
+                        percent(g.Purchased_N_Feed_Absorbed_Total, g.Purchased_N_Feed_Total) + lineBreaks(1));
+        vp.AddParagraph("Home Grown Nitrogen :  " + percent(homeAbsorbed, homeFed) + lineBreaks(1));
+        vp.AddParagraph(lineBreaks(4));
     });
 }
 

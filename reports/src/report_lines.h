@@ -1,8 +1,7 @@
 #pragma once
 
 // Small writing steps the requirement, herd and nitrogen reports share: formatted values,
-// labelled lines, bold headings, tables of labelled cells, and result arrays that a group never
-// run does not hold.
+// bold headings and sections, fitted samples and table cells.
 
 #include <cmath>
 #include <cstdio>
@@ -19,19 +18,6 @@
 namespace vesk::reports::lines {
 
 using document::ReportDocument;
-
-// Element i of a result array; a group never run through the model has none and reads 0.
-inline float at(const basic::BoundedArray<float>& a, int i) {
-    return a.inBounds(i) ? a[i] : 0.0f;
-}
-
-// Characters, not bytes: names are UTF-8 in memory.
-inline size_t characters(std::string_view text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 inline std::string fmt(const ReportContext& ctx, double value, std::string_view pattern) {
     return General::FormatValue(value, pattern, ctx.settings);
@@ -55,15 +41,11 @@ inline std::string plainNumber(float value) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
     std::string s = buf;
-    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    if (s.rfind("0.", 0) == 0)
+        s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0)
+        s.erase(1, 1);
     return s.front() == '-' ? s : " " + s;
-}
-
-inline std::string crlf(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "\r\n";
-    return s;
 }
 
 // A bold paragraph at the current size, then a paragraph of `breaks` CR LF pairs.
@@ -71,7 +53,7 @@ inline void heading(ReportDocument& vp, const std::string& text, int breaks = 2)
     vp.setFontBold(true);
     vp.AddParagraph(text);
     vp.setFontBold(false);
-    if (breaks > 0) vp.AddParagraph(crlf(breaks));
+    if (breaks > 0) vp.AddParagraph(lineBreaks(breaks));
 }
 
 // A section opening: room for `lines` lines, the body size, a bold heading and two empty lines.

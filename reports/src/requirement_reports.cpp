@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "basic/NumberText.h"
-#include "reports/Report.h"
 #include "report_lines.h"
+#include "reports/Report.h"
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/Units.h"
 
@@ -21,9 +21,7 @@ namespace {
 using document::CellColSpan;
 using document::CellForeColor;
 using document::ReportDocument;
-using lines::at;
 using lines::cell;
-using lines::crlf;
 using lines::fitSamples;
 using lines::fmt;
 
@@ -38,13 +36,14 @@ float energyDensityFactor(const ReportContext& ctx) {
     return single(ctx.simulation.MetricUnits ? e : e / units::kPoundsPerKilogram);
 }
 std::string energyDensityWord(const ReportContext& ctx) {
-    return std::string(ctx.simulation.CalorieUnits ? "Mcal" : "MJ") + (ctx.simulation.MetricUnits ? "/kg" : "/lb");
+    return std::string(ctx.simulation.CalorieUnits ? "Mcal" : "MJ") +
+           (ctx.simulation.MetricUnits ? "/kg" : "/lb");
 }
 
 // The paragraph label & value & unit & the line ends.
 void line(ReportDocument& vp, const std::string& label, const std::string& value, const std::string& unit,
           int breaks) {
-    vp.AddParagraph(label + value + unit + crlf(breaks));
+    vp.AddParagraph(label + value + unit + lineBreaks(breaks));
 }
 
 // The plain decimal text a value is joined to its label with: a blank before a number that is
@@ -80,10 +79,12 @@ void LactationReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
         const std::string me =
             "ME Requirement for Lactation :  " + fmt(ctx, g.MELact * e, ctx.EnergyFormat) + energyUnit;
         const std::string mp = "MP Requirement for Lactation :  " + fmt(ctx, g.MPLact, "0") + " g/d";
-        const std::string peak = "Peak Milk Yield :  " + fmt(ctx, times(g.PKYD, yieldFactor), "0.0") + " " + yieldUnit;
+        const std::string peak =
+            "Peak Milk Yield :  " + fmt(ctx, times(g.PKYD, yieldFactor), "0.0") + " " + yieldUnit;
         const std::string adjusted =
             "Adjusted Peak Milk Yield :  " + fmt(ctx, times(g.PKYDAdj, yieldFactor), "0.0") + " " + yieldUnit;
-        const std::string milk = "Milk Yield :  " + fmt(ctx, times(g.MilkYield, yieldFactor), "0.0") + "  " + yieldUnit;
+        const std::string milk =
+            "Milk Yield :  " + fmt(ctx, times(g.MilkYield, yieldFactor), "0.0") + "  " + yieldUnit;
 
         RestoreOrientation(ctx, vp);
         CheckSpace(ctx, vp, 18, nullptr, true);
@@ -92,7 +93,7 @@ void LactationReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
         line(vp, "Milk Production :  ", fmt(ctx, g.MilkProduction * w, "0.0"), metric ? " (kg)" : " (lb)", 1);
         line(vp, "Milk Fat :  ", fmt(ctx, g.MilkFat, "0.00"), "%", 1);
         line(vp, "Milk Protein :  ", fmt(ctx, g.MilkProtein, "0.00"), "%", 0);
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
         vp.setFontSize(ctx.settings.BodyFontSize);
         lines::heading(vp, "Calculation of Lactation Requirements");
         startTable(vp, 2, 3);
@@ -104,7 +105,7 @@ void LactationReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
         cell(vp, 2, 2, adjusted);
         cell(vp, 3, 1, milk);
         vp.EndTable();
-        vp.AddParagraph(crlf(4));
+        vp.AddParagraph(lineBreaks(4));
     });
 }
 
@@ -140,9 +141,10 @@ void MaintenanceReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocu
         cell(vp, 1, 2, "Urinary Protein :  " + upa + " (g/d)");
         cell(vp, 2, 1, "Metabolic Fecal Protein :  " + fpn + " (g/d)");
         endTable(vp, samples);
-        vp.AddParagraph(crlf(1));
+        vp.AddParagraph(lineBreaks(1));
 
-        samples = {"Pregnancy      ", "Lactation      ", "Maintenance    ", "Growth         ", "Total          "};
+        samples = {"Pregnancy      ", "Lactation      ", "Maintenance    ", "Growth         ",
+                   "Total          "};
         fitSamples(ctx, vp, samples);
         startTable(vp, 5, 3, 7);
         cell(vp, 1, 1, "Metabolizable Protein Requirements (g/d)");
@@ -156,60 +158,70 @@ void MaintenanceReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocu
         lines::align(vp, 3, 5, 7);
         endTable(vp, samples, 1);
         vp.AddParagraph("(Supplied - Required) MP  :  " + fmt(ctx, g.MPTotalDiff, "0") + " (g/d)");
-        vp.AddParagraph(crlf(4));
+        vp.AddParagraph(lineBreaks(4));
 
         lines::section(ctx, vp, 18, "Computations for Net Energy for Maintenance (Without Stress)");
-        line(vp, "     Basal Metabolism Requirement :  ", fmt(ctx, g.a1 * e, mcal ? "0.0000" : "0.0"), basalUnit, 1);
+        line(vp, "     Basal Metabolism Requirement :  ", fmt(ctx, g.a1 * e, mcal ? "0.0000" : "0.0"),
+             basalUnit, 1);
         line(vp, "     Previous Month's Adjusted (for Humidity and Sunlight) Average Temperature :  ",
              fmt(ctx, g.TpAdj, "0.0"), " (deg. C)", 1);
-        line(vp, "     Maintenance Adjustment for Previous Temperature Effect :  ", fmt(ctx, g.a2 * e, "0.000"),
+        line(vp,
+             "     Maintenance Adjustment for Previous Temperature Effect :  ", fmt(ctx, g.a2 * e, "0.000"),
              basalUnit, 1);
         line(vp, "     Energy Spent Standing :  ", fmt(ctx, g.STAND, "0.0"), " (kcal/d)", 1);
         line(vp, "     Energy Spent Changing Position :  ", fmt(ctx, g.PSCHANGE, "0.0"), " (kcal/d)", 1);
-        line(vp, "     Energy Spent Walking on Flat Ground :  ", fmt(ctx, g.FLATDISTANCE, "0.0"), " (kcal/d)", 1);
-        line(vp, "     Energy Spent Walking on Sloped Ground :  ", fmt(ctx, g.SLOPEDDISTANCE, "0.0"), " (kcal/d)", 1);
-        line(vp, "     Activity Requirement for Standing, Changing Position and Walking :  ", fmt(ctx, g.ACT, "0.00"),
-             " (Mcal/d)", 2);
+        line(vp, "     Energy Spent Walking on Flat Ground :  ", fmt(ctx, g.FLATDISTANCE, "0.0"), " (kcal/d)",
+             1);
+        line(vp, "     Energy Spent Walking on Sloped Ground :  ", fmt(ctx, g.SLOPEDDISTANCE, "0.0"),
+             " (kcal/d)", 1);
+        line(vp, "     Activity Requirement for Standing, Changing Position and Walking :  ",
+             fmt(ctx, g.ACT, "0.00"), " (Mcal/d)", 2);
         vp.setFontItalic(true);
         line(vp, "Net Energy for Maintenance Requirement (With Activity, Without Stress) :  ",
              fmt(ctx, g.NEm_NS * e, mcal ? "0.00" : "0.0"), perDay, 1);
         vp.setFontItalic(false);
-        vp.AddParagraph(crlf(4));
+        vp.AddParagraph(lineBreaks(4));
 
         lines::section(ctx, vp, 11, "Computations for Net Energy for Maintenance (With Stress)");
         line(vp, "     Additive Effect on NEm Multiplier :  ", fmt(ctx, g.NEmAdditive, "0.0"), "", 1);
         line(vp, "     Condition Score Effect on NEm Multiplier :  ", fmt(ctx, g.NEm_CS, "0.0"), "", 1);
         line(vp, "     Net Energy Value of Diet for Maintenance :  ", fmt(ctx, g.NEma * c, ef), density, 1);
-        line(vp, "     Dry Matter Intake Required for Maintenance (No Stress) :  ", fmt(ctx, g.Im_NS * w, "0.00"),
+        line(vp,
+             "     Dry Matter Intake Required for Maintenance (No Stress) :  ", fmt(ctx, g.Im_NS * w, "0.00"),
              metric ? " (kg/d)" : " (lb/d)", 1);
         line(vp, "     Diet Net Energy Concentration for Gain :  ", fmt(ctx, g.NEga * c, ef), density, 1);
         line(vp, "     Net Energy Available for Production :  ", fmt(ctx, g.NEFP * e, ef), perDay, 1);
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
 
         lines::section(ctx, vp, 18, "Environmental Stress Calculations");
         line(vp, "     Surface Area :  ", fmt(ctx, g.SA * a, "0.00"), metric ? " (m^2)" : " (ft^2)", 1);
-        line(vp, "     Heat Production :  ", fmt(ctx, g.HE * e, ef), mcal ? " (Mcal/m^2/d)" : " (MJ/m^2/d)", 1);
+        line(vp, "     Heat Production :  ", fmt(ctx, g.HE * e, ef), mcal ? " (Mcal/m^2/d)" : " (MJ/m^2/d)",
+             1);
         line(vp, "     Mud Adjustment Factor for External Insulation :  ", fmt(ctx, g.MudAdj, "0.00"), "", 1);
-        line(vp, "     Hide Adjustment Factor for External Insulation :  ", fmt(ctx, g.HideAdj, "0.00"), "", 1);
+        line(vp, "     Hide Adjustment Factor for External Insulation :  ", fmt(ctx, g.HideAdj, "0.00"), "",
+             1);
         line(vp, "     External Insulation :  ", fmt(ctx, g.EI * i, "0.00"), insulation, 1);
         line(vp, "     Tissue (Internal) Insulation :  ", fmt(ctx, g.TI * i, "0.00"), insulation, 1);
         line(vp, "     Total Insulation :  ", fmt(ctx, g.INSUL * i, "0.00"), insulation, 1);
         line(vp, "     Lower Critical Temperature :  ", fmt(ctx, g.LCT, "0.0"), " (deg C)", 1);
-        line(vp, "     Metabolizable Energy Required for Cold Stress :  ", fmt(ctx, g.MEcs * e, ef), perDay, 1);
+        line(vp, "     Metabolizable Energy Required for Cold Stress :  ", fmt(ctx, g.MEcs * e, ef), perDay,
+             1);
         line(vp, "     Net Energy Required for Cold Stress :  ", fmt(ctx, g.NEmcs * e, ef), perDay, 1);
         line(vp, "     Heat Stress Multiplier :  ", fmt(ctx, g.NEmhs, "0.00"), "", 2);
         vp.setFontItalic(true);
-        line(vp, "Net Energy Required for Maintenance (With Stress) :  ", fmt(ctx, g.NEMaint * e, ef), perDay, 1);
+        line(vp, "Net Energy Required for Maintenance (With Stress) :  ", fmt(ctx, g.NEMaint * e, ef), perDay,
+             1);
         line(vp, "Metabolizable Energy Required for Maintenance, With Stress (No Urea Cost) :  ",
              fmt(ctx, g.MEm_WO_Urea * e, ef), perDay, 2);
         vp.setFontItalic(false);
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
 
         lines::section(ctx, vp, 13, "Adjustment for Dietary Protein");
         line(vp, "Excess MP Nitrogen :  ", fmt(ctx, g.ExcessMP_N, "0.00"), " (g/d)", 1);
         // A ration without nitrogen has no share to show.
         const std::optional<float> recycledShare =
-            g.N_Feed_Total != 0 ? Quotient(static_cast<double>(g.RecycledN * 100), g.N_Feed_Total) : std::nullopt;
+            g.N_Feed_Total != 0 ? Quotient(static_cast<double>(g.RecycledN * 100), g.N_Feed_Total)
+                                : std::nullopt;
         line(vp, "Recycled Urea Nitrogen :  ", fmt(ctx, g.RecycledN, "0.0"),
              " g/d (" + (recycledShare ? fmt(ctx, *recycledShare, "0.0") + "%" : std::string("N/A")) +
                  " of N intake)",
@@ -220,7 +232,7 @@ void MaintenanceReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocu
         vp.setFontItalic(true);
         line(vp, "Total ME Required for Maintenance with Urea cost:  ", fmt(ctx, g.MEm * e, ef), perDay, 0);
         vp.setFontItalic(false);
-        vp.AddParagraph(crlf(4));
+        vp.AddParagraph(lineBreaks(4));
 
         lines::section(ctx, vp, 6, "Miscellaneous Factors");
         line(vp, "Dry Matter Intake Required for Maintenance :  ", fmt(ctx, g.Im * w, "0.00"),
@@ -243,9 +255,10 @@ void PregnancyReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
         ReportTitle(ctx, vp, "Pregnancy Requirements");
         lines::heading(vp, "Major Inputs Used to Compute Pregnancy Requirements");
         line(vp, "Days Pregnant :  ", fmt(ctx, static_cast<float>(g.DaysPregnant), "0"), " (days)", 1);
-        line(vp, "Expected Calf Birth Weight :  ", fmt(ctx, g.CBW * w, "0.00"), metric ? " (kg)" : " (lb)", 1);
+        line(vp, "Expected Calf Birth Weight :  ", fmt(ctx, g.CBW * w, "0.00"), metric ? " (kg)" : " (lb)",
+             1);
         line(vp, "Breed :  ", g.Breed, "", 0);
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
         vp.setFontSize(ctx.settings.BodyFontSize);
         lines::heading(vp, "Calculation of Pregnancy Requirements");
         startTable(vp, 2, 2);
@@ -253,11 +266,13 @@ void PregnancyReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
         lines::widthText(vp, 2, "3.5in");
         cell(vp, 1, 1, "Average Daily Gain for Pregnancy :  " + fmt(ctx, g.ADGPreg, "0") + " g/d");
         cell(vp, 1, 2,
-             "ME Requirement for Pregnancy :  " + fmt(ctx, g.MEPreg * e, ctx.EnergyFormat) + (mcal ? " Mcal/d" : " MJ/d"));
-        cell(vp, 2, 1, "Conceptus and Tissue Weight :  " + fmt(ctx, g.CW * w, "0") + (metric ? " kg" : " lb"));
+             "ME Requirement for Pregnancy :  " + fmt(ctx, g.MEPreg * e, ctx.EnergyFormat) +
+                 (mcal ? " Mcal/d" : " MJ/d"));
+        cell(vp, 2, 1,
+             "Conceptus and Tissue Weight :  " + fmt(ctx, g.CW * w, "0") + (metric ? " kg" : " lb"));
         cell(vp, 2, 2, "MP Requirement for Pregnancy :  " + fmt(ctx, g.MPPreg, "0") + " g/d");
         vp.EndTable();
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
     });
 }
 
@@ -314,7 +329,7 @@ void TargetWeightsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
         lines::align(vp, 6, 3, 7);
         for (int c = 1; c <= 3; ++c) vp.TableCell(document::CellColWidth, 0, c) = 3000;
         vp.EndTable();
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
 
         lines::section(ctx, vp, 0, "Calculation of Target Daily Gain");
         startTable(vp, 2, 6, 7);
@@ -337,7 +352,7 @@ void TargetWeightsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
         lines::align(vp, 6, 2, 7);
         for (int c = 1; c <= 2; ++c) vp.TableCell(document::CellColWidth, 0, c) = 3000;
         vp.EndTable();
-        vp.AddParagraph(crlf(2));
+        vp.AddParagraph(lineBreaks(2));
     });
 }
 
@@ -377,24 +392,26 @@ void GrowthReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument&
         setColumnWidths(vp, std::span(samples).first(2));
         vp.EndTable();
 
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
         lines::section(ctx, vp, 0, "Calculation of Growth Requirements");
         line(vp, "EQSBW :  ", fmt(ctx, g.EQSBW * w, "0"), weightUnit, 1);
         if (!isGrowing(g.AnimalType)) {
             line(vp, "EQEBW : ", fmt(ctx, g.EQEBW * w, "0"), weightUnit, 1);
-            line(vp, "Target ADG w/o Conceptus :  ", fmt(ctx, g.TargetADGwoConceptus * w, "0.00"), dailyUnit, 1);
+            line(vp, "Target ADG w/o Conceptus :  ", fmt(ctx, g.TargetADGwoConceptus * w, "0.00"), dailyUnit,
+                 1);
             line(vp, "EBG :  ", fmt(ctx, g.EBG * w, "0.00"), dailyUnit, 1);
         }
-        vp.AddParagraph(crlf(1));
+        vp.AddParagraph(lineBreaks(1));
         line(vp, "NE Required for Maintenance :  ", energy(g.NEMaint, "0.00"), "", 1);
         line(vp, "ME Required for Maintenance :  ", energy(g.MEm, "0.00"), "", 2);
         line(vp, "Dry Matter Intake Required for Maintenance :  ", fmt(ctx, g.Im * w, "0.00"), dailyUnit, 1);
-        line(vp, "Dry Matter Available for Growth :  ", fmt(ctx, (g.TotalDMFed - g.Im - g.Ip) * w, "0.00"), dailyUnit,
-             2);
+        line(vp, "Dry Matter Available for Growth :  ", fmt(ctx, (g.TotalDMFed - g.Im - g.Ip) * w, "0.00"),
+             dailyUnit, 2);
         line(vp, "Net Energy Available for Growth :  ", energy(g.RE, "0.00"), "", 1);
         line(vp, "Metabolizable Energy Required for Growth  :  ", energy(g.MEGrowth, "0.00"), "", 2);
         line(vp, "ME Allowable Gain (w/o Pregnancy) :  ", fmt(ctx, g.SWG * w, "0.00"), dailyUnit, 1);
-        line(vp, "ME Allowable Gain (with Pregnancy) :  ", fmt(ctx, g.MEAllowableGain * w, "0.00"), dailyUnit, 1);
+        line(vp, "ME Allowable Gain (with Pregnancy) :  ", fmt(ctx, g.MEAllowableGain * w, "0.00"), dailyUnit,
+             1);
         line(vp, "ME Mammogenesis :  ", energy(g.MEMammogenesis, "0.0"), "", 1);
         line(vp, "(Maintenance + Growth) ME Requirement  :  ", energy(g.MEm + g.MEGrowth, "0.0"), "", 2);
         line(vp, "Protein in Gain :  ", fmt(ctx, g.MPGrowth * g.ProteinInGainToMPg, "0"), " (g/d)", 1);
@@ -402,7 +419,8 @@ void GrowthReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument&
         line(vp, "Metabolizable Protein Required for Growth  :  ", fmt(ctx, g.MPGrowth, "0"), " (g/d)", 1);
         line(vp, "MP Mammogenesis :  ", fmt(ctx, g.MPMammogenesis, "0"), " (g/d)", 1);
         line(vp, "Metabolizable Protein Required for Maintenance :  ", fmt(ctx, g.MPMaint, "0"), " (g/d)", 1);
-        line(vp, "(Maintenance + Growth) MP Requirement  :  ", fmt(ctx, g.MPMaint + g.MPGrowth, "0"), " (g/d)", 0);
+        line(vp, "(Maintenance + Growth) MP Requirement  :  ", fmt(ctx, g.MPMaint + g.MPGrowth, "0"),
+             " (g/d)", 0);
     });
 }
 
@@ -423,12 +441,15 @@ void BodyReservesReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
         CheckSpace(ctx, vp, 38, nullptr, true);
         ReportTitle(ctx, vp, "Body Reserves");
         lines::heading(vp, "Inputs Used to Compute Body Reserves");
-        vp.AddParagraph("Shrunk Body Weight :  " + fmt(ctx, g.SBW * w, "0") + " (" + u + ")" + crlf(1));
-        vp.AddParagraph("Condition Score :  " + fmt(ctx, g.BreedType == "Beef" ? g.CS9 : g.CS5, "0.0") + crlf(1));
-        vp.AddParagraph(crlf(2));
+        vp.AddParagraph("Shrunk Body Weight :  " + fmt(ctx, g.SBW * w, "0") + " (" + u + ")" + lineBreaks(1));
+        vp.AddParagraph("Condition Score :  " + fmt(ctx, g.BreedType == "Beef" ? g.CS9 : g.CS5, "0.0") +
+                        lineBreaks(1));
+        vp.AddParagraph(lineBreaks(2));
         lines::section(ctx, vp, 0, "Calculation of Body Reserves Changes");
 
-        const std::vector<std::string> headers = {"Condition Score    ", "CS Factor    ", "EBW (" + u + ")    ",
+        const std::vector<std::string> headers = {"Condition Score    ",
+                                                  "CS Factor    ",
+                                                  "EBW (" + u + ")    ",
                                                   "AF   ",
                                                   "AP   ",
                                                   "TF (" + u + ")    ",
@@ -438,7 +459,8 @@ void BodyReservesReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
         fitSamples(ctx, vp, headers);
         startTable(vp, 8, 10, 7);
         for (int c = 1; c <= 8; ++c) {
-            vp.TableCell(document::CellColWidth, 0, c) = vp.TextWidth(headers[static_cast<size_t>(c - 1)] + blanks(4));
+            vp.TableCell(document::CellColWidth, 0, c) =
+                vp.TextWidth(headers[static_cast<size_t>(c - 1)] + blanks(4));
             cell(vp, 1, c, headers[static_cast<size_t>(c - 1)]);
         }
         const bool dairy = g.BreedType == "Dairy";
@@ -446,16 +468,16 @@ void BodyReservesReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
             const int r = i + 1;
             cell(vp, r, 1, fmt(ctx, dairy ? i / 2.0f + 0.5f : static_cast<float>(i), "0.0"));
             cell(vp, r, 2, kFactors[static_cast<size_t>(i - 1)]);
-            cell(vp, r, 3, fmt(ctx, at(g.EBW_CS_x, i) * w, "0.0"));
-            cell(vp, r, 4, fmt(ctx, at(g.AF_CS_x, i), "0.0"));
-            cell(vp, r, 5, fmt(ctx, at(g.AP_CS_x, i), "0.0"));
-            cell(vp, r, 6, fmt(ctx, at(g.TF_CS_x, i) * w, "0.0"));
-            cell(vp, r, 7, fmt(ctx, at(g.TP_CS_x, i) * w, "0.0"));
-            cell(vp, r, 8, fmt(ctx, at(g.TE_CS_x, i) * e, "0.0"));
+            cell(vp, r, 3, fmt(ctx, resultAt(g.EBW_CS_x, i) * w, "0.0"));
+            cell(vp, r, 4, fmt(ctx, resultAt(g.AF_CS_x, i), "0.0"));
+            cell(vp, r, 5, fmt(ctx, resultAt(g.AP_CS_x, i), "0.0"));
+            cell(vp, r, 6, fmt(ctx, resultAt(g.TF_CS_x, i) * w, "0.0"));
+            cell(vp, r, 7, fmt(ctx, resultAt(g.TP_CS_x, i) * w, "0.0"));
+            cell(vp, r, 8, fmt(ctx, resultAt(g.TE_CS_x, i) * e, "0.0"));
         }
         lines::align(vp, 10, 8, 7);
         vp.EndTable();
-        vp.AddParagraph(crlf(2));
+        vp.AddParagraph(lineBreaks(2));
 
         const auto weight = [&](float v) { return fmt(ctx, v * w, "0.0") + "  " + u; };
         startTable(vp, 2, 9);
@@ -474,7 +496,7 @@ void BodyReservesReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
         cell(vp, 9, 1, "Energy to Gain 1 CS :  " + fmt(ctx, g.Gain1CS * e, "0") + t);
         vp.setTableBorder(0);
         vp.EndTable();
-        vp.AddParagraph(crlf(4));
+        vp.AddParagraph(lineBreaks(4));
     });
 }
 
@@ -485,19 +507,20 @@ void AminoAcidsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
         const float small = ctx.settings.BodyFontSize - 2;
         const auto subheading = [&](const std::string& text) {
             vp.setFontUnderline(true);
-            vp.AddParagraph(text + crlf(1));
+            vp.AddParagraph(text + lineBreaks(1));
             vp.setFontUnderline(false);
-            vp.AddParagraph(crlf(1));
+            vp.AddParagraph(lineBreaks(1));
             vp.setFontSize(small);
         };
         const auto g0 = [&](float v) { return fmt(ctx, v, "0"); };
         const std::string name = "Phenylalanine" + blanks(7);
         // The ten amino acids from row `first`: the name, then each array's element.
-        const auto aminoAcidRows = [&](int first, std::initializer_list<const basic::BoundedArray<float>*> arrays) {
+        const auto aminoAcidRows = [&](int first,
+                                       std::initializer_list<const basic::BoundedArray<float>*> arrays) {
             for (int i = 0; i <= 9; ++i) {
                 cell(vp, first + i, 1, AminoAcidName(i));
                 int c = 2;
-                for (const auto* a : arrays) cell(vp, first + i, c++, g0(at(*a, i)));
+                for (const auto* a : arrays) cell(vp, first + i, c++, g0(resultAt(*a, i)));
             }
         };
 
@@ -506,8 +529,14 @@ void AminoAcidsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
         ReportTitle(ctx, vp, "Amino Acid Supply and Requirements");
 
         subheading("Supply (g/d)");
-        std::vector<std::string> samples = {name,           "Escape       ", "Absorbed     ", "Escape       ",
-                                            "Absorbed     ", "Escape       ", "Absorbed     ", ""};
+        std::vector<std::string> samples = {name,
+                                            "Escape       ",
+                                            "Absorbed     ",
+                                            "Escape       ",
+                                            "Absorbed     ",
+                                            "Escape       ",
+                                            "Absorbed     ",
+                                            ""};
         fitSamples(ctx, vp, samples);
         startTable(vp, 7, 12, 7);
         cell(vp, 1, 1, "Amino Acid");
@@ -524,7 +553,7 @@ void AminoAcidsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
 
         vp.setFontSize(ctx.settings.BodyFontSize);
         subheading("Requirements (g/d)");
-        samples = {name,        "Maintenance    ",     "Pregnancy    ",      "Milk     ",
+        samples = {name,         "Maintenance    ",     "Pregnancy    ",       "Milk     ",
                    "Growth    ", "Total Required     ", "Total Supplied     ", ""};
         fitSamples(ctx, vp, samples);
         startTable(vp, 7, 11, 7);
@@ -545,13 +574,13 @@ void AminoAcidsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
                    ""};
         fitSamples(ctx, vp, samples);
         startTable(vp, 5, 11, 7);
-        const char* balanceHeaders[] = {"Amino Acid", "Total Supplied (g/d)", "Total Required (g/d)", "Balance (g/d)",
-                                        "Balance (%)"};
+        const char* balanceHeaders[] = {"Amino Acid", "Total Supplied (g/d)", "Total Required (g/d)",
+                                        "Balance (g/d)", "Balance (%)"};
         for (int c = 1; c <= 5; ++c) cell(vp, 1, c, balanceHeaders[c - 1]);
         for (int i = 0; i <= 9; ++i) {
             const int r = i + 2;
-            const float s = at(g.AAA_x, i);
-            const float req = at(g.AAReq_x, i);
+            const float s = resultAt(g.AAA_x, i);
+            const float req = resultAt(g.AAReq_x, i);
             const float balance = s - req;
             cell(vp, r, 1, AminoAcidName(i));
             cell(vp, r, 2, g0(s));
@@ -592,7 +621,7 @@ std::array<std::string, 4> concentrationUnits(bool metric) {
 
 // Vitamins are given per kg of dry matter; English units show them per lb.
 float concentration(const AnimalGroupClass& g, int i, bool metric) {
-    const float v = at(g.MinDietConc_x, i);
+    const float v = resultAt(g.MinDietConc_x, i);
     return i >= 14 && !metric ? v / kPoundsPerKg : v;
 }
 
@@ -620,12 +649,13 @@ void MineralsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocumen
             lines::align(vp, R, 18, 7);
             setColumnWidths(vp, std::span(samples).first(18));
             vp.EndTable();
-            vp.AddParagraph(crlf(3));
+            vp.AddParagraph(lineBreaks(3));
         };
         const auto valueRow = [&](int r, const std::string& label, const basic::BoundedArray<float>& values,
                                   bool (*shown)(int), std::string_view pattern) {
             cell(vp, r, 1, label);
-            for (int i = 0; i < 17; ++i) cell(vp, r, i + 2, shown(i) ? fmt(ctx, at(values, i), pattern) : "N/A");
+            for (int i = 0; i < 17; ++i)
+                cell(vp, r, i + 2, shown(i) ? fmt(ctx, resultAt(values, i), pattern) : "N/A");
         };
         constexpr auto all = [](int) { return true; };
         constexpr auto caAndP = [](int i) { return i <= 1; };
@@ -689,7 +719,7 @@ void MineralBalancesReport(ReportContext& ctx, const AnimalGroupClass& g, Report
     startTable(vp, 17, 3, 7);
     nutrientHeader(vp, 1, kPerDayUnits);
     for (int i = 0; i < 17; ++i) {
-        const float v = at(g.MinExcess_x, i);
+        const float v = resultAt(g.MinExcess_x, i);
         cell(vp, 3, i + 1, fmt(ctx, v, "0"));
         vp.TableCell(CellForeColor, 3, i + 1) = v < 0 ? 255 : 0;
     }
@@ -698,7 +728,7 @@ void MineralBalancesReport(ReportContext& ctx, const AnimalGroupClass& g, Report
     sizeColumns(15, 16, blanks(17));
     sizeColumns(17, 17, "IU/d" + blanks(9));
     vp.EndTable();
-    vp.AddParagraph(crlf(3));
+    vp.AddParagraph(lineBreaks(3));
 
     vp.setFontSize(ctx.settings.BodyFontSize);
     lines::heading(vp, "Dietary Concentrations", 1);
@@ -738,7 +768,7 @@ void PredictedDMIReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
         cell(vp, 5, 1, intake);
         setColumnWidths(vp, std::span(samples).first(2));
         vp.EndTable();
-        vp.AddParagraph(crlf(3));
+        vp.AddParagraph(lineBreaks(3));
     });
 }
 

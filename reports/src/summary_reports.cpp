@@ -4,6 +4,7 @@
 
 #include "reports/SummaryReports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -197,6 +198,83 @@ void PrintInputSummaries(ReportContext& ctx, const AnimalGroupClass& Group, Repo
     endTable(vp, samples, 3);
 }
 
+namespace {
+
+// Lines a text takes when wrapped greedily at whole words within `width` in the current type, as
+// the document wraps a cell; a word wider than the line is broken.
+int wrappedLineCount(const ReportDocument& vp, const std::string& text, double width) {
+    if (text.empty() || vp.TextWidth(text) <= width) return 1;
+    int count = 0;
+    size_t start = 0;
+    const size_t n = text.size();
+    while (start < n) {
+        ++count;
+        size_t best = std::string::npos, end = start;
+        for (;;) {
+            size_t e = end;
+            while (e < n && text[e] == ' ') ++e;
+            while (e < n && text[e] != ' ') ++e;
+            if (e == end || vp.TextWidth(text.substr(start, e - start)) > width) break;
+            best = end = e;
+            if (e == n) break;
+        }
+        if (best == std::string::npos) {
+            best = start + 1;
+            while (best < n && text[best] != ' ' &&
+                   vp.TextWidth(text.substr(start, best + 1 - start)) <= width)
+                ++best;
+        }
+        start = best;
+        while (start < n && text[start] == ' ') ++start;
+    }
+    return count;
+}
+
+// How many diet lines from `from` on fit in `room` twips under the table's heading rows, in the
+// current type; with the diet parameters the table is at least 24 rows long.
+size_t linesThatFit(ReportDocument& vp, const std::vector<DietLine>& lines, size_t from, double room,
+                    bool withParameters) {
+    const double size = vp.FontSize();
+    const double line = vp.TextHeight("A");
+    vp.setFontSize(10);  // the heading row is in 10-point type
+    double used = std::max(line, vp.TextHeight("A")) + 3 * line;
+    vp.setFontSize(size);
+    // The name column as the document lays it out: narrowed with the others where the table's
+    // columns together are wider than the text width.
+    const auto samples = onePageDietTableSamples();
+    double wide = 0;
+    for (const auto& sample : samples) wide += vp.TextWidth(sample);
+    const double across = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight();
+    const double nameWidth = vp.TextWidth(samples.front()) * (wide > across ? across / wide : 1.0);
+    const size_t least = withParameters ? 20 : 0;  // rows 5 to 24 hold the parameters
+    size_t fit = 0;
+    for (size_t k = from; k < lines.size() || fit < least; ++k, ++fit) {
+        const double h = k < lines.size() ? wrappedLineCount(vp, lines[k].name, nameWidth) * line : line;
+        if (used + h > room) break;
+        used += h;
+    }
+    return fit;
+}
+
+// The type size of the one-page diet table (set on the document) and how many of its lines go
+// into it: the largest size, down to 5 points, at which all of them fit the room; at 5 points
+// as many as fit, the rest continuing on later pages.
+size_t fitOnePageDietTable(ReportDocument& vp, const std::vector<DietLine>& lines, double room) {
+    constexpr double kSmallest = 5;
+    for (double size = vp.FontSize();; size -= 1) {
+        vp.setFontSize(size);
+        const size_t fit = linesThatFit(vp, lines, 0, room, true);
+        if (fit >= std::max<size_t>(lines.size(), 20)) return lines.size();
+        if (size <= kSmallest) {
+            // Where not even the parameters' rows fit, the table goes whole and the document
+            // breaks it between rows.
+            return fit < 20 ? lines.size() : fit;
+        }
+    }
+}
+
+}  // namespace
+
 void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, ReportDocument& vp) {
     Guarded("OnePageSummaryReport", [&] {
         const std::string simulationName = titleSimulationName(ctx.simulation.SimulationName);
@@ -217,14 +295,31 @@ void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, Rep
         PrintOnePageAnimalInputs(ctx, Group, vp);
         PrintNutrientBalanceTable(ctx, Group, vp, true);
         PrintAnimalPerformance(ctx, Group, vp, true);
-        PrintDietSummary(ctx, Group, vp, true, "");
+
+        // The diet table takes smaller type until it fits the rest of the page; lines that still
+        // do not fit continue on the next pages under the table's headings.
+        const std::vector<DietLine> lines = OnePageDietLines(ctx, Group);
+        const size_t first =
+            fitOnePageDietTable(vp, lines, vp.PageHeight() - vp.MarginBottom() - vp.CurrentY());
+        const double tableSize = vp.FontSize();
+        PrintOnePageDietSummary(ctx, Group, vp, first);
         PrintDietConcentrations(ctx, Group, vp, true);
         FillMineralColumn(ctx, Group, vp);
 
         // Closing the seven-column table the diet summary opened.
         const int rows = std::stoi(vp.TableCell(CellRows).text());
         vp.TableCell(CellAlign, 2, 2, rows + 4, 3) = 7;
+        vp.setFontSize(tableSize);
         endTable(vp, onePageDietTableSamples());
+        for (size_t from = first; from < lines.size();) {
+            vp.NewPage();
+            vp.setFontSize(tableSize);
+            const double room = vp.PageHeight() - vp.MarginBottom() - vp.CurrentY();
+            const size_t count =
+                std::clamp<size_t>(linesThatFit(vp, lines, from, room, false), 1, lines.size() - from);
+            PrintOnePageDietContinuation(ctx, Group, vp, from, count);
+            from += count;
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 // body font, hand-made feeds, mixes and groups whose results the tests set themselves, and the
 // unit cases every report is rendered in.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,17 @@ struct UnitCase {
 
 inline const std::vector<UnitCase> kUnitCases = {{true, true, false},  {false, true, false}, {true, false, false},
                                                  {false, false, false}, {true, true, true},  {false, false, true}};
+
+// A number with a fixed count of decimals and the chosen separator.
+inline std::string fixed(double v, int decimals, bool comma = false) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    if (comma)
+        for (auto& c : s)
+            if (c == '.') c = ',';
+    return s;
+}
 
 using ReportProcedure = void (*)(ReportContext&, const AnimalGroupClass&, document::ReportDocument&);
 
@@ -94,6 +106,14 @@ struct DietReportWorld : ReportWorld {
         float s = 0;
         for (float q : g.QtyFed) s += q;
         g.TotalDMFed = s;
+    }
+    // One report of a group in a fresh document, in the units and at the level given.
+    const document::Journal& render(ReportProcedure report, const AnimalGroupClass& g, const UnitCase& u,
+                                    bool levelOne = false) {
+        units(u);
+        begin(levelOne);
+        report(ctx, g, vp);
+        return finish();
     }
     // A document set up as the render leaves it before a group's first report.
     void begin(bool levelOne = false, int orientation = 0) {

@@ -205,4 +205,38 @@ inline std::vector<std::string> signature(const document::Journal& j, size_t fro
     return out;
 }
 
+// A mix of equal shares of copies of the named feeds (named "Mix <feed>"), added to the
+// simulation; returns the components' names, for a ration to feed them.
+inline std::vector<std::string> addMix(Simulation& sim, const std::string& name,
+                                       std::initializer_list<const char*> parts) {
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = name;
+    std::vector<std::string> names;
+    for (const char* part : parts) {
+        auto component = std::make_shared<FeedClass>(*sim.findFeed(part));
+        component->FeedName = std::string("Mix ") + part;
+        component->MixFeed = true;
+        component->MixPercent = 1.0f / static_cast<float>(parts.size());
+        sim.addFeed(component);
+        mix->MixFeeds.add(component, component->FeedName);
+        names.push_back(component->FeedName);
+    }
+    mix->NumMixFds = static_cast<int16_t>(parts.size());
+    sim.MixesCollection.add(mix, name);
+    return names;
+}
+
+// Column widths as the document lays a table out: as asked, or all narrowed by one factor to the
+// text width where together they are wider.
+inline std::vector<double> laidOutWidths(const document::ReportDocument& vp, std::vector<double> asked) {
+    const double room = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight();
+    double total = 0;
+    for (double w : asked) total += w;
+    if (room > 0 && total > room) {
+        const double scale = room / total;
+        for (double& w : asked) w *= scale;
+    }
+    return asked;
+}
+
 }  // namespace vesk::reports::testing

@@ -15,6 +15,7 @@
 
 #include "../../platform/document/qt/tests/QtTestSupport.h"
 #include "DietSampleWorld.h"
+#include "ExportSupport.h"
 #include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
 #include "reports/ReportRenderer.h"
@@ -28,48 +29,10 @@ namespace {
 
 using document::qt::testing::ensureApp;
 using document::qt::testing::haveTool;
+using testing::latin1ToUtf8;
+using testing::readBack;
 using testing::ReportWorld;
-
-std::string readBack(const std::string& command, const std::filesystem::path& file, const std::string& tail = {}) {
-    std::string quoted = "'";
-    for (char c : file.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
-    std::string out;
-    FILE* p = popen((command + " " + quoted + " " + tail + " 2>/dev/null").c_str(), "r");
-    if (p == nullptr) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
-
-std::string latin1ToUtf8(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Words, not layout: the tools break lines where the page does.
-std::string squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
-        if (blank) {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using testing::squeezed;
 
 struct Sample {
     const char* caption;

@@ -22,19 +22,9 @@ using document::JournalTable;
 using testing::DietReportWorld;
 using testing::kUnitCases;
 using testing::UnitCase;
+using testing::fixed;
 
 using Texts = std::vector<std::vector<std::string>>;
-
-// A number with a fixed count of decimals and the chosen separator.
-std::string fixed(double v, int decimals, bool comma = false) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (comma)
-        for (auto& c : s)
-            if (c == '.') c = ',';
-    return s;
-}
 
 bool hasParagraph(const document::Journal& j, const std::string& text) {
     for (const auto& p : j.paragraphTexts())
@@ -182,10 +172,7 @@ struct EvaluationCase {
         g->AAA_x[1] = 7.0f;
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}) {
-        w.units(u);
-        w.begin();
-        Report::DietEvaluationReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::DietEvaluationReport, *g, u);
     }
 };
 
@@ -452,10 +439,7 @@ struct SummaryCase {
         g->TotalGrpFeedCost = 1234.5f;
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}, bool levelOne = false) {
-        w.units(u);
-        w.begin(levelOne);
-        Report::DietSummaryReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::DietSummaryReport, *g, u, levelOne);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DietReportWorld.h"
 #include "ReportFixtures.h"
 #include "document/ReportDocument.h"
 #include "reports/DietTables.h"
@@ -30,46 +31,11 @@ using namespace document;  // cell settings
 constexpr double kLb = 2.20462;
 constexpr double kMJ = 4.1868;
 
-struct UnitCase {
-    bool metric;
-    bool calories;
-    bool comma;
-    std::string name() const {
-        return std::string(metric ? "metric" : "English") + (calories ? "/Mcal" : "/MJ") +
-               (comma ? "/comma" : "");
-    }
-};
+using testing::UnitCase;
+const std::vector<UnitCase>& kAllUnits = testing::kUnitCases;
 
-const std::vector<UnitCase> kAllUnits = {{true, true, false},   {false, true, false}, {true, false, false},
-                                         {false, false, false}, {true, true, true},   {false, false, true}};
-
-// The shared report world, in a 10-point body font, with helpers for hand-made feeds and mixes.
-struct DietWorld : testing::ReportWorld {
-    DietWorld() {
-        settings.BodyFontName = "Arial";
-        settings.BodyFontSize = 10;
-    }
-    void units(const UnitCase& u) { setUnits(u.metric, u.calories, u.comma); }
-
-    // The first hand-made feed replaces the world's feeds, so a test sees only its own.
-    FeedClass& addFeed(const std::string& name, float dm, bool mixFeed = false, float mixPercent = 0) {
-        if (!handMadeFeeds_) removeAllFeeds();
-        handMadeFeeds_ = true;
-        auto f = std::make_shared<FeedClass>();
-        f->FeedName = name;
-        f->DM = dm;
-        f->MixFeed = mixFeed;
-        f->MixPercent = mixPercent;
-        sim.addFeed(f);
-        return *f;
-    }
-    void addMix(const std::string& name, const std::vector<std::string>& components) {
-        auto m = std::make_shared<MixClass>();
-        m->MixName = name;
-        for (const auto& c : components) m->MixFeeds.add(sim.FeedsCollection.item(c), c);
-        m->NumMixFds = static_cast<int16_t>(components.size());
-        sim.MixesCollection.add(m, name);
-    }
+// The diet reports' world, with the bare hand-made group these blocks need.
+struct DietWorld : testing::DietReportWorld {
     AnimalGroupClass& handGroup(const std::string& name = "Hand") {
         auto g = std::make_shared<AnimalGroupClass>();
         g->Name = name;
@@ -81,9 +47,6 @@ struct DietWorld : testing::ReportWorld {
         vp.TableCell(CellAlign, 2, 2, 24 + 4, 3) = 7;
         endTable(vp, Report::onePageDietTableSamples());
     }
-
-private:
-    bool handMadeFeeds_ = false;
 };
 
 // ---- reading numbers back ----
@@ -125,16 +88,7 @@ void expectLine(const std::string& cell, const Expect& e, bool comma, const std:
         << "expected about " << *e.value;
 }
 
-// A number with a fixed count of decimals and the chosen separator.
-std::string fixed(double v, int decimals, bool comma) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (comma)
-        for (auto& c : s)
-            if (c == '.') c = ',';
-    return s;
-}
+using testing::fixed;
 
 // ---- the diet summary ----
 
@@ -552,8 +506,10 @@ void checkSummaryTable(const JournalTable& t, const Simulation& sim, const Anima
     EXPECT_EQ(t.cell(1, 5).text, "Rumen Values");
     for (int c = 1; c <= 5; ++c) EXPECT_TRUE(t.cell(1, c).font.bold) << c;
     EXPECT_FALSE(t.cell(3, 1).font.bold);
-    // FixedMetrics at 10 points: 100 twips a blank.
-    EXPECT_EQ(t.colWidths, (std::vector<double>{8000, 500, 6000, 1000, 9500}));
+    // FixedMetrics at 10 points: 100 twips a blank; the 25000 twips asked are narrowed to the
+    // 10800-twip text width.
+    constexpr double k = 10800.0 / 25000;
+    EXPECT_EQ(t.colWidths, (std::vector<double>{8000 * k, 500 * k, 6000 * k, 1000 * k, 9500 * k}));
 
     const LineSet want = summaryLines(sim, g);
     const std::map<int, const std::map<int, Expect>*> columns = {

@@ -6,11 +6,15 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../platform/document/qt/tests/QtTestSupport.h"
 #include "ExportSupport.h"
@@ -36,32 +40,58 @@ using testing::squeezed;
 
 const char* const kOddName = "a{b}\\c \xC3\xBC";  // braces, a backslash and a u-umlaut
 
+// No text or ruling of any page runs past the right margin.
+void expectWithinTheTextWidth(const document::ReportDocument& vp, const document::FinishedDocument& doc) {
+    for (const auto& page : doc.pages) {
+        const double right = page.width - vp.MarginRight() + 1e-6;
+        for (const auto& item : page.texts)
+            EXPECT_LE(item.x + item.width, right) << page.number << ": " << item.text;
+        for (const auto& rule : page.rules) EXPECT_LE(std::max(rule.x1, rule.x2), right) << page.number;
+    }
+}
+
+// The named groups and group reports selected, no herd report; the finished pages land in
+// `finished`.
+void selectSummaries(ReportRenderer& renderer, document::ReportDocument& vp,
+                     document::FinishedDocument& finished, const std::vector<std::string>& groups,
+                     std::initializer_list<std::string> captions) {
+    document::DocumentHooks hooks;
+    hooks.endDocument = [&finished](document::ReportDocument&, const document::FinishedDocument& doc) {
+        finished = doc;
+    };
+    vp.setHooks(hooks);
+    for (const auto& g : groups) renderer.selection.groups.push_back({g, true});
+    for (const auto& c : renderer.catalogue().groupCaptions(false))
+        renderer.selection.groupComponents.push_back(
+            {c, std::find(captions.begin(), captions.end(), c) != captions.end()});
+    for (const auto& c : renderer.catalogue().herdCaptions())
+        renderer.selection.herdComponents.push_back({c, false});
+}
+
+// PNG renderings of the PDF's pages beside it, for people to look at.
+void writePngs(const std::filesystem::path& pdf, const std::filesystem::path& stem) {
+    if (!haveTool("pdftoppm")) return;
+    const std::string command = "pdftoppm -r 80 -png '" + pdf.string() + "' '" + stem.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 TEST(ReportExport, SummaryReportsToRtfAndPdf) {
     if (!haveTool("unrtf") || !haveTool("pdftotext")) GTEST_SKIP() << "unrtf or pdftotext is not installed";
     ensureApp();
     ReportWorld w;
-    // The default group on the default feed and an oddly named group on the standard ration.
+    // What a user sees after Run Computations: the default group on the ten-feed dairy ration and
+    // an oddly named group on the standard ration, both run through the model first.
     auto& defaultGroup = w.group(General::kDefaultGroupName);
-    ReportWorld::feed(defaultGroup, {{General::kDefaultFeedName, 9},
-                                     {"Soybean Meal 48", 1.5f},
-                                     {"Ground Corn", 3},
-                                     {"Mineral Premix", 0.1f}});
+    ReportWorld::feed(defaultGroup, ReportWorld::tenFeedDairyRation());
     w.addGroup(kOddName, "Growing/Finishing");
     w.runAll(false);
+    ASSERT_FLOAT_EQ(defaultGroup.TotalDMFed, 24.25f);
 
     document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
     document::FinishedDocument finished;
-    document::DocumentHooks hooks;
-    hooks.endDocument = [&](document::ReportDocument&, const document::FinishedDocument& doc) {
-        finished = doc;
-    };
-    vp.setHooks(hooks);
     ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
-    for (const auto& g : w.sim.AnimalGroupsCollection) renderer.selection.groups.push_back({g->Name, true});
-    for (const auto& c : renderer.catalogue().groupCaptions(false))
-        renderer.selection.groupComponents.push_back({c, c == "Summary Report" || c == "One Page Summary"});
-    for (const auto& c : renderer.catalogue().herdCaptions())
-        renderer.selection.herdComponents.push_back({c, false});
+    selectSummaries(renderer, vp, finished, {General::kDefaultGroupName, kOddName},
+                    {"Summary Report", "One Page Summary"});
 
     const std::filesystem::path folder = VESK_REPORT_SAMPLES;
     std::filesystem::create_directories(folder);
@@ -83,7 +113,7 @@ TEST(ReportExport, SummaryReportsToRtfAndPdf) {
         SCOPED_TRACE(rtf ? "RTF" : "PDF");
         for (const char* expected : {"One Page Summary (Default Animal Group,", "Summary Report",
                                      "Level Two Solution - Default Animal Group", "Diet Nutrient Balances",
-                                     "Corn Sil. 40% GR - Medium grnd (308)", "Soybean Meal 48"}) {
+                                     "Distillers Grains", "Whole Cottonseed", "Soybean Meal 48"}) {
             EXPECT_NE(text->find(expected), std::string::npos) << expected;
         }
         EXPECT_NE(text->find(std::string("One Page Summary (") + kOddName + ","), std::string::npos);
@@ -95,9 +125,57 @@ TEST(ReportExport, SummaryReportsToRtfAndPdf) {
     EXPECT_EQ(finished.pages.front().header[1], "Group Name :  Default Animal Group");
     EXPECT_EQ(finished.pages.back().header[1], std::string("Group Name :  ") + kOddName);
 
-    // With the real fonts a group on a few feeds gets its one-page summary on one page: the
+    // With the real fonts a group on ten feeds gets its one-page summary on one page: the
     // Summary Report that follows begins on page 2.
     EXPECT_EQ(vp.journal().pageOf("Summary Report"), 2);
+    expectWithinTheTextWidth(vp, finished);
+    writePngs(pdfFile, folder / "summary-reports");
+}
+
+// With the real fonts the One Page Summary of a group on 24 feeds named up to 60 characters and
+// a fed mix stays on its one page.
+TEST(ReportExport, OnePageSummaryOfTwentyFourLongFeedNamesOnOnePage) {
+    if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    ensureApp();
+    ReportWorld w;
+    auto& g = w.addGroup("Long names", "Lactating Dairy Cow", false);
+    std::vector<std::pair<std::string, float>> ration;
+    for (const auto& [name, qty] : ReportWorld::tenFeedDairyRation()) ration.push_back({name, qty});
+    const auto& source = *w.sim.findFeed("Ground Corn");
+    for (int k = 1; ration.size() < 24; ++k) {
+        auto feed = std::make_shared<FeedClass>(source);
+        feed->FeedName =
+            ("Purchased Grain Lot " + std::to_string(k) + " - Cracked, Steam Flaked, Organic Origin")
+                .substr(0, 60);
+        w.sim.addFeed(feed);
+        ration.push_back({feed->FeedName, 0.1f});
+    }
+    for (const auto& component :
+         testing::addMix(w.sim, "Spring Concentrate Mix", {"Ground Corn", "Soybean Meal 48"}))
+        ration.push_back({component, 0.5f});
+    for (auto& q : g.QtyFed) q = 0;
+    for (const auto& [name, qty] : ration) g.QtyFed.item(name) = qty;
+    w.runAll(false);
+
+    document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
+    document::FinishedDocument finished;
+    ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
+    selectSummaries(renderer, vp, finished, {g.Name}, {"One Page Summary"});
+    ASSERT_TRUE(renderer.CreateDoc(false, true, ""))
+        << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
+    EXPECT_EQ(finished.pages.size(), 1u);
+    expectWithinTheTextWidth(vp, finished);
+
+    const std::filesystem::path folder = VESK_REPORT_SAMPLES;
+    std::filesystem::create_directories(folder);
+    const auto pdfFile = folder / "one-page-summary-24-feeds.pdf";
+    QString error;
+    ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdfFile.string()), &error))
+        << error.toStdString();
+    const std::string pdfText = squeezed(readBack("pdftotext -enc UTF-8", pdfFile, "-"));
+    EXPECT_NE(pdfText.find("Spring Concentrate Mix"), std::string::npos);
+    EXPECT_NE(pdfText.find("Vitamin E"), std::string::npos);
+    writePngs(pdfFile, folder / "one-page-summary-24-feeds");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DietReportWorld.h"
+#include "DietSampleWorld.h"
 #include "document/ReportDocument.h"
 #include "reports/DietReports.h"
 #include "reports/Report.h"
@@ -24,19 +25,10 @@ using testing::DietReportWorld;
 using testing::kDietReports;
 using testing::kUnitCases;
 using testing::UnitCase;
+using testing::fixed;
 
 using Texts = std::vector<std::vector<std::string>>;
 using Row = std::vector<std::string>;
-
-std::string fixed(double v, int decimals, bool comma = false) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (comma)
-        for (auto& c : s)
-            if (c == '.') c = ',';
-    return s;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Feeds Summary
@@ -71,10 +63,7 @@ struct FeedsCase {
         g->NEl_Conc_x[1] = 1.5f;
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}, bool levelOne = false) {
-        w.units(u);
-        w.begin(levelOne);
-        Report::FeedsSummaryReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::FeedsSummaryReport, *g, u, levelOne);
     }
 };
 
@@ -279,10 +268,7 @@ struct MixCase {
         }
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}, bool levelOne = false) {
-        w.units(u);
-        w.begin(levelOne);
-        Report::MixReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::MixReport, *g, u, levelOne);
     }
 };
 
@@ -369,6 +355,19 @@ TEST(MixFeeds, UnfedMixesAndEmptyCollections) {
         EXPECT_EQ(c.w.pumps, 7 + 1 + 20);  // the opening's check and one mix's, line by line
     }
     {
+        SCOPED_TRACE("a mix without components is not fed: nothing of it, here or in the diet summary");
+        MixCase c(2, 2, 1);
+        auto empty = std::make_shared<MixClass>();
+        empty->MixName = "Empty";
+        c.w.sim.MixesCollection.add(empty, "Empty");
+        const auto& j = c.render();
+        EXPECT_EQ(j.tables().size(), 2u);
+        EXPECT_EQ(j.pageOf("Empty"), 0);
+        const auto& summary = c.w.render(&Report::DietSummaryReport, *c.g, {true, true, false});
+        EXPECT_EQ(summary.pageOf("Empty"), 0);
+        EXPECT_EQ(summary.tables().at(0).rows, 2 + 1 + 1 + 2);  // Hay, Trio, the empty and totals rows
+    }
+    {
         SCOPED_TRACE("no mixes: the title lines only");
         DietReportWorld w;
         w.addFeed("Hay", 88);
@@ -425,10 +424,7 @@ struct MinVitCase {
         g->QtyFed.item("Cows Min/Vit") = 0.25f;
     }
     const document::Journal& render(const UnitCase& u = {true, true, false}) {
-        w.units(u);
-        w.begin();
-        Report::MinVitFeedReport(w.ctx, *g, w.vp);
-        return w.finish();
+        return w.render(&Report::MinVitFeedReport, *g, u);
     }
 };
 
@@ -544,6 +540,66 @@ TEST(DietAndFeedReports, NamesReachTheDocumentAsPlainText) {
         EXPECT_EQ(rtf.find("{\\b Bold}"), std::string::npos);
         EXPECT_NE(rtf.find("\\{\\\\b Bold\\}"), std::string::npos);
     }
+}
+
+TEST(DietAndFeedReports, FeedReportsForEveryTypeLevelAndUnit) {
+    for (bool levelOne : {false, true}) {
+        DietReportWorld w;
+        testing::addSampleHerd(w);
+        w.runAll(levelOne);
+        for (const UnitCase& u : kUnitCases) {
+            for (const auto& g : w.sim.AnimalGroupsCollection) {
+                SCOPED_TRACE(g->Name + (levelOne ? " L1 " : " L2 ") + u.name());
+                const bool herd = g->Name == testing::kMixedHerd;
+                const auto& feeds = w.render(&Report::FeedsSummaryReport, *g, u, levelOne);
+                ASSERT_EQ(feeds.tables().size(), 5u);
+                EXPECT_EQ(feeds.tables()[1].rows, w.sim.FeedsCollection.count() + 1);
+                // TDN at Level Two is a whole percentage with its sign.
+                EXPECT_EQ(feeds.tables()[1].cell(2, 3).text.ends_with("%"), !levelOne);
+
+                const auto& mix = w.render(&Report::MixReport, *g, u, levelOne);
+                EXPECT_EQ(mix.tables().size(), herd ? 2u : 0u);
+                if (herd) {
+                    const auto& t = mix.tables()[0];
+                    EXPECT_EQ(t.cell(4, 1).text, "Total Mix");
+                    EXPECT_EQ(t.cell(4, 6).text, "100.00%");
+                    EXPECT_EQ(t.cell(4, 7).text, fixed(u.metric ? 1000 : 2000, 3, u.comma));
+                    const std::string tdn = mix.tables()[1].cell(8, 1).text;
+                    EXPECT_TRUE(tdn.starts_with("TDN (%DM) :  ")) << tdn;
+                    // Corn and soybean meal: most of their dry matter is digestible either way.
+                    const int percent = std::stoi(tdn.substr(13));
+                    EXPECT_GT(percent, 60) << tdn;
+                    EXPECT_LT(percent, 100) << tdn;
+                }
+
+                const auto& minVit = w.render(&Report::MinVitFeedReport, *g, u, levelOne);
+                EXPECT_EQ(minVit.tables().size(), herd ? 1u : 0u);
+                if (herd) {
+                    EXPECT_EQ(minVit.paragraphTexts()[5],
+                              "Feed Inclusion Rate:  " + fixed(u.metric ? 0.2 : 0.2 * 2.20462, 2) +
+                                  (u.metric ? " kg/d\r\n" : " lb/d\r\n"));
+                }
+            }
+        }
+    }
+}
+
+TEST(DietSummaryReport, SpaceChecksCountTheFedFeedsAndMixes) {
+    // Eight fed feeds, two of them the components of one mix: the opening asks room for 8 + 11
+    // lines, the group ration summary for 8 + 8, the ration costs for 6 + 1 + 6; the nutrient
+    // profile 15, the predictions 11. The check lets the interface breathe once a line.
+    DietReportWorld w;
+    for (int i = 1; i <= 6; ++i) w.addFeed("Feed " + std::to_string(i), 50);
+    w.addFeed("Part A", 50, true, 0.5f);
+    w.addFeed("Part B", 50, true, 0.5f);
+    w.addMix("Both", {"Part A", "Part B"});
+    auto& g = w.handGroup("Cow", "Dry Cow");
+    for (const auto& f : w.sim.FeedsCollection) g.QtyFed.item(f->FeedName) = 1;
+    DietReportWorld::total(g);
+    w.begin();
+    w.pumps = 0;
+    Report::DietSummaryReport(w.ctx, g, w.vp);
+    EXPECT_EQ(w.pumps, 19 + 15 + 11 + 16 + 13);
 }
 
 }  // namespace

@@ -153,6 +153,17 @@ TEST(HerdAnalysisReport, DryLayout) {
     EXPECT_EQ(w.texts(1)[2][1], "");
 }
 
+TEST(HerdAnalysisReport, MilkCostPerLitreAndDecimalComma) {
+    HerdWorld w;
+    w.setDecimalComma(true);
+    GroupSpec cows = kDairy;
+    cows.cost = 0.30f * 30 * 100;  // 0.30 per kg of milk
+    Report::HerdAnalysisReport(w.ctx, w.vp, w.prepared(herdOf({cows})));
+    // A litre weighs 1.0306 kg: 0.30 $/kg is 0.31 $/L.
+    EXPECT_EQ(w.texts(1)[1][0], "Average Ration Cost for Milk Production :  0,31 $/L");
+    EXPECT_EQ(w.texts(0)[0][1], "Daily Milk Production :  3.000 kg/d");
+}
+
 // ------------------------------------------------------------ Feed Requirements
 
 // Groups on the world's feeds with hand-set rations; feed 2 is given 0 % DM.
@@ -250,6 +261,17 @@ TEST(GroupExcretionReport, RowsByGroupsPlusOneColumnsOfEqualWidth) {
     EXPECT_EQ(x[39], (std::vector<std::string>{"Pred. Urine Output (tons/group/yr)", "600", "75", "80"}));
 }
 
+TEST(GroupExcretionReport, MilkPerLitreAndDecimalComma) {
+    HerdWorld w;
+    w.setDecimalComma(true);
+    GroupSpec one = kDairy;
+    one.cost = 0.2f * 100 * 30;  // 0.20 per kg of milk
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({one})));
+    const Texts x = w.texts(0);
+    EXPECT_EQ(x[3], (std::vector<std::string>{"Cost/L Milk", "0,21"}));
+    EXPECT_EQ(x[12], (std::vector<std::string>{"Farm Produced Feed-K (tons/yr)", "6,0"}));
+}
+
 TEST(GroupExcretionReport, EnglishLabelsAndFactors) {
     HerdWorld w;
     w.setMetric(false);
@@ -265,6 +287,24 @@ TEST(GroupExcretionReport, EnglishLabelsAndFactors) {
     // 12,000 kg of N x 2.20462 = 26,455 lb.
     EXPECT_EQ(x[25], (std::vector<std::string>{"N-Excreted (lbs/group/yr)", "26455"}));
     EXPECT_EQ(x[19][0], "g Excreted-N/lb Gain");
+}
+
+TEST(GroupExcretionReport, ManyLongNamedGroupsLowerTheFontAndStayWithinTheMargins) {
+    HerdWorld w;
+    AnimalGroupCollection herd;
+    for (int i = 0; i < 12; ++i) {
+        GroupSpec s = kGrowing;
+        const std::string name = "Finishing steers, pen " + std::to_string(i + 1);
+        s.name = name.c_str();
+        herd.add(makeGroup(s), name);
+    }
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herd));
+    const auto& t = w.table(0);
+    EXPECT_EQ(t.cols, 13);
+    EXPECT_LT(t.cells[0][1].font.size, w.settings.BodyFontSize);
+    double total = 0;
+    for (double c : t.colWidths) total += c;
+    EXPECT_LE(total, w.vp.PageWidth() - w.vp.MarginLeft() - w.vp.MarginRight() + 1);
 }
 
 // ------------------------------------------------------------ Simulation Comments
@@ -338,7 +378,8 @@ TEST(WholeHerdRender, HerdReportsPrintTheRenderingsComputation) {
     w.addGroup("Steers", "Growing/Finishing");
     ReportRenderer renderer(w.ctx, w.vp, w.engine, w.prompts);
     renderer.selection.groups = {{"Cows", true}, {"Steers", true}};
-    for (const auto& c : renderer.catalogue().herdCaptions()) renderer.selection.herdComponents.push_back({c, true});
+    for (const auto& c : renderer.catalogue().herdCaptions())
+        renderer.selection.herdComponents.push_back({c, true});
     ASSERT_TRUE(renderer.CreateDoc(false, false, ""));
     ASSERT_TRUE(w.ctx.wholeHerd);
     ASSERT_EQ(w.ctx.wholeHerdGroups.size(), 2u);

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "HerdFixture.h"
 #include "reports/Herd.h"
 #include "reports/Report.h"
 #include "reports/ReportContext.h"
 #include "simulation/Simulation.h"
-#include "HerdFixture.h"
 
 namespace vesk::reports {
 namespace {
@@ -89,104 +89,102 @@ void expectMembers(const HerdAnalysisTotals& t, const std::vector<std::pair<cons
 
 TEST(WholeHerdAnalysis, DairyAndGrowingGroupsOfDifferentSizesAndDays) {
     const auto herd = herdOf({kDairy, kGrowing});
-    expectMembers(Herd::WholeHerdAnalysis(herd),
-                  {{"HerdNumberOfCattle", 150},
-                   {"HerdDailyMilk", 3000},
-                   {"HerdAnnualMilk", 900000},
-                   {"HerdAvgMilkLactating", 30},
-                   {"HerdAvgMEBalanceLactating", 2},
-                   {"HerdAvgMEReqLactating", 40},
-                   {"HerdAvgGainGrowing", 1.2},
-                   {"HerdAvgSBW", 533.333333},
-                   {"HerdAvgMEBalanceAll", 1.4},
-                   {"HerdAvgMEReqAll", 36},
-                   {"HerdPurchasedFeed", 1750},
-                   {"HerdHomeGrownFeed", 1050},
-                   {"HerdDMFed", 2800},
-                   {"HerdHomeGrownFeedFraction", 0.375},
-                   {"HerdPurchasedFeedFraction", 0.625},
-                   {"HerdRationCost", 600},
-                   {"HerdAnnualRationCost", 165000},
-                   {"HerdCostPerKgMilk", 0.2},
-                   {"HerdCostPerKgGain", 10},
-                   {"HerdPurchasedNFraction", 0.653846154},
-                   {"HerdPurchasedPFraction", 0.657142857},
-                   {"HerdPurchasedKFraction", 0.323076923},
-                   {"HerdExcretedNKg", 13125},
-                   {"HerdExcretedPKg", 1650},
-                   {"HerdExcretedKKg", 8175},
-                   {"HerdFecesNKg", 5025},
-                   {"HerdFecesPKg", 1477.5},
-                   {"HerdFecesKKg", 1950},
-                   {"HerdUrineNKg", 8100},
-                   {"HerdUrinePKg", 172.5},
-                   {"HerdUrineKKg", 6225},
-                   {"HerdProductNKg", 5625},
-                   {"HerdProductPKg", 975},
-                   {"HerdProductKKg", 1455},
-                   {"HerdNEfficiency", 0.3},
-                   {"HerdPEfficiency", 0.371428571},
-                   {"HerdKEfficiency", 0.151090343},
-                   {"HerdHomeGrownNKg", 6750},
-                   {"HerdHomeGrownPKg", 900},
-                   {"HerdHomeGrownKKg", 6600},
-                   {"HerdNetExcretedNKg", 6375},
-                   {"HerdNetExcretedPKg", 750},
-                   {"HerdNetExcretedKKg", 1575},
-                   {"HerdTotalManureKg", 1987500},
-                   {"HerdFecalOutputKg", 1312500},
-                   {"HerdUrineOutputKg", 675000}});
+    expectMembers(Herd::WholeHerdAnalysis(herd), {{"HerdNumberOfCattle", 150},
+                                                  {"HerdDailyMilk", 3000},
+                                                  {"HerdAnnualMilk", 900000},
+                                                  {"HerdAvgMilkLactating", 30},
+                                                  {"HerdAvgMEBalanceLactating", 2},
+                                                  {"HerdAvgMEReqLactating", 40},
+                                                  {"HerdAvgGainGrowing", 1.2},
+                                                  {"HerdAvgSBW", 533.333333},
+                                                  {"HerdAvgMEBalanceAll", 1.4},
+                                                  {"HerdAvgMEReqAll", 36},
+                                                  {"HerdPurchasedFeed", 1750},
+                                                  {"HerdHomeGrownFeed", 1050},
+                                                  {"HerdDMFed", 2800},
+                                                  {"HerdHomeGrownFeedFraction", 0.375},
+                                                  {"HerdPurchasedFeedFraction", 0.625},
+                                                  {"HerdRationCost", 600},
+                                                  {"HerdAnnualRationCost", 165000},
+                                                  {"HerdCostPerKgMilk", 0.2},
+                                                  {"HerdCostPerKgGain", 10},
+                                                  {"HerdPurchasedNFraction", 0.653846154},
+                                                  {"HerdPurchasedPFraction", 0.657142857},
+                                                  {"HerdPurchasedKFraction", 0.323076923},
+                                                  {"HerdExcretedNKg", 13125},
+                                                  {"HerdExcretedPKg", 1650},
+                                                  {"HerdExcretedKKg", 8175},
+                                                  {"HerdFecesNKg", 5025},
+                                                  {"HerdFecesPKg", 1477.5},
+                                                  {"HerdFecesKKg", 1950},
+                                                  {"HerdUrineNKg", 8100},
+                                                  {"HerdUrinePKg", 172.5},
+                                                  {"HerdUrineKKg", 6225},
+                                                  {"HerdProductNKg", 5625},
+                                                  {"HerdProductPKg", 975},
+                                                  {"HerdProductKKg", 1455},
+                                                  {"HerdNEfficiency", 0.3},
+                                                  {"HerdPEfficiency", 0.371428571},
+                                                  {"HerdKEfficiency", 0.151090343},
+                                                  {"HerdHomeGrownNKg", 6750},
+                                                  {"HerdHomeGrownPKg", 900},
+                                                  {"HerdHomeGrownKKg", 6600},
+                                                  {"HerdNetExcretedNKg", 6375},
+                                                  {"HerdNetExcretedPKg", 750},
+                                                  {"HerdNetExcretedKKg", 1575},
+                                                  {"HerdTotalManureKg", 1987500},
+                                                  {"HerdFecalOutputKg", 1312500},
+                                                  {"HerdUrineOutputKg", 675000}});
 }
 
 TEST(WholeHerdAnalysis, LactatingBeefGroupAddsNoMilkProduct) {
     const auto herd = herdOf({kDairy, kGrowing, kBeef});
-    expectMembers(Herd::WholeHerdAnalysis(herd),
-                  {{"HerdNumberOfCattle", 190},
-                   {"HerdDailyMilk", 3320},
-                   {"HerdAnnualMilk", 964000},
-                   {"HerdAvgMilkLactating", 23.7142857},
-                   {"HerdAvgMEBalanceLactating", 1.68421053},
-                   {"HerdAvgMEReqLactating", 36.8421053},
-                   {"HerdAvgGainGrowing", 1.2},
-                   {"HerdAvgSBW", 536.842105},
-                   {"HerdAvgMEBalanceAll", 1.24175824},
-                   {"HerdAvgMEReqAll", 34.0659341},
-                   {"HerdPurchasedFeed", 1950},
-                   {"HerdHomeGrownFeed", 1450},
-                   {"HerdDMFed", 3400},
-                   {"HerdHomeGrownFeedFraction", 0.426470588},
-                   {"HerdPurchasedFeedFraction", 0.573529412},
-                   {"HerdRationCost", 680},
-                   {"HerdAnnualRationCost", 181000},
-                   {"HerdCostPerKgMilk", 0.204819277},
-                   {"HerdCostPerKgGain", 11.3333333},
-                   {"HerdPurchasedNFraction", 0.600456621},
-                   {"HerdPurchasedPFraction", 0.612903226},
-                   {"HerdPurchasedKFraction", 0.31277533},
-                   {"HerdExcretedNKg", 14885},
-                   {"HerdExcretedPKg", 1890},
-                   {"HerdExcretedKKg", 9615},
-                   {"HerdFecesNKg", 5825},
-                   {"HerdFecesPKg", 1701.5},
-                   {"HerdFecesKKg", 2270},
-                   {"HerdUrineNKg", 9060},
-                   {"HerdUrinePKg", 188.5},
-                   {"HerdUrineKKg", 7345},
-                   {"HerdProductNKg", 5785},
-                   {"HerdProductPKg", 991},
-                   {"HerdProductKKg", 1463},
-                   {"HerdNEfficiency", 0.279874214},
-                   {"HerdPEfficiency", 0.343977785},
-                   {"HerdKEfficiency", 0.132063549},
-                   {"HerdHomeGrownNKg", 8750},
-                   {"HerdHomeGrownPKg", 1140},
-                   {"HerdHomeGrownKKg", 7800},
-                   {"HerdNetExcretedNKg", 6135},
-                   {"HerdNetExcretedPKg", 750},
-                   {"HerdNetExcretedKKg", 1815},
-                   {"HerdTotalManureKg", 2267500},
-                   {"HerdFecalOutputKg", 1512500},
-                   {"HerdUrineOutputKg", 755000}});
+    expectMembers(Herd::WholeHerdAnalysis(herd), {{"HerdNumberOfCattle", 190},
+                                                  {"HerdDailyMilk", 3320},
+                                                  {"HerdAnnualMilk", 964000},
+                                                  {"HerdAvgMilkLactating", 23.7142857},
+                                                  {"HerdAvgMEBalanceLactating", 1.68421053},
+                                                  {"HerdAvgMEReqLactating", 36.8421053},
+                                                  {"HerdAvgGainGrowing", 1.2},
+                                                  {"HerdAvgSBW", 536.842105},
+                                                  {"HerdAvgMEBalanceAll", 1.24175824},
+                                                  {"HerdAvgMEReqAll", 34.0659341},
+                                                  {"HerdPurchasedFeed", 1950},
+                                                  {"HerdHomeGrownFeed", 1450},
+                                                  {"HerdDMFed", 3400},
+                                                  {"HerdHomeGrownFeedFraction", 0.426470588},
+                                                  {"HerdPurchasedFeedFraction", 0.573529412},
+                                                  {"HerdRationCost", 680},
+                                                  {"HerdAnnualRationCost", 181000},
+                                                  {"HerdCostPerKgMilk", 0.204819277},
+                                                  {"HerdCostPerKgGain", 11.3333333},
+                                                  {"HerdPurchasedNFraction", 0.600456621},
+                                                  {"HerdPurchasedPFraction", 0.612903226},
+                                                  {"HerdPurchasedKFraction", 0.31277533},
+                                                  {"HerdExcretedNKg", 14885},
+                                                  {"HerdExcretedPKg", 1890},
+                                                  {"HerdExcretedKKg", 9615},
+                                                  {"HerdFecesNKg", 5825},
+                                                  {"HerdFecesPKg", 1701.5},
+                                                  {"HerdFecesKKg", 2270},
+                                                  {"HerdUrineNKg", 9060},
+                                                  {"HerdUrinePKg", 188.5},
+                                                  {"HerdUrineKKg", 7345},
+                                                  {"HerdProductNKg", 5785},
+                                                  {"HerdProductPKg", 991},
+                                                  {"HerdProductKKg", 1463},
+                                                  {"HerdNEfficiency", 0.279874214},
+                                                  {"HerdPEfficiency", 0.343977785},
+                                                  {"HerdKEfficiency", 0.132063549},
+                                                  {"HerdHomeGrownNKg", 8750},
+                                                  {"HerdHomeGrownPKg", 1140},
+                                                  {"HerdHomeGrownKKg", 7800},
+                                                  {"HerdNetExcretedNKg", 6135},
+                                                  {"HerdNetExcretedPKg", 750},
+                                                  {"HerdNetExcretedKKg", 1815},
+                                                  {"HerdTotalManureKg", 2267500},
+                                                  {"HerdFecalOutputKg", 1512500},
+                                                  {"HerdUrineOutputKg", 755000}});
 }
 
 GroupSpec plain(const char* name, const char* type, int16_t head, int16_t days) {
@@ -206,7 +204,8 @@ TEST(WholeHerdAnalysis, WrittenExamples) {
     EXPECT_FLOAT_EQ(Herd::WholeHerdAnalysis(herdOf({a, b})).HerdAvgMEBalanceAll, -0.5f);
 
     // Every growing head counts in the divisor of the average gain.
-    GroupSpec still = plain("still", "Growing/Finishing", 50, 100), gaining = plain("gaining", "Growing/Finishing", 50, 100);
+    GroupSpec still = plain("still", "Growing/Finishing", 50, 100),
+              gaining = plain("gaining", "Growing/Finishing", 50, 100);
     gaining.lwg = 1.2f;
     EXPECT_FLOAT_EQ(Herd::WholeHerdAnalysis(herdOf({still, gaining})).HerdAvgGainGrowing, 0.6f);
 
@@ -299,22 +298,26 @@ TEST(GroupExcretionAnalysis, FiguresOfEachGroup) {
     const auto arrays = Herd::GroupExcretionAnalysis(herdOf({kDairy, kGrowing, kBeef}));
     ASSERT_EQ(arrays.size(), 3u);
     const std::vector<std::vector<double>> expected = {
-        {0.166666667, 0,    0.625, 0.375, 0.666666667, 0.625, 0.333333333, 6000,    900,     6000,
-         0.666666667, 0.625, 0.833333333, 13.3333333, 1.66666667, 8.33333333, 2000, 250, 1250, 0.45,
-         0.62,        0.192, 12000,       7500,       4500,       5400,       1500, 150, 1350, 930,
-         7500,        5700,  1800,        1440,       1800000,    1200000,    600000},
-        {0,    1.66666667, 0.625, 0.375, 0.5, 1, 0.2, 750, 0, 600, 0.75, 0.666666667, 0.9, 0, 0, 0, 125,
-         16.6666667, 75, 0.2, 0.3, 0.0222222222, 1125, 600, 525, 225, 150, 22.5, 127.5, 45, 675, 525, 150,
-         15, 187500, 112500, 75000},
-        {0.25, 0, 0.333333333, 0.666666667, 0.166666667, 0.25, 0.25, 2000, 240, 1200, 0.733333333, 0.75, 0.9,
-         27.5, 3.75, 22.5, 0, 0, 0, 0.272727273, 0.266666667, 0.0722222222, 1760, 960, 800, 480, 240, 16, 224,
-         64, 1440, 1120, 320, 104, 280000, 200000, 80000},
+        {0.166666667, 0,     0.625,       0.375,      0.666666667, 0.625,      0.333333333, 6000, 900,  6000,
+         0.666666667, 0.625, 0.833333333, 13.3333333, 1.66666667,  8.33333333, 2000,        250,  1250, 0.45,
+         0.62,        0.192, 12000,       7500,       4500,        5400,       1500,        150,  1350, 930,
+         7500,        5700,  1800,        1440,       1800000,     1200000,    600000},
+        {0,    1.66666667,   0.625, 0.375, 0.5,    1,      0.2,  750,        0,     600,
+         0.75, 0.666666667,  0.9,   0,     0,      0,      125,  16.6666667, 75,    0.2,
+         0.3,  0.0222222222, 1125,  600,   525,    225,    150,  22.5,       127.5, 45,
+         675,  525,          150,   15,    187500, 112500, 75000},
+        {0.25, 0,    0.333333333, 0.666666667, 0.166666667, 0.25,         0.25, 2000,
+         240,  1200, 0.733333333, 0.75,        0.9,         27.5,         3.75, 22.5,
+         0,    0,    0,           0.272727273, 0.266666667, 0.0722222222, 1760, 960,
+         800,  480,  240,         16,          224,         64,           1440, 1120,
+         320,  104,  280000,      200000,      80000},
     };
     for (size_t g = 0; g < 3; ++g) {
         const auto actual = figuresOf(arrays[g]);
         ASSERT_EQ(actual.size(), 37u);
         for (size_t k = 0; k < 37; ++k)
-            expectClose(actual[k], expected[g][k], "group " + std::to_string(g + 1) + " figure " + std::to_string(k + 1));
+            expectClose(actual[k], expected[g][k],
+                        "group " + std::to_string(g + 1) + " figure " + std::to_string(k + 1));
     }
 }
 
@@ -342,7 +345,8 @@ TEST(GroupExcretionAnalysis, GuardsAndSigns) {
 
 TEST(FeedRequirements, TonnesAsFedOverEachFeedingPeriod) {
     FeedCollection feeds;
-    const std::pair<const char*, float> kFeeds[] = {{"Silage", 50}, {"Water only", 0}, {"Corn", 90}, {"Unfed", 88}};
+    const std::pair<const char*, float> kFeeds[] = {
+        {"Silage", 50}, {"Water only", 0}, {"Corn", 90}, {"Unfed", 88}};
     for (const auto& [name, dm] : kFeeds) {
         auto f = std::make_shared<FeedClass>();
         f->FeedName = name;

@@ -124,8 +124,8 @@ TEST(RationAnalysisReport, FeedsOneAndThreeReadByPosition) {
     Report::RationAnalysisReport(w.ctx, g, w.vp);
     ASSERT_EQ(w.journal().tables().size(), 4u);
     const Texts fibre = w.texts(0);
-    EXPECT_EQ(fibre[0], (std::vector<std::string>{"Feed Name", "Qty. Fed (kg/d)", "NDF (kg/d)", "peNDF (kg/d)",
-                                                  "Forage (kg/d)"}));
+    EXPECT_EQ(fibre[0], (std::vector<std::string>{"Feed Name", "Qty. Fed (kg/d)", "NDF (kg/d)",
+                                                  "peNDF (kg/d)", "Forage (kg/d)"}));
     EXPECT_EQ(fibre[1], (std::vector<std::string>{w.feedName(1), "2.00", "11.00", "21.00", "31.00"}));
     EXPECT_EQ(fibre[2], (std::vector<std::string>{w.feedName(3), "1.50", "13.00", "23.00", "33.00"}));
     EXPECT_EQ(fibre[3][0], "Totals");
@@ -193,7 +193,8 @@ TEST(BacterialNitrogenReport, LayoutAndPassageRate) {
 
 TEST(NitrogenReports, RunGroupsOfEveryTypeAtLevelTwo) {
     for (const char* type : testing::kAnimalTypes) {
-        for (auto* p : {Report::RationAnalysisReport, Report::BacterialNitrogenReport, Report::NitrogenExcretionReport}) {
+        for (auto* p : {Report::RationAnalysisReport, Report::BacterialNitrogenReport,
+                        Report::NitrogenExcretionReport}) {
             NitrogenWorld r;
             r.addGroupOfEachType();
             r.runAll(false);

@@ -108,7 +108,9 @@ TEST(ReportSamples, EveryReportToRtfAndPdf) {
         document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
         document::FinishedDocument finished;
         document::DocumentHooks hooks;
-        hooks.endDocument = [&](document::ReportDocument&, const document::FinishedDocument& doc) { finished = doc; };
+        hooks.endDocument = [&](document::ReportDocument&, const document::FinishedDocument& doc) {
+            finished = doc;
+        };
         vp.setHooks(hooks);
         ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
         for (const auto& g : w.sim.AnimalGroupsCollection)

@@ -26,7 +26,8 @@ void BM_TenGroupRendering(benchmark::State& state) {
         const auto* entry = renderer.catalogue().findGroupReport(c);
         renderer.selection.groupComponents.push_back({c, entry != nullptr && entry->procedure != nullptr});
     }
-    for (const auto& c : renderer.catalogue().herdCaptions()) renderer.selection.herdComponents.push_back({c, true});
+    for (const auto& c : renderer.catalogue().herdCaptions())
+        renderer.selection.herdComponents.push_back({c, true});
     int pages = 0;
     for (auto _ : state) {
         if (!renderer.CreateDoc(false, false, "")) throw std::runtime_error("rendering failed");

@@ -61,7 +61,8 @@ TEST(RequirementReports, EveryAnimalTypeAtBothLevels) {
                 {"Lactation Requirements", Report::LactationReport, 1,
                  [&](const RequirementWorld& r) {
                      const Texts t = r.texts(0);
-                     EXPECT_EQ(t[0][0], "ME Requirement for Lactation :  " + r.fmt(g.MELact, "0.00") + " Mcal/d");
+                     EXPECT_EQ(t[0][0],
+                               "ME Requirement for Lactation :  " + r.fmt(g.MELact, "0.00") + " Mcal/d");
                      EXPECT_EQ(t[1][0], "MP Requirement for Lactation :  " + r.fmt(g.MPLact, "0") + " g/d");
                      EXPECT_EQ(t[2][0], "Milk Yield :  " + r.fmt(g.MilkYield, "0.0") + "  kg/d");
                  }},
@@ -73,7 +74,8 @@ TEST(RequirementReports, EveryAnimalTypeAtBothLevels) {
                  }},
                 {"Pregnancy Requirements", Report::PregnancyReport, 1,
                  [&](const RequirementWorld& r) {
-                     EXPECT_EQ(r.texts(0)[1][1], "MP Requirement for Pregnancy :  " + r.fmt(g.MPPreg, "0") + " g/d");
+                     EXPECT_EQ(r.texts(0)[1][1],
+                               "MP Requirement for Pregnancy :  " + r.fmt(g.MPPreg, "0") + " g/d");
                  }},
                 {"Target Weights and Target Average Daily Gain", Report::TargetWeightsReport,
                  g.AnimalType == "Growing/Finishing" ? 1u : 3u,
@@ -85,8 +87,8 @@ TEST(RequirementReports, EveryAnimalTypeAtBothLevels) {
                  [&](const RequirementWorld& r) {
                      EXPECT_EQ(r.startsWith("EQEBW : "), !growing);
                      EXPECT_EQ(r.startsWith("EBG :  "), !growing);
-                     EXPECT_TRUE(r.has("(Maintenance + Growth) MP Requirement  :  " + r.fmt(g.MPMaint + g.MPGrowth, "0") +
-                                       " (g/d)"));
+                     EXPECT_TRUE(r.has("(Maintenance + Growth) MP Requirement  :  " +
+                                       r.fmt(g.MPMaint + g.MPGrowth, "0") + " (g/d)"));
                  }},
                 {"Body Reserves", Report::BodyReservesReport, 2,
                  [&](const RequirementWorld& r) {
@@ -189,7 +191,8 @@ TEST(GrowthReport, PlainAgeText) {
     const struct {
         float age;
         const char* text;
-    } cases[] = {{14, "Age :   14 (months)"}, {14.5f, "Age :   14.5 (months)"}, {0.5f, "Age :   .5 (months)"}};
+    } cases[] = {
+        {14, "Age :   14 (months)"}, {14.5f, "Age :   14.5 (months)"}, {0.5f, "Age :   .5 (months)"}};
     for (const auto& c : cases) {
         RequirementWorld w;
         w.setUpDoc();
@@ -244,8 +247,10 @@ TEST(MineralsReport, LayoutsByBreedAndType) {
         EXPECT_EQ(w.table(2).rows, c.requirementRows);
         const Texts req = w.texts(2);
         EXPECT_EQ(req.back()[0], c.lastRow);
+        // A three-row intake table has no absorbed-intake row, and nothing is written past it.
+        EXPECT_EQ(w.journal().pageOf("Absorbed Intake") != 0, c.intakeRows == 4);
         if (std::string(c.breed) == "Beef") {
-            EXPECT_EQ(req[2][1], "20");  // Ca maintenance
+            EXPECT_EQ(req[2][1], "20");   // Ca maintenance
             EXPECT_EQ(req[2][3], "N/A");  // Mg has no beef maintenance figure
         } else {
             EXPECT_EQ(req[2][4], "40");   // K fecal

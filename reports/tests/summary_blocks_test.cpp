@@ -268,10 +268,10 @@ TEST(NutrientBalanceTable, StylesAlignmentAndColumnWidths) {
             const double size = onePage ? 8 : 5;
             EXPECT_DOUBLE_EQ(t.cell(4, 2).font.size, size);
             const double perChar = size * 20 * 0.5;
-            ASSERT_EQ(t.colWidths.size(), static_cast<size_t>(cols));
-            EXPECT_DOUBLE_EQ(t.colWidths[0], (onePage ? 21 : 24) * perChar);
-            for (int c = 2; c <= cols; ++c)
-                EXPECT_DOUBLE_EQ(t.colWidths[static_cast<size_t>(c - 1)], 25 * perChar);
+            // The one-page samples are wider than the text width: the document narrows them.
+            std::vector<double> asked(static_cast<size_t>(cols), 25 * perChar);
+            asked[0] = (onePage ? 21 : 24) * perChar;
+            EXPECT_EQ(t.colWidths, testing::laidOutWidths(b.vp, asked));
         }
     }
 }
@@ -494,8 +494,8 @@ TEST(AnimalPerformance, OnePageLayoutCellsByAnimalTypeAndLevel) {
         EXPECT_DOUBLE_EQ(paras[1].font.size, 8);
         EXPECT_EQ(paras[2].text, "\r\n\r\n\r\n");
         EXPECT_DOUBLE_EQ(b.vp.FontSize(), 8);
-        // Widths of 100, 10 and 100 blanks in 8 points.
-        EXPECT_EQ(t.colWidths, (std::vector<double>{8000, 800, 8000}));
+        // Widths of 100, 10 and 100 blanks in 8 points, narrowed to the text width.
+        EXPECT_EQ(t.colWidths, testing::laidOutWidths(b.vp, {8000, 800, 8000}));
     }
 }
 
@@ -599,7 +599,7 @@ TEST(AnimalPerformance, SummaryTableMovesToANewPageWhenFourteenLinesDoNotFit) {
     Report::PrintAnimalPerformance(b.ctx, handGroup("Dry Cow"), b.vp, false);
     EXPECT_EQ(b.table(0).page, 2);
     EXPECT_DOUBLE_EQ(b.table(0).startY, b.vp.MarginTop());
-    EXPECT_EQ(b.table(0).colWidths, (std::vector<double>{10000, 10000}));
+    EXPECT_EQ(b.table(0).colWidths, testing::laidOutWidths(b.vp, {10000, 10000}));
 
     BlocksWorld fits;
     fits.start(true);

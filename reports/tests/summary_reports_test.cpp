@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,11 +156,9 @@ TEST_P(InputSummaries, TableTextsByAnimalTypeUnitsAndDecimalComma) {
     EXPECT_TRUE(t.cell(1, 1).font.bold);
     EXPECT_TRUE(t.cell(1, 2).font.bold);
     EXPECT_FALSE(t.cell(3, 1).font.bold);
-    // Two columns sized on 85 blanks each in the body font.
+    // Two columns sized on 85 blanks each in the body font, within the text width.
     const double width = f.vp.TextWidth(std::string(85, ' '));
-    ASSERT_EQ(t.colWidths.size(), 2u);
-    EXPECT_DOUBLE_EQ(t.colWidths[0], width);
-    EXPECT_DOUBLE_EQ(t.colWidths[1], width);
+    EXPECT_EQ(t.colWidths, testing::laidOutWidths(f.vp, {width, width}));
     // Three empty lines follow the table.
     EXPECT_EQ(f.journal().paragraphTexts().back(), crlf(3));
 }
@@ -297,9 +296,9 @@ TEST_P(AminoAcidRatios, SuppliedSharesBesideFixedTargets) {
         for (int col = 1; col <= 5; ++col) EXPECT_EQ(t.cell(r, col).align, 7) << r << "," << col;
     const std::vector<std::string> samples = {"Methionine", "Supplied", "Required", "2001 NRC Ideal",
                                               "2001 NRC Acceptable"};
-    ASSERT_EQ(t.colWidths.size(), 5u);
-    for (size_t i = 0; i < samples.size(); ++i)
-        EXPECT_DOUBLE_EQ(t.colWidths[i], f.vp.TextWidth(samples[i] + std::string(10, ' '))) << i;
+    std::vector<double> asked;
+    for (const auto& sample : samples) asked.push_back(f.vp.TextWidth(sample + std::string(10, ' ')));
+    EXPECT_EQ(t.colWidths, testing::laidOutWidths(f.vp, asked));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -774,9 +773,9 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
     EXPECT_NE(last.cell(1, 2).align, 7);
     EXPECT_NE(last.cell(2, 1).align, 7);
     const size_t blankCounts[] = {90, 20, 20, 10, 70, 3, 50};
-    ASSERT_EQ(last.colWidths.size(), 7u);
-    for (size_t i = 0; i < 7; ++i)
-        EXPECT_DOUBLE_EQ(last.colWidths[i], f.vp.TextWidth(std::string(blankCounts[i], ' '))) << i;
+    std::vector<double> asked;
+    for (size_t n : blankCounts) asked.push_back(f.vp.TextWidth(std::string(n, ' ')));
+    EXPECT_EQ(last.colWidths, testing::laidOutWidths(f.vp, asked));
 
     // The report leaves small plain type behind it.
     EXPECT_LE(f.vp.FontSize(), 8);
@@ -785,6 +784,87 @@ TEST_P(WholeReports, OnePageSummarySectionsInOrderWithTheirNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, WholeReports, ::testing::ValuesIn(allCases()), caseName);
+
+// A group on `feeds` feeds named up to 60 characters, with a fed mix of two more.
+AnimalGroupClass& manyFeedGroup(FramesWorld& f, int feeds) {
+    const auto& source = *f.sim.findFeed("Ground Corn");
+    auto& g = f.addGroup("Many", "Lactating Dairy Cow", false);
+    std::vector<std::pair<std::string, float>> ration = {{"Corn Silage", 6}};
+    for (int k = 1; k < feeds; ++k) {
+        auto feed = std::make_shared<FeedClass>(source);
+        std::string name = "Feed " + std::to_string(k) + " from the long list of purchased grains";
+        feed->FeedName = name.substr(0, k % 2 ? 60 : 48);
+        f.sim.addFeed(feed);
+        ration.push_back({feed->FeedName, 0.2f});
+    }
+    for (const auto& component :
+         testing::addMix(f.sim, "Grain Mix of the Spring Rations", {"Ground Corn", "Soybean Meal 48"}))
+        ration.push_back({component, 1});
+    for (auto& q : g.QtyFed) q = 0;
+    for (const auto& [name, qty] : ration) g.QtyFed.item(name) = qty;
+    return g;
+}
+
+// Every page of the journal: the page numbers of its paragraphs and table rows.
+std::set<int> pagesUsed(const Journal& j) {
+    std::set<int> pages;
+    for (const auto& p : j.paragraphs()) pages.insert(p.page);
+    for (const auto& t : j.tables())
+        for (int page : t.rowPages) pages.insert(page);
+    return pages;
+}
+
+// The One Page Summary stays on its page for 24 feeds of names up to 60 characters and a fed
+// mix: the diet table takes smaller type where it must, and no text leaves the text width.
+TEST(OnePageSummaryFit, TwentyFourLongFeedNamesAndAMixStayOnOnePage) {
+    FramesWorld f;
+    auto& g = manyFeedGroup(f, 24);
+    ASSERT_EQ(f.run("Many"), "OK");
+    f.start();
+    Report::OnePageSummaryReport(f.ctx, g, f.vp);
+    const Journal& j = f.finish();
+    EXPECT_EQ(pagesUsed(j), std::set<int>{1});
+    const JournalTable& last = j.tables().back();
+    EXPECT_EQ(last.rows, 24 + 1 + 4);  // 24 feeds, the mix, four heading rows
+    EXPECT_EQ(last.cell(29, 1).text, "Grain Mix of the Spring Rations");
+    const auto out = f.vp.pages();
+    const double right = f.vp.PageWidth() - f.vp.MarginRight();
+    for (const auto& item : out.pages[0].texts) EXPECT_LE(item.x + item.width, right + 1e-6) << item.text;
+    for (const auto& item : out.pages[0].texts)
+        EXPECT_LE(item.y, f.vp.PageHeight() - f.vp.MarginBottom()) << item.text;
+}
+
+// Where even the smallest type cannot hold the list, it continues on the next pages, each under
+// the table's headings again, and every feed is listed once.
+TEST(OnePageSummaryFit, ListTooLongForThePageContinuesUnderItsHeadings) {
+    FramesWorld f;
+    auto& g = manyFeedGroup(f, 150);
+    ASSERT_EQ(f.run("Many"), "OK");
+    f.start();
+    Report::OnePageSummaryReport(f.ctx, g, f.vp);
+    const Journal& j = f.finish();
+    ASSERT_GE(j.pageBreaks().size(), 1u);
+    std::map<std::string, int> listed;
+    int continued = 0;
+    for (const auto& t : j.tables()) {
+        if (t.cols != 7) continue;
+        const bool first = t.cell(1, 1).text == "Diet Summary";
+        if (!first) {
+            ++continued;
+            EXPECT_EQ(t.cell(1, 1).text, "Diet Summary (continued)");
+            EXPECT_EQ(t.cell(3, 1).text, "Feed/Mix Name");
+            EXPECT_EQ(t.endPage, t.page) << "a continuation fits its page";
+        } else {
+            EXPECT_EQ(t.endPage, t.page) << "the first part stays on the summary's page";
+        }
+        for (int r = 5; r <= t.rows; ++r)
+            if (!t.cell(r, 1).text.empty()) ++listed[t.cell(r, 1).text];
+    }
+    EXPECT_GE(continued, 1);
+    EXPECT_EQ(listed.size(), 151u);  // 150 feeds and the mix
+    for (const auto& [name, times] : listed) EXPECT_EQ(times, 1) << name;
+    EXPECT_EQ(pagesUsed(j).size(), static_cast<size_t>(1 + continued));
+}
 
 // A ration with a fed mix: the Summary Report ends with the mix table, the One Page Summary
 // lists the mix under the feeds in its last table.

@@ -8,6 +8,7 @@
 #include "editors/ui/FeedsShellScreen.h"
 
 // Groups:
+#include "editors/ui/GroupsShellScreen.h"
 
 // Options:
 
@@ -33,7 +34,7 @@ void registerScreens(ScreenRegistry& registry) {
     // Feeds
     registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
     // Groups
-    registry.add(ScreenKind::Groups, frameFactory(ScreenKind::Groups));
+    registry.add(ScreenKind::Groups, editors::views::makeGroupsScreen);
     // Options
     registry.add(ScreenKind::Options, frameFactory(ScreenKind::Options));
     // Optimizer

@@ -44,6 +44,17 @@ void putNumber(basic::LineWriter& w, T v, Enc enc) {
     w.writeLine(enc == Enc::Print ? basic::printForm(v) : basic::textForm(v));
 }
 
+// A count of records, written in full. The readers take a count back as an Integer, so a larger
+// one cannot be held by the file: the save fails with a message and the old file stays.
+inline void putCount(basic::LineWriter& w, int count, const char* what, Enc enc) {
+    constexpr int kMostInAFile = 32767;
+    if (count > kMostInAFile)
+        throw basic::VbError(basic::vberr::kOverflow, "Save",
+                             "The file cannot hold " + std::to_string(count) + " " + what + ": at most " +
+                                 std::to_string(kMostInAFile) + " can be saved.");
+    putNumber(w, int32_t{count}, enc);
+}
+
 template <class Record>
 void writeLine(basic::LineWriter& w, const Record& r, const Line<Record>& line) {
     std::visit(

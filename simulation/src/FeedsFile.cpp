@@ -129,7 +129,7 @@ FeedClass readFeedRecord(basic::LineReader& in, int lines) {
 
 void writeFeedsSection(basic::LineWriter& out, const FeedCollection& feeds) {
     out.writeLine(kFeedsHeader);
-    out.writeLine(basic::textForm(static_cast<int16_t>(feeds.count())));
+    datalines::putCount(out, feeds.count(), "feeds", Enc::Number);
     for (const auto& feed : feeds) writeFeedRecord(out, *feed);
     out.writeLine(kFeedsEnd);
 }

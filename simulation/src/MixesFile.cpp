@@ -11,7 +11,7 @@ namespace vesk {
 
 void writeMixBlock(basic::LineWriter& out, const MixClass& mix) {
     datalines::putText(out, mix.MixName);
-    out.writeLine(basic::printForm(static_cast<int16_t>(mix.MixFeeds.count())));
+    datalines::putCount(out, mix.MixFeeds.count(), "components in a mix", datalines::Enc::Print);
     out.writeLine(basic::printForm(mix.MixTotal));
     for (const auto& component : mix.MixFeeds) writeFeedRecord(out, *component, kComponentRecordLines);
 }
@@ -34,7 +34,7 @@ MixClass readMixBlock(basic::LineReader& in) {
 
 void writeMixesSection(basic::LineWriter& out, const MixCollection& mixes) {
     out.writeLine(kMixesHeader);
-    out.writeLine(basic::printForm(static_cast<int16_t>(mixes.count())));
+    datalines::putCount(out, mixes.count(), "mixes", datalines::Enc::Print);
     for (const auto& mix : mixes) writeMixBlock(out, *mix);
     out.writeLine(kMixesEnd);
 }

@@ -66,7 +66,7 @@ basic::LineWriter SimulationFileWriter::compose(const Simulation& sim, ProgramVe
     }
     writeFeedsSection(out, sim.FeedsCollection);
     writeMixesSection(out, sim.MixesCollection);
-    out.writeLine(basic::printForm(int32_t{sim.AnimalGroupsCollection.count()}));
+    datalines::putCount(out, sim.AnimalGroupsCollection.count(), "animal groups", datalines::Enc::Print);
     for (const auto& group : sim.AnimalGroupsCollection) {
         writeGroupSection(out, *group);
         for (const auto& feed : sim.FeedsCollection) {

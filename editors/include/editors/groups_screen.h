@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "document/Output.h"
 #include "document/ReportDocument.h"
 #include "editors/group_fields.h"
 #include "editors/group_pages.h"
 #include "editors/group_summary.h"
+#include "grid/Grid.h"
 #include "model/Pelto.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportRenderer.h"
@@ -61,20 +63,35 @@ public:
     std::string moveToResult = "OK";
 };
 
-// The ration grid as text: row 0 the header, column 0 the names; a highlight is the yellow
-// background of a row's name cell.
-struct RationGrid {
-    std::vector<std::array<std::string, 3>> cells;
-    std::vector<bool> highlighted;
-    int row = 1, col = 1;
+// The ration grid: the grid layer's table of texts (row 0 the header, column 0 the names),
+// with the row highlights of the mix commands as the yellow background of a name cell.
+class RationGrid {
+public:
+    static constexpr grid::Colour kHighlight = grid::rgb(255, 255, 0);
 
-    int rows() const { return static_cast<int>(cells.size()); }
+    explicit RationGrid(std::shared_ptr<const document::TextMetrics> metrics) : g_(std::move(metrics), 2, 3, 1, 1) {}
+
+    grid::Grid& model() { return g_; }
+    int rows() const { return g_.rows(); }
+    // Empties the grid and gives it n rows of three columns.
     void resize(int n) {
-        cells.assign(static_cast<size_t>(n), {});
-        highlighted.assign(static_cast<size_t>(n), false);
+        g_.setRows(n);
+        g_.setCols(3);
+        g_.clear();
     }
-    std::string& text(int r, int c) { return cells.at(static_cast<size_t>(r)).at(static_cast<size_t>(c)); }
-    const std::string& text(int r, int c) const { return cells.at(static_cast<size_t>(r)).at(static_cast<size_t>(c)); }
+    const std::string& text(int r, int c) const { return g_.text(r, c); }
+    void set(int r, int c, const std::string& t) { g_.setText(r, c, t); }
+    void setRow(int r, const std::array<std::string, 3>& texts) {
+        for (int c = 0; c < 3; ++c) g_.setText(r, c, texts[static_cast<size_t>(c)]);
+    }
+    std::array<std::string, 3> row(int r) const { return {g_.text(r, 0), g_.text(r, 1), g_.text(r, 2)}; }
+    bool highlighted(int r) const { return g_.cellBackColour(r, 0) == kHighlight; }
+    void setHighlighted(int r, bool on) { g_.setCellBackColour(r, 0, on ? kHighlight : 0); }
+    // The cell's text differs from what the last fill showed.
+    bool changed(int r, int c) const { return g_.changed(r, c); }
+
+private:
+    grid::Grid g_;
 };
 
 // Everything the screen works with; the program builds one, tests their own.
@@ -90,7 +107,12 @@ struct GroupsScreenContext {
 
 class GroupsScreen {
 public:
-    explicit GroupsScreen(GroupsScreenContext context);
+    // The grid measures its texts with gridMetrics (fixed widths unless a view gives its own).
+    explicit GroupsScreen(GroupsScreenContext context,
+                          std::shared_ptr<const document::TextMetrics> gridMetrics = nullptr);
+    ~GroupsScreen();
+    GroupsScreen(const GroupsScreen&) = delete;
+    GroupsScreen& operator=(const GroupsScreen&) = delete;
 
     // ---- Screen ----
     bool StartUp = false;
@@ -194,12 +216,15 @@ public:
 
     // The user's documents folder, where exported reports go by default.
     std::string documentsFolder;
+    // Called after every event of the ration grid has been handled (the view redraws).
+    std::function<void()> onGridEvent;
     // The model run of the current group; its message when it failed.
     std::string lastRunMessage;
 
 private:
     AnimalGroupClass* current() const;
     void runCurrent(const char* caller);
+    bool readyForReport();
     // Quantity shown for a feed row or a mix row.
     std::string feedQuantityText(const FeedClass& feed, float dryMatter) const;
     std::string mixQuantityText(const MixClass& mix, const AnimalGroupClass& group) const;
@@ -214,8 +239,10 @@ private:
     void placeOrdinaryFeed(std::shared_ptr<FeedClass> feed, float amount);
     void removeFeedEverywhere(const std::string& name);
 
+    class GridEvents;
     GroupsScreenContext ctx_;
     reports::ReportRenderer renderer_;
+    std::unique_ptr<GridEvents> gridEvents_;
     bool SwitchingGroup = false;
 };
 

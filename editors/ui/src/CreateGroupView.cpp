@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 
 CreateGroupView::CreateGroupView(Simulation& simulation, CreateGroupHooks hooks, QWidget* parent)
     : QDialog(parent), simulation_(simulation), hooks_(std::move(hooks)) {
@@ -51,4 +51,4 @@ CreateGroupView::CreateGroupView(Simulation& simulation, CreateGroupHooks hooks,
     });
 }
 
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views

@@ -15,47 +15,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
+#include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 
 namespace {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// Opens the ration grid's cell editor only where the presenter allows it, and hands the typed
-// text to the presenter instead of writing it into the cell.
-class RationDelegate : public QStyledItemDelegate {
-public:
-    RationDelegate(GroupsScreen& screen, std::function<void()> refresh,
-                   std::function<void(int, int, const QString&)> commit, QObject* parent)
-        : QStyledItemDelegate(parent), screen_(screen), refresh_(std::move(refresh)), commit_(std::move(commit)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        if (!screen_.grdRation_BeforeEdit(index.row() + 1, index.column())) return nullptr;
-        refresh_();
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) commit_(index.row() + 1, index.column(), line->text());
-    }
-
-private:
-    GroupsScreen& screen_;
-    std::function<void()> refresh_;
-    std::function<void(int, int, const QString&)> commit_;
-};
 
 // Calls back when a widget gains or loses the focus, after the widget itself has dealt with it.
 class FocusWatcher : public QObject {
@@ -353,20 +328,14 @@ QWidget* GroupsView::buildRationPage() {
     bold.setBold(true);
     lblBasis_->setFont(bold);
     layout->addWidget(lblBasis_, 0, 0);
-    grid_ = new QTableWidget(page);
+    grid_ = new grid::qt::GridWidget(screen_.grid.model(), page);
     grid_->setObjectName("grdRation");
-    grid_->setColumnCount(3);
-    grid_->verticalHeader()->hide();
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed);
-    grid_->setItemDelegate(new RationDelegate(
-        screen_, [this] { showGrid(); },
-        [this](int row, int col, const QString& text) {
-            // Ran from the editor's commit: finish after the editor has closed.
-            QTimer::singleShot(0, this, [this, row, col, text] { rationCellEdited(row, col, text); });
-        },
-        grid_));
+    // The grid's events reach the presenter directly; the rest of the page follows afterwards.
+    screen_.onGridEvent = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!showing_) showState();
+        });
+    };
     layout->addWidget(grid_, 1, 0, 1, 1);
 
     auto* side = new QVBoxLayout;
@@ -450,13 +419,6 @@ QWidget* GroupsView::buildRationPage() {
                 screen_.txtPredIntake_LostFocus();
         });
     }));
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int, int, int prevRow, int prevCol) {
-        if (showing_ || prevRow < 0) return;
-        act([&] { screen_.grdRation_LeaveCell(prevRow + 1, prevCol); });
-    });
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) {
-        act([&] { screen_.grdRation_MouseUp(row + 1, col); });
-    });
     return page;
 }
 
@@ -488,17 +450,6 @@ QWidget* GroupsView::buildPreview() {
     return page;
 }
 
-void GroupsView::rationCellEdited(int row, int col, const QString& text) {
-    act([&] {
-        if (!screen_.grdRation_ValidateEdit(row, col, text.toStdString())) {
-            screen_.grdRation_LeaveCell(row, col);
-            return;
-        }
-        screen_.grid.text(row, col) = text.toStdString();
-        screen_.grdRation_AfterEdit(row, col);
-    });
-}
-
 bool GroupsView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboIntakeScalar_->lineEdit() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -518,39 +469,6 @@ bool GroupsView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void GroupsView::showGrid() {
-    const RationGrid& g = screen_.grid;
-    const QSignalBlocker block(grid_);
-    const int rows = std::max(0, g.rows() - 1);
-    grid_->setRowCount(rows);
-    if (g.rows() > 0)
-        grid_->setHorizontalHeaderLabels({q(g.text(0, 0)), q(g.text(0, 1)), q(g.text(0, 2))});
-    const int F = screen_.feedRows(), M = screen_.mixRows();
-    for (int r = 1; r < g.rows(); ++r) {
-        for (int c = 0; c < 3; ++c) {
-            auto* item = grid_->item(r - 1, c);
-            if (item == nullptr) {
-                item = new QTableWidgetItem;
-                grid_->setItem(r - 1, c, item);
-            }
-            item->setText(q(g.text(r, c)));
-            item->setTextAlignment(Qt::AlignCenter);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (c > 0 && r <= F + M) flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
-            QFont f = item->font();
-            f.setBold(r == g.rows() - 1);
-            item->setFont(f);
-            if (c == 0)
-                item->setBackground(g.highlighted[static_cast<size_t>(r)] ? QColor(255, 255, 0) : QColor(224, 224, 224));
-        }
-    }
-    // Names as wide as the longest; the two number columns share the rest.
-    grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 }
 
 void GroupsView::showState() {
@@ -610,7 +528,7 @@ void GroupsView::showState() {
     chkAddedFat_->setChecked(c.chkAddedFat);
     chkStormExposure_->setChecked(c.chkStormExposure);
 
-    showGrid();
+    grid_->viewport()->update();
     lblBasis_->setText(q(screen_.lblBasisLabel));
     {
         const QSignalBlocker block(cboIntakeScalar_);
@@ -647,4 +565,4 @@ void GroupsView::takeEdits() {
     screen_.cboQuickPrint.text = cboQuickPrint_->currentText().toStdString();
 }
 
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views

@@ -14,28 +14,24 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "../../tests/GroupsFixture.h"
+#include "../../../platform/document/qt/tests/QtTestSupport.h"
 #include "document/qt/QtTextMetrics.h"
 #include "editors/ui/CreateGroupView.h"
 #include "editors/ui/GroupsView.h"
+#include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 namespace {
 
 void ensureApp() {
     // The shared fixtures find their data relative to where they were compiled from.
     std::filesystem::current_path(VESK_BUILD_DIR);
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "groups_view_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    document::qt::testing::ensureApp();
 }
 
 void save(QWidget& w, const char* name) {
@@ -52,24 +48,27 @@ void typeInto(quillet::Quillet* box, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-// Types a quantity into a cell of the ration grid and presses Enter.
-void typeIntoCell(QTableWidget* grid, int row, int col, const QString& text) {
-    grid->setFocus();
-    grid->setCurrentCell(row, col);
-    // The first key opens the cell's editor, which takes the rest.
-    QTest::keyClicks(grid->viewport(), text.left(1));
+// Moves to a cell of the ration grid, types a quantity and presses Enter, as the keyboard does.
+void typeIntoCell(grid::qt::GridWidget* g, int row, int col, const QString& text) {
+    g->setFocus();
+    ASSERT_TRUE(g->grid().moveTo(row, col));
+    QTest::keyClicks(g, text.left(1));
     QApplication::processEvents();
-    QWidget* editor = QApplication::focusWidget();
+    QLineEdit* editor = g->lineEditor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(20);
 }
 
-int rowOf(QTableWidget* grid, const QString& name) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->text() == name) return r;
+int rowOf(grid::qt::GridWidget* g, const std::string& name) {
+    for (int r = 1; r < g->grid().rows(); ++r)
+        if (g->grid().text(r, 0) == name) return r;
     return -1;
+}
+
+std::string cell(grid::qt::GridWidget* g, int row, int col) {
+    return g->grid().text(row, col);
 }
 
 struct ViewWorld : testing::GroupsWorld {
@@ -129,7 +128,7 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     // Ration: type three feeds.
     QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(3).center());
     QApplication::processEvents();
-    QTableWidget* grid = view.rationGrid();
+    grid::qt::GridWidget* grid = view.rationGrid();
     EXPECT_EQ(view.summaryLine(3)->text(), "No Ration Specified");
     typeIntoCell(grid, rowOf(grid, "Corn Silage"), 1, "4");
     typeIntoCell(grid, rowOf(grid, "Ground Corn"), 1, "3.5");
@@ -137,7 +136,7 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     EXPECT_FLOAT_EQ(g.QtyFed.item("Corn Silage"), 4);
     EXPECT_FLOAT_EQ(g.QtyFed.item("Ground Corn"), 3.5f);
     EXPECT_FLOAT_EQ(g.TotalDMFed, 8.3f);
-    EXPECT_EQ(grid->item(rowOf(grid, "Totals"), 1)->text(), "8.300");
+    EXPECT_EQ(cell(grid, rowOf(grid, "Totals"), 1), "8.300");
     // Runs on change: the summary lines show the results.
     EXPECT_TRUE(view.summaryLine(0)->text().startsWith("ME Allowable Gain :  "));
     EXPECT_TRUE(view.summaryLine(8)->text().startsWith("Pred. DMI :  "));
@@ -145,7 +144,7 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     // A refused entry leaves the cell as it was.
     typeIntoCell(grid, rowOf(grid, "Grass Hay"), 1, "x");
     EXPECT_EQ(w.prompts.lastMessage().text, "You can only enter numbers and a decimal point.");
-    EXPECT_EQ(grid->item(rowOf(grid, "Grass Hay"), 1)->text(), "0.000");
+    EXPECT_EQ(cell(grid, rowOf(grid, "Grass Hay"), 1), "0.000");
     save(view, "groups_ration");
 
     // Run Computations shows with re-runs off.
@@ -181,9 +180,9 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
     view.show();
     view.showState();
     QApplication::processEvents();
-    QTableWidget* grid = view.rationGrid();
-    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "lb/d");
-    EXPECT_EQ(grid->item(rowOf(grid, "Corn Silage"), 1)->text(), "13,228");
+    grid::qt::GridWidget* grid = view.rationGrid();
+    EXPECT_EQ(cell(grid, 0, 1), "lb/d");
+    EXPECT_EQ(cell(grid, rowOf(grid, "Corn Silage"), 1), "13,228");
     typeIntoCell(grid, rowOf(grid, "Grass Hay"), 1, "2,5");
     EXPECT_NEAR(w.group("Cows").QtyFed.item("Grass Hay"), 2.5 / 2.20462, 1e-5);
     save(view, "groups_ration_english_comma");
@@ -200,4 +199,55 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
 }
 
 }  // namespace
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views
+
+namespace vesk::editors::views {
+namespace {
+
+TEST(GroupsView, MixByClickingNamesAndScalarFromTheList) {
+    ensureApp();
+    ViewWorld w;
+    auto& g = w.addGroup("Cows");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 3;
+    w.qscreen.SetUpInputs();
+    GroupsView view(w.qscreen, w.qvp);
+    view.resize(1100, 760);
+    view.show();
+    view.showState();
+    QApplication::processEvents();
+    grid::qt::GridWidget* grid = view.rationGrid();
+
+    QTest::mouseClick(view.button("cmdCreateMix"), Qt::LeftButton);
+    EXPECT_EQ(view.button("cmdCreateMix")->text(), "Create Mix");
+    for (const char* name : {"Corn Silage", "Ground Corn"}) {
+        const QRect r = grid->cellRect(rowOf(grid, name), 0);
+        ASSERT_FALSE(r.isEmpty()) << name;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(w.qscreen.grid.highlighted(rowOf(grid, "Corn Silage")));
+    save(view, "groups_define_mix_selection");
+    w.prompts.queueInput(std::string("TMR"));
+    QTest::mouseClick(view.button("cmdCreateMix"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(w.sim.findMix("TMR"), nullptr);
+    const int mixRow = rowOf(grid, "TMR");
+    ASSERT_GT(mixRow, 0);
+    EXPECT_EQ(cell(grid, mixRow, 1), "8.000");
+    save(view, "groups_ration_with_mix");
+
+    // 90 % from the scalar list scales every quantity.
+    const float silage = g.QtyFed.item("TMR - Corn Silage (M)");
+    QComboBox* scalar = view.intakeScalarBox();
+    const int entry = scalar->findText("90%");
+    ASSERT_GE(entry, 0);
+    emit scalar->activated(entry);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(g.IntakeScalar, 0.9f);
+    EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Corn Silage (M)"), silage * 0.9f);
+    EXPECT_EQ(scalar->currentText(), "90%");
+}
+
+}  // namespace
+}  // namespace vesk::editors::views

@@ -119,10 +119,8 @@ TEST_F(IncompleteGamma, SeriesRunsUntilItsLastTermIsSmall) {
     const struct {
         double a, x, q;
     } cases[] = {
-        {0.5, 0.3, std::erfc(std::sqrt(0.3))},
-        {0.5, 0.1, std::erfc(std::sqrt(0.1))},
-        {0.5, 0.02, std::erfc(std::sqrt(0.02))},
-        {1.0, 0.4, std::exp(-0.4)},
+        {0.5, 0.3, std::erfc(std::sqrt(0.3))},   {0.5, 0.1, std::erfc(std::sqrt(0.1))},
+        {0.5, 0.02, std::erfc(std::sqrt(0.02))}, {1.0, 0.4, std::exp(-0.4)},
         {2.0, 0.5, std::exp(-0.5) * 1.5},
     };
     for (const auto& c : cases)

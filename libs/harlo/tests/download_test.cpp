@@ -238,8 +238,8 @@ TEST(DownloadGet, FailuresLeaveNoFileBehind) {
          "Harlo",
          "Error starting download."},
         {"a header block past 64 KiB in pieces",
-         {"HTTP/1.0 200 OK\r\nX-Pad: " + std::string(50 * 1024, 'p'), std::string(50 * 1024, 'p') +
-          "\r\nContent-Length: 2\r\n\r\nok"},
+         {"HTTP/1.0 200 OK\r\nX-Pad: " + std::string(50 * 1024, 'p'),
+          std::string(50 * 1024, 'p') + "\r\nContent-Length: 2\r\n\r\nok"},
          harlo::kErrDownload,
          "Harlo",
          "Error starting download."},
@@ -278,7 +278,8 @@ TEST(DownloadGet, LengthsWithLeadingZerosAndIdentityEncodingDownload) {
 
 TEST(DownloadGet, AnswerItCannotReadLeavesTheOldFile) {
     // A chunked answer is refused before the transfer starts, so the old file stays as it was.
-    LoopbackServer server(answer({"HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nnew\r\n0\r\n\r\n"}));
+    LoopbackServer server(
+        answer({"HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nnew\r\n0\r\n\r\n"}));
     Fixture f(server.port());
     testsupport::writeFile(f.dir.file("update.txt"), "old contents");
     ASSERT_TRUE(f.get());
@@ -443,7 +444,8 @@ TEST(DownloadHead, NotFoundAndOtherRefusals) {
         {"HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\n", harlo::kErrTypeMismatch, "Harlo",
          "Type mismatch."},
         // Only a 200 answer describes the file.
-        {"HTTP/1.0 204 No Content\r\n\r\n", harlo::kErrDownload, "Harlo", "Error retrieving file information."},
+        {"HTTP/1.0 204 No Content\r\n\r\n", harlo::kErrDownload, "Harlo",
+         "Error retrieving file information."},
         {"HTTP/1.0 206 Partial Content\r\nContent-Length: 10\r\n\r\n", harlo::kErrDownload, "Harlo",
          "Error retrieving file information."},
         {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n", harlo::kErrTypeMismatch,

@@ -1,6 +1,7 @@
 #include "basic/LineFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,38 +154,122 @@ void LineWriter::commit(const std::filesystem::path& path) const {
     writeFileAtomically(path, bytes_);
 }
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const std::string name = path.filename().string();
-    if (name.empty()) throw VbError(vberr::kBadFileNameOrNumber, kSource);
+namespace {
 
-    std::filesystem::path temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temp = folder / ("." + name + "." + std::to_string(::getpid()) + "." +
-                         std::to_string(tempCounter.fetch_add(1)) + ".tmp");
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) raiseFileError(errno, false);
+// A save's temporary file beside its target is ".<name>.<pid>.<n>.tmp"; the process id of one that
+// matches, or 0.
+long temporaryFileOwner(const std::string& file, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    const std::string suffix = ".tmp";
+    if (file.size() <= prefix.size() + suffix.size() || file.compare(0, prefix.size(), prefix) != 0 ||
+        !file.ends_with(suffix))
+        return 0;
+    const std::string middle = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    const size_t dot = middle.find('.');
+    auto digits = [](std::string_view t) {
+        return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
+        !digits(std::string_view(middle).substr(dot + 1)))
+        return 0;
+    return std::stol(middle.substr(0, dot));
+}
+
+// Temporary files of this target whose process has ended were left by a save that was killed.
+void removeStaleTemporaryFiles(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const long owner = temporaryFileOwner(it->path().filename().string(), name);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+    }
+}
+
+std::filesystem::path nextTemporaryName(const std::filesystem::path& folder, const std::string& name) {
+    return folder / ("." + name + "." + std::to_string(::getpid()) + "." +
+                     std::to_string(tempCounter.fetch_add(1)) + ".tmp");
+}
+
+// The new contents, with the permissions of the file they replace, flushed to disk.
+void fillTemporaryFile(int fd, const std::filesystem::path& path, std::string_view bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    writeAll(fd, bytes);
+    if (::fsync(fd) != 0) raiseFileError(errno, false);
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// Writes through an unnamed file that gets its name only just before the rename, so a process
+// killed while writing leaves nothing behind. False where the file system has no unnamed files.
+bool writeThroughUnnamedFile(const std::filesystem::path& folder, const std::filesystem::path& path,
+                             const std::string& name, std::string_view bytes) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+        raiseFileError(errno, false);
     }
     Fd file(fd);
+    fillTemporaryFile(fd, path, bytes);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    std::filesystem::path temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = nextTemporaryName(folder, name);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        if (errno == EEXIST && attempt < 100) continue;
+        if (errno == ENOENT) return false;  // no /proc to name the file by
+        raiseFileError(errno, false);
+    }
     try {
-        // The replacement keeps the permissions of the file it replaces.
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-        writeAll(fd, bytes);
-        if (::fsync(fd) != 0) raiseFileError(errno, false);
         if (file.close() != 0) raiseFileError(errno, false);
         if (::rename(temp.c_str(), path.c_str()) != 0) raiseFileError(errno, false);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    // Make the rename itself durable; a failure here no longer endangers either file.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    return true;
+}
+
+void writeThroughNamedFile(const std::filesystem::path& folder, const std::filesystem::path& path,
+                           const std::string& name, std::string_view bytes) {
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = nextTemporaryName(folder, name);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100)) raiseFileError(errno, false);
     }
+    Fd file(fd);
+    try {
+        fillTemporaryFile(fd, path, bytes);
+        if (file.close() != 0) raiseFileError(errno, false);
+        if (::rename(temp.c_str(), path.c_str()) != 0) raiseFileError(errno, false);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string name = path.filename().string();
+    if (name.empty()) throw VbError(vberr::kBadFileNameOrNumber, kSource);
+
+    // A save killed in the moment its temporary file has a name leaves that file; the next save
+    // of the same file clears it.
+    removeStaleTemporaryFiles(folder, name);
+    if (!writeThroughUnnamedFile(folder, path, name, bytes)) writeThroughNamedFile(folder, path, name, bytes);
+    // Make the rename itself durable; a failure here no longer endangers either file.
+    syncFolder(folder);
 }
 
 void appendToFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -38,6 +38,26 @@ void PrintDietConcentrations(ReportContext& ctx, const AnimalGroupClass& Group, 
 // Column-width samples of the one-page seven-column table (columns 1 to 7), for its closing.
 std::vector<std::string> onePageDietTableSamples();
 
+// A line of the one-page diet table: a listed feed or a fed mix with its quantities as printed.
+struct DietLine {
+    std::string name, dryMatter, asFed;
+};
+// The lines of the one-page diet table: the listed feeds, then the fed mixes.
+std::vector<DietLine> OnePageDietLines(const ReportContext& ctx, const AnimalGroupClass& Group);
+// PrintDietSummary with OnePage true, showing only the first LineCount lines; the others follow
+// in PrintOnePageDietContinuation tables.
+void PrintOnePageDietSummary(ReportContext& ctx, const AnimalGroupClass& Group, document::ReportDocument& vp,
+                             size_t LineCount);
+// The one-page diet table continued: its headings again, as "Diet Summary (continued)", and the
+// lines From to From + Count - 1 in columns 1 to 3; closed here on the same column widths.
+void PrintOnePageDietContinuation(ReportContext& ctx, const AnimalGroupClass& Group,
+                                  document::ReportDocument& vp, size_t From, size_t Count);
+
+// Rows 1 to 3 of the intake and performance tables of the diet evaluation and the diet summary
+// (predicted and entered intakes, then an empty row) and, for a lactating cow, her milk in cell
+// (4, 2); true when that cell was written.
+bool PrintIntakeRows(const ReportContext& ctx, const AnimalGroupClass& g, document::ReportDocument& vp);
+
 // ---- the ration as the diet tables count it ----
 
 // An ordinary feed (not a mix component) with a positive entry in the group's ration.

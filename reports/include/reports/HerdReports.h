@@ -17,13 +17,17 @@ namespace vesk::reports::Report {
 // these groups).
 
 // The inputs of every group side by side in three landscape tables.
-void InputsSummaryReport(ReportContext& ctx, document::ReportDocument& vp, const AnimalGroupCollection& groups);
+void InputsSummaryReport(ReportContext& ctx, document::ReportDocument& vp,
+                         const AnimalGroupCollection& groups);
 // Herd totals: numbers, milk, gain, energy, feed sources and costs, N, P and K, manure.
-void HerdAnalysisReport(ReportContext& ctx, document::ReportDocument& vp, const AnimalGroupCollection& groups);
+void HerdAnalysisReport(ReportContext& ctx, document::ReportDocument& vp,
+                        const AnimalGroupCollection& groups);
 // Tonnes of every feed, as fed, per group and in all.
-void FeedRequirementsReport(ReportContext& ctx, document::ReportDocument& vp, const AnimalGroupCollection& groups);
+void FeedRequirementsReport(ReportContext& ctx, document::ReportDocument& vp,
+                            const AnimalGroupCollection& groups);
 // The 37 excretion and cost figures of each group, one column per group.
-void GroupExcretionReport(ReportContext& ctx, document::ReportDocument& vp, const AnimalGroupCollection& groups);
+void GroupExcretionReport(ReportContext& ctx, document::ReportDocument& vp,
+                          const AnimalGroupCollection& groups);
 // The simulation's comments.
 void SimulationCommentsReport(ReportContext& ctx, document::ReportDocument& vp);
 

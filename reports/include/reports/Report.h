@@ -60,6 +60,10 @@ inline std::string dailyEnergyUnit(bool calories) {
     return calories ? " (Mcal/d)" : " (MJ/d)";
 }
 
+// A mass per day as the reports print it: the kilograms, or pounds in English units, in the
+// pattern, then " (kg/d)" or " (lb/d)".
+std::string dailyMassText(const ReportContext& ctx, float kilograms, std::string_view pattern);
+
 inline bool isLactating(const std::string& animalType) {
     return animalType == "Lactating Dairy Cow" || animalType == "Lactating Beef Cow";
 }

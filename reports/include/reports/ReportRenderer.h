@@ -85,6 +85,9 @@ public:
 
     ReportRenderer(ReportContext& ctx, document::ReportDocument& vp, Pelto& engine, ui::Prompts& prompts,
                    ReportCatalogue catalogue = ReportCatalogue::standard());
+    // The default whole-herd computation writes to this renderer's context.
+    ReportRenderer(const ReportRenderer&) = delete;
+    ReportRenderer& operator=(const ReportRenderer&) = delete;
 
     ReportSelection selection;
     // Runs before the herd reports when set; by default the whole-herd computation, whose

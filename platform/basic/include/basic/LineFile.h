@@ -54,8 +54,10 @@ private:
 
 // Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it over
 // the target. A write that fails on the way leaves the previous file as it was and no temporary
-// file behind. Raises VbError 76 (Path not found), 70 (Permission denied), 61 (Disk full),
-// 57 (Device I/O error) or 75 (Path/File access error).
+// file behind; so does a process killed while writing (the file has no name until just before
+// the rename, and the next save of the target removes one a killed process left named).
+// Raises VbError 76 (Path not found), 70 (Permission denied), 61 (Disk full), 57 (Device I/O
+// error) or 75 (Path/File access error).
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Appends bytes to the end of a file, creating it when it is missing (for logs, where a line is

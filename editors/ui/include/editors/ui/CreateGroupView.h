@@ -9,7 +9,7 @@
 
 class QRadioButton;
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 
 class CreateGroupView : public QDialog {
     Q_OBJECT
@@ -28,4 +28,4 @@ private:
     std::string created_;
 };
 
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views

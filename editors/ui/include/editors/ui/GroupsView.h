@@ -19,8 +19,10 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
-class QTableWidget;
 
+namespace vesk::grid::qt {
+class GridWidget;
+}
 namespace quillet {
 class Quillet;
 }
@@ -29,7 +31,7 @@ class PreviewWidget;
 class QtDocumentHost;
 }  // namespace vesk::document::qt
 
-namespace vesk::editors::ui {
+namespace vesk::editors::views {
 
 class GroupsView : public QWidget {
     Q_OBJECT
@@ -46,7 +48,7 @@ public:
     // Named parts, for tests and the shell.
     QComboBox* groupList() const { return cboAnimalGroup_; }
     QTabWidget* tabs() const { return tabs_; }
-    QTableWidget* rationGrid() const { return grid_; }
+    grid::qt::GridWidget* rationGrid() const { return grid_; }
     quillet::Quillet* numericBox(const std::string& name) const;
     QComboBox* choiceBox(const std::string& name) const;
     QPushButton* button(const std::string& name) const;
@@ -70,8 +72,6 @@ private:
     // Runs a user action: edits in, action, state out.
     template <class F>
     void act(F&& action);
-    void showGrid();
-    void rationCellEdited(int row, int col, const QString& text);
 
     GroupsScreen& screen_;
     document::ReportDocument& vp_;
@@ -87,14 +87,13 @@ private:
     QRadioButton *optSBW_ = nullptr, *optFBW_ = nullptr, *optCS5_ = nullptr, *optCS9_ = nullptr;
     QRadioButton *optTrue_ = nullptr, *optCrude_ = nullptr;
     QCheckBox *chkAddedFat_ = nullptr, *chkStormExposure_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    grid::qt::GridWidget* grid_ = nullptr;
     QLabel* lblBasis_ = nullptr;
     QComboBox* cboIntakeScalar_ = nullptr;
     QComboBox* cboQuickPrint_ = nullptr;
     std::array<QLabel*, 9> lblResults_{};
     document::qt::PreviewWidget* preview_ = nullptr;
     std::unique_ptr<document::qt::QtDocumentHost> host_;
-    int editingRow_ = -1, editingCol_ = -1;
 };
 
-}  // namespace vesk::editors::ui
+}  // namespace vesk::editors::views
