@@ -123,7 +123,10 @@ void InputsWindow::fitGridHeights() {
         if (g->pixels(g->grid().totalWidth()) + frame > g->width())
             content += g->horizontalScrollBar()->sizeHint().height();
         const int least = g->pixelsDown(g->grid().rowHeight(0)) + frame;
-        g->setMaximumHeight(std::max(g == groups_ ? std::min(content, most) : content, least));
+        const int shown = std::max(g == groups_ ? std::min(content, most) : content, least);
+        g->setMaximumHeight(shown);
+        // The feed grid gives way to the group grid, never the other way round.
+        if (g == groups_) g->setMinimumHeight(shown);
     }
 }
 

@@ -236,6 +236,9 @@ TEST_F(WindowFixture, FontSizeRedrawsBothGridsAfterStoringTheEdits) {
     EXPECT_EQ(presenter->groups().fontSize(), 14);
     EXPECT_EQ(presenter->feeds().fontSize(), 14);
     EXPECT_EQ(sim.findGroup("Heifers")->Age, 14.0f);
+    // At the window's own size the group rows stay in view beside the larger feed grid.
+    QApplication::processEvents();
+    EXPECT_GE(window->groupGrid()->height(), static_cast<int>(window->height() * 0.3) - 1);
     QApplication::processEvents();
     shoot(window.get(), "inputs_window_font_14.png");
 }
