@@ -169,6 +169,8 @@ std::string feedGridLabel(int row, bool metric) {
     return (!metric && r.englishLabel) ? r.englishLabel : r.metricLabel;
 }
 
+float FeedClass::* feedGridField(int row) { return kRows.at(static_cast<size_t>(row)).number; }
+
 std::vector<std::string> feedGridValues(const FeedClass& feed, bool metric, const ProgramSettings& settings) {
     std::vector<std::string> out(kFeedGridRows);
     out[kFeedNameRow] = feed.FeedName;

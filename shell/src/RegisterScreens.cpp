@@ -28,6 +28,7 @@
 #include "editors/ui/MixFeedsShellScreen.h"
 
 // Inputs:
+#include "editors/ui/InputsWindow.h"
 
 // Splash, About, update check:
 #include "shell/screens/ShellWindows.h"
@@ -74,7 +75,7 @@ void registerScreens(ScreenRegistry& registry) {
     // MixFeeds
     registry.add(ScreenKind::MixFeeds, vesk::editors::views::makeMixFeedsScreen);
     // Inputs
-    registry.add(ScreenKind::Inputs, frameFactory(ScreenKind::Inputs));
+    registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
     // Splash, About, update check
     screens::installShellWindows(registry.hooks);
 }

@@ -26,6 +26,9 @@ inline constexpr std::string_view kMixSuffix = " (M)";
 // The label of a row in the unit system given.
 std::string feedGridLabel(int row, bool metric);
 
+// The number field a row shows, nullptr for the text and flag rows.
+float FeedClass::* feedGridField(int row);
+
 // The value texts of rows 0-88 for a feed, as the grid shows them.
 std::vector<std::string> feedGridValues(const FeedClass& feed, bool metric, const ProgramSettings& settings);
 

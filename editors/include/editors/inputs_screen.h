@@ -1,0 +1,119 @@
+#pragma once
+
+// The all-inputs window: every group and every feed of the simulation in two editable grids.
+// The grids' cells hold the user's edits until Return writes them back; only cells whose text
+// changed since the fill are taken, so opening and returning never rounds a record.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid/Grid.h"
+#include "simulation/ProgramSettings.h"
+#include "simulation/Simulation.h"
+#include "ui/Prompts.h"
+
+namespace vesk {
+class Pelto;
+}
+
+namespace vesk::editors {
+
+// ---- group grid layout
+inline constexpr int kInputsGroupCols = 48;    // input columns 0-47
+inline constexpr int kInputsSpacerCol = 48;    // empty, never read
+inline constexpr int kInputsFirstFeedCol = 49; // quantity of feed k at 48 + k
+// ---- feed grid layout
+inline constexpr int kInputsFeedCols = 89;
+inline constexpr int kInputsMaxFeeds = 75;
+
+inline constexpr const char* kInputsFontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20"};
+
+// A number as a grid cell holds it: the decimal-comma option applied; without it a "," groups
+// thousands ("3,281" is 3281). nullopt when the text is no number.
+std::optional<double> readInputsNumber(std::string_view text, const ProgramSettings& settings);
+
+// The header of a group grid column 0-47 in the unit system given.
+std::string inputsGroupHeader(int col, bool metric);
+// The header of a feed grid column 0-88.
+std::string inputsFeedHeader(int col, bool metric);
+// The inclusive range the group grid's validation takes for a header; nothing accepts anything.
+struct InputsRange {
+    float lowest, highest;
+};
+InputsRange inputsGroupRange(std::string_view header, bool metric);
+
+// One cell a retrieval could not read; its field kept its value.
+struct NotTaken {
+    std::string record;  // group or feed name
+    std::string header;
+    std::string text;
+};
+
+class InputsPresenter {
+public:
+    InputsPresenter(Simulation& sim, ProgramSettings& settings, vesk::ui::Prompts& prompts, Pelto& engine,
+                    std::shared_ptr<const grid::TextMetrics> metrics, std::function<void()> refreshCurrentScreen = {});
+    ~InputsPresenter();
+    InputsPresenter(const InputsPresenter&) = delete;
+    InputsPresenter& operator=(const InputsPresenter&) = delete;
+
+    grid::Grid& groups() { return groups_; }
+    grid::Grid& feeds() { return feeds_; }
+    int16_t fontSize() const { return fontSize_; }
+    bool exitConfirmed() const { return exitConfirmed_; }
+
+    // Opening: both grids filled at 10 points.
+    void open();
+    void FillGroupDataGrid(int16_t fontSize);
+    void FillFeedDataGrid(int16_t fontSize);
+    // Write the changed cells back; the cells that could not be read are added to notTaken.
+    void RetrieveGroupData(std::vector<NotTaken>& notTaken);
+    void RetrieveFeedData(std::vector<NotTaken>& notTaken);
+    // The number of feeds the feed grid shows.
+    int shownFeeds() const;
+
+    // A size chosen from the list: after the user's OK the edits go into the records and both
+    // grids are drawn again at that size. False when the user declined, or when an open edit
+    // holds a value its cell refuses (the editor stays open on it).
+    bool changeFontSize(int16_t size);
+    // Return: groups, then feeds, written back; the user is told of cells not taken; the current
+    // group is run and the main screen refreshed, and true: the window closes. False, with
+    // nothing written, while an open edit holds a value its cell refuses.
+    bool returnPressed();
+    // Cancel (and the close box): true when the window may close.
+    bool cancelPressed();
+    bool queryClose();
+
+    // The cells the last Return could not take.
+    const std::vector<NotTaken>& lastNotTaken() const { return lastNotTaken_; }
+
+private:
+    class GroupRules;
+    class FeedRules;
+    // Ends an open edit as the user's move would; false when its value is refused.
+    bool endOpenEdits();
+    void tellNotTaken(const std::vector<NotTaken>& notTaken);
+
+    Simulation& sim_;
+    ProgramSettings& settings_;
+    vesk::ui::Prompts& prompts_;
+    Pelto& engine_;
+    std::function<void()> refresh_;
+    grid::Grid groups_;
+    grid::Grid feeds_;
+    std::unique_ptr<GroupRules> groupRules_;
+    std::unique_ptr<FeedRules> feedRules_;
+    int16_t fontSize_ = 10;
+    bool exitConfirmed_ = false;
+    // Units and basis of the last fill: the retrieval converts back with those.
+    bool filledMetric_ = true;
+    bool filledDryMatter_ = true;
+    std::vector<NotTaken> lastNotTaken_;
+};
+
+}  // namespace vesk::editors
