@@ -15,25 +15,14 @@
 #include "model/Pelto.h"
 #include "simulation/Defaults.h"
 #include "ui/ScriptedPrompts.h"
+#include "views_support.h"
 
 using namespace vesk;
 using namespace vesk::editors;
+using vesk::editors::testing::app;
+using vesk::editors::testing::shoot;
 
 namespace {
-
-void app() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "inputs_window_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-void shoot(QWidget* w, const char* file) {
-    std::filesystem::create_directories(VESK_SCREENSHOTS);
-    const QString path = QString(VESK_SCREENSHOTS) + "/" + file;
-    ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
-}
 
 // Feeds a nutritionist would recognise, with their dry matter and cost per metric ton.
 struct FeedLine {
