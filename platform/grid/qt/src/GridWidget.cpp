@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -404,11 +405,16 @@ void GridWidget::placeEditor() {
     ed->setGeometry(r);
 }
 
-bool GridWidget::startEdit(const QString& typed, bool showList) {
+bool GridWidget::startEdit(const QString& typed, bool showList, bool selectAll) {
     openListOnEdit_ = showList;
     const bool ok = grid_.beginEdit(typed.toStdString());
     openListOnEdit_ = false;
-    if (ok && line_) line_->end(false);
+    if (ok && line_) {
+        // Opened by a click, the old text is selected so that typing replaces it.
+        if (selectAll) line_->selectAll();
+        else line_->end(false);
+        openedByPress_ = selectAll;
+    }
     return ok;
 }
 
@@ -471,6 +477,20 @@ bool GridWidget::editorKey(QKeyEvent* e) {
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor()) {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            openedByPress_ = false;  // a click on the open editor edits in place
+            return false;
+        case QEvent::MouseButtonDblClick:
+            // The second press of a double click that opened the editor: edit in place at the
+            // pointer rather than select a word.
+            if (line_ && openedByPress_) {
+                openedByPress_ = false;
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                line_->deselect();
+                line_->setCursorPosition(line_->cursorPositionAt(mouse->position().toPoint()));
+                return true;
+            }
+            return false;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -585,7 +605,7 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
         if (checkBoxRect(cellRect(row, col)).contains(pos)) grid_.toggleCheck();
         return;
     }
-    if (wasCurrent) startEdit(QString(), true);
+    if (wasCurrent) startEdit(QString(), true, true);
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {

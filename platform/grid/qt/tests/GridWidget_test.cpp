@@ -17,6 +17,7 @@
 
 #include "QtTestSupport.h"
 #include "SampleGrid.h"
+#include "WindowInput.h"
 #include "grid/qt/GridWidget.h"
 
 namespace vesk::grid::qt {
@@ -29,8 +30,7 @@ protected:
     static void SetUpTestSuite() { document::qt::testing::ensureApp(); }
     void SetUp() override {
         view.resize(760, 260);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(ui::qt::testing::showActive(&view));
         sample.rules.log.clear();
     }
     QPoint at(int r, int c) const { return view.cellRect(r, c).center(); }
@@ -294,6 +294,54 @@ TEST_F(GridWidgetTest, AGridOfHeadersAloneTakesKeysAndClicksWithoutACell) {
     EXPECT_EQ(view.editor(), nullptr);
     EXPECT_EQ(log(), "up(L,0,2) click(0,2)");
     EXPECT_FALSE(view.viewport()->grab().isNull());
+}
+
+// Typing into a cell replaces its text, as in a spreadsheet; F2, a double click or a click on
+// the open editor edits in place. Mouse and keys go to the window, as X delivers them.
+struct EntryCase {
+    const char* how;
+    void (*start)(GridWidget& view, QPoint cell);
+    const char* stored;  // what the cell holds after "9" and Enter
+};
+
+const EntryCase kEntryCases[] = {
+    {"a click on the current cell, then a digit",
+     [](GridWidget& view, QPoint cell) { ui::qt::testing::click(view.viewport(), cell); }, "9.00"},
+    {"a digit on the current cell", [](GridWidget&, QPoint) {}, "9.00"},
+    {"F2 edits in place",
+     [](GridWidget& view, QPoint) {
+         ui::qt::testing::key(&view, Qt::Key_F2);
+         ui::qt::testing::key(&view, Qt::Key_End);
+     },
+     "35.01"},
+    {"a double click edits in place",
+     [](GridWidget& view, QPoint cell) {
+         ui::qt::testing::doubleClick(view.viewport(), cell);
+         ui::qt::testing::key(&view, Qt::Key_End);
+     },
+     "35.01"},
+    {"a click on the open editor edits in place",
+     [](GridWidget& view, QPoint cell) {
+         ui::qt::testing::click(view.viewport(), cell);
+         ASSERT_TRUE(view.lineEditor());
+         ui::qt::testing::click(view.lineEditor(), view.lineEditor()->rect().center());
+         ui::qt::testing::key(&view, Qt::Key_End);
+     },
+     "35.01"},
+};
+
+TEST_F(GridWidgetTest, TypingReplacesTheTextAndEditingInPlaceKeepsIt) {
+    for (const EntryCase& c : kEntryCases) {
+        SCOPED_TRACE(c.how);
+        sample.grid.setText(1, 3, "35.00");
+        sample.grid.setCurrent(1, 3);
+        view.setFocus();
+        c.start(view, at(1, 3));
+        ui::qt::testing::type(&view, "9");
+        ui::qt::testing::key(&view, Qt::Key_Return);
+        EXPECT_EQ(text(1, 3), c.stored);
+        EXPECT_EQ(view.editor(), nullptr);
+    }
 }
 
 // Screenshots for people to review: the sample grid, an open drop-down, an open editor.

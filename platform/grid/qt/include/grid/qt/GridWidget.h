@@ -6,10 +6,12 @@
 // Keys: arrows move; Tab and Shift+Tab move across and wrap to the next or previous row;
 // Enter and Shift+Enter move down and up (ending an open edit first, which stays open when
 // the screen refuses the entry); Home, End, Ctrl+Home, Ctrl+End, Page Up and Page Down;
-// typing starts an edit with the typed text; F2 edits the cell's text; Delete edits it to
-// empty; Escape abandons an edit; Space ticks a tick box; Alt+Down or F4 opens a drop-down.
-// Mouse: a press moves to the cell; a press on the current cell, or a double click, opens
-// its editor (a drop-down opens its list); a press on a tick box ticks it; dragging a
+// typing starts a new entry with the typed text, as in a spreadsheet; F2 edits the cell's
+// text in place; Delete edits it to empty; Escape abandons an edit; Space ticks a tick box;
+// Alt+Down or F4 opens a drop-down.
+// Mouse: a press moves to the cell; a press on the current cell opens its editor with the
+// text selected, so typing replaces it (a drop-down opens its list); a double click, or a
+// click on the open editor, edits in place; a press on a tick box ticks it; dragging a
 // column's right edge in a fixed row changes its width.
 
 #include <QAbstractScrollArea>
@@ -96,7 +98,8 @@ private:
     void closeEditor();
     void placeEditor();
     bool editorKey(QKeyEvent* event);
-    bool startEdit(const QString& typed, bool showList);
+    // selectAll: the old text is selected, so the first key typed replaces it.
+    bool startEdit(const QString& typed, bool showList, bool selectAll = false);
     int visibleRows() const;
     Axis rowAxis() const;
     Axis colAxis() const;
@@ -111,6 +114,7 @@ private:
     QPointer<QLineEdit> line_;
     QPointer<QComboBox> combo_;
     bool openListOnEdit_ = false;
+    bool openedByPress_ = false;  // the editor was opened by a press, its text selected
     int resizingCol_ = -1;
     int resizeStartX_ = 0;
     double resizeStartWidth_ = 0;
