@@ -132,22 +132,15 @@ void SimParametersPresenter::CreateAnimalGroup() {
     });
 }
 
-void SimParametersPresenter::CreateGroup(const std::string& animalType) {
-    guarded("cmdCreateAnimalGroup_Click", [&] {
-        RetrieveData();
-        Simulation& sim = s_.simulation;
-        auto group = General::DefaultAnimalGroup(sim);
-        General::SetDefaultsByAnimalType(*group, animalType);
-        group->Name = General::CreateUniqueAnimalGroupName(sim, group->Name, group->Name);
-        sim.AnimalGroupsCollection.add(group, group->Name);
-        sim.CurrentGroupName = group->Name;
-        s_.tree.AddGroupToTree(group->Name, "", "");
-        s_.tree.SetViewMenuCaptions();
-        SetUp();
-        // The user names the new group at once.
-        RenameAnimalGroup();
-        SetUp();
-    });
+editors::CreateGroupHooks SimParametersPresenter::createGroupHooks() {
+    editors::CreateGroupHooks hooks;
+    hooks.retrieveParameters = [this] { RetrieveData(); };
+    hooks.addGroupToTree = [this](const std::string& name) { s_.tree.AddGroupToTree(name, "", ""); };
+    hooks.setViewMenuCaptions = [this] { s_.tree.SetViewMenuCaptions(); };
+    // The user names the new group at once.
+    hooks.renameCurrentGroup = [this] { RenameAnimalGroup(); };
+    hooks.setUpParameters = [this] { SetUp(); };
+    return hooks;
 }
 
 void SimParametersPresenter::CopyAnimalGroup() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brenix/SystemFolder.h"
+#include "editors/CreateGroupDialog.h"
 #include "simulation/ErrorTrap.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/ShellServices.h"
@@ -48,7 +49,7 @@ public:
     std::vector<std::string> groups;
     int selectedGroup = -1;
 
-    // The screen's create-group dialog; it calls back CreateGroup (below). Empty: nothing.
+    // Shows the group editor's create-group dialog over createGroupHooks(). Empty: nothing.
     std::function<void()> showCreateGroupDialog;
     // The view refreshes from the fields.
     std::function<void()> changed;
@@ -67,8 +68,9 @@ public:
 
     void selectGroup(int index);  // a click on the list
     void CreateAnimalGroup();
-    // What the create-group dialog does once the user has chosen an animal type.
-    void CreateGroup(const std::string& animalType);
+    // The create-group dialog's calls back into this screen and the shell.
+    editors::CreateGroupHooks createGroupHooks();
+    Simulation& simulation() { return s_.simulation; }
     void CopyAnimalGroup();
     void RenameAnimalGroup();
     void DeleteAnimalGroup();

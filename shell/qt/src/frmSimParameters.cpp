@@ -1,7 +1,5 @@
 #include "shell/qt/frmSimParameters.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editors/qt/CreateGroupView.h"
 #include "quillet/Quillet.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
@@ -72,28 +71,7 @@ QLabel* label(const char* text, double points, bool centred = false) {
     return l;
 }
 
-constexpr const char* kAnimalTypes[] = {"Lactating Dairy Cow", "Lactating Beef Cow", "Dry Cow",
-                                        "Replacement Heifer", "Growing/Finishing"};
-
 }  // namespace
-
-frmCreateGroup::frmCreateGroup(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmCreateGroup");
-    setWindowTitle("Create Animal Group");
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(label("Animal Type", 8.25));
-    cboAnimalType = new QComboBox;
-    cboAnimalType->setObjectName("cboAnimalType");
-    for (const char* t : kAnimalTypes) cboAnimalType->addItem(t);
-    l->addWidget(cboAnimalType);
-    auto* buttons = new QDialogButtonBox;
-    auto* create = buttons->addButton("Create &Group", QDialogButtonBox::AcceptRole);
-    create->setObjectName("cmdCreateGroup");
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cmdCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    l->addWidget(buttons);
-}
 
 frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* parent)
     : QWidget(parent), presenter_(services) {
@@ -188,13 +166,19 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     all->addStretch(3);
 
     presenter_.changed = [this] { showState(); };
+    // The group editor's create-group dialog, calling back into this screen.
     presenter_.showCreateGroupDialog = [this] {
-        frmCreateGroup dialog(window());
-        const int result = runDialog_ ? runDialog_(dialog) : dialog.exec();
-        if (result == QDialog::Accepted) presenter_.CreateGroup(dialog.cboAnimalType->currentText().toStdString());
+        editors::views::CreateGroupView dialog(presenter_.simulation(), presenter_.createGroupHooks(),
+                                               window());
+        if (runDialog_)
+            runDialog_(dialog);
+        else
+            dialog.exec();
     };
-    connect(lstAnimalGroup, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { presenter_.selectGroup(lstAnimalGroup->row(item)); });
+    // Every change of the current entry, by mouse, keys or code, goes to the presenter.
+    connect(lstAnimalGroup, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!showing_ && row >= 0) presenter_.selectGroup(row);
+    });
     connect(cmdMoveUp, &QToolButton::clicked, this, [this] { presenter_.MoveUp(); });
     connect(cmdMoveDown, &QToolButton::clicked, this, [this] { presenter_.MoveDown(); });
     connect(cmdCreateAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.CreateAnimalGroup(); });
@@ -211,15 +195,20 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     connect(txtDaysToFeed, &quillet::Quillet::Change, this, [this] {
         if (!showing_) presenter_.txtDaysToFeed = txtDaysToFeed->Text().toStdString();
     });
-    // Option clicks (not the programmatic checks of showState).
-    connect(optMetric, &QRadioButton::clicked, this, [this] { presenter_.setMetric(true); });
-    connect(optEnglish, &QRadioButton::clicked, this, [this] { presenter_.setMetric(false); });
-    connect(optDryMatter, &QRadioButton::clicked, this, [this] { presenter_.setDryMatter(true); });
-    connect(optAsFed, &QRadioButton::clicked, this, [this] { presenter_.setDryMatter(false); });
-    connect(optLevelOne, &QRadioButton::clicked, this, [this] { presenter_.setLevelOne(true); });
-    connect(optLevelTwo, &QRadioButton::clicked, this, [this] { presenter_.setLevelOne(false); });
-    connect(optMcal, &QRadioButton::clicked, this, [this] { presenter_.setCalories(true); });
-    connect(optMJ, &QRadioButton::clicked, this, [this] { presenter_.setCalories(false); });
+    // The user's choice of an option, by mouse or keys (not the checks of showState).
+    const auto choose = [this](QRadioButton* button, auto set) {
+        connect(button, &QRadioButton::toggled, this, [this, set](bool on) {
+            if (on && !showing_) set();
+        });
+    };
+    choose(optMetric, [this] { presenter_.setMetric(true); });
+    choose(optEnglish, [this] { presenter_.setMetric(false); });
+    choose(optDryMatter, [this] { presenter_.setDryMatter(true); });
+    choose(optAsFed, [this] { presenter_.setDryMatter(false); });
+    choose(optLevelOne, [this] { presenter_.setLevelOne(true); });
+    choose(optLevelTwo, [this] { presenter_.setLevelOne(false); });
+    choose(optMcal, [this] { presenter_.setCalories(true); });
+    choose(optMJ, [this] { presenter_.setCalories(false); });
 }
 
 void frmSimParameters::showState() {
@@ -234,9 +223,19 @@ void frmSimParameters::showState() {
     if (txtComments->toPlainText() != comments) txtComments->setPlainText(comments);
     txtNumberInGroup->setText(QString::fromStdString(p.txtNumberInGroup));
     txtDaysToFeed->setText(QString::fromStdString(p.txtDaysToFeed));
-    lstAnimalGroup->clear();
-    for (const auto& g : p.groups) lstAnimalGroup->addItem(QString::fromStdString(g));
-    if (p.selectedGroup >= 0) lstAnimalGroup->setCurrentRow(p.selectedGroup);
+    // Only what differs is painted, so the list keeps its scroll place and the entry in hand.
+    while (lstAnimalGroup->count() > static_cast<int>(p.groups.size()))
+        delete lstAnimalGroup->takeItem(lstAnimalGroup->count() - 1);
+    for (size_t i = 0; i < p.groups.size(); ++i) {
+        const QString name = QString::fromStdString(p.groups[i]);
+        if (static_cast<int>(i) < lstAnimalGroup->count()) {
+            if (lstAnimalGroup->item(static_cast<int>(i))->text() != name)
+                lstAnimalGroup->item(static_cast<int>(i))->setText(name);
+        } else {
+            lstAnimalGroup->addItem(name);
+        }
+    }
+    if (lstAnimalGroup->currentRow() != p.selectedGroup) lstAnimalGroup->setCurrentRow(p.selectedGroup);
     showing_ = false;
 }
 

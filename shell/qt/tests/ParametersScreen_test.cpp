@@ -16,6 +16,8 @@
 #include <sstream>
 
 #include "ShellTestSupport.h"
+#include "WindowInput.h"
+#include "editors/qt/CreateGroupView.h"
 #include "quillet/Quillet.h"
 #include "shell/qt/ProgramTree.h"
 #include "shell/qt/frmSimParameters.h"
@@ -26,6 +28,7 @@ namespace {
 
 using shell::testing::ShellWorld;
 using Names = std::vector<std::string>;
+namespace input = vesk::ui::qt::testing;
 
 void screenshot(QWidget& w, const char* name) {
     QDir().mkpath(VESK_SCREENSHOTS);
@@ -39,6 +42,7 @@ struct ParametersScreenTest : ::testing::Test {
         w = world.window.get();
         view = dynamic_cast<frmSimParameters*>(w->screen(ScreenKind::Parameters)->widget());
         w->MoveTo("Parameters");
+        EXPECT_TRUE(input::showActive(w));
     }
     Names listed() const {
         Names out;
@@ -79,12 +83,18 @@ struct ParametersScreenTest : ::testing::Test {
         ASSERT_NE(view->lstAnimalGroup->currentItem(), nullptr);
         EXPECT_EQ(view->lstAnimalGroup->currentItem()->text().toStdString(), current);
     }
-    void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void click(QAbstractButton* b) { input::click(b); }
     void selectInList(const std::string& name) {
         const auto items = view->lstAnimalGroup->findItems(QString::fromStdString(name), Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
-        const QRect r = view->lstAnimalGroup->visualItemRect(items[0]);
-        QTest::mouseClick(view->lstAnimalGroup->viewport(), Qt::LeftButton, {}, r.center());
+        view->lstAnimalGroup->scrollToItem(items[0]);
+        input::click(view->lstAnimalGroup->viewport(),
+                     view->lstAnimalGroup->visualItemRect(items[0]).center());
+    }
+    // A button's keyboard accelerator: the button clicks itself a moment later.
+    void accelerator(Qt::Key key, const std::function<bool()>& done) {
+        input::key(w, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor(done, 2000));
     }
 
     ShellWorld world;
@@ -97,11 +107,14 @@ TEST_F(ParametersScreenTest, CreateCopyRenameMoveAndDeleteWithListTreeAndFileFol
     ASSERT_TRUE(world.settings().TreeVisible);
     expectEverywhere({first}, first);
 
-    // Create: a dry cow, named at once.
+    // Create: the group editor's dialog, a dry cow, named at once.
     view->setDialogRunner([](QDialog& d) {
-        auto& dialog = static_cast<frmCreateGroup&>(d);
-        dialog.cboAnimalType->setCurrentText("Dry Cow");
-        return int(QDialog::Accepted);
+        auto& dialog = static_cast<editors::views::CreateGroupView&>(d);
+        ASSERT_TRUE(input::showActive(&dialog));
+        input::click(dialog.option(1));
+        EXPECT_EQ(dialog.option(1)->text(), "Dry Cow");
+        input::click(dialog.findChild<QPushButton*>("cmdCreateGroup"));
+        EXPECT_FALSE(dialog.isVisible());
     });
     world.prompts.queueInput("Heifers");
     click(view->cmdCreateAnimalGroup);
@@ -151,6 +164,64 @@ TEST_F(ParametersScreenTest, CreateCopyRenameMoveAndDeleteWithListTreeAndFileFol
     expectEverywhere({first, "Copy of Heifers", " Bred Heifers ", "Copy of Heifers #2", "Copy of Heifers #3"},
                      first);
     screenshot(*w, "parameters_screen");
+}
+
+// The list's current entry is the presenter's current group, whichever way it moved: keys
+// select exactly as clicks do, and the group commands act on the entry highlighted.
+TEST_F(ParametersScreenTest, KeysSelectTheCurrentGroupAsClicksDo) {
+    for (const char* name : {"Bulls", "Calves", "Dry Cows", "Heifers"}) {
+        click(view->cmdCopyAnimalGroup);
+        world.prompts.queueInput(name);
+        click(view->cmdRenameAnimalGroup);
+        world.sim().findGroup(name)->NumberInGroup = static_cast<int16_t>(10 + listed().size());
+    }
+    const Names order = {"Default Animal Group", "Bulls", "Calves", "Dry Cows", "Heifers"};
+    ASSERT_EQ(listed(), order);
+    struct Case {
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"Calves", Qt::Key_Down, "Dry Cows"},
+        {"Calves", Qt::Key_Up, "Bulls"},
+        {"Calves", Qt::Key_Home, "Default Animal Group"},
+        {"Calves", Qt::Key_End, "Heifers"},
+        {"Bulls", Qt::Key_PageDown, "Heifers"},
+        {"Dry Cows", Qt::Key_PageUp, "Default Animal Group"},
+        {"Bulls", Qt::Key_H, "Heifers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " then key " + QKeySequence(c.key).toString().toStdString());
+        selectInList(c.from);
+        ASSERT_EQ(world.sim().CurrentGroupName, c.from);
+        input::key(w, c.key);
+        EXPECT_EQ(world.sim().CurrentGroupName, c.to);
+        EXPECT_EQ(view->lstAnimalGroup->currentItem()->text().toStdString(), c.to);
+        EXPECT_EQ(view->txtNumberInGroup->Text().toStdString(),
+                  std::to_string(world.sim().findGroup(c.to)->NumberInGroup));
+    }
+}
+
+TEST_F(ParametersScreenTest, CopyThenUpThenDeleteDeletesTheGroupHighlighted) {
+    const std::string first = world.sim().CurrentGroupName;
+    selectInList(first);
+    accelerator(Qt::Key_C, [&] { return listed().size() == 2; });
+    EXPECT_EQ(world.sim().CurrentGroupName, "Copy of " + first);
+    input::key(w, Qt::Key_Up);
+    EXPECT_EQ(world.sim().CurrentGroupName, first);
+
+    // Copy and Rename take the highlighted group too.
+    accelerator(Qt::Key_C, [&] { return listed().size() == 3; });
+    EXPECT_EQ(listed(), (Names{first, "Copy of " + first, "Copy of " + first + " #2"}));
+    input::key(w, Qt::Key_Home);
+    world.prompts.queueInput("Milking Herd");
+    accelerator(Qt::Key_R, [&] { return listed().front() == "Milking Herd"; });
+
+    world.prompts.queueAnswer(ui::Answer::OK);
+    accelerator(Qt::Key_D, [&] { return listed().size() == 2; });
+    EXPECT_EQ(world.prompts.lastMessage().title, "Confirm Delete");
+    expectEverywhere({"Copy of " + first, "Copy of " + first + " #2"}, "Copy of " + first);
 }
 
 TEST_F(ParametersScreenTest, RenamePromptRefusesNumbersAndIgnoresBlanksAndCancel) {

@@ -8,7 +8,6 @@
 
 #include "shell/SimParametersPresenter.h"
 
-class QComboBox;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,8 +34,8 @@ public:
     SimParametersPresenter& presenter() { return presenter_; }
     // Shows the presenter's fields.
     void showState();
-    // How the create-group dialog is run (tests answer it without showing it).
-    void setDialogRunner(std::function<int(QDialog&)> run) { runDialog_ = std::move(run); }
+    // How the create-group dialog is run in place of its modal loop (tests drive it shown).
+    void setDialogRunner(std::function<void(QDialog&)> run) { runDialog_ = std::move(run); }
 
     QListWidget* lstAnimalGroup;
     QToolButton *cmdMoveUp, *cmdMoveDown, *Command20;
@@ -47,15 +46,8 @@ public:
 
 private:
     SimParametersPresenter presenter_;
-    std::function<int(QDialog&)> runDialog_;
+    std::function<void(QDialog&)> runDialog_;
     bool showing_ = false;
-};
-
-// The create-group dialog: an animal type and "Create Group" or "Cancel".
-class frmCreateGroup : public QDialog {
-public:
-    explicit frmCreateGroup(QWidget* parent = nullptr);
-    QComboBox* cboAnimalType;
 };
 
 std::unique_ptr<shell::Screen> makeParametersScreen(shell::AppState& state, shell::ScreenHost& host);
