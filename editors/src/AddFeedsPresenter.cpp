@@ -181,6 +181,10 @@ void AddFeedsPresenter::toggle(int list, int entry) {
     gather();
 }
 
+void AddFeedsPresenter::select(int list, int entry, bool selected) {
+    if (isSelected(list, entry) != selected) toggle(list, entry);
+}
+
 void AddFeedsPresenter::gather() {
     selected_.clear();
     for (size_t k = 0; k < lists_.size(); ++k)

@@ -50,6 +50,8 @@ public:
     bool isSelected(int list, int entry) const;
     // A click (or space) on an entry toggles its selection.
     void toggle(int list, int entry);
+    // The entry's selection as the user left it in the list, by mouse or keys.
+    void select(int list, int entry, bool selected);
     // The selected names: list by list, top to bottom.
     const std::vector<std::string>& selectedNames() const { return selected_; }
 

@@ -39,9 +39,13 @@ AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidge
         cell->addWidget(caption);
         cell->addWidget(list);
         grid->addLayout(cell, place[k][0], place[k][1]);
-        connect(list, &QListWidget::itemClicked, this, [this, k, list](QListWidgetItem* item) {
+        // The list toggles an entry on a click, Space or Ctrl+Space alike; the presenter takes
+        // whatever changed and its selection is painted back.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, k, list] {
             if (filling_) return;
-            presenter_.toggle(k, list->row(item));
+            for (int row = 0; row < list->count(); ++row)
+                presenter_.select(k, row, list->item(row)->isSelected());
+            showSelection();
             refreshButtons();
             fillPreview();
         });
@@ -85,9 +89,11 @@ AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidge
     resize(750, 560);
 
     presenter_.load();
+    filling_ = true;
     for (const auto& name : presenter_.libraryNames()) library_->addItem(QString::fromStdString(name));
-    library_->setCurrentIndex(presenter_.currentLibrary() - 1);
-    connect(library_, &QComboBox::activated, this, [this](int index) {
+    filling_ = false;
+    connect(library_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (filling_ || index < 0) return;
         presenter_.chooseLibrary(index + 1);
         fillLists();
         refreshButtons();
@@ -114,7 +120,21 @@ void AddFeedsDialog::fillLists() {
         for (const auto& name : presenter_.categoryList(k)) list->addItem(QString::fromStdString(name));
         list->setEnabled(presenter_.listsEnabled());
     }
+    library_->setCurrentIndex(presenter_.currentLibrary() - 1);
     library_->setEnabled(presenter_.librariesEnabled());
+    filling_ = false;
+    showSelection();
+}
+
+void AddFeedsDialog::showSelection() {
+    filling_ = true;
+    for (int k = 0; k < 8; ++k) {
+        auto* list = lists_[static_cast<size_t>(k)];
+        for (int row = 0; row < list->count(); ++row) {
+            const bool selected = presenter_.isSelected(k, row);
+            if (list->item(row)->isSelected() != selected) list->item(row)->setSelected(selected);
+        }
+    }
     filling_ = false;
 }
 

@@ -12,8 +12,9 @@
 
 #include "../../tests/FeedLibrarySupport.h"
 #include "ViewsSupport.h"
-#include "editors/FeedsGrid.h"
+#include "WindowInput.h"
 #include "editors/FeedTemplates.h"
+#include "editors/FeedsGrid.h"
 #include "editors/qt/AddFeedsDialog.h"
 #include "editors/qt/FeedLibrariesPage.h"
 #include "editors/qt/FeedsScreen.h"
@@ -24,6 +25,7 @@ using namespace vesk::editors;
 using namespace vesk::editors::testing;
 using Keys = std::vector<std::string>;
 using ui::Answer;
+namespace input = vesk::ui::qt::testing;
 
 namespace {
 
@@ -178,6 +180,41 @@ TEST_F(ViewsFixture, FeedsScreenEditsAndAddsFeedsInFeedsAndMixMode) {
     EXPECT_EQ(sim.findMix("Mix 1")->NumMixFds, 3);
     EXPECT_EQ(host.calls.back(), "SetUpMixFeedsList(Mix 1)");
     for (auto& g : sim.AnimalGroupsCollection) EXPECT_EQ(rationKeys(*g), feedKeys(sim));
+}
+
+// The lists' selection is the presenter's, whether made by keys or clicks: Add, its caption
+// and the preview always agree with what the lists show.
+TEST_F(ViewsFixture, AddFeedsSelectionByKeysAndClicksIsThePresenters) {
+    AddFeedsPresenter presenter(sim, settings, prompts, host);
+    views::AddFeedsDialog dialog(presenter, true);
+    ASSERT_TRUE(input::showActive(&dialog));
+    QListWidget* list = dialog.categoryList(2);
+    ASSERT_GE(list->count(), 2);
+    const QString first = list->item(0)->text();
+    const auto agrees = [&](bool selected, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(presenter.isSelected(2, 0), selected);
+        EXPECT_EQ(list->item(0)->isSelected(), selected);
+        EXPECT_EQ(dialog.addButton()->isEnabled(), selected);
+        EXPECT_EQ(dialog.noFeedsLabel()->isVisible(), !selected);
+        EXPECT_EQ(dialog.previewView()->isVisible(), selected);
+        if (selected) EXPECT_EQ(dialog.preview().text(1, 0), first.toStdString());
+    };
+    list->setFocus();
+    list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    agrees(false, "focus");
+    input::key(&dialog, Qt::Key_Space);
+    agrees(true, "Space");
+    input::click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    agrees(false, "a click on the entry Space selected");
+    input::key(&dialog, Qt::Key_Space);
+    agrees(true, "Space again");
+    input::key(&dialog, Qt::Key_Down);
+    input::key(&dialog, Qt::Key_Up);
+    agrees(true, "arrows move without changing the selection");
+    input::click(dialog.addButton());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(sim.FeedsCollection.contains(first.toStdString()));
 }
 
 TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {

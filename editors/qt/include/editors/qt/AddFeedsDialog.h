@@ -36,6 +36,8 @@ public:
 
 private:
     void fillLists();
+    // The presenter's selection painted into the lists.
+    void showSelection();
     void fillPreview();
     void refreshButtons();
 
