@@ -320,7 +320,7 @@ void GroupPages::FillProductionInput(AnimalGroupClass& g) {
     const float protein = c.optMilkCrudeProtein ? static_cast<float>(g.MilkProtein / 0.93) : g.MilkProtein;
     c.txtMilkProtein.setText(fmt(protein, "0.00") + " (%)");
     show(c.txtMilkPrice, static_cast<float>(g.MilkPrice * p), "0.0000");
-    c.txtRollingHerdAverage.setText(
+    c.txtRollingHerdAverage.setGroupedText(
         formatGroupedEditable(static_cast<float>(g.RollingHerdAverage * f), ctx_.settings) + " " +
         c.txtRollingHerdAverage.units);
 
@@ -473,9 +473,10 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
 
     c.txtTimeStanding.setText(plain(g.TimeStanding) + " hours");
     c.txtBodyPositionChanges.setText(std::to_string(g.BodyPositionChanges) + "  per day");
-    c.txtFlatDistance.setText(formatGroupedEditable(static_cast<float>(g.FlatDistanceWalked * m), ctx_.settings) +
-                              " " + c.txtFlatDistance.units);
-    c.txtSlopedDistance.setText(
+    c.txtFlatDistance.setGroupedText(
+        formatGroupedEditable(static_cast<float>(g.FlatDistanceWalked * m), ctx_.settings) + " " +
+        c.txtFlatDistance.units);
+    c.txtSlopedDistance.setGroupedText(
         formatGroupedEditable(static_cast<float>(g.SlopedDistanceWalked * m), ctx_.settings) + " " +
         c.txtSlopedDistance.units);
 }

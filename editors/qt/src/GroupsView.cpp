@@ -48,6 +48,20 @@ private:
     std::function<void(bool)> onFocus_;
 };
 
+// Calls back when a widget gains the focus, before the widget itself deals with it.
+class EntryWatcher : public QObject {
+public:
+    EntryWatcher(QObject* parent, std::function<void()> onEntry)
+        : QObject(parent), onEntry_(std::move(onEntry)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) onEntry_();
+        return false;
+    }
+
+private:
+    std::function<void()> onEntry_;
+};
+
 }  // namespace
 
 template <class F>
@@ -63,6 +77,21 @@ quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
     b->setObjectName(name);
     b->setTextBoxName(fieldName);
     boxes_[name] = b;
+    const std::string control = name;
+    // Every text the box holds is the presenter's: what the user types goes there at once, and
+    // on entry the presenter gives the text to edit before the box reads it.
+    connect(b, &quillet::Quillet::Change, this, [this, b, control] {
+        if (showing_) return;
+        if (NumericField* field = screen_.controls().numeric(control)) field->type(b->Text().toStdString());
+    });
+    b->txtValue()->installEventFilter(new EntryWatcher(this, [this, b, control] {
+        NumericField* field = screen_.controls().numeric(control);
+        if (field == nullptr || showing_) return;
+        field->enter();
+        showing_ = true;
+        if (b->Text() != q(field->text)) b->setText(q(field->text));
+        showing_ = false;
+    }));
     connect(b, &quillet::Quillet::InvalidEntry, this, [this](const QString& message, const QString& title) {
         screen_.prompts().messageBox(message.toStdString(), title.toStdString(), vesk::ui::Buttons::OK,
                                      vesk::ui::Icon::Critical);
@@ -490,7 +519,7 @@ void GroupsView::showState() {
         b->setUnits(q(field->units));
         b->setMinValue(field->minValue);
         b->setMaxValue(field->maxValue);
-        b->setText(q(field->text));
+        if (b->Text() != q(field->text)) b->setText(q(field->text));
         b->setEnabled(field->enabled);
         b->setVisible(field->visible);
         if (auto it = labels_.find(name); it != labels_.end() && name != std::string("txtMilkProduction"))

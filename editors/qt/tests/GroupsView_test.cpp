@@ -17,9 +17,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../../tests/GroupsFixture.h"
 #include "../../../platform/document/qt/tests/QtTestSupport.h"
+#include "../../tests/GroupsFixture.h"
+#include "WindowInput.h"
 #include "document/qt/QtTextMetrics.h"
+#include "editors/GroupRules.h"
 #include "editors/qt/CreateGroupView.h"
 #include "editors/qt/GroupsView.h"
 #include "grid/qt/GridWidget.h"
@@ -27,6 +29,8 @@
 
 namespace vesk::editors::views {
 namespace {
+
+namespace input = vesk::ui::qt::testing;
 
 void ensureApp() {
     // The shared fixtures find their data relative to where they were compiled from.
@@ -164,6 +168,50 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     save(view, "groups_quick_report");
     QTest::mouseClick(view.button("cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(view.previewShowing());
+}
+
+// A box that shows grouping reads its own grouping back: 10,000 survives the box being entered
+// and left by mouse and keys, in both decimal modes and both unit systems.
+TEST(GroupsView, AGroupedNumberSurvivesEnteringAndLeavingItsBox) {
+    ensureApp();
+    struct Case {
+        bool metric, comma;
+        const char* shown;
+    };
+    for (const Case& c : {Case{true, false, "10,000 kg/yr"}, Case{false, false, "10,000 lb/yr"},
+                          Case{true, true, "10000 kg/yr"}, Case{false, true, "10000 lb/yr"}}) {
+        SCOPED_TRACE(c.shown);
+        ViewWorld w;
+        w.setMetric(c.metric);
+        w.setDecimalComma(c.comma);
+        AnimalGroupClass& g = w.addGroup("Cows");
+        const float stored = c.metric ? 10000.0f : 10000.0f / kLbPerKg;
+        g.RollingHerdAverage = stored;
+        w.sim.CurrentGroupName = "Cows";
+        w.settings.CurrentInputsTab = 1;
+        w.qscreen.SetUpInputs();
+        GroupsView view(w.qscreen, w.qvp);
+        view.resize(1100, 760);
+        view.showState();
+        ASSERT_TRUE(input::showActive(&view));
+        quillet::Quillet* box = view.numericBox("txtRollingHerdAverage");
+        ASSERT_EQ(box->Text().toStdString(), c.shown);
+
+        input::click(box->txtValue());
+        EXPECT_EQ(box->Text().toStdString(), "10000") << "edited without its grouping";
+        input::key(&view, Qt::Key_Tab);
+        ASSERT_FALSE(box->txtValue()->hasFocus());
+        input::key(&view, Qt::Key_Backtab);
+        ASSERT_TRUE(box->txtValue()->hasFocus());
+        input::key(&view, Qt::Key_Tab);
+        EXPECT_EQ(w.qscreen.controls().txtRollingHerdAverage.value(), 10000.0);
+
+        // Stored when the page is left, and shown so again.
+        input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(2).center());
+        EXPECT_NEAR(g.RollingHerdAverage, stored, 0.01);
+        input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(1).center());
+        EXPECT_EQ(box->Text().toStdString(), c.shown);
+    }
 }
 
 TEST(GroupsView, DecimalCommaAndEnglishUnits) {
