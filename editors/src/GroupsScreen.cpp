@@ -100,6 +100,36 @@ void GroupsScreen::cboAnimalGroup_Click() {
     SwitchingGroup = false;
 }
 
+void GroupsScreen::openedPageFocus(int page) {
+    static const std::vector<std::string> kTabOrder[3] = {
+        {"cboAnimalType", "txtAge", "cboSex", "txtBodyWeight", "txtMW", "optFBW", "optSBW", "cboBreedType",
+         "cboBreedingSystem", "txtDaysPregnant", "txtDaysSinceCalving", "txtLactationNumber",
+         "txtCalvingInterval", "txtExpectedCBW", "txtAgeAtFirstCalving"},
+        {"cboGrade", "txtRollingHerdAverage", "txtMilkProduction", "txtMilkFat", "txtMilkProtein",
+         "optMilkCrudeProtein", "optMilkTrueProtein", "txtMilkPrice", "txtCS", "optCS9", "optCS5",
+         "cboBreedingSystem", "cboBreedList1", "cboBreedList2", "cboBreedList3"},
+        {"cboAdditive",     "chkAddedFat",        "txtWindSpeed",
+         "txtPrevTemp",     "txtPrevRH",          "txtTemp",
+         "txtRH",           "txtHoursOfSunlight", "chkStormExposure",
+         "txtHairDepth",    "txtMudDepth",        "cboHide",
+         "cboHairCoat",     "cboCattlePanting",   "txtMinNightTemp",
+         "cboActivity",     "txtTimeStanding",    "txtBodyPositionChanges",
+         "txtFlatDistance", "txtSlopedDistance"}};
+    // The ration page keeps the order it has and takes no focus.
+    if (page == 3) return;
+    tabOrder = kTabOrder[page];
+    GroupPageControls& c = controls();
+    if (page == 0) {
+        c.cboAnimalType.visible = true;
+        focusRequest_ = "cboAnimalType";
+    } else if (page == 1) {
+        if (!c.cboGrade.visible) tabOrder.erase(tabOrder.begin());
+        focusRequest_ = c.cboGrade.visible ? "cboGrade" : "";
+    } else {
+        focusRequest_ = c.cboAdditive.visible ? "cboAdditive" : "";
+    }
+}
+
 void GroupsScreen::InputsTabs_Click(int page) {
     currentPage = page;
     ctx_.shell.SetStatusBar("", "Working...");
@@ -126,6 +156,7 @@ void GroupsScreen::InputsTabs_Click(int page) {
             case 3: FillRationInput(*g); break;
         }
         ctx_.settings.CurrentInputsTab = static_cast<int16_t>(page);
+        openedPageFocus(page);
     }
     ctx_.shell.SelectCurrentTreeNode();
     ctx_.shell.SetStatusBar("", "");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/Output.h"
@@ -119,6 +120,10 @@ public:
     bool visible = true;
     // The page the tabs show (0..3).
     int currentPage = 0;
+    // The controls of the page last opened, first in the screen's tab order.
+    std::vector<std::string> tabOrder;
+    // The control the page just opened gives the focus to, once ("" none).
+    std::string takeFocusRequest() { return std::exchange(focusRequest_, std::string()); }
     ChoiceField cboAnimalGroup;
 
     void SetUpInputs();
@@ -224,6 +229,8 @@ public:
 private:
     AnimalGroupClass* current() const;
     void runCurrent(const char* caller);
+    // Tab order and first focus of the page just opened.
+    void openedPageFocus(int page);
     bool readyForReport();
     // Quantity shown for a feed row or a mix row.
     std::string feedQuantityText(const FeedClass& feed, float dryMatter) const;
@@ -240,6 +247,7 @@ private:
     void removeFeedEverywhere(const std::string& name);
 
     class GridEvents;
+    std::string focusRequest_;
     GroupsScreenContext ctx_;
     reports::ReportRenderer renderer_;
     std::unique_ptr<GridEvents> gridEvents_;

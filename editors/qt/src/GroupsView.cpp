@@ -1,5 +1,6 @@
 #include "editors/qt/GroupsView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
@@ -62,6 +65,22 @@ private:
     std::function<void()> onEntry_;
 };
 
+// Paints a list's entries and current text, changing only what differs, so a list never loses
+// the entry in the user's hand. A text outside the entries is shown as it stands.
+void paintChoices(QComboBox* box, const std::vector<std::string>& entries, const std::string& text) {
+    QStringList want;
+    for (const auto& e : entries) want << q(e);
+    if (!text.empty() && !want.contains(q(text))) want.prepend(q(text));
+    bool same = box->count() == want.size();
+    for (int i = 0; same && i < want.size(); ++i) same = box->itemText(i) == want[i];
+    if (!same) {
+        box->clear();
+        box->addItems(want);
+    }
+    const int at = text.empty() ? -1 : box->findText(q(text), Qt::MatchExactly);
+    if (box->currentIndex() != at) box->setCurrentIndex(at);
+}
+
 }  // namespace
 
 template <class F>
@@ -70,6 +89,13 @@ void GroupsView::act(F&& action) {
     takeEdits();
     action();
     showState();
+}
+
+void GroupsView::chosen(QRadioButton* option, std::function<void()> action) {
+    // The user's choice by mouse or keys; the checks of showState are blocked.
+    connect(option, &QRadioButton::toggled, this, [this, action](bool on) {
+        if (on) act(action);
+    });
 }
 
 quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
@@ -104,6 +130,15 @@ QComboBox* GroupsView::list(const char* name) {
     c->setObjectName(name);
     c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lists_[name] = c;
+    // Every change of the list's entry, by mouse, keys or wheel, goes to the presenter first;
+    // a list with a handler of its own then runs it.
+    const std::string control = name;
+    connect(c, &QComboBox::currentIndexChanged, this, [this, c, control](int i) {
+        if (showing_ || i < 0) return;
+        if (ChoiceField* field = screen_.controls().choice(control))
+            field->text = c->itemText(i).toStdString();
+        if (auto it = choiceActions_.find(control); it != choiceActions_.end()) act(it->second);
+    });
     return c;
 }
 
@@ -168,7 +203,8 @@ GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidg
     stack_->addWidget(inputs_);
     stack_->addWidget(buildPreview());
 
-    connect(cboAnimalGroup_, &QComboBox::activated, this, [this](int i) {
+    connect(cboAnimalGroup_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0) return;
         act([&] {
             screen_.cboAnimalGroup.text = cboAnimalGroup_->itemText(i).toStdString();
             screen_.cboAnimalGroup_Click();
@@ -220,14 +256,12 @@ QWidget* GroupsView::buildDescriptionPage() {
     r->setRowStretch(6, 1);
     layout->addWidget(repro);
 
-    connect(lists_["cboAnimalType"], &QComboBox::activated, this, [this](int) {
-        act([&] {
-            AnimalGroupClass* grp = screen_.shownGroup();
-            if (grp != nullptr && screen_.pages.cboAnimalType_Click(*grp)) screen_.FillInputs(*grp);
-        });
-    });
-    connect(optFBW_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optFBW_Click(true); }); });
-    connect(optSBW_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optFBW_Click(false); }); });
+    choiceActions_["cboAnimalType"] = [this] {
+        AnimalGroupClass* grp = screen_.shownGroup();
+        if (grp != nullptr && screen_.pages.cboAnimalType_Click(*grp)) screen_.FillInputs(*grp);
+    };
+    chosen(optFBW_, [this] { screen_.pages.optFBW_Click(true); });
+    chosen(optSBW_, [this] { screen_.pages.optFBW_Click(false); });
     return page;
 }
 
@@ -252,7 +286,9 @@ QWidget* GroupsView::buildProductionPage() {
     auto* pg = new QHBoxLayout(protein);
     pg->addWidget(box("txtMilkProtein", "Milk Protein"));
     optCrude_ = new QRadioButton("Crude Protein", protein);
+    optCrude_->setObjectName("optMilkCrudeProtein");
     optTrue_ = new QRadioButton("True Protein", protein);
+    optTrue_->setObjectName("optMilkTrueProtein");
     pg->addWidget(optCrude_);
     pg->addWidget(optTrue_);
     g->addWidget(protein, 4, 0, 1, 2);
@@ -262,7 +298,9 @@ QWidget* GroupsView::buildProductionPage() {
     auto* cg = new QHBoxLayout(cs);
     cg->addWidget(box("txtCS", "Condition Score"));
     optCS9_ = new QRadioButton("Beef Scale  (1-9)", cs);
+    optCS9_->setObjectName("optCS9");
     optCS5_ = new QRadioButton("Dairy Scale  (1-5)", cs);
+    optCS5_->setObjectName("optCS5");
     cg->addWidget(optCS9_);
     cg->addWidget(optCS5_);
     g->addWidget(cs, 6, 0, 1, 2);
@@ -284,16 +322,13 @@ QWidget* GroupsView::buildProductionPage() {
             if (AnimalGroupClass* grp = screen_.shownGroup()) screen_.pages.cmdEstMilkProd_Click(*grp);
         });
     });
-    connect(lists_["cboBreedingSystem"], &QComboBox::activated, this, [this](int) {
-        act([&] {
-            if (AnimalGroupClass* grp = screen_.shownGroup()) screen_.pages.cboBreedingSystem_Click(*grp);
-        });
-    });
-    connect(optCS9_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optCS_Click(true); }); });
-    connect(optCS5_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optCS_Click(false); }); });
-    connect(optCrude_, &QRadioButton::clicked, this,
-            [this] { act([&] { screen_.pages.optMilkProtein_Click(true); }); });
-    connect(optTrue_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optMilkProtein_Click(false); }); });
+    choiceActions_["cboBreedingSystem"] = [this] {
+        if (AnimalGroupClass* grp = screen_.shownGroup()) screen_.pages.cboBreedingSystem_Click(*grp);
+    };
+    chosen(optCS9_, [this] { screen_.pages.optCS_Click(true); });
+    chosen(optCS5_, [this] { screen_.pages.optCS_Click(false); });
+    chosen(optCrude_, [this] { screen_.pages.optMilkProtein_Click(true); });
+    chosen(optTrue_, [this] { screen_.pages.optMilkProtein_Click(false); });
     return page;
 }
 
@@ -304,6 +339,7 @@ QWidget* GroupsView::buildManagementPage() {
     auto* m = new QGridLayout(mgt);
     addRow(m, 0, labels_["cboAdditive"] = new QLabel("Additive"), list("cboAdditive"));
     chkAddedFat_ = new QCheckBox("Added Fat in Diet", mgt);
+    chkAddedFat_->setObjectName("chkAddedFat");
     m->addWidget(chkAddedFat_, 1, 0, 1, 2);
     layout->addWidget(mgt, 0, 0);
 
@@ -316,6 +352,7 @@ QWidget* GroupsView::buildManagementPage() {
     addRow(e, 4, new QLabel("Current Rel. Humidity"), box("txtRH", "Current Relative Humidity"));
     addRow(e, 5, new QLabel("Hours in Sunlight"), box("txtHoursOfSunlight", "Hours in Sunlight"));
     chkStormExposure_ = new QCheckBox("Storm Exposure", env);
+    chkStormExposure_->setObjectName("chkStormExposure");
     e->addWidget(chkStormExposure_, 6, 0, 1, 2);
     layout->addWidget(env, 1, 0, 2, 1);
 
@@ -343,8 +380,13 @@ QWidget* GroupsView::buildManagementPage() {
     layout->addWidget(activity, 2, 1);
     layout->setRowStretch(3, 1);
 
-    connect(lists_["cboActivity"], &QComboBox::activated, this,
-            [this](int) { act([&] { screen_.pages.cboActivity_Click(); }); });
+    choiceActions_["cboActivity"] = [this] { screen_.pages.cboActivity_Click(); };
+    connect(chkAddedFat_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) screen_.controls().chkAddedFat = on;
+    });
+    connect(chkStormExposure_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) screen_.controls().chkStormExposure = on;
+    });
     return page;
 }
 
@@ -430,8 +472,9 @@ QWidget* GroupsView::buildRationPage() {
     on("cmdEstIntake", [this] { screen_.cmdEstIntake_Click(); });
     on("cmdResetIntake", [this] { screen_.cmdResetIntake_Click(); });
     on("cmdResetScalar", [this] { screen_.cmdResetScalar_Click(); });
-    connect(cboQuickPrint_, &QComboBox::activated, this,
-            [this](int i) { screen_.cboQuickPrint.text = cboQuickPrint_->itemText(i).toStdString(); });
+    connect(cboQuickPrint_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!showing_ && i >= 0) screen_.cboQuickPrint.text = cboQuickPrint_->itemText(i).toStdString();
+    });
     connect(cboIntakeScalar_, &QComboBox::activated, this, [this](int i) {
         const std::string entry = cboIntakeScalar_->itemText(i).toStdString();
         act([&] { screen_.cboIntakeScalar_Click(entry); });
@@ -504,9 +547,7 @@ void GroupsView::showState() {
     showing_ = true;
     {
         const QSignalBlocker b1(cboAnimalGroup_), b2(tabs_);
-        cboAnimalGroup_->clear();
-        for (const auto& e : screen_.cboAnimalGroup.entries) cboAnimalGroup_->addItem(q(e));
-        cboAnimalGroup_->setCurrentText(q(screen_.cboAnimalGroup.text));
+        paintChoices(cboAnimalGroup_, screen_.cboAnimalGroup.entries, screen_.cboAnimalGroup.text);
         tabs_->setCurrentIndex(screen_.currentPage);
     }
     GroupPageControls& c = screen_.controls();
@@ -528,11 +569,7 @@ void GroupsView::showState() {
     for (auto& [name, field] : c.choiceFields()) {
         QComboBox* box = lists_.at(name);
         const QSignalBlocker block(box);
-        box->clear();
-        for (const auto& e : field->entries) box->addItem(q(e));
-        // A record text outside the list is shown as it stands.
-        if (!field->text.empty() && field->selectedIndex() < 0) box->insertItem(0, q(field->text));
-        box->setCurrentText(q(field->text));
+        paintChoices(box, field->entries, field->text);
         box->setEnabled(field->enabled);
         box->setVisible(field->visible);
         if (auto it = labels_.find(name); it != labels_.end()) it->second->setVisible(field->visible);
@@ -547,6 +584,8 @@ void GroupsView::showState() {
     buttons_["cmdEstMilkProd"]->setEnabled(c.cmdEstMilkProdEnabled);
     boxes_["txtMilkProtein"]->parentWidget()->setVisible(c.milkProteinVisible);
     for (auto* o : {optSBW_, optFBW_, optCS5_, optCS9_, optTrue_, optCrude_}) o->blockSignals(true);
+    chkAddedFat_->blockSignals(true);
+    chkStormExposure_->blockSignals(true);
     optFBW_->setChecked(c.optFBW);
     optSBW_->setChecked(!c.optFBW);
     optCS9_->setChecked(c.optCS9);
@@ -556,6 +595,8 @@ void GroupsView::showState() {
     for (auto* o : {optSBW_, optFBW_, optCS5_, optCS9_, optTrue_, optCrude_}) o->blockSignals(false);
     chkAddedFat_->setChecked(c.chkAddedFat);
     chkStormExposure_->setChecked(c.chkStormExposure);
+    chkAddedFat_->blockSignals(false);
+    chkStormExposure_->blockSignals(false);
 
     grid_->viewport()->update();
     lblBasis_->setText(q(screen_.lblBasisLabel));
@@ -574,12 +615,50 @@ void GroupsView::showState() {
     buttons_["cmdDecomposeMix"]->setVisible(screen_.cmdDecomposeMixVisible);
     {
         const QSignalBlocker block(cboQuickPrint_);
-        cboQuickPrint_->clear();
-        for (const auto& e : screen_.cboQuickPrint.entries) cboQuickPrint_->addItem(q(e));
-        cboQuickPrint_->setCurrentText(q(screen_.cboQuickPrint.text));
+        paintChoices(cboQuickPrint_, screen_.cboQuickPrint.entries, screen_.cboQuickPrint.text);
     }
     stack_->setCurrentIndex(screen_.previewShowing ? 1 : 0);
+    showTabOrder();
     showing_ = false;
+}
+
+void GroupsView::showTabOrder() {
+    const std::string focus = screen_.takeFocusRequest();
+    if (!focus.empty())
+        if (auto* w = findChild<QWidget*>(q(focus)); w && w->isVisibleTo(this))
+            w->setFocus(Qt::TabFocusReason);
+}
+
+bool GroupsView::focusNextPrevChild(bool next) {
+    // Tab and Shift+Tab follow the order of the page last opened while the focus is on one of
+    // its controls; anywhere else the layout's order holds.
+    const auto& order = screen_.tabOrder;
+    const auto controlOf = [this](QWidget* w) -> QWidget* {
+        for (; w != nullptr && w != this; w = w->parentWidget())
+            if (!w->objectName().isEmpty() &&
+                (lists_.count(w->objectName().toStdString()) || boxes_.count(w->objectName().toStdString()) ||
+                 qobject_cast<QAbstractButton*>(w)))
+                return w;
+        return nullptr;
+    };
+    QWidget* current = controlOf(QApplication::focusWidget());
+    const auto at =
+        current ? std::find(order.begin(), order.end(), current->objectName().toStdString()) : order.end();
+    if (at == order.end()) return QWidget::focusNextPrevChild(next);
+    const auto takes = [this](QWidget* w) { return w != nullptr && w->isVisibleTo(this) && w->isEnabled(); };
+    const int n = static_cast<int>(order.size());
+    for (int i = static_cast<int>(at - order.begin()) + (next ? 1 : -1); i >= 0 && i < n;
+         i += next ? 1 : -1) {
+        auto* w = findChild<QWidget*>(q(order[static_cast<size_t>(i)]));
+        if (!takes(w)) continue;
+        // Tab stops once in a pair of option buttons; the arrow keys move within it.
+        if (qobject_cast<QRadioButton*>(w) && qobject_cast<QRadioButton*>(current) &&
+            w->parentWidget() == current->parentWidget())
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void GroupsView::takeEdits() {

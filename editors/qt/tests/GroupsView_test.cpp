@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -212,6 +213,108 @@ TEST(GroupsView, AGroupedNumberSurvivesEnteringAndLeavingItsBox) {
         input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(1).center());
         EXPECT_EQ(box->Text().toStdString(), c.shown);
     }
+}
+
+// The control that holds the focus, under its control name (a numeric box's inner edit counts
+// as the box).
+std::string focusedControl() {
+    QWidget* w = QApplication::focusWidget();
+    while (w != nullptr && w->objectName().isEmpty()) w = w->parentWidget();
+    if (w != nullptr && qobject_cast<quillet::Quillet*>(w->parentWidget())) w = w->parentWidget();
+    return w ? w->objectName().toStdString() : std::string();
+}
+
+// Each page opened puts its controls first in the tab order and gives the focus to the first
+// of them; Tab then meets them in the page's order (an option pair at its chosen button).
+TEST(GroupsView, PagesOpenWithTheirTabOrderAndFirstFocus) {
+    ensureApp();
+    ViewWorld w;
+    w.addGroup("Cows");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 3;
+    w.qscreen.SetUpInputs();
+    GroupsView view(w.qscreen, w.qvp);
+    view.resize(1100, 760);
+    view.showState();
+    ASSERT_TRUE(input::showActive(&view));
+    for (int page : {0, 1, 2}) {
+        SCOPED_TRACE(page);
+        input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(page).center());
+        ASSERT_EQ(view.tabs()->currentIndex(), page);
+        std::vector<std::string> expected;
+        QWidget* previous = nullptr;
+        for (const auto& name : w.qscreen.tabOrder) {
+            auto* control = view.findChild<QWidget*>(QString::fromStdString(name));
+            ASSERT_NE(control, nullptr) << name;
+            // Tab stops once in a pair of option buttons; the arrow keys move within it.
+            const bool pairedOption = qobject_cast<QRadioButton*>(control) &&
+                                      qobject_cast<QRadioButton*>(previous) &&
+                                      previous->parentWidget() == control->parentWidget();
+            if (control->isVisible() && !pairedOption) expected.push_back(name);
+            if (control->isVisible()) previous = control;
+        }
+        // The page's first control has the focus; where it is hidden, the user clicks the next.
+        if (w.qscreen.tabOrder.front() != expected.front()) {
+            EXPECT_EQ(w.qscreen.tabOrder.front(), "cboGrade");
+            input::click(
+                view.findChild<quillet::Quillet*>(QString::fromStdString(expected.front()))->txtValue());
+        }
+        std::vector<std::string> met = {focusedControl()};
+        while (met.size() < expected.size()) {
+            input::key(&view, Qt::Key_Tab);
+            met.push_back(focusedControl());
+        }
+        EXPECT_EQ(met, expected);
+    }
+}
+
+// The group list's entry is the presenter's current group whichever way it was chosen: keys on
+// the closed list, or a click in its open list.
+TEST(GroupsView, KeysChooseTheGroupAsAClickInTheListDoes) {
+    ensureApp();
+    ViewWorld w;
+    w.addGroup("Cows");
+    w.addGroup("Heifers", "Replacement Heifer");
+    w.addGroup("Steers", "Growing/Finishing");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 0;
+    w.qscreen.SetUpInputs();
+    GroupsView view(w.qscreen, w.qvp);
+    view.resize(1100, 760);
+    view.showState();
+    ASSERT_TRUE(input::showActive(&view));
+    QComboBox* list = view.groupList();
+    const std::vector<std::string> names = {"Default Animal Group", "Cows", "Heifers", "Steers"};
+    ASSERT_EQ(w.qscreen.cboAnimalGroup.entries, names);
+    struct Case {
+        Qt::Key key;
+        const char* to;
+    };
+    for (const Case& c : {Case{Qt::Key_Down, "Heifers"}, Case{Qt::Key_End, "Steers"},
+                          Case{Qt::Key_Up, "Heifers"}, Case{Qt::Key_Home, "Default Animal Group"},
+                          Case{Qt::Key_PageDown, "Cows"}, Case{Qt::Key_S, "Steers"}}) {
+        SCOPED_TRACE(c.to);
+        list->setFocus();
+        input::key(&view, c.key);
+        EXPECT_EQ(w.sim.CurrentGroupName, c.to);
+        EXPECT_EQ(list->currentText().toStdString(), c.to);
+        EXPECT_EQ(view.choiceBox("cboAnimalType")->currentText().toStdString(),
+                  w.sim.findGroup(c.to)->AnimalType);
+    }
+    // The same by mouse: open the list, click an entry.
+    input::click(list);
+    QAbstractItemView* popup = list->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    input::click(popup->viewport(), popup->visualRect(popup->model()->index(2, 0)).center());
+    EXPECT_EQ(w.sim.CurrentGroupName, "Heifers");
+    EXPECT_EQ(view.choiceBox("cboAnimalType")->currentText().toStdString(), "Replacement Heifer");
+
+    // Any other list: the presenter holds the entry the keys chose.
+    QComboBox* reports = view.quickReportList();
+    reports->setFocus();
+    input::key(&view, Qt::Key_End);
+    EXPECT_EQ(w.qscreen.cboQuickPrint.text, reports->currentText().toStdString());
+    EXPECT_EQ(w.qscreen.cboQuickPrint.text, w.qscreen.cboQuickPrint.entries.back());
 }
 
 TEST(GroupsView, DecimalCommaAndEnglishUnits) {

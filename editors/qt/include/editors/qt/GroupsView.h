@@ -5,9 +5,11 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/GroupsScreen.h"
 
@@ -59,6 +61,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildDescriptionPage();
@@ -72,12 +75,18 @@ private:
     // Runs a user action: edits in, action, state out.
     template <class F>
     void act(F&& action);
+    // An option button's choice runs the action.
+    void chosen(QRadioButton* option, std::function<void()> action);
+    // The first focus of the page last opened.
+    void showTabOrder();
 
     GroupsScreen& screen_;
     document::ReportDocument& vp_;
     bool showing_ = false;
     std::map<std::string, quillet::Quillet*> boxes_;
     std::map<std::string, QComboBox*> lists_;
+    // What a choice in a list runs besides taking its text.
+    std::map<std::string, std::function<void()>> choiceActions_;
     std::map<std::string, QPushButton*> buttons_;
     std::map<std::string, QLabel*> labels_;
     QStackedWidget* stack_ = nullptr;
