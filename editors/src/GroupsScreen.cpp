@@ -100,6 +100,21 @@ void GroupsScreen::cboAnimalGroup_Click() {
     SwitchingGroup = false;
 }
 
+bool GroupsScreen::BeforeViewSwitch(ViewSwitch what) {
+    if (currentPage == 3) {
+        const std::string text =
+            std::string(what == ViewSwitch::Units
+                            ? "Switching the program's units now will reset the Predicted Intake to "
+                            : "Changing the Ration Basis now will reset the Predicted Intake to ") +
+            "the current specified intake.\r\rDo you wish to continue?";
+        if (ctx_.prompts.messageBox(text, "Warning", vesk::ui::Buttons::OKCancel, vesk::ui::Icon::Question) !=
+            vesk::ui::Answer::OK)
+            return false;
+    }
+    if (AnimalGroupClass* g = current()) RetrieveInputs(*g);
+    return true;
+}
+
 void GroupsScreen::openedPageFocus(int page) {
     static const std::vector<std::string> kTabOrder[3] = {
         {"cboAnimalType", "txtAge", "cboSex", "txtBodyWeight", "txtMW", "optFBW", "optSBW", "cboBreedType",

@@ -72,6 +72,53 @@ TEST(GroupsScreen, PageSwitchWritesThePageLeftFirst) {
     EXPECT_FLOAT_EQ(g.MilkFat, 4.5f);
 }
 
+// A units or basis switch asks first on the ration page, where it would reset the Predicted
+// Intake; elsewhere it stores the page and goes on without a question.
+TEST(GroupsScreen, UnitsAndBasisSwitchesAskOnTheRationPage) {
+    struct Case {
+        int page;
+        GroupsScreen::ViewSwitch what;
+        ui::Answer answer;
+        const char* asked;  // "" when no question
+        bool goesOn;
+    };
+    const std::string tail = "the current specified intake.\r\rDo you wish to continue?";
+    const Case cases[] = {
+        {3, GroupsScreen::ViewSwitch::Units, ui::Answer::OK,
+         "Switching the program's units now will reset the Predicted Intake to ", true},
+        {3, GroupsScreen::ViewSwitch::Units, ui::Answer::Cancel,
+         "Switching the program's units now will reset the Predicted Intake to ", false},
+        {3, GroupsScreen::ViewSwitch::Basis, ui::Answer::Cancel,
+         "Changing the Ration Basis now will reset the Predicted Intake to ", false},
+        {1, GroupsScreen::ViewSwitch::Units, ui::Answer::Cancel, "", true},
+        {0, GroupsScreen::ViewSwitch::Basis, ui::Answer::Cancel, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.asked);
+        GroupsWorld w;
+        auto& g = w.showGroup("Cows");
+        w.screen.InputsTabs_Click(c.page);
+        const float age = g.Age, milk = g.MilkProduction;
+        if (c.page == 3) w.c().txtPredIntake.type("23.5 kg/d");
+        if (c.page == 1) w.c().txtMilkProduction.type("41.0 kg/d");
+        if (c.page == 0) w.c().txtAge.type("63");
+        const size_t before = w.prompts.messages().size();
+        w.prompts.queueAnswer(c.answer);
+        EXPECT_EQ(w.screen.BeforeViewSwitch(c.what), c.goesOn);
+        if (*c.asked) {
+            ASSERT_EQ(w.prompts.messages().size(), before + 1);
+            EXPECT_EQ(w.prompts.lastMessage().text, c.asked + tail);
+            EXPECT_EQ(w.prompts.lastMessage().title, "Warning");
+        } else {
+            EXPECT_EQ(w.prompts.messages().size(), before);
+        }
+        // Stored when it goes on, left alone when the user declined.
+        EXPECT_EQ(g.Age, c.page == 0 ? 63.0f : age);
+        EXPECT_EQ(g.MilkProduction, c.page == 1 ? 41.0f : milk);
+        if (c.page == 3 && !c.goesOn) EXPECT_EQ(w.c().txtPredIntake.text, "23.5 kg/d");
+    }
+}
+
 TEST(GroupsScreen, RunComputationsOnAnEmptyRation) {
     GroupsWorld w;
     auto& g = w.showGroup("Empty", "Lactating Dairy Cow", false);

@@ -135,6 +135,12 @@ public:
     void InputsTabs_Click(int page);
     void FillInputs(AnimalGroupClass& group);
     void RetrieveInputs(AnimalGroupClass& group);
+    // A switch of the program's units (or of the ration basis) is about to be made while this
+    // screen is current. On the ration page the user is told that the Predicted Intake will be
+    // reset and asked to go on; false (nothing stored) when the answer is Cancel. Otherwise the
+    // page's edits are stored in the current group.
+    enum class ViewSwitch { Units, Basis };
+    bool BeforeViewSwitch(ViewSwitch what);
     // Another window took over: the page last opened goes into the group.
     void Form_Deactivate(bool groupsScreenStillActive);
     void cmdCompute_Click();

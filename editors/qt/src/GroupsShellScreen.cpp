@@ -75,7 +75,17 @@ public:
         view_->takeEdits();
         if (AnimalGroupClass* g = screen_.shownGroup()) screen_.RetrieveInputs(*g);
     }
-    bool beforeViewChange(shell::ViewSetting) override {
+    bool beforeViewChange(shell::ViewSetting setting) override {
+        view_->takeEdits();
+        switch (setting) {
+            case shell::ViewSetting::Units:
+                return screen_.BeforeViewSwitch(GroupsScreen::ViewSwitch::Units);
+            case shell::ViewSetting::Basis:
+                return screen_.BeforeViewSwitch(GroupsScreen::ViewSwitch::Basis);
+            case shell::ViewSetting::SolutionLevel:
+            case shell::ViewSetting::EnergyUnits:
+                break;
+        }
         store();
         return true;
     }

@@ -69,5 +69,56 @@ TEST(GroupsInShell, SwitchEditRunAndStore) {
     window.reset();
 }
 
+// The units and basis switches ask on the ration page and act on the answer.
+TEST(GroupsInShell, UnitsSwitchOnTheRationPageAsksFirst) {
+    shell::testing::ensureApp();
+    shell::testing::TempHome home;
+    vesk::ui::ScriptedPrompts prompts;
+    shell::Program program(prompts, [](int) {});
+    shell::ScreenRegistry registry;
+    shell::registerScreens(registry);
+    auto window = std::make_unique<shell::MainWindow>(program.state, registry);
+    shell::StartOptions quick;
+    quick.secondInstance = true;  // no splash window
+    window->startUp(quick);
+    window->show();
+    ASSERT_EQ(window->MoveTo("Groups"), "OK");
+    shell::Screen* screen = window->screen(shell::ScreenKind::Groups);
+    screen->showPage(3);
+    auto* view = window->findChild<GroupsView*>("frmGroups");
+    Simulation& sim = program.simulation;
+    ASSERT_TRUE(sim.MetricUnits);
+
+    view->numericBox("txtPredIntake")->setText("23.779 kg/d");
+    prompts.queueAnswer(ui::Answer::Cancel);
+    window->MoveTo("Units");
+    EXPECT_EQ(prompts.lastMessage().title, "Warning");
+    EXPECT_EQ(prompts.lastMessage().text,
+              "Switching the program's units now will reset the Predicted Intake to the current specified "
+              "intake.\r\rDo you wish to continue?");
+    EXPECT_TRUE(sim.MetricUnits) << "Cancel switches nothing";
+    EXPECT_EQ(view->numericBox("txtPredIntake")->Text().toStdString(), "23.779 kg/d");
+
+    prompts.queueAnswer(ui::Answer::Cancel);
+    window->MoveTo("Basis");
+    EXPECT_TRUE(sim.DryMatterBasis);
+    EXPECT_EQ(prompts.lastMessage().text,
+              "Changing the Ration Basis now will reset the Predicted Intake to the current specified "
+              "intake.\r\rDo you wish to continue?");
+
+    prompts.queueAnswer(ui::Answer::OK);
+    window->MoveTo("Units");
+    EXPECT_FALSE(sim.MetricUnits);
+    EXPECT_TRUE(view->numericBox("txtPredIntake")->Text().endsWith("lb/d"));
+
+    // Elsewhere the switch asks nothing.
+    screen->showPage(0);
+    const size_t asked = prompts.messages().size();
+    window->MoveTo("Units");
+    EXPECT_TRUE(sim.MetricUnits);
+    EXPECT_EQ(prompts.messages().size(), asked);
+    window.reset();
+}
+
 }  // namespace
 }  // namespace vesk::editors::views
