@@ -295,7 +295,14 @@ InputsPresenter::~InputsPresenter() {
     feeds_.setHandler(nullptr);
 }
 
+bool InputsPresenter::request() {
+    if (open_) return false;
+    open();
+    return true;
+}
+
 void InputsPresenter::open() {
+    open_ = true;
     exitConfirmed_ = false;
     fontSize_ = 10;
     FillGroupDataGrid(fontSize_);
@@ -467,6 +474,7 @@ bool InputsPresenter::returnPressed() {
     RetrieveFeedData(lastNotTaken_);
     tellNotTaken(lastNotTaken_);
     exitConfirmed_ = true;
+    open_ = false;
     if (sim_.findGroup(sim_.CurrentGroupName))
         General::GroupOutputComputations(sim_, settings_, engine_, sim_.CurrentGroupName, "frmInputs.cmdReturn");
     if (refresh_) refresh_();
@@ -476,6 +484,7 @@ bool InputsPresenter::returnPressed() {
 bool InputsPresenter::cancelPressed() {
     exitConfirmed_ = prompts_.messageBox("Exit without saving changes?", "Cancel Changes?", vesk::ui::Buttons::OKCancel,
                                          vesk::ui::Icon::Question) == vesk::ui::Answer::OK;
+    if (exitConfirmed_) open_ = false;
     return exitConfirmed_;
 }
 

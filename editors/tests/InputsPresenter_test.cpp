@@ -747,6 +747,19 @@ TEST(InputsWindow, CancelAsksAndKeepsTheRecords) {
     EXPECT_EQ(w.refreshes, 0);
 }
 
+TEST(InputsWindow, ARequestWhileOpenKeepsTheEditsAndAfterClosingFillsAgain) {
+    InputsWorld w;
+    ASSERT_TRUE(w.p.request());
+    const int r = w.groupRow(w.sim.CurrentGroupName);
+    EXPECT_EQ(edit(w.gg(), r, 4, "33"), "taken");
+    EXPECT_FALSE(w.p.request());
+    EXPECT_EQ(w.gg().text(r, 4), "33");
+    w.prompts.queueAnswer(ui::Answer::OK);
+    ASSERT_TRUE(w.p.cancelPressed());
+    EXPECT_TRUE(w.p.request());
+    EXPECT_NE(w.gg().text(r, 4), "33");
+}
+
 TEST(InputsWindow, FontSizeChangeStoresTheEditsFirst) {
     InputsWorld w;
     auto& g = w.group(w.sim.CurrentGroupName);

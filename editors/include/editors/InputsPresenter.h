@@ -69,6 +69,12 @@ public:
 
     // Opening: both grids filled at 10 points.
     void open();
+    // The window is asked to show, from the menu or the toolbar: filled when it was closed; a
+    // window already open keeps its grids and the edits in them. True when it was filled.
+    bool request();
+    // The window was closed or hidden: the next opening fills the grids again.
+    void closed() { open_ = false; }
+    bool isOpen() const { return open_; }
     void FillGroupDataGrid(int16_t fontSize);
     void FillFeedDataGrid(int16_t fontSize);
     // Write the changed cells back; the cells that could not be read are added to notTaken.
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<FeedRules> feedRules_;
     int16_t fontSize_ = 10;
     bool exitConfirmed_ = false;
+    bool open_ = false;
     // Units and basis of the last fill: the retrieval converts back with those.
     bool filledMetric_ = true;
     bool filledDryMatter_ = true;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -103,8 +104,10 @@ bool InputsWindow::guarded(const char* procedure, const std::function<void()>& w
 }
 
 void InputsWindow::open() {
+    bool filled = false;
+    guarded("Form_Load", [&] { filled = presenter_.request(); });
+    if (!filled) return;  // already open: the edits in its grids stay
     filling_ = true;
-    guarded("Form_Load", [&] { presenter_.open(); });
     // The window is kept between openings: each starts at the top left, as a new one would.
     for (grid::qt::GridWidget* g : {groups_, feeds_})
         if (g->grid().rows() > 1 && g->grid().cols() > 1) g->grid().setCurrent(1, 1);
@@ -150,6 +153,11 @@ void InputsWindow::returnClicked() {
 
 void InputsWindow::cancelClicked() {
     if (presenter_.cancelPressed()) close();
+}
+
+void InputsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) presenter_.closed();
 }
 
 void InputsWindow::closeEvent(QCloseEvent* event) {

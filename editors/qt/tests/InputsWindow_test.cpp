@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "ViewsSupport.h"
+#include "WindowInput.h"
 #include "document/qt/QtTextMetrics.h"
 #include "editors/GroupRules.h"
 #include "editors/qt/InputsWindow.h"
@@ -15,7 +17,6 @@
 #include "model/Pelto.h"
 #include "simulation/Defaults.h"
 #include "ui/ScriptedPrompts.h"
-#include "ViewsSupport.h"
 
 using namespace vesk;
 using namespace vesk::editors;
@@ -154,7 +155,9 @@ TEST_F(WindowFixture, ShowsBothGridsAndTheirPictures) {
     sim.MetricUnits = true;
     sim.DryMatterBasis = true;
     settings.EuropeSettings = 1;
+    window->hide();
     window->open();
+    window->show();
     presenter->groups().setCurrent(1, 20);
     presenter->feeds().setCurrent(1, 55);
     QApplication::processEvents();
@@ -184,6 +187,35 @@ TEST_F(WindowFixture, TypedEditsReachTheRecordsOnReturn) {
     EXPECT_EQ(sim.FeedsCollection.item(2)->Conc, 70.0f);
     EXPECT_EQ(sim.FeedsCollection.item(2)->Forage, 30.0f);
     EXPECT_EQ(refreshes, 1);
+}
+
+// Opened from View > All Inputs and left open beside the main window, the window is asked to
+// open again by the toolbar's Inputs: it keeps the edit typed into it.
+TEST_F(WindowFixture, OpeningAgainKeepsTheEditsOfTheWindowAlreadyOpen) {
+    namespace input = vesk::ui::qt::testing;
+    window->open();
+    ASSERT_TRUE(input::showActive(window.get()));
+    const int r = groupRow("Dry Cows");
+    auto* grid = window->groupGrid();
+    grid->setFocus();
+    grid->grid().setCurrent(r, 4);
+    input::type(window.get(), "33");
+    input::key(window.get(), Qt::Key_Return);
+    ASSERT_EQ(presenter->groups().text(r, 4), "33");
+    grid->grid().setCurrent(r, 6);
+
+    window->open();
+    EXPECT_EQ(presenter->groups().text(r, 4), "33");
+    EXPECT_EQ(grid->grid().row(), r);
+    EXPECT_EQ(grid->grid().col(), 6) << "the window stays where the user was";
+    EXPECT_TRUE(prompts.messages().empty());
+
+    // Closed, it opens afresh from the records.
+    prompts.queueAnswer(ui::Answer::OK);
+    input::click(window->cancelButton());
+    ASSERT_FALSE(window->isVisible());
+    window->open();
+    EXPECT_NE(presenter->groups().text(r, 4), "33");
 }
 
 TEST_F(WindowFixture, ChoiceListOpensOnADropDown) {

@@ -32,7 +32,8 @@ public:
                  std::function<void(const basic::VbError&, const std::string&)> onError = {},
                  QWidget* parent = nullptr);
 
-    // Fills both grids from the records and shows the list at 10 points.
+    // Fills both grids from the records and shows the list at 10 points; a window already open
+    // keeps the edits in its grids.
     void open();
 
     grid::qt::GridWidget* groupGrid() const { return groups_; }
@@ -43,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
