@@ -236,6 +236,11 @@ void ReportsPresenter::clearAll(List list) {
     notify();
 }
 
+void ReportsPresenter::setCurrent(List list, int index) {
+    if (index < -1 || index >= static_cast<int>(entriesOf(list).size())) return;
+    current_[static_cast<int>(list)] = index;
+}
+
 void ReportsPresenter::setTicked(List list, int index, bool ticked) {
     auto& entries = entriesOf(list);
     if (index < 0 || index >= static_cast<int>(entries.size())) return;

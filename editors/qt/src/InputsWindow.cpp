@@ -87,7 +87,7 @@ InputsWindow::InputsWindow(InputsPresenter& presenter,
     layout->addSpacing(12);
     layout->addLayout(buttons);
 
-    connect(fontSize_, &QComboBox::activated, this, &InputsWindow::fontSizeChosen);
+    connect(fontSize_, &QComboBox::currentIndexChanged, this, &InputsWindow::fontSizeChosen);
     connect(return_, &QPushButton::clicked, this, &InputsWindow::returnClicked);
     connect(cancel_, &QPushButton::clicked, this, &InputsWindow::cancelClicked);
 }

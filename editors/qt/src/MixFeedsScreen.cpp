@@ -127,7 +127,7 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
              return ok;
          }});
 
-    connect(combo_, &QComboBox::activated, this, [this](int index) {
+    connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (filling_ || index < 0) return;
         presenter_.selectMix(combo_->itemText(index).toStdString());
         refresh();

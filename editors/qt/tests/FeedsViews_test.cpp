@@ -217,6 +217,25 @@ TEST_F(ViewsFixture, AddFeedsSelectionByKeysAndClicksIsThePresenters) {
     EXPECT_TRUE(sim.FeedsCollection.contains(first.toStdString()));
 }
 
+// The feed list and the feed-library list: keys move the presenter's current entry as clicks
+// do, and the grid or the fields follow.
+TEST_F(ViewsFixture, KeysMoveTheCurrentFeedAndLibraryAsClicksDo) {
+    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    screen.resize(900, 680);
+    ASSERT_TRUE(input::showActive(&screen));
+    screen.activate();
+    expectKeysMoveAsClicks(screen.feedList(), [&] { return screen.presenter().selectedIndex(); });
+    screen.feedList()->setFocus();
+    input::key(&screen, Qt::Key_Down);
+    EXPECT_EQ(screen.grid().text(0, 1), screen.feedList()->currentItem()->text().toStdString());
+
+    FeedLibraryListPresenter presenter(settings, prompts);
+    views::FeedLibrariesPage page(presenter);
+    page.resize(640, 380);
+    ASSERT_TRUE(input::showActive(&page));
+    expectKeysMoveAsClicks(page.libraryList(), [&] { return presenter.selectedLibrary() - 1; });
+}
+
 TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {
     views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
     host.screen = &screen;

@@ -253,7 +253,6 @@ TEST_F(WindowFixture, FontSizeRedrawsBothGridsAfterStoringTheEdits) {
     prompts.queueAnswer(ui::Answer::OK);
     const int index = window->fontSizeList()->findText("14");
     window->fontSizeList()->setCurrentIndex(index);
-    emit window->fontSizeList()->activated(index);
     EXPECT_EQ(presenter->groups().fontSize(), 14);
     EXPECT_EQ(presenter->feeds().fontSize(), 14);
     EXPECT_EQ(sim.findGroup("Heifers")->Age, 14.0f);

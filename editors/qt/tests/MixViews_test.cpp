@@ -168,7 +168,6 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
 
     // Components move with the arrows; the combo switches mixes.
     screen.mixCombo()->setCurrentIndex(0);
-    emit screen.mixCombo()->activated(0);
     ASSERT_EQ(screen.mixCombo()->currentText(), "Mix 1");
     screen.componentList()->setCurrentRow(1);
     QTest::mouseClick(screen.moveUpButton(), Qt::LeftButton);
@@ -178,6 +177,54 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
     click(screen, "cmdReturn");
     EXPECT_TRUE(returned);
     if (dialog) dialog->close();
+}
+
+// The mix list and the component list: keys choose as clicks do, and the presenter holds the
+// choice.
+TEST_F(MixViews, KeysChooseTheMixAndComponentAsClicksDo) {
+    namespace input = vesk::ui::qt::testing;
+    auto second = std::make_shared<MixClass>();
+    second->MixName = "Mix 2";
+    for (const char* n : {"E (M)", "F (M)"}) {
+        auto f = makeFeed(n);
+        f->MixFeed = true;
+        f->MixName = "Mix 2";
+        sim.addFeed(f);
+        second->MixFeeds.add(f, n);
+    }
+    second->NumMixFds = 2;
+    sim.MixesCollection.add(second, "Mix 2");
+    for (const char* n : {"E (M)", "F (M)"}) sim.findFeed(n)->DM = 50;
+    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    host.screen = &screen;
+    screen.resize(1100, 640);
+    ASSERT_TRUE(input::showActive(&screen));
+    screen.activate();
+    expectKeysMoveAsClicks(screen.componentList(), [&] { return screen.presenter().selectedComponent(); });
+
+    ASSERT_EQ(screen.mixCombo()->count(), 2);
+    QComboBox* combo = screen.mixCombo();
+    // A mix is left only when whole: equal shares of its two components.
+    const auto whole = [&] {
+        ASSERT_TRUE(screen.presenter().editCell(2, 1, "1"));
+        ASSERT_TRUE(screen.presenter().editCell(3, 1, "1"));
+    };
+    const struct {
+        Qt::Key key;
+        const char* mix;
+        const char* firstComponent;
+    } steps[] = {
+        {Qt::Key_End, "Mix 2", "E (M)"}, {Qt::Key_Up, "Mix 1", "C (M)"}, {Qt::Key_Down, "Mix 2", "E (M)"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mix);
+        whole();
+        combo->setFocus();
+        input::key(&screen, step.key);
+        EXPECT_EQ(screen.presenter().comboText(), step.mix);
+        EXPECT_EQ(combo->currentText().toStdString(), step.mix);
+        EXPECT_EQ(screen.componentList()->item(0)->text().toStdString(), step.firstComponent);
+    }
+    EXPECT_TRUE(prompts.messages().empty()) << prompts.lastMessage().text;
 }
 
 TEST_F(MixViews, ScreenWithoutMixesShowsNoGrids) {

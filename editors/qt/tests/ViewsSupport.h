@@ -1,11 +1,15 @@
 #pragma once
 // What the editors' view tests share: one application for the run and the screenshots.
 
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QListWidget>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
-#include <gtest/gtest.h>
+#include <functional>
+
+#include "WindowInput.h"
 
 namespace vesk::editors::testing {
 
@@ -24,6 +28,34 @@ inline void shoot(QWidget* w, const char* file) {
     std::filesystem::create_directories(VESK_SCREENSHOTS);
     const QString path = QString(VESK_SCREENSHOTS) + "/" + file;
     ASSERT_TRUE(w->grab().save(path)) << path.toStdString();
+}
+
+// Keys move a list's current entry exactly as clicks do: after each key and each click the
+// presenter's current row (presenterRow) is the row the list shows as current. Input goes to
+// the list's window, as X delivers it.
+inline void expectKeysMoveAsClicks(QListWidget* list, const std::function<int()>& presenterRow) {
+    namespace input = vesk::ui::qt::testing;
+    ASSERT_GE(list->count(), 2);
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {
+        {Qt::Key_End, list->count() - 1},      {Qt::Key_Home, 0},  {Qt::Key_Down, 1}, {Qt::Key_Up, 0},
+        {Qt::Key_PageDown, list->count() - 1}, {Qt::Key_PageUp, 0}};
+    list->setFocus();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        input::key(list, step.key);
+        EXPECT_EQ(list->currentRow(), step.row);
+        EXPECT_EQ(presenterRow(), step.row);
+    }
+    for (int row : {list->count() - 1, 0}) {
+        SCOPED_TRACE("click on row " + std::to_string(row));
+        list->scrollToItem(list->item(row));
+        input::click(list->viewport(), list->visualItemRect(list->item(row)).center());
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(presenterRow(), row);
+    }
 }
 
 }  // namespace vesk::editors::testing

@@ -62,8 +62,9 @@ public:
     void clearAll(List list);
     void setTicked(List list, int index, bool ticked);
     const std::vector<ListEntry>& entries(List list) const;
-    // The list's current entry (-1: none).
+    // The list's current entry (-1: none), and the user's move of it by mouse or keys.
     int currentIndex(List list) const { return current_[static_cast<int>(list)]; }
+    void setCurrent(List list, int index);
 
     bool previewShown() const { return preview_; }
     ReportRenderer& renderer() { return renderer_; }

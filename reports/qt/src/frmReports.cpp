@@ -162,6 +162,10 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
             if (filling_) return;
             presenter_->setTicked(which, widget->row(item), item->checkState() == Qt::Checked);
         });
+        // The current entry moves by mouse or keys; the presenter holds it.
+        connect(widget, &QListWidget::currentRowChanged, this, [this, which](int row) {
+            if (!filling_) presenter_->setCurrent(which, row);
+        });
     }
     showState();
 }

@@ -14,6 +14,7 @@
 
 #include "ExportSupport.h"
 #include "ReportsScreenWorld.h"
+#include "WindowInput.h"
 #include "document/qt/PagedOutput.h"
 
 namespace vesk::reports::ui {
@@ -173,6 +174,31 @@ protected:
     ReportsScreenWorld w;
     std::unique_ptr<frmReports> view;
 };
+
+// Keys move each list's current entry as clicks do, and Space ticks it: the presenter holds both.
+TEST_F(ReportsScreenView, KeysMoveAndTickEveryListAsClicksDo) {
+    namespace input = vesk::ui::qt::testing;
+    ASSERT_TRUE(input::showActive(view.get()));
+    const std::pair<QListWidget*, List> lists[] = {{view->lstGroups, List::Groups},
+                                                   {view->lstGrpReportComp, List::GroupComponents},
+                                                   {view->lstHerdReportComp, List::HerdComponents}};
+    for (auto [list, which] : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_GE(list->count(), 2);
+        list->setFocus();
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Up}) {
+            input::key(view.get(), key);
+            EXPECT_EQ(view->presenter().currentIndex(which), list->currentRow());
+        }
+        const int row = list->currentRow();
+        const bool ticked = view->presenter().entries(which)[row].selected;
+        input::key(view.get(), Qt::Key_Space);
+        EXPECT_EQ(view->presenter().entries(which)[row].selected, !ticked);
+        input::click(list->viewport(), list->visualItemRect(list->item(0)).center());
+        EXPECT_EQ(view->presenter().currentIndex(which), 0);
+        EXPECT_EQ(list->currentRow(), 0);
+    }
+}
 
 TEST_F(ReportsScreenView, ViewReportShowsTheChosenGroupsAndReportsWithTheDialogsHeaders) {
     screenshot(*view, "reports_selection");
