@@ -140,6 +140,17 @@ frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
     presenter_.fillFeedLibraries = [this] { feedLibraries_->fill(); };
     presenter_.storeFeedLibraries = [this] { feedLibraries_->store(); };
     presenter_.changed = [this] { showState(); };
+    // The page shown and the ticks of the report lists are the presenter's, whichever way the
+    // user changed them (mouse, keys) or code did.
+    connect(OptionTabs, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!showing_) presenter_.f.currentTab = page;
+    });
+    connect(lstGroupReportComp, &QListWidget::itemChanged, this, [this] {
+        if (!showing_) readChecks(lstGroupReportComp, presenter_.f.groupReports);
+    });
+    connect(lstHerdReportComp, &QListWidget::itemChanged, this, [this] {
+        if (!showing_) readChecks(lstHerdReportComp, presenter_.f.herdReports);
+    });
     showState();
 }
 
@@ -320,9 +331,15 @@ QWidget* frmOptions::miscellaneousPage() {
     cmdDefaults->setFixedWidth(160);
     l->addWidget(cmdDefaults, 0, Qt::AlignHCenter);
 
-    connect(chkEuropeSettings, &QCheckBox::clicked, this, [this](bool on) { presenter_.clickEuropeSettings(on); });
-    connect(chkToolbarText, &QCheckBox::clicked, this, [this](bool on) { presenter_.clickToolbarText(on); });
-    connect(chkNegRumBalAdj, &QCheckBox::clicked, this, [this](bool on) {
+    // Boxes that act at once, ticked by mouse or keys (not the ticks of showState).
+    connect(chkEuropeSettings, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) presenter_.clickEuropeSettings(on);
+    });
+    connect(chkToolbarText, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) presenter_.clickToolbarText(on);
+    });
+    connect(chkNegRumBalAdj, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_) return;
         readBoxes();
         presenter_.clickNegRumBalAdj(on);
     });
@@ -425,7 +442,6 @@ void frmOptions::readBoxes() {
     f.ygFC = txtYG_FC->Text().toStdString();
     f.ygNFC = txtYG_NFC->Text().toStdString();
     f.mpUtilMilkFactor = txtMPUtilMilkFactor->Text().toStdString();
-    f.currentTab = OptionTabs->currentIndex();
 }
 
 std::unique_ptr<QMimeData> frmOptions::listDrag(int index) {
@@ -534,7 +550,7 @@ public:
         store();
         setUp_ = false;
     }
-    int currentPage() const override { return view_.OptionTabs->currentIndex(); }
+    int currentPage() const override { return view_.presenter().f.currentTab; }
     void showPage(int page) override { view_.OptionTabs->setCurrentIndex(page); }
 
 private:

@@ -9,11 +9,13 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
 #include "ShellTestSupport.h"
+#include "WindowInput.h"
 #include "quillet/Quillet.h"
 #include "shell/qt/frmOptions.h"
 
@@ -206,6 +208,36 @@ TEST(OptionsScreen, MiscellaneousBoxesActAtOnceAndResetToDefaultsKeepsTheRest) {
     EXPECT_FLOAT_EQ(w.settings().YG_FC, 0.5f);
     EXPECT_FALSE(w.settings().IonoForAll);
     EXPECT_TRUE(w.settings().RunCompOnChange);
+}
+
+// The page shown and the report ticks are the presenter's as soon as the keys change them.
+TEST(OptionsScreen, KeysTurnThePagesAndTickTheReportListsAsClicksDo) {
+    namespace input = vesk::ui::qt::testing;
+    OptionsWorld w;
+    w.enter();
+    ASSERT_TRUE(input::showActive(w.window.get()));
+    Screen* screen = w.window->screen(ScreenKind::Options);
+    w.view->OptionTabs->tabBar()->setFocus();
+    input::key(w.view, Qt::Key_Right);
+    EXPECT_EQ(screen->currentPage(), 1);
+    input::click(w.view->OptionTabs->tabBar(), w.view->OptionTabs->tabBar()->tabRect(3).center());
+    EXPECT_EQ(screen->currentPage(), 3);
+    screen->showPage(1);
+    EXPECT_EQ(w.view->OptionTabs->currentIndex(), 1);
+    EXPECT_EQ(screen->currentPage(), 1);
+
+    for (auto [list, entries] : {std::pair{w.view->lstGroupReportComp, &w.view->presenter().f.groupReports},
+                                 std::pair{w.view->lstHerdReportComp, &w.view->presenter().f.herdReports}}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        input::key(w.view, Qt::Key_End);
+        const size_t last = entries->size() - 1;
+        const bool was = (*entries)[last].selected;
+        input::key(w.view, Qt::Key_Space);
+        EXPECT_EQ((*entries)[last].selected, !was);
+        input::key(w.view, Qt::Key_Space);
+        EXPECT_EQ((*entries)[last].selected, was);
+    }
 }
 
 TEST(OptionsScreen, ValuesSurviveLeavingAnExitThatIsCancelledAndARestart) {

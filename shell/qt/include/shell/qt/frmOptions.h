@@ -47,6 +47,7 @@ public:
     ~frmOptions() override;
 
     OptionsPresenter& presenter() { return presenter_; }
+    const OptionsPresenter& presenter() const { return presenter_; }
     // Shows the presenter's fields / copies the boxes into them.
     void showState();
     void readBoxes();
