@@ -28,7 +28,12 @@ CreateGroupView::CreateGroupView(Simulation& simulation, CreateGroupHooks hooks,
         options_[static_cast<size_t>(i)] = new QRadioButton(kCreateGroupOptions[static_cast<size_t>(i)].caption, frame);
         grid->addWidget(options_[static_cast<size_t>(i)], kPlace[i][0], kPlace[i][1]);
     }
-    options_[0]->setChecked(true);
+    options_[static_cast<size_t>(dialog_.selected)]->setChecked(true);
+    // The chosen type is the dialog's, by mouse or keys.
+    for (int i = 0; i < 5; ++i)
+        connect(options_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) dialog_.selected = i;
+        });
     layout->addWidget(frame);
     auto* buttons = new QHBoxLayout;
     auto* create = new QPushButton("Create &Group", this);
@@ -41,14 +46,11 @@ CreateGroupView::CreateGroupView(Simulation& simulation, CreateGroupHooks hooks,
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(create, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < 5; ++i)
-            if (options_[static_cast<size_t>(i)]->isChecked()) {
-                dialog_.selected = i;
-                break;
-            }
         created_ = dialog_.cmdCreateGroup_Click(simulation_, hooks_);
         accept();
     });
+    // The designed size (6915 x 4380 twips) at the least, so the title shows whole.
+    setMinimumSize(logicalDpiX() * 6915 / 1440, logicalDpiY() * 4380 / 1440);
 }
 
 }  // namespace vesk::editors::views

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editors/AddFeedsPresenter.h"
 #include "editors/FeedsGrid.h"
@@ -215,17 +216,25 @@ void FeedsScreen::refreshGrid() {
 }
 
 void FeedsScreen::layoutGrid() {
-    // Twips the grid has across; the columns fit it, the font shrinking from 12 to 8 points.
+    // One font and one row height for every feed, so each row stays where the user saw it: the
+    // largest size (12, 10 or 8 points) at which the captions and the widest value a feed can
+    // show fit the room. It depends on the room and the captions, never on the feed shown.
     const double room = gridView_->viewport()->width() * 1440.0 / std::max(1, gridView_->logicalDpiX());
     const bool redraw = grid_.redraw();
     grid_.setRedraw(false);
-    grid_.setFontSize(12);
-    grid_.autoSize(0, 1, 350);
-    while (room > 0 && grid_.colWidth(0) + grid_.colWidth(1) > room && grid_.fontSize() > 8) {
-        grid_.setFontSize(std::max(8.0, grid_.fontSize() - 2));
-        grid_.autoSize(0, 1);
+    double values = 0;
+    for (double size = 12;; size -= 2) {
+        grid_.setFontSize(size);
+        grid_.autoSize(0, 0, 350);
+        const document::FontSpec font = grid_.cellFont(kCostRow, 1);
+        values = 0;
+        for (const char* widest : kFeedCategories)
+            values = std::max(values, grid_.metrics().textWidth(font, widest));
+        values =
+            std::max(values, grid_.metrics().textWidth(font, "1000000.00")) + 2 * grid::Grid::kPadX + 350;
+        if (room <= 0 || grid_.colWidth(0) + values <= room || size <= 8) break;
     }
-    if (room > grid_.colWidth(0) + grid_.colWidth(1)) grid_.setColWidth(1, room - grid_.colWidth(0));
+    grid_.setColWidth(1, std::max(values, room - grid_.colWidth(0)));
     // A name wider than its cell shows its beginning.
     const bool wide = grid_.cellTextWidth(kFeedNameRow, 1) > grid_.colWidth(1) - 300;
     grid_.setCellAlignment(kFeedNameRow, 1, kFeedNameRow, 1, wide ? grid::Align::Left : grid::Align::Centre);

@@ -15,12 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
@@ -129,6 +132,8 @@ QComboBox* GroupsView::list(const char* name) {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
     c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Never narrower than its longest entry, whatever entries a group brings.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lists_[name] = c;
     // Every change of the list's entry, by mouse, keys or wheel, goes to the presenter first;
     // a list with a handler of its own then runs it.
@@ -200,7 +205,14 @@ GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidg
     tabs_->addTab(buildManagementPage(), "Mgt/Environment");
     tabs_->addTab(buildRationPage(), "Ration");
     inputsLayout->addWidget(tabs_);
-    stack_->addWidget(inputs_);
+    // Where the window leaves less room than the pages need, they scroll rather than squeeze.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("inputsScroller");
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(inputs_);
+    stack_->addWidget(scroller);
     stack_->addWidget(buildPreview());
 
     connect(cboAnimalGroup_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -561,6 +573,7 @@ void GroupsView::showState() {
         b->setMinValue(field->minValue);
         b->setMaxValue(field->maxValue);
         if (b->Text() != q(field->text)) b->setText(q(field->text));
+        fitWidth(b, *field);
         b->setEnabled(field->enabled);
         b->setVisible(field->visible);
         if (auto it = labels_.find(name); it != labels_.end() && name != std::string("txtMilkProduction"))
@@ -570,6 +583,7 @@ void GroupsView::showState() {
         QComboBox* box = lists_.at(name);
         const QSignalBlocker block(box);
         paintChoices(box, field->entries, field->text);
+        if (box->minimumWidth() < box->sizeHint().width()) box->setMinimumWidth(box->sizeHint().width());
         box->setEnabled(field->enabled);
         box->setVisible(field->visible);
         if (auto it = labels_.find(name); it != labels_.end()) it->second->setVisible(field->visible);
@@ -620,6 +634,25 @@ void GroupsView::showState() {
     stack_->setCurrentIndex(screen_.previewShowing ? 1 : 0);
     showTabOrder();
     showing_ = false;
+}
+
+void GroupsView::fitWidth(quillet::Quillet* box, const NumericField& field) {
+    // Wide enough for the text it shows and for the widest number of its range in its format,
+    // with its unit; it only grows, so the page does not shift as values change.
+    const QLineEdit* edit = box->txtValue();
+    const QFontMetrics fm = edit->fontMetrics();
+    const int decimals = field.decFormat.find('.') == std::string::npos
+                             ? 0
+                             : static_cast<int>(field.decFormat.size() - field.decFormat.find('.') - 1);
+    int widest = fm.horizontalAdvance(q(field.text));
+    for (float bound : {field.minValue, field.maxValue}) {
+        QString sample = QString::number(static_cast<double>(bound), 'f', decimals);
+        if (std::abs(bound) >= 1000) sample += ",";  // room for a thousands separator
+        widest = std::max(widest, fm.horizontalAdvance(sample + " " + q(field.units)));
+    }
+    const int frame = 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const int need = widest + frame + 2 * 2 + edit->textMargins().left() + edit->textMargins().right() + 4;
+    if (box->minimumWidth() < need) box->setMinimumWidth(need);
 }
 
 void GroupsView::showTabOrder() {

@@ -208,8 +208,9 @@ void MixFeedsScreen::fitGrids() {
     // Columns that do not fit even at the smallest font scroll: room for the bar below them.
     const grid::Grid& avg = presenter_.averages();
     const bool scrolls = avgView_->pixels(avg.totalWidth()) > avgView_->width() - 6;
-    avgView_->setMaximumHeight(avgView_->pixelsDown(avg.totalHeight()) + 6 +
-                               (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
+    // Exactly as high as its rows (and the bar): the quantities above give way, never these.
+    avgView_->setFixedHeight(avgView_->pixelsDown(avg.totalHeight()) + 6 +
+                             (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
 }
 
 bool MixFeedsScreen::openAddFeeds() {

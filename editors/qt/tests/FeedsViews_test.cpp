@@ -236,6 +236,29 @@ TEST_F(ViewsFixture, KeysMoveTheCurrentFeedAndLibraryAsClicksDo) {
     expectKeysMoveAsClicks(page.libraryList(), [&] { return presenter.selectedLibrary() - 1; });
 }
 
+// The composition grid keeps one font and one row height from feed to feed, so a row is where
+// the user saw it; a long name shows its beginning instead of shrinking the grid.
+TEST_F(ViewsFixture, FeedGridRowsStayPutFromFeedToFeed) {
+    sim.FeedsCollection.item("B")->FeedName = "B";
+    auto longName = std::make_shared<FeedClass>(*sim.FeedsCollection.item("A"));
+    longName->FeedName = "Corn Silage, Processed, 35% DM, Mid-Season Harvest - Bunker 3 (North Farm)";
+    longName->Protein_A = 1000000;
+    sim.addFeed(longName);
+    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    screen.resize(900, 680);
+    ASSERT_TRUE(input::showActive(&screen));
+    screen.activate();
+    const double size = screen.grid().fontSize();
+    const QRect cp = screen.gridWidget()->cellRect(11, 1);
+    for (int row = 0; row < screen.feedList()->count(); ++row) {
+        SCOPED_TRACE(screen.feedList()->item(row)->text().toStdString());
+        input::click(screen.feedList()->viewport(),
+                     screen.feedList()->visualItemRect(screen.feedList()->item(row)).center());
+        EXPECT_EQ(screen.grid().fontSize(), size);
+        EXPECT_EQ(screen.gridWidget()->cellRect(11, 1), cp);
+    }
+}
+
 TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {
     views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
     host.screen = &screen;

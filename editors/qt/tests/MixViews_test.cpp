@@ -227,6 +227,23 @@ TEST_F(MixViews, KeysChooseTheMixAndComponentAsClicksDo) {
     EXPECT_TRUE(prompts.messages().empty()) << prompts.lastMessage().text;
 }
 
+// However little room the screen has, the averages show their heading and their row; the
+// quantities scroll instead.
+TEST_F(MixViews, AveragesKeepTheirRowsInASmallScreen) {
+    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    host.screen = &screen;
+    screen.activate();
+    for (QSize size : {QSize(1000, 640), QSize(700, 420), screen.minimumSizeHint()}) {
+        SCOPED_TRACE(size.width());
+        screen.resize(size);
+        screen.show();
+        QApplication::processEvents();
+        grid::qt::GridWidget* averages = screen.averagesView();
+        const int rows = averages->pixelsDown(averages->grid().totalHeight());
+        EXPECT_GE(averages->viewport()->height(), rows);
+    }
+}
+
 TEST_F(MixViews, ScreenWithoutMixesShowsNoGrids) {
     sim.MixesCollection.clear();
     views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());

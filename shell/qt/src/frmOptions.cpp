@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -367,8 +368,16 @@ void frmOptions::showState() {
     }
     cboHeaderFont->setCurrentText(QString::fromStdString(f.headerFont));
     cboBodyFont->setCurrentText(QString::fromStdString(f.bodyFont));
-    // Long names show from their start.
-    for (QComboBox* c : {cboHeaderFont, cboBodyFont}) c->lineEdit()->setCursorPosition(0);
+    // Long names show from their start; the box is never narrower than the name it holds.
+    for (QComboBox* c : {cboHeaderFont, cboBodyFont}) {
+        c->lineEdit()->setCursorPosition(0);
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = true;
+        const QSize text(c->fontMetrics().horizontalAdvance(c->currentText()) + 8, c->fontMetrics().height());
+        const int need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width();
+        if (c->minimumWidth() < need) c->setMinimumWidth(need);
+    }
     for (QComboBox* c : {cboHeaderFontSize, cboBodyFontSize}) {
         if (c->count() != static_cast<int>(f.fontSizes.size())) {
             c->clear();

@@ -79,6 +79,8 @@ private:
     void chosen(QRadioButton* option, std::function<void()> action);
     // The first focus of the page last opened.
     void showTabOrder();
+    // A numeric box as wide as its text and its range need.
+    void fitWidth(quillet::Quillet* box, const NumericField& field);
 
     GroupsScreen& screen_;
     document::ReportDocument& vp_;
