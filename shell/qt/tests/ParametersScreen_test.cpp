@@ -111,7 +111,8 @@ TEST_F(ParametersScreenTest, CreateCopyRenameMoveAndDeleteWithListTreeAndFileFol
     view->setDialogRunner([](QDialog& d) {
         auto& dialog = static_cast<editors::views::CreateGroupView&>(d);
         ASSERT_TRUE(input::showActive(&dialog));
-        input::click(dialog.option(1));
+        // On the button and its caption, which need not fill the widget.
+        input::click(dialog.option(1), QPoint(8, dialog.option(1)->height() / 2));
         EXPECT_EQ(dialog.option(1)->text(), "Dry Cow");
         input::click(dialog.findChild<QPushButton*>("cmdCreateGroup"));
         EXPECT_FALSE(dialog.isVisible());
