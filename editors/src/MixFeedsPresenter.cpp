@@ -4,6 +4,7 @@
 
 #include "basic/NumberText.h"
 #include "basic/TextCase.h"
+#include "basic/VbError.h"
 #include "editors/AddFeedsPresenter.h"
 #include "editors/MixQuantities.h"
 #include "simulation/Defaults.h"
@@ -552,7 +553,11 @@ void MixFeedsPresenter::saveMix() {
     if (!endsWith(path, ".vskx")) path += ".vskx";
     MixFile file;
     if (!file.save(path, sim_, sim_.CurrentMixName)) {
-        prompts_.messageBox("Error Description :  " + file.errorString() + "\r\r" + "Cannot Save Feeds-Mix Data File.",
+        // No mix shown fails at its lookup; anything else is the file that could not be written.
+        const int number = sim_.findMix(sim_.CurrentMixName) ? basic::vberr::kPathFileAccessError
+                                                             : basic::vberr::kInvalidProcedureCall;
+        prompts_.messageBox("Error Number :  " + basic::Str(number) + "\rError Description :  " +
+                                file.errorString() + "\r\rCannot Save Feeds-Mix Data File.",
                             "Error Saving Data File", ui::Buttons::OK, ui::Icon::Critical);
         return;
     }

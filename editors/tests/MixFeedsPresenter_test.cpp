@@ -375,6 +375,19 @@ TEST(MixCommands, SaveAndLoadRoundTripAndRefusals) {
     EXPECT_EQ(fresh.sim.MixesCollection.count(), 1);
 }
 
+TEST(MixCommands, ASaveThatFailsSaysSoWithItsErrorNumber) {
+    TempFolder tmp;
+    MixWorld w(tmp.str());
+    w.addMix("Alpha", {{40, 0.25f}, {90, 0.75f}}, 12);
+    w.mixes.MixesSetUp();
+    w.prompts.queueFile((tmp.path() / "no such folder" / "Alpha.vskx").string());
+    w.mixes.saveMix();
+    const auto message = w.prompts.messages().back();
+    EXPECT_EQ(message.title, "Error Saving Data File");
+    EXPECT_EQ(message.text.rfind("Error Number :   75\rError Description :  ", 0), 0u) << message.text;
+    EXPECT_TRUE(message.text.ends_with("\r\rCannot Save Feeds-Mix Data File.")) << message.text;
+}
+
 TEST(MixCommands, SaveRefusesAnIncompleteMixAndAnotherMixsName) {
     TempFolder tmp;
     MixWorld w(tmp.str());
