@@ -204,6 +204,8 @@ public:
     // Quick reports.
     void fillQuickPrint();
     void cmdQuickView_Click();
+    // Shows the preview at the stored zoom (ZoomPercent, ZoomMode).
+    void SetUpQuickView();
     void cmdQuickPrint_Click();
     void cmdQuickPageSetup_Click();
     void cmdPPPrint_Click();
