@@ -151,7 +151,8 @@ public:
         else if (col == 3 && v < cell(g, row, 2)) verdict = grid::Verdict::RefuseKeepEditing;
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
-        g.setText(row, col, f_.fmt(cell(g, row, col), "0.00"));
+        // The number the check accepted: "7 kg" is 7, as the check read it.
+        g.setText(row, col, f_.fmt(f_.number(g.text(row, col)), "0.00"));
     }
 
 private:
@@ -180,6 +181,12 @@ public:
         basic::tryToDouble(General::NormalizeDecimal(g.text(row, 3), f_.program_.settings), max);
         if ((col == 2 && v > max) || (col == 3 && min > v) || (col == 4 && v > max - min))
             verdict = grid::Verdict::RefuseKeepEditing;
+    }
+    void afterEdit(grid::Grid& g, int row, int col) override {
+        // Shown as the set-up shows its amounts; a step keeps a second decimal ("0.25").
+        double v = 0;
+        basic::tryToDouble(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
+        g.setText(row, col, f_.fmt(v, col == 4 ? "0.0#" : "0.00"));
     }
     frmOptimizer& f_;
 };

@@ -135,6 +135,25 @@ TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {
     EXPECT_EQ(type(r, 1, 1, "3"), grid::Verdict::RefuseDropEntry);
 }
 
+TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
+    ScreenWorld s;
+    grid::Grid& r = s.f->grdLPFeeds;
+    const struct {
+        const char* typed;
+        int col;
+        const char* stored;
+    } cases[] = {{"7 kg", 3, "7.00"}, {"7%", 3, "7.00"}, {"7.5.1", 3, "7.50"}, {"2 kg/d", 2, "2.00"},
+                 {" 3.25 ", 2, "3.25"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(type(r, 2, c.col, c.typed), grid::Verdict::Accept) << c.typed;
+        EXPECT_EQ(r.text(2, c.col), c.stored) << c.typed;
+    }
+    // The decimal comma is read as the check reads it.
+    s.w.settings.EuropeSettings = 1;
+    EXPECT_EQ(type(r, 3, 3, "12,5 kg"), grid::Verdict::Accept);
+    EXPECT_EQ(r.text(3, 3), "12,50");
+}
+
 TEST(OptimizerLinearRun, FindsARationAndAppliesIt) {
     ScreenWorld s;
     const std::vector<float> before = s.ration();
@@ -289,6 +308,13 @@ TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
     EXPECT_EQ(type(f, 1, 4, "0.5"), grid::Verdict::RefuseKeepEditing);  // above Max - Min
     EXPECT_EQ(type(f, 1, 2, "6"), grid::Verdict::Accept);
     EXPECT_EQ(type(f, 1, 4, "2"), grid::Verdict::Accept);
+    // Typed amounts are shown as the set-up shows them; a step keeps its second decimal.
+    EXPECT_EQ(f.text(1, 2), "6.00");
+    EXPECT_EQ(f.text(1, 4), "2.0");
+    EXPECT_EQ(type(f, 1, 4, "0.25"), grid::Verdict::Accept);
+    EXPECT_EQ(f.text(1, 4), "0.25");
+    EXPECT_EQ(type(f, 1, 3, "9"), grid::Verdict::Accept);
+    EXPECT_EQ(f.text(1, 3), "9.00");
     EXPECT_EQ(type(f, 1, 1, "2"), grid::Verdict::RefuseDropEntry);
 }
 
