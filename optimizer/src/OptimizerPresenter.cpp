@@ -8,6 +8,7 @@
 #include "basic/Format.h"
 #include "basic/NumberText.h"
 #include "model/GroupOutput.h"
+#include "optimizer/SearchTiming.h"
 #include "simulation/ErrorTrap.h"
 #include "simulation/Helpers.h"
 
@@ -675,6 +676,10 @@ double frmOptimizer::progressFraction() const {
 
 // ---- step-search tab
 
+int frmOptimizer::searchThreadCount() const {
+    return searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 void frmOptimizer::FillConstraintsList() {
     constraintList_.clear();
     for (const auto& e : Optimization::ConstraintVocabulary()) constraintList_.emplace_back(e.name);
@@ -759,11 +764,9 @@ void frmOptimizer::BFSetUp() {
     for (int col = 1; col < 5; ++col) c.setColWidth(col, 1300);
     lastRation_.clear();
     for (int i = 1; i <= g.QtyFed.count(); ++i) lastRation_.push_back(g.QtyFed.item(i));
-    // One evaluation timed on a copy of the group.
-    std::vector<BFFeedRange> ranges;
-    for (int i = 1; i <= n; ++i) ranges.push_back({feeds.item(i)->FeedName, g.QtyFed.item(i), g.QtyFed.item(i), 0, 0});
-    benchMarkMs_ = Optimization::StepSearch(program_.simulation, program_.settings, currentGroupName(), ranges, {})
-                       .BenchMark();
+    // One evaluation timed on copies of the group, by as many threads as the search will use.
+    benchMarkMs_ = Optimization::TimeEvaluation(program_.simulation, program_.settings, currentGroupName(),
+                                                searchThreadCount());
     bfFirstSetUp_ = false;
     f.setRedraw(true);
     c.setRedraw(true);
@@ -837,8 +840,9 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
     auto search = std::make_shared<Optimization::StepSearch>(program_.simulation, program_.settings, currentGroupName(),
                                                              ranges, constraints_);
     if (const std::string problem = search->Check(); !problem.empty()) return tell(problem, "Cannot Run Optimizer");
-    const int threads = searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    // The estimate: one timed evaluation times the evaluations, shared by the threads.
+    const int threads = searchThreadCount();
+    // The estimate: one evaluation, timed with this many threads at work, times the evaluations
+    // each thread makes.
     const double estimate = benchMarkMs_ * search->plan().NumEvaluations / threads;
     if (!std::isfinite(estimate))
         return tell("This search would take too long to estimate. Choose fewer feeds or larger steps.",

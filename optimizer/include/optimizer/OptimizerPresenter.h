@@ -100,6 +100,7 @@ public:
     std::function<void(const std::string&)> setClipboard;
     // Threads of a step search (0: every core).
     int searchThreads = 0;
+    int searchThreadCount() const;
 
     // Ends the program through the error trap for an error no handler expected.
     void Trap(const std::exception& error, const std::string& procedure);
