@@ -457,29 +457,57 @@ void frmOptimizer::FillConstraintBalances() {
                                       fmt(element(g.AAReq_x, 1), "0") + " g/d",
                                       fmt(element(g.MinRequired_x, 0), "0") + " g/d",
                                       fmt(element(g.MinRequired_x, 1), "0") + " g/d"};
-    // Supply as a share of the requirement; a requirement of 0 has no share to show.
-    const auto share = [&](double supply, double need, const char* whenNoNeed) {
-        if (need == 0) return std::string(whenNoNeed);
-        const double v = supply / need * 100;
-        return std::isfinite(v) ? fmt(v, "0") + "%" : std::string("N/A");
-    };
-    const std::string current[12] = {
-        "",
-        share(g.TotalDMFed, g.PredDMI, "N/A"),
-        share(element(g.MEAvail_x, 0), element(g.MEReq_x, 0), "N/A"),
-        share(element(g.MPAvail_x, 0), element(g.MPReq_x, 0), "N/A"),
-        share(g.eNDFSupp, g.eNDFReq, "N/A"),
-        share(g.TotalNDF, g.NDFReq, "N/A"),
-        fmt(g.perRuminalNBal * 100.0, "0") + "%",
-        fmt(g.perPeptideBal * 100.0, "0") + "%",
-        element(g.AAReq_x, 0) > 0 ? share(element(g.AAA_x, 0), element(g.AAReq_x, 0), "0%") : "0%",
-        element(g.AAReq_x, 1) > 0 ? share(element(g.AAA_x, 1), element(g.AAReq_x, 1), "0%") : "0%",
-        element(g.MinRequired_x, 0) > 0 ? share(element(g.MinSupplied_x, 0), element(g.MinRequired_x, 0), "0%") : "0%",
-        element(g.MinRequired_x, 1) > 0 ? share(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1), "0%") : "0%"};
+    const auto shares = currentShares();
     for (int row = 1; row <= 11; ++row) {
         c.setText(row, 2, required[row]);
-        c.setText(row, 5, current[row]);
+        const auto& share = shares[static_cast<size_t>(row)];
+        c.setText(row, 5, share ? fmt(*share, "0") + "%" : std::string("N/A"));
     }
+}
+
+std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
+    const AnimalGroupClass& g = group();
+    // Supply as a share of the requirement; a requirement of 0 has no share to show.
+    const auto share = [&](double supply, double need) -> std::optional<double> {
+        if (need == 0) return std::nullopt;
+        const double v = supply / need * 100;
+        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    };
+    // The amino acids and minerals show 0 % when nothing is required.
+    const auto shareOrZero = [&](double supply, double need) { return need > 0 ? share(supply, need) : 0.0; };
+    return {std::nullopt,
+            share(g.TotalDMFed, g.PredDMI),
+            share(element(g.MEAvail_x, 0), element(g.MEReq_x, 0)),
+            share(element(g.MPAvail_x, 0), element(g.MPReq_x, 0)),
+            share(g.eNDFSupp, g.eNDFReq),
+            share(g.TotalNDF, g.NDFReq),
+            g.perRuminalNBal * 100.0,
+            g.perPeptideBal * 100.0,
+            shareOrZero(element(g.AAA_x, 0), element(g.AAReq_x, 0)),
+            shareOrZero(element(g.AAA_x, 1), element(g.AAReq_x, 1)),
+            shareOrZero(element(g.MinSupplied_x, 0), element(g.MinRequired_x, 0)),
+            shareOrZero(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1))};
+}
+
+std::string frmOptimizer::notSettledText(int resolves) const {
+    std::string text = "The ration has not settled: after " + std::to_string(resolves) +
+                       " re-solves the model still moved a feed by more than the sensitivity (" +
+                       std::to_string(sensitivity_) + "%), so the ration may miss the limits it was solved for.";
+    const auto shares = currentShares();
+    std::string shortRows;
+    for (int row = 1; row <= 11; ++row) {
+        const auto& share = shares[static_cast<size_t>(row)];
+        if (!grdLPConstraints.checked(row, 0) || !share) continue;
+        const float lower = number(grdLPConstraints.text(row, 3));
+        if (!(*share < lower)) continue;
+        if (!shortRows.empty()) shortRows += ", ";
+        shortRows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (lower factor " +
+                     grdLPConstraints.text(row, 3) + ")";
+    }
+    text += std::string(kCrLf) + kCrLf +
+            (shortRows.empty() ? std::string("No requirement in use is below its lower factor.")
+                               : "Still short: " + shortRows + ".");
+    return text;
 }
 
 void frmOptimizer::cmdLPReset_Click() {
@@ -612,8 +640,9 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
         }
         program_.shell.SetStatusBar("Optimizer", "");
         notify();
-        program_.prompts.messageBox(std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds),
-                                    "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
+        std::string found = std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds);
+        if (!r.Settled) found += std::string(kCrLf) + kCrLf + notSettledText(r.Iterations);
+        program_.prompts.messageBox(found, "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
         if (g.AnimalType == "Lactating Dairy Cow") {
             const float v = g.TotalNFCinRation;
             const char* title = nullptr;

@@ -164,12 +164,42 @@ TEST(OptimizerLinearRun, FindsARationAndAppliesIt) {
     ASSERT_FALSE(s.prompts.messages().empty());
     EXPECT_EQ(s.prompts.messages()[0].title, "Optimizer Successful");
     EXPECT_EQ(s.prompts.messages()[0].text.rfind("Ration Found\r\n\r\nElapsed Time :  ", 0), 0u);
+    EXPECT_EQ(s.prompts.messages()[0].text.find("settled"), std::string::npos);
     EXPECT_NE(s.ration(), before);
     grid::Grid& r = s.f->grdLPFeeds;
     ASSERT_EQ(r.rows(), 14);
     EXPECT_EQ(r.text(13, 0), "Total");
     EXPECT_EQ(r.text(13, 1), General::FormatValue(s.cow->TotalDMFed, "0.00", s.w.settings));
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(r.text(i, 1), General::FormatValue(s.cow->QtyFed.item(i), "0.00", s.w.settings));
+}
+
+TEST(OptimizerLinearRun, ARunThatDidNotSettleSaysSoAndNamesTheRequirementsStillShort) {
+    ScreenWorld s;
+    // Factors under which the model and the programme keep disagreeing over the cow's ration.
+    s.cow->Low_ME = 1.0f, s.cow->Up_ME = 1.1f, s.cow->Low_MP = 1.01f, s.cow->Up_MP = 1.29f;
+    s.cow->Low_Ca = 0.85f, s.cow->Up_Ca = 1.09f, s.cow->Low_P = 0.93f, s.cow->Up_P = 1.17f;
+    s.cow->Low_DMI = 1.02f, s.cow->Up_DMI = 1.06f;
+    s.f->LPSetUp();
+    s.f->optCurrentDMI_Click(false);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_FALSE(s.prompts.messages().empty());
+    const auto& m = s.prompts.messages()[0];
+    EXPECT_EQ(m.title, "Optimizer Successful");
+    EXPECT_EQ(m.text.rfind("Ration Found\r\n\r\nElapsed Time", 0), 0u);
+    const size_t line = m.text.find("\r\n\r\nThe ration has not settled: after 11 re-solves");
+    ASSERT_NE(line, std::string::npos) << m.text;
+    // Named: exactly the rows in use whose Current share is below their lower factor.
+    grid::Grid& c = s.f->grdLPConstraints;
+    for (int row = 1; row <= 11; ++row) {
+        if (!c.checked(row, 0)) continue;
+        const double current = std::stod(c.text(row, 5)), lower = std::stod(c.text(row, 3));
+        const bool named = m.text.find(c.text(row, 1) + " at ", line) != std::string::npos;
+        if (named)
+            EXPECT_LE(current, lower) << c.text(row, 1);
+        else
+            EXPECT_GE(current, lower) << c.text(row, 1);
+    }
+    EXPECT_NE(m.text.find("Still short: "), std::string::npos) << m.text;
 }
 
 TEST(OptimizerLinearRun, AFailureLeavesTheRationAndResultsAsTheyWere) {

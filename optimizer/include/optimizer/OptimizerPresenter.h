@@ -130,6 +130,11 @@ private:
     void refreshGroupNames();
     // Makes a group with a ration the current one; false (after the refusal) when it is not.
     bool chooseGroup(const std::string& name);
+    // Each constraint row's supply as a percentage of its requirement, as its "Current" cell shows
+    // it; empty where there is none to show.
+    std::array<std::optional<double>, 12> currentShares() const;
+    // The lines a successful run adds when its last re-solve did not settle.
+    std::string notSettledText(int resolves) const;
     void FillConstraintInfo(int index, const std::string& name);
     void FillConstraintsList();
     void writeConstraintRow(int row);
