@@ -581,6 +581,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
     a.Sensitivity = sensitivity_;
     if (program_.settings.CopyLPMatrix && setClipboard) setClipboard("");
 
+    noteRunRecords();
     running_ = true;
     runningTab_ = 0;
     cancel_ = false;
@@ -620,6 +621,8 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
     endRun();
+    const bool open = runRecordsOpen();
+    if (r.outcome == Optimization::LinearOutcome::Found && !open) return tellNotApplied();
     if (r.outcome == Optimization::LinearOutcome::Found && static_cast<int>(r.Solution.size()) == n) {
         for (int i = 1; i <= n; ++i) setAmount(i, static_cast<float>(r.Solution[static_cast<size_t>(i - 1)]));
         writeValueColumn();
@@ -668,7 +671,7 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
         return;
     }
     // No ration: the group's ration and results are as they were before the run.
-    writeValueColumn();
+    if (open) writeValueColumn();
     program_.shell.SetStatusBar("Optimizer", "");
     notify();
     if (r.outcome == Optimization::LinearOutcome::Cancelled) {
@@ -682,6 +685,31 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     // Our own reasons say what to change; the solver's two outcomes speak for themselves.
     if (title == "No Solution Found" && !r.Msg.empty()) text += std::string(kCrLf) + kCrLf + r.Msg;
     program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
+}
+
+void frmOptimizer::noteRunRecords() {
+    const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
+    runGroup_ = g ? *g : nullptr;
+    runFeeds_.clear();
+    for (const auto& feed : program_.simulation.FeedsCollection) runFeeds_.push_back(feed);
+}
+
+bool frmOptimizer::runRecordsOpen() const {
+    const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    if (g == nullptr || runGroup_.lock() != *g || static_cast<int>(runFeeds_.size()) != feeds.count()) return false;
+    for (int i = 1; i <= feeds.count(); ++i)
+        if (runFeeds_[static_cast<size_t>(i - 1)].lock() != feeds.item(i)) return false;
+    return true;
+}
+
+void frmOptimizer::tellNotApplied() {
+    program_.shell.SetStatusBar("Optimizer", "");
+    notify();
+    program_.prompts.messageBox(
+        "The ration found was not applied: the group or the feed list it was found for changed while the "
+        "optimizer worked.",
+        "Optimizer", ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmOptimizer::endRun() {
@@ -883,6 +911,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
         notify();
         return std::nullopt;
     }
+    noteRunRecords();
     running_ = true;
     runningTab_ = 1;
     cancel_ = false;
@@ -902,6 +931,7 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
     const int n = program_.simulation.FeedsCollection.count();
     switch (r.outcome) {
         case Optimization::SearchOutcome::Found: {
+            if (!runRecordsOpen()) return tellNotApplied();
             if (static_cast<int>(r.BestRation.size()) != n) break;
             for (int i = 1; i <= n; ++i) {
                 setAmount(i, r.BestRation[static_cast<size_t>(i - 1)]);

@@ -125,6 +125,12 @@ private:
     void writeValueColumn();
     void notify();
     void endRun();
+    // The group and feed records a run starts from, and whether they are still the simulation's
+    // when it ends: the rest of the program stays usable meanwhile, so a file may be opened or a
+    // feed removed before the ration found comes back.
+    void noteRunRecords();
+    bool runRecordsOpen() const;
+    void tellNotApplied();
     void finishLinear(const Optimization::LinearResult& result);
     void finishSearch(const Optimization::SearchResult& result);
     void refreshGroupNames();
@@ -166,6 +172,8 @@ private:
 
     bool running_ = false;
     int runningTab_ = 0;
+    std::weak_ptr<AnimalGroupClass> runGroup_;
+    std::vector<std::weak_ptr<FeedClass>> runFeeds_;
     std::atomic<bool> cancel_{false};
     std::atomic<int64_t> done_{0};
     double total_ = 0;
