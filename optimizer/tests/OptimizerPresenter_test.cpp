@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -383,6 +384,47 @@ TEST(OptimizerStepSearch, ARationMeetingNoConstraintIsReportedAndChangesNothing)
     EXPECT_EQ(s.prompts.lastMessage().text, "No ration meeting the specified constraints has been found.");
     EXPECT_EQ(s.ration(), before);
     EXPECT_EQ(s.f->grdFeeds.text(1, 1), "N/A");
+}
+
+TEST(OptimizerRuns, ARationFoundForRecordsThatHaveGoneIsNotApplied) {
+    // The program stays usable while a run works: another file opened (the group replaced by a
+    // record of the same name), or a feed removed, before the ration comes back.
+    const auto reopenGroup = [](ScreenWorld& s) {
+        auto copy = std::make_shared<AnimalGroupClass>(*s.cow);
+        s.w.sim.AnimalGroupsCollection.remove(s.cow->Name);
+        s.w.sim.AnimalGroupsCollection.add(copy, copy->Name);
+        s.cow = copy.get();
+    };
+    const auto removeFeed = [](ScreenWorld& s) {
+        const FeedCollection& feeds = s.w.sim.FeedsCollection;
+        s.w.sim.removeFeed(feeds.item(feeds.count())->FeedName);
+    };
+    for (const auto& change : {std::function<void(ScreenWorld&)>(reopenGroup), std::function<void(ScreenWorld&)>(removeFeed)}) {
+        ScreenWorld s;
+        auto job = s.f->cmdLPOptimize_Click();
+        ASSERT_TRUE(job.has_value());
+        job->work();
+        change(s);
+        const std::vector<float> before = s.ration();
+        job->finish();
+        EXPECT_FALSE(s.f->running());
+        EXPECT_EQ(s.prompts.lastMessage().text.rfind("The ration found was not applied", 0), 0u);
+        EXPECT_EQ(s.ration(), before);
+
+        s.f->OptTabs_Click(1);
+        s.f->DropOnConstraintGrid("MEI");
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
+        s.prompts.queueAnswer(ui::Answer::OK);
+        auto search = s.f->cmdOptimize_Click();
+        ASSERT_TRUE(search.has_value());
+        search->work();
+        change(s);
+        const std::vector<float> beforeSearch = s.ration();
+        search->finish();
+        EXPECT_EQ(s.prompts.lastMessage().text.rfind("The ration found was not applied", 0), 0u);
+        EXPECT_EQ(s.ration(), beforeSearch);
+    }
 }
 
 TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {
