@@ -104,17 +104,10 @@ bool readAnyLibrary(const std::filesystem::path& path, LibraryTable& table, Libr
     return readLibraryFile(path, table, error);
 }
 
-bool importLibrary(const LibraryTable& table, const std::filesystem::path& target, LibraryError& error) {
-    FeedLibrary library;
-    if (!library.create(target) || !library.importTable(table)) {
-        error = library.error();
-        library.close();
-        std::error_code ec;
-        if (error.number != 3204) std::filesystem::remove(target, ec);
-        return false;
-    }
-    error.clear();
-    return true;
+bool importLibrary(const LibraryTable& table, const std::filesystem::path& target, LibraryError& error,
+                   bool replace) {
+    return buildLibraryFile(
+        target, [&](FeedLibrary& library) { return library.importTable(table); }, replace, error);
 }
 
 }  // namespace vesk::feeddb
