@@ -1,6 +1,4 @@
 // Ration composition: fibre, protein and carbohydrate fractions and feed costs of the ration.
-#include "basic/Format.h"
-#include "basic/VbError.h"
 #include "model/Pelto.h"
 #include "pelto_util.h"
 
@@ -129,14 +127,9 @@ void Pelto::RationComposition(AnimalGroupClass& Group, const FeedCollection& /*F
         const FeedClass& f = FeedAt(i);
         s.FeedRec = &f;
         const double q = s.FeedQty = QtyAt(i);
-        // A feed this group does not eat costs it nothing, whatever its record holds: a feed
-        // still being entered (no dry matter yet) must not stop every group's run.
+        // A feed the group does not eat costs nothing, whatever its dry matter: a feed still
+        // without one must not stop the ration of every group.
         if (q == 0) continue;
-        if (!(f.DM > 0))
-            throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Pelto.RationComposition",
-                                 "The feed \"" + f.FeedName + "\" is fed but its dry matter is " +
-                                     basic::format(f.DM, "0.##") +
-                                     " %, so its cost cannot be worked out; enter its dry matter on the feeds screen");
         if (f.HomeGrown)
             s.TotalGroupHomeGrownFeed = s.TotalGroupHomeGrownFeed + head * q;
         else

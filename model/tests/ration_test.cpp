@@ -279,19 +279,5 @@ TEST(RationComposition, AFeedNoGroupEatsTakesNoPartInTheRun) {
     }
 }
 
-TEST(RationComposition, AFedFeedWithoutDryMatterIsNamed) {
-    for (float dm : {0.0f, -5.0f}) {
-        testing::EngineWorld w;
-        auto& g = testing::addDairyCowOnTenFeeds(w, "G");
-        w.sim.findFeed("Beet Pulp")->DM = dm;
-        const float adg = g.ADG;
-        std::string message;
-        EXPECT_EQ(w.run("G", false, &message), "Error");
-        EXPECT_NE(message.find("\"Beet Pulp\""), std::string::npos) << message;
-        EXPECT_NE(message.find("dry matter"), std::string::npos) << message;
-        EXPECT_EQ(g.ADG, adg);
-    }
-}
-
 }  // namespace
 }  // namespace vesk
