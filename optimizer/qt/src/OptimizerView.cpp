@@ -1,8 +1,8 @@
 #include "optimizer/qt/OptimizerView.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
