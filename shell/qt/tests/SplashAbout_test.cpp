@@ -72,7 +72,8 @@ TEST(About, ButtonsOpenThePageAndTheGuideAndReturnCloses) {
     auto& folders = world.program->systemFolder;
     folders.setOpener("true");
     UpdateChecker checker;
-    frmAbout about(world.program->state, checker, world.window.get());
+    DocumentOpener opener(folders, world.prompts);
+    frmAbout about(world.program->state, checker, opener, world.window.get());
     about.show();
     screenshot(about, "about");
     EXPECT_EQ(about.lblVersion->text().toStdString(), "Version 1.0.0");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "shellapi/AppState.h"
 #include "shellapi/Screen.h"
@@ -32,6 +33,9 @@ struct ShellHooks {
     std::function<void(AppState&, QWidget* mainWindow)> about;
     // The update check: at start-up (silent on failure) and from Help > Check for update.
     std::function<void(AppState&, QWidget* mainWindow, bool atStartUp)> updateCheck;
+    // Opens a document of the program's folder (the quick guide, the model manual) and says so,
+    // naming the file, when nothing opens it.
+    std::function<void(AppState&, QWidget* mainWindow, const std::string& fileName)> openDocument;
 };
 
 // Which factory builds which screen. The shell fills it through registerScreens() and asks it
