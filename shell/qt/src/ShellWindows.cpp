@@ -268,6 +268,7 @@ WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context) {
     fetch.onEnded = [&loop] { loop.exit(kAnswer); };
     QTimer limit;
     limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);  // never before the limit
     QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(kTimeLimit); });
     // Before the application's own loop runs (the start-up check) its quit does nothing, so the
     // main window's granted exit ends the wait itself.

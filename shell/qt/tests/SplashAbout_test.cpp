@@ -83,25 +83,34 @@ TEST(Splash, TheMainWindowIsShownFirstAndTheSplashOverIt) {
     installShellWindows(world.registry.hooks);
     world.registry.hooks.updateCheck = nullptr;  // no network here
     bool seen = false, mainVisible = false, overMain = false, inFront = false;
-    QTimer::singleShot(300, [&] {
+    // Looks for the splash while start-up waits on it.
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, [&] {
         auto* splash = dynamic_cast<frmSplash*>(QApplication::activeModalWidget());
-        if (!splash) return;
+        if (!splash || seen) return;
         seen = true;
+        look.stop();
         QWidget* main = world.window.get();
         mainVisible = main->isVisible();
         overMain = splash->parentWidget() == main && main->frameGeometry().contains(splash->frameGeometry().center()) &&
                    splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         // What the screen shows where the splash is: the splash, not the window under it.
+        QTest::qWaitForWindowExposed(splash);
         QScreen* screen = splash->screen();
         const QRect r = splash->geometry();
-        const QImage shown = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
         const QImage own = splash->grab().toImage();
         const QPoint at = splash->lblVersion->mapTo(splash, splash->lblVersion->rect().center());
-        inFront = !shown.isNull() && shown.pixel(at) == own.pixel(at);
+        for (int i = 0; i < 100 && !inFront; ++i) {
+            const QImage shown = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+            inFront = !shown.isNull() && shown.pixel(at) == own.pixel(at);
+            if (!inFront) QTest::qWait(20);
+        }
         const QRect view = QRect(0, 0, 1366, 768).translated(r.center() - QPoint(683, 384)).intersected(screen->geometry());
         screenshot(screen->grabWindow(0, view.x(), view.y(), view.width(), view.height()), "splash_over_main_window");
         QTest::keyClick(splash->windowHandle(), Qt::Key_Space);
     });
+    look.start();
     world.start();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(mainVisible);
