@@ -103,7 +103,7 @@ void UpdateFetch::start() {
     }
     try {
         download_->StartDownload();
-    } catch (const std::exception&) {
+    } catch (...) {
         end();
     }
 }
@@ -111,7 +111,7 @@ void UpdateFetch::start() {
 void UpdateFetch::cancel() {
     try {
         download_->Cancel();
-    } catch (const std::exception&) {
+    } catch (...) {
     }
     end();
 }
@@ -168,12 +168,12 @@ std::optional<WebUpdateTarget> UpdateCheck::run(lumet::EventPump& pump, ui::Prom
         // A transfer still running at the time limit is abandoned, its file with it.
         if (!fetch.ended()) fetch.cancel();
         result = fetch.result();
-    } catch (const std::exception&) {
+    } catch (...) {
         result = {};
     }
     try {
         return report(prompts, entry, result, server, archiveFolder);
-    } catch (const std::exception&) {
+    } catch (...) {
         return std::nullopt;
     }
 }

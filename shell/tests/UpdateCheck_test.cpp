@@ -401,5 +401,25 @@ TEST(UpdateCheck, AFileLargerThanTheLimitIsCancelledAsItArrives) {
     EXPECT_FALSE(w.tooLarge);
 }
 
+// A request the downloader refuses (a host that cannot go into a request line) is reported as
+// its failures are; nothing is thrown out of the download window's buttons.
+TEST(DownloadPresenter, ARefusedRequestIsReportedNotThrown) {
+    CheckWorld w;
+    brenix::SystemFolder folders;
+    WebUpdateTarget target{"bad host", 80, "/download/vesk_setup.zip", w.dir.path().string(), "2.0.0", "1.0.0", ""};
+    for (bool autoStart : {true, false}) {
+        SCOPED_TRACE(autoStart);
+        w.prompts.clearRecord();
+        WebUpdatePresenter p(w.pump, w.prompts, folders, target);
+        EXPECT_NO_THROW(p.Activate(autoStart));
+        EXPECT_EQ(w.message(), "ERROR: 5 - Invalid procedure call or argument.");
+        EXPECT_FALSE(p.downloading);
+        EXPECT_TRUE(p.startEnabled);
+        EXPECT_NO_THROW(p.Start());
+        EXPECT_NO_THROW(p.Stop());
+        EXPECT_NO_THROW(p.Return());
+    }
+}
+
 }  // namespace
 }  // namespace vesk::shell::screens

@@ -320,7 +320,7 @@ frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry e
         else
             window.exec();
         window.presenter().Return();
-    } catch (const std::exception&) {
+    } catch (...) {
         // Nothing of the update check may end the program.
     }
     return nullptr;
