@@ -418,6 +418,8 @@ void installShellWindows(ShellHooks& hooks) {
         about.exec();
     };
     hooks.updateCheck = [shared](AppState& state, QWidget* mainWindow, bool atStartUp) {
+        // A window already closed during start-up has ended the program: nothing more to ask.
+        if (atStartUp && mainWindow && !mainWindow->isVisible()) return;
         shared->checker.run(state, mainWindow, atStartUp ? UpdateEntry::StartUp : UpdateEntry::HelpMenu);
     };
     hooks.openDocument = [shared](AppState& state, QWidget*, const std::string& fileName) {
