@@ -26,8 +26,8 @@ inline constexpr const char* kDisclaimer =
 
 // Windows shown outside the screen manager. Empty hooks are skipped.
 struct ShellHooks {
-    // The modal splash window at start-up (not when a second instance was admitted); returns
-    // when it has closed.
+    // The modal splash window at start-up over the main window, which it shows first (not when a
+    // second instance was admitted); returns when it has closed.
     std::function<void(AppState&, QWidget* mainWindow)> splash;
     // Help > About, modal.
     std::function<void(AppState&, QWidget* mainWindow)> about;
