@@ -15,8 +15,8 @@ namespace vesk::reports::ui::testing {
 
 inline void ensureApp() {
     if (QApplication::instance()) return;
-    // Screen tests run on an X display of their own (xcb); the rest off screen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless the test runs on a display of its own (Xvfb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "reports_ui_test";
     static char* argv[] = {name, nullptr};
