@@ -1,5 +1,6 @@
 #include "shell/qt/ProgramTree.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
@@ -22,6 +23,9 @@ ProgramTree::ProgramTree(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setFont(QFont("Arial", 9));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Long feed and group names scroll sideways rather than being cut short.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
         if (item) emit currentNodeChanged(refOf(item));
     });
