@@ -25,15 +25,16 @@ struct VocabularyRow {
     Value value;
 };
 
-// Mineral elements: Ca 0, P 1, K 3.
+// Mineral elements: Ca 0, P 1, K 3. The units are those of the value read: the engine keeps nitrogen
+// excretion in grams and crude protein, feed phosphorus and feed potassium in kilograms.
 constexpr VocabularyRow kVocabulary[] = {
     {{"ADG", "kg/d"}, [](const AnimalGroupClass& g) { return g.ADG; }},
     {{"Predicted DMI", "kg/d"}, [](const AnimalGroupClass& g) { return g.PredDMI; }},
-    {{"Total Nitrogen Excretion", "kg/d"}, [](const AnimalGroupClass& g) { return g.Total_N_Excretion; }},
+    {{"Total Nitrogen Excretion", "g/d"}, [](const AnimalGroupClass& g) { return g.Total_N_Excretion; }},
     {{"Total NDF", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalNDF; }},
     {{"Total pef", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotaleNDF; }},
     {{"Total Forage", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalForage; }},
-    {{"Total CP", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalCP; }},
+    {{"Total CP", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalCP; }},
     {{"Forage Concentration", "Fraction"}, [](const AnimalGroupClass& g) { return g.ForageConc; }},
     {{"Total Protein", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalProtein; }},
     {{"Percent Protein", "%"}, [](const AnimalGroupClass& g) { return g.pTotalProtein; }},
@@ -45,8 +46,8 @@ constexpr VocabularyRow kVocabulary[] = {
     {{"Excreted Calcium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 0); }},
     {{"Excreted Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return g.P_Manure; }},
     {{"Excreted Potassium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 3); }},
-    {{"Total Feed Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return g.P_Feed_Total; }},
-    {{"Total Feed Potassium", "g/d"}, [](const AnimalGroupClass& g) { return g.K_Feed_Total; }},
+    {{"Total Feed Phosphorus", "kg/d"}, [](const AnimalGroupClass& g) { return g.P_Feed_Total; }},
+    {{"Total Feed Potassium", "kg/d"}, [](const AnimalGroupClass& g) { return g.K_Feed_Total; }},
     {{"Total Indigestible Dry Matter", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalIDM; }},
     {{"Total Dietary MP", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalDietMP; }},
     {{"MEI", "Mcal/d"}, [](const AnimalGroupClass& g) { return g.MEI; }},

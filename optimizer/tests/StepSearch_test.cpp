@@ -35,6 +35,36 @@ TEST(Vocabulary, TwentyNineConstraintsInListOrderWithFixedUnits) {
     EXPECT_EQ(ConstraintUnits("mei"), "");
 }
 
+// The units shown beside a constraint are the units of the value it is tested on, so the bounds a
+// user types mean what they say.
+TEST(Vocabulary, UnitsAreThoseOfTheValueRead) {
+    vesk::testing::EngineWorld w;
+    const AnimalGroupClass& g = vesk::testing::addDairyCowOnTenFeeds(w);
+    ASSERT_EQ(w.run("Cow", false), "OK");
+    double cpKg = 0, pKg = 0, kKg = 0;
+    for (int i = 1; i <= g.QtyFed.count(); ++i) {
+        const FeedClass& f = *w.sim.FeedsCollection.item(i);
+        const double q = g.QtyFed.item(i);
+        cpKg += f.CP / 100.0 * q, pKg += f.P / 100.0 * q, kKg += f.K / 100.0 * q;
+    }
+    const struct {
+        const char* name;
+        const char* units;
+        double expected;
+    } cases[] = {
+        {"Total CP", "kg/d", cpKg},
+        {"Total Feed Phosphorus", "kg/d", pKg},
+        {"Total Feed Potassium", "kg/d", kKg},
+        {"Total Nitrogen Excretion", "g/d", g.Total_Urinary_N + g.Total_Fecal_N},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConstraintUnits(c.name), std::string(c.units)) << c.name;
+        BFConstraint constraint;
+        constraint.Name = c.name;
+        EXPECT_NEAR(ConstraintValue(g, constraint), c.expected, 1e-3 * c.expected) << c.name;
+    }
+}
+
 TEST(Vocabulary, ValuesComeFromTheirFields) {
     AnimalGroupClass g;
     g.MinExcess_x.redim(0, 16);
