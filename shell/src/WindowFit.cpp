@@ -36,6 +36,7 @@ WindowFit fitMainWindow(const WindowFitInput& in) {
     const int outerHeight = fit.size.height + f.top + f.bottom;
     fit.x = clampLowFirst(toPixels(left, in.pixelsPerTwip), a.x, a.x + a.width - outerWidth);
     fit.y = clampLowFirst(toPixels(top, in.pixelsPerTwip), a.y, a.y + a.height - outerHeight);
+    fit.frame = f;
     return fit;
 }
 

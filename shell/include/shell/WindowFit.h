@@ -41,6 +41,8 @@ struct WindowFit {
     PixelSize size;
     // The smallest inside the window may take on this screen.
     PixelSize minimum;
+    // The frame the fit allowed for: the inside's corner is (x + frame.left, y + frame.top).
+    FrameMargins frame;
 };
 
 // The stored placement fitted to the screen: state 1 or 2 maximised (any other value is normal);

@@ -336,10 +336,10 @@ WindowFitInput MainWindow::screenArea() const {
     in.available = {area.x(), area.y(), area.width(), area.height()};
     in.pixelsPerTwip = pixelsPerTwip();
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    // Before the window manager has framed the window its frame is not known; a title bar's worth
-    // keeps the bottom edge on the screen all the same.
+    // Before the window manager has framed the window its frame is not known: room for a title
+    // bar and a bottom handle keeps the whole window on the screen all the same.
     const bool framed = !frame.isNull() || QGuiApplication::platformName() != "xcb";
-    if (!framed) frame = QMargins(2, 2 * fontMetrics().height() + 4, 2, 2);
+    if (!framed) frame = QMargins(2, 2 * fontMetrics().height() + 4, 2, 8);
     in.frame = {frame.left(), frame.top(), frame.right(), frame.bottom()};
     in.minimum = kMainWindowMinimum;
     return in;
@@ -348,9 +348,9 @@ WindowFitInput MainWindow::screenArea() const {
 void MainWindow::placeWindow(const WindowFit& fit) {
     setMinimumSize(fit.minimum.width, fit.minimum.height);
     if (!fit.maximized) showNormal();
-    resize(fit.size.width, fit.size.height);
-    // move() places the frame, title bar included.
-    move(fit.x, fit.y);
+    // The inside is placed inside the frame the fit allowed for; a window manager whose frame
+    // is no larger keeps the title bar on the screen.
+    setGeometry(fit.x + fit.frame.left, fit.y + fit.frame.top, fit.size.width, fit.size.height);
     if (fit.maximized) showMaximized();
 }
 

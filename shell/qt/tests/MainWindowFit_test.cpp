@@ -61,6 +61,9 @@ struct MainWindowFit : ::testing::Test {
         s.MainWindowHeight = height * 15;
         w.presenter().applyStoredPlacement();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // Under a window manager the checks below see its real frame.
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
         QCoreApplication::processEvents();
         return w;
     }

@@ -149,8 +149,8 @@ TEST(WindowPlacement, TheFittedPlacementIsApplied) {
         EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), fit.maximized);
         EXPECT_EQ(w.minimumSize(), QSize(fit.minimum.width, fit.minimum.height));
         if (!fit.maximized) {
-            EXPECT_EQ(w.size(), QSize(fit.size.width, fit.size.height));
-            EXPECT_EQ(w.pos(), QPoint(fit.x, fit.y));
+            EXPECT_EQ(w.geometry(), QRect(fit.x + fit.frame.left, fit.y + fit.frame.top, fit.size.width,
+                                          fit.size.height));
         }
     }
     EXPECT_EQ(world.trapped, 0);
@@ -174,8 +174,8 @@ TEST(WindowPlacement, ThePlacementWrittenAtExitIsReadBack) {
     }
     ShellWorld second(home);
     MainWindow& w = second.start();
-    EXPECT_EQ(w.pos(), QPoint(expected.x, expected.y));
-    EXPECT_EQ(w.size(), QSize(expected.size.width, expected.size.height));
+    EXPECT_EQ(w.geometry(), QRect(expected.x + expected.frame.left, expected.y + expected.frame.top,
+                                  expected.size.width, expected.size.height));
 }
 
 // A screen that fails as it is first shown.
