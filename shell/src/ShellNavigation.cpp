@@ -298,6 +298,10 @@ void ShellPresenter::showInputs(bool modal) {
 }
 
 void ShellPresenter::openProgramDocument(const char* fileName) {
+    if (hooks_.openDocument) {
+        hooks_.openDocument(state_, view_.dialogParent(), fileName);
+        return;
+    }
     int32_t result = 0;
     state_.systemFolder.OpenFile(programFolder_ + "/" + fileName, result);
 }
