@@ -2,6 +2,7 @@
 // returns once Return has written the edits back.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,6 +40,37 @@ TEST(InputsInTheShell, TheInputsRequestOpensTheWindowUntilReturn) {
     w.MoveTo("Inputs");
     EXPECT_TRUE(wasModal);
     EXPECT_EQ(group->Age, 37.0f);
+}
+
+// View > All Inputs leaves the window open beside the main window; the toolbar's Inputs then
+// brings that window forward with the edit typed into it, and Return stores the edit.
+TEST(InputsInTheShell, TheToolbarsInputsKeepsTheEditOfTheWindowAlreadyOpen) {
+    testing::ShellWorld world;
+    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
+    MainWindow& w = world.start();
+    AnimalGroupClass* group = world.sim().currentGroup();
+    ASSERT_NE(group, nullptr);
+    QAction* allInputs = w.menuAction("mnuEditSimulation");
+    ASSERT_NE(allInputs, nullptr);
+    allInputs->trigger();
+    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    grid::Grid& grid = window->groupGrid()->grid();
+    grid.setCurrent(1, 4);
+    ASSERT_TRUE(grid.beginEdit());
+    grid.setEditText("41");
+    ASSERT_EQ(grid.commitEdit(), grid::Verdict::Accept);
+
+    std::string seen;
+    QTimer::singleShot(0, [&] {
+        seen = grid.text(1, 4);
+        window->returnButton()->click();
+    });
+    w.MoveTo("Inputs");
+    EXPECT_EQ(seen, "41");
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
+    EXPECT_EQ(group->Age, 41.0f);
 }
 
 }  // namespace
