@@ -621,6 +621,9 @@ void GroupsView::showState() {
     lblBasis_->setText(q(screen_.lblBasisLabel));
     {
         const QSignalBlocker block(cboIntakeScalar_);
+        // The list's entry follows the presenter's text, so the arrow keys move on from it.
+        const int at = cboIntakeScalar_->findText(q(screen_.cboIntakeScalar), Qt::MatchExactly);
+        if (at >= 0 && cboIntakeScalar_->currentIndex() != at) cboIntakeScalar_->setCurrentIndex(at);
         cboIntakeScalar_->setEditText(q(screen_.cboIntakeScalar));
     }
     for (size_t i = 0; i < 9; ++i) {

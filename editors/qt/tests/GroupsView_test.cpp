@@ -388,16 +388,24 @@ TEST(GroupsView, MixByClickingNamesAndScalarFromTheList) {
     EXPECT_EQ(cell(grid, mixRow, 1), "8.000");
     save(view, "groups_ration_with_mix");
 
-    // 90 % from the scalar list scales every quantity.
+    // 90 % clicked in the scalar list scales every quantity; the Down key then takes 95 %.
+    ASSERT_TRUE(input::showActive(&view));
     const float silage = g.QtyFed.item("TMR - Corn Silage (M)");
     QComboBox* scalar = view.intakeScalarBox();
     const int entry = scalar->findText("90%");
     ASSERT_GE(entry, 0);
-    emit scalar->activated(entry);
-    QApplication::processEvents();
+    input::click(scalar, QPoint(scalar->width() - 6, scalar->height() / 2));
+    QAbstractItemView* popup = scalar->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    popup->scrollTo(popup->model()->index(entry, 0));
+    input::click(popup->viewport(), popup->visualRect(popup->model()->index(entry, 0)).center());
     EXPECT_FLOAT_EQ(g.IntakeScalar, 0.9f);
     EXPECT_FLOAT_EQ(g.QtyFed.item("TMR - Corn Silage (M)"), silage * 0.9f);
     EXPECT_EQ(scalar->currentText(), "90%");
+    input::key(&view, Qt::Key_Down);
+    EXPECT_EQ(scalar->currentText(), "95%");
+    EXPECT_FLOAT_EQ(g.IntakeScalar, 0.95f);
+    EXPECT_EQ(w.qscreen.cboIntakeScalar, "95%");
 }
 
 }  // namespace
