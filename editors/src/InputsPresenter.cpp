@@ -1,6 +1,7 @@
 #include "editors/InputsPresenter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "basic/NumberText.h"
 #include "editors/FeedsGrid.h"
@@ -449,6 +450,11 @@ void InputsPresenter::tellNotTaken(const std::vector<NotTaken>& notTaken) {
     std::string text = "These values could not be read and were not taken; each keeps its previous value:";
     for (const NotTaken& n : notTaken) text += "\r\n" + n.record + ", " + n.header + ": \"" + n.text + "\"";
     prompts_.messageBox(text, "Edit Inputs", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
+}
+
+bool InputsPresenter::chooseFontSize(int entry) {
+    if (entry < 0 || entry >= static_cast<int>(std::size(kInputsFontSizes))) return false;
+    return changeFontSize(static_cast<int16_t>(std::stoi(kInputsFontSizes[entry])));
 }
 
 bool InputsPresenter::changeFontSize(int16_t size) {

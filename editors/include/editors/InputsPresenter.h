@@ -87,6 +87,8 @@ public:
     // grids are drawn again at that size. False when the user declined, or when an open edit
     // holds a value its cell refuses (the editor stays open on it).
     bool changeFontSize(int16_t size);
+    // The same for an entry of the size list (kInputsFontSizes); false for no entry.
+    bool chooseFontSize(int entry);
     // Return: groups, then feeds, written back; the user is told of cells not taken; the current
     // group is run and the main screen refreshed, and true: the window closes. False, with
     // nothing written, while an open edit holds a value its cell refuses.

@@ -140,8 +140,7 @@ void InputsWindow::resizeEvent(QResizeEvent* event) {
 
 void InputsWindow::fontSizeChosen(int index) {
     if (filling_ || !isVisible() || index < 0) return;
-    const auto size = static_cast<int16_t>(fontSize_->itemText(index).toInt());
-    guarded("cboFontSize_Click", [&] { presenter_.changeFontSize(size); });
+    guarded("cboFontSize_Click", [&] { presenter_.chooseFontSize(index); });
     fitGridHeights();
 }
 
