@@ -317,6 +317,29 @@ TEST(GroupsView, KeysChooseTheGroupAsAClickInTheListDoes) {
     EXPECT_EQ(w.qscreen.cboQuickPrint.text, w.qscreen.cboQuickPrint.entries.back());
 }
 
+// A click on the ration grid's current cell, then a digit: a new entry, as in a spreadsheet.
+TEST(GroupsView, AClickOnTheCurrentQuantityThenADigitStartsANewEntry) {
+    ensureApp();
+    ViewWorld w;
+    AnimalGroupClass& g = w.addGroup("Cows");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 3;
+    w.qscreen.SetUpInputs();
+    GroupsView view(w.qscreen, w.qvp);
+    view.resize(1100, 760);
+    view.showState();
+    ASSERT_TRUE(input::showActive(&view));
+    grid::qt::GridWidget* grid = view.rationGrid();
+    const int row = rowOf(grid, "Grass Hay");
+    ASSERT_EQ(cell(grid, row, 1), "0.000");
+    input::click(grid->viewport(), grid->cellRect(row, 1).center());  // the cell becomes current
+    input::click(grid->viewport(), grid->cellRect(row, 1).center());  // and opens, its text selected
+    input::type(&view, "9");
+    input::key(&view, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(g.QtyFed.item("Grass Hay"), 9);
+    EXPECT_EQ(cell(grid, row, 1), "9.000");
+}
+
 TEST(GroupsView, DecimalCommaAndEnglishUnits) {
     ensureApp();
     ViewWorld w;
