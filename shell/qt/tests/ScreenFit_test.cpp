@@ -1,0 +1,255 @@
+// The program's own screens and windows on a small display: Parameters, every Options page, the
+// Reports screen and its preview, both Optimizer pages, and the splash, About, download and report
+// headers windows. No label, button, combo or edit box is narrower or shorter than its text; at
+// 100 % every control shows without scrolling; at any scale every button can be reached and
+// every window lies on the screen. CTest runs this on a 1366 x 768 display at 100 % and at 200 %
+// (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named after the scale.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "ShellTestSupport.h"
+#include "TextFit.h"
+#include "model/GroupOutput.h"
+#include "../../../model/tests/EngineFixtures.h"
+#include "optimizer/qt/OptimizerView.h"
+#include "reports/qt/frmReports.h"
+#include "reports/qt/frmReportText.h"
+#include "shell/WebUpdatePresenter.h"
+#include "shell/qt/ShellWindows.h"
+#include "simulation/Defaults.h"
+
+namespace vesk::shell {
+namespace {
+
+using ui::qt::testing::clippedControls;
+using ui::qt::testing::reachableRect;
+using ui::qt::testing::wholeInView;
+
+double scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+
+QString shot(const QString& what) {
+    QDir().mkpath(VESK_SCREENSHOTS);
+    return QString("%1/fit-%2-%3.png").arg(VESK_SCREENSHOTS, what).arg(qRound(scale() * 100));
+}
+
+// Every button the user may need, in the controls a window shows.
+std::vector<QAbstractButton*> buttonsOf(QWidget* root) {
+    std::vector<QAbstractButton*> out;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->inherits("QTabBar") || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+        // Scroll bar and header buttons belong to their views.
+        bool inView = false;
+        for (QWidget* p = b->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(p)) inView = true;
+        if (!inView) out.push_back(b);
+    }
+    return out;
+}
+
+// The checks every screen and window passes: texts fit their controls; at 100 % all of them are
+// in view at once, at 200 % each can be scrolled into view.
+void expectFits(QWidget* controls, QWidget* window, const QString& what) {
+    SCOPED_TRACE(what.toStdString());
+    QCoreApplication::processEvents();
+    for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << c;
+    const bool small = scale() > 1.5;
+    // The part of the window on the screen.
+    const QRect area = window->screen()->availableGeometry();
+    const QRect onScreen = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & window->rect();
+    for (QAbstractButton* b : buttonsOf(controls)) {
+        const std::string name = b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
+        if (!small) {
+            EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
+        }
+        const QRect seen = reachableRect(b, window) & onScreen;
+        EXPECT_TRUE(seen.size() == b->size()) << name << " cannot be scrolled into view: " << seen.width() << "x"
+                                              << seen.height() << " of it on the screen";
+    }
+    EXPECT_TRUE(window->grab().save(shot(what)));
+
+    // Made as small as it goes, the window squashes no control below its text either.
+    const QSize size = window->size();
+    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
+    QCoreApplication::processEvents();
+    for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << "smallest window: " << c;
+    EXPECT_TRUE(window->grab().save(shot(what + "-smallest")));
+    window->resize(size);
+    QCoreApplication::processEvents();
+}
+
+// A whole window on the screen's free area.
+void expectOnScreen(QWidget* w) {
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(w->frameGeometry()))
+        << w->objectName().toStdString() << " at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << area.width() << "x"
+        << area.height();
+}
+
+struct ScreenFit : ::testing::Test {
+    ScreenFit() {
+        world.registry = ScreenRegistry();
+        registerScreens(world.registry);
+        world.registry.hooks = {};  // no splash, no network
+        world.settings().ShowReportOptions = false;
+        MainWindow& w = world.start();
+        fillSimulation();
+        w.SetUpTree();
+        // Each test enters its screen afresh, filled from this simulation.
+        EXPECT_EQ(w.MoveTo("Feeds"), "OK");
+        // As large as the screen lets it be.
+        const QRect area = w.QWidget::screen()->availableGeometry();
+        w.move(area.topLeft());
+        w.resize(area.size());
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+    }
+
+    // Feeds from the engine tests and groups with long names, each fed and evaluated, so lists,
+    // combos and grids hold what a user has in them.
+    void fillSimulation() {
+        Simulation& sim = world.sim();
+        sim.MetricUnits = true;
+        sim.DryMatterBasis = true;
+        FeedCollection feeds = vesk::testing::loadFeeds();
+        for (auto it = feeds.begin(); it != feeds.end(); ++it) sim.addFeed(*it);
+        for (auto [name, type] : {std::pair{"Early Lactation Holsteins Pen 4", "Lactating Dairy Cow"},
+                                  std::pair{"Replacement Heifers 300 kg", "Replacement Heifer"},
+                                  std::pair{"Growing/Finishing Steers", "Growing/Finishing"}}) {
+            auto g = General::DefaultAnimalGroup(sim);
+            g->Name = name;
+            General::SetDefaultsByAnimalType(*g, type);
+            g->QtyFed.item("Corn Silage") = 8, g->QtyFed.item("Alfalfa Haylage") = 4;
+            g->QtyFed.item("Ground Corn") = 4, g->QtyFed.item("Soybean Meal 48") = 1.5f;
+            sim.AnimalGroupsCollection.add(g, name);
+            General::GroupOutputComputations(sim, world.settings(), world.program->state.engine, name, "");
+        }
+        sim.CurrentGroupName = "Early Lactation Holsteins Pen 4";
+    }
+
+    QWidget* show(const char* screen) {
+        MainWindow& w = *world.window;
+        EXPECT_EQ(w.MoveTo(screen), "OK");
+        QCoreApplication::processEvents();
+        QWidget* view = w.findChild<QWidget*>(screen);
+        EXPECT_NE(view, nullptr) << screen;
+        return view;
+    }
+
+    testing::ShellWorld world;
+};
+
+TEST_F(ScreenFit, TheWindowAndItsStatusBarAreOnTheScreen) {
+    MainWindow& w = *world.window;
+    expectOnScreen(&w);
+    const QRect status(w.statusBar()->mapTo(&w, QPoint(0, 0)), w.statusBar()->size());
+    EXPECT_TRUE(w.rect().contains(status));
+}
+
+TEST_F(ScreenFit, Parameters) {
+    QWidget* view = show("Parameters");
+    ASSERT_NE(view, nullptr);
+    expectFits(view, world.window.get(), "parameters");
+}
+
+TEST_F(ScreenFit, EveryOptionsPage) {
+    QWidget* view = show("Options");
+    ASSERT_NE(view, nullptr);
+    auto* tabs = view->findChild<QTabWidget*>("OptionTabs");
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        expectFits(view, world.window.get(), QString("options-%1").arg(page + 1));
+    }
+    // The advanced options of the last page, as a user who asked for them sees them.
+    world.settings().ShowAdvancedOptions = true;
+    world.window->MoveTo("Parameters");
+    view = show("Options");
+    tabs->setCurrentIndex(tabs->count() - 1);
+    expectFits(view, world.window.get(), "options-advanced");
+}
+
+TEST_F(ScreenFit, ReportsAndThePreview) {
+    QWidget* view = show("Reports");
+    ASSERT_NE(view, nullptr);
+    auto* reports = dynamic_cast<reports::ui::frmReports*>(view);
+    ASSERT_NE(reports, nullptr);
+    expectFits(view, world.window.get(), "reports");
+    // The headers dialog over the main window, then the preview of two reports.
+    world.settings().ShowReportOptions = true;
+    reports->setReportTextRunner([&](reports::ui::frmReportText& d) {
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        expectFits(&d, &d, "report-headers");
+        expectOnScreen(&d);
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
+    reports->lstGrpReportComp->item(1)->setCheckState(Qt::Checked);
+    QTest::mouseClick(reports->cmdPrintPreview, Qt::LeftButton);
+    ASSERT_TRUE(reports->presenter().previewShown());
+    expectFits(view, world.window.get(), "reports-preview");
+}
+
+TEST_F(ScreenFit, BothOptimizerPages) {
+    world.settings().ShowIterativeOptimizer = true;
+    QWidget* view = show("Optimizer");
+    ASSERT_NE(view, nullptr);
+    auto* optimizer = view->findChild<optimizer_ui::qt::OptimizerView*>();
+    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::OptimizerView*>(view);
+    ASSERT_NE(optimizer, nullptr);
+    expectFits(view, world.window.get(), "optimizer-linear");
+    optimizer->lpTabs->setCurrentIndex(1);
+    expectFits(view, world.window.get(), "optimizer-linear-constraints");
+    if (optimizer->optTabs->isTabVisible(1)) {
+        optimizer->optTabs->setCurrentIndex(1);
+        expectFits(view, world.window.get(), "optimizer-search");
+    }
+}
+
+TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
+    MainWindow& w = *world.window;
+    {
+        screens::frmSplash splash(screens::disclaimerText(), {}, &w);
+        splash.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        expectOnScreen(&splash);
+        expectFits(&splash, &splash, "splash");
+    }
+    {
+        screens::UpdateChecker checker;
+        screens::frmAbout about(world.program->state, checker, &w);
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        expectOnScreen(&about);
+        expectFits(&about, &about, "about");
+    }
+    {
+        screens::WebUpdateTarget target;
+        target.host = "update.example";
+        target.remoteFile = "/download/vesk_setup.zip";
+        target.localFolder = (world.home->root() / "Update").string();
+        target.webVersion = "1.2.30";
+        target.installedVersion = "1.0.0";
+        auto presenter = std::make_unique<screens::WebUpdatePresenter>(world.program->state.eventPump, world.prompts,
+                                                              world.program->systemFolder, target);
+        screens::frmWebUpdate download(std::move(presenter), &w);
+        download.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&download));
+        expectOnScreen(&download);
+        expectFits(&download, &download, "download");
+    }
+}
+
+}  // namespace
+}  // namespace vesk::shell
