@@ -22,6 +22,7 @@
 #include "optimizer/qt/OptimizerView.h"
 #include "reports/qt/frmReports.h"
 #include "reports/qt/frmReportText.h"
+#include "shell/DocumentOpener.h"
 #include "shell/WebUpdatePresenter.h"
 #include "shell/qt/ShellWindows.h"
 #include "simulation/Defaults.h"
@@ -31,6 +32,7 @@ namespace {
 
 using ui::qt::testing::clippedControls;
 using ui::qt::testing::reachableRect;
+using ui::qt::testing::showLongestItems;
 using ui::qt::testing::wholeInView;
 
 double scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
@@ -60,6 +62,10 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     QCoreApplication::processEvents();
     for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << c;
+    // The longest choice of each combo box fits as well.
+    showLongestItems(controls, {"cboHeaderFont", "cboBodyFont"});
+    QCoreApplication::processEvents();
+    for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << "longest item: " << c;
     const bool small = scale() > 1.5;
     // The part of the window on the screen.
     const QRect area = window->screen()->availableGeometry();
@@ -228,7 +234,8 @@ TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
     }
     {
         screens::UpdateChecker checker;
-        screens::frmAbout about(world.program->state, checker, &w);
+        screens::DocumentOpener opener(world.program->systemFolder, world.prompts);
+        screens::frmAbout about(world.program->state, checker, opener, &w);
         about.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
         expectOnScreen(&about);
@@ -244,6 +251,12 @@ TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
         auto presenter = std::make_unique<screens::WebUpdatePresenter>(world.program->state.eventPump, world.prompts,
                                                               world.program->systemFolder, target);
         screens::frmWebUpdate download(std::move(presenter), &w);
+        // Half way through a download.
+        download.presenter().status = "Downloading Data...12,345.67Kb / 23,456.78 Kb";
+        download.presenter().fileLength = "23,456.78 Kb";
+        download.presenter().progressVisible = true;
+        download.presenter().progress = 52;
+        download.showState();
         download.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&download));
         expectOnScreen(&download);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -56,12 +57,12 @@ inline QSize lineEditNeeds(const QLineEdit* e) {
     return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, h), e);
 }
 
-// A combo box shows its current item beside the arrow.
+// A combo box shows its current item beside the arrow; an editable one shows it in its edit box,
+// which is measured for the width.
 inline QSize comboNeeds(const QComboBox* c) {
     const QFontMetrics fm = c->fontMetrics();
     QSize content(fm.horizontalAdvance(c->currentText()), fm.height());
     if (!c->itemIcon(c->currentIndex()).isNull()) content.rwidth() += c->iconSize().width() + 4;
-    if (c->isEditable()) content.rwidth() += 2 * 2 + 1;  // the inner edit box's margins and cursor
     QStyleOptionComboBox opt;
     opt.initFrom(c);
     opt.editable = c->isEditable();
@@ -79,11 +80,11 @@ inline QSize textNeeds(const QWidget* w) {
     }
     if (auto* b = qobject_cast<const QPushButton*>(w)) return pushButtonNeeds(b);
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->sizeHint();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return comboNeeds(c);
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable() ? QSize(0, comboNeeds(c).height()) : comboNeeds(c);
     if (auto* e = qobject_cast<const QLineEdit*>(w)) {
-        // The box of a combo or spin box is measured with its owner.
-        if (qobject_cast<const QComboBox*>(e->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(e->parentWidget()))
-            return {};
+        // The box of a spin box is measured with its owner; the box of a combo for its width only.
+        if (qobject_cast<const QAbstractSpinBox*>(e->parentWidget())) return {};
+        if (qobject_cast<const QComboBox*>(e->parentWidget())) return {lineEditNeeds(e).width(), 0};
         return lineEditNeeds(e);
     }
     if (auto* g = qobject_cast<const QGroupBox*>(w)) {
@@ -129,6 +130,22 @@ inline std::vector<std::string> clippedControls(const QWidget* root) {
                               .toStdString());
     }
     return out;
+}
+
+// Sets every combo box under root to its longest item, so that a check sees the widest text a
+// user can choose; lists that depend on the machine (font names) are named in leave. For
+// screenshots and size checks only: the screen's presenter does not hear of it.
+inline void showLongestItems(QWidget* root, const QStringList& leave = {}) {
+    for (QComboBox* c : root->findChildren<QComboBox*>()) {
+        if (c->count() == 0 || leave.contains(c->objectName())) continue;
+        int longest = 0;
+        for (int i = 1; i < c->count(); ++i)
+            if (c->fontMetrics().horizontalAdvance(c->itemText(i)) >
+                c->fontMetrics().horizontalAdvance(c->itemText(longest)))
+                longest = i;
+        const QSignalBlocker quiet(c);
+        c->setCurrentIndex(longest);
+    }
 }
 
 // Where a widget is seen through the scroll areas that hold it, in root's coordinates, after
