@@ -151,10 +151,11 @@ inline void showLongestItems(QWidget* root, const QStringList& leave = {}) {
 // Where a widget is seen through the scroll areas that hold it, in root's coordinates, after
 // each has scrolled to it; an empty rectangle when it is out of sight.
 inline QRect reachableRect(QWidget* w, QWidget* root) {
-    for (QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget()) {
+    for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(p);
         if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(w))
             area->ensureWidgetVisible(w, 0, 0);
+        if (p == root) break;
     }
     QRect seen(w->mapTo(root, QPoint(0, 0)), w->size());
     for (QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
