@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -32,6 +34,7 @@ namespace {
 
 using ui::qt::testing::clippedControls;
 using ui::qt::testing::reachableRect;
+using ui::qt::testing::roomFor;
 using ui::qt::testing::showLongestItems;
 using ui::qt::testing::wholeInView;
 
@@ -66,6 +69,13 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     showLongestItems(controls, {"cboHeaderFont", "cboBodyFont"});
     QCoreApplication::processEvents();
     for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << "longest item: " << c;
+    // The picture as the screen opens: scrolled to its top left.
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (!area->isAncestorOf(controls)) continue;
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+    }
+    EXPECT_TRUE(window->grab().save(shot(what)));
     const bool small = scale() > 1.5;
     // The part of the window on the screen.
     const QRect area = window->screen()->availableGeometry();
@@ -75,11 +85,12 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
         if (!small) {
             EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
         }
+        // A control wider than the room the window has for it is seen as far as that room goes.
         const QRect seen = reachableRect(b, window) & onScreen;
-        EXPECT_TRUE(seen.size() == b->size()) << name << " cannot be scrolled into view: " << seen.width() << "x"
-                                              << seen.height() << " of it on the screen";
+        const QSize room = (roomFor(b, window) & onScreen).size();
+        EXPECT_TRUE(seen.size() == b->size().boundedTo(room))
+            << name << " cannot be scrolled into view: " << seen.width() << "x" << seen.height() << " of it on the screen";
     }
-    EXPECT_TRUE(window->grab().save(shot(what)));
 
     // Made as small as it goes, the window squashes no control below its text either.
     const QSize size = window->size();
@@ -111,12 +122,17 @@ struct ScreenFit : ::testing::Test {
         w.SetUpTree();
         // Each test enters its screen afresh, filled from this simulation.
         EXPECT_EQ(w.MoveTo("Feeds"), "OK");
-        // As large as the screen lets it be.
-        const QRect area = w.QWidget::screen()->availableGeometry();
-        w.move(area.topLeft());
-        w.resize(area.size());
-        w.show();
+        // A window saved larger than this screen, fitted to it at start.
+        ProgramSettings& s = world.settings();
+        s.MainWindowState = 0;
+        s.MainWindowLeft = s.MainWindowTop = 0;
+        s.MainWindowWidth = 3200 * 15;
+        s.MainWindowHeight = 2000 * 15;
+        w.presenter().applyStoredPlacement();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // Under a window manager the checks see its real frame.
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
         QCoreApplication::processEvents();
     }
 

@@ -163,6 +163,15 @@ inline QRect reachableRect(QWidget* w, QWidget* root) {
     return seen & root->rect();
 }
 
+// The part of root that the widget's ancestors leave for it to be seen in (a scroll area's
+// viewport, the window), in root's coordinates: a widget larger than this is seen in part at best.
+inline QRect roomFor(const QWidget* w, const QWidget* root) {
+    QRect room = root->rect();
+    for (const QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
+        room &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+    return room;
+}
+
 // Whether the widget is shown whole without scrolling: no scroll area between it and root has
 // it out of view.
 inline bool wholeInView(QWidget* w, QWidget* root) {
