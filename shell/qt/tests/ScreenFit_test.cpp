@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "ScreenFit.h"
 #include "ShellTestSupport.h"
 #include "TextFit.h"
 #include "model/GroupOutput.h"
@@ -32,7 +33,7 @@
 namespace vesk::shell {
 namespace {
 
-using ui::qt::testing::clippedControls;
+using ui::qt::testing::clippedTexts;
 using ui::qt::testing::reachableRect;
 using ui::qt::testing::roomFor;
 using ui::qt::testing::showLongestItems;
@@ -64,11 +65,11 @@ std::vector<QAbstractButton*> buttonsOf(QWidget* root) {
 void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     QCoreApplication::processEvents();
-    for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << c;
+    for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << c;
     // The longest choice of each combo box fits as well.
     showLongestItems(controls, {"cboHeaderFont", "cboBodyFont"});
     QCoreApplication::processEvents();
-    for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << "longest item: " << c;
+    for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << "longest item: " << c;
     // The picture as the screen opens: scrolled to its top left.
     for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
         if (!area->isAncestorOf(controls)) continue;
@@ -96,7 +97,7 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     const QSize size = window->size();
     window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
     QCoreApplication::processEvents();
-    for (const std::string& c : clippedControls(controls)) ADD_FAILURE() << "smallest window: " << c;
+    for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << "smallest window: " << c;
     EXPECT_TRUE(window->grab().save(shot(what + "-smallest")));
     window->resize(size);
     QCoreApplication::processEvents();

@@ -1,185 +1,167 @@
 #pragma once
-// The check that no control on a screen is narrower or shorter than its text: labels, buttons,
-// check and option boxes, combo boxes and edit boxes are measured against what their font needs
-// for the text they show (their current item for a combo box), and group boxes against their
-// title. A control a layout squashed, a fixed width too small for a caption, a box that cuts
-// its first digit: each comes back as one line naming the control, its size and what it needs.
+// Screen tests' check that every text a user is meant to read shows whole: no visible label,
+// button, option, tick box, list box, entry box, frame title, tab or dialog title is narrower
+// (or lower) than its text, measured with the widget's own font and style as Qt lays it out.
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QSignalBlocker>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace vesk::ui::qt::testing {
 
-// The text a push button draws and the room its style puts around it, without the style's
-// smallest button width (a short caption on a narrow button is not clipped).
-inline QSize pushButtonNeeds(const QPushButton* b) {
-    const QFontMetrics fm = b->fontMetrics();
-    QSize content = fm.size(Qt::TextShowMnemonic, b->text());
-    if (!b->icon().isNull()) {
-        content.rwidth() += b->iconSize().width() + (b->text().isEmpty() ? 0 : 4);
-        content.setHeight(std::max(content.height(), b->iconSize().height()));
-    }
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) +
-                       2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
-    return content + QSize(margin, margin);
+namespace detail {
+
+inline QString shownText(QString text) {
+    // "&&" shows one "&"; a single "&" marks the accelerator and shows nothing.
+    text.replace("&&", "\x01");
+    text.remove('&');
+    text.replace('\x01', '&');
+    return text;
 }
 
-// The width an edit box needs for its text, with the frame, margins and the cursor.
-inline QSize lineEditNeeds(const QLineEdit* e) {
-    const QFontMetrics fm = e->fontMetrics();
-    const QMargins tm = e->textMargins();
-    const QMargins cm = e->contentsMargins();
-    const int w = fm.horizontalAdvance(e->text()) + 2 * 2 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
-    const int h = fm.height() + 2 * 1 + tm.top() + tm.bottom() + cm.top() + cm.bottom();
-    if (!e->hasFrame()) return {w, h};
-    QStyleOptionFrame opt;
-    opt.initFrom(e);
-    opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
-    return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, h), e);
+inline int widest(const QFontMetrics& fm, const QString& text) {
+    int most = 0;
+    for (const QString& line : text.split(QRegularExpression("\r\n|\r|\n"))) most = std::max(most, fm.horizontalAdvance(line));
+    return most;
 }
 
-// A combo box shows its current item beside the arrow; an editable one shows it in its edit box,
-// which is measured for the width.
-inline QSize comboNeeds(const QComboBox* c) {
-    const QFontMetrics fm = c->fontMetrics();
-    QSize content(fm.horizontalAdvance(c->currentText()), fm.height());
-    if (!c->itemIcon(c->currentIndex()).isNull()) content.rwidth() += c->iconSize().width() + 4;
-    QStyleOptionComboBox opt;
-    opt.initFrom(c);
-    opt.editable = c->isEditable();
-    opt.frame = c->hasFrame();
-    return c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, content, c);
+inline std::string name(const QWidget* w) {
+    QString n = w->objectName();
+    for (const QWidget* p = w->parentWidget(); n.isEmpty() && p; p = p->parentWidget()) n = p->objectName() + "/?";
+    return (n.isEmpty() ? QString(w->metaObject()->className()) : n).toStdString();
 }
 
-// What a control needs to show its whole text, or an invalid size for a control not measured.
-inline QSize textNeeds(const QWidget* w) {
-    if (auto* l = qobject_cast<const QLabel*>(w)) {
-        if (l->text().isEmpty() && !l->pixmap().isNull()) return l->sizeHint();
-        if (l->text().isEmpty()) return {};
-        if (l->wordWrap()) return {0, l->heightForWidth(l->width())};
-        return l->sizeHint();
-    }
-    if (auto* b = qobject_cast<const QPushButton*>(w)) return pushButtonNeeds(b);
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->sizeHint();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable() ? QSize(0, comboNeeds(c).height()) : comboNeeds(c);
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
-        // The box of a spin box is measured with its owner; the box of a combo for its width only.
-        if (qobject_cast<const QAbstractSpinBox*>(e->parentWidget())) return {};
-        if (qobject_cast<const QComboBox*>(e->parentWidget())) return {lineEditNeeds(e).width(), 0};
-        return lineEditNeeds(e);
-    }
-    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
-        if (g->title().isEmpty()) return {};
-        return {g->minimumSizeHint().width(), 0};
-    }
-    return {};
-}
+}  // namespace detail
 
-inline QString describe(const QWidget* w) {
-    QString text;
-    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
-    else if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
-    else if (auto* c = qobject_cast<const QComboBox*>(w)) text = c->currentText();
-    else if (auto* e = qobject_cast<const QLineEdit*>(w)) text = e->text();
-    else if (auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
-    QString name = w->objectName();
-    if (name.isEmpty() && w->parentWidget() && !w->parentWidget()->objectName().isEmpty())
-        name = "in " + w->parentWidget()->objectName();
-    return QString("%1 %2 \"%3\"").arg(w->metaObject()->className(), name, text.left(60));
-}
-
-// Every visible control under root that is narrower or shorter than its text needs, one line
-// each; empty when every text fits.
-inline std::vector<std::string> clippedControls(const QWidget* root) {
+// One line for each text that does not fit ("cboBreedingSystem: 'Straightbred' needs 84 px across,
+// has 61"); empty when every text under root shows whole. Only widgets shown on screen count.
+inline std::vector<std::string> clippedTexts(QWidget* root) {
     std::vector<std::string> out;
-    for (const QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
-        // Cells and their editors are the grid's affair; the tab bar scrolls its tabs.
-        bool inView = false;
-        for (const QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
-            if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p)) inView = true;
-        if (inView) continue;
-        const QSize need = textNeeds(w);
-        if (!need.isValid()) continue;
-        if (w->width() < need.width() || w->height() < need.height())
-            out.push_back(QString("%1 is %2x%3, needs %4x%5")
-                              .arg(describe(w))
-                              .arg(w->width())
-                              .arg(w->height())
-                              .arg(need.width())
-                              .arg(need.height())
-                              .toStdString());
+    const auto report = [&](const QWidget* w, const QString& text, const char* what, int need, int has) {
+        out.push_back(detail::name(w) + ": '" + text.toStdString() + "' needs " + std::to_string(need) + " px " +
+                      what + ", has " + std::to_string(has));
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || w->width() <= 0) continue;
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty() || label->pixmap().isNull() == false) continue;
+            const QRect r = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                           -label->margin());
+            QString text = label->text();
+            if (Qt::mightBeRichText(text)) {
+                QTextDocument doc;
+                doc.setDefaultFont(label->font());
+                doc.setHtml(text);
+                text = doc.toPlainText();
+            }
+            text = detail::shownText(text);
+            if (label->wordWrap()) {
+                const int need = label->heightForWidth(label->width());
+                if (need > label->height()) report(w, text, "down", need, label->height());
+                continue;
+            }
+            const int lines = static_cast<int>(text.split(QRegularExpression("\r\n|\r|\n")).size());
+            const int across = detail::widest(fm, text);
+            if (across > r.width()) report(w, text, "across", across, r.width());
+            if (lines * fm.height() > r.height() + 1) report(w, text, "down", lines * fm.height(), r.height());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (qobject_cast<QToolButton*>(w) || button->text().isEmpty()) continue;
+            const QString text = detail::shownText(button->text());
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+            if (qobject_cast<QRadioButton*>(w)) contents = QStyle::SE_RadioButtonContents;
+            if (qobject_cast<QCheckBox*>(w)) contents = QStyle::SE_CheckBoxContents;
+            const QRect r = w->style()->subElementRect(contents, &opt, w);
+            int across = detail::widest(fm, text);
+            if (!button->icon().isNull()) across += button->iconSize().width() + 4;
+            if (across > r.width()) report(w, text, "across", across, r.width());
+            if (fm.height() > r.height() + 1) report(w, text, "down", fm.height(), r.height());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            const QRect r = w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, w);
+            // A list the user chooses from shows each of its entries whole.
+            QString longest = combo->currentText();
+            if (!combo->isEditable())
+                for (int i = 0; i < combo->count(); ++i)
+                    if (fm.horizontalAdvance(combo->itemText(i)) > fm.horizontalAdvance(longest))
+                        longest = combo->itemText(i);
+            const int across = fm.horizontalAdvance(longest) + (combo->isEditable() ? 4 : 0);
+            if (across > r.width()) report(w, longest, "across", across, r.width());
+            if (fm.height() > r.height() + 1) report(w, longest, "down", fm.height(), r.height());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (qobject_cast<QComboBox*>(w->parentWidget()) || edit->text().isEmpty()) continue;
+            QStyleOptionFrame opt;
+            opt.initFrom(edit);
+            opt.lineWidth = edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, w) : 0;
+            const QMargins m = edit->textMargins();
+            const QRect r = w->style()->subElementRect(QStyle::SE_LineEditContents, &opt, w);
+            const int has = r.width() - m.left() - m.right() - 2 * 2;  // the edit's own margin each side
+            const int across = fm.horizontalAdvance(edit->text());
+            if (across > has) report(w, edit->text(), "across", across, has);
+            if (fm.height() > r.height() - m.top() - m.bottom() + 1)
+                report(w, edit->text(), "down", fm.height(), r.height());
+        } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+            if (frame->title().isEmpty()) continue;
+            const int across = fm.horizontalAdvance(detail::shownText(frame->title())) + 16;
+            if (across > frame->width()) report(w, frame->title(), "across", across, frame->width());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                const int need = fm.horizontalAdvance(detail::shownText(tabs->tabText(i))) +
+                                 w->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, w);
+                const int has = tabs->tabRect(i).width();
+                if (has < need) report(w, tabs->tabText(i), "across", need, has);
+            }
+        }
+        // Nothing is cut off by a parent too small for it; a scrolled area's parts are in reach.
+        for (QWidget* child = w; !child->isWindow() && child->parentWidget();) {
+            QWidget* parent = child->parentWidget();
+            if (qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
+                static_cast<QAbstractScrollArea*>(parent->parentWidget())->viewport() == parent)
+                break;
+            if (!parent->rect().contains(child->geometry()) && child->geometry().width() > 0 &&
+                !child->isHidden() && !(child->geometry() & parent->rect()).isEmpty()) {
+                out.push_back(detail::name(child) + ": cut off by " + detail::name(parent));
+                break;
+            }
+            child = parent;
+        }
+        // A dialog's title shows whole in its title bar beside the icon and the close box.
+        if (w->isWindow() && !w->windowTitle().isEmpty() && w->windowType() == Qt::Dialog) {
+            QFont titleFont = QApplication::font();
+            titleFont.setBold(true);
+            // The icon, the close box and the title bar's margins take about 180 px.
+            const int across = QFontMetrics(titleFont).horizontalAdvance(w->windowTitle()) + 180;
+            if (across > w->width()) report(w, w->windowTitle(), "across (title)", across, w->width());
+        }
     }
     return out;
-}
-
-// Sets every combo box under root to its longest item, so that a check sees the widest text a
-// user can choose; lists that depend on the machine (font names) are named in leave. For
-// screenshots and size checks only: the screen's presenter does not hear of it.
-inline void showLongestItems(QWidget* root, const QStringList& leave = {}) {
-    for (QComboBox* c : root->findChildren<QComboBox*>()) {
-        if (c->count() == 0 || leave.contains(c->objectName())) continue;
-        int longest = 0;
-        for (int i = 1; i < c->count(); ++i)
-            if (c->fontMetrics().horizontalAdvance(c->itemText(i)) >
-                c->fontMetrics().horizontalAdvance(c->itemText(longest)))
-                longest = i;
-        const QSignalBlocker quiet(c);
-        c->setCurrentIndex(longest);
-    }
-}
-
-// Where a widget is seen through the scroll areas that hold it, in root's coordinates, after
-// each has scrolled to it; an empty rectangle when it is out of sight.
-inline QRect reachableRect(QWidget* w, QWidget* root) {
-    for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(p);
-        if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(w))
-            area->ensureWidgetVisible(w, 0, 0);
-        if (p == root) break;
-    }
-    QRect seen(w->mapTo(root, QPoint(0, 0)), w->size());
-    for (QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
-        seen &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
-    return seen & root->rect();
-}
-
-// The part of root that the widget's ancestors leave for it to be seen in (a scroll area's
-// viewport, the window), in root's coordinates: a widget larger than this is seen in part at best.
-inline QRect roomFor(const QWidget* w, const QWidget* root) {
-    QRect room = root->rect();
-    for (const QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
-        room &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
-    return room;
-}
-
-// Whether the widget is shown whole without scrolling: no scroll area between it and root has
-// it out of view.
-inline bool wholeInView(QWidget* w, QWidget* root) {
-    QRect seen(w->mapTo(root, QPoint(0, 0)), w->size());
-    QRect clip = root->rect();
-    for (QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
-        clip &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
-    return clip.contains(seen);
 }
 
 }  // namespace vesk::ui::qt::testing

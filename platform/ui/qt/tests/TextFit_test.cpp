@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
+#include "ScreenFit.h"
 #include "TextFit.h"
 
 namespace vesk::ui::qt::testing {
@@ -105,7 +105,7 @@ TEST_P(TextFit, NamesOnlyAControlCutShort) {
     window.resize(600, 100);
     window.show();
     QCoreApplication::processEvents();
-    const auto clipped = clippedControls(&window);
+    const auto clipped = clippedTexts(&window);
     if (GetParam().clipped) {
         ASSERT_EQ(clipped.size(), 1u);
         EXPECT_NE(clipped[0].find("control"), std::string::npos) << clipped[0];
@@ -117,21 +117,16 @@ TEST_P(TextFit, NamesOnlyAControlCutShort) {
 INSTANTIATE_TEST_SUITE_P(Controls, TextFit, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST(TextFit, HiddenControlsAndCellEditorsAreLeftAlone) {
+TEST(TextFit, HiddenControlsAreLeftAlone) {
     ensureApp();
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     QWidget* hidden = fixedWidth(new QLabel("Number In Group"), 10);
     layout->addWidget(hidden);
     hidden->hide();
-    // A cell editor is sized by its grid's column.
-    auto* table = new QTableWidget(1, 1);
-    table->setColumnWidth(0, 20);
-    table->setCellWidget(0, 0, new QLineEdit("23.779 kg/d"));
-    layout->addWidget(table);
     window.show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(clippedControls(&window).empty());
+    EXPECT_TRUE(clippedTexts(&window).empty());
 }
 
 TEST(TextFit, AButtonBelowTheFoldIsReachedByScrolling) {
