@@ -103,6 +103,17 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     QCoreApplication::processEvents();
 }
 
+// Shows a window and waits until the window manager has placed it in its frame.
+void showWindow(QWidget& w) {
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const bool framed = !(w.windowFlags() & Qt::FramelessWindowHint);
+    if (framed && qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.frameGeometry().isEmpty(); }));
+    QCoreApplication::processEvents();
+}
+
 // A whole window on the screen's free area.
 void expectOnScreen(QWidget* w) {
     const QRect area = w->screen()->availableGeometry();
@@ -210,8 +221,7 @@ TEST_F(ScreenFit, ReportsAndThePreview) {
     // The headers dialog over the main window, then the preview of two reports.
     world.settings().ShowReportOptions = true;
     reports->setReportTextRunner([&](reports::ui::frmReportText& d) {
-        d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        showWindow(d);
         expectFits(&d, &d, "report-headers");
         expectOnScreen(&d);
         d.accept();
@@ -244,8 +254,7 @@ TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
     MainWindow& w = *world.window;
     {
         screens::frmSplash splash(screens::disclaimerText(), {}, &w);
-        splash.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        showWindow(splash);
         expectOnScreen(&splash);
         expectFits(&splash, &splash, "splash");
     }
@@ -253,8 +262,7 @@ TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
         screens::UpdateChecker checker;
         screens::DocumentOpener opener(world.program->systemFolder, world.prompts);
         screens::frmAbout about(world.program->state, checker, opener, &w);
-        about.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        showWindow(about);
         expectOnScreen(&about);
         expectFits(&about, &about, "about");
     }
@@ -274,8 +282,7 @@ TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
         download.presenter().progressVisible = true;
         download.presenter().progress = 52;
         download.showState();
-        download.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&download));
+        showWindow(download);
         expectOnScreen(&download);
         expectFits(&download, &download, "download");
     }
