@@ -52,6 +52,38 @@ struct WriteBacks {
     }
 };
 
+// The run's collections, built as BuildModelEnvironment and BuildModelOptions build them the first
+// time and then given the new values in place.
+template <class T, size_t N>
+bool sameKeys(const basic::KeyedCollection<T>& c, const char* const (&keys)[N]) {
+    if (c.count() != static_cast<int>(N)) return false;
+    for (size_t i = 0; i < N; ++i)
+        if (c.keyAt(static_cast<int>(i) + 1) != keys[i]) return false;
+    return true;
+}
+
+const ModelEnvironment& refillEnvironment(const AnimalGroupClass& g, ModelEnvironment& kept) {
+    static constexpr const char* kKeys[] = {"WindSpeed", "PrevTemp", "Temp", "PrevRH", "RH"};
+    if (!sameKeys(kept, kKeys)) {
+        kept = BuildModelEnvironment(g);
+        return kept;
+    }
+    const float values[] = {g.WindSpeed, g.PrevTemp, g.Temp, g.PrevRH, g.RH};
+    for (int i = 1; i <= 5; ++i) kept.item(i) = values[i - 1];
+    return kept;
+}
+
+const ModelOptions& refillOptions(const ProgramSettings& settings, bool levelOne, ModelOptions& kept) {
+    static constexpr const char* kKeys[] = {"NegRumBalAdj", "PrtB3Adjust", "AdjPepDegEscp", "LevelOne"};
+    if (!sameKeys(kept, kKeys)) {
+        kept = BuildModelOptions(settings, levelOne);
+        return kept;
+    }
+    const bool values[] = {settings.NegRumBalAdj, settings.PrtB3Adjust, settings.AdjPepDegEscp, levelOne};
+    for (int i = 1; i <= 4; ++i) kept.item(i) = values[i - 1];
+    return kept;
+}
+
 bool isRunFailure(const basic::VbError& e) {
     // A key published twice is a fault of the engine, not of the group's inputs.
     return e.number() != basic::vberr::kDuplicateKey;
@@ -97,7 +129,7 @@ void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& 
             if (kMineralFields[item] == nullptr)
                 group.MinUnits_x[nutrient] = results.textById(id);
             else
-                (group.*kMineralFields[item])[nutrient] = results.singleById(id);
+                (group.*kMineralFields[item]).begin()[nutrient] = results.singleById(id);
             continue;
         }
         const GroupResultField& slot = kGroupSlots[id];
@@ -124,6 +156,52 @@ void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& 
     }
 }
 
+std::string RunGroupModel(const FeedCollection& feeds, bool levelOne, const ProgramSettings& settings,
+                          Pelto& engine, AnimalGroupClass& group, std::string* errorMessage) {
+    const auto fail = [&](std::string message) {
+        if (errorMessage) *errorMessage = std::move(message);
+        return std::string("Error");
+    };
+
+    // The ration's total, each partial sum a Single.
+    float total = 0;
+    for (int i = 1; i <= feeds.count(); ++i) total += engine::rationQuantity(group, feeds.item(i)->FeedName, i);
+    if (!std::isfinite(total)) return fail("The ration of \"" + group.Name + "\" is too large to add up.");
+    group.TotalDMFed = total;
+    if (group.TotalDMFed == 0) return fail("The ration of \"" + group.Name + "\" is empty (0 kg dry matter).");
+
+    const ModelEnvironment& environment = refillEnvironment(group, engine.GroupEnvironment);
+    const ModelOptions& options = refillOptions(settings, levelOne, engine.GroupOptions);
+    const WriteBacks before(group);
+    const ModelResults* results = nullptr;
+    try {
+        results = &engine.RunModel(group, feeds, environment, options, settings);
+    } catch (const basic::VbError& e) {
+        before.restore(group);
+        if (!isRunFailure(e)) throw;
+        std::string where = e.source().empty() ? std::string() : " (" + e.source() + ")";
+        return fail("The model could not be run for \"" + group.Name + "\": " + e.description() + where + ".");
+    }
+    const std::string_view bad = results->firstNonFiniteKey();
+    if (!bad.empty()) {
+        before.restore(group);
+        return fail("The model could not be run for \"" + group.Name + "\": the result \"" + std::string(bad) +
+                    "\" is not a number.");
+    }
+    // Every key is published at most once and only at its level, so the count tells whether
+    // one is missing.
+    const auto expected = catalogue::keysAtLevel(levelOne);
+    if (results->count() != static_cast<int>(expected.size())) {
+        before.restore(group);
+        for (int id : expected)
+            if (!results->containsId(id))
+                throw basic::VbError(
+                    basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
+                    "The model run published no result \"" + std::string(catalogue::keyInfo(id).key) + "\"");
+    }
+    return "OK";
+}
+
 std::string GroupOutputComputations(Simulation& simulation, const ProgramSettings& settings, Pelto& engine,
                                     std::string_view GroupName, std::string_view /*CallerName*/,
                                     std::string* errorMessage) {
@@ -131,54 +209,11 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
     if (group == nullptr)
         throw basic::VbError(basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
                              "There is no animal group \"" + std::string(GroupName) + "\"");
-    const auto fail = [&](std::string message) {
-        if (errorMessage) *errorMessage = std::move(message);
-        return std::string("Error");
-    };
-
-    // The ration's total, each partial sum a Single.
-    const FeedCollection& feeds = simulation.FeedsCollection;
-    float total = 0;
-    for (int i = 1; i <= feeds.count(); ++i)
-        total += engine::rationQuantity(*group, feeds.item(i)->FeedName, i);
-    if (!std::isfinite(total)) return fail("The ration of \"" + group->Name + "\" is too large to add up.");
-    group->TotalDMFed = total;
-    if (group->TotalDMFed == 0)
-        return fail("The ration of \"" + group->Name + "\" is empty (0 kg dry matter).");
-
     const bool levelOne = simulation.LevelOneSolution;
-    const ModelEnvironment environment = BuildModelEnvironment(*group);
-    const ModelOptions options = BuildModelOptions(settings, levelOne);
-    const WriteBacks before(*group);
-    const ModelResults* results = nullptr;
-    try {
-        results = &engine.RunModel(*group, feeds, environment, options, settings);
-    } catch (const basic::VbError& e) {
-        before.restore(*group);
-        if (!isRunFailure(e)) throw;
-        std::string where = e.source().empty() ? std::string() : " (" + e.source() + ")";
-        return fail("The model could not be run for \"" + group->Name + "\": " + e.description() + where +
-                    ".");
-    }
-    const std::string_view bad = results->firstNonFiniteKey();
-    if (!bad.empty()) {
-        before.restore(*group);
-        return fail("The model could not be run for \"" + group->Name + "\": the result \"" +
-                    std::string(bad) + "\" is not a number.");
-    }
-    // Every key is published at most once and only at its level, so the count tells whether
-    // one is missing.
-    const auto expected = catalogue::keysAtLevel(levelOne);
-    if (results->count() != static_cast<int>(expected.size())) {
-        before.restore(*group);
-        for (int id : expected)
-            if (!results->containsId(id))
-                throw basic::VbError(
-                    basic::vberr::kInvalidProcedureCall, "GroupOutputComputations",
-                    "The model run published no result \"" + std::string(catalogue::keyInfo(id).key) + "\"");
-    }
-    CopyModelResults(*results, levelOne, *group);
-    return "OK";
+    const std::string status =
+        RunGroupModel(simulation.FeedsCollection, levelOne, settings, engine, *group, errorMessage);
+    if (status == "OK") CopyModelResults(engine.Results(), levelOne, *group);
+    return status;
 }
 
 }  // namespace vesk::General

@@ -29,10 +29,10 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
                        const ProgramSettings& Settings) {
     s.reset();
     settings_ = &Settings;
-    s.OptNegRumBalAdj = Options.item("NegRumBalAdj");
-    s.OptPrtB3Adjust = Options.item("PrtB3Adjust");
-    s.OptAdjPepDegEscp = Options.item("AdjPepDegEscp");
-    s.OptLevelOne = Options.item("LevelOne");
+    s.OptNegRumBalAdj = engine::keyedValue(Options, 1, "NegRumBalAdj");
+    s.OptPrtB3Adjust = engine::keyedValue(Options, 2, "PrtB3Adjust");
+    s.OptAdjPepDegEscp = engine::keyedValue(Options, 3, "AdjPepDegEscp");
+    s.OptLevelOne = engine::keyedValue(Options, 4, "LevelOne");
     if (Feeds.count() > 32767) basic::raiseVbError(basic::vberr::kOverflow, "Pelto");
     s.NumFeeds = static_cast<int16_t>(Feeds.count());
     results_.clear();
@@ -49,7 +49,7 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
     }
 }
 
-void Pelto::publishRow(int keyId) {
+inline void Pelto::publishRow(int keyId) {
     if (keyId >= catalogue::kNamedKeys) return;  // minerals go through PublishMinerals
     const EngineSlot& slot = kEngineSlots[keyId];
     const PeltoPublished& v = s;
@@ -81,23 +81,16 @@ void Pelto::Publish(ResultPublisher publisher) {
             publishRow(p.keyId);
 }
 
-void Pelto::PublishRange(ResultPublisher publisher, std::string_view firstKey, std::string_view lastKey) {
-    const int first = catalogue::findKey(firstKey);
-    const int last = catalogue::findKey(lastKey);
+void Pelto::PublishRange(ResultPublisher publisher, catalogue::KeyName firstKey, catalogue::KeyName lastKey) {
     bool inRange = false;
-    bool done = false;
     for (const auto& p : catalogue::publicationsOf(publisher)) {
-        if (p.keyId == first) inRange = true;
+        if (p.keyId == firstKey.id) inRange = true;
         if (inRange && catalogue::publishedAt(p.level, s.OptLevelOne)) publishRow(p.keyId);
-        if (inRange && p.keyId == last) {
-            done = true;
-            break;
-        }
+        if (inRange && p.keyId == lastKey.id) return;
     }
-    if (!done)
-        throw basic::VbError(
-            basic::vberr::kInvalidProcedureCall, "Pelto",
-            "No publishing block from \"" + std::string(firstKey) + "\" to \"" + std::string(lastKey) + "\"");
+    throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Pelto",
+                         "No publishing block from \"" + std::string(catalogue::keyInfo(firstKey.id).key) +
+                             "\" to \"" + std::string(catalogue::keyInfo(lastKey.id).key) + "\"");
 }
 
 void Pelto::PublishMinerals() {

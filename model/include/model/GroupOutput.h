@@ -20,6 +20,13 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
                                     std::string_view GroupName, std::string_view CallerName,
                                     std::string* errorMessage = nullptr);
 
+// The run of GroupOutputComputations for one group record, without the copy into it: "OK" with
+// the run's results in engine.Results() (valid until the engine's next run), or "Error" as there.
+// The record's TotalDMFed is set and the run writes back what it writes back; no result field
+// changes. For callers that read a few results of many runs (the optimizers).
+std::string RunGroupModel(const FeedCollection& feeds, bool levelOne, const ProgramSettings& settings,
+                          Pelto& engine, AnimalGroupClass& group, std::string* errorMessage = nullptr);
+
 // The run's weather values and options, as the model reads them.
 ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group);
 ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSolution);
