@@ -28,6 +28,45 @@ constexpr basic::BoundedArray<float> GroupResults::*kMineralFields[] = {
 #undef VESK_MINERAL_FIELD_Single
 };
 static_assert(std::size(kMineralFields) == catalogue::kMineralItems);
+static_assert([] {
+    for (size_t item = 1; item < std::size(kMineralFields); ++item)
+        if (kMineralFields[item] == nullptr) return false;
+    return kMineralFields[0] == nullptr;
+}(), "the copy takes the first mineral item for the units text and the others for Singles");
+
+// The keys a run at one level publishes, by kind, with the group field of each.
+struct CopyPlan {
+    std::vector<std::pair<int, float GroupResults::*>> singles;
+    std::vector<std::pair<int, basic::BoundedArray<float> GroupResults::*>> arrays;
+    std::vector<int> others;  // Long, Boolean and Text keys
+};
+
+CopyPlan makeCopyPlan(bool levelOne) {
+    CopyPlan plan;
+    for (int id : catalogue::keysAtLevel(levelOne)) {
+        if (id >= catalogue::kNamedKeys) continue;  // the mineral keys are copied item by item
+        const GroupResultField& slot = kGroupSlots[id];
+        switch (slot.kind) {
+            case ResultKind::Single:
+                plan.singles.emplace_back(id, slot.single);
+                break;
+            case ResultKind::PerFeed:
+            case ResultKind::CondScore:
+            case ResultKind::AminoAcid:
+            case ResultKind::Function:
+                plan.arrays.emplace_back(id, slot.array);
+                break;
+            default:
+                plan.others.push_back(id);
+        }
+    }
+    return plan;
+}
+
+const CopyPlan& copyPlan(bool levelOne) {
+    static const CopyPlan plans[2] = {makeCopyPlan(false), makeCopyPlan(true)};
+    return plans[levelOne ? 1 : 0];
+}
 
 void copyArray(const ResultArrayView& v, basic::BoundedArray<float>& field) {
     if (v.size() <= 0) {
@@ -117,42 +156,28 @@ ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSol
 }
 
 void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& group) {
-    // The mineral arrays are dimensioned once; their elements are then filled key by key.
-    if (!group.MinUnits_x.dimensioned()) group.MinUnits_x.redim(0, catalogue::kNutrients - 1);
-    for (auto field : kMineralFields)
-        if (field != nullptr && !(group.*field).dimensioned())
-            (group.*field).redim(0, catalogue::kNutrients - 1);
-    for (int id : catalogue::keysAtLevel(levelOne)) {
-        if (id >= catalogue::kNamedKeys) {
-            const int m = id - catalogue::kNamedKeys;
-            const int nutrient = m / catalogue::kMineralItems, item = m % catalogue::kMineralItems;
-            if (kMineralFields[item] == nullptr)
-                group.MinUnits_x[nutrient] = results.textById(id);
-            else
-                (group.*kMineralFields[item]).begin()[nutrient] = results.singleById(id);
-            continue;
-        }
+    const CopyPlan& plan = copyPlan(levelOne);
+    for (const auto& [id, field] : plan.singles) group.*field = results.singleById(id);
+    for (const auto& [id, field] : plan.arrays) copyArray(results.arrayById(id), group.*field);
+    for (int id : plan.others) {
         const GroupResultField& slot = kGroupSlots[id];
-        switch (slot.kind) {
-            case ResultKind::Single:
-                group.*slot.single = results.singleById(id);
-                break;
-            case ResultKind::PerFeed:
-            case ResultKind::CondScore:
-            case ResultKind::AminoAcid:
-            case ResultKind::Function:
-                copyArray(results.arrayById(id), group.*slot.array);
-                break;
-            case ResultKind::Long:
-                group.*slot.integer = results.longById(id);
-                break;
-            case ResultKind::Boolean:
-                group.*slot.boolean = results.booleanById(id);
-                break;
-            case ResultKind::Text:
-                group.*slot.text = results.textById(id);
-                break;
-        }
+        if (slot.kind == ResultKind::Long)
+            group.*slot.integer = results.longById(id);
+        else if (slot.kind == ResultKind::Boolean)
+            group.*slot.boolean = results.booleanById(id);
+        else
+            group.*slot.text = results.textById(id);
+    }
+    // The mineral keys, item by item into the nutrient arrays, dimensioned once.
+    if (!group.MinUnits_x.dimensioned()) group.MinUnits_x.redim(0, catalogue::kNutrients - 1);
+    for (int n = 0; n < catalogue::kNutrients; ++n)
+        group.MinUnits_x[n] = results.textById(catalogue::mineralKeyId(n, 0));
+    for (int item = 1; item < catalogue::kMineralItems; ++item) {
+        basic::BoundedArray<float>& field = group.*kMineralFields[item];
+        if (!field.dimensioned()) field.redim(0, catalogue::kNutrients - 1);
+        float* to = &*field.begin();
+        for (int n = 0; n < catalogue::kNutrients; ++n)
+            to[n] = results.singleById(catalogue::mineralKeyId(n, item));
     }
 }
 

@@ -23,13 +23,13 @@ ModelResults::ModelResults() : slots_(catalogue::kKeys) {
             texts_.emplace_back();
         }
     }
-    order_.reserve(catalogue::kKeys);
+    order_.resize(catalogue::kKeys);
     // A run of ten feeds fits; more feeds grow the pool once.
     pool_.resize(4096);
 }
 
 void ModelResults::clear() {
-    order_.clear();
+    count_ = 0;
     poolUsed_ = 0;
     firstNonFinite_ = -1;
     if (++run_ == 0) {

@@ -49,20 +49,26 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
     }
 }
 
-inline void Pelto::publishRow(int keyId) {
+[[gnu::always_inline]] inline void Pelto::publishRow(int keyId) {
     if (keyId >= catalogue::kNamedKeys) return;  // minerals go through PublishMinerals
     const EngineSlot& slot = kEngineSlots[keyId];
     const PeltoPublished& v = s;
+    const ResultKind kind = slot.kind;
+    if (kind == ResultKind::Single) {
+        results_.addSingle(keyId, v.*slot.single);
+    } else if (kind == ResultKind::PerFeed || kind == ResultKind::CondScore || kind == ResultKind::AminoAcid ||
+               kind == ResultKind::Function) {
+        results_.addArray(keyId, v.*slot.array);
+    } else {
+        publishOther(keyId);
+    }
+}
+
+// The few Long, Boolean and Text keys.
+void Pelto::publishOther(int keyId) {
+    const EngineSlot& slot = kEngineSlots[keyId];
+    const PeltoPublished& v = s;
     switch (slot.kind) {
-        case ResultKind::Single:
-            results_.addSingle(keyId, v.*slot.single);
-            break;
-        case ResultKind::PerFeed:
-        case ResultKind::CondScore:
-        case ResultKind::AminoAcid:
-        case ResultKind::Function:
-            results_.addArray(keyId, v.*slot.array);
-            break;
         case ResultKind::Long:
             results_.addLong(keyId, v.*slot.integer);
             break;
@@ -71,6 +77,8 @@ inline void Pelto::publishRow(int keyId) {
             break;
         case ResultKind::Text:
             results_.addText(keyId, v.*slot.text);
+            break;
+        default:
             break;
     }
 }

@@ -32,7 +32,7 @@ public:
 
     // Empties the collection for a new run (the storage stays).
     void clear();
-    int count() const { return static_cast<int>(order_.size()); }
+    int count() const { return count_; }
 
     // Adding, by key id (see catalogue) or by key text.
     [[gnu::always_inline]] void addSingle(int keyId, float value) {
@@ -52,16 +52,16 @@ public:
         float* to = pool_.data() + poolUsed_;
         const float* from = value.values().data();
         poolUsed_ += n;
-        // Copied as bits; a value is not finite when its magnitude bits reach the infinity's.
-        uint32_t largest = 0;
+        // Copied as bits. A value is not finite when its exponent bits are all set; adding one to
+        // the exponent then carries into the sign bit.
+        uint32_t carries = 0;
         for (size_t i = 0; i < n; ++i) {
             uint32_t bits;
             std::memcpy(&bits, from + i, sizeof bits);
             std::memcpy(to + i, &bits, sizeof bits);
-            const uint32_t magnitude = bits & 0x7fffffffu;
-            largest = magnitude > largest ? magnitude : largest;
+            carries |= (bits & 0x7f800000u) + 0x00800000u;
         }
-        if (largest >= 0x7f800000u) [[unlikely]]
+        if (carries & 0x80000000u) [[unlikely]]
             noteNonFinite();
     }
     void addLong(int keyId, int32_t value) { newSlot(keyId, ResultKind::Long).integer = value; }
@@ -139,7 +139,8 @@ private:
         if (e.run == run_ || !kindFits(e.kind, kind)) [[unlikely]]
             refuseAdding(keyId);
         e.run = run_;
-        order_.push_back(keyId);
+        // Each key is added at most once a run, so the order always has room.
+        order_[static_cast<size_t>(count_++)] = keyId;
         return e;
     }
     const Slot& slotOf(int keyId, ResultKind kind) const {
@@ -163,7 +164,8 @@ private:
     std::vector<float> pool_;         // array elements; the run's arrays from 0 to poolUsed_
     size_t poolUsed_ = 0;
     std::vector<std::string> texts_;  // one per text key
-    std::vector<int> order_;          // key ids in the order added
+    std::vector<int> order_;          // key ids in the order added, the first count_ of them
+    int count_ = 0;
     uint32_t run_ = 1;
     int firstNonFinite_ = -1;         // position in order_, or -1
 };

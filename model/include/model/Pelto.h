@@ -114,6 +114,7 @@ public:
 
 private:
     void publishRow(int keyId);
+    void publishOther(int keyId);
     // The summary values after the balances (condition, fibre, diet, rumen, manure, DCAB and the
     // recomputed maintenance intake and retained energy); SummaryResults ends with it.
     void SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent);

@@ -78,8 +78,11 @@ private:
     void requireDimensioned() const {
         if (!dimensioned_) raiseVbError(vberr::kSubscriptOutOfRange);
     }
+    // The raise stays out of line so that element access inlines where it is used.
+    [[noreturn, gnu::cold, gnu::noinline]] static void outOfBounds() { raiseVbError(vberr::kSubscriptOutOfRange); }
     size_t offset(int index) const {
-        if (!inBounds(index)) raiseVbError(vberr::kSubscriptOutOfRange);
+        if (!inBounds(index)) [[unlikely]]
+            outOfBounds();
         return static_cast<size_t>(index - lower_);
     }
 
