@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -55,7 +56,10 @@ public:
         requireDimensioned();
         return upper();
     }
-    bool inBounds(int index) const noexcept { return dimensioned_ && index >= lower_ && index <= upper(); }
+    // An undimensioned array holds no elements, so one unsigned comparison covers every case.
+    bool inBounds(int index) const noexcept {
+        return static_cast<uint64_t>(static_cast<int64_t>(index) - lower_) < data_.size();
+    }
 
     T& operator[](int index) { return data_[offset(index)]; }
     const T& operator[](int index) const { return data_[offset(index)]; }
