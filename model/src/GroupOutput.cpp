@@ -136,6 +136,18 @@ const GroupResultField& groupResultField(int keyId) {
     return kGroupSlots[keyId];
 }
 
+basic::BoundedArray<float> GroupResults::*mineralResultField(int item) {
+    if (item < 1 || item >= catalogue::kMineralItems) basic::raiseVbError(basic::vberr::kSubscriptOutOfRange, "General");
+    return kMineralFields[item];
+}
+
+void CopyRunReadResults(const ModelResults& results, GroupResults& group) {
+    group.SWG = results.singleById(catalogue::KeyName("SWG").id);
+    group.ProteinInGain = results.singleById(catalogue::KeyName("ProteinInGain").id);
+    group.BosIndicus = results.booleanById(catalogue::KeyName("BosIndicus").id);
+    group.CW = results.singleById(catalogue::KeyName("CW").id);
+}
+
 ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group) {
     ModelEnvironment env;
     env.add(group.WindSpeed, "WindSpeed");

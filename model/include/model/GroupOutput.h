@@ -37,6 +37,13 @@ struct GroupResultField : ResultMember<GroupResults> {
 };
 const GroupResultField& groupResultField(int keyId);
 
+// The group's array field of a mineral item (1..17: ".Intake" ... ".MaxTol").
+basic::BoundedArray<float> GroupResults::*mineralResultField(int item);
+
+// Copies only the results a later run of the group reads back from its record (its previous SWG,
+// ProteinInGain, BosIndicus and CW), for callers that keep the rest in the run's block.
+void CopyRunReadResults(const ModelResults& results, GroupResults& group);
+
 // Copies a run's results into a group: every key a run at that level publishes, each into its
 // field; mineral keys into their nutrient arrays. Raises basic::VbError when a key is missing.
 void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& group);
