@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../reports/tests/ReportFixtures.h"
-#include "editors/groups_screen.h"
+#include "editors/GroupsScreen.h"
 
 namespace vesk::editors::testing {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "basic/Format.h"
 #include "basic/VbError.h"
 #include "pelto_util.h"
 
@@ -202,10 +203,23 @@ std::string RunGroupModel(const FeedCollection& feeds, bool levelOne, const Prog
 
     // The ration's total, each partial sum a Single.
     float total = 0;
-    for (int i = 1; i <= feeds.count(); ++i) total += engine::rationQuantity(group, feeds.item(i)->FeedName, i);
+    const FeedClass* withoutDryMatter = nullptr;
+    for (int i = 1; i <= feeds.count(); ++i) {
+        const FeedClass& feed = *feeds.item(i);
+        const float quantity = engine::rationQuantity(group, feed.FeedName, i);
+        total += quantity;
+        if (quantity != 0 && !(feed.DM > 0) && withoutDryMatter == nullptr) withoutDryMatter = &feed;
+    }
     if (!std::isfinite(total)) return fail("The ration of \"" + group.Name + "\" is too large to add up.");
     group.TotalDMFed = total;
     if (group.TotalDMFed == 0) return fail("The ration of \"" + group.Name + "\" is empty (0 kg dry matter).");
+
+    // A fed feed without dry matter has no price per kg of dry matter; name it rather than fail
+    // the run on the division.
+    if (withoutDryMatter != nullptr)
+        return fail("The feed \"" + withoutDryMatter->FeedName + "\" in the ration of \"" + group.Name +
+                    "\" has a dry matter of " + basic::format(withoutDryMatter->DM, "0.##") +
+                    "%. Enter its dry matter on the feeds screen, or take it out of the ration.");
 
     const ModelEnvironment& environment = refillEnvironment(group, engine.GroupEnvironment);
     const ModelOptions& options = refillOptions(settings, levelOne, engine.GroupOptions);

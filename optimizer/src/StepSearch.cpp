@@ -21,17 +21,19 @@ struct VocabularyRow {
     Value value;
 };
 
-// Mineral nutrients (Ca 0, P 1, K 3) and items (".Excess" 13, ".Excretion" 16).
+// Mineral nutrients (Ca 0, P 1, K 3) and items (".Excess" 13, ".Excretion" 16). The units are
+// those of the value read: the engine keeps nitrogen excretion in grams and crude protein, feed
+// phosphorus and feed potassium in kilograms.
 constexpr int kCa = 0, kP = 1, kK = 3, kExcess = 13, kExcretion = 16;
 
 constexpr VocabularyRow kVocabulary[] = {
     {{"ADG", "kg/d"}, [](const RunResults& r) { return r.single("ADG"); }},
     {{"Predicted DMI", "kg/d"}, [](const RunResults& r) { return r.single("PredDMI"); }},
-    {{"Total Nitrogen Excretion", "kg/d"}, [](const RunResults& r) { return r.single("Total_N_Excretion"); }},
+    {{"Total Nitrogen Excretion", "g/d"}, [](const RunResults& r) { return r.single("Total_N_Excretion"); }},
     {{"Total NDF", "kg/d"}, [](const RunResults& r) { return r.single("TotalNDF"); }},
     {{"Total pef", "kg/d"}, [](const RunResults& r) { return r.single("TotaleNDF"); }},
     {{"Total Forage", "kg/d"}, [](const RunResults& r) { return r.single("TotalForage"); }},
-    {{"Total CP", "g/d"}, [](const RunResults& r) { return r.single("TotalCP"); }},
+    {{"Total CP", "kg/d"}, [](const RunResults& r) { return r.single("TotalCP"); }},
     {{"Forage Concentration", "Fraction"}, [](const RunResults& r) { return r.single("ForageConc"); }},
     {{"Total Protein", "g/d"}, [](const RunResults& r) { return r.single("TotalProtein"); }},
     {{"Percent Protein", "%"}, [](const RunResults& r) { return r.single("pTotalProtein"); }},
@@ -43,8 +45,8 @@ constexpr VocabularyRow kVocabulary[] = {
     {{"Excreted Calcium", "g/d"}, [](const RunResults& r) { return r.mineral(kCa, kExcretion); }},
     {{"Excreted Phosphorus", "g/d"}, [](const RunResults& r) { return r.single("P_Manure"); }},
     {{"Excreted Potassium", "g/d"}, [](const RunResults& r) { return r.mineral(kK, kExcretion); }},
-    {{"Total Feed Phosphorus", "g/d"}, [](const RunResults& r) { return r.single("P_Feed_Total"); }},
-    {{"Total Feed Potassium", "g/d"}, [](const RunResults& r) { return r.single("K_Feed_Total"); }},
+    {{"Total Feed Phosphorus", "kg/d"}, [](const RunResults& r) { return r.single("P_Feed_Total"); }},
+    {{"Total Feed Potassium", "kg/d"}, [](const RunResults& r) { return r.single("K_Feed_Total"); }},
     {{"Total Indigestible Dry Matter", "g/d"}, [](const RunResults& r) { return r.single("TotalIDM"); }},
     {{"Total Dietary MP", "g/d"}, [](const RunResults& r) { return r.single("TotalDietMP"); }},
     {{"MEI", "Mcal/d"}, [](const RunResults& r) { return r.single("MEI"); }},

@@ -1,0 +1,99 @@
+#pragma once
+// The animal group screen's widgets: they show the presenter's state and pass the user's
+// actions to it. Nothing here decides anything.
+
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "editors/GroupsScreen.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+
+namespace vesk::grid::qt {
+class GridWidget;
+}
+namespace quillet {
+class Quillet;
+}
+namespace vesk::document::qt {
+class PreviewWidget;
+class QtDocumentHost;
+}  // namespace vesk::document::qt
+
+namespace vesk::editors::views {
+
+class GroupsView : public QWidget {
+    Q_OBJECT
+public:
+    GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidget* parent = nullptr);
+    ~GroupsView() override;
+
+    // Presenter -> widgets, and the widgets' pending texts -> presenter.
+    void showState();
+    void takeEdits();
+
+    GroupsScreen& screen() { return screen_; }
+
+    // Named parts, for tests and the shell.
+    QComboBox* groupList() const { return cboAnimalGroup_; }
+    QTabWidget* tabs() const { return tabs_; }
+    grid::qt::GridWidget* rationGrid() const { return grid_; }
+    quillet::Quillet* numericBox(const std::string& name) const;
+    QComboBox* choiceBox(const std::string& name) const;
+    QPushButton* button(const std::string& name) const;
+    QComboBox* quickReportList() const { return cboQuickPrint_; }
+    QComboBox* intakeScalarBox() const { return cboIntakeScalar_; }
+    QLabel* summaryLine(int i) const { return lblResults_[static_cast<size_t>(i)]; }
+    bool previewShowing() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildDescriptionPage();
+    QWidget* buildProductionPage();
+    QWidget* buildManagementPage();
+    QWidget* buildRationPage();
+    QWidget* buildPreview();
+    quillet::Quillet* box(const char* name, const char* fieldName);
+    QComboBox* list(const char* name);
+    QPushButton* makeButton(const char* name, const QString& caption);
+    // Runs a user action: edits in, action, state out.
+    template <class F>
+    void act(F&& action);
+
+    GroupsScreen& screen_;
+    document::ReportDocument& vp_;
+    bool showing_ = false;
+    std::map<std::string, quillet::Quillet*> boxes_;
+    std::map<std::string, QComboBox*> lists_;
+    std::map<std::string, QPushButton*> buttons_;
+    std::map<std::string, QLabel*> labels_;
+    QStackedWidget* stack_ = nullptr;
+    QWidget* inputs_ = nullptr;
+    QComboBox* cboAnimalGroup_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QRadioButton *optSBW_ = nullptr, *optFBW_ = nullptr, *optCS5_ = nullptr, *optCS9_ = nullptr;
+    QRadioButton *optTrue_ = nullptr, *optCrude_ = nullptr;
+    QCheckBox *chkAddedFat_ = nullptr, *chkStormExposure_ = nullptr;
+    grid::qt::GridWidget* grid_ = nullptr;
+    QLabel* lblBasis_ = nullptr;
+    QComboBox* cboIntakeScalar_ = nullptr;
+    QComboBox* cboQuickPrint_ = nullptr;
+    std::array<QLabel*, 9> lblResults_{};
+    document::qt::PreviewWidget* preview_ = nullptr;
+    std::unique_ptr<document::qt::QtDocumentHost> host_;
+};
+
+}  // namespace vesk::editors::views

@@ -1,0 +1,568 @@
+#include "editors/qt/GroupsView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "document/qt/PreviewWidget.h"
+#include "document/qt/QtDocumentHost.h"
+#include "grid/qt/GridWidget.h"
+#include "quillet/Quillet.h"
+
+namespace vesk::editors::views {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Calls back when a widget gains or loses the focus, after the widget itself has dealt with it.
+class FocusWatcher : public QObject {
+public:
+    FocusWatcher(QObject* parent, std::function<void(bool)> onFocus) : QObject(parent), onFocus_(std::move(onFocus)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            const bool in = e->type() == QEvent::FocusIn;
+            QTimer::singleShot(0, this, [this, in] { onFocus_(in); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(bool)> onFocus_;
+};
+
+}  // namespace
+
+template <class F>
+void GroupsView::act(F&& action) {
+    if (showing_) return;
+    takeEdits();
+    action();
+    showState();
+}
+
+quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
+    auto* b = new quillet::Quillet(this);
+    b->setObjectName(name);
+    b->setTextBoxName(fieldName);
+    boxes_[name] = b;
+    connect(b, &quillet::Quillet::InvalidEntry, this, [this](const QString& message, const QString& title) {
+        screen_.prompts().messageBox(message.toStdString(), title.toStdString(), vesk::ui::Buttons::OK,
+                                     vesk::ui::Icon::Critical);
+    });
+    return b;
+}
+
+QComboBox* GroupsView::list(const char* name) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(name);
+    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    lists_[name] = c;
+    return c;
+}
+
+QPushButton* GroupsView::makeButton(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    buttons_[name] = b;
+    return b;
+}
+
+quillet::Quillet* GroupsView::numericBox(const std::string& name) const {
+    auto it = boxes_.find(name);
+    return it == boxes_.end() ? nullptr : it->second;
+}
+QComboBox* GroupsView::choiceBox(const std::string& name) const {
+    auto it = lists_.find(name);
+    return it == lists_.end() ? nullptr : it->second;
+}
+QPushButton* GroupsView::button(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+bool GroupsView::previewShowing() const {
+    return stack_->currentIndex() == 1;
+}
+
+// A row of a form: the label (kept under the control's name) and the control.
+static void addRow(QGridLayout* grid, int row, QLabel* label, QWidget* field, int col = 0) {
+    grid->addWidget(label, row, col);
+    grid->addWidget(field, row, col + 1);
+}
+
+GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidget* parent)
+    : QWidget(parent), screen_(screen), vp_(vp) {
+    setObjectName("frmGroups");
+    auto* outer = new QVBoxLayout(this);
+    stack_ = new QStackedWidget(this);
+    outer->addWidget(stack_);
+
+    inputs_ = new QWidget(this);
+    auto* inputsLayout = new QVBoxLayout(inputs_);
+    auto* header = new QHBoxLayout;
+    auto* lblGroup = new QLabel("Animal Group", inputs_);
+    QFont bold = lblGroup->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    lblGroup->setFont(bold);
+    cboAnimalGroup_ = new QComboBox(inputs_);
+    cboAnimalGroup_->setObjectName("cboAnimalGroup");
+    cboAnimalGroup_->setMinimumWidth(260);
+    header->addWidget(lblGroup);
+    header->addWidget(cboAnimalGroup_);
+    header->addStretch();
+    inputsLayout->addLayout(header);
+    tabs_ = new QTabWidget(inputs_);
+    tabs_->setObjectName("InputsTabs");
+    tabs_->addTab(buildDescriptionPage(), "Description");
+    tabs_->addTab(buildProductionPage(), "Production");
+    tabs_->addTab(buildManagementPage(), "Mgt/Environment");
+    tabs_->addTab(buildRationPage(), "Ration");
+    inputsLayout->addWidget(tabs_);
+    stack_->addWidget(inputs_);
+    stack_->addWidget(buildPreview());
+
+    connect(cboAnimalGroup_, &QComboBox::activated, this, [this](int i) {
+        act([&] {
+            screen_.cboAnimalGroup.text = cboAnimalGroup_->itemText(i).toStdString();
+            screen_.cboAnimalGroup_Click();
+        });
+    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { act([&] { screen_.InputsTabs_Click(page); }); });
+    showState();
+}
+
+GroupsView::~GroupsView() = default;
+
+QWidget* GroupsView::buildDescriptionPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    auto* left = new QGroupBox("Animal", page);
+    auto* g = new QGridLayout(left);
+    addRow(g, 0, labels_["cboAnimalType"] = new QLabel("Animal Type"), list("cboAnimalType"));
+    addRow(g, 1, labels_["txtAge"] = new QLabel("Age"), box("txtAge", "Age"));
+    addRow(g, 2, labels_["cboSex"] = new QLabel("Sex"), list("cboSex"));
+    addRow(g, 3, labels_["cboBreedType"] = new QLabel("Breed Type"), list("cboBreedType"));
+    auto* weights = new QGroupBox("Body Weight", page);
+    weights->setObjectName("fraBodyWeight");
+    auto* wg = new QGridLayout(weights);
+    addRow(wg, 0, labels_["txtBodyWeight"] = new QLabel("Current"), box("txtBodyWeight", "Body Weight"));
+    addRow(wg, 1, labels_["txtMW"] = new QLabel("Mature"), box("txtMW", "Mature Weight"));
+    optSBW_ = new QRadioButton("SBW", weights);
+    optFBW_ = new QRadioButton("FBW", weights);
+    optSBW_->setObjectName("optSBW");
+    optFBW_->setObjectName("optFBW");
+    wg->addWidget(optSBW_, 2, 0);
+    wg->addWidget(optFBW_, 2, 1);
+    g->addWidget(weights, 4, 0, 1, 2);
+    g->setRowStretch(5, 1);
+    layout->addWidget(left);
+
+    auto* repro = new QGroupBox("Reproduction", page);
+    auto* r = new QGridLayout(repro);
+    addRow(r, 0, labels_["txtDaysPregnant"] = new QLabel("Days Pregnant"), box("txtDaysPregnant", "Days Pregnant"));
+    addRow(r, 1, labels_["txtDaysSinceCalving"] = new QLabel("Days Since Calving"),
+           box("txtDaysSinceCalving", "Days Since Calving"));
+    addRow(r, 2, labels_["txtLactationNumber"] = new QLabel("Lactation Number"),
+           box("txtLactationNumber", "Lactation Number"));
+    addRow(r, 3, labels_["txtCalvingInterval"] = new QLabel("Calving Interval"),
+           box("txtCalvingInterval", "Calving Interval"));
+    addRow(r, 4, labels_["txtExpectedCBW"] = new QLabel("Exp. Calf Birth Weight"),
+           box("txtExpectedCBW", "Expected Calf Birth Weight"));
+    addRow(r, 5, labels_["txtAgeAtFirstCalving"] = new QLabel("Age At First Calving"),
+           box("txtAgeAtFirstCalving", "Age At First Calving"));
+    r->setRowStretch(6, 1);
+    layout->addWidget(repro);
+
+    connect(lists_["cboAnimalType"], &QComboBox::activated, this, [this](int) {
+        act([&] {
+            AnimalGroupClass* grp = screen_.shownGroup();
+            if (grp != nullptr && screen_.pages.cboAnimalType_Click(*grp)) screen_.FillInputs(*grp);
+        });
+    });
+    connect(optFBW_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optFBW_Click(true); }); });
+    connect(optSBW_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optFBW_Click(false); }); });
+    return page;
+}
+
+QWidget* GroupsView::buildProductionPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    auto* milk = new QGroupBox("Production", page);
+    auto* g = new QGridLayout(milk);
+    addRow(g, 0, labels_["cboGrade"] = new QLabel("Grading System"), list("cboGrade"));
+    addRow(g, 1, labels_["txtRollingHerdAverage"] = new QLabel("Rolling Herd Average"),
+           box("txtRollingHerdAverage", "Rolling Herd Average"));
+    labels_["txtMilkProduction"] = new QLabel("Milk Production");
+    auto* milkRow = new QHBoxLayout;
+    milkRow->addWidget(box("txtMilkProduction", "Milk Production"));
+    milkRow->addWidget(box("txtRelativeMilkProduction", "Relative Milk Production"));
+    milkRow->addWidget(makeButton("cmdEstMilkProd", "Estimate"));
+    g->addWidget(labels_["txtMilkProduction"], 2, 0);
+    g->addLayout(milkRow, 2, 1);
+    addRow(g, 3, labels_["txtMilkFat"] = new QLabel("Milk Fat"), box("txtMilkFat", "Milk Fat"));
+    auto* protein = new QGroupBox("Milk Protein", page);
+    protein->setObjectName("fraMilkProtein");
+    auto* pg = new QHBoxLayout(protein);
+    pg->addWidget(box("txtMilkProtein", "Milk Protein"));
+    optCrude_ = new QRadioButton("Crude Protein", protein);
+    optTrue_ = new QRadioButton("True Protein", protein);
+    pg->addWidget(optCrude_);
+    pg->addWidget(optTrue_);
+    g->addWidget(protein, 4, 0, 1, 2);
+    addRow(g, 5, labels_["txtMilkPrice"] = new QLabel("Milk Price"), box("txtMilkPrice", "Milk Price"));
+    auto* cs = new QGroupBox("Condition Score", page);
+    cs->setObjectName("fraCS");
+    auto* cg = new QHBoxLayout(cs);
+    cg->addWidget(box("txtCS", "Condition Score"));
+    optCS9_ = new QRadioButton("Beef Scale  (1-9)", cs);
+    optCS5_ = new QRadioButton("Dairy Scale  (1-5)", cs);
+    cg->addWidget(optCS9_);
+    cg->addWidget(optCS5_);
+    g->addWidget(cs, 6, 0, 1, 2);
+    g->setRowStretch(7, 1);
+    layout->addWidget(milk);
+
+    auto* breeds = new QGroupBox("Breeding System", page);
+    breeds->setObjectName("fraBreedingSystem");
+    auto* b = new QGridLayout(breeds);
+    addRow(b, 0, labels_["cboBreedingSystem"] = new QLabel("Breeding System"), list("cboBreedingSystem"));
+    addRow(b, 1, labels_["cboBreedList1"] = new QLabel("Breed List 1"), list("cboBreedList1"));
+    addRow(b, 2, labels_["cboBreedList2"] = new QLabel("Breed List 2"), list("cboBreedList2"));
+    addRow(b, 3, labels_["cboBreedList3"] = new QLabel("Breed List 3"), list("cboBreedList3"));
+    b->setRowStretch(4, 1);
+    layout->addWidget(breeds);
+
+    connect(buttons_["cmdEstMilkProd"], &QPushButton::clicked, this, [this] {
+        act([&] {
+            if (AnimalGroupClass* grp = screen_.shownGroup()) screen_.pages.cmdEstMilkProd_Click(*grp);
+        });
+    });
+    connect(lists_["cboBreedingSystem"], &QComboBox::activated, this, [this](int) {
+        act([&] {
+            if (AnimalGroupClass* grp = screen_.shownGroup()) screen_.pages.cboBreedingSystem_Click(*grp);
+        });
+    });
+    connect(optCS9_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optCS_Click(true); }); });
+    connect(optCS5_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optCS_Click(false); }); });
+    connect(optCrude_, &QRadioButton::clicked, this,
+            [this] { act([&] { screen_.pages.optMilkProtein_Click(true); }); });
+    connect(optTrue_, &QRadioButton::clicked, this, [this] { act([&] { screen_.pages.optMilkProtein_Click(false); }); });
+    return page;
+}
+
+QWidget* GroupsView::buildManagementPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    auto* mgt = new QGroupBox("Management", page);
+    auto* m = new QGridLayout(mgt);
+    addRow(m, 0, labels_["cboAdditive"] = new QLabel("Additive"), list("cboAdditive"));
+    chkAddedFat_ = new QCheckBox("Added Fat in Diet", mgt);
+    m->addWidget(chkAddedFat_, 1, 0, 1, 2);
+    layout->addWidget(mgt, 0, 0);
+
+    auto* env = new QGroupBox("Environment", page);
+    auto* e = new QGridLayout(env);
+    addRow(e, 0, new QLabel("Wind Speed"), box("txtWindSpeed", "Wind Speed"));
+    addRow(e, 1, new QLabel("Prev. Temperature"), box("txtPrevTemp", "Previous Temperature"));
+    addRow(e, 2, new QLabel("Prev. Rel. Humidity"), box("txtPrevRH", "Previous Relative Humidity"));
+    addRow(e, 3, new QLabel("Current Temperature"), box("txtTemp", "Current Temperature"));
+    addRow(e, 4, new QLabel("Current Rel. Humidity"), box("txtRH", "Current Relative Humidity"));
+    addRow(e, 5, new QLabel("Hours in Sunlight"), box("txtHoursOfSunlight", "Hours in Sunlight"));
+    chkStormExposure_ = new QCheckBox("Storm Exposure", env);
+    e->addWidget(chkStormExposure_, 6, 0, 1, 2);
+    layout->addWidget(env, 1, 0, 2, 1);
+
+    auto* hide = new QGroupBox("Hide Characteristics", page);
+    auto* h = new QGridLayout(hide);
+    addRow(h, 0, new QLabel("Hair Depth"), box("txtHairDepth", "Hair Depth"));
+    addRow(h, 1, new QLabel("Mud Depth"), box("txtMudDepth", "Mud Depth"));
+    addRow(h, 2, new QLabel("Hide"), list("cboHide"));
+    addRow(h, 3, new QLabel("Hair Coat"), list("cboHairCoat"));
+    layout->addWidget(hide, 0, 1);
+
+    auto* heat = new QGroupBox("Cattle Heat Stress", page);
+    auto* t = new QGridLayout(heat);
+    addRow(t, 0, new QLabel("Cattle Panting"), list("cboCattlePanting"));
+    addRow(t, 1, new QLabel("Minimum Night Temperature"), box("txtMinNightTemp", "Minimum Night Temperature"));
+    layout->addWidget(heat, 1, 1);
+
+    auto* activity = new QGroupBox("Activity", page);
+    auto* a = new QGridLayout(activity);
+    addRow(a, 0, new QLabel("Activity"), list("cboActivity"));
+    addRow(a, 1, new QLabel("Time Spent Standing"), box("txtTimeStanding", "Time Spent Standing"));
+    addRow(a, 2, new QLabel("# of Body Position Changes"), box("txtBodyPositionChanges", "Body Position Changes"));
+    addRow(a, 3, new QLabel("Flat Distance Walked"), box("txtFlatDistance", "Flat Distance Walked"));
+    addRow(a, 4, new QLabel("Sloped Distance Walked"), box("txtSlopedDistance", "Sloped Distance Walked"));
+    layout->addWidget(activity, 2, 1);
+    layout->setRowStretch(3, 1);
+
+    connect(lists_["cboActivity"], &QComboBox::activated, this,
+            [this](int) { act([&] { screen_.pages.cboActivity_Click(); }); });
+    return page;
+}
+
+QWidget* GroupsView::buildRationPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    lblBasis_ = new QLabel(page);
+    lblBasis_->setObjectName("lblBasisLabel");
+    QFont bold = lblBasis_->font();
+    bold.setBold(true);
+    lblBasis_->setFont(bold);
+    layout->addWidget(lblBasis_, 0, 0);
+    grid_ = new grid::qt::GridWidget(screen_.grid.model(), page);
+    grid_->setObjectName("grdRation");
+    // The grid's events reach the presenter directly; the rest of the page follows afterwards.
+    screen_.onGridEvent = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!showing_) showState();
+        });
+    };
+    layout->addWidget(grid_, 1, 0, 1, 1);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(makeButton("cmdCompute", "Run Computations"));
+    side->addWidget(makeButton("cmdGoToLPOptimizer", "Least Cost Optimizer"));
+    side->addWidget(makeButton("cmdCreateMix", "Define Mix"));
+    side->addWidget(makeButton("cmdDecomposeMix", "Decompose Mix"));
+    side->addWidget(makeButton("cmdMinVit", "Create Min/Vit"));
+    auto* quick = new QGroupBox("Quick Report", page);
+    auto* qv = new QVBoxLayout(quick);
+    cboQuickPrint_ = new QComboBox(quick);
+    cboQuickPrint_->setObjectName("cboQuickPrint");
+    qv->addWidget(cboQuickPrint_);
+    auto* qb = new QHBoxLayout;
+    qb->addWidget(makeButton("cmdQuickView", "View"));
+    qb->addWidget(makeButton("cmdQuickPrint", "Print"));
+    qb->addWidget(makeButton("cmdQuickPageSetup", "Page Setup"));
+    qv->addLayout(qb);
+    side->addWidget(quick);
+    side->addStretch();
+    layout->addLayout(side, 1, 1);
+
+    auto* intake = new QGroupBox(page);
+    auto* ig = new QGridLayout(intake);
+    ig->addWidget(labels_["txtPredIntake"] = new QLabel("Total Intake"), 0, 0);
+    ig->addWidget(box("txtPredIntake", "Observed DMI"), 0, 1);
+    ig->addWidget(makeButton("cmdEstIntake", "Estimate"), 0, 2);
+    ig->addWidget(makeButton("cmdResetIntake", "Set to 100%"), 0, 3);
+    ig->addWidget(new QLabel("Intake Scalar"), 1, 0);
+    cboIntakeScalar_ = new QComboBox(intake);
+    cboIntakeScalar_->setObjectName("cboIntakeScalar");
+    cboIntakeScalar_->setEditable(true);
+    cboIntakeScalar_->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& e : GroupsScreen::intakeScalarEntries()) cboIntakeScalar_->addItem(q(e));
+    ig->addWidget(cboIntakeScalar_, 1, 1);
+    ig->addWidget(makeButton("cmdResetScalar", "Reset"), 1, 2);
+    layout->addWidget(intake, 2, 0);
+
+    auto* summary = new QGroupBox("Summary Results", page);
+    summary->setObjectName("fraSummaryResults");
+    auto* sv = new QVBoxLayout(summary);
+    for (size_t i = 0; i < 9; ++i) {
+        lblResults_[i] = new QLabel(summary);
+        lblResults_[i]->setObjectName(QString("lblResults%1").arg(i));
+        sv->addWidget(lblResults_[i]);
+    }
+    layout->addWidget(summary, 2, 1, 2, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 2);
+    layout->setRowStretch(1, 1);
+
+    const auto on = [this](const char* name, auto action) {
+        connect(buttons_[name], &QPushButton::clicked, this, [this, action] { act(action); });
+    };
+    on("cmdCompute", [this] { screen_.cmdCompute_Click(); });
+    on("cmdGoToLPOptimizer", [this] { screen_.cmdGoToLPOptimizer_Click(); });
+    on("cmdCreateMix", [this] { screen_.cmdCreateMix_Click(); });
+    on("cmdDecomposeMix", [this] { screen_.cmdDecomposeMix_Click(); });
+    on("cmdMinVit", [this] { screen_.cmdMinVit_Click(); });
+    on("cmdQuickView", [this] { screen_.cmdQuickView_Click(); });
+    on("cmdQuickPrint", [this] { screen_.cmdQuickPrint_Click(); });
+    on("cmdQuickPageSetup", [this] { screen_.cmdQuickPageSetup_Click(); });
+    on("cmdEstIntake", [this] { screen_.cmdEstIntake_Click(); });
+    on("cmdResetIntake", [this] { screen_.cmdResetIntake_Click(); });
+    on("cmdResetScalar", [this] { screen_.cmdResetScalar_Click(); });
+    connect(cboQuickPrint_, &QComboBox::activated, this,
+            [this](int i) { screen_.cboQuickPrint.text = cboQuickPrint_->itemText(i).toStdString(); });
+    connect(cboIntakeScalar_, &QComboBox::activated, this, [this](int i) {
+        const std::string entry = cboIntakeScalar_->itemText(i).toStdString();
+        act([&] { screen_.cboIntakeScalar_Click(entry); });
+    });
+    // The scalar box takes its keys through the presenter, which decides what they do.
+    cboIntakeScalar_->lineEdit()->installEventFilter(this);
+    cboIntakeScalar_->lineEdit()->installEventFilter(
+        new FocusWatcher(this, [this](bool) { act([&] { screen_.cboIntakeScalar_Focus(); }); }));
+    boxes_["txtPredIntake"]->txtValue()->installEventFilter(new FocusWatcher(this, [this](bool in) {
+        act([&] {
+            if (in)
+                screen_.txtPredIntake_GotFocus();
+            else
+                screen_.txtPredIntake_LostFocus();
+        });
+    }));
+    return page;
+}
+
+QWidget* GroupsView::buildPreview() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    preview_ = new document::qt::PreviewWidget(page);
+    preview_->setObjectName("vp");
+    layout->addWidget(preview_, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(makeButton("cmdPPPrint", "&Print"));
+    row->addStretch();
+    row->addWidget(makeButton("cmdExportReport", "&Export Report"));
+    row->addStretch();
+    row->addWidget(makeButton("cmdPPPageSetup", "Page &Setup"));
+    row->addStretch();
+    row->addWidget(makeButton("cmdCancel", "&Return"));
+    row->addStretch();
+    layout->addLayout(row);
+    host_ = std::make_unique<document::qt::QtDocumentHost>(vp_, preview_, this);
+    const auto on = [this](const char* name, auto action) {
+        connect(buttons_[name], &QPushButton::clicked, this, [this, action] { act(action); });
+    };
+    on("cmdPPPrint", [this] { screen_.cmdPPPrint_Click(); });
+    on("cmdExportReport", [this] { screen_.cmdExportReport_Click(); });
+    on("cmdPPPageSetup", [this] { screen_.cmdPPPageSetup_Click(); });
+    on("cmdCancel", [this] { screen_.cmdCancel_Click(); });
+    return page;
+}
+
+bool GroupsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboIntakeScalar_->lineEdit() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        char c = 0;
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: c = 13; break;
+            case Qt::Key_Escape: c = 27; break;
+            case Qt::Key_Backspace: c = 8; break;
+            default:
+                if (key->text().size() == 1 && key->text()[0].unicode() < 128) c = key->text()[0].toLatin1();
+        }
+        if (c == 0) return false;  // arrows and the like move as usual
+        act([&] {
+            if (!screen_.cboIntakeScalar_KeyPress(c)) QApplication::beep();
+        });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GroupsView::showState() {
+    showing_ = true;
+    {
+        const QSignalBlocker b1(cboAnimalGroup_), b2(tabs_);
+        cboAnimalGroup_->clear();
+        for (const auto& e : screen_.cboAnimalGroup.entries) cboAnimalGroup_->addItem(q(e));
+        cboAnimalGroup_->setCurrentText(q(screen_.cboAnimalGroup.text));
+        tabs_->setCurrentIndex(screen_.currentPage);
+    }
+    GroupPageControls& c = screen_.controls();
+    for (auto& [name, field] : c.numericFields()) {
+        quillet::Quillet* b = boxes_.at(name);
+        const QSignalBlocker block(b);
+        b->setEuropeSettings(field->europe);
+        b->setNatural(field->natural);
+        b->setDecFormat(q(field->decFormat));
+        b->setUnits(q(field->units));
+        b->setMinValue(field->minValue);
+        b->setMaxValue(field->maxValue);
+        b->setText(q(field->text));
+        b->setEnabled(field->enabled);
+        b->setVisible(field->visible);
+        if (auto it = labels_.find(name); it != labels_.end() && name != std::string("txtMilkProduction"))
+            it->second->setVisible(field->visible);
+    }
+    for (auto& [name, field] : c.choiceFields()) {
+        QComboBox* box = lists_.at(name);
+        const QSignalBlocker block(box);
+        box->clear();
+        for (const auto& e : field->entries) box->addItem(q(e));
+        // A record text outside the list is shown as it stands.
+        if (!field->text.empty() && field->selectedIndex() < 0) box->insertItem(0, q(field->text));
+        box->setCurrentText(q(field->text));
+        box->setEnabled(field->enabled);
+        box->setVisible(field->visible);
+        if (auto it = labels_.find(name); it != labels_.end()) it->second->setVisible(field->visible);
+    }
+    labels_["txtMW"]->setText(q(c.lblMatureWt));
+    labels_["txtMilkProduction"]->setText(q(c.lblMilkProduction));
+    labels_["txtMilkProduction"]->setVisible(c.milkLabelVisible);
+    for (size_t i = 0; i < 3; ++i) labels_["cboBreedList" + std::to_string(i + 1)]->setText(q(c.lblBreedList[i]));
+    labels_["txtRollingHerdAverage"]->setVisible(c.rollingHerdVisible);
+    for (const char* n : {"txtMilkFat", "txtMilkPrice"}) labels_[n]->setVisible(boxes_[n]->isVisibleTo(this));
+    buttons_["cmdEstMilkProd"]->setVisible(c.cmdEstMilkProdVisible);
+    buttons_["cmdEstMilkProd"]->setEnabled(c.cmdEstMilkProdEnabled);
+    boxes_["txtMilkProtein"]->parentWidget()->setVisible(c.milkProteinVisible);
+    for (auto* o : {optSBW_, optFBW_, optCS5_, optCS9_, optTrue_, optCrude_}) o->blockSignals(true);
+    optFBW_->setChecked(c.optFBW);
+    optSBW_->setChecked(!c.optFBW);
+    optCS9_->setChecked(c.optCS9);
+    optCS5_->setChecked(!c.optCS9);
+    optCrude_->setChecked(c.optMilkCrudeProtein);
+    optTrue_->setChecked(!c.optMilkCrudeProtein);
+    for (auto* o : {optSBW_, optFBW_, optCS5_, optCS9_, optTrue_, optCrude_}) o->blockSignals(false);
+    chkAddedFat_->setChecked(c.chkAddedFat);
+    chkStormExposure_->setChecked(c.chkStormExposure);
+
+    grid_->viewport()->update();
+    lblBasis_->setText(q(screen_.lblBasisLabel));
+    {
+        const QSignalBlocker block(cboIntakeScalar_);
+        cboIntakeScalar_->setEditText(q(screen_.cboIntakeScalar));
+    }
+    for (size_t i = 0; i < 9; ++i) {
+        lblResults_[i]->setText(q(screen_.summary.captions[i]));
+        lblResults_[i]->setAlignment(screen_.summary.centred[i] ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    buttons_["cmdCompute"]->setVisible(screen_.cmdComputeVisible);
+    buttons_["cmdCompute"]->setEnabled(screen_.cmdComputeVisible);
+    buttons_["cmdCreateMix"]->setText(q(screen_.cmdCreateMixCaption));
+    buttons_["cmdCreateMix"]->setVisible(screen_.cmdCreateMixVisible);
+    buttons_["cmdDecomposeMix"]->setVisible(screen_.cmdDecomposeMixVisible);
+    {
+        const QSignalBlocker block(cboQuickPrint_);
+        cboQuickPrint_->clear();
+        for (const auto& e : screen_.cboQuickPrint.entries) cboQuickPrint_->addItem(q(e));
+        cboQuickPrint_->setCurrentText(q(screen_.cboQuickPrint.text));
+    }
+    stack_->setCurrentIndex(screen_.previewShowing ? 1 : 0);
+    showing_ = false;
+}
+
+void GroupsView::takeEdits() {
+    GroupPageControls& c = screen_.controls();
+    for (auto& [name, field] : c.numericFields()) field->text = boxes_.at(name)->Text().toStdString();
+    for (auto& [name, field] : c.choiceFields()) {
+        QComboBox* box = lists_.at(name);
+        if (box->count() > 0) field->text = box->currentText().toStdString();
+    }
+    c.chkAddedFat = chkAddedFat_->isChecked();
+    c.chkStormExposure = chkStormExposure_->isChecked();
+    screen_.cboQuickPrint.text = cboQuickPrint_->currentText().toStdString();
+}
+
+}  // namespace vesk::editors::views

@@ -1,0 +1,229 @@
+#include "editors/qt/MixFeedsScreen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "document/qt/QtTextMetrics.h"
+#include "editors/qt/AddFeedsDialog.h"
+#include "grid/qt/GridWidget.h"
+
+namespace vesk::editors::views {
+
+namespace {
+
+QFont boldFont(QFont f) {
+    f.setBold(true);
+    return f;
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(boldFont(l->font()));
+    return l;
+}
+
+}  // namespace
+
+MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts,
+                               FeedScreensHost& host, const std::string& documentsFolder, QWidget* parent)
+    : QWidget(parent),
+      sim_(sim),
+      settings_(settings),
+      prompts_(prompts),
+      host_(host),
+      presenter_(sim, settings, prompts, host, std::make_shared<document::qt::QtTextMetrics>(), documentsFolder) {
+    setObjectName("frmMixFeeds");
+    auto makeButton = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setFont(boldFont(b->font()));
+        return b;
+    };
+
+    // Left: the mix and its commands, then the component list.
+    combo_ = new QComboBox(this);
+    combo_->setObjectName("cboMixName");
+    auto* commands = new QGridLayout;
+    commands->addWidget(makeButton("cmdCreateMix", tr("&Create Mix")), 0, 0);
+    commands->addWidget(makeButton("cmdLoadMix", tr("&Load Mix")), 0, 1);
+    commands->addWidget(makeButton("cmdRenameMix", tr("&Rename Mix")), 1, 0);
+    commands->addWidget(makeButton("cmdSaveMix", tr("&Save Mix")), 1, 1);
+    commands->addWidget(makeButton("cmdDeleteMix", tr("&Delete Mix")), 2, 0);
+    commands->addWidget(makeButton("cmdPrintMixQtys", tr("&Print Mix Qty's")), 2, 1);
+
+    list_ = new QListWidget(this);
+    list_->setObjectName("lstMixFeeds");
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    up_ = new QToolButton(this);
+    up_->setObjectName("cmdMoveUp");
+    up_->setArrowType(Qt::UpArrow);
+    down_ = new QToolButton(this);
+    down_->setObjectName("cmdMoveDown");
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) b->setMinimumSize(28, 40);
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(up_);
+    arrows->addStretch();
+    arrows->addWidget(down_);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(list_, 1);
+    listRow->addLayout(arrows);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(caption(tr("Mix Name"), this));
+    left->addWidget(combo_);
+    left->addLayout(commands);
+    left->addSpacing(16);
+    left->addWidget(caption(tr("Mix Feeds"), this));
+    left->addLayout(listRow, 1);
+    left->addWidget(makeButton("cmdAddFeed", tr("&Add Feed(s)")));
+    left->addWidget(makeButton("cmdRemoveFeed", tr("&Remove Feed")));
+
+    // Right: the two grids and the way back.
+    qtyLabel_ = caption(tr("Mix Quantities"), this);
+    qtyView_ = new grid::qt::GridWidget(presenter_.quantities(), this);
+    qtyView_->setObjectName("grdMixQtys");
+    avgLabel_ = caption(tr("Mix Averages"), this);
+    avgView_ = new grid::qt::GridWidget(presenter_.averages(), this);
+    avgView_->setObjectName("grdMixAverages");
+    avgView_->setFocusPolicy(Qt::NoFocus);
+    auto* back = makeButton("cmdReturn", tr("Return to &Feeds"));
+    back->setMinimumWidth(200);
+    auto* backRow = new QHBoxLayout;
+    backRow->addStretch();
+    backRow->addWidget(back);
+    backRow->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(qtyLabel_);
+    right->addWidget(qtyView_, 4);
+    right->addSpacing(10);
+    right->addWidget(avgLabel_);
+    right->addWidget(avgView_);
+    right->addStretch(1);
+    right->addLayout(backRow);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addSpacing(12);
+    layout->addLayout(right, 2);
+
+    presenter_.setActions(
+        {[this] { return openAddFeeds(); },
+         [this](const grid::Grid& g, const std::string& name, std::string& error) {
+             QString e;
+             const bool ok = grid::qt::printGridWithDialog(g, QString::fromStdString(name), this, &e, printRun_,
+                                                           printPages_);
+             error = e.toStdString();
+             return ok;
+         }});
+
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        if (filling_ || index < 0) return;
+        presenter_.selectMix(combo_->itemText(index).toStdString());
+        refresh();
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_) presenter_.selectComponent(row);
+    });
+    auto on = [this](const char* name, auto action) {
+        connect(button(name), &QPushButton::clicked, this, [this, action] {
+            qtyView_->grid().commitEdit();
+            action();
+            refresh();
+        });
+    };
+    on("cmdCreateMix", [this] { presenter_.createMix(); });
+    on("cmdLoadMix", [this] { presenter_.loadMix(); });
+    on("cmdRenameMix", [this] { presenter_.renameMix(); });
+    on("cmdSaveMix", [this] { presenter_.saveMix(); });
+    on("cmdDeleteMix", [this] { presenter_.deleteMix(); });
+    on("cmdPrintMixQtys", [this] { presenter_.printMix(); });
+    on("cmdAddFeed", [this] { presenter_.addFeeds(); });
+    on("cmdRemoveFeed", [this] { presenter_.removeFeed(); });
+    on("cmdReturn", [this] {
+        if (presenter_.returnToFeeds() && returned_) returned_();
+    });
+    connect(up_, &QToolButton::clicked, this, [this] {
+        presenter_.moveUp();
+        refresh();
+    });
+    connect(down_, &QToolButton::clicked, this, [this] {
+        presenter_.moveDown();
+        refresh();
+    });
+    refresh();
+}
+
+MixFeedsScreen::~MixFeedsScreen() = default;
+
+QPushButton* MixFeedsScreen::button(const char* name) const { return findChild<QPushButton*>(name); }
+
+void MixFeedsScreen::activate() {
+    presenter_.MixesSetUp();
+    refresh();
+}
+
+void MixFeedsScreen::refresh() {
+    filling_ = true;
+    combo_->clear();
+    for (const auto& n : presenter_.mixNames()) combo_->addItem(QString::fromStdString(n));
+    combo_->setCurrentIndex(combo_->findText(QString::fromStdString(presenter_.comboText()), Qt::MatchExactly));
+    list_->clear();
+    for (const auto& n : presenter_.componentList()) list_->addItem(QString::fromStdString(n));
+    list_->setCurrentRow(presenter_.selectedComponent());
+    filling_ = false;
+    qtyLabel_->setVisible(presenter_.quantitiesVisible());
+    qtyView_->setVisible(presenter_.quantitiesVisible());
+    avgLabel_->setVisible(presenter_.averagesVisible());
+    avgView_->setVisible(presenter_.averagesVisible());
+    fitGrids();
+}
+
+void MixFeedsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitGrids();
+}
+
+void MixFeedsScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitGrids();
+}
+
+void MixFeedsScreen::fitGrids() {
+    // The grids work in twips; a few pixels stay free for the frame and a vertical scroll bar.
+    const auto twips = [this](QWidget* w, int spare) {
+        return std::max(0, w->width() - spare) * 1440.0 / std::max(1, logicalDpiX());
+    };
+    presenter_.setGridRoom(twips(qtyView_, 24), twips(avgView_, 6));
+    // Columns that do not fit even at the smallest font scroll: room for the bar below them.
+    const grid::Grid& avg = presenter_.averages();
+    const bool scrolls = avgView_->pixels(avg.totalWidth()) > avgView_->width() - 6;
+    avgView_->setMaximumHeight(avgView_->pixelsDown(avg.totalHeight()) + 6 +
+                               (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
+}
+
+bool MixFeedsScreen::openAddFeeds() {
+    if (addDialog_ && addDialog_->isVisible()) {
+        addDialog_->raise();
+        addDialog_->activateWindow();
+        return true;
+    }
+    addDialog_.reset();
+    addPresenter_ = std::make_unique<AddFeedsPresenter>(sim_, settings_, prompts_, host_);
+    addDialog_ = std::make_unique<AddFeedsDialog>(*addPresenter_, sim_.MetricUnits, window());
+    addDialog_->setWindowFlag(Qt::Window);
+    addDialog_->show();
+    return true;
+}
+
+}  // namespace vesk::editors::views

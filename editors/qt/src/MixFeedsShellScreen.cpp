@@ -1,0 +1,63 @@
+#include "editors/qt/MixFeedsShellScreen.h"
+
+#include "editors/FeedScreensHost.h"
+#include "editors/qt/MixFeedsScreen.h"
+
+namespace vesk::editors::views {
+
+namespace {
+
+// The mix editor in the shell: the screen manager's calls go to the view, and the view's and
+// the Add Feeds dialog's requests go to the shell.
+class MixFeedsShellScreen : public shell::Screen, public FeedScreensHost {
+public:
+    MixFeedsShellScreen(shell::AppState& state, shell::ScreenHost& host)
+        : state_(state),
+          host_(host),
+          view_(std::make_unique<MixFeedsScreen>(state.simulation(), state.settings(), state.prompts(), *this,
+                                                 state.shellState().DocumentsFolder)) {
+        view_->setReturned([this] { host_.setMixEditorOpen(false); });
+    }
+
+    shell::ScreenKind kind() const override { return shell::ScreenKind::MixFeeds; }
+    QWidget* widget() override { return view_.get(); }
+    // A refill from outside (the Add Feeds dialog added components) redraws the shown mix.
+    void refill() override {
+        if (!host_.mixEditorOpen()) return;
+        view_->presenter().SetUpMixFeedsList(state_.simulation().CurrentMixName, 0);
+        view_->refresh();
+    }
+    void enter() override { view_->activate(); }
+    void leave() override {}
+    // At exit: a complete mix goes into the records, any other is offered for deletion.
+    void store() override {
+        if (host_.mixEditorOpen()) view_->presenter().exitProgram();
+    }
+
+    void AddFeedToTree(const std::string& name) override { host_.AddFeedToTree(name, "", ""); }
+    void RenameFeedInTree(const std::string& o, const std::string& n) override { host_.RenameFeedInTree(o, n); }
+    void SetUpTree() override { host_.SetUpTree(); }
+    bool MixEditorOpen() const override { return host_.mixEditorOpen(); }
+    void SetUpFeeds(const std::string& name) override {
+        state_.simulation().CurrentFeedName = name;
+        if (shell::Screen* feeds = host_.screen(shell::ScreenKind::Feeds)) feeds->refill();
+    }
+    void SetUpMixFeedsList(const std::string& mix) override {
+        view_->presenter().SetUpMixFeedsList(mix, 0);
+        view_->refresh();
+    }
+    void OpenMixEditor() override { host_.setMixEditorOpen(true); }
+
+private:
+    shell::AppState& state_;
+    shell::ScreenHost& host_;
+    std::unique_ptr<MixFeedsScreen> view_;
+};
+
+}  // namespace
+
+std::unique_ptr<shell::Screen> makeMixFeedsScreen(shell::AppState& state, shell::ScreenHost& host) {
+    return std::make_unique<MixFeedsShellScreen>(state, host);
+}
+
+}  // namespace vesk::editors::views

@@ -1,0 +1,235 @@
+// The "Edit Inputs" window driven with the mouse and keyboard, and pictures of both grids.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "document/qt/QtTextMetrics.h"
+#include "editors/GroupRules.h"
+#include "editors/qt/InputsWindow.h"
+#include "grid/qt/GridWidget.h"
+#include "model/Pelto.h"
+#include "simulation/Defaults.h"
+#include "ui/ScriptedPrompts.h"
+#include "ViewsSupport.h"
+
+using namespace vesk;
+using namespace vesk::editors;
+using vesk::editors::testing::app;
+using vesk::editors::testing::shoot;
+
+namespace {
+
+// Feeds a nutritionist would recognise, with their dry matter and cost per metric ton.
+struct FeedLine {
+    const char* name;
+    const char* category;
+    float dm, cost, cp, ndf, forage;
+};
+constexpr FeedLine kFeeds[] = {
+    {"Corn Silage", "Grain Type Forage", 35, 45, 8.8f, 45, 100},
+    {"Alfalfa Haylage", "Legume Forage", 40, 90, 20, 42, 100},
+    {"Grass Hay", "Grass Forage", 88, 120, 10.5f, 63, 100},
+    {"Ground Corn", "Energy Concentrate", 88, 180, 9.4f, 9.5f, 0},
+    {"Soybean Meal 48", "Protein Concentrate", 89, 420, 53.8f, 8.9f, 0},
+    {"Whole Cottonseed", "By-Product Feed", 90, 260, 23.5f, 50.3f, 0},
+    {"Distillers Grains", "By-Product Feed", 90, 200, 29.7f, 38.8f, 0},
+    {"Beet Pulp", "By-Product Feed", 88, 190, 10, 45.8f, 0},
+    {"Limestone", "Mineral", 100, 60, 0, 0, 0},
+    {"Mineral Premix", "Mineral", 98, 900, 0, 0, 0},
+};
+
+struct WindowFixture : ::testing::Test {
+    Simulation sim;
+    ProgramSettings settings;
+    ui::ScriptedPrompts prompts;
+    Pelto engine;
+    int refreshes = 0;
+    std::unique_ptr<InputsPresenter> presenter;
+    std::unique_ptr<views::InputsWindow> window;
+
+    void SetUp() override {
+        app();
+        applyStandardSettings(settings, "/nonexistent");
+        for (const FeedLine& line : kFeeds) {
+            auto f = std::make_shared<FeedClass>();
+            f->FeedName = line.name;
+            f->Category = line.category;
+            f->DM = line.dm;
+            f->Cost = line.cost;
+            f->CP = line.cp;
+            f->NDF = line.ndf;
+            f->Forage = line.forage;
+            f->Conc = 100 - f->Forage;
+            f->Co = 0.004f;
+            f->Ca = 0.3f;
+            f->P = 0.25f;
+            f->Se = 1.0f / 3.0f;
+            if (std::string(line.name) == "Mineral Premix") {
+                f->Ca = 12;
+                f->Co = 25;
+                f->Cu = 1500;
+                f->Zn = 4000;
+                f->Mn = 3200;
+                f->Se = 40;
+                f->VitA = 440;
+            }
+            sim.addFeed(f);
+        }
+        const char* names[] = {"Beef Cows", "Feedlot Steers", "High Cows", "Dry Cows", "Heifers"};
+        for (size_t i = 0; i < kAnimalTypes.size(); ++i) {
+            auto g = General::DefaultAnimalGroup(sim);
+            g->Name = names[i];
+            General::SetDefaultsByAnimalType(*g, kAnimalTypes[i]);
+            g->Grade = "27% Body Fat";
+            sim.AnimalGroupsCollection.add(g, g->Name);
+            sim.alignRation(*g);
+            g->QtyFed.item("Corn Silage") = 7.5f;
+            g->QtyFed.item("Alfalfa Haylage") = 3.2f;
+            g->QtyFed.item("Ground Corn") = 4.1f + static_cast<float>(i);
+            g->QtyFed.item("Soybean Meal 48") = 1.6f;
+            g->QtyFed.item("Mineral Premix") = 0.12f;
+        }
+        sim.CurrentGroupName = "High Cows";
+        presenter = std::make_unique<InputsPresenter>(sim, settings, prompts, engine,
+                                                      std::make_shared<document::qt::QtTextMetrics>(),
+                                                      [this] { ++refreshes; });
+        window = std::make_unique<views::InputsWindow>(*presenter);
+    }
+
+    void show() {
+        window->open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // Clicks a cell, types over it and ends with Enter, as a user does.
+    void typeInto(grid::qt::GridWidget* view, int row, int col, const QString& text) {
+        view->setFocus();
+        view->grid().setCurrent(row, col);
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit* edit = view->lineEditor();
+        ASSERT_NE(edit, nullptr) << row << "," << col;
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    int groupRow(const std::string& name) {
+        for (int r = 1; r < presenter->groups().rows(); ++r)
+            if (presenter->groups().text(r, 0) == name) return r;
+        return -1;
+    }
+};
+
+TEST_F(WindowFixture, ShowsBothGridsAndTheirPictures) {
+    sim.MetricUnits = false;
+    sim.DryMatterBasis = false;
+    window->resize(1100, 720);
+    show();
+    EXPECT_EQ(window->windowTitle(), "Edit Inputs");
+    EXPECT_EQ(window->fontSizeList()->currentText(), "10");
+    EXPECT_EQ(presenter->groups().rows(), 6);
+    EXPECT_EQ(presenter->feeds().rows(), 11);
+    // The group grid takes no more than three tenths of the window.
+    EXPECT_LE(window->groupGrid()->height(), static_cast<int>(window->height() * 0.3) + 1);
+    shoot(window.get(), "inputs_window_english_as_fed.png");
+
+    // The inputs one screenful at a time, as the user scrolls through them.
+    auto* groups = window->groupGrid();
+    groups->setFocus();
+    presenter->groups().setCurrent(1, 16);
+    QApplication::processEvents();
+    shoot(groups, "inputs_group_grid_production.png");
+    presenter->groups().setCurrent(1, presenter->groups().cols() - 1);
+    QApplication::processEvents();
+    shoot(groups, "inputs_group_grid_ration.png");
+    presenter->feeds().setCurrent(1, 60);
+    QApplication::processEvents();
+    shoot(window->feedGrid(), "inputs_feed_grid_minerals.png");
+
+    sim.MetricUnits = true;
+    sim.DryMatterBasis = true;
+    settings.EuropeSettings = 1;
+    window->open();
+    presenter->groups().setCurrent(1, 20);
+    presenter->feeds().setCurrent(1, 55);
+    QApplication::processEvents();
+    shoot(window.get(), "inputs_window_metric_decimal_comma.png");
+}
+
+TEST_F(WindowFixture, TypedEditsReachTheRecordsOnReturn) {
+    show();
+    const int r = groupRow("Dry Cows");
+    typeInto(window->groupGrid(), r, 4, "33");
+    EXPECT_EQ(presenter->groups().text(r, 4), "33");
+    typeInto(window->groupGrid(), r, 23, "3");  // the 1-9 score follows
+    EXPECT_EQ(presenter->groups().text(r, 24), "5.0");
+    typeInto(window->groupGrid(), r, 6, "5000");  // out of range: the editor stays open
+    ASSERT_NE(window->groupGrid()->lineEditor(), nullptr);
+    QTest::keyClick(window->groupGrid()->lineEditor(), Qt::Key_Escape);
+    typeInto(window->feedGrid(), 2, 4, "70");
+    EXPECT_EQ(presenter->feeds().text(2, 5), "30.00");
+    // Not yet in the records.
+    EXPECT_NE(sim.findGroup("Dry Cows")->Age, 33.0f);
+
+    QTest::mouseClick(window->returnButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sim.findGroup("Dry Cows")->Age, 33.0f);
+    EXPECT_EQ(sim.findGroup("Dry Cows")->CS5, 3.0f);
+    EXPECT_EQ(sim.findGroup("Dry Cows")->CS9, 5.0f);
+    EXPECT_EQ(sim.FeedsCollection.item(2)->Conc, 70.0f);
+    EXPECT_EQ(sim.FeedsCollection.item(2)->Forage, 30.0f);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(WindowFixture, ChoiceListOpensOnADropDown) {
+    show();
+    const int r = groupRow("Feedlot Steers");
+    auto* view = window->groupGrid();
+    view->setFocus();
+    presenter->groups().setCurrent(r, 5);
+    QTest::keyClick(view, Qt::Key_F2);
+    QComboBox* list = view->choiceEditor();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), "Bull");
+    QTest::keyClick(view, Qt::Key_Escape);
+}
+
+TEST_F(WindowFixture, CancelAndTheCloseBoxAskFirst) {
+    show();
+    const float age = sim.findGroup("Dry Cows")->Age;
+    typeInto(window->groupGrid(), groupRow("Dry Cows"), 4, "33");
+    prompts.queueAnswer(ui::Answer::Cancel);
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompts.lastMessage().text, "Exit without saving changes?");
+    prompts.queueAnswer(ui::Answer::OK);
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sim.findGroup("Dry Cows")->Age, age);
+    EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(WindowFixture, FontSizeRedrawsBothGridsAfterStoringTheEdits) {
+    show();
+    typeInto(window->groupGrid(), groupRow("Heifers"), 4, "14");
+    prompts.queueAnswer(ui::Answer::OK);
+    const int index = window->fontSizeList()->findText("14");
+    window->fontSizeList()->setCurrentIndex(index);
+    emit window->fontSizeList()->activated(index);
+    EXPECT_EQ(presenter->groups().fontSize(), 14);
+    EXPECT_EQ(presenter->feeds().fontSize(), 14);
+    EXPECT_EQ(sim.findGroup("Heifers")->Age, 14.0f);
+    // At the window's own size the group rows stay in view beside the larger feed grid.
+    QApplication::processEvents();
+    EXPECT_GE(window->groupGrid()->height(), static_cast<int>(window->height() * 0.3) - 1);
+    QApplication::processEvents();
+    shoot(window.get(), "inputs_window_font_14.png");
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The Mix Feeds screen and the Create Feed dialog driven as a user drives them.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "../../tests/FeedLibrarySupport.h"
+#include "ViewsSupport.h"
+#include "editors/FeedsScreenPresenter.h"
+#include "editors/FeedTemplates.h"
+#include "editors/qt/AddFeedsDialog.h"
+#include "editors/qt/CreateFeedDialog.h"
+#include "editors/qt/MixFeedsScreen.h"
+#include "feeddb/BaseLibraries.h"
+#include "grid/qt/GridWidget.h"
+
+using namespace vesk;
+using namespace vesk::editors;
+using namespace vesk::editors::testing;
+
+namespace {
+
+// The program around the screen: the mix editor is open and the Add Feeds dialog redraws it.
+class MixShell : public RecordingHost {
+public:
+    views::MixFeedsScreen* screen = nullptr;
+    void SetUpMixFeedsList(const std::string& mix) override {
+        RecordingHost::SetUpMixFeedsList(mix);
+        if (screen) {
+            screen->presenter().SetUpMixFeedsList(mix, 0);
+            screen->refresh();
+        }
+    }
+};
+
+struct MixViews : ::testing::Test {
+    TempFolder dir;
+    Simulation sim;
+    ProgramSettings settings;
+    ui::ScriptedPrompts prompts;
+    MixShell host;
+
+    void SetUp() override {
+        app();
+        buildSimulation(sim);
+        applyStandardSettings(settings, dir.str());
+        settings.TreeVisible = false;
+        host.mixEditorOpen = true;
+        feeddb::LibraryError error;
+        ASSERT_TRUE(feeddb::ensureBaseLibraries(settings.FeedLibraries[0].LibraryFilePath, standardLibraryFeeds(), error))
+            << error.description;
+        // The components of "Mix 1" get dry matter of their own.
+        sim.findFeed("C (M)")->DM = 40;
+        sim.findFeed("D (M)")->DM = 80;
+    }
+
+    void typeIntoCell(views::MixFeedsScreen& screen, int row, int col, const QString& text) {
+        auto* view = screen.quantitiesView();
+        view->setFocus();
+        screen.presenter().quantities().setCurrent(row, col);
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit* edit = view->lineEditor();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void click(views::MixFeedsScreen& screen, const char* name) {
+        QPushButton* b = screen.button(name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    float qty(const char* group, const char* feed) { return sim.findGroup(group)->QtyFed[feed]; }
+};
+
+}  // namespace
+
+TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
+    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    host.screen = &screen;
+    std::string printedName;
+    screen.setPrinting([](QDialog&) { return int(QDialog::Accepted); },
+                       [&](const document::FinishedDocument& doc, const QString&, QString*) {
+                           printedName = doc.name;
+                           return true;
+                       });
+    bool returned = false;
+    screen.setReturned([&] { returned = true; });
+    screen.resize(1100, 640);
+    screen.show();
+    screen.activate();
+    ASSERT_EQ(screen.mixCombo()->currentText(), "Mix 1");
+    ASSERT_EQ(screen.componentList()->count(), 2);
+    ASSERT_TRUE(screen.quantitiesView()->isVisible());
+
+    // Group 1 feeds 3 and 4 kg of the components: 7 kg of the mix, split 60/40 once typed.
+    typeIntoCell(screen, 2, 1, "6");
+    typeIntoCell(screen, 3, 2, "5");  // 5 kg as fed at 80 % DM: 4 kg DM
+    auto& g = screen.presenter().quantities();
+    EXPECT_EQ(g.text(3, 1), "4.0000");
+    EXPECT_EQ(g.text(5, 1), "10.0000");
+    EXPECT_EQ(g.text(2, 3), "60.0000%");
+    EXPECT_TRUE(screen.presenter().MixOK("Mix 1"));
+    EXPECT_NEAR(qty("Group 1", "C (M)"), 4.2, 1e-5);
+    EXPECT_NEAR(qty("Group 1", "D (M)"), 2.8, 1e-5);
+    EXPECT_NEAR(qty("Group 2", "C (M)") + qty("Group 2", "D (M)"), 70, 1e-4);
+    EXPECT_EQ(rationKeys(*sim.findGroup("Group 1")), feedKeys(sim));
+    // 15 kg as fed of 40 % DM and 5 kg of 80 %: 50 % DM.
+    EXPECT_EQ(screen.presenter().averages().text(1, 0), "50.00 (%)");
+    shoot(&screen, "mix-feeds.png");
+
+    // Create: the name is asked, then the Add Feeds dialog adds a library feed to the new mix.
+    prompts.queueInput("Silage Mix");
+    click(screen, "cmdCreateMix");
+    ASSERT_EQ(screen.mixCombo()->currentText(), "Silage Mix");
+    auto* dialog = screen.addFeedsDialog();
+    ASSERT_NE(dialog, nullptr) << prompts.lastMessage().text;
+    ASSERT_GT(dialog->categoryList(0)->count(), 0);
+    const QRect r = dialog->categoryList(0)->visualItemRect(dialog->categoryList(0)->item(0));
+    QTest::mouseClick(dialog->categoryList(0)->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    ASSERT_EQ(screen.componentList()->count(), 1) << prompts.lastMessage().text;
+    const std::string part = screen.componentList()->item(0)->text().toStdString();
+    EXPECT_TRUE(sim.FeedsCollection.contains(part));
+    typeIntoCell(screen, 2, 1, "12");
+    EXPECT_TRUE(screen.presenter().MixOK("Silage Mix"));
+    EXPECT_EQ(rationKeys(*sim.findGroup("Group 2")), feedKeys(sim));
+    shoot(&screen, "mix-feeds-created.png");
+
+    // Rename.
+    prompts.queueInput("Barley Mix");
+    click(screen, "cmdRenameMix");
+    EXPECT_EQ(screen.mixCombo()->currentText(), "Barley Mix");
+    EXPECT_EQ(sim.findFeed(part)->MixName, "Barley Mix");
+
+    // Save under a file that does not exist yet.
+    const std::string file = (dir.path() / "Barley Mix.vskx").string();
+    prompts.queueFile(file);
+    click(screen, "cmdSaveMix");
+    EXPECT_EQ(prompts.lastMessage().text, "Data File Saved");
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // Print the quantities grid.
+    click(screen, "cmdPrintMixQtys");
+    EXPECT_EQ(printedName, sim.SimulationFileName + " - Barley Mix");
+
+    // Delete: the mix and its component go; the first mix is shown.
+    click(screen, "cmdDeleteMix");
+    EXPECT_EQ(prompts.lastMessage().title, "Confirm Delete");
+    EXPECT_EQ(screen.mixCombo()->count(), 1);
+    EXPECT_EQ(screen.mixCombo()->currentText(), "Mix 1");
+    EXPECT_FALSE(sim.FeedsCollection.contains(part));
+
+    // Load it back.
+    prompts.queueFile(file);
+    click(screen, "cmdLoadMix");
+    EXPECT_EQ(screen.mixCombo()->currentText(), "Barley Mix");
+    EXPECT_TRUE(sim.FeedsCollection.contains(part));
+    EXPECT_TRUE(screen.presenter().MixOK("Barley Mix"));
+
+    // Components move with the arrows; the combo switches mixes.
+    screen.mixCombo()->setCurrentIndex(0);
+    emit screen.mixCombo()->activated(0);
+    ASSERT_EQ(screen.mixCombo()->currentText(), "Mix 1");
+    screen.componentList()->setCurrentRow(1);
+    QTest::mouseClick(screen.moveUpButton(), Qt::LeftButton);
+    EXPECT_EQ(screen.componentList()->item(0)->text(), "D (M)");
+    EXPECT_EQ(screen.componentList()->currentRow(), 0);
+
+    click(screen, "cmdReturn");
+    EXPECT_TRUE(returned);
+    if (dialog) dialog->close();
+}
+
+TEST_F(MixViews, ScreenWithoutMixesShowsNoGrids) {
+    sim.MixesCollection.clear();
+    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    screen.resize(1100, 640);
+    screen.show();
+    screen.activate();
+    EXPECT_EQ(screen.mixCombo()->count(), 0);
+    EXPECT_FALSE(screen.quantitiesView()->isVisible());
+    EXPECT_FALSE(screen.averagesLabel()->isVisible());
+    shoot(&screen, "mix-feeds-empty.png");
+}
+
+TEST_F(MixViews, CreateFeedDialogMakesAFeedOfEachTemplate) {
+    FeedsScreenPresenter feeds(sim, settings, prompts, host, dir.str());
+    for (int k = 0; k < 6; ++k) {
+        const size_t before = static_cast<size_t>(sim.FeedsCollection.count());
+        auto chooser = views::CreateFeedDialog::chooser(nullptr, [&](QDialog& d) {
+            auto& dialog = static_cast<views::CreateFeedDialog&>(d);
+            dialog.show();
+            EXPECT_TRUE(dialog.option(0)->isChecked());  // every showing starts on Grass Forage
+            QTest::mouseClick(dialog.option(k), Qt::LeftButton, {}, QPoint(8, dialog.option(k)->height() / 2));
+            EXPECT_TRUE(dialog.option(k)->isChecked());
+            if (k == 1) shoot(&dialog, "create-feed.png");
+            QTest::mouseClick(dialog.createButton(), Qt::LeftButton);
+            return dialog.result();
+        });
+        feeds.createFeed(chooser);
+        const std::string name = std::string("Default ") + kTemplateCategories[static_cast<size_t>(k)];
+        ASSERT_EQ(sim.CurrentFeedName, name);
+        ASSERT_EQ(static_cast<size_t>(sim.FeedsCollection.count()), before + 1);
+        const FeedClass& f = *sim.findFeed(name);
+        EXPECT_EQ(f.Category, kTemplateCategories[static_cast<size_t>(k)]);
+        EXPECT_FLOAT_EQ(f.Protein_A, 100000);
+        EXPECT_FLOAT_EQ(f.ZnBio, 1);
+        EXPECT_FALSE(f.MixFeed);
+        // Behind the ordinary feeds, ahead of the mix components; every ration follows.
+        EXPECT_EQ(sim.FeedsCollection.indexOf(name), 2 + k + 1);
+        EXPECT_EQ(rationKeys(*sim.findGroup("Group 1")), feedKeys(sim));
+    }
+    EXPECT_FLOAT_EQ(sim.findFeed("Default Legume Forage")->CP, 23.4f);
+    EXPECT_FLOAT_EQ(sim.findFeed("Default Legume Forage")->Fe, 240);
+    EXPECT_FLOAT_EQ(sim.findFeed("Default Mineral")->Ash, 100);
+    EXPECT_FLOAT_EQ(sim.findFeed("Default Mineral")->Conc, 100);
+    EXPECT_FLOAT_EQ(sim.findFeed("Default Mineral")->CP, 0);
+    EXPECT_FLOAT_EQ(sim.findFeed("Default Grain Type Forage")->DM, 33);
+
+    // Cancel changes nothing.
+    const auto keys = feedKeys(sim);
+    const std::string current = sim.CurrentFeedName;
+    feeds.createFeed(views::CreateFeedDialog::chooser(nullptr, [](QDialog& d) {
+        auto& dialog = static_cast<views::CreateFeedDialog&>(d);
+        dialog.show();
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        return dialog.result();
+    }));
+    EXPECT_EQ(feedKeys(sim), keys);
+    EXPECT_EQ(sim.CurrentFeedName, current);
+}

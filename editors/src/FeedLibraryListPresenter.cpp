@@ -1,0 +1,207 @@
+#include "editors/FeedLibraryListPresenter.h"
+
+#include <filesystem>
+
+#include "feeddb/AccessLibrary.h"
+#include "feeddb/BaseLibraries.h"
+#include "feeddb/LibraryColumns.h"
+
+namespace vesk::editors {
+
+namespace {
+
+namespace liberr = feeddb::liberr;
+namespace fs = std::filesystem;
+
+std::string numberAndDescription(const feeddb::LibraryError& e) {
+    return "Error Number :  " + std::to_string(e.number) + "\r\n\r\nError Description :  " + e.description;
+}
+
+bool endsWith(const std::string& s, const char* tail) { return s.ends_with(tail); }
+
+// A legacy library joins the list as an SQLite copy of the same name beside the base libraries.
+std::string importedFileName(const std::string& mdbFileName) {
+    return mdbFileName.substr(0, mdbFileName.size() - 4) + ".sqlite";
+}
+
+}  // namespace
+
+FeedLibraryListPresenter::FeedLibraryListPresenter(ProgramSettings& settings, ui::Prompts& prompts)
+    : settings_(settings), prompts_(prompts) {}
+
+void FeedLibraryListPresenter::setUp() {
+    settings_.NumFeedLibraries = static_cast<int16_t>(settings_.FeedLibraries.size());
+    selected_ = 1;
+    show(1);
+    nameEnabled_ = false;
+}
+
+std::vector<std::string> FeedLibraryListPresenter::listEntries() const {
+    std::vector<std::string> out;
+    for (const auto& row : settings_.FeedLibraries) out.push_back(row.LibraryName);
+    return out;
+}
+
+void FeedLibraryListPresenter::show(int row) {
+    if (row < 1 || row > static_cast<int>(settings_.FeedLibraries.size())) return;
+    const auto& r = settings_.FeedLibraries[static_cast<size_t>(row - 1)];
+    name_ = r.LibraryName;
+    file_ = r.LibraryFileName;
+    folder_ = r.LibraryFilePath;
+    nameEnabled_ = false;
+    nameFocus_ = false;
+}
+
+void FeedLibraryListPresenter::clickEntry(int entry) {
+    selected_ = entry + 1;
+    show(selected_);
+}
+
+void FeedLibraryListPresenter::leaveEntryEditing() {
+    entryEditing_ = false;
+    nameFocus_ = false;
+}
+
+void FeedLibraryListPresenter::addLibrary() {
+    ui::FileDialogOptions options;
+    options.filter = "Feed Libraries (*.sqlite)|*.sqlite|Microsoft Access Feed Libraries (*.mdb)|*.mdb";
+    options.initialFolder = settings_.FeedLibraries.empty() ? std::string() : settings_.FeedLibraries[0].LibraryFilePath;
+    const std::string chosen = prompts_.openFileDialog(options);
+    if (chosen.empty()) return;
+    newFullPath_ = chosen;
+    newFileName_ = fs::path(chosen).filename().string();
+    newFolder_ = chosen.substr(0, chosen.size() - newFileName_.size());
+
+    const bool legacy = endsWith(newFileName_, ".mdb");
+    const std::string listedName = legacy ? importedFileName(newFileName_) : newFileName_;
+    for (const auto& row : settings_.FeedLibraries) {
+        if (row.LibraryFileName == newFileName_ || row.LibraryFileName == listedName) {
+            prompts_.messageBox("This feed library is already in your list.", "Feed Library Already Loaded",
+                                ui::Buttons::OK, ui::Icon::Information);
+            return;
+        }
+    }
+    if (!legacy && !endsWith(newFileName_, ".sqlite")) {
+        prompts_.messageBox("The feed library database must be a Vesk feed library (.sqlite) or a Microsoft Access "
+                            "feed library (.mdb).",
+                            "Invalid File", ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    name_.clear();
+    file_ = newFileName_;
+    folder_ = newFolder_;
+    nameEnabled_ = true;
+
+    feeddb::LibraryTable table;
+    feeddb::LibraryError error;
+    if (!feeddb::readAnyLibrary(newFullPath_, table, error)) {
+        prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK, ui::Icon::Critical);
+        return;
+    }
+    // The format shows in the table's columns; an empty library is a library all the same.
+    if (!table.hasColumn(feeddb::kFormatProbeColumn)) {
+        prompts_.messageBox("This Feed Library is in Pelto v. 4.0 format and cannot be accessed.\r\n\r\n"
+                            "Please consult the Online Help for instructions on converting your feeds to v. 5.0 format.",
+                            "Invalid Feed Library File", ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    entryEditing_ = true;
+    nameFocus_ = true;
+}
+
+bool FeedLibraryListPresenter::validate() {
+    feeddb::LibraryTable table;
+    feeddb::LibraryError error;
+    std::string text, title;
+    if (feeddb::readAnyLibrary(newFullPath_, table, error)) {
+        const std::string missing = table.firstMissingRequiredColumn();
+        if (missing.empty()) return true;
+        text = "This database does not have the " + missing + " feed component, so does not qualify as a feed library.";
+        title = "Invalid Database";
+    } else if (error.number == liberr::kUnrecognizedFormat) {
+        text = "The feed library you are trying to import is not in Microsoft Access 97 format.\r\n"
+               "Therefore it cannot be imported into the program.";
+        title = "Unrecognized Database Format";
+    } else {
+        text = "An unforseen error has occurred.  Please report this information to product support.\r\n\r\n"
+               "Error Number :  " +
+               std::to_string(error.number) + "\r\n\r\nError Description :  " + error.description;
+        title = "Unforseen Error";
+    }
+    prompts_.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
+    leaveEntryEditing();
+    return false;
+}
+
+void FeedLibraryListPresenter::updateLibrary() {
+    if (!entryEditing_) return;
+    if (!validate()) {
+        selected_ = 1;
+        show(1);
+        return;
+    }
+    if (name_.empty()) {
+        prompts_.messageBox("You must give this library a name.", "No Library Name Given", ui::Buttons::OK,
+                            ui::Icon::Information);
+        nameFocus_ = true;
+        return;
+    }
+    for (const auto& row : settings_.FeedLibraries) {
+        if (row.LibraryName == name_) {
+            prompts_.messageBox("The name you give to this library must be unique.", "Library Name Already Assigned",
+                                ui::Buttons::OK, ui::Icon::Information);
+            nameFocus_ = true;
+            return;
+        }
+    }
+    FeedLibraryEntry row{name_, newFileName_, newFolder_, ""};
+    if (endsWith(newFileName_, ".mdb")) {
+        // Legacy files are only read: the list gets an SQLite copy of the library.
+        const std::string folder = settings_.FeedLibraries.empty() ? newFolder_ : settings_.FeedLibraries[0].LibraryFilePath;
+        row.LibraryFileName = importedFileName(newFileName_);
+        row.LibraryFilePath = folder;
+        feeddb::LibraryTable table;
+        feeddb::LibraryError error;
+        if (!feeddb::readAnyLibrary(newFullPath_, table, error) ||
+            !feeddb::importLibrary(table, feeddb::libraryPath(row), error)) {
+            prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK, ui::Icon::Critical);
+            return;
+        }
+    }
+    settings_.FeedLibraries.push_back(row);
+    settings_.NumFeedLibraries = static_cast<int16_t>(settings_.FeedLibraries.size());
+    leaveEntryEditing();
+    selected_ = settings_.NumFeedLibraries;
+    show(selected_);
+}
+
+bool FeedLibraryListPresenter::isBaseRow(int row) const {
+    // The four base rows stay, whatever their place: the personal library must stay reachable.
+    const auto& r = settings_.FeedLibraries[static_cast<size_t>(row - 1)];
+    for (const auto& base : standardFeedLibraries(std::string()))
+        if (r.LibraryName == base.LibraryName && r.LibraryFileName == base.LibraryFileName) return true;
+    return row <= 4;
+}
+
+void FeedLibraryListPresenter::removeLibrary() {
+    if (entryEditing_) return;
+    if (selected_ < 1 || selected_ > static_cast<int>(settings_.FeedLibraries.size())) return;
+    if (isBaseRow(selected_)) {
+        prompts_.messageBox("You cannot remove a base feed library from the Feed Libraries List.",
+                            "Cannot Remove Pelto Feed Library", ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    settings_.FeedLibraries.erase(settings_.FeedLibraries.begin() + (selected_ - 1));
+    settings_.NumFeedLibraries = static_cast<int16_t>(settings_.FeedLibraries.size());
+    if (selected_ > settings_.NumFeedLibraries) selected_ = settings_.NumFeedLibraries;
+    show(selected_);
+}
+
+void FeedLibraryListPresenter::cancel() {
+    if (!entryEditing_) return;
+    leaveEntryEditing();
+    selected_ = 1;
+    show(1);
+}
+
+}  // namespace vesk::editors

@@ -1,0 +1,321 @@
+#include <array>
+#include <cmath>
+
+#include "basic/NumberText.h"
+#include "editors/GroupRules.h"
+#include "editors/InputsPresenter.h"
+#include "InputsInternal.h"
+#include "simulation/Helpers.h"
+
+namespace vesk::editors {
+
+namespace {
+
+using G = AnimalGroupClass;
+
+enum class Unit { None, Weight, Daily, Yearly, MilkPrice, Depth, Distance, Temp };
+enum class Kind { Text, Integer, Number, Whole, Boolean, Special };
+
+struct GroupCol {
+    const char* name;
+    Unit unit;
+    Kind kind;
+    const char* format;
+    float G::*number = nullptr;
+    int16_t G::*whole = nullptr;
+    std::string G::*text = nullptr;
+    bool G::*flag = nullptr;
+};
+
+constexpr GroupCol T(const char* n, std::string G::*f) { return {n, Unit::None, Kind::Text, "", nullptr, nullptr, f}; }
+constexpr GroupCol N(const char* n, Unit u, const char* fmt, float G::*f) { return {n, u, Kind::Number, fmt, f}; }
+constexpr GroupCol W(const char* n, int16_t G::*f) { return {n, Unit::None, Kind::Whole, "0", nullptr, f}; }
+constexpr GroupCol I(const char* n, int16_t G::*f) { return {n, Unit::None, Kind::Integer, "", nullptr, f}; }
+constexpr GroupCol B(const char* n, bool G::*f) { return {n, Unit::None, Kind::Boolean, "", nullptr, nullptr, nullptr, f}; }
+constexpr GroupCol S(const char* n, Unit u) { return {n, u, Kind::Special, ""}; }
+
+constexpr std::array<GroupCol, kInputsGroupCols> kGroupCols{{
+    T("Group Name", &G::Name),
+    I("Number In Group", &G::NumberInGroup),
+    I("Days to Feed", &G::DaysToFeed),
+    T("Animal Type", &G::AnimalType),
+    N("Age (mon)", Unit::None, "0", &G::Age),
+    T("Sex", &G::Sex),
+    N("Shrunk Body Weight", Unit::Weight, "0", &G::SBW),
+    T("Breed Type", &G::BreedType),
+    T("Breed", &G::Breed),
+    T("Breeding System", &G::BreedingSystem),
+    W("Days Pregnant", &G::DaysPregnant),
+    W("Days Since Calving", &G::DaysSinceCalving),
+    N("Lactation #", Unit::None, "0", &G::LactationNumber),
+    N("Calving Interval (mon)", Unit::None, "0.00", &G::CalvingInterval),
+    N("CBW", Unit::Weight, "0", &G::CBW),
+    N("Age At First Calving (mon)", Unit::None, "0", &G::AgeAtFirstCalving),
+    S("Grading System", Unit::None),
+    N("MW", Unit::Weight, "0", &G::MW),
+    N("Rolling Herd Average", Unit::Yearly, "0", &G::RollingHerdAverage),
+    S("Milk Production", Unit::Daily),
+    N("Milk Fat (%)", Unit::None, "0.0", &G::MilkFat),
+    N("Milk True Protein (%)", Unit::None, "0.0", &G::MilkProtein),
+    N("Milk Price", Unit::MilkPrice, "0.00", &G::MilkPrice),
+    N("C. Score (1-5)", Unit::None, "0.0", &G::CS5),
+    N("C. Score (1-9)", Unit::None, "0.0", &G::CS9),
+    T("Sire Breed", &G::SireBreed),
+    T("Dam Breed", &G::DamBreed),
+    T("Grandsire Breed", &G::GrandsireBreed),
+    T("Granddam Breed", &G::GranddamBreed),
+    T("Additive", &G::Additive),
+    B("Added Fat?", &G::AddedFat),
+    N("Prev. Temp.", Unit::Temp, "0.0", &G::PrevTemp),
+    N("Prev. Rel. Humidity (%)", Unit::None, "0.0", &G::PrevRH),
+    N("Current Temp.", Unit::Temp, "0.0", &G::Temp),
+    N("Current Rel. Humidity (%)", Unit::None, "0.0", &G::RH),
+    N("Hours In Sunlight", Unit::None, "0", &G::HoursOfSunlight),
+    B("Storm Exposure", &G::StormExposure),
+    N("Hair Depth", Unit::Depth, "0.00", &G::HairDepth),
+    N("Mud Depth", Unit::Depth, "0.00", &G::MudDepth),
+    T("Hide", &G::Hide),
+    T("Hair Coat", &G::HairCoat),
+    T("Cattle Panting", &G::HeatStress),
+    N("Minimum Night Temperature", Unit::Temp, "0.0", &G::MinNightTemp),
+    T("Activity", &G::Activity),
+    N("Time Standing (Hours)", Unit::None, "0", &G::TimeStanding),
+    W("Num. Body Pos. Changes", &G::BodyPositionChanges),
+    N("Flat Distance", Unit::Distance, "0", &G::FlatDistanceWalked),
+    N("Sloped Distance", Unit::Distance, "0", &G::SlopedDistanceWalked),
+}};
+
+const char* suffix(Unit u, bool metric) {
+    switch (u) {
+        case Unit::None: return "";
+        case Unit::Weight: return metric ? " (kg)" : " (lb)";
+        case Unit::Daily: return metric ? " (kg/d)" : " (lb/d)";
+        case Unit::Yearly: return metric ? " (kg/yr)" : " (lb/yr)";
+        case Unit::MilkPrice: return metric ? " ($/L)" : " ($/cwt)";
+        case Unit::Depth: return metric ? " (cm)" : " (in)";
+        case Unit::Distance: return metric ? " (m)" : " (ft)";
+        case Unit::Temp: return metric ? " (deg C)" : " (deg F)";
+    }
+    return "";
+}
+
+// Stored value -> shown value, single precision as the screen has always shown it.
+float toShown(Unit u, float v, bool metric) {
+    if (metric) return v;
+    switch (u) {
+        case Unit::Weight:
+        case Unit::Daily:
+        case Unit::Yearly: return v * kLbPerKg;
+        case Unit::MilkPrice: return v * kCwtFactor;
+        case Unit::Depth: return v * kInPerCm;
+        case Unit::Distance: return v * kFtPerM;
+        case Unit::Temp: return General::CelsiusToFahrenheit(v);
+        case Unit::None: break;
+    }
+    return v;
+}
+
+// Shown value -> stored value through the exact reciprocals.
+float fromShown(Unit u, double x, bool metric) {
+    if (metric) return static_cast<float>(x);
+    switch (u) {
+        case Unit::Weight:
+        case Unit::Daily:
+        case Unit::Yearly: return static_cast<float>(x * kKgPerLb);
+        case Unit::MilkPrice: return static_cast<float>(x * kLitrePriceFactor);
+        case Unit::Depth: return static_cast<float>(x * kCmPerIn);
+        case Unit::Distance: return static_cast<float>(x * kMPerFt);
+        case Unit::Temp: return General::FahrenheitToCelsius(static_cast<float>(x));
+        case Unit::None: break;
+    }
+    return static_cast<float>(x);
+}
+
+bool isCross(const std::string& system) { return system == "2-Way Cross" || system == "3-Way Cross"; }
+
+// Whether a column does not apply to a group ("N/A" shown).
+bool notApplicable(int col, const G& g) {
+    const std::string& t = g.AnimalType;
+    const std::string& b = g.BreedingSystem;
+    const bool dairyMilk = t == kLactatingDairyCow || t == kReplacementHeifer;
+    switch (col) {
+        case 10: case 11: case 12: case 13: case 14: case 15: return t == kGrowingFinishing;
+        case 16: return t != kGrowingFinishing;
+        case 18: return t != kLactatingDairyCow;
+        case 19: return !dairyMilk && t != kLactatingBeefCow;
+        case 20: case 21: case 22: return !dairyMilk;
+        case 25: return !isCross(b);
+        case 26: return b != "2-Way Cross";
+        case 27: case 28: return b != "3-Way Cross";
+        default: return false;
+    }
+}
+
+// The long grade text of a stored grade (a record holding the long text already shows it);
+// nullopt for a grade outside the table.
+std::optional<std::string> longGrade(const std::string& grade) {
+    for (size_t i = 0; i < kGradeShort.size(); ++i)
+        if (grade == kGradeShort[i] || grade == kGradeLong[i]) return std::string(kGradeLong[i]);
+    if (grade == kReplacementHeifer) return grade;
+    return std::nullopt;
+}
+
+std::string fmt(float v, const char* pattern, const ProgramSettings& s) { return General::FormatValue(v, pattern, s); }
+
+}  // namespace
+
+std::optional<double> readInputsNumber(std::string_view text, const ProgramSettings& settings) {
+    std::string normal = General::NormalizeDecimal(text, settings);
+    if (!settings.europe()) std::erase(normal, ',');
+    if (basic::trimBlanks(normal).empty()) return std::nullopt;
+    double v = 0;
+    if (basic::tryToDouble(normal, v) != 0 || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string inputsGroupHeader(int col, bool metric) {
+    const GroupCol& c = kGroupCols.at(static_cast<size_t>(col));
+    return std::string(c.name) + suffix(c.unit, metric);
+}
+
+// The text of one group cell 0-47 as the fill writes it; nullopt leaves the cell as it was.
+std::optional<std::string> groupCellText(int col, const G& g, bool metric, const ProgramSettings& s) {
+    if (notApplicable(col, g)) return std::string(kNotApplicable);
+    const GroupCol& c = kGroupCols.at(static_cast<size_t>(col));
+    switch (col) {
+        case 12:
+            if (g.AnimalType == kReplacementHeifer) return std::string("0");
+            break;
+        case 16: return longGrade(g.Grade);
+        case 19:
+            if (g.AnimalType == kLactatingBeefCow) return fmt(g.RelativeMilkProduction, "0", s);
+            return fmt(toShown(Unit::Daily, g.MilkProduction, metric), "0.0", s);
+        default: break;
+    }
+    switch (c.kind) {
+        case Kind::Text: return g.*c.text;
+        case Kind::Integer: return std::to_string(g.*c.whole);
+        case Kind::Whole: return fmt(static_cast<float>(g.*c.whole), c.format, s);
+        case Kind::Number: return fmt(toShown(c.unit, g.*c.number, metric), c.format, s);
+        case Kind::Boolean: return std::string(basic::flagText(g.*c.flag));
+        case Kind::Special: break;
+    }
+    return std::nullopt;
+}
+
+std::string groupQuantityText(const G& g, const FeedClass& feed, bool metric, bool dryMatter,
+                              const ProgramSettings& s) {
+    const float* q = g.QtyFed.find(feed.FeedName);
+    const float dm = q ? *q : 0.0f;
+    float shown = dm;
+    if (!dryMatter) {
+        // A feed without dry matter has no as-fed quantity to show or to type.
+        if (feed.DM <= 0) return kNotApplicable;
+        shown = dm / (feed.DM / 100.0f);
+    }
+    return fmt(toShown(Unit::Daily, shown, metric), "0.00", s);
+}
+
+bool takeGroupCell(int col, G& g, const std::string& text, bool metric, const ProgramSettings& s) {
+    const GroupCol& c = kGroupCols.at(static_cast<size_t>(col));
+    if (col == 16) {
+        if (g.AnimalType != kGrowingFinishing) {
+            g.Grade = text;
+            return true;
+        }
+        for (const char* pct : {"22%", "25%", "27%", "28%"})
+            if (text.find(pct) != std::string::npos) {
+                g.Grade = std::string(pct) + " Body Fat";
+                return true;
+            }
+        g.Grade = kReplacementHeifer;
+        return true;
+    }
+    if (col >= 25 && col <= 28) {
+        if (notApplicable(col, g)) return true;  // the breeding system keeps this breed out
+        g.*c.text = text;
+        return true;
+    }
+    if (c.kind == Kind::Text) {
+        g.*c.text = text;
+        return true;
+    }
+    if (c.kind == Kind::Boolean) {
+        if (text != "True" && text != "False") return false;
+        g.*c.flag = text == "True";
+        return true;
+    }
+    const auto x = readInputsNumber(text, s);
+    if (!x) return false;
+    if (col == 19) {
+        if (g.AnimalType == kLactatingBeefCow)
+            g.RelativeMilkProduction = static_cast<float>(*x);
+        else
+            g.MilkProduction = fromShown(Unit::Daily, *x, metric);
+        return true;
+    }
+    if (c.kind == Kind::Integer || c.kind == Kind::Whole) {
+        if (!(std::abs(*x) < 32767.5)) return false;
+        g.*c.whole = basic::CInt(*x);
+        return true;
+    }
+    g.*c.number = fromShown(c.unit, *x, metric);
+    return true;
+}
+
+InputsRange inputsGroupRange(std::string_view header, bool metric) {
+    struct R {
+        const char* header;
+        float lowest, highest;
+    };
+    static constexpr R kRanges[] = {
+        {"Number In Group", 0, 5000},
+        {"Days to Feed", 0, 365},
+        {"Age (mon)", 0, 150},
+        {"Shrunk Body Weight (kg)", 0, 2000},
+        {"Shrunk Body Weight (lb)", 0, 4409.25f},
+        {"MW (kg)", 0, 2000},
+        {"MW (lb)", 0, 4409.25f},
+        {"Days Pregnant", 0, 300},
+        {"Days Since Calving", 0, 400},
+        {"Lactation #", 0, 10},
+        {"Calving Interval (mon)", 0, 100},
+        {"CBW (kg)", 0, 100},
+        {"CBW (lb)", 0, 220.46f},
+        {"Age At First Calving (mon)", 0, 100},
+        {"Rolling Herd Average (kg/yr)", 0, 250000},
+        {"Rolling Herd Average (lb/yr)", 0, 551155.6875f},
+        {"Milk Production (kg/d)", 0, 150},
+        {"Milk Production (lb/d)", 0, 330},
+        {"Milk Fat (%)", 0, 100},
+        {"Milk True Protein (%)", 0, 100},
+        {"Milk Price ($/L)", 0, 5},
+        {"Milk Price ($/cwt)", 0, 226.8f},
+        {"C. Score (1-5)", 0, 5},
+        {"C. Score (1-9)", 0, 9},
+        {"Hair Depth (cm)", 0, 100},
+        {"Hair Depth (in)", 0, 39.37f},
+        {"Mud Depth (cm)", 0, 100},
+        {"Mud Depth (in)", 0, 39.37f},
+        {"Prev. Temp. (deg C)", -30, 40},
+        {"Current Temp. (deg C)", -30, 40},
+        {"Minimum Night Temperature (deg C)", -30, 40},
+        {"Prev. Temp. (deg F)", -22, 104},
+        {"Current Temp. (deg F)", -22, 104},
+        {"Minimum Night Temperature (deg F)", -22, 104},
+        {"Prev. Rel. Humidity (%)", 0, 100},
+        {"Current Rel. Humidity (%)", 0, 100},
+        {"Time Standing (Hours)", 0, 24},
+        {"Num. Body Pos. Changes", 0, 100},
+        {"Flat Distance (m)", 0, 5000},
+        {"Flat Distance (ft)", 0, 16405},
+        {"Sloped Distance (m)", 0, 5000},
+        {"Sloped Distance (ft)", 0, 16405},
+    };
+    for (const R& r : kRanges)
+        if (header == r.header) return {r.lowest, r.highest};
+    // Any other header (the feed quantities, "Hours In Sunlight"): by the unit system shown.
+    return {0, metric ? 22.68f : 50.0f};
+}
+
+}  // namespace vesk::editors

@@ -1,0 +1,50 @@
+#include "editors/MixQuantities.h"
+
+namespace vesk::editors {
+
+std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
+    float asFed = 0, dryMatter = 0, protein = 0;
+    std::array<float, 11> sums{};
+    for (const auto& c : mix.MixFeeds) {
+        if (!(c->DM > 0)) continue;
+        const float dm = c->MixPercent * mix.MixTotal;
+        const float af = dm / (c->DM / 100.0f);
+        const float cp = dm * c->CP / 100.0f;
+        asFed += af;
+        dryMatter += dm;
+        protein += cp;
+        sums[0] += c->DM * af;
+        sums[3] += c->SolP * cp;
+        const float perDm[] = {c->Fat, c->CP, c->NDF, c->Ca, c->P, c->K, c->Mg, c->Na, c->Cl};
+        const int cols[] = {1, 2, 4, 5, 6, 7, 8, 9, 10};
+        for (int k = 0; k < 9; ++k) sums[static_cast<size_t>(cols[k])] += perDm[k] * dm;
+    }
+    std::array<std::optional<float>, 11> out{};
+    if (!(asFed > 0)) return out;
+    for (size_t k = 0; k < out.size(); ++k) {
+        const float w = k == 0 ? asFed : k == 3 ? protein : dryMatter;
+        if (w > 0) out[k] = sums[k] / w;
+    }
+    return out;
+}
+
+void SpreadMixQuantities(Simulation& sim, const MixClass& mix) {
+    float shares = 0;
+    for (const auto& c : mix.MixFeeds) shares += c->MixPercent;
+    if (!(shares > 0)) return;
+    for (auto& group : sim.AnimalGroupsCollection) {
+        // A ration missing an entry of the mix is put back in step before it is spread.
+        bool complete = true;
+        for (const auto& c : mix.MixFeeds) complete = complete && group->QtyFed.contains(c->FeedName);
+        if (!complete) sim.alignRation(*group);
+        float total = 0;
+        for (const auto& c : mix.MixFeeds) {
+            if (const float* q = group->QtyFed.find(c->FeedName)) total += *q;
+        }
+        for (const auto& c : mix.MixFeeds) {
+            if (float* q = group->QtyFed.find(c->FeedName)) *q = c->MixPercent / shares * total;
+        }
+    }
+}
+
+}  // namespace vesk::editors

@@ -1,0 +1,123 @@
+#include "editors/PersonalLibrary.h"
+
+#include "feeddb/BaseLibraries.h"
+#include "feeddb/FeedLibrary.h"
+
+namespace vesk::editors {
+
+namespace {
+
+using feeddb::FeedLibrary;
+namespace liberr = feeddb::liberr;
+
+void showMissing(const ProgramSettings& settings, ui::Prompts& prompts) {
+    prompts.messageBox(
+        "The User-Created Feeds Library is not in the 'Feed Libraries' folder.\r\n\r\n"
+        "1. If it has been moved, please move it back to :  " +
+            settings.CurrentFeedLibrary.LibraryFilePath + "\r\n\r\n2. If the name has been changed, please rename it to :  " +
+            feeddb::kPersonalLibraryFile +
+            "\r\n\r\n3.  If the Library has been lost, restart the program: it makes a new, empty one.",
+        "Cannot Find Feed Library", ui::Buttons::OK, ui::Icon::Critical);
+}
+
+void showError(const feeddb::LibraryError& e, ui::Prompts& prompts) {
+    prompts.messageBox("Error Number :   " + std::to_string(e.number) + "\rError Description :  " + e.description,
+                       e.description, ui::Buttons::OK, ui::Icon::Critical);
+}
+
+// Opens the personal library for writing; false after the message.
+bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts& prompts) {
+    const FeedLibraryEntry* row = feeddb::personalLibrary(settings);
+    if (!row) {
+        showMissing(settings, prompts);
+        return false;
+    }
+    if (lib.open(feeddb::libraryPath(*row), FeedLibrary::Access::ReadWrite)) return true;
+    if (lib.error().number == liberr::kFileNotFound)
+        showMissing(settings, prompts);
+    else
+        showError(lib.error(), prompts);
+    return false;
+}
+
+}  // namespace
+
+bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ui::Prompts& prompts) {
+    FeedClass* feed = sim.findFeed(sim.CurrentFeedName);
+    if (!feed) return false;
+    FeedLibrary lib;
+    if (!openPersonal(lib, settings, prompts)) return false;
+    int64_t id = 0;
+    bool readOnly = false;
+    if (!lib.findRecord(feed->FeedName, id) || (id != 0 && !lib.isReadOnly(id, readOnly))) {
+        showError(lib.error(), prompts);
+        return false;
+    }
+    if (id == 0) {
+        if (prompts.messageBox("You are about to create a new feed.  Continue?", "Create New Feed?", ui::Buttons::YesNo,
+                               ui::Icon::Question) != ui::Answer::Yes)
+            return false;
+        if (!lib.WriteFeedRecord(*feed)) showError(lib.error(), prompts);
+        return false;
+    }
+    if (readOnly) {
+        prompts.messageBox("A feed with this name already exists and cannot be altered.\rPlease assign it a new name and try again.",
+                           "Feed Already Exists", ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+    }
+    if (prompts.messageBox("A feed with this name already exists.  Replace it?", "Replace Feed Record?",
+                           ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return false;
+    if (!lib.WriteFeedRecord(*feed, id)) {
+        showError(lib.error(), prompts);
+        return false;
+    }
+    return true;
+}
+
+std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ui::Prompts& prompts) {
+    FeedClass* feed = sim.findFeed(sim.CurrentFeedName);
+    if (!feed) return {};
+    const std::string name = feed->FeedName;
+    FeedLibrary lib;
+    if (!openPersonal(lib, settings, prompts)) return {};
+    feeddb::LibraryTable table;
+    if (!lib.readAll(table)) {
+        showError(lib.error(), prompts);
+        return {};
+    }
+    if (table.rows.empty()) {
+        prompts.messageBox("This feed does not exist in the Feed Library.", "Feed Not Present", ui::Buttons::OK,
+                           ui::Icon::Information);
+        return {};
+    }
+    int64_t id = 0;
+    bool readOnly = false;
+    if (!lib.findRecord(name, id) || (id != 0 && !lib.isReadOnly(id, readOnly))) {
+        showError(lib.error(), prompts);
+        return {};
+    }
+    if (id == 0) {
+        prompts.messageBox("This feed is not present in the User-Created Feeds Library.", "Record Not Present");
+        return {};
+    }
+    if (readOnly) {
+        prompts.messageBox("This feed is one of the Feed Library default feeds and cannot be deleted.",
+                           "Cannot Delete Record");
+        return {};
+    }
+    if (prompts.messageBox("Are you sure you wish to delete this feed?", "Confirm Delete", ui::Buttons::OKCancel) !=
+        ui::Answer::OK)
+        return {};
+    if (!lib.deleteRecord(id)) {
+        showError(lib.error(), prompts);
+        return {};
+    }
+    lib.close();
+    if (prompts.messageBox("Feed removed from Library.  Remove it from the ration as well?", "Record Removed",
+                           ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+        return name;
+    return {};
+}
+
+}  // namespace vesk::editors

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sqlite3.h>
+
+#include "editors/FeedLibraryListPresenter.h"
+#include "feeddb/LibraryColumns.h"
+#include "FeedLibrarySupport.h"
+
+using namespace vesk;
+using namespace vesk::editors;
+using namespace vesk::editors::testing;
+
+namespace {
+
+struct OptionsFixture : ::testing::Test {
+    TempFolder dir;
+    ProgramSettings settings;
+    ui::ScriptedPrompts prompts;
+    void SetUp() override { applyStandardSettings(settings, dir.str()); }
+    std::string library(const std::string& name, bool full = true) {
+        const auto path = dir.path() / name;
+        if (full) {
+            writeLibrary(path, {});
+        } else {
+            feeddb::LibraryTable t;
+            for (const auto& c : feeddb::libraryColumns())
+                if (c.name != "Ca-Bio" && c.name != "Zn-Bio") t.columns.emplace_back(c.name);
+            // Built column by column through SQL of our own, the way another program might.
+            std::string sql = "CREATE TABLE \"Feed Library\" (";
+            for (size_t k = 0; k < t.columns.size(); ++k) sql += (k ? ", " : "") + feeddb::quotedIdentifier(t.columns[k]);
+            sql += ")";
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        return path.string();
+    }
+};
+
+}  // namespace
+
+TEST_F(OptionsFixture, AddAnEmptyLibraryUnderANameOfTheUsers) {
+    FeedLibraryListPresenter page(settings, prompts);
+    page.setUp();
+    EXPECT_EQ(page.listEntries().size(), 4u);
+    EXPECT_EQ(page.nameText(), "Pelto Feed Library");
+    EXPECT_FALSE(page.nameEnabled());
+
+    prompts.queueFile(library("farm.sqlite"));
+    page.addLibrary();
+    ASSERT_TRUE(page.entryEditing()) << prompts.lastMessage().text;
+    EXPECT_TRUE(page.nameEnabled());
+    EXPECT_EQ(page.fileText(), "farm.sqlite");
+    EXPECT_EQ(page.folderText(), dir.str() + "/");
+
+    page.updateLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "No Library Name Given");
+    EXPECT_TRUE(page.entryEditing());
+    page.setNameText("Pelto Feed Library");
+    page.updateLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "Library Name Already Assigned");
+    page.setNameText("pelto feed library");
+    page.updateLibrary();
+    EXPECT_FALSE(page.entryEditing());
+    ASSERT_EQ(settings.FeedLibraries.size(), 5u);
+    EXPECT_EQ(settings.NumFeedLibraries, 5);
+    EXPECT_EQ(settings.FeedLibraries[4].LibraryFileName, "farm.sqlite");
+    EXPECT_EQ(page.selectedLibrary(), 5);
+    EXPECT_EQ(settings.FeedLibraries[4].LibraryPassword, "");
+
+    // The same file name from anywhere is already listed.
+    prompts.queueFile((dir.path() / "elsewhere" / "farm.sqlite").string());
+    page.addLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "Feed Library Already Loaded");
+    EXPECT_FALSE(page.entryEditing());
+}
+
+TEST_F(OptionsFixture, RefusedFiles) {
+    FeedLibraryListPresenter page(settings, prompts);
+    page.setUp();
+    page.addLibrary();  // cancelled
+    EXPECT_TRUE(prompts.messages().empty());
+
+    prompts.queueFile(library("upper.SQLITE"));
+    page.addLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "Invalid File");
+
+    const auto junk = dir.path() / "junk.sqlite";
+    std::ofstream(junk) << std::string(3000, 'j');
+    prompts.queueFile(junk.string());
+    page.addLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "Error Adding Library");
+    EXPECT_FALSE(page.entryEditing());
+    EXPECT_EQ(page.fileText(), "junk.sqlite") << "the chosen file stays in the fields";
+
+    // A legacy Access file is read only to be imported; one that is no database is told as such.
+    const auto mdb = dir.path() / "legacy.mdb";
+    std::ofstream(mdb) << std::string(8192, '\0');
+    prompts.queueFile(mdb.string());
+    page.addLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "Error Adding Library");
+    EXPECT_FALSE(page.entryEditing());
+
+    const auto legacy = dir.path() / "old.sqlite";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(legacy.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE \"Feed Library\" (\"Feed Name\" TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    prompts.queueFile(legacy.string());
+    page.addLibrary();
+    EXPECT_EQ(prompts.lastMessage().title, "Invalid Feed Library File");
+
+    prompts.queueFile(library("partial.sqlite", false));
+    page.addLibrary();
+    ASSERT_TRUE(page.entryEditing());
+    page.setNameText("Partial");
+    page.updateLibrary();
+    EXPECT_EQ(prompts.lastMessage().text,
+              "This database does not have the Ca-Bio feed component, so does not qualify as a feed library.");
+    EXPECT_FALSE(page.entryEditing());
+    EXPECT_EQ(settings.FeedLibraries.size(), 4u);
+    EXPECT_EQ(page.nameText(), "Pelto Feed Library");
+}
+
+TEST_F(OptionsFixture, RemoveKeepsTheBaseRows) {
+    settings.FeedLibraries.push_back({"Extra 1", "e1.sqlite", "/x/", ""});
+    settings.FeedLibraries.push_back({"Extra 2", "e2.sqlite", "/x/", ""});
+    FeedLibraryListPresenter page(settings, prompts);
+    page.setUp();
+    for (int entry : {0, 1, 2, 3}) {
+        page.clickEntry(entry);
+        page.removeLibrary();
+        EXPECT_EQ(prompts.lastMessage().title, "Cannot Remove Pelto Feed Library") << entry;
+    }
+    EXPECT_EQ(settings.FeedLibraries.size(), 6u);
+    page.clickEntry(4);
+    page.removeLibrary();
+    EXPECT_EQ(page.nameText(), "Extra 2") << "the row that moved into its place";
+    page.removeLibrary();
+    EXPECT_EQ(page.selectedLibrary(), 4);
+    EXPECT_EQ(page.nameText(), "User-Created Feeds Library");
+    EXPECT_EQ(settings.NumFeedLibraries, 4);
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "editors/FeedsRules.h"
+#include "editors/FeedTemplates.h"
+#include "FeedLibrarySupport.h"
+
+using namespace vesk;
+using namespace vesk::editors;
+using namespace vesk::editors::testing;
+using Keys = std::vector<std::string>;
+
+TEST(FeedMoves, StayOnTheirSideOfTheMixBorderAndCarryTheirQuantities) {
+    struct Case {
+        const char* feed;
+        bool up;
+        bool moved;
+        Keys order;
+    };
+    const Case cases[] = {
+        {"A", true, false, {"A", "B", "C (M)", "D (M)"}},   // first entry
+        {"D (M)", false, false, {"A", "B", "C (M)", "D (M)"}},  // last entry
+        {"B", false, false, {"A", "B", "C (M)", "D (M)"}},  // onto a component
+        {"C (M)", true, false, {"A", "B", "C (M)", "D (M)"}},  // onto an ordinary feed
+        {"A", false, true, {"B", "A", "C (M)", "D (M)"}},
+        {"D (M)", true, true, {"A", "B", "D (M)", "C (M)"}},
+    };
+    for (const auto& c : cases) {
+        Simulation sim;
+        buildSimulation(sim);
+        EXPECT_EQ(MoveFeed(sim, c.feed, c.up), c.moved) << c.feed;
+        EXPECT_EQ(feedKeys(sim), c.order) << c.feed;
+        for (auto& g : sim.AnimalGroupsCollection) EXPECT_EQ(rationKeys(*g), c.order) << c.feed;
+        // Every quantity stays with its feed: group 1 fed A 1, B 2, C 3, D 4.
+        const auto& q = sim.AnimalGroupsCollection.item(1)->QtyFed;
+        EXPECT_EQ(q.item("A"), 1.0f);
+        EXPECT_EQ(q.item("D (M)"), 4.0f);
+    }
+}
+
+TEST(FeedRename, KeepsEveryPlaceAndQuantity) {
+    Simulation sim;
+    buildSimulation(sim);
+    RenameFeed(sim, "A", "Hay");
+    EXPECT_EQ(feedKeys(sim), (Keys{"Hay", "B", "C (M)", "D (M)"}));
+    EXPECT_EQ(rationKeys(*sim.AnimalGroupsCollection.item(2)), (Keys{"Hay", "B", "C (M)", "D (M)"}))
+        << "a ration keeps its entries in feed order";
+    EXPECT_EQ(sim.AnimalGroupsCollection.item(2)->QtyFed.item("Hay"), 10.0f);
+    EXPECT_EQ(sim.CurrentFeedName, "Hay");
+
+    RenameFeed(sim, "C (M)", "Silage A (M)");
+    const MixClass* mix = sim.findMix("Mix 1");
+    ASSERT_EQ(mix->MixFeeds.count(), 2);
+    EXPECT_EQ(mix->MixFeeds.keyAt(1), "Silage A (M)");
+    EXPECT_EQ(mix->MixFeeds.item(1).get(), sim.FeedsCollection.item(3).get()) << "still the same record";
+    EXPECT_EQ(sim.AnimalGroupsCollection.item(1)->QtyFed.item(3), 3.0f);
+
+    RenameFeed(sim, "B", "b");  // letters only: the same key in other case
+    EXPECT_EQ(feedKeys(sim), (Keys{"Hay", "b", "Silage A (M)", "D (M)"}));
+}
+
+TEST(FeedNameRules, Table) {
+    Simulation sim;
+    buildSimulation(sim);
+    const FeedClass& a = *sim.FeedsCollection.item("A");
+    const FeedClass& c = *sim.FeedsCollection.item("C (M)");
+    struct Case {
+        const FeedClass* feed;
+        std::string typed, present;
+        bool accept, rename;
+        std::string newName, title;
+    };
+    const std::string forty(40, 'x');
+    const Case cases[] = {
+        {&a, "123", "A", false, false, "", "Non-Numeric Feed Name Required"},
+        {&a, "123a", "A", true, true, "123a", ""},
+        {&a, "   ", "A", false, false, "", "Non-Numeric Feed Name Required"},
+        {&a, "Group 1 Min/Vit", "A", false, false, "", "Invalid Feed Name"},
+        {&a, "group 1 min/vit", "A", true, true, "group 1 min/vit", ""},
+        {&a, "b", "A", false, false, "", "Duplicate Feed Name Assigned"},
+        {&a, "a", "A", true, true, "a", ""},  // itself in other letters
+        {&a, forty, "A", true, true, forty, ""},
+        {&a, forty + "x", "A", false, false, "", "Feed Name Too Long"},
+        {&a, forty + "x", forty + "x", true, false, forty + "x", ""},  // unchanged names pass
+        {&c, "Silage B", "C", true, true, "Silage B (M)", ""},
+        {&c, "Silage B (M)", "C", true, true, "Silage B (M)", ""},
+        {&c, "d", "C", false, false, "", "Duplicate Feed Name Assigned"},
+    };
+    for (const auto& k : cases) {
+        const NameCheck check = CheckFeedName(sim, *k.feed, k.typed, k.present);
+        EXPECT_EQ(check.accept, k.accept) << k.typed;
+        EXPECT_EQ(check.rename, k.rename) << k.typed;
+        if (k.accept) {
+            EXPECT_EQ(check.newName, k.newName) << k.typed;
+        }
+        EXPECT_EQ(check.title, k.title) << k.typed;
+    }
+}
+
+TEST(FeedCommands, DefaultBioavailabilitiesAndCollectionPaths) {
+    Simulation sim;
+    buildSimulation(sim);
+    sim.FeedsCollection.item("A")->Category = "Legume Forage";
+    sim.FeedsCollection.item("B")->Category = "Mineral";
+    sim.FeedsCollection.item("C (M)")->Category = "";
+    SetDefaultBioavailabilities(sim);
+    EXPECT_EQ(sim.FeedsCollection.item("A")->CaBio, 0.3f);
+    EXPECT_EQ(sim.FeedsCollection.item("A")->PBio, 0.64f);
+    EXPECT_EQ(sim.FeedsCollection.item("B")->CaBio, 0.6f);
+    EXPECT_EQ(sim.FeedsCollection.item("B")->PBio, 0.7f);
+    EXPECT_EQ(sim.FeedsCollection.item("C (M)")->CaBio, 0.6f);
+    for (const auto& f : sim.FeedsCollection) EXPECT_EQ(f->MnBio, 0.0075f);
+
+    EXPECT_EQ(CollectionFilePath("herd"), "herd.vskf");
+    EXPECT_EQ(CollectionFilePath("herd.VSKF"), "herd.VSKF.vskf");
+    EXPECT_EQ(CollectionFilePath("/x/herd.vskf"), "/x/herd.vskf");
+}
+
+TEST(FeedTemplates, CompositionsNamesAndPlace) {
+    const FeedClass legume = CreateFeedTemplate("Legume Forage");
+    EXPECT_EQ(legume.FeedName, "Default Legume Forage");
+    EXPECT_EQ(legume.CP, 23.4f);
+    EXPECT_EQ(legume.Ca, 1.5f);
+    EXPECT_EQ(legume.Fe, 240.0f);
+    EXPECT_EQ(legume.Forage, 100.0f);
+    const FeedClass mineral = CreateFeedTemplate("Mineral");
+    EXPECT_EQ(mineral.DM, 100.0f);
+    EXPECT_EQ(mineral.Ash, 100.0f);
+    EXPECT_EQ(mineral.Conc, 100.0f);
+    EXPECT_EQ(mineral.CP, 0.0f);
+    EXPECT_EQ(mineral.Protein_A, 100000.0f);
+    EXPECT_EQ(mineral.VitEBio, 1.0f);
+    EXPECT_EQ(mineral.IntRefNum, "None");
+
+    Simulation sim;
+    buildSimulation(sim);
+    EXPECT_EQ(CreateFeed(sim, "Grass Forage"), "Default Grass Forage");
+    EXPECT_EQ(CreateFeed(sim, "Grass Forage"), "Default Grass Forage #2");
+    EXPECT_EQ(CreateFeed(sim, "Grass Forage"), "Default Grass Forage #3");
+    EXPECT_EQ(feedKeys(sim), (Keys{"A", "B", "Default Grass Forage", "Default Grass Forage #2",
+                                   "Default Grass Forage #3", "C (M)", "D (M)"}));
+    EXPECT_EQ(rationKeys(*sim.AnimalGroupsCollection.item(1)), feedKeys(sim));
+    EXPECT_EQ(sim.CurrentFeedName, "Default Grass Forage #3");
+
+    TempFolder docs;
+    feeddb::LibraryError error;
+    ASSERT_TRUE(EnsureBaseFeedLibraries(docs.str(), error)) << error.description;
+    feeddb::LibraryTable table;
+    ASSERT_TRUE(feeddb::readLibraryFile(docs.path() / "Kelmor/Vesk Files/Feed Libraries/Pelto Feed Library.sqlite",
+                                        table, error));
+    EXPECT_EQ(table.rows.size(), 7u);
+    EXPECT_TRUE(feeddb::recordIsReadOnly(table, 0));
+
+    const auto standard = standardLibraryFeeds();
+    ASSERT_EQ(standard.size(), 7u);
+    EXPECT_EQ(standard[0].FeedName, "Corn Sil. 40% GR - Medium grnd (308)");
+    EXPECT_EQ(standard[6].FeedName, "Default Mineral");
+}

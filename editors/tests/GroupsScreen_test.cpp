@@ -1,0 +1,193 @@
+// The animal group screen as the shell drives it: set-up, group and page switches, Run
+// Computations, quick reports and the create-group dialog.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GroupsFixture.h"
+#include "editors/CreateGroupDialog.h"
+
+namespace vesk::editors {
+namespace {
+
+using testing::GroupsWorld;
+
+TEST(GroupsScreen, SetUpShowsTheCurrentGroupOnItsLastPage) {
+    GroupsWorld w;
+    w.addGroup("Cows");
+    w.addGroup("Steers", "Growing/Finishing");
+    w.sim.CurrentGroupName = "Steers";
+    w.settings.CurrentInputsTab = 2;
+    w.screen.SetUpInputs();
+    EXPECT_EQ(w.screen.cboAnimalGroup.entries,
+              (std::vector<std::string>{"Default Animal Group", "Cows", "Steers"}));
+    EXPECT_EQ(w.screen.cboAnimalGroup.text, "Steers");
+    EXPECT_EQ(w.screen.currentPage, 2);
+    EXPECT_EQ(w.c().cboAnimalType.text, "Growing/Finishing");
+    EXPECT_FALSE(w.screen.StartUp);
+    // The set-up runs the model once, from the ration page's fill.
+    EXPECT_GT(w.group("Steers").PredictedDMI, 0);
+    EXPECT_EQ(w.screen.currentLocation(), "Steers - Management & Environment Inputs");
+}
+
+TEST(GroupsScreen, GroupSwitchWritesTheOldPageAndRunsTheNewGroup) {
+    GroupsWorld w;
+    auto& cows = w.addGroup("Cows");
+    auto& steers = w.addGroup("Steers", "Growing/Finishing");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 0;
+    w.screen.SetUpInputs();
+    w.c().txtAge.type("50");
+    steers.PredictedDMI = 0;
+    w.groupsShell.calls.clear();
+    w.screen.selectGroup("Steers");
+    EXPECT_EQ(cows.Age, 50);
+    EXPECT_EQ(w.sim.CurrentGroupName, "Steers");
+    EXPECT_GT(steers.PredictedDMI, 0);
+    EXPECT_EQ(w.c().cboAnimalType.text, "Growing/Finishing");
+    EXPECT_EQ(w.groupsShell.calls,
+              (std::vector<std::string>{"SelectCurrentTreeNode()", "SetStatusBar(|)", "SetViewMenuCaptions()"}));
+}
+
+TEST(GroupsScreen, PageSwitchWritesThePageLeftFirst) {
+    GroupsWorld w;
+    auto& g = w.showGroup("Cows");
+    ASSERT_EQ(w.settings.CurrentInputsTab, 0);
+    w.c().txtAge.type("52");
+    w.groupsShell.calls.clear();
+    w.screen.InputsTabs_Click(1);
+    EXPECT_EQ(g.Age, 52);
+    EXPECT_EQ(w.settings.CurrentInputsTab, 1);
+    EXPECT_EQ(w.groupsShell.calls.front(), "SetStatusBar(|Working...)");
+    EXPECT_EQ(w.groupsShell.calls.back(), "SetStatusBar(|)");
+    // Hidden: nothing is written.
+    w.c().txtMilkFat.type("4.5");
+    w.screen.visible = false;
+    w.screen.RetrieveInputs(g);
+    EXPECT_FLOAT_EQ(g.MilkFat, 3.9f);
+    w.screen.visible = true;
+    w.screen.RetrieveInputs(g);
+    EXPECT_FLOAT_EQ(g.MilkFat, 4.5f);
+}
+
+TEST(GroupsScreen, RunComputationsOnAnEmptyRation) {
+    GroupsWorld w;
+    auto& g = w.showGroup("Empty", "Lactating Dairy Cow", false);
+    g.TotalDMFed = 5;  // stale
+    w.screen.cmdCompute_Click();
+    EXPECT_EQ(g.TotalDMFed, 0);
+    EXPECT_EQ(w.screen.summary.captions[3], "No Ration Specified");
+}
+
+TEST(GroupsScreen, OptimizerButtonFollowsTheShellsAnswer) {
+    GroupsWorld w;
+    w.showGroup("Cows");
+    w.groupsShell.moveToResult = "Groups";
+    w.groupsShell.calls.clear();
+    w.screen.cmdGoToLPOptimizer_Click();
+    EXPECT_EQ(w.groupsShell.calls[0], "MoveTo(Optimizer)");
+    EXPECT_EQ(w.groupsShell.calls[1], "SetUpButtons(Groups)");
+}
+
+// ---- Quick reports ----
+
+TEST(QuickReports, ListByLevelAndNoRationRefusal) {
+    GroupsWorld w;
+    w.sim.LevelOneSolution = true;
+    w.showGroup("Empty", "Lactating Dairy Cow", false);
+    ASSERT_EQ(w.screen.cboQuickPrint.entries.size(), 15u);
+    EXPECT_EQ(w.screen.cboQuickPrint.entries[0], "One Page Summary");
+    EXPECT_EQ(w.screen.cboQuickPrint.entries[4], "Diet Summary");
+    EXPECT_EQ(w.screen.cboQuickPrint.text, "Summary Report");
+    w.screen.cmdQuickView_Click();
+    EXPECT_EQ(w.prompts.lastMessage().text, "Reports cannot be generated for an animal group without a ration.");
+    EXPECT_EQ(w.prompts.lastMessage().title, "No Ration Defined");
+    EXPECT_FALSE(w.screen.previewShowing);
+    w.sim.LevelOneSolution = false;
+    w.screen.FillRationInput(w.current());
+    EXPECT_EQ(w.screen.cboQuickPrint.entries.size(), 24u);
+}
+
+TEST(QuickReports, ViewBuildsTheReportAndReturnGoesBack) {
+    GroupsWorld w;
+    w.showGroup("Cows");
+    w.screen.cboQuickPrint.text = "One Page Summary";
+    w.screen.cmdQuickView_Click();
+    EXPECT_TRUE(w.screen.previewShowing);
+    ASSERT_TRUE(w.vp.finished());
+    EXPECT_GT(w.vp.journal().pages().size(), 0u);
+    w.screen.cmdCancel_Click();
+    EXPECT_FALSE(w.screen.previewShowing);
+    EXPECT_EQ(w.vp.Orientation(), 0);
+}
+
+TEST(QuickReports, ExportAddsTheExtensionAndAsksBeforeReplacing) {
+    GroupsWorld w;
+    w.showGroup("Cows");
+    const auto folder = std::filesystem::temp_directory_path() / "vesk-groups-export";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::vector<ui::FileDialogOptions> asked;
+    std::string answer = (folder / "cows").string();
+    w.screen.saveDialog = [&](const ui::FileDialogOptions& o) {
+        asked.push_back(o);
+        return answer;
+    };
+    w.screen.documentsFolder = "/home/someone/Documents";
+    w.screen.cmdExportReport_Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].filterIndex, 2);
+    EXPECT_EQ(asked[0].initialFolder, "/home/someone/Documents/Kelmor/Vesk Files");
+    EXPECT_TRUE(std::filesystem::exists(folder / "cows.rtf"));
+    EXPECT_EQ(w.prompts.lastMessage().text, "Report Saved in RTF Format");
+
+    // The same name again: asked, and "No" keeps the file.
+    std::ofstream(folder / "cows.rtf") << "keep";
+    w.prompts.queueAnswer(ui::Answer::No);
+    w.screen.cmdExportReport_Click();
+    EXPECT_EQ(w.prompts.lastMessage().buttons, ui::Buttons::YesNo);
+    std::ifstream in(folder / "cows.rtf");
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "keep");
+
+    // A cancelled dialog says nothing.
+    const size_t messages = w.prompts.messages().size();
+    answer.clear();
+    w.screen.cmdExportReport_Click();
+    EXPECT_EQ(w.prompts.messages().size(), messages);
+    std::filesystem::remove_all(folder);
+}
+
+// ---- Create-group dialog ----
+
+TEST(CreateGroup, NewGroupsOfTheChosenTypeWithUniqueNames) {
+    GroupsWorld w;
+    std::vector<std::string> calls;
+    CreateGroupHooks hooks;
+    hooks.retrieveParameters = [&] { calls.push_back("RetrieveData"); };
+    hooks.addGroupToTree = [&](const std::string& n) { calls.push_back("AddGroupToTree " + n); };
+    hooks.setViewMenuCaptions = [&] { calls.push_back("SetViewMenuCaptions"); };
+    hooks.renameCurrentGroup = [&] { calls.push_back("Rename " + w.sim.CurrentGroupName); };
+    hooks.setUpParameters = [&] { calls.push_back("SetUp"); };
+
+    CreateGroupDialog dialog;
+    EXPECT_EQ(dialog.cmdCreateGroup_Click(w.sim, hooks), "Default Animal Group #2");
+    EXPECT_EQ(w.sim.findGroup("Default Animal Group #2")->AnimalType, "Lactating Dairy Cow");
+    EXPECT_EQ(calls, (std::vector<std::string>{"RetrieveData", "AddGroupToTree Default Animal Group #2",
+                                               "SetViewMenuCaptions", "Rename Default Animal Group #2", "SetUp"}));
+    dialog.selected = 4;
+    EXPECT_EQ(dialog.cmdCreateGroup_Click(w.sim, hooks), "Default Animal Group #3");
+    const AnimalGroupClass& g = *w.sim.findGroup("Default Animal Group #3");
+    EXPECT_EQ(g.AnimalType, "Growing/Finishing");
+    EXPECT_EQ(g.SBW, 400);
+    EXPECT_EQ(w.sim.CurrentGroupName, "Default Animal Group #3");
+    EXPECT_EQ(w.sim.AnimalGroupsCollection.item(w.sim.AnimalGroupsCollection.count())->Name, g.Name);
+    EXPECT_EQ(g.QtyFed.count(), w.sim.FeedsCollection.count());
+    for (float q : g.QtyFed) EXPECT_EQ(q, 0);
+    EXPECT_EQ(g.IntakeScalar, 1);
+}
+
+}  // namespace
+}  // namespace vesk::editors

@@ -1,0 +1,464 @@
+// The mix editor's presenter: the quantities grid and its write-back into every ration, the
+// averages, and the commands on mixes and components.
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "document/Output.h"
+#include "editors/MixQuantities.h"
+#include "editors/MixFeedsPresenter.h"
+#include "FeedLibrarySupport.h"
+#include "simulation/MixesFile.h"
+
+namespace vesk::editors {
+namespace {
+
+using testing::feedKeys;
+using testing::makeFeed;
+using testing::rationKeys;
+using testing::RecordingHost;
+using testing::TempFolder;
+
+struct MixWorld {
+    Simulation sim;
+    ProgramSettings settings;
+    ui::ScriptedPrompts prompts;
+    RecordingHost host;
+    std::string docs;
+    MixFeedsPresenter mixes;
+
+    explicit MixWorld(std::string documents = "/nonexistent")
+        : docs(std::move(documents)),
+          mixes(sim, settings, prompts, host, std::make_shared<document::FixedMetrics>(), docs) {
+        sim.MetricUnits = true;
+        for (const char* g : {"Group 1", "Group 2"}) {
+            auto group = std::make_shared<AnimalGroupClass>();
+            group->Name = g;
+            sim.AnimalGroupsCollection.add(group, g);
+        }
+        for (const char* n : {"Hay", "Corn"}) sim.addFeed(makeFeed(n));
+        sim.CurrentFeedName = "Hay";
+    }
+
+    // A mix whose components have the DM given and the stored dry-matter shares given.
+    MixClass& addMix(const std::string& name, const std::vector<std::pair<float, float>>& dmAndShare,
+                     float total = 100) {
+        auto mix = std::make_shared<MixClass>();
+        mix->MixName = name;
+        mix->MixTotal = total;
+        int k = 1;
+        for (const auto& [dm, share] : dmAndShare) {
+            auto c = makeFeed(name + " part " + std::to_string(k++) + " (M)");
+            c->DM = dm;
+            c->MixFeed = true;
+            c->MixName = name;
+            c->MixPercent = share;
+            sim.addFeed(c);
+            mix->MixFeeds.add(c, c->FeedName);
+        }
+        mix->NumMixFds = static_cast<int16_t>(mix->MixFeeds.count());
+        sim.MixesCollection.add(mix, name);
+        sim.NumMixes = static_cast<int16_t>(sim.MixesCollection.count());
+        return *mix;
+    }
+    // Gives a group the quantities of a mix's components, in mix order.
+    void feed(const std::string& group, const MixClass& mix, const std::vector<float>& kg) {
+        auto& g = *sim.findGroup(group);
+        for (int i = 1; i <= mix.MixFeeds.count(); ++i)
+            g.QtyFed[mix.MixFeeds.item(i)->FeedName] = kg[static_cast<size_t>(i - 1)];
+    }
+    float qty(const std::string& group, const std::string& feed) { return sim.findGroup(group)->QtyFed[feed]; }
+    float mixTotalFed(const std::string& group, const MixClass& mix) {
+        float s = 0;
+        for (const auto& c : mix.MixFeeds) s += qty(group, c->FeedName);
+        return s;
+    }
+    // Decision: every ration keeps one entry per feed, in feed order.
+    void expectRationsInStep() {
+        for (const auto& g : sim.AnimalGroupsCollection) EXPECT_EQ(rationKeys(*g), feedKeys(sim)) << g->Name;
+    }
+    grid::Grid& g() { return mixes.quantities(); }
+};
+
+TEST(MixQuantities, MixWithoutComponentsHidesTheGridsAndWritesNothing) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Empty", {});
+    w.mixes.MixesSetUp();
+    EXPECT_EQ(w.sim.CurrentMixName, "Empty");
+    EXPECT_FALSE(w.mixes.quantitiesVisible());
+    EXPECT_FALSE(w.mixes.averagesVisible());
+    EXPECT_FALSE(w.mixes.MixOK("Empty"));
+    w.mixes.RetrieveMixQtys("Empty");
+    EXPECT_EQ(mix.MixTotal, 100);
+    w.expectRationsInStep();
+}
+
+TEST(MixQuantities, LayoutOfThreeComponents) {
+    MixWorld w;
+    w.addMix("Three", {{40, 0.5f}, {100, 0.25f}, {0, 0.25f}}, 8);
+    w.mixes.MixesSetUp();
+    ASSERT_TRUE(w.mixes.quantitiesVisible());
+    auto& g = w.g();
+    ASSERT_EQ(g.rows(), 7);
+    EXPECT_EQ(g.text(0, 1), "kg (DM)");
+    EXPECT_EQ(g.text(2, 0), "Three part 1");
+    EXPECT_EQ(g.text(2, 1), "4.0000");
+    EXPECT_EQ(g.text(2, 2), "10.0000");  // 4 kg DM at 40 % DM
+    EXPECT_EQ(g.text(4, 2), "0.0000");   // DM 0 has no as-fed amount
+    EXPECT_EQ(g.text(2, 4), "83.3333%");  // 10 of 12 kg as fed
+    EXPECT_EQ(g.text(6, 0), "Totals");
+    EXPECT_EQ(g.text(6, 3), "100.0000%");
+    EXPECT_TRUE(g.text(1, 1).empty());
+    EXPECT_TRUE(g.text(5, 1).empty());
+    // Only the amounts of the component rows can be edited.
+    for (auto [r, c] : std::vector<std::pair<int, int>>{{1, 1}, {2, 0}, {2, 3}, {2, 4}, {5, 1}, {6, 1}, {6, 2}})
+        EXPECT_FALSE(w.mixes.editCell(r, c, "1")) << r << "," << c;
+}
+
+TEST(MixQuantities, OneComponentTakesTheWholeMixAndTheRationKeepsItsTotal) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Solo", {{50, 0}}, 0);
+    w.feed("Group 1", mix, {7});
+    w.mixes.MixesSetUp();
+    EXPECT_FALSE(w.mixes.MixOK("Solo"));
+    // Shares adding to 0: the write-back leaves the ration as it is.
+    w.mixes.RetrieveMixQtys("Solo");
+    EXPECT_FLOAT_EQ(w.qty("Group 1", "Solo part 1 (M)"), 7);
+
+    ASSERT_TRUE(w.mixes.editCell(2, 1, "10"));
+    EXPECT_EQ(w.g().text(2, 2), "20.0000");
+    EXPECT_EQ(w.g().text(2, 3), "100.0000%");
+    EXPECT_EQ(w.g().text(2, 4), "100.0000%");
+    EXPECT_EQ(w.g().text(4, 3), "100.0000%");
+    EXPECT_TRUE(w.mixes.MixOK("Solo"));
+    EXPECT_FLOAT_EQ(mix.MixTotal, 10);
+    EXPECT_FLOAT_EQ(mix.MixFeeds.item(1)->MixPercent, 1);
+    EXPECT_FLOAT_EQ(w.qty("Group 1", "Solo part 1 (M)"), 7);
+    EXPECT_FLOAT_EQ(w.qty("Group 2", "Solo part 1 (M)"), 0);
+    w.expectRationsInStep();
+}
+
+TEST(MixQuantities, FiveComponentsSpreadEveryGroupsTotalByTheTypedShares) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Five", {{50, 0}, {50, 0}, {50, 0}, {50, 0}, {50, 0}}, 0);
+    w.sim.findGroup("Group 1")->QtyFed["Hay"] = 3;
+    w.feed("Group 1", mix, {0, 0, 20, 0, 0});
+    w.feed("Group 2", mix, {1, 1, 1, 1, 1});
+    w.mixes.MixesSetUp();
+    // New components: all 0, the rations untouched by the write-backs while shares add to 0.
+    EXPECT_EQ(w.g().text(3, 1), "0.0000");
+    EXPECT_EQ(w.g().text(3, 3), "0.0000%");
+    const std::vector<std::string> typed = {"10", "20", "30", "40", "0"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(w.mixes.editCell(i + 2, 1, typed[static_cast<size_t>(i)]));
+        // The total a group feeds of the mix never changes with the split.
+        EXPECT_NEAR(w.mixTotalFed("Group 1", mix), 20, 1e-4);
+        EXPECT_NEAR(w.mixTotalFed("Group 2", mix), 5, 1e-4);
+        w.expectRationsInStep();
+    }
+    EXPECT_TRUE(w.mixes.MixOK("Five"));
+    EXPECT_FLOAT_EQ(mix.MixTotal, 100);
+    const float expected[] = {0.1f, 0.2f, 0.3f, 0.4f, 0};
+    for (int i = 1; i <= 5; ++i) {
+        const auto& c = mix.MixFeeds.item(i);
+        EXPECT_NEAR(c->MixPercent, expected[i - 1], 1e-6);
+        EXPECT_NEAR(w.qty("Group 1", c->FeedName), 20 * expected[i - 1], 1e-4);
+        EXPECT_NEAR(w.qty("Group 2", c->FeedName), 5 * expected[i - 1], 1e-4);
+    }
+    EXPECT_FLOAT_EQ(w.qty("Group 1", "Hay"), 3);
+    EXPECT_EQ(w.g().text(8, 1), "100.0000");
+    EXPECT_EQ(w.g().text(8, 3), "100.0000%");
+}
+
+TEST(MixQuantities, StoredSharesShortOf100KeepTheGroupsTotals) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Short", {{50, 0.6f}, {50, 0.3f}}, 10);
+    w.feed("Group 1", mix, {5, 5});
+    w.mixes.MixesSetUp();
+    EXPECT_EQ(w.g().text(5, 3), "90.0000%");
+    EXPECT_FALSE(w.mixes.MixOK("Short"));
+    w.mixes.RetrieveMixQtys("Short");
+    EXPECT_NEAR(w.qty("Group 1", "Short part 1 (M)"), 10 * 0.6 / 0.9, 1e-4);
+    EXPECT_NEAR(w.qty("Group 1", "Short part 2 (M)"), 10 * 0.3 / 0.9, 1e-4);
+    EXPECT_FLOAT_EQ(w.qty("Group 2", "Short part 1 (M)"), 0);
+    // Viewing rounds nothing: the stored shares stay as they were.
+    EXPECT_FLOAT_EQ(mix.MixFeeds.item(1)->MixPercent, 0.6f);
+    w.expectRationsInStep();
+}
+
+TEST(MixQuantities, AsFedEntryAndPoundsAndRefusedEntries) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Wet", {{40, 0}, {100, 0}}, 0);
+    w.mixes.MixesSetUp();
+    ASSERT_TRUE(w.mixes.editCell(2, 2, "25"));
+    EXPECT_EQ(w.g().text(2, 1), "10.0000");
+    for (const char* bad : {"abc", "-1"}) {
+        EXPECT_FALSE(w.mixes.editCell(3, 1, bad));
+        EXPECT_EQ(w.g().text(3, 1), "0.0000");
+    }
+    ASSERT_EQ(w.prompts.messages().size(), 2u);
+    EXPECT_EQ(w.prompts.messages()[0].text, "You can only enter numbers and a decimal point.");
+    EXPECT_EQ(w.prompts.messages()[1].text, "This value cannot be negative.");
+    EXPECT_EQ(w.prompts.messages()[1].title, "Error");
+
+    w.sim.MetricUnits = false;
+    w.mixes.MixesSetUp();
+    EXPECT_EQ(w.g().text(0, 1), "lb (DM)");
+    ASSERT_TRUE(w.mixes.editCell(2, 1, "10"));
+    EXPECT_NEAR(mix.MixTotal, 10 * 0.4535929, 1e-5);
+    w.mixes.MixesSetUp();
+    EXPECT_EQ(w.g().text(2, 1), "10.0000");
+
+    w.settings.EuropeSettings = 1;
+    w.sim.MetricUnits = true;
+    w.mixes.MixesSetUp();
+    ASSERT_TRUE(w.mixes.editCell(3, 1, "2,5"));
+    EXPECT_EQ(w.g().text(3, 1), "2,5000");
+}
+
+TEST(MixQuantities, ShareBoundsOfTheCompletenessTest) {
+    MixWorld w;
+    w.addMix("Edge", {{50, 0.9999f}, {50, 0}}, 10);
+    w.mixes.MixesSetUp();
+    EXPECT_FALSE(w.mixes.MixOK("Edge"));  // 99.99 % is outside
+    w.addMix("Inside", {{50, 0.99995f}, {50, 0.00001f}}, 10);
+    w.mixes.selectMix("Inside");
+    EXPECT_EQ(w.sim.CurrentMixName, "Edge");  // refused: the shown mix is incomplete
+    EXPECT_EQ(w.prompts.messages().back().title, "Mix Improperly Defined");
+}
+
+TEST(MixAverages, ThePartsExamplesAndAllZero) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Two", {{25, 0.5f}, {100, 0.5f}}, 2);
+    mix.MixFeeds.item(1)->CP = 20;
+    mix.MixFeeds.item(2)->CP = 10;
+    mix.MixFeeds.item(1)->SolP = 30;
+    mix.MixFeeds.item(2)->SolP = 60;
+    const auto a = ComputeMixAverages(mix);
+    EXPECT_NEAR(*a[0], 40, 1e-4);  // DM: 200 / 5 kg as fed
+    EXPECT_NEAR(*a[2], 15, 1e-4);  // CP by dry matter
+    EXPECT_NEAR(*a[3], 40, 1e-4);  // Sol-P by CP: (0.2*30 + 0.1*60) / 0.3
+    w.mixes.MixesSetUp();
+    EXPECT_EQ(w.mixes.averages().text(0, 0), "DM");
+    EXPECT_EQ(w.mixes.averages().text(1, 0), "40.00 (%)");
+    EXPECT_EQ(w.mixes.averages().text(1, 2), "15.00 (%)");
+
+    // A DM 0 component counts in no average.
+    MixClass& dry = w.addMix("Dry", {{0, 0.5f}, {80, 0.5f}}, 2);
+    dry.MixFeeds.item(1)->CP = 99;
+    dry.MixFeeds.item(2)->CP = 12;
+    EXPECT_NEAR(*ComputeMixAverages(dry)[2], 12, 1e-4);
+    EXPECT_NEAR(*ComputeMixAverages(dry)[0], 80, 1e-4);
+
+    w.addMix("Zero", {{50, 0}, {60, 0}}, 0);
+    w.mixes.selectMix("Zero");
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(w.mixes.averages().text(1, k), "N/A");
+}
+
+TEST(MixCommands, CreateNamesUniquelyAndRefusesNumbers) {
+    MixWorld w;
+    w.addMix("Default Mix", {});
+    w.addMix("Default Mix #2", {});
+    w.prompts.queueInput("123");
+    w.prompts.queueInput("Default Mix");
+    w.mixes.createMix();
+    EXPECT_EQ(w.sim.CurrentMixName, "Default Mix #3");
+    EXPECT_EQ(w.mixes.comboText(), "Default Mix #3");
+    EXPECT_EQ(w.sim.NumMixes, 3);
+    ASSERT_GE(w.prompts.messages().size(), 2u);
+    EXPECT_EQ(w.prompts.messages()[0].text, "Your mix name must contain at least one non-numeric character.");
+    EXPECT_EQ(w.prompts.messages()[0].title, "Invalid Mix Name");
+    // No Add Feeds dialog in this world: said so, the new mix stays.
+    EXPECT_EQ(w.prompts.messages()[1].title, "Add Feed(s)");
+
+    // The new mix has no feeds: another may not be created before it is complete.
+    w.mixes.createMix();
+    EXPECT_EQ(w.prompts.messages().back().title, "Mix Improperly Defined");
+    EXPECT_EQ(w.prompts.inputs().size(), 2u);
+
+    // Blanks end the command silently.
+    w.sim.CurrentMixName.clear();
+    w.prompts.queueInput("   ");
+    w.mixes.createMix();
+    EXPECT_EQ(w.sim.MixesCollection.count(), 3);
+}
+
+TEST(MixCommands, RenameKeepsComponentsAndRefusesAnotherMixsName) {
+    MixWorld w;
+    MixClass& a = w.addMix("Alpha", {{50, 1}}, 10);
+    w.addMix("Beta", {{50, 1}}, 10);
+    w.feed("Group 1", a, {4});
+    w.mixes.MixesSetUp();
+    w.prompts.queueInput("beta");
+    w.prompts.queueInput("Gamma");
+    w.mixes.renameMix();
+    EXPECT_EQ(w.prompts.messages().at(0).text, "A mix with this name already exists in the simulation.");
+    EXPECT_EQ(w.sim.CurrentMixName, "Gamma");
+    EXPECT_EQ(w.mixes.mixNames(), (std::vector<std::string>{"Beta", "Gamma"}));
+    EXPECT_EQ(a.MixFeeds.item(1)->MixName, "Gamma");
+    EXPECT_EQ(a.MixFeeds.item(1)->FeedName, "Alpha part 1 (M)");
+    EXPECT_FLOAT_EQ(w.qty("Group 1", "Alpha part 1 (M)"), 4);
+    w.prompts.queueInput("Gamma");
+    w.mixes.renameMix();
+    EXPECT_EQ(w.sim.CurrentMixName, "Gamma #2");
+    w.expectRationsInStep();
+}
+
+TEST(MixCommands, DeleteTakesComponentsOutOfFeedsAndRations) {
+    MixWorld w;
+    MixClass& a = w.addMix("Alpha", {{50, 0.5f}, {50, 0.5f}}, 10);
+    w.addMix("Beta", {{50, 1}}, 10);
+    w.feed("Group 1", a, {4, 4});
+    w.sim.findGroup("Group 1")->QtyFed["Hay"] = 2;
+    w.sim.CurrentFeedName = "Alpha part 2 (M)";
+    w.mixes.MixesSetUp();
+    w.prompts.queueAnswer(ui::Answer::Cancel);
+    w.mixes.deleteMix();
+    EXPECT_EQ(w.sim.MixesCollection.count(), 2);
+    w.mixes.deleteMix();
+    EXPECT_EQ(w.sim.MixesCollection.count(), 1);
+    EXPECT_EQ(w.sim.NumMixes, 1);
+    EXPECT_EQ(w.sim.CurrentMixName, "Beta");
+    EXPECT_FALSE(w.sim.FeedsCollection.contains("Alpha part 1 (M)"));
+    EXPECT_EQ(w.sim.CurrentFeedName, "Hay");
+    EXPECT_FLOAT_EQ(w.qty("Group 1", "Hay"), 2);
+    w.expectRationsInStep();
+}
+
+TEST(MixCommands, SaveAndLoadRoundTripAndRefusals) {
+    TempFolder tmp;
+    MixWorld w(tmp.str());
+    MixClass& a = w.addMix("Alpha", {{40, 0.25f}, {90, 0.75f}}, 12);
+    w.mixes.MixesSetUp();
+    const std::string path = (tmp.path() / "Alpha").string();
+    w.prompts.queueFile(path);
+    w.mixes.saveMix();
+    ASSERT_EQ(w.prompts.messages().back().text, "Data File Saved");
+    EXPECT_EQ(w.prompts.fileDialogs().back().options.fileName, "Alpha");
+    EXPECT_EQ(w.prompts.fileDialogs().back().options.filterIndex, 2);
+    ASSERT_TRUE(std::filesystem::exists(path + ".vskx"));
+
+    // Loading the same mix again is refused by the reader, then the screen's message follows.
+    w.prompts.queueFile(path + ".vskx");
+    w.mixes.loadMix();
+    EXPECT_EQ(w.prompts.messages().back().title, "Load Mix Aborted");
+    EXPECT_EQ(w.sim.MixesCollection.count(), 1);
+
+    // Saved under a new title: the mix takes that name.
+    w.prompts.queueFile((tmp.path() / "Renamed.vskx").string());
+    w.mixes.saveMix();
+    EXPECT_EQ(a.MixName, "Renamed");
+    EXPECT_EQ(w.sim.CurrentMixName, "Renamed");
+
+    // The first file now loads as a second mix? Its components' names are taken: refused.
+    w.prompts.queueFile(path + ".vskx");
+    w.mixes.loadMix();
+    EXPECT_EQ(w.prompts.messages().back().title, "Load Mix Aborted");
+
+    // A fresh simulation loads it whole.
+    MixWorld fresh(tmp.str());
+    fresh.mixes.MixesSetUp();
+    fresh.prompts.queueFile(path + ".vskx");
+    fresh.mixes.loadMix();
+    ASSERT_EQ(fresh.sim.CurrentMixName, "Alpha");
+    EXPECT_TRUE(fresh.mixes.MixOK("Alpha"));
+    EXPECT_FLOAT_EQ(fresh.sim.findMix("Alpha")->MixTotal, 12);
+    fresh.expectRationsInStep();
+
+    // A damaged file (a bad number) is refused with the screen's message and adds nothing.
+    std::ofstream(tmp.path() / "bad.vskx") << "Vesk Feeds-Mix Data File\r\nBad\r\nx\r\n";
+    fresh.prompts.queueFile((tmp.path() / "bad.vskx").string());
+    fresh.mixes.loadMix();
+    EXPECT_EQ(fresh.prompts.messages().back().text,
+              "The file you selected is either not a mix file, or has been corrupted.");
+    EXPECT_EQ(fresh.sim.MixesCollection.count(), 1);
+}
+
+TEST(MixCommands, SaveRefusesAnIncompleteMixAndAnotherMixsName) {
+    TempFolder tmp;
+    MixWorld w(tmp.str());
+    w.addMix("Alpha", {{40, 1}}, 12);
+    w.addMix("Beta", {{40, 0.5f}}, 12);
+    w.mixes.MixesSetUp();
+    w.prompts.queueFile((tmp.path() / "Beta.vskx").string());
+    w.mixes.saveMix();
+    EXPECT_EQ(w.prompts.messages().back().title, "Mix Name Already Exists");
+    EXPECT_EQ(w.sim.CurrentMixName, "Alpha");
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "Beta.vskx"));
+    w.mixes.selectMix("Beta");
+    w.mixes.saveMix();
+    EXPECT_EQ(w.prompts.messages().back().title, "Invalid Mix - Save Canceled");
+}
+
+TEST(MixCommands, RemoveRebuildsFromRecordsAndMovesOnlyReorderTheMix) {
+    MixWorld w;
+    MixClass& m = w.addMix("Three", {{50, 0.2f}, {50, 0.3f}, {50, 0.5f}}, 10);
+    w.feed("Group 1", m, {2, 3, 5});
+    w.mixes.MixesSetUp();
+    const auto feedsBefore = feedKeys(w.sim);
+    w.mixes.selectComponent(0);
+    w.mixes.moveUp();  // first: nothing
+    EXPECT_EQ(w.mixes.componentList().front(), "Three part 1 (M)");
+    w.mixes.moveDown();
+    EXPECT_EQ(w.mixes.componentList(),
+              (std::vector<std::string>{"Three part 2 (M)", "Three part 1 (M)", "Three part 3 (M)"}));
+    EXPECT_EQ(w.mixes.selectedComponent(), 1);
+    EXPECT_EQ(feedKeys(w.sim), feedsBefore);
+    EXPECT_EQ(w.g().text(2, 0), "Three part 2");
+
+    w.mixes.selectComponent(2);
+    w.mixes.removeFeed();
+    EXPECT_FALSE(w.sim.FeedsCollection.contains("Three part 3 (M)"));
+    EXPECT_EQ(m.NumMixFds, 2);
+    // The grid shows the records: amounts in the amount columns, the remaining shares as stored.
+    EXPECT_EQ(w.g().rows(), 6);
+    EXPECT_EQ(w.g().text(2, 1), "3.0000");
+    EXPECT_EQ(w.g().text(2, 2), "6.0000");
+    EXPECT_EQ(w.g().text(5, 3), "50.0000%");
+    EXPECT_FALSE(w.mixes.MixOK("Three"));
+    EXPECT_NEAR(w.qty("Group 1", "Three part 1 (M)"), 2, 1e-5);
+    w.expectRationsInStep();
+}
+
+TEST(MixScreen, ReturnRefusesAnIncompleteMixAndOffersToDeleteAnEmptyOne) {
+    MixWorld w;
+    w.addMix("Bad", {{50, 0.5f}}, 10);
+    w.mixes.MixesSetUp();
+    EXPECT_FALSE(w.mixes.returnToFeeds());
+    EXPECT_EQ(w.prompts.messages().back().text,
+              "Your mix must contain at least one feed and have its feed percentages (DM and As-Fed) sum to 100%");
+    EXPECT_EQ(w.sim.CurrentFeedName, "Hay");
+
+    MixWorld e;
+    e.addMix("Empty", {});
+    e.mixes.MixesSetUp();
+    e.prompts.queueAnswer(ui::Answer::Cancel);
+    EXPECT_FALSE(e.mixes.returnToFeeds());
+    EXPECT_EQ(e.sim.MixesCollection.count(), 1);
+    EXPECT_TRUE(e.mixes.returnToFeeds());
+    EXPECT_TRUE(e.sim.MixesCollection.empty());
+    EXPECT_EQ(e.sim.CurrentMixName, "");
+}
+
+TEST(MixScreen, PrintHandsTheGridOverUnderTheDocumentName) {
+    MixWorld w;
+    w.sim.SimulationFileName = "Herd.vsks";
+    w.addMix("Alpha", {{40, 1}}, 12);
+    std::string printed;
+    int rows = 0;
+    w.mixes.setActions({{}, [&](const grid::Grid& g, const std::string& name, std::string&) {
+                            printed = name;
+                            rows = g.rows();
+                            return true;
+                        }});
+    w.mixes.printMix();  // nothing shown: nothing printed
+    EXPECT_TRUE(printed.empty());
+    w.mixes.MixesSetUp();
+    w.mixes.printMix();
+    EXPECT_EQ(printed, "Herd.vsks - Alpha");
+    EXPECT_EQ(rows, 5);
+}
+
+}  // namespace
+}  // namespace vesk::editors

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "editors/PersonalLibrary.h"
+#include "feeddb/FeedLibrary.h"
+#include "FeedLibrarySupport.h"
+
+using namespace vesk;
+using namespace vesk::editors;
+using namespace vesk::editors::testing;
+using ui::Answer;
+
+namespace {
+
+struct PersonalFixture : ::testing::Test {
+    TempFolder dir;
+    Simulation sim;
+    ProgramSettings settings;
+    ui::ScriptedPrompts prompts;
+    std::filesystem::path file;
+
+    void SetUp() override {
+        buildSimulation(sim);
+        applyStandardSettings(settings, dir.str());
+        file = feeddb::libraryPath(*feeddb::personalLibrary(settings));
+        std::filesystem::create_directories(file.parent_path());
+        FeedClass fixed = *makeFeed("Fixed");
+        fixed.ReadOnly = true;
+        writeLibrary(file, {fixed});
+    }
+    feeddb::LibraryTable read() {
+        feeddb::LibraryTable t;
+        feeddb::LibraryError e;
+        EXPECT_TRUE(feeddb::readLibraryFile(file, t, e)) << e.description;
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(PersonalFixture, SaveAsksThenCreatesOrReplaces) {
+    sim.FeedsCollection.item("A")->ReadOnly = true;
+    prompts.queueAnswer(Answer::No);
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    EXPECT_EQ(prompts.lastMessage().title, "Create New Feed?");
+    EXPECT_EQ(read().rows.size(), 1u) << "No leaves the file as it was";
+
+    prompts.queueAnswer(Answer::Yes);
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    auto t = read();
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_FALSE(feeddb::recordIsReadOnly(t, 1));
+    EXPECT_FALSE(sim.FeedsCollection.item("A")->ReadOnly) << "a saved feed is the user's own";
+
+    sim.FeedsCollection.item("A")->Cost = 321;
+    prompts.queueAnswer(Answer::Yes);
+    EXPECT_TRUE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    EXPECT_EQ(prompts.lastMessage().title, "Replace Feed Record?");
+    t = read();
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(feeddb::feedFromRecord(t, 1).Cost, 321.0f);
+
+    // Other letters make another record.
+    sim.CurrentFeedName = "B";
+    sim.FeedsCollection.item("B")->FeedName = "a";
+    prompts.queueAnswer(Answer::Yes);
+    SaveFeedToPersonalLibrary(sim, settings, prompts);
+    EXPECT_EQ(read().rows.size(), 3u);
+}
+
+TEST_F(PersonalFixture, ReadOnlyRecordsStay) {
+    auto fixed = makeFeed("Fixed");
+    fixed->ReadOnly = true;
+    sim.addFeed(fixed);
+    sim.CurrentFeedName = "Fixed";
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    EXPECT_EQ(prompts.lastMessage().title, "Feed Already Exists");
+    EXPECT_TRUE(fixed->ReadOnly);
+    EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "");
+    EXPECT_EQ(prompts.lastMessage().title, "Cannot Delete Record");
+    EXPECT_EQ(read().rows.size(), 1u);
+}
+
+TEST_F(PersonalFixture, RemoveAsksAndNamesTheFeedToDrop) {
+    EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "");
+    EXPECT_EQ(prompts.lastMessage().title, "Record Not Present");
+
+    prompts.queueAnswer(Answer::Yes);
+    SaveFeedToPersonalLibrary(sim, settings, prompts);
+    prompts.queueAnswer(Answer::Cancel);
+    EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "");
+    EXPECT_EQ(read().rows.size(), 2u) << "Cancel deletes nothing";
+
+    prompts.queueAnswer(Answer::OK);
+    prompts.queueAnswer(Answer::No);
+    EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "");
+    EXPECT_EQ(read().rows.size(), 1u);
+    EXPECT_EQ(prompts.lastMessage().title, "Record Removed");
+
+    prompts.queueAnswer(Answer::Yes);
+    SaveFeedToPersonalLibrary(sim, settings, prompts);
+    prompts.queueAnswer(Answer::OK);
+    prompts.queueAnswer(Answer::Yes);
+    EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "A");
+}
+
+TEST_F(PersonalFixture, EmptyOrMissingLibrary) {
+    std::filesystem::remove(file);
+    writeLibrary(file, {});
+    EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "");
+    EXPECT_EQ(prompts.lastMessage().title, "Feed Not Present");
+    prompts.queueAnswer(Answer::Yes);
+    SaveFeedToPersonalLibrary(sim, settings, prompts);
+    EXPECT_EQ(read().rows.size(), 1u) << "an empty library offers to create the record";
+
+    std::filesystem::remove(file);
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    EXPECT_EQ(prompts.lastMessage().title, "Cannot Find Feed Library");
+    EXPECT_NE(prompts.lastMessage().text.find("Pelto User-Created Feeds Library.sqlite"), std::string::npos);
+}

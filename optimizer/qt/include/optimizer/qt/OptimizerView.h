@@ -1,0 +1,98 @@
+#pragma once
+// The Optimizer screen on screen: two tabs of controls over the presenter's grids. It shows the
+// presenter's state and forwards the user's clicks, edits and drags; runs go to a worker thread
+// while the window keeps repainting and only Cancel takes input.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "optimizer/OptimizerPresenter.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+
+namespace vesk::grid::qt {
+class GridWidget;
+}
+
+namespace vesk::optimizer_ui::qt {
+
+class OptimizerView : public QWidget {
+    Q_OBJECT
+public:
+    explicit OptimizerView(frmOptimizer& presenter, QWidget* parent = nullptr);
+    ~OptimizerView() override;
+
+    // Redraws every control from the presenter.
+    void refresh();
+    // Runs a job: work on a thread of its own, finish back here. Input outside Cancel is held
+    // off meanwhile.
+    void runJob(BackgroundJob job);
+    bool jobRunning() const { return worker_ != nullptr; }
+
+    // "&Edit Ration" goes to the animal group screen; the screen supplies how.
+    std::function<void()> editRation;
+
+    // The controls, for the screen's tests.
+    QTabWidget* optTabs = nullptr;
+    QTabWidget* lpTabs = nullptr;
+    QComboBox* cboLPAnimalGroup = nullptr;
+    QComboBox* cboAnimalGroup = nullptr;
+    QComboBox* cboFeedVariation = nullptr;
+    QRadioButton* optCurrentDMI = nullptr;
+    QRadioButton* optPredictedDMI = nullptr;
+    QRadioButton* optCurrentDiet = nullptr;
+    QRadioButton* optStandardDiet = nullptr;
+    QRadioButton* optSingleRun = nullptr;
+    QRadioButton* optIterative = nullptr;
+    QLabel* lblOptProgress = nullptr;
+    QPushButton* cmdLPOptimize = nullptr;
+    QPushButton* cmdLPReset = nullptr;
+    QPushButton* cmdEditRation = nullptr;
+    QPushButton* cmdLPCancel = nullptr;
+    QProgressBar* lpProgress = nullptr;
+    grid::qt::GridWidget* grdLPFeeds = nullptr;
+    grid::qt::GridWidget* grdLPConstraints = nullptr;
+    grid::qt::GridWidget* grdFeeds = nullptr;
+    grid::qt::GridWidget* grdConstraints = nullptr;
+    QListWidget* lstConstraints = nullptr;
+    QPushButton* cmdOptimize = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QProgressBar* optimizationProgress = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildLinearTab();
+    QWidget* buildSearchTab();
+    void poll();
+    void startDrag(QWidget* source, const QString& text);
+    // Runs a handler; an error it raises goes to the error trap under the handler's name.
+    void guarded(const char* procedure, const std::function<void()>& handler);
+    // A Run button: the presenter's checks, then its work on the worker thread.
+    void startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start);
+
+    frmOptimizer& f_;
+    bool refreshing_ = false;
+    std::unique_ptr<std::thread> worker_;
+    std::shared_ptr<std::atomic<bool>> workDone_;
+    std::function<void()> finish_;
+    QTimer* timer_ = nullptr;
+    QPoint pressAt_;
+    QWidget* pressOn_ = nullptr;
+};
+
+}  // namespace vesk::optimizer_ui::qt

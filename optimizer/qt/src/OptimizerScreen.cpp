@@ -1,0 +1,62 @@
+#include "optimizer/qt/OptimizerScreen.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "document/qt/QtTextMetrics.h"
+#include "optimizer/OptimizerPresenter.h"
+#include "optimizer/qt/OptimizerView.h"
+
+namespace vesk::optimizer_ui::qt {
+namespace {
+
+class OptimizerScreen : public shell::Screen {
+public:
+    OptimizerScreen(shell::AppState& app, shell::ScreenHost& host)
+        : app_(app),
+          presenter_(app.context, app.engine, std::make_shared<document::qt::QtTextMetrics>()),
+          view_(std::make_unique<OptimizerView>(presenter_)) {
+        presenter_.setClipboard = [](const std::string& text) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+        };
+        presenter_.groupChanged = [&host] { host.SetViewMenuCaptions(); };
+        view_->editRation = [this, &host] {
+            app_.settings().CurrentInputsTab = 3;
+            const std::string r = host.MoveTo("Groups");
+            host.SetUpButtons(r == "OK" ? "Groups" : r);
+            host.SelectCurrentTreeNode();
+        };
+    }
+
+    shell::ScreenKind kind() const override { return shell::ScreenKind::Optimizer; }
+    QWidget* widget() override { return view_.get(); }
+
+    void enter() override {
+        presenter_.Form_Activate();
+        view_->refresh();
+    }
+    void leave() override {
+        presenter_.Form_Deactivate();
+    }
+    void store() override {
+        if (presenter_.currentTab() == 0) presenter_.StoreFactors();
+    }
+    int currentPage() const override { return presenter_.currentTab(); }
+    void showPage(int page) override {
+        presenter_.OptTabs_Click(page);
+        view_->refresh();
+    }
+
+private:
+    shell::AppState& app_;
+    frmOptimizer presenter_;
+    std::unique_ptr<OptimizerView> view_;
+};
+
+}  // namespace
+
+std::unique_ptr<shell::Screen> makeOptimizerScreen(shell::AppState& app, shell::ScreenHost& host) {
+    return std::make_unique<OptimizerScreen>(app, host);
+}
+
+}  // namespace vesk::optimizer_ui::qt

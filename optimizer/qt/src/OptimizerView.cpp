@@ -1,0 +1,452 @@
+#include "optimizer/qt/OptimizerView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "grid/qt/GridWidget.h"
+
+namespace vesk::optimizer_ui::qt {
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+
+const QString kFromList = QStringLiteral("constraint-list:");
+const QString kFromGrid = QStringLiteral("constraint-row:");
+
+QLabel* boldLabel(const QString& text) {
+    auto* l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// Replaces a combo's items only when they differ, so its current text survives a redraw.
+void setItems(QComboBox* combo, const std::vector<std::string>& items, const std::string& current) {
+    QStringList list;
+    for (const auto& s : items) list << q(s);
+    QStringList present;
+    for (int i = 0; i < combo->count(); ++i) present << combo->itemText(i);
+    if (present != list) {
+        combo->clear();
+        combo->addItems(list);
+    }
+    combo->setCurrentText(q(current));
+}
+
+bool isInput(QEvent::Type t) {
+    switch (t) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Drop:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget(parent), f_(presenter) {
+    setObjectName("Optimizer");
+    auto* layout = new QVBoxLayout(this);
+    optTabs = new QTabWidget;
+    optTabs->addTab(buildLinearTab(), "Linear Optimization");
+    optTabs->addTab(buildSearchTab(), "Iterative Optimization");
+    layout->addWidget(optTabs);
+    connect(optTabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (refreshing_) return;
+        guarded("OptTabs_Click", [&] { f_.OptTabs_Click(tab); });
+        refresh();
+    });
+    timer_ = new QTimer(this);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &OptimizerView::poll);
+    f_.changed = [this] {
+        if (!refreshing_) refresh();
+    };
+    refresh();
+}
+
+OptimizerView::~OptimizerView() {
+    f_.changed = nullptr;
+    if (worker_) {
+        f_.cmdCancel_Click();
+        worker_->join();
+    }
+    qApp->removeEventFilter(this);
+}
+
+QWidget* OptimizerView::buildLinearTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(boldLabel("Animal Group"));
+    cboLPAnimalGroup = new QComboBox;
+    cboLPAnimalGroup->setMinimumWidth(220);
+    top->addWidget(cboLPAnimalGroup);
+    top->addSpacing(24);
+    lblOptProgress = new QLabel;
+    lblOptProgress->setMinimumWidth(260);
+    QFont pf = lblOptProgress->font();
+    pf.setBold(true);
+    pf.setItalic(true);
+    lblOptProgress->setFont(pf);
+    top->addWidget(lblOptProgress);
+    top->addStretch(1);
+    v->addLayout(top);
+
+    lpTabs = new QTabWidget;
+    grdLPFeeds = new grid::qt::GridWidget(f_.grdLPFeeds);
+    grdLPConstraints = new grid::qt::GridWidget(f_.grdLPConstraints);
+    lpTabs->addTab(grdLPFeeds, "Ration Values  -  Dry Matter Basis");
+    lpTabs->addTab(grdLPConstraints, "Constraints");
+    v->addWidget(lpTabs, 1);
+    connect(lpTabs, &QTabWidget::currentChanged, this, [this](int t) {
+        if (!refreshing_) f_.LPTabs_Click(t);
+    });
+
+    const auto pair = [&](const QString& title, const QString& a, const QString& b, QRadioButton*& ra,
+                          QRadioButton*& rb) {
+        auto* box = new QGroupBox(title);
+        auto* l = new QVBoxLayout(box);
+        ra = new QRadioButton(a);
+        rb = new QRadioButton(b);
+        auto* group = new QButtonGroup(box);
+        group->addButton(ra);
+        group->addButton(rb);
+        l->addWidget(ra);
+        l->addWidget(rb);
+        return box;
+    };
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(pair("Dry Matter Intake", "Current DMI", "Predicted DMI", optCurrentDMI, optPredictedDMI));
+    frames->addWidget(pair("Initial Diet", "Current Diet", "Standard Diet", optCurrentDiet, optStandardDiet));
+    auto* type = pair("Optimization Type", "Single Run", "Iterative", optSingleRun, optIterative);
+    auto* sens = new QVBoxLayout;
+    sens->addWidget(new QLabel("Sensitivity"));
+    cboFeedVariation = new QComboBox;
+    for (int i = 1; i <= 100; ++i) cboFeedVariation->addItem(QStringLiteral(" %1%").arg(i));
+    sens->addWidget(cboFeedVariation);
+    static_cast<QVBoxLayout*>(type->layout())->addLayout(sens);
+    frames->addWidget(type);
+    v->addLayout(frames);
+    connect(optCurrentDMI, &QRadioButton::toggled, this, [this](bool on) {
+        if (!refreshing_) f_.optCurrentDMI_Click(on), refresh();
+    });
+    connect(optCurrentDiet, &QRadioButton::toggled, this, [this](bool on) {
+        if (!refreshing_) f_.optCurrentDiet_Click(on), refresh();
+    });
+    connect(optSingleRun, &QRadioButton::toggled, this, [this](bool on) {
+        if (!refreshing_) f_.optSingleRun_Click(on), refresh();
+    });
+    connect(cboFeedVariation, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { f_.cboFeedVariation_Click(index + 1); });
+
+    auto* progress = new QHBoxLayout;
+    lpProgress = new QProgressBar;
+    lpProgress->setRange(0, 0);  // the linear run's length is not known ahead
+    cmdLPCancel = new QPushButton("Cancel");
+    progress->addWidget(lpProgress, 1);
+    progress->addWidget(cmdLPCancel);
+    v->addLayout(progress);
+
+    auto* buttons = new QHBoxLayout;
+    cmdLPOptimize = new QPushButton("Run &Optimization");
+    cmdLPReset = new QPushButton("&Reset");
+    cmdEditRation = new QPushButton("&Edit Ration");
+    for (auto* b : {cmdLPOptimize, cmdLPReset, cmdEditRation}) {
+        b->setMinimumWidth(160);
+        buttons->addStretch(1);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+
+    connect(cboLPAnimalGroup, &QComboBox::textActivated, this, [this](const QString& name) {
+        guarded("cboLPAnimalGroup_Click", [&] { f_.cboLPAnimalGroup_Click(name.toStdString()); });
+    });
+    connect(cmdLPOptimize, &QPushButton::clicked, this,
+            [this] { startRun("cmdLPOptimize_Click", [this] { return f_.cmdLPOptimize_Click(); }); });
+    connect(cmdLPReset, &QPushButton::clicked, this, [this] { guarded("cmdLPReset_Click", [this] { f_.cmdLPReset_Click(); }); });
+    connect(cmdLPCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
+    connect(cmdEditRation, &QPushButton::clicked, this, [this] {
+        if (editRation) editRation();
+    });
+    return page;
+}
+
+QWidget* OptimizerView::buildSearchTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    top->addWidget(boldLabel("Animal Group"));
+    cboAnimalGroup = new QComboBox;
+    cboAnimalGroup->setMinimumWidth(220);
+    top->addWidget(cboAnimalGroup);
+    top->addStretch(1);
+    v->addLayout(top);
+    v->addWidget(boldLabel("Ration"));
+    grdFeeds = new grid::qt::GridWidget(f_.grdFeeds);
+    v->addWidget(grdFeeds, 3);
+    v->addWidget(boldLabel("Constraints"));
+    grdConstraints = new grid::qt::GridWidget(f_.grdConstraints);
+    v->addWidget(grdConstraints, 2);
+    cmdCancel = new QPushButton("Cancel");
+    auto* cancelRow = new QHBoxLayout;
+    cancelRow->addStretch(1);
+    cancelRow->addWidget(cmdCancel);
+    cancelRow->addStretch(1);
+    v->addLayout(cancelRow);
+
+    auto* bottom = new QHBoxLayout;
+    auto* buttons = new QVBoxLayout;
+    cmdOptimize = new QPushButton("&Run Optimization");
+    cmdReset = new QPushButton("&Reset");
+    for (auto* b : {cmdOptimize, cmdReset}) {
+        b->setMinimumWidth(160);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    bottom->addLayout(buttons);
+    bottom->addStretch(1);
+    auto* listBox = new QVBoxLayout;
+    listBox->addWidget(boldLabel("Constraints List"));
+    lstConstraints = new QListWidget;
+    lstConstraints->setMinimumWidth(240);
+    lstConstraints->setToolTip("Drag a constraint onto the grid above, or press Enter, to choose it");
+    listBox->addWidget(lstConstraints);
+    bottom->addLayout(listBox);
+    v->addLayout(bottom, 2);
+    optimizationProgress = new QProgressBar;
+    v->addWidget(optimizationProgress);
+
+    for (QWidget* w : {static_cast<QWidget*>(lstConstraints->viewport()), grdConstraints->viewport(),
+                       static_cast<QWidget*>(lstConstraints), static_cast<QWidget*>(grdConstraints)})
+        w->installEventFilter(this);
+    lstConstraints->viewport()->setAcceptDrops(true);
+    grdConstraints->viewport()->setAcceptDrops(true);
+    connect(lstConstraints, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        guarded("grdConstraints_DragDrop", [&] { f_.DropOnConstraintGrid(item->text().toStdString()); });
+    });
+    connect(cboAnimalGroup, &QComboBox::textActivated, this, [this](const QString& name) {
+        guarded("cboAnimalGroup_Click", [&] { f_.cboAnimalGroup_Click(name.toStdString()); });
+    });
+    connect(cmdOptimize, &QPushButton::clicked, this,
+            [this] { startRun("cmdOptimize_Click", [this] { return f_.cmdOptimize_Click(); }); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { guarded("cmdReset_Click", [this] { f_.cmdReset_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
+    return page;
+}
+
+void OptimizerView::refresh() {
+    refreshing_ = true;
+    const bool running = f_.running();
+    optTabs->setTabVisible(1, f_.iterativeTabShown());
+    optTabs->setCurrentIndex(f_.currentTab());
+    optTabs->tabBar()->setEnabled(!running);
+    setItems(cboLPAnimalGroup, f_.groupNames(), f_.currentGroupName());
+    setItems(cboAnimalGroup, f_.groupNames(), f_.currentGroupName());
+    cboLPAnimalGroup->setEnabled(!running);
+    cboAnimalGroup->setEnabled(!running);
+    lpTabs->setTabText(0, f_.dryMatterBasis() ? "Ration Values  -  Dry Matter Basis" : "Ration Values  -  As-Fed Basis");
+    lpTabs->setCurrentIndex(f_.lpSubTab());
+    optCurrentDMI->setChecked(f_.currentDMI());
+    optPredictedDMI->setChecked(!f_.currentDMI());
+    optCurrentDiet->setChecked(f_.currentDiet());
+    optStandardDiet->setChecked(!f_.currentDiet());
+    optSingleRun->setChecked(f_.singleRun());
+    optIterative->setChecked(!f_.singleRun());
+    cboFeedVariation->setCurrentIndex(f_.sensitivity() - 1);
+    cboFeedVariation->setEnabled(f_.sensitivityEnabled() && !running);
+
+    const bool linearRun = running && !f_.stepSearchRunning();
+    const bool searchRun = f_.stepSearchRunning();
+    lblOptProgress->setVisible(linearRun);
+    lblOptProgress->setText(q(f_.progressCaption()));
+    lpProgress->setVisible(linearRun);
+    cmdLPCancel->setVisible(linearRun);
+    for (auto* b : {cmdLPOptimize, cmdLPReset, cmdEditRation}) b->setEnabled(!running);
+    cmdOptimize->setVisible(!searchRun);
+    cmdReset->setVisible(!searchRun);
+    cmdOptimize->setEnabled(!running);
+    cmdReset->setEnabled(!running);
+    cmdCancel->setVisible(searchRun);
+    optimizationProgress->setVisible(searchRun);
+    optimizationProgress->setRange(0, 1000);
+    optimizationProgress->setValue(static_cast<int>(f_.progressFraction() * 1000));
+
+    QStringList items;
+    for (const auto& s : f_.lstConstraints()) items << q(s);
+    QStringList present;
+    for (int i = 0; i < lstConstraints->count(); ++i) present << lstConstraints->item(i)->text();
+    if (present != items) {
+        const int row = lstConstraints->currentRow();
+        lstConstraints->clear();
+        lstConstraints->addItems(items);
+        lstConstraints->setCurrentRow(std::min(row, lstConstraints->count() - 1));
+    }
+    for (auto* g : {grdLPFeeds, grdLPConstraints, grdFeeds, grdConstraints}) g->viewport()->update();
+    refreshing_ = false;
+}
+
+void OptimizerView::runJob(BackgroundJob job) {
+    if (worker_) return;
+    workDone_ = std::make_shared<std::atomic<bool>>(false);
+    finish_ = std::move(job.finish);
+    auto done = workDone_;
+    worker_ = std::make_unique<std::thread>([work = std::move(job.work), done] {
+        work();
+        *done = true;
+    });
+    qApp->installEventFilter(this);
+    timer_->start();
+    refresh();
+}
+
+void OptimizerView::poll() {
+    lblOptProgress->setText(q(f_.progressCaption()));
+    optimizationProgress->setValue(static_cast<int>(f_.progressFraction() * 1000));
+    if (!worker_ || !*workDone_) return;
+    worker_->join();
+    worker_.reset();
+    timer_->stop();
+    qApp->removeEventFilter(this);
+    auto finish = std::move(finish_);
+    finish_ = nullptr;
+    if (finish) guarded(f_.stepSearchRunning() ? "cmdOptimize_Click" : "cmdLPOptimize_Click", finish);
+    refresh();
+}
+
+void OptimizerView::guarded(const char* procedure, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        f_.Trap(e, procedure);
+    }
+    refresh();
+}
+
+void OptimizerView::startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start) {
+    std::optional<BackgroundJob> job;
+    guarded(procedure, [&] { job = start(); });
+    if (job) runJob(std::move(*job));
+}
+
+void OptimizerView::startDrag(QWidget* source, const QString& text) {
+    auto* drag = new QDrag(source);
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+bool OptimizerView::eventFilter(QObject* watched, QEvent* event) {
+    // While a run works, only Cancel takes input; painting and timers go on.
+    if (worker_ && isInput(event->type())) {
+        QObject* o = watched;
+        while (o != nullptr && o != cmdCancel && o != cmdLPCancel) o = o->parent();
+        if (o == nullptr) return true;
+        return QWidget::eventFilter(watched, event);
+    }
+    QWidget* listPort = lstConstraints->viewport();
+    QWidget* gridPort = grdConstraints->viewport();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (watched == listPort || watched == gridPort) {
+                pressAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+                pressOn_ = static_cast<QWidget*>(watched);
+            }
+            break;
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (pressOn_ != watched || !(me->buttons() & Qt::LeftButton) ||
+                (me->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+                break;
+            pressOn_ = nullptr;
+            if (watched == listPort && lstConstraints->currentItem() != nullptr) {
+                startDrag(lstConstraints, kFromList + lstConstraints->currentItem()->text());
+                return true;
+            }
+            const grid::Grid& g = f_.grdConstraints;
+            if (watched == gridPort && g.col() == 0 && g.row() >= 1 && g.row() <= f_.numBFConstraints()) {
+                startDrag(grdConstraints, kFromGrid + QString::number(g.row()));
+                return true;
+            }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* de = static_cast<QDragMoveEvent*>(event);
+            const QString text = de->mimeData()->text();
+            if ((watched == gridPort && text.startsWith(kFromList)) ||
+                (watched == listPort && text.startsWith(kFromGrid))) {
+                de->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* de = static_cast<QDropEvent*>(event);
+            const QString text = de->mimeData()->text();
+            if (watched == gridPort && text.startsWith(kFromList)) {
+                guarded("grdConstraints_DragDrop",
+                        [&] { f_.DropOnConstraintGrid(text.mid(kFromList.size()).toStdString()); });
+            } else if (watched == listPort && text.startsWith(kFromGrid)) {
+                guarded("lstConstraints_DragDrop", [&] { f_.DropOnConstraintList(text.mid(kFromGrid.size()).toInt()); });
+            } else {
+                break;
+            }
+            de->acceptProposedAction();
+            refresh();
+            return true;
+        }
+        case QEvent::KeyPress: {
+            // The keyboard's way: Enter chooses the list's constraint, Delete gives a row back.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (watched == lstConstraints && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                lstConstraints->currentItem() != nullptr) {
+                guarded("grdConstraints_DragDrop",
+                        [&] { f_.DropOnConstraintGrid(lstConstraints->currentItem()->text().toStdString()); });
+                return true;
+            }
+            if (watched == grdConstraints && key == Qt::Key_Delete) {
+                guarded("lstConstraints_DragDrop", [&] { f_.DropOnConstraintList(f_.grdConstraints.row()); });
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vesk::optimizer_ui::qt

@@ -1,0 +1,913 @@
+#include "optimizer/OptimizerPresenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <utility>
+
+#include "basic/Format.h"
+#include "basic/NumberText.h"
+#include "model/GroupOutput.h"
+#include "simulation/ErrorTrap.h"
+#include "simulation/Helpers.h"
+
+namespace vesk::optimizer_ui {
+namespace {
+
+using Optimization::BFConstraint;
+using Optimization::BFFeedRange;
+
+constexpr double kPoundsToKg = 0.45359290943563974;  // 1 / 2.20462
+constexpr double kKgToPounds = 2.20462;
+constexpr const char* kCrLf = "\r\n";
+
+// The rows of the linear constraints grid: caption, the group's factor pair, and the upper text
+// shown for a stored upper of 0.
+struct LPRow {
+    const char* variable;
+    float AnimalGroupClass::*low;
+    float AnimalGroupClass::*up;
+    const char* zeroUpper;
+};
+const LPRow kLPRows[12] = {
+    {"", nullptr, nullptr, ""},
+    {"Dry Matter Intake", &AnimalGroupClass::Low_DMI, &AnimalGroupClass::Up_DMI, "110%"},
+    {"ME Req.", &AnimalGroupClass::Low_ME, &AnimalGroupClass::Up_ME, "110%"},
+    {"MP Req.", &AnimalGroupClass::Low_MP, &AnimalGroupClass::Up_MP, "110%"},
+    {"pef Req.", &AnimalGroupClass::Low_eNDF, &AnimalGroupClass::Up_eNDF, "1000%"},
+    {"NDF Req.", &AnimalGroupClass::Low_NDF, &AnimalGroupClass::Up_NDF, "1000%"},
+    {"Ruminal Nitrogen Req.", &AnimalGroupClass::Low_RNR, &AnimalGroupClass::Up_RNR, "1000%"},
+    {"Ruminal Peptide Req.", &AnimalGroupClass::Low_RPR, &AnimalGroupClass::Up_RPR, "1000%"},
+    {"MET Req.", &AnimalGroupClass::Low_MET, &AnimalGroupClass::Up_MET, "1000%"},
+    {"LYS Req.", &AnimalGroupClass::Low_LYS, &AnimalGroupClass::Up_LYS, "1000%"},
+    {"Calcium Req.", &AnimalGroupClass::Low_Ca, &AnimalGroupClass::Up_Ca, "110%"},
+    {"Phosphorus Req.", &AnimalGroupClass::Low_P, &AnimalGroupClass::Up_P, "110%"},
+};
+constexpr const char* kOutOfUseLow = "0%";
+constexpr const char* kOutOfUseUp = "9999%";
+constexpr int kPefRow = 4, kNdfRow = 5;
+
+float element(const basic::BoundedArray<float>& a, int i) {
+    return a.dimensioned() && i >= a.lbound() && i <= a.ubound() ? a[i] : 0.0f;
+}
+
+bool isMixComponent(const std::string& name) {
+    return name.find("(M)") != std::string::npos;
+}
+
+}  // namespace
+
+// ---- edit rules of the grids
+
+class frmOptimizer::LPConstraintRules : public grid::GridHandler {
+public:
+    explicit LPConstraintRules(frmOptimizer& f) : f_(f) {}
+    void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        if (f_.running_ || col == 1 || col == 2 || col == 5) cancel = true;
+        else if (col > 0 && !g.checked(row, 0)) cancel = true;
+    }
+    void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        if (col == 0) return;
+        const std::string t = General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
+        if (!basic::isNumericText(t)) {
+            verdict = grid::Verdict::RefuseKeepEditing;
+            return;
+        }
+        const float x = f_.number(g.editText());
+        if (x < 0 || x > 10000) verdict = grid::Verdict::RefuseKeepEditing;
+        if (col == 3 && x > f_.number(g.text(row, 4))) {
+            f_.program_.prompts.messageBox(
+                std::string("You cannot set a Lower Factor to a value greater than the Upper Factor") + kCrLf + kCrLf +
+                    "Set the Upper Factor to a higher value and try again.",
+                "Invalid Lower Factor", ui::Buttons::OK, ui::Icon::Information);
+            verdict = grid::Verdict::RefuseKeepEditing;
+        }
+        if (col == 4 && x < f_.number(g.text(row, 3))) {
+            f_.program_.prompts.messageBox(
+                std::string("You cannot set an Upper Factor to a value smaller than the Lower Factor") + kCrLf + kCrLf +
+                    "Set the Lower Factor to a lesser value and try again.",
+                "Invalid Upper Factor", ui::Buttons::OK, ui::Icon::Information);
+            verdict = grid::Verdict::RefuseKeepEditing;
+        }
+    }
+    void afterEdit(grid::Grid& g, int row, int col) override {
+        if (col > 0) {
+            g.setText(row, col, f_.fmt(f_.number(g.text(row, col)), "0") + "%");
+            return;
+        }
+        const bool ticked = g.checked(row, 0);
+        if (ticked && (row == kPefRow || row == kNdfRow)) takeOutOfUse(g, row == kPefRow ? kNdfRow : kPefRow);
+        if (!ticked)
+            takeOutOfUse(g, row);
+        else
+            restore(g, row);
+        f_.notify();
+    }
+
+private:
+    void takeOutOfUse(grid::Grid& g, int row) {
+        f_.savedFactors_[row] = std::array<float, 2>{f_.number(g.text(row, 3)) / 100, f_.number(g.text(row, 4)) / 100};
+        g.setText(row, 3, kOutOfUseLow);
+        g.setText(row, 4, kOutOfUseUp);
+        g.setCellCheck(row, 0, grid::Check::Unchecked);
+    }
+    void restore(grid::Grid& g, int row) {
+        if (const auto& saved = f_.savedFactors_[row]) {
+            g.setText(row, 3, f_.fmt((*saved)[0] * 100.0, "0") + "%");
+            g.setText(row, 4, f_.fmt((*saved)[1] * 100.0, "0") + "%");
+        } else {
+            // Never cleared on this screen: the texts a group with no stored factors shows.
+            const auto texts = f_.storedZeroTexts(row);
+            g.setText(row, 3, texts[0]);
+            g.setText(row, 4, texts[1]);
+        }
+    }
+    frmOptimizer& f_;
+};
+
+class frmOptimizer::LPFeedRules : public grid::GridHandler {
+public:
+    explicit LPFeedRules(frmOptimizer& f) : f_(f) {}
+    void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        if (f_.running_ || col < 2 || row > f_.program_.simulation.FeedsCollection.count()) {
+            cancel = true;
+            return;
+        }
+        if (isMixComponent(g.text(row, 0))) {
+            f_.program_.prompts.messageBox("Mix Feeds cannot be considered by the optimizer.", "Mix Feed Quantity Set",
+                                           ui::Buttons::OK, ui::Icon::Information);
+            cancel = true;
+        }
+    }
+    void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        const std::string t = General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
+        if (!basic::isNumericText(t)) {
+            verdict = grid::Verdict::RefuseKeepEditing;
+            return;
+        }
+        const float v = f_.number(g.editText());
+        if (v < 0 || v > 100) verdict = grid::Verdict::RefuseKeepEditing;
+        else if (col == 2 && v > cell(g, row, 3)) verdict = grid::Verdict::RefuseKeepEditing;
+        else if (col == 3 && v < cell(g, row, 2)) verdict = grid::Verdict::RefuseKeepEditing;
+    }
+    void afterEdit(grid::Grid& g, int row, int col) override {
+        g.setText(row, col, f_.fmt(cell(g, row, col), "0.00"));
+    }
+
+private:
+    float cell(grid::Grid& g, int row, int col) const {
+        float v = 0;
+        basic::tryToSingle(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
+        return v;
+    }
+    frmOptimizer& f_;
+};
+
+class frmOptimizer::BFFeedRules : public grid::GridHandler {
+public:
+    explicit BFFeedRules(frmOptimizer& f) : f_(f) {}
+    void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
+        if (f_.running_ || row == 0 || col < 2) cancel = true;
+    }
+    void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        double v = 0, min = 0, max = 0;
+        const std::string t = General::NormalizeDecimal(g.editText(), f_.program_.settings);
+        if (!basic::isNumericText(t) || basic::tryToDouble(t, v) != 0 || v < 0) {
+            verdict = grid::Verdict::RefuseKeepEditing;
+            return;
+        }
+        basic::tryToDouble(General::NormalizeDecimal(g.text(row, 2), f_.program_.settings), min);
+        basic::tryToDouble(General::NormalizeDecimal(g.text(row, 3), f_.program_.settings), max);
+        if ((col == 2 && v > max) || (col == 3 && min > v) || (col == 4 && v > max - min))
+            verdict = grid::Verdict::RefuseKeepEditing;
+    }
+    frmOptimizer& f_;
+};
+
+// ---- construction and helpers
+
+frmOptimizer::frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics)
+    : grdLPConstraints(metrics, 12, 6, 1, 0),
+      grdLPFeeds(metrics, 2, 4, 1, 1),
+      grdFeeds(metrics, 2, 5, 1, 2),
+      grdConstraints(metrics, 2, 5, 1, 0),
+      program_(program),
+      engine_(engine),
+      lpConstraintRules_(std::make_unique<LPConstraintRules>(*this)),
+      lpFeedRules_(std::make_unique<LPFeedRules>(*this)),
+      bfFeedRules_(std::make_unique<BFFeedRules>(*this)) {
+    grdLPConstraints.setHandler(lpConstraintRules_.get());
+    grdLPFeeds.setHandler(lpFeedRules_.get());
+    grdFeeds.setHandler(bfFeedRules_.get());
+    grdConstraints.setEditable(false);
+}
+
+frmOptimizer::~frmOptimizer() {
+    cancel_ = true;
+}
+
+AnimalGroupClass& frmOptimizer::group() const {
+    AnimalGroupClass* g = program_.simulation.currentGroup();
+    if (g == nullptr) throw basic::VbError(basic::vberr::kInvalidProcedureCall, "frmOptimizer", "There is no current group.");
+    return *g;
+}
+
+const std::string& frmOptimizer::currentGroupName() const {
+    return program_.simulation.CurrentGroupName;
+}
+
+std::string frmOptimizer::runModel(const std::string& name) {
+    return General::GroupOutputComputations(program_.simulation, program_.settings, engine_, name, "");
+}
+
+bool frmOptimizer::rationRuns() {
+    // On a copy: a refused or failed run leaves the group's results as they were.
+    Simulation copy = Optimization::ScratchSimulation(program_.simulation, currentGroupName());
+    return General::GroupOutputComputations(copy, program_.settings, engine_, currentGroupName(), "") == "OK";
+}
+
+std::string frmOptimizer::fmt(double value, const char* pattern) const {
+    return General::FormatValue(value, pattern, program_.settings);
+}
+
+float frmOptimizer::number(const std::string& text) const {
+    float v = 0;
+    basic::tryToSingle(General::NormalizeDecimal(General::NumericPart(text), program_.settings), v);
+    return v;
+}
+
+float frmOptimizer::massFactor() const {
+    return program_.simulation.MetricUnits ? 1.0f : static_cast<float>(kKgToPounds);
+}
+
+float frmOptimizer::basisFactor(int feed) const {
+    if (program_.simulation.DryMatterBasis) return 1.0f;
+    const float dm = program_.simulation.FeedsCollection.item(feed)->DM;
+    return static_cast<float>(100.0 / dm);
+}
+
+std::string frmOptimizer::unitText() const {
+    return program_.simulation.MetricUnits ? "kg/d" : "lb/d";
+}
+
+void frmOptimizer::setAmount(int feed, float amount) {
+    group().QtyFed.item(feed) = amount;  // in place: the ration keeps the feed order
+}
+
+void frmOptimizer::notify() {
+    if (changed) changed();
+}
+
+void frmOptimizer::Trap(const std::exception& error, const std::string& procedure) {
+    if (const auto* vb = dynamic_cast<const basic::VbError*>(&error))
+        program_.errorTrap.UnrecoverableError(*vb, "frmOptimizer", procedure);
+    else
+        program_.errorTrap.UnrecoverableError(basic::vberr::kInternalError, error.what(), "frmOptimizer", procedure);
+}
+
+bool frmOptimizer::iterativeTabShown() const {
+    return program_.settings.ShowIterativeOptimizer;
+}
+
+void frmOptimizer::refreshGroupNames() {
+    groupNames_.clear();
+    for (const auto& g : program_.simulation.AnimalGroupsCollection) groupNames_.push_back(g->Name);
+}
+
+std::array<std::string, 2> frmOptimizer::storedZeroTexts(int row) const {
+    return {"100%", kLPRows[row].zeroUpper};
+}
+
+// ---- frame
+
+void frmOptimizer::Form_Activate() {
+    if (screenSetUp_) return;
+    cachedFeedNames_.clear();
+    for (auto it = program_.simulation.FeedsCollection.begin(); it != program_.simulation.FeedsCollection.end(); ++it)
+        cachedFeedNames_.push_back((*it)->FeedName);
+    bfFirstSetUp_ = true;
+    constraints_.clear();
+    tab_ = 0;
+    LPSetUp();
+    screenSetUp_ = true;
+}
+
+void frmOptimizer::Form_Deactivate() {
+    if (tab_ == 0 && screenSetUp_) StoreFactors();
+    screenSetUp_ = false;
+}
+
+void frmOptimizer::OptTabs_Click(int tab) {
+    if (running_) return;
+    if (tab == 1 && !iterativeTabShown()) tab = 0;
+    tab_ = tab;
+    if (tab == 0)
+        LPSetUp();
+    else
+        BFSetUp();
+}
+
+// ---- linear tab
+
+void frmOptimizer::LPSetUp() {
+    if (program_.simulation.currentGroup() == nullptr) return;
+    refreshGroupNames();
+    sensitivity_ = 5;
+    AnimalGroupClass& g = group();
+    grid::Grid& c = grdLPConstraints;
+    c.setRedraw(false);
+    c.setRows(12);
+    c.setCols(6);
+    const char* headers[6] = {"Use?", "Variable", "Required", "Lower Factor", "Upper Factor", "Current"};
+    for (int col = 0; col < 6; ++col) c.setText(0, col, headers[col]);
+    c.setCellBold(0, 0, 0, 5, true);
+    c.setColAlignment(0, 5, grid::Align::Centre);
+    for (int row = 1; row <= 11; ++row) {
+        const LPRow& r = kLPRows[row];
+        const float low = g.*r.low, up = g.*r.up;
+        c.setText(row, 1, r.variable);
+        c.setText(row, 3, low == 0 && up == 0 ? std::string("100%") : fmt(low * 100.0, "0") + "%");
+        c.setText(row, 4, up > 0 ? fmt(up * 100.0, "0") + "%" : std::string(r.zeroUpper));
+        const bool outOfUse = c.text(row, 3) == kOutOfUseLow && c.text(row, 4) == kOutOfUseUp;
+        c.setCellCheck(row, 0, outOfUse ? grid::Check::Unchecked : grid::Check::Checked);
+    }
+    if (c.checked(kPefRow, 0) && c.checked(kNdfRow, 0)) {
+        c.setCellCheck(kNdfRow, 0, grid::Check::Unchecked);
+        c.setText(kNdfRow, 3, kOutOfUseLow);
+        c.setText(kNdfRow, 4, kOutOfUseUp);
+    }
+    for (int col : {1, 2, 5}) c.setCellBackColour(1, col, 11, col, c.fixedBackColour());
+    FillConstraintBalances();
+    c.autoSize(0, 5, 200);
+
+    // The feed list against the names at the last activation.
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    const int n = feeds.count();
+    bool feedsChanged = static_cast<int>(cachedFeedNames_.size()) != n;
+    for (int i = 1; i <= n && !feedsChanged; ++i)
+        feedsChanged = cachedFeedNames_[static_cast<size_t>(i - 1)] != feeds.item(i)->FeedName;
+    if (feedsChanged) {
+        cachedFeedNames_.clear();
+        for (int i = 1; i <= n; ++i) cachedFeedNames_.push_back(feeds.item(i)->FeedName);
+    }
+    grid::Grid& f = grdLPFeeds;
+    f.setRedraw(false);
+    f.setRows(n + 1);
+    f.setCols(4);
+    const std::string u = unitText();
+    f.setText(0, 0, "Feed Name");
+    f.setText(0, 1, "Value (" + u + ")");
+    f.setText(0, 2, "Min (" + u + ")");
+    f.setText(0, 3, "Max (" + u + ")");
+    f.setCellBold(0, 0, 0, 3, true);
+    f.setColAlignment(0, 3, grid::Align::Centre);
+    for (int i = 1; i <= n; ++i) {
+        f.setText(i, 0, feeds.item(i)->FeedName);
+        const bool mix = isMixComponent(feeds.item(i)->FeedName);
+        if (feedsChanged || f.text(i, 2).empty() || mix) f.setText(i, 2, "");
+        if (feedsChanged || f.text(i, 3).empty() || mix) f.setText(i, 3, "");
+    }
+    writeValueColumn();
+    for (int i = 1; i <= n; ++i) {
+        const bool mix = isMixComponent(feeds.item(i)->FeedName);
+        const std::string pinned = fmt(number(f.text(i, 1)), "0.00");
+        if (f.text(i, 2).empty()) f.setText(i, 2, mix ? pinned : fmt(0.0, "0.00"));
+        if (f.text(i, 3).empty())
+            f.setText(i, 3, mix ? pinned : fmt(program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
+    }
+    f.autoSize(0, 3, 200);
+    setUpRation_.clear();
+    for (int i = 1; i <= g.QtyFed.count(); ++i) setUpRation_.push_back(g.QtyFed.item(i));
+    lastRation_ = setUpRation_;
+    freshLPSetUp_ = true;
+    lpSubTab_ = 0;
+    c.recordFilled();
+    f.recordFilled();
+    c.setRedraw(true);
+    f.setRedraw(true);
+    notify();
+}
+
+void frmOptimizer::writeValueColumn() {
+    const AnimalGroupClass& g = group();
+    const int n = program_.simulation.FeedsCollection.count();
+    for (int i = 1; i <= n && i < grdLPFeeds.rows(); ++i) {
+        const double shown = static_cast<double>(g.QtyFed.item(i)) * basisFactor(i) * massFactor();
+        grdLPFeeds.setText(i, 1, std::isfinite(shown) ? fmt(shown, "0.00") : std::string("N/A"));
+    }
+}
+
+void frmOptimizer::optCurrentDiet_Click(bool currentDiet) {
+    currentDiet_ = currentDiet;
+    if (!currentDiet) currentDMI_ = false;  // a standard diet has no intake of its own
+}
+
+bool frmOptimizer::chooseGroup(const std::string& name) {
+    if (running_ || name == currentGroupName()) return false;
+    if (runModel(name) == "Error") {
+        program_.prompts.messageBox("An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
+                                    "Error - No Ration Assigned", ui::Buttons::OK, ui::Icon::Information);
+        notify();
+        return false;
+    }
+    program_.simulation.CurrentGroupName = program_.simulation.findGroup(name)->Name;
+    if (groupChanged) groupChanged();
+    return true;
+}
+
+void frmOptimizer::cboLPAnimalGroup_Click(const std::string& name) {
+    if (chooseGroup(name)) LPSetUp();
+}
+
+void frmOptimizer::StoreFactors() {
+    if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < 12) return;
+    AnimalGroupClass& g = group();
+    for (int row = 1; row <= 11; ++row) {
+        g.*kLPRows[row].low = number(grdLPConstraints.text(row, 3)) / 100;
+        g.*kLPRows[row].up = number(grdLPConstraints.text(row, 4)) / 100;
+    }
+}
+
+void frmOptimizer::FillConstraintBalances() {
+    grid::Grid& c = grdLPConstraints;
+    if (runModel(currentGroupName()) == "Error") {
+        for (int row = 1; row <= 11; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
+        return;
+    }
+    const AnimalGroupClass& g = group();
+    const double u = massFactor();
+    const std::string U = " " + unitText();
+    const std::string required[12] = {"",
+                                      fmt(g.PredDMI * u, "0.0") + U,
+                                      fmt(element(g.MEReq_x, 0), "0") + " Mcal",
+                                      fmt(element(g.MPReq_x, 0), "0") + " g/d",
+                                      fmt(g.eNDFReq * u, "0.0") + U,
+                                      fmt(g.NDFReq * u, "0.0") + U,
+                                      fmt(g.Total_Bact_N_Req, "0") + " g/d",
+                                      fmt(g.NSC_Bact_Pep_N_Req, "0") + " g/d",
+                                      fmt(element(g.AAReq_x, 0), "0") + " g/d",
+                                      fmt(element(g.AAReq_x, 1), "0") + " g/d",
+                                      fmt(element(g.MinRequired_x, 0), "0") + " g/d",
+                                      fmt(element(g.MinRequired_x, 1), "0") + " g/d"};
+    // Supply as a share of the requirement; a requirement of 0 has no share to show.
+    const auto share = [&](double supply, double need, const char* whenNoNeed) {
+        if (need == 0) return std::string(whenNoNeed);
+        const double v = supply / need * 100;
+        return std::isfinite(v) ? fmt(v, "0") + "%" : std::string("N/A");
+    };
+    const std::string current[12] = {
+        "",
+        share(g.TotalDMFed, g.PredDMI, "N/A"),
+        share(element(g.MEAvail_x, 0), element(g.MEReq_x, 0), "N/A"),
+        share(element(g.MPAvail_x, 0), element(g.MPReq_x, 0), "N/A"),
+        share(g.eNDFSupp, g.eNDFReq, "N/A"),
+        share(g.TotalNDF, g.NDFReq, "N/A"),
+        fmt(g.perRuminalNBal * 100.0, "0") + "%",
+        fmt(g.perPeptideBal * 100.0, "0") + "%",
+        element(g.AAReq_x, 0) > 0 ? share(element(g.AAA_x, 0), element(g.AAReq_x, 0), "0%") : "0%",
+        element(g.AAReq_x, 1) > 0 ? share(element(g.AAA_x, 1), element(g.AAReq_x, 1), "0%") : "0%",
+        element(g.MinRequired_x, 0) > 0 ? share(element(g.MinSupplied_x, 0), element(g.MinRequired_x, 0), "0%") : "0%",
+        element(g.MinRequired_x, 1) > 0 ? share(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1), "0%") : "0%"};
+    for (int row = 1; row <= 11; ++row) {
+        c.setText(row, 2, required[row]);
+        c.setText(row, 5, current[row]);
+    }
+}
+
+void frmOptimizer::cmdLPReset_Click() {
+    if (running_ || program_.simulation.currentGroup() == nullptr) return;
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    const int n = std::min(feeds.count(), static_cast<int>(setUpRation_.size()));
+    for (int i = 1; i <= n; ++i) setAmount(i, setUpRation_[static_cast<size_t>(i - 1)]);
+    writeValueColumn();
+    for (int i = 1; i <= n && i < grdLPFeeds.rows(); ++i) {
+        grdLPFeeds.setText(i, 0, feeds.item(i)->FeedName);
+        if (isMixComponent(feeds.item(i)->FeedName)) {
+            const std::string pinned = fmt(number(grdLPFeeds.text(i, 1)), "0.00");
+            grdLPFeeds.setText(i, 2, pinned);
+            grdLPFeeds.setText(i, 3, pinned);
+        } else {
+            grdLPFeeds.setText(i, 2, fmt(0.0, "0.00"));
+            grdLPFeeds.setText(i, 3, fmt(program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
+        }
+    }
+    notify();
+}
+
+std::string frmOptimizer::ElapsedTimeText(float t) {
+    if (t < 60) return "Elapsed Time :  " + basic::textForm(t) + " Seconds";
+    if (t < 3600) {
+        const int m = static_cast<int>(std::floor(t / 60));
+        const int s = basic::CInt(t) % 60;
+        return "Elapsed Time:  " + std::to_string(m) + " Minutes and " + std::to_string(s) + " Seconds";
+    }
+    const int h = static_cast<int>(std::floor(t / 3600));
+    const int m = static_cast<int>(std::floor((t - 3600.0 * h) / 60));
+    const int s = static_cast<int>(std::floor(t - 3600.0 * h - 60.0 * m));
+    return "Elapsed Time:  " + std::to_string(h) + " Hours, " + std::to_string(m) + " Minutes and " +
+           std::to_string(s) + " Seconds";
+}
+
+std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
+    if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
+    ShellServices& shell = program_.shell;
+    shell.SetStatusBar("Optimizer", "Running Optimizer...");
+    const auto refuse = [&](const std::string& text, const std::string& title) {
+        program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
+        shell.SetStatusBar("Optimizer", "");
+        return std::nullopt;
+    };
+    AnimalGroupClass& g = group();
+    if (g.TotalDMFed == 0) return refuse("The optimizer requires the group to have a starting ration.", "Cannot Run Optimizer");
+    if (!rationRuns()) return refuse("An Optimizer routine cannot be run on this group.", "Cannot Run Optimizer");
+
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    const int n = feeds.count();
+    grdLPFeeds.setRows(n + 1);
+    StoreFactors();
+    Optimization::LinearArguments a;
+    a.Factors = Optimization::FactorsOf(g);
+    for (int i = 1; i <= n; ++i) {
+        float min = number(grdLPFeeds.text(i, 2)), max = number(grdLPFeeds.text(i, 3));
+        if (!program_.simulation.MetricUnits) {
+            min = static_cast<float>(min * kPoundsToKg);
+            max = static_cast<float>(max * kPoundsToKg);
+        }
+        const float k = program_.simulation.DryMatterBasis ? 1.0f : feeds.item(i)->DM / 100;
+        a.FeedMin.push_back(min * k);
+        a.FeedMax.push_back(max * k);
+        if (a.FeedMax.back() > 0 && !(feeds.item(i)->DM > 0))
+            return refuse(Optimization::NoDryMatterMessage(*feeds.item(i)), "Cannot Run Optimizer");
+    }
+    a.CurrentDMI = currentDMI_;
+    a.CurrentDiet = currentDiet_;
+    a.SingleRun = singleRun_;
+    a.Sensitivity = sensitivity_;
+    if (program_.settings.CopyLPMatrix && setClipboard) setClipboard("");
+
+    running_ = true;
+    runningTab_ = 0;
+    cancel_ = false;
+    {
+        std::lock_guard<std::mutex> lock(captionMutex_);
+        caption_.clear();
+    }
+    started_ = std::chrono::steady_clock::now();
+    auto optimizer = std::make_shared<Optimization::LinearOptimizer>(program_.simulation, program_.settings,
+                                                                     currentGroupName());
+    auto result = std::make_shared<Optimization::LinearResult>();
+    notify();
+    BackgroundJob job;
+    job.work = [this, optimizer, result, a] {
+        Optimization::LinearHooks hooks;
+        hooks.cancel = &cancel_;
+        hooks.progress = [this](const std::string& caption) {
+            std::lock_guard<std::mutex> lock(captionMutex_);
+            caption_ = caption;
+        };
+        try {
+            *result = optimizer->Run(a, hooks);
+        } catch (const std::exception& e) {
+            result->outcome = Optimization::LinearOutcome::Failed;
+            result->Msg = e.what();
+        }
+    };
+    job.finish = [this, result] { finishLinear(*result); };
+    return job;
+}
+
+void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
+    const float seconds =
+        static_cast<float>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+    if (program_.settings.CopyLPMatrix && setClipboard && r.outcome != Optimization::LinearOutcome::Cancelled)
+        setClipboard(r.LPMatrixText);
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    const int n = feeds.count();
+    endRun();
+    if (r.outcome == Optimization::LinearOutcome::Found && static_cast<int>(r.Solution.size()) == n) {
+        for (int i = 1; i <= n; ++i) setAmount(i, static_cast<float>(r.Solution[static_cast<size_t>(i - 1)]));
+        writeValueColumn();
+        runModel(currentGroupName());
+        AnimalGroupClass& g = group();
+        grdLPFeeds.setRows(n + 2);
+        grdLPFeeds.setText(n + 1, 0, "Total");
+        if (program_.simulation.DryMatterBasis) {
+            grdLPFeeds.setText(n + 1, 1, fmt(g.TotalDMFed * massFactor(), "0.00"));
+        } else {
+            float total = 0;
+            for (int i = 1; i <= n; ++i) {
+                float v = 0;
+                basic::tryToSingle(General::NormalizeDecimal(grdLPFeeds.text(i, 1), program_.settings), v);
+                total += v;
+            }
+            grdLPFeeds.setText(n + 1, 1, fmt(total, "0.00"));
+        }
+        program_.shell.SetStatusBar("Optimizer", "");
+        notify();
+        program_.prompts.messageBox(std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds),
+                                    "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
+        if (g.AnimalType == "Lactating Dairy Cow") {
+            const float v = g.TotalNFCinRation;
+            const char* title = nullptr;
+            const char* advice = nullptr;
+            if (v < 0.36f) {
+                title = "Warning - Total NFC Too Low";
+                advice = "*  Consider increasing high NFC feeds in the diet.";
+            } else if (v > 0.42f) {
+                title = "Warning - Total NFC Too High";
+                advice = "*  Consider increasing pef or NDF, or set upper limits on high NFC feeds.";
+            }
+            if (title != nullptr)
+                program_.prompts.messageBox("The Total NFC in this group's ration is " + fmt(v * 100.0, "0") + "%." +
+                                                kCrLf + kCrLf + "*  Total NFC should be between 36% and 42%" + kCrLf +
+                                                kCrLf + advice,
+                                            title, ui::Buttons::OK, ui::Icon::Critical);
+        }
+        lastRation_.clear();
+        for (int i = 1; i <= n; ++i) lastRation_.push_back(g.QtyFed.item(i));
+        FillConstraintBalances();
+        freshLPSetUp_ = false;
+        notify();
+        return;
+    }
+    // No ration: the group's ration and results are as they were before the run.
+    writeValueColumn();
+    program_.shell.SetStatusBar("Optimizer", "");
+    notify();
+    if (r.outcome == Optimization::LinearOutcome::Cancelled) {
+        program_.prompts.messageBox("Optimizer Cancelled.", "", ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    const std::string title = r.Msg == "No feasible solution" ? "No Feasible Solution"
+                              : r.Msg == "Unlimited solution" ? "Unlimited Solution"
+                                                              : "No Solution Found";
+    std::string text = "No ration meeting the specified constraints has been found.";
+    // Our own reasons say what to change; the solver's two outcomes speak for themselves.
+    if (title == "No Solution Found" && !r.Msg.empty()) text += std::string(kCrLf) + kCrLf + r.Msg;
+    program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
+}
+
+void frmOptimizer::endRun() {
+    running_ = false;
+    std::lock_guard<std::mutex> lock(captionMutex_);
+    caption_.clear();
+}
+
+void frmOptimizer::cmdCancel_Click() {
+    if (running_) cancel_ = true;
+}
+
+std::string frmOptimizer::progressCaption() const {
+    std::lock_guard<std::mutex> lock(captionMutex_);
+    return caption_;
+}
+
+double frmOptimizer::progressFraction() const {
+    return total_ > 0 ? std::min(1.0, static_cast<double>(done_.load()) / total_) : 0.0;
+}
+
+// ---- step-search tab
+
+void frmOptimizer::FillConstraintsList() {
+    constraintList_.clear();
+    for (const auto& e : Optimization::ConstraintVocabulary()) constraintList_.emplace_back(e.name);
+}
+
+void frmOptimizer::FillConstraintInfo(int index, const std::string& name) {
+    BFConstraint& c = constraints_[static_cast<size_t>(index)];
+    c.Name = name;
+    std::string units;
+    float value = 0;
+    if (runModel(currentGroupName()) != "Error") {
+        units = std::string(Optimization::ConstraintUnits(name));
+        value = Optimization::ConstraintValue(group(), c);
+    }
+    if (showFinalValues_) {
+        c.Final = fmt(value, "0.00");
+        return;
+    }
+    c.Units = units;
+    c.Min = static_cast<float>(value * 0.9);
+    c.Max = static_cast<float>(value * 1.1);
+    c.Final = "N/A";
+}
+
+void frmOptimizer::writeConstraintRow(int row) {
+    const BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
+    grdConstraints.setText(row, 0, c.Name);
+    grdConstraints.setText(row, 1, c.Units);
+    grdConstraints.setText(row, 2, fmt(c.Min, "0.00"));
+    grdConstraints.setText(row, 3, fmt(c.Max, "0.00"));
+    grdConstraints.setText(row, 4, c.Final);
+}
+
+void frmOptimizer::BFSetUp() {
+    if (program_.simulation.currentGroup() == nullptr) return;
+    refreshGroupNames();
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    const int n = feeds.count();
+    const std::string u = unitText();
+    const AnimalGroupClass& g = group();
+    grid::Grid& f = grdFeeds;
+    f.setRedraw(false);
+    f.setRows(n + 1);
+    f.setCols(5);
+    f.setText(0, 0, "Feed Name");
+    f.setText(0, 1, "Value (" + u + ")");
+    f.setText(0, 2, "Min (" + u + ")");
+    f.setText(0, 3, "Max (" + u + ")");
+    f.setText(0, 4, "Step");
+    f.setCellBold(0, 0, 0, 4, true);
+    f.setColAlignment(0, 4, grid::Align::Centre);
+    for (int i = 1; i <= n; ++i) {
+        f.setText(i, 0, feeds.item(i)->FeedName);
+        f.setText(i, 1, "N/A");
+        const std::string amount = fmt(g.QtyFed.item(i) * massFactor(), "0.00");
+        f.setText(i, 2, amount);
+        f.setText(i, 3, amount);
+        f.setText(i, 4, General::FormatValue("0.0", "0.0", program_.settings));
+    }
+    f.autoSize(0, 4, 200);
+    f.recordFilled();
+
+    grid::Grid& c = grdConstraints;
+    c.setRedraw(false);
+    const char* headers[5] = {"Variable", "Units", "Min", "Max", "Final"};
+    c.setCols(5);
+    for (int col = 0; col < 5; ++col) c.setText(0, col, headers[col]);
+    c.setCellBold(0, 0, 0, 4, true);
+    c.setColAlignment(0, 4, grid::Align::Centre);
+    if (bfFirstSetUp_) {
+        constraints_.clear();
+        FillConstraintsList();
+    } else if (!constraints_.empty()) {
+        for (int i = 0; i < numBFConstraints(); ++i) FillConstraintInfo(i, constraints_[static_cast<size_t>(i)].Name);
+    } else {
+        FillConstraintsList();
+    }
+    c.setRows(numBFConstraints() + 2);
+    for (int row = 1; row <= numBFConstraints(); ++row) writeConstraintRow(row);
+    for (int col = 0; col < 5; ++col) c.setText(numBFConstraints() + 1, col, "");
+    c.setColWidth(0, 3200);
+    for (int col = 1; col < 5; ++col) c.setColWidth(col, 1300);
+    lastRation_.clear();
+    for (int i = 1; i <= g.QtyFed.count(); ++i) lastRation_.push_back(g.QtyFed.item(i));
+    // One evaluation timed on a copy of the group.
+    std::vector<BFFeedRange> ranges;
+    for (int i = 1; i <= n; ++i) ranges.push_back({feeds.item(i)->FeedName, g.QtyFed.item(i), g.QtyFed.item(i), 0, 0});
+    benchMarkMs_ = Optimization::StepSearch(program_.simulation, program_.settings, currentGroupName(), ranges, {})
+                       .BenchMark();
+    bfFirstSetUp_ = false;
+    f.setRedraw(true);
+    c.setRedraw(true);
+    notify();
+}
+
+void frmOptimizer::cboAnimalGroup_Click(const std::string& name) {
+    if (chooseGroup(name)) BFSetUp();
+}
+
+void frmOptimizer::DropOnConstraintGrid(const std::string& name) {
+    auto it = std::find(constraintList_.begin(), constraintList_.end(), name);
+    if (running_ || name.empty() || it == constraintList_.end()) return;
+    constraintList_.erase(it);
+    constraints_.push_back(BFConstraint{});
+    FillConstraintInfo(numBFConstraints() - 1, name);
+    grdConstraints.setRows(numBFConstraints() + 2);
+    writeConstraintRow(numBFConstraints());
+    for (int col = 0; col < 5; ++col) grdConstraints.setText(numBFConstraints() + 1, col, "");
+    notify();
+}
+
+void frmOptimizer::DropOnConstraintList(int row) {
+    if (running_ || row < 1 || row > numBFConstraints()) return;
+    const std::string name = grdConstraints.text(row, 0);
+    for (int r = row; r < grdConstraints.rows() - 1; ++r)
+        for (int col = 0; col < 5; ++col) grdConstraints.setText(r, col, grdConstraints.text(r + 1, col));
+    grdConstraints.setRows(grdConstraints.rows() - 1);
+    constraintList_.push_back(name);
+    auto it = std::find_if(constraints_.begin(), constraints_.end(), [&](const BFConstraint& c) { return c.Name == name; });
+    if (it != constraints_.end()) constraints_.erase(it);
+    notify();
+}
+
+std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
+    if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
+    const auto tell = [&](const std::string& text, const std::string& title) {
+        program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
+        notify();
+        return std::nullopt;
+    };
+    if (!rationRuns()) return tell("An Optimizer routine cannot be run on this group.", "Cannot Run Optimizer");
+    if (constraints_.empty()) return std::nullopt;
+
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    const int n = feeds.count();
+    std::vector<BFFeedRange> ranges;
+    bool anyStep = false;
+    for (int i = 1; i <= n && i < grdFeeds.rows(); ++i) {
+        BFFeedRange r;
+        r.FeedName = grdFeeds.text(i, 0);
+        const auto read = [&](int col) {
+            float v = 0;
+            basic::tryToSingle(General::NormalizeDecimal(grdFeeds.text(i, col), program_.settings), v);
+            return program_.simulation.MetricUnits ? v : static_cast<float>(v * kPoundsToKg);
+        };
+        r.Min = read(2), r.Max = read(3), r.Step = read(4);
+        anyStep = anyStep || r.Step > 0;
+        ranges.push_back(r);
+    }
+    if (!anyStep)
+        return tell("You must have a non-zero step size for at least one feed to run an interative Optimizer.",
+                    "Cannot Run Optimizer");
+    for (int i = 1; i <= numBFConstraints(); ++i) {
+        BFConstraint& c = constraints_[static_cast<size_t>(i - 1)];
+        c.Name = grdConstraints.text(i, 0);
+        c.Units = grdConstraints.text(i, 1);
+        basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(i, 2), program_.settings), c.Min);
+        basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(i, 3), program_.settings), c.Max);
+    }
+    auto search = std::make_shared<Optimization::StepSearch>(program_.simulation, program_.settings, currentGroupName(),
+                                                             ranges, constraints_);
+    if (const std::string problem = search->Check(); !problem.empty()) return tell(problem, "Cannot Run Optimizer");
+    const int threads = searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // The estimate: one timed evaluation times the evaluations, shared by the threads.
+    const double estimate = benchMarkMs_ * search->plan().NumEvaluations / threads;
+    if (!std::isfinite(estimate))
+        return tell("This search would take too long to estimate. Choose fewer feeds or larger steps.",
+                    "Cannot Run Optimizer");
+    const ui::Answer answer = program_.prompts.messageBox(
+        "This Optimizer will take " + Optimization::EstimateText(estimate) + "." + kCrLf + kCrLf + "Continue?",
+        "Begin Optimizer?", ui::Buttons::OKCancel, ui::Icon::None);
+    if (answer != ui::Answer::OK) {
+        notify();
+        return std::nullopt;
+    }
+    running_ = true;
+    runningTab_ = 1;
+    cancel_ = false;
+    done_ = 0;
+    total_ = search->plan().NumEvaluations;
+    notify();
+    auto result = std::make_shared<Optimization::SearchResult>();
+    BackgroundJob job;
+    job.work = [this, search, result, threads] { *result = search->Run(threads, &cancel_, &done_); };
+    job.finish = [this, result] { finishSearch(*result); };
+    return job;
+}
+
+void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
+    endRun();
+    total_ = 0;
+    const int n = program_.simulation.FeedsCollection.count();
+    switch (r.outcome) {
+        case Optimization::SearchOutcome::Found: {
+            if (static_cast<int>(r.BestRation.size()) != n) break;
+            for (int i = 1; i <= n; ++i) {
+                setAmount(i, r.BestRation[static_cast<size_t>(i - 1)]);
+                grdFeeds.setText(i, 1, fmt(r.BestRation[static_cast<size_t>(i - 1)] * massFactor(), "0.00"));
+            }
+            runModel(currentGroupName());
+            showFinalValues_ = true;
+            for (int i = 0; i < numBFConstraints(); ++i) {
+                FillConstraintInfo(i, constraints_[static_cast<size_t>(i)].Name);
+                writeConstraintRow(i + 1);
+            }
+            showFinalValues_ = false;
+            notify();
+            return;
+        }
+        case Optimization::SearchOutcome::NotFound:
+            notify();
+            program_.prompts.messageBox("No ration meeting the specified constraints has been found.",
+                                        "No Optimal Ration Found", ui::Buttons::OK, ui::Icon::Information);
+            return;
+        case Optimization::SearchOutcome::Cancelled:
+            notify();
+            program_.prompts.messageBox("Optimizer Cancelled.", "", ui::Buttons::OK, ui::Icon::Information);
+            return;
+        case Optimization::SearchOutcome::Failed:
+            break;
+    }
+    notify();
+    program_.prompts.messageBox(r.message.empty() ? "The optimizer could not run." : r.message, "Cannot Run Optimizer",
+                                ui::Buttons::OK, ui::Icon::Information);
+}
+
+void frmOptimizer::cmdReset_Click() {
+    if (running_ || program_.simulation.currentGroup() == nullptr) return;
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    const int n = std::min({feeds.count(), static_cast<int>(lastRation_.size()), grdFeeds.rows() - 1});
+    for (int i = 1; i <= n; ++i) {
+        const float q = lastRation_[static_cast<size_t>(i - 1)];
+        grdFeeds.setText(i, 0, feeds.item(i)->FeedName);
+        grdFeeds.setText(i, 1, "N/A");
+        grdFeeds.setText(i, 2, fmt(q * massFactor(), "0.00"));
+        grdFeeds.setText(i, 3, fmt(q * massFactor(), "0.00"));
+        grdFeeds.setText(i, 4, General::FormatValue("0.0", "0.0", program_.settings));
+        setAmount(i, q);
+    }
+    notify();
+}
+
+}  // namespace vesk::optimizer_ui

@@ -1,0 +1,106 @@
+#include "reports/qt/frmReportText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vesk::reports::ui {
+
+namespace {
+
+QFont dialogFont(bool bold = false, bool underline = false) {
+    QFont f("Arial");
+    f.setPointSizeF(8.25);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+QComboBox* choiceBox(const QString& name, const std::string& text) {
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& item : reportTextItems()) box->addItem(QString::fromStdString(item));
+    box->setCurrentText(QString::fromStdString(text));
+    box->setMinimumWidth(170);
+    return box;
+}
+
+QLabel* label(const char* text, bool heading = false) {
+    auto* l = new QLabel(text);
+    l->setFont(dialogFont(true, heading));
+    if (heading) l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+}  // namespace
+
+frmReportText::frmReportText(const ReportTextChoices& c, QWidget* parent) : QDialog(parent) {
+    setObjectName("frmReportText");
+    setWindowTitle("Select Report Headers/Footers");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(dialogFont());
+    leftHeader = choiceBox("cboLeftHeader", c.header[0]);
+    centerHeader = choiceBox("cboCenterHeader", c.header[1]);
+    rightHeader = choiceBox("cboRightHeader", c.header[2]);
+    leftFooter = choiceBox("cboLeftFooter", c.leftFooter);
+    centerFooter = new QComboBox;
+    centerFooter->setObjectName("cboCenterFooter");
+    centerFooter->addItem(QString::fromStdString(c.centerFooter));
+    centerFooter->setEnabled(false);
+    rightFooter = choiceBox("cboRightFooter", c.rightFooter);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label("Header Text", true), 0, 1);
+    grid->addWidget(label("Footer Text", true), 0, 4);
+    const char* sides[] = {"Left", "Center", "Right"};
+    QComboBox* headers[] = {leftHeader, centerHeader, rightHeader};
+    QComboBox* footers[] = {leftFooter, centerFooter, rightFooter};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(label(sides[i]), i + 1, 0);
+        grid->addWidget(headers[i], i + 1, 1);
+        grid->addWidget(label(sides[i]), i + 1, 3);
+        grid->addWidget(footers[i], i + 1, 4);
+    }
+    grid->setColumnMinimumWidth(2, 24);
+    auto* cont = new QPushButton("&Continue");
+    cont->setObjectName("cmdContinue");
+    cont->setFont(dialogFont(true));
+    cont->setMinimumSize(170, 36);
+    cont->setDefault(true);
+    grid->addWidget(cont, 4, 0, 1, 5, Qt::AlignCenter);
+    grid->setRowMinimumHeight(4, 70);
+    showReportOptions = new QCheckBox("Show this Header/Footer Edit Screen for Every Report");
+    showReportOptions->setObjectName("chkShowReportOptions");
+    showReportOptions->setFont(dialogFont(true));
+    showReportOptions->setLayoutDirection(Qt::RightToLeft);  // box to the right of its caption
+    showReportOptions->setChecked(c.showReportOptions);
+    grid->addWidget(showReportOptions, 5, 0, 1, 5, Qt::AlignRight);
+    connect(cont, &QPushButton::clicked, this, &QDialog::accept);
+    setFixedSize(sizeHint());
+}
+
+ReportTextChoices frmReportText::choices() const {
+    ReportTextChoices c;
+    c.header = {leftHeader->currentText().toStdString(), centerHeader->currentText().toStdString(),
+                rightHeader->currentText().toStdString()};
+    c.leftFooter = leftFooter->currentText().toStdString();
+    c.rightFooter = rightFooter->currentText().toStdString();
+    c.showReportOptions = showReportOptions->isChecked();
+    return c;
+}
+
+void showReportText(ProgramSettings& settings, QWidget* parent, const ReportTextRunner& run) {
+    frmReportText dialog(openReportText(settings), parent);
+    if (run)
+        run(dialog);
+    else
+        dialog.exec();
+    // Continue and the close box store alike.
+    closeReportText(dialog.choices(), settings);
+}
+
+}  // namespace vesk::reports::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include <QSocketNotifier>
+
+#include "brenix/SystemFolder.h"
+#include "lumet/event_pump.h"
+#include "model/Pelto.h"
+#include "shellapi/AppState.h"
+#include "shell/qt/ShellRelay.h"
+#include "simulation/ErrorTrap.h"
+
+namespace vesk::shell {
+
+// Drives Lumet's event pump from the Qt event loop: whenever the pump's descriptor is readable,
+// the pending socket notifications are delivered on the GUI thread, so no download blocks it.
+class LumetQtDriver : public QObject {
+public:
+    explicit LumetQtDriver(lumet::EventPump& pump, QObject* parent = nullptr);
+
+private:
+    lumet::EventPump& pump_;
+    QSocketNotifier notifier_;
+};
+
+// Everything the program's state is made of, created once (in main, or by a test) before the
+// main window. The prompts are the caller's: Qt dialogs in the program, a script in tests.
+struct Program {
+    explicit Program(ui::Prompts& prompts, ErrorTrap::ExitFunction exit = {});
+
+    Simulation simulation;
+    ProgramSettings settings;
+    ShellState shellState;
+    ShellRelay shell;
+    ErrorTrap errorTrap;
+    ProgramContext context;
+    Pelto engine;
+    brenix::SystemFolder systemFolder;
+    lumet::EventPump eventPump;
+    AppState state;
+    LumetQtDriver pumpDriver;
+};
+
+// Numbers in files and settings are always written and read with "."; Qt's start-up sets the
+// C library's numeric locale from the environment, which this undoes.
+void useCNumberFormat();
+
+}  // namespace vesk::shell

@@ -1,0 +1,109 @@
+#pragma once
+// The shell's own windows: splash, About, the update check and its download window.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shellapi/ScreenRegistry.h"
+#include "shell/UpdateInfo.h"
+#include "shell/WebUpdatePresenter.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace vesk::shell::screens {
+
+// The splash countdown without its widgets: 20 seconds from loading or from the last click on
+// the bar, measured by a monotonic clock (never the time of day).
+class SplashPresenter {
+public:
+    // Milliseconds since an arbitrary start; a QElapsedTimer unless a test gives its own.
+    explicit SplashPresenter(std::function<int64_t()> clock = {});
+    static constexpr int kCountdown = 20;
+    // The countdown tick: the bar's value; true when the window must close.
+    bool tick();
+    void restart();
+    int barValue() const { return bar_; }
+
+private:
+    std::function<int64_t()> clock_;
+    int64_t start_ = 0;
+    int bar_ = kCountdown;
+};
+
+// The platform box: the system's name, "version " and its kernel version, and the word size.
+std::string platformText();
+
+class frmSplash : public QDialog {
+public:
+    frmSplash(const std::string& disclaimer, std::function<int64_t()> clock = {}, QWidget* parent = nullptr);
+    SplashPresenter& presenter() { return presenter_; }
+    QProgressBar* ProgressBar1;
+    QLabel *lblVersion, *Label2, *lblDisclaimer;
+    void tick();
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { accept(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SplashPresenter presenter_;
+};
+
+// Set in the environment, it skips the splash (tests and scripted runs).
+inline constexpr const char* kNoSplashVariable = "VESK_NO_SPLASH";
+
+// The program's disclaimer paragraph, shown by the splash and the About box.
+const char* disclaimerText();
+
+// How the update check waits and shows its windows; tests shorten the wait and answer dialogs.
+struct UpdateCheckOptions {
+    int waitMs = 120000;
+    std::function<int(QDialog&)> runModal;  // empty: exec()
+};
+
+enum class UpdateEntry { StartUp, HelpMenu, About };
+
+class frmWebUpdate : public QDialog {
+public:
+    frmWebUpdate(std::unique_ptr<WebUpdatePresenter> presenter, QWidget* parent = nullptr);
+    WebUpdatePresenter& presenter() { return *presenter_; }
+    void showState();
+    QLabel *lblRemoteFile, *Label8, *Label6, *lblFileLength, *lblStatus;
+    QProgressBar* ProgressBar1;
+    QPushButton *cmdStart, *cmdCancel, *Command1;
+
+private:
+    std::unique_ptr<WebUpdatePresenter> presenter_;
+};
+
+// Runs one update check as the entry point does; returns the download window the Help-menu
+// check left open (nullptr otherwise). A check asked for while another waits does nothing.
+class UpdateChecker {
+public:
+    explicit UpdateChecker(UpdateCheckOptions options = {}) : options_(std::move(options)) {}
+    frmWebUpdate* run(AppState& state, QWidget* parent, UpdateEntry entry);
+    bool busy() const { return busy_; }
+
+private:
+    UpdateCheckOptions options_;
+    bool busy_ = false;
+};
+
+// The About box; its Update button runs the About check through the checker.
+class frmAbout : public QDialog {
+public:
+    frmAbout(AppState& state, UpdateChecker& checker, QWidget* parent = nullptr);
+    QLabel *lblVersion, *lblDescription;
+    QPushButton *Command1, *Command2, *cmdSysInfo, *Command3, *cmdOK;
+};
+
+// The hooks of the registry: splash, About and the update check.
+void installShellWindows(ShellHooks& hooks);
+
+}  // namespace vesk::shell::screens

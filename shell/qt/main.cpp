@@ -1,0 +1,55 @@
+#include <QApplication>
+#include <QDir>
+#include <QSessionManager>
+#include <QStringList>
+
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/Program.h"
+#include "shellapi/ScreenRegistry.h"
+#include "shell/qt/SingleInstance.h"
+#include "ui/qt/QtPrompts.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Vesk");
+    QApplication::setOrganizationName("Kelmor");
+    QApplication::setQuitOnLastWindowClosed(false);
+    vesk::shell::useCNumberFormat();
+
+    // The whole command line is one simulation file path; a relative one is taken from here.
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    QString fileToOpen = arguments.join(' ');
+    if (!fileToOpen.isEmpty() && QDir::isRelativePath(fileToOpen))
+        fileToOpen = QDir::current().absoluteFilePath(fileToOpen);
+
+    vesk::ui::QtPrompts prompts;
+    vesk::shell::SingleInstance instance(vesk::shell::SingleInstance::defaultFolder());
+    const vesk::shell::InstanceDecision decision = vesk::shell::checkInstance(instance, prompts);
+    if (decision == vesk::shell::InstanceDecision::Refused) return 0;
+
+    vesk::shell::Program program(prompts);
+    vesk::shell::ScreenRegistry registry;
+    vesk::shell::registerScreens(registry);
+    vesk::shell::MainWindow window(program.state, registry);
+    prompts.setParent(&window);
+    QObject::connect(&instance, &vesk::shell::SingleInstance::activationRequested, &window, [&window] {
+        if (window.isMinimized()) window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    QObject::connect(&window, &vesk::shell::MainWindow::exitGranted, &app, &QCoreApplication::quit);
+    // Log-off and system shut-down ask the same questions; Cancel keeps the program running.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
+        if (manager.allowsInteraction()) {
+            if (!window.close()) manager.cancel();
+            manager.release();
+        }
+    });
+
+    vesk::shell::StartOptions options;
+    options.fileToOpen = fileToOpen.toStdString();
+    options.secondInstance = decision == vesk::shell::InstanceDecision::SecondAdmitted;
+    window.startUp(options);
+    return app.exec();
+}

@@ -1,0 +1,558 @@
+#include "shell/qt/frmOptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "quillet/Quillet.h"
+#include "reports/ReportTextPresenter.h"
+#include "shellapi/ScreenHost.h"
+
+namespace vesk::shell::screens {
+
+namespace {
+
+constexpr const char* kDragFormat = "application/x-vesk-summary-result";
+
+QFont arial(bool bold = false) {
+    QFont f("Arial");
+    f.setPointSizeF(8.25);
+    f.setBold(bold);
+    return f;
+}
+
+QCheckBox* check(const char* name, const char* caption) {
+    auto* c = new QCheckBox(caption);
+    c->setObjectName(name);
+    return c;
+}
+
+QComboBox* combo(const char* name, bool editable) {
+    auto* c = new QComboBox;
+    c->setObjectName(name);
+    c->setEditable(editable);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QListWidget* checkList(const char* name) {
+    auto* l = new QListWidget;
+    l->setObjectName(name);
+    return l;
+}
+
+quillet::Quillet* numberBox(const char* name, float minValue, float maxValue) {
+    auto* q = new quillet::Quillet;
+    q->setObjectName(name);
+    q->setNatural(false);
+    q->setDecFormat("0.00");
+    q->setMinValue(minValue);
+    q->setMaxValue(maxValue);
+    q->setFixedWidth(60);
+    return q;
+}
+
+void fillChecks(QListWidget* list, const std::vector<CheckedItem>& items) {
+    if (list->count() != static_cast<int>(items.size())) {
+        list->clear();
+        for (const auto& i : items) {
+            auto* item = new QListWidgetItem(QString::fromStdString(i.caption), list);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        }
+    }
+    for (int r = 0; r < list->count(); ++r) {
+        list->item(r)->setText(QString::fromStdString(items[r].caption));
+        list->item(r)->setCheckState(items[r].selected ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void readChecks(const QListWidget* list, std::vector<CheckedItem>& items) {
+    for (int r = 0; r < list->count() && r < static_cast<int>(items.size()); ++r)
+        items[r].selected = list->item(r)->checkState() == Qt::Checked;
+}
+
+std::string text(const QComboBox* c) { return c->currentText().toStdString(); }
+
+// The page shown while no feed-library page is plugged in: the rows, read only.
+class LibraryListPage : public OptionsPage {
+public:
+    explicit LibraryListPage(ProgramSettings& settings) : settings_(settings) {
+        widget_ = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(widget_.get());
+        l->addWidget(new QLabel("Feed Libraries"));
+        list_ = new QListWidget;
+        list_->setObjectName("lstLibraries");
+        l->addWidget(list_);
+    }
+    QWidget* widget() override { return widget_.get(); }
+    void fill() override {
+        list_->clear();
+        for (int i = 0; i < settings_.NumFeedLibraries && i < static_cast<int>(settings_.FeedLibraries.size()); ++i)
+            list_->addItem(QString::fromStdString(settings_.FeedLibraries[i].LibraryName));
+        if (list_->count() > 0) list_->setCurrentRow(0);
+    }
+    void store() override {}
+
+private:
+    ProgramSettings& settings_;
+    std::unique_ptr<QWidget> widget_;
+    QListWidget* list_;
+};
+
+}  // namespace
+
+frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
+                       std::unique_ptr<OptionsPage> feedLibraries, QWidget* parent)
+    : QWidget(parent), presenter_(settings, simulation), feedLibraries_(std::move(feedLibraries)) {
+    setObjectName("Options");
+    setFont(arial());
+    if (!feedLibraries_) feedLibraries_ = std::make_unique<LibraryListPage>(settings);
+    OptionTabs = new QTabWidget;
+    OptionTabs->setObjectName("OptionTabs");
+    OptionTabs->addTab(summaryPage(), "Summary Results");
+    OptionTabs->addTab(reportsPage(), "Reports");
+    OptionTabs->addTab(feedLibraries_->widget(), "Feed Libraries");
+    OptionTabs->addTab(miscellaneousPage(), "Miscellaneous");
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(OptionTabs);
+
+    presenter_.installedFonts = [] {
+        std::vector<std::string> out;
+        for (const QString& f : QFontDatabase::families()) out.push_back(f.toStdString());
+        return out;
+    };
+    presenter_.fillFeedLibraries = [this] { feedLibraries_->fill(); };
+    presenter_.storeFeedLibraries = [this] { feedLibraries_->store(); };
+    presenter_.changed = [this] { showState(); };
+    showState();
+}
+
+// The hosted page's widget belongs to the page, not to the tab control.
+frmOptions::~frmOptions() {
+    if (feedLibraries_) {
+        const int at = OptionTabs->indexOf(feedLibraries_->widget());
+        if (at >= 0) OptionTabs->removeTab(at);
+        feedLibraries_->widget()->setParent(nullptr);
+    }
+}
+
+QWidget* frmOptions::summaryPage() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* lbl = new QLabel("Drag Desired Summary Results To/From Available Slots");
+    lbl->setObjectName("lblInstructions");
+    lbl->setAlignment(Qt::AlignCenter);
+    grid->addWidget(lbl, 0, 0, 1, 2);
+    lstSR = new QListWidget;
+    lstSR->setObjectName("lstSR");
+    lstSR->setFixedWidth(230);
+    lstSR->setAcceptDrops(true);
+    lstSR->viewport()->setAcceptDrops(true);
+    lstSR->viewport()->installEventFilter(this);
+    grid->addWidget(lstSR, 1, 0, 9, 1);
+    for (int i = 0; i < 9; ++i) {
+        auto* b = new QPushButton;
+        b->setObjectName(QString("cmdSumRes%1").arg(i));
+        b->setFixedSize(236, 27);
+        b->setAcceptDrops(true);
+        b->installEventFilter(this);
+        cmdSumRes[i] = b;
+        grid->addWidget(b, 1 + i, 1);
+    }
+    chkDefaultSummaryResults = check("chkDefaultSummaryResults",
+                                     "Show Default Summary Results as a Function of the Animal Type?");
+    chkDefaultSummaryResults->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(chkDefaultSummaryResults, 10, 0, 1, 2, Qt::AlignCenter);
+    return page;
+}
+
+QWidget* frmOptions::reportsPage() {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("Default Group Report Components"));
+    lstGroupReportComp = checkList("lstGroupReportComp");
+    left->addWidget(lstGroupReportComp, 3);
+    left->addWidget(new QLabel("Default Herd Report Components"));
+    lstHerdReportComp = checkList("lstHerdReportComp");
+    lstHerdReportComp->setFixedHeight(90);
+    left->addWidget(lstHerdReportComp);
+    auto* fraFonts = new QGroupBox("Fonts");
+    fraFonts->setObjectName("fraFonts");
+    auto* fonts = new QGridLayout(fraFonts);
+    // Editable: a font that is not installed keeps its stored name.
+    cboHeaderFont = combo("cboHeaderFont", true);
+    cboHeaderFontSize = combo("cboHeaderFontSize", false);
+    cboBodyFont = combo("cboBodyFont", true);
+    cboBodyFontSize = combo("cboBodyFontSize", false);
+    fonts->addWidget(new QLabel("Header / Footer"), 0, 0);
+    fonts->addWidget(cboHeaderFont, 0, 1);
+    fonts->addWidget(cboHeaderFontSize, 0, 2);
+    fonts->addWidget(new QLabel("Body"), 1, 0);
+    fonts->addWidget(cboBodyFont, 1, 1);
+    fonts->addWidget(cboBodyFontSize, 1, 2);
+    fonts->setColumnStretch(1, 1);
+    left->addWidget(fraFonts);
+    auto* zoom = new QFormLayout;
+    cboZoom = combo("cboZoom", true);
+    for (const char* z : {"25%", "50%", "55%", "60%", "65%", "70%", "75%", "80%", "85%", "90%", "95%", "100%", "150%",
+                          "200%", "400%"})
+        cboZoom->addItem(z);
+    cboZoomMode = combo("cboZoomMode", false);
+    for (const char* m : {"Percentage", "Thumbnail", "Two Pages", "Whole Page", "Page Width", "Stretch"})
+        cboZoomMode->addItem(m);
+    zoom->addRow("Default Zoom Setting", cboZoom);
+    zoom->addRow("Default Zoom Mode", cboZoomMode);
+    left->addLayout(zoom);
+    row->addLayout(left, 1);
+
+    auto* fra = new QGroupBox("Headers and Footers");
+    fra->setObjectName("fraHeadersAndFooters");
+    auto* hf = new QGridLayout(fra);
+    cboLeftHeader = combo("cboLeftHeader", true);
+    cboCenterHeader = combo("cboCenterHeader", true);
+    cboRightHeader = combo("cboRightHeader", true);
+    cboLeftFooter = combo("cboLeftFooter", true);
+    cboCenterFooter = combo("cboCenterFooter", false);
+    cboCenterFooter->addItem("Disclaimer");
+    cboCenterFooter->setEnabled(false);
+    cboRightFooter = combo("cboRightFooter", true);
+    for (QComboBox* c : {cboLeftHeader, cboCenterHeader, cboRightHeader, cboLeftFooter, cboRightFooter})
+        for (const auto& item : reports::ui::reportTextItems()) c->addItem(QString::fromStdString(item));
+    auto* headerText = new QLabel("Header Text");
+    headerText->setFont(arial(true));
+    hf->addWidget(headerText, 0, 0, 1, 2);
+    const char* sides[] = {"Left", "Center", "Right"};
+    QComboBox* headers[] = {cboLeftHeader, cboCenterHeader, cboRightHeader};
+    QComboBox* footers[] = {cboLeftFooter, cboCenterFooter, cboRightFooter};
+    for (int i = 0; i < 3; ++i) {
+        hf->addWidget(new QLabel(sides[i]), 1 + i, 0);
+        hf->addWidget(headers[i], 1 + i, 1);
+    }
+    auto* footerText = new QLabel("Footer Text");
+    footerText->setFont(arial(true));
+    hf->addWidget(footerText, 4, 0, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+        hf->addWidget(new QLabel(sides[i]), 5 + i, 0);
+        hf->addWidget(footers[i], 5 + i, 1);
+    }
+    chkShowReportOptions = check("chkShowReportOptions", "Show Header/Footer Edit Screen For Every Report");
+    hf->addWidget(chkShowReportOptions, 8, 0, 1, 2);
+    hf->setRowStretch(9, 1);
+    row->addWidget(fra, 1);
+    return page;
+}
+
+QWidget* frmOptions::miscellaneousPage() {
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    auto* top = new QGridLayout;
+    chkToolbarText = check("chkToolbarText", "Show Captions for Toolbar Buttons?");
+    chkRunCompOnChange = check("chkRunCompOnChange", "Re-Run Computations After Ration Change?");
+    chkShowIterativeOptimizer = check("chkShowIterativeOptimizer", "Show Iterative Optimizer");
+    chkShowIterativeOptimizer->hide();
+    chkEuropeSettings = check("chkEuropeSettings", "Use comma as decimal separator");
+    top->addWidget(chkToolbarText, 0, 0);
+    top->addWidget(chkRunCompOnChange, 1, 0);
+    top->addWidget(chkShowIterativeOptimizer, 0, 1);
+    top->addWidget(chkEuropeSettings, 1, 1);
+    l->addLayout(top);
+
+    auto* fra = new QGroupBox("Advanced Options");
+    fra->setObjectName("fraAdvancedOptions");
+    fraAdvancedOptions = fra;
+    auto* adv = new QGridLayout(fra);
+    chkNegRumBalAdj = check("chkNegRumBalAdj", "Enable the Adjustment for a Negative Ruminal Nitrogen Balance");
+    chkPrtB3Adjust = check("chkPrtB3Adjust", "Adjust Protein B3 Fraction Associated with CHO Escaping the Rumen?");
+    chkAdjustPeptideDeg =
+        check("chkAdjustPeptideDeg", "Enable the Adjustment for Undegraded Peptide Escaping the Rumen?");
+    chkIonoForAll = check("chkIonoForAll", "Enable Ionophores for All Animal Classes?");
+    chkCopyLPMatrix = check("chkCopyLPMatrix", "Copy LP Matrices to Clipboard?");
+    chkUseBeefNRC = check("chkUseBeefNRC", "Use Beef NRC MP Maintenance Requirements");
+    chkUseHarwin = check("chkUseHarwin", "Always Use Harwin Equation for Lactating Dairy Cows");
+    chkAdvancedUrinaryN = check("chkAdvancedUrinaryN", "Adv. Urinary N ?");
+    chkUseCB2ForPB3 = check("chkUseCB2ForPB3", "Use CHO B2 for Prt B3 ?");
+    chkMicrobialAsh = check("chkMicrobialAsh", "Adv. Microbial Ash ?");
+    chkpHYldAdjFC = check("chkpHYldAdjFC", "pH Yield Adjustment for FC?");
+    chkUseOstrel = check("chkUseOstrel", "Use Ostrel et al. (2008) equations to compute TDN for Level 1");
+    int r = 0;
+    for (QCheckBox* c : {chkNegRumBalAdj, chkPrtB3Adjust, chkAdjustPeptideDeg, chkIonoForAll, chkCopyLPMatrix,
+                         chkUseBeefNRC, chkUseHarwin, chkAdvancedUrinaryN, chkUseCB2ForPB3, chkMicrobialAsh})
+        adv->addWidget(c, r++, 0, 1, 2);
+    adv->addWidget(chkpHYldAdjFC, r - 1, 2);
+    adv->addWidget(chkUseOstrel, r++, 0, 1, 3);
+    txtYG_FC = numberBox("txtYG_FC", 0.3f, 0.6f);
+    txtYG_NFC = numberBox("txtYG_NFC", 0.3f, 0.6f);
+    txtMPUtilMilkFactor = numberBox("txtMPUtilMilkFactor", 0, 100);
+    auto* yg = new QHBoxLayout;
+    yg->addWidget(new QLabel("Microbial Yield Coefficient for FC"));
+    yg->addWidget(txtYG_FC);
+    yg->addSpacing(20);
+    yg->addWidget(new QLabel("Microbial Yield Coefficient for NFC"));
+    yg->addWidget(txtYG_NFC);
+    yg->addStretch(1);
+    adv->addLayout(yg, r++, 0, 1, 3);
+    auto* mp = new QHBoxLayout;
+    mp->addWidget(new QLabel("Utilization of MP for Milk Production Factor (Default = 0.65)"));
+    mp->addWidget(txtMPUtilMilkFactor);
+    mp->addStretch(1);
+    adv->addLayout(mp, r++, 0, 1, 3);
+    l->addWidget(fra);
+    l->addStretch(1);
+    cmdDefaults = new QPushButton("Reset to &Defaults");
+    cmdDefaults->setObjectName("cmdDefaults");
+    cmdDefaults->setFixedWidth(160);
+    l->addWidget(cmdDefaults, 0, Qt::AlignHCenter);
+
+    connect(chkEuropeSettings, &QCheckBox::clicked, this, [this](bool on) { presenter_.clickEuropeSettings(on); });
+    connect(chkToolbarText, &QCheckBox::clicked, this, [this](bool on) { presenter_.clickToolbarText(on); });
+    connect(chkNegRumBalAdj, &QCheckBox::clicked, this, [this](bool on) {
+        readBoxes();
+        presenter_.clickNegRumBalAdj(on);
+    });
+    connect(cmdDefaults, &QPushButton::clicked, this, [this] {
+        readBoxes();
+        presenter_.ResetDefaults();
+    });
+    return page;
+}
+
+void frmOptions::showState() {
+    showing_ = true;
+    const OptionsFields& f = presenter_.f;
+    lstSR->clear();
+    for (const auto& n : f.srList) lstSR->addItem(QString::fromStdString(n));
+    for (int i = 0; i < 9; ++i) cmdSumRes[i]->setText(QString::fromStdString(f.slotNames[i]));
+    chkDefaultSummaryResults->setChecked(f.defaultSummaryByAnimalType);
+    fillChecks(lstGroupReportComp, f.groupReports);
+    fillChecks(lstHerdReportComp, f.herdReports);
+    for (QComboBox* c : {cboHeaderFont, cboBodyFont}) {
+        if (c->count() != static_cast<int>(f.fonts.size())) {
+            c->clear();
+            for (const auto& n : f.fonts) c->addItem(QString::fromStdString(n));
+        }
+    }
+    cboHeaderFont->setCurrentText(QString::fromStdString(f.headerFont));
+    cboBodyFont->setCurrentText(QString::fromStdString(f.bodyFont));
+    // Long names show from their start.
+    for (QComboBox* c : {cboHeaderFont, cboBodyFont}) c->lineEdit()->setCursorPosition(0);
+    for (QComboBox* c : {cboHeaderFontSize, cboBodyFontSize}) {
+        if (c->count() != static_cast<int>(f.fontSizes.size())) {
+            c->clear();
+            for (const auto& n : f.fontSizes) c->addItem(QString::fromStdString(n));
+        }
+    }
+    cboHeaderFontSize->setCurrentIndex(f.headerFontSize);
+    cboBodyFontSize->setCurrentIndex(f.bodyFontSize);
+    QComboBox* headers[] = {cboLeftHeader, cboCenterHeader, cboRightHeader};
+    for (int i = 0; i < 3; ++i) headers[i]->setCurrentText(QString::fromStdString(f.header[i]));
+    cboLeftFooter->setCurrentText(QString::fromStdString(f.leftFooter));
+    cboRightFooter->setCurrentText(QString::fromStdString(f.rightFooter));
+    cboZoom->setCurrentText(QString::fromStdString(f.zoom));
+    cboZoomMode->setCurrentIndex(f.zoomMode);
+    chkShowReportOptions->setChecked(f.showReportOptions);
+    chkToolbarText->setChecked(f.toolbarText);
+    chkRunCompOnChange->setChecked(f.runCompOnChange);
+    chkShowIterativeOptimizer->setChecked(f.showIterativeOptimizer);
+    chkEuropeSettings->setChecked(f.europe);
+    chkNegRumBalAdj->setChecked(f.negRumBalAdj);
+    chkPrtB3Adjust->setChecked(f.prtB3Adjust);
+    chkPrtB3Adjust->setEnabled(f.prtB3Enabled);
+    chkAdjustPeptideDeg->setChecked(f.adjustPeptideDeg);
+    chkIonoForAll->setChecked(f.ionoForAll);
+    chkCopyLPMatrix->setChecked(f.copyLPMatrix);
+    chkUseBeefNRC->setChecked(f.useBeefNRC);
+    chkUseHarwin->setChecked(f.useHarwin);
+    chkAdvancedUrinaryN->setChecked(f.advancedUrinaryN);
+    chkUseCB2ForPB3->setChecked(f.useCB2ForPB3);
+    chkMicrobialAsh->setChecked(f.microbialAsh);
+    chkpHYldAdjFC->setChecked(f.pHYldAdjFC);
+    chkUseOstrel->setChecked(f.useOstrel);
+    txtYG_FC->setText(QString::fromStdString(f.ygFC));
+    txtYG_NFC->setText(QString::fromStdString(f.ygNFC));
+    txtMPUtilMilkFactor->setText(QString::fromStdString(f.mpUtilMilkFactor));
+    fraAdvancedOptions->setVisible(f.advancedVisible);
+    OptionTabs->setCurrentIndex(f.currentTab);
+    showing_ = false;
+}
+
+void frmOptions::readBoxes() {
+    OptionsFields& f = presenter_.f;
+    f.defaultSummaryByAnimalType = chkDefaultSummaryResults->isChecked();
+    readChecks(lstGroupReportComp, f.groupReports);
+    readChecks(lstHerdReportComp, f.herdReports);
+    f.headerFont = text(cboHeaderFont);
+    f.bodyFont = text(cboBodyFont);
+    f.headerFontSize = cboHeaderFontSize->currentIndex();
+    f.bodyFontSize = cboBodyFontSize->currentIndex();
+    f.header = {text(cboLeftHeader), text(cboCenterHeader), text(cboRightHeader)};
+    f.leftFooter = text(cboLeftFooter);
+    f.rightFooter = text(cboRightFooter);
+    f.zoom = text(cboZoom);
+    f.zoomMode = cboZoomMode->currentIndex();
+    f.showReportOptions = chkShowReportOptions->isChecked();
+    f.toolbarText = chkToolbarText->isChecked();
+    f.runCompOnChange = chkRunCompOnChange->isChecked();
+    f.europe = chkEuropeSettings->isChecked();
+    f.negRumBalAdj = chkNegRumBalAdj->isChecked();
+    f.prtB3Adjust = chkPrtB3Adjust->isChecked();
+    f.adjustPeptideDeg = chkAdjustPeptideDeg->isChecked();
+    f.ionoForAll = chkIonoForAll->isChecked();
+    f.copyLPMatrix = chkCopyLPMatrix->isChecked();
+    f.useBeefNRC = chkUseBeefNRC->isChecked();
+    f.useHarwin = chkUseHarwin->isChecked();
+    f.advancedUrinaryN = chkAdvancedUrinaryN->isChecked();
+    f.useCB2ForPB3 = chkUseCB2ForPB3->isChecked();
+    f.microbialAsh = chkMicrobialAsh->isChecked();
+    f.pHYldAdjFC = chkpHYldAdjFC->isChecked();
+    f.useOstrel = chkUseOstrel->isChecked();
+    f.ygFC = txtYG_FC->Text().toStdString();
+    f.ygNFC = txtYG_NFC->Text().toStdString();
+    f.mpUtilMilkFactor = txtMPUtilMilkFactor->Text().toStdString();
+    f.currentTab = OptionTabs->currentIndex();
+}
+
+std::unique_ptr<QMimeData> frmOptions::listDrag(int index) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kDragFormat, QByteArray("List:") + QByteArray::number(index));
+    return data;
+}
+
+std::unique_ptr<QMimeData> frmOptions::slotDrag(int slot) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(kDragFormat, QByteArray("Button:") + QByteArray::number(slot));
+    return data;
+}
+
+void frmOptions::startDrag(std::unique_ptr<QMimeData> data) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    drag->exec(Qt::MoveAction);
+}
+
+bool frmOptions::drop(QObject* target, const QMimeData* data) {
+    if (data == nullptr || !data->hasFormat(kDragFormat)) return false;
+    const QList<QByteArray> parts = data->data(kDragFormat).split(':');
+    if (parts.size() != 2) return false;
+    const int source = parts[1].toInt();
+    const bool fromList = parts[0] == "List";
+    const bool fromSlot = parts[0] == "Button";
+    // The slotNames' edits elsewhere on the screen stay as typed.
+    readBoxes();
+    for (int t = 0; t < 9; ++t) {
+        if (target != cmdSumRes[t]) continue;
+        if (fromList) presenter_.dropListItemOnSlot(source, t);
+        if (fromSlot) presenter_.dropSlotOnSlot(source, t);
+        return true;
+    }
+    if (target == lstSR->viewport() && fromSlot) presenter_.dropSlotOnList(source);
+    return true;
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            if (watched == lstSR->viewport()) {
+                // The press selects first; the drag takes the selected item.
+                QWidget::eventFilter(watched, event);
+                auto* press = static_cast<QMouseEvent*>(event);
+                QListWidgetItem* item = lstSR->itemAt(press->position().toPoint());
+                if (item == nullptr) return false;
+                lstSR->setCurrentItem(item);
+                startDrag(listDrag(lstSR->row(item)));
+                return true;
+            }
+            for (int i = 0; i < 9; ++i)
+                if (watched == cmdSumRes[i]) {
+                    if (!OptionsPresenter::canDragSlot(presenter_.f, i)) return false;
+                    startDrag(slotDrag(i));
+                    return true;
+                }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (e->mimeData()->hasFormat(kDragFormat)) {
+                e->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (drop(watched, e->mimeData())) {
+                e->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+class OptionsScreen : public shell::Screen {
+public:
+    OptionsScreen(shell::AppState& state, shell::ScreenHost& host, std::unique_ptr<OptionsPage> page)
+        : state_(state), view_(state.settings(), state.simulation(), std::move(page)) {
+        view_.presenter().setToolbarText = [&host](bool show) { host.SetToolbarText(show); };
+    }
+    shell::ScreenKind kind() const override { return shell::ScreenKind::Options; }
+    QWidget* widget() override { return &view_; }
+    void refill() override { view_.presenter().SetUpOptions(); }
+    void enter() override {
+        if (setUp_) return;
+        view_.presenter().SetUpOptions();
+        state_.settings().CurrentScreenName = "Options";
+        setUp_ = true;
+    }
+    // Also at exit, so that what the screen shows reaches the settings file.
+    void store() override {
+        view_.readBoxes();
+        view_.presenter().RetrieveOptions();
+    }
+    void leave() override {
+        store();
+        setUp_ = false;
+    }
+    int currentPage() const override { return view_.OptionTabs->currentIndex(); }
+    void showPage(int page) override { view_.OptionTabs->setCurrentIndex(page); }
+
+private:
+    shell::AppState& state_;
+    frmOptions view_;
+    bool setUp_ = false;
+};
+
+}  // namespace
+
+shell::ScreenFactory optionsScreenFactory(OptionsPageFactory feedLibraryPage) {
+    return [feedLibraryPage](shell::AppState& state, shell::ScreenHost& host) -> std::unique_ptr<shell::Screen> {
+        return std::make_unique<OptionsScreen>(state, host, feedLibraryPage ? feedLibraryPage(state, host) : nullptr);
+    };
+}
+
+std::unique_ptr<shell::Screen> makeOptionsScreen(shell::AppState& state, shell::ScreenHost& host) {
+    return optionsScreenFactory({})(state, host);
+}
+
+}  // namespace vesk::shell::screens

@@ -1,0 +1,286 @@
+#include "shell/qt/frmSimParameters.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "quillet/Quillet.h"
+#include "shellapi/ScreenHost.h"
+#include "shellapi/ScreenRegistry.h"
+
+namespace vesk::shell::screens {
+
+namespace {
+
+QFont arial(double points, bool bold) {
+    QFont f("Arial");
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QPushButton* groupButton(const char* name, const char* caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setFont(arial(8.25, true));
+    b->setFixedSize(200, 33);
+    return b;
+}
+
+QRadioButton* option(const char* name, const char* caption) {
+    auto* b = new QRadioButton(caption);
+    b->setObjectName(name);
+    b->setFont(arial(9.75, true));
+    b->setLayoutDirection(Qt::RightToLeft);  // caption to the left of the button
+    return b;
+}
+
+QGroupBox* optionFrame(const char* name, const char* caption, QRadioButton* a, QRadioButton* b) {
+    auto* frame = new QGroupBox(caption);
+    frame->setObjectName(name);
+    frame->setFont(arial(8.25, false));
+    auto* l = new QVBoxLayout(frame);
+    l->addWidget(a, 0, Qt::AlignLeft);
+    l->addWidget(b, 0, Qt::AlignLeft);
+    return frame;
+}
+
+quillet::Quillet* numberBox(const char* name, float maxValue) {
+    auto* q = new quillet::Quillet;
+    q->setObjectName(name);
+    q->setMinValue(1);
+    q->setMaxValue(maxValue);
+    q->setText("1");
+    q->setFixedWidth(60);
+    return q;
+}
+
+QLabel* label(const char* text, double points, bool centred = false) {
+    auto* l = new QLabel(text);
+    l->setFont(arial(points, true));
+    if (centred) l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+constexpr const char* kAnimalTypes[] = {"Lactating Dairy Cow", "Lactating Beef Cow", "Dry Cow",
+                                        "Replacement Heifer", "Growing/Finishing"};
+
+}  // namespace
+
+frmCreateGroup::frmCreateGroup(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmCreateGroup");
+    setWindowTitle("Create Animal Group");
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(label("Animal Type", 8.25));
+    cboAnimalType = new QComboBox;
+    cboAnimalType->setObjectName("cboAnimalType");
+    for (const char* t : kAnimalTypes) cboAnimalType->addItem(t);
+    l->addWidget(cboAnimalType);
+    auto* buttons = new QDialogButtonBox;
+    auto* create = buttons->addButton("Create &Group", QDialogButtonBox::AcceptRole);
+    create->setObjectName("cmdCreateGroup");
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cmdCancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    l->addWidget(buttons);
+}
+
+frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* parent)
+    : QWidget(parent), presenter_(services) {
+    setObjectName("Parameters");
+
+    // Group data, left.
+    lstAnimalGroup = new QListWidget;
+    lstAnimalGroup->setObjectName("lstAnimalGroup");
+    lstAnimalGroup->setFont(arial(8.25, false));
+    lstAnimalGroup->setFixedSize(200, 110);
+    cmdMoveUp = new QToolButton;
+    cmdMoveUp->setObjectName("cmdMoveUp");
+    cmdMoveUp->setArrowType(Qt::UpArrow);
+    cmdMoveDown = new QToolButton;
+    cmdMoveDown->setObjectName("cmdMoveDown");
+    cmdMoveDown->setArrowType(Qt::DownArrow);
+    for (auto* b : {cmdMoveUp, cmdMoveDown}) b->setFixedSize(25, 44);
+    txtNumberInGroup = numberBox("txtNumberInGroup", 5000);
+    txtDaysToFeed = numberBox("txtDaysToFeed", 365);
+    cmdCreateAnimalGroup = groupButton("cmdCreateAnimalGroup", "Create &Animal Group");
+    cmdRenameAnimalGroup = groupButton("cmdRenameAnimalGroup", "&Rename Selected Group");
+    cmdCopyAnimalGroup = groupButton("cmdCopyAnimalGroup", "&Copy Selected Group");
+    cmdDeleteAnimalGroup = groupButton("cmdDeleteAnimalGroup", "&Delete Selected Group");
+
+    auto* fraGroupData = new QGroupBox;
+    fraGroupData->setObjectName("fraGroupData");
+    fraGroupData->setFixedWidth(250);
+    auto* left = new QVBoxLayout(fraGroupData);
+    left->addWidget(label("Animal Group", 8.25, true));
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(lstAnimalGroup);
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(cmdMoveUp);
+    arrows->addStretch(1);
+    arrows->addWidget(cmdMoveDown);
+    listRow->addLayout(arrows);
+    left->addLayout(listRow);
+    left->addSpacing(12);
+    auto* numbers = new QGridLayout;
+    numbers->addWidget(label("Number In Group", 8.25), 0, 0);
+    numbers->addWidget(txtNumberInGroup, 0, 1);
+    numbers->addWidget(label("Days To Feed", 8.25), 1, 0);
+    numbers->addWidget(txtDaysToFeed, 1, 1);
+    left->addLayout(numbers);
+    left->addSpacing(16);
+    for (auto* b : {cmdCreateAnimalGroup, cmdRenameAnimalGroup, cmdCopyAnimalGroup, cmdDeleteAnimalGroup}) {
+        left->addWidget(b, 0, Qt::AlignHCenter);
+        left->addSpacing(8);
+    }
+    left->addStretch(1);
+
+    // Simulation data, right.
+    optMetric = option("optMetric", "Metric");
+    optEnglish = option("optEnglish", "English");
+    optDryMatter = option("optDryMatter", "Dry Matter");
+    optAsFed = option("optAsFed", "As Fed");
+    optMcal = option("optMcal", "Calories");
+    optMJ = option("optMJ", "Joules");
+    optLevelOne = option("optLevelOne", "Level 1");
+    optLevelTwo = option("optLevelTwo", "Level 2");
+    txtComments = new QPlainTextEdit;
+    txtComments->setObjectName("txtComments");
+    txtComments->setFont(arial(9.75, false));
+    txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Command20 = new QToolButton;
+    Command20->setObjectName("Command20");
+    Command20->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Command20->setToolTip("Edit with text editor application");
+    Command20->setFixedSize(28, 28);
+
+    auto* fraSimulationData = new QGroupBox;
+    fraSimulationData->setObjectName("fraSimulationData");
+    fraSimulationData->setFixedWidth(290);
+    auto* right = new QVBoxLayout(fraSimulationData);
+    auto* frames = new QGridLayout;
+    frames->addWidget(optionFrame("fraUnits", "Units", optMetric, optEnglish), 0, 0);
+    frames->addWidget(optionFrame("fraRationBasis", "Ration Basis", optDryMatter, optAsFed), 0, 1);
+    frames->addWidget(optionFrame("fraEnergyUnits", "Energy Units", optMcal, optMJ), 1, 0);
+    frames->addWidget(optionFrame("fraSolutionLevel", "Solution Level", optLevelOne, optLevelTwo), 1, 1);
+    right->addLayout(frames);
+    right->addSpacing(10);
+    right->addWidget(label("Comments", 9.75, true));
+    right->addWidget(txtComments, 1);
+    right->addWidget(Command20, 0, Qt::AlignRight);
+
+    auto* all = new QHBoxLayout(this);
+    // The free width goes 3 : 2 : 3 around and between the panes.
+    all->addStretch(3);
+    all->addWidget(fraGroupData);
+    all->addStretch(2);
+    all->addWidget(fraSimulationData);
+    all->addStretch(3);
+
+    presenter_.changed = [this] { showState(); };
+    presenter_.showCreateGroupDialog = [this] {
+        frmCreateGroup dialog(window());
+        const int result = runDialog_ ? runDialog_(dialog) : dialog.exec();
+        if (result == QDialog::Accepted) presenter_.CreateGroup(dialog.cboAnimalType->currentText().toStdString());
+    };
+    connect(lstAnimalGroup, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { presenter_.selectGroup(lstAnimalGroup->row(item)); });
+    connect(cmdMoveUp, &QToolButton::clicked, this, [this] { presenter_.MoveUp(); });
+    connect(cmdMoveDown, &QToolButton::clicked, this, [this] { presenter_.MoveDown(); });
+    connect(cmdCreateAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.CreateAnimalGroup(); });
+    connect(cmdRenameAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.RenameAnimalGroup(); });
+    connect(cmdCopyAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.CopyAnimalGroup(); });
+    connect(cmdDeleteAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.DeleteAnimalGroup(); });
+    connect(Command20, &QToolButton::clicked, this, [this] { presenter_.EditComments(); });
+    connect(txtComments, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) presenter_.txtComments = txtComments->toPlainText().replace("\n", "\r\n").toStdString();
+    });
+    connect(txtNumberInGroup, &quillet::Quillet::Change, this, [this] {
+        if (!showing_) presenter_.txtNumberInGroup = txtNumberInGroup->Text().toStdString();
+    });
+    connect(txtDaysToFeed, &quillet::Quillet::Change, this, [this] {
+        if (!showing_) presenter_.txtDaysToFeed = txtDaysToFeed->Text().toStdString();
+    });
+    // Option clicks (not the programmatic checks of showState).
+    connect(optMetric, &QRadioButton::clicked, this, [this] { presenter_.setMetric(true); });
+    connect(optEnglish, &QRadioButton::clicked, this, [this] { presenter_.setMetric(false); });
+    connect(optDryMatter, &QRadioButton::clicked, this, [this] { presenter_.setDryMatter(true); });
+    connect(optAsFed, &QRadioButton::clicked, this, [this] { presenter_.setDryMatter(false); });
+    connect(optLevelOne, &QRadioButton::clicked, this, [this] { presenter_.setLevelOne(true); });
+    connect(optLevelTwo, &QRadioButton::clicked, this, [this] { presenter_.setLevelOne(false); });
+    connect(optMcal, &QRadioButton::clicked, this, [this] { presenter_.setCalories(true); });
+    connect(optMJ, &QRadioButton::clicked, this, [this] { presenter_.setCalories(false); });
+}
+
+void frmSimParameters::showState() {
+    showing_ = true;
+    const SimParametersPresenter& p = presenter_;
+    (p.optMetric ? optMetric : optEnglish)->setChecked(true);
+    (p.optDryMatter ? optDryMatter : optAsFed)->setChecked(true);
+    (p.optMcal ? optMcal : optMJ)->setChecked(true);
+    (p.optLevelOne ? optLevelOne : optLevelTwo)->setChecked(true);
+    QString comments = QString::fromStdString(p.txtComments);
+    comments.replace("\r\n", "\n");
+    if (txtComments->toPlainText() != comments) txtComments->setPlainText(comments);
+    txtNumberInGroup->setText(QString::fromStdString(p.txtNumberInGroup));
+    txtDaysToFeed->setText(QString::fromStdString(p.txtDaysToFeed));
+    lstAnimalGroup->clear();
+    for (const auto& g : p.groups) lstAnimalGroup->addItem(QString::fromStdString(g));
+    if (p.selectedGroup >= 0) lstAnimalGroup->setCurrentRow(p.selectedGroup);
+    showing_ = false;
+}
+
+namespace {
+
+class ParametersScreen : public shell::Screen, public GroupTreeSync {
+public:
+    ParametersScreen(shell::AppState& state, shell::ScreenHost& host)
+        : state_(state),
+          host_(host),
+          view_(SimParametersServices{state.simulation(), state.settings(), state.shellState(), state.prompts(),
+                                      state.errorTrap(), state.systemFolder, *this}) {}
+    shell::ScreenKind kind() const override { return shell::ScreenKind::Parameters; }
+    QWidget* widget() override { return &view_; }
+    void refill() override { view_.presenter().SetUp(); }
+    void store() override { view_.presenter().RetrieveData(); }
+    void enter() override {
+        view_.presenter().SetUp();
+        state_.settings().CurrentScreenName = "Parameters";
+    }
+
+    void SetUpTree() override { host_.SetUpTree(); }
+    void AddGroupToTree(const std::string& name, const std::string& after, const std::string& before) override {
+        host_.AddGroupToTree(name, after, before);
+    }
+    void RemoveGroupFromTree(const std::string& name) override { host_.RemoveGroupFromTree(name); }
+    void RenameGroupInTree(const std::string& oldName, const std::string& newName) override {
+        host_.RenameGroupInTree(oldName, newName);
+    }
+    void SelectCurrentTreeNode() override { host_.SelectCurrentTreeNode(); }
+    void SetViewMenuCaptions() override { host_.SetViewMenuCaptions(); }
+
+    frmSimParameters& view() { return view_; }
+
+private:
+    shell::AppState& state_;
+    shell::ScreenHost& host_;
+    frmSimParameters view_;
+};
+
+}  // namespace
+
+std::unique_ptr<shell::Screen> makeParametersScreen(shell::AppState& state, shell::ScreenHost& host) {
+    return std::make_unique<ParametersScreen>(state, host);
+}
+
+}  // namespace vesk::shell::screens

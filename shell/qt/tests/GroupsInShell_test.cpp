@@ -1,0 +1,73 @@
+// The animal group screen inside the program's main window: reached through the shell's
+// switcher, fed a ration, run, and left with its edits stored.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "ShellTestSupport.h"
+#include "editors/qt/GroupsView.h"
+#include "grid/qt/GridWidget.h"
+#include "quillet/Quillet.h"
+
+namespace vesk::editors::views {
+namespace {
+
+TEST(GroupsInShell, SwitchEditRunAndStore) {
+    shell::testing::ensureApp();
+    shell::testing::TempHome home;
+    vesk::ui::ScriptedPrompts prompts;
+    int trapped = 0;
+    shell::Program program(prompts, [&](int) { ++trapped; });
+    shell::ScreenRegistry registry;
+    shell::registerScreens(registry);
+    auto window = std::make_unique<shell::MainWindow>(program.state, registry);
+    window->startUp();
+    window->resize(1280, 860);
+    window->show();
+
+    ASSERT_EQ(window->MoveTo("Groups"), "OK");
+    QApplication::processEvents();
+    auto* view = window->findChild<GroupsView*>("frmGroups");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    Simulation& sim = program.simulation;
+    AnimalGroupClass& g = *sim.currentGroup();
+    EXPECT_EQ(view->groupList()->currentText().toStdString(), g.Name);
+
+    // The shell's tree and menus turn the page; the ration is typed into the grid.
+    shell::Screen* screen = window->screen(shell::ScreenKind::Groups);
+    screen->showPage(3);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->currentPage(), 3);
+    auto* grid = view->rationGrid();
+    const std::string feed = sim.FeedsCollection.item(1)->FeedName;
+    grid->setFocus();
+    ASSERT_TRUE(grid->grid().moveTo(1, 1));
+    QTest::keyClicks(grid, "2");
+    QTest::keyClicks(grid->lineEditor(), "0");
+    QTest::keyClick(grid->lineEditor(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FLOAT_EQ(g.QtyFed.item(feed), 20);
+    EXPECT_FLOAT_EQ(g.TotalDMFed, 20);
+    EXPECT_FALSE(view->summaryLine(0)->text().isEmpty());
+    QDir().mkpath(VESK_SCREENSHOTS);
+    window->grab().save(QString(VESK_SCREENSHOTS) + "/groups_in_main_window.png");
+
+    // An edit on the description page is stored when the shell leaves the screen.
+    screen->showPage(0);
+    QApplication::processEvents();
+    view->numericBox("txtAge")->setText("40");
+    ASSERT_EQ(window->MoveTo("Feeds"), "OK");
+    EXPECT_EQ(g.Age, 40);
+    EXPECT_EQ(trapped, 0);
+    window.reset();
+}
+
+}  // namespace
+}  // namespace vesk::editors::views

@@ -1,0 +1,240 @@
+// The Options screen in the main window: fill and store, the boxes that act at once, Reset to
+// Defaults, the summary-result chooser's drops, and settings that survive leaving and a restart.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include "ShellTestSupport.h"
+#include "quillet/Quillet.h"
+#include "shell/qt/frmOptions.h"
+
+namespace vesk::shell::screens {
+namespace {
+
+using shell::testing::ShellWorld;
+using shell::testing::TempHome;
+using Names = std::vector<std::string>;
+
+void screenshot(QWidget& w, const QString& name) {
+    QDir().mkpath(VESK_SCREENSHOTS);
+    w.grab().save(QString(VESK_SCREENSHOTS) + "/" + name + ".png");
+}
+
+// A started program whose Options screen is the real one.
+struct OptionsWorld : ShellWorld {
+    explicit OptionsWorld(std::shared_ptr<TempHome> home = {}) : ShellWorld(std::move(home)) {
+        registry.add(ScreenKind::Options, makeOptionsScreen);
+        start();
+        view = dynamic_cast<frmOptions*>(window->screen(ScreenKind::Options)->widget());
+    }
+    void enter() { window->MoveTo("Options"); }
+    void leave() { window->MoveTo("Parameters"); }
+    Names slotTexts() const {
+        Names out;
+        for (auto* b : view->cmdSumRes) out.push_back(b->text().toStdString());
+        return out;
+    }
+    Names listTexts() const {
+        Names out;
+        for (int i = 0; i < view->lstSR->count(); ++i) out.push_back(view->lstSR->item(i)->text().toStdString());
+        return out;
+    }
+    void dropOn(QObject* target, std::unique_ptr<QMimeData> data) {
+        // As the window system delivers a drag: it enters, then drops.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent e(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    }
+    void dropOnSlot(int slot, std::unique_ptr<QMimeData> data) { dropOn(view->cmdSumRes[slot], std::move(data)); }
+    int listIndex(const std::string& name) const {
+        const auto items = view->lstSR->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        return items.isEmpty() ? -1 : view->lstSR->row(items[0]);
+    }
+    frmOptions* view = nullptr;
+};
+
+TEST(OptionsScreen, ChooserShowsTheStandardSlotsAndItsDropsFillThem) {
+    OptionsWorld w;
+    w.enter();
+    EXPECT_EQ(w.slotTexts(), (Names{"ME Balance", "MP Balance", "ME Allowable Milk", "MP Allowable Milk", "Blank",
+                                    "Predicted Dry Matter Intake", "DMI/Maintenance DMI", "Blank",
+                                    "Predicted Ruminal pH"}));
+    EXPECT_EQ(w.listTexts().size(), 36u);
+    EXPECT_EQ(w.listTexts().front(), "Total ME Concentration");
+    screenshot(*w.window, "options_summary_results");
+
+    // List item onto a blank slot, then onto a filled one (its old name goes to the list's end).
+    w.dropOnSlot(4, frmOptions::listDrag(w.listIndex("Diet ME")));
+    EXPECT_EQ(w.slotTexts()[4], "Diet ME");
+    EXPECT_EQ(w.listIndex("Diet ME"), -1);
+    w.dropOnSlot(0, frmOptions::listDrag(w.listIndex("DIP")));
+    EXPECT_EQ(w.slotTexts()[0], "DIP");
+    EXPECT_EQ(w.listTexts().back(), "ME Balance");
+    // Slot onto a filled slot: moved, not exchanged.
+    w.dropOnSlot(1, frmOptions::slotDrag(0));
+    EXPECT_EQ(w.slotTexts()[0], "Blank");
+    EXPECT_EQ(w.slotTexts()[1], "DIP");
+    EXPECT_EQ(w.listTexts().back(), "MP Balance");
+    // Slot back to the list; a slot onto itself and a list item onto the list change nothing.
+    w.dropOn(w.view->lstSR->viewport(), frmOptions::slotDrag(8));
+    EXPECT_EQ(w.slotTexts()[8], "Blank");
+    EXPECT_EQ(w.listTexts().back(), "Predicted Ruminal pH");
+    const Names before = w.slotTexts();
+    w.dropOnSlot(1, frmOptions::slotDrag(1));
+    w.dropOn(w.view->lstSR->viewport(), frmOptions::listDrag(0));
+    w.dropOnSlot(2, frmOptions::slotDrag(0));  // a blank slot starts no drag
+    EXPECT_EQ(w.slotTexts(), before);
+    EXPECT_EQ(w.settings().SummaryResultItems[4], "");  // nothing stored before leaving
+
+    w.leave();
+    EXPECT_EQ(w.settings().SummaryResultItems,
+              (std::array<std::string, 9>{"", "DIP", "ME Allowable Milk", "MP Allowable Milk", "Diet ME",
+                                          "Predicted Dry Matter Intake", "DMI/Maintenance DMI", "", ""}));
+}
+
+TEST(OptionsScreen, ReportsTabFillsAndStoresWithTheMendedZoomAndFonts) {
+    OptionsWorld w;
+    w.settings().DefaultGroupReportComponents = 1 << 20;
+    w.settings().HeaderFontName = "No Such Font Family 7";
+    w.settings().HeaderFontSize = 9;
+    w.sim().LevelOneSolution = true;
+    w.enter();
+    frmOptions& v = *w.view;
+    ASSERT_EQ(v.lstGroupReportComp->count(), 15);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(v.lstGroupReportComp->item(i)->checkState(), Qt::Checked);
+    EXPECT_EQ(v.lstHerdReportComp->item(1)->text().toStdString(), "Feeds Summary");
+    EXPECT_EQ(v.cboHeaderFont->currentText().toStdString(), "No Such Font Family 7");
+    EXPECT_EQ(v.cboHeaderFontSize->currentIndex(), -1);
+    EXPECT_EQ(v.cboHeaderFontSize->count(), 33);
+    EXPECT_EQ(v.cboZoom->currentText().toStdString(), "100%");
+    EXPECT_EQ(v.cboCenterFooter->currentText().toStdString(), "Disclaimer");
+    v.OptionTabs->setCurrentIndex(1);
+    screenshot(*w.window, "options_reports");
+
+    for (int i = 0; i < 15; ++i) v.lstGroupReportComp->item(i)->setCheckState(i == 0 || i == 2 ? Qt::Checked : Qt::Unchecked);
+    v.cboBodyFontSize->setCurrentText("14");
+    v.cboRightFooter->setCurrentText("Barn 3 rations");
+    v.cboZoomMode->setCurrentIndex(3);
+    struct Zoom {
+        const char* typed;
+        int16_t stored;
+    };
+    int16_t previous = w.settings().ZoomPercent;
+    for (const Zoom& z : {Zoom{"400%", 400}, Zoom{"75", 75}, Zoom{"", 75}, Zoom{"abc%", 75}}) {
+        SCOPED_TRACE(z.typed);
+        w.enter();
+        v.cboZoom->setCurrentText(z.typed);
+        if (std::string(z.typed) == "400%") {
+            for (int i = 0; i < 15; ++i)
+                v.lstGroupReportComp->item(i)->setCheckState(i == 0 || i == 2 ? Qt::Checked : Qt::Unchecked);
+            v.cboBodyFontSize->setCurrentText("14");
+            v.cboRightFooter->setCurrentText("Barn 3 rations");
+            v.cboZoomMode->setCurrentIndex(3);
+        }
+        w.leave();
+        EXPECT_EQ(w.settings().ZoomPercent, z.stored);
+        previous = z.stored;
+    }
+    (void)previous;
+    EXPECT_EQ(w.settings().DefaultGroupReportComponents, 5);
+    EXPECT_EQ(w.settings().HeaderFontName, "No Such Font Family 7");  // kept, not emptied
+    EXPECT_EQ(w.settings().HeaderFontSize, 9);                         // no entry chosen: unchanged
+    EXPECT_EQ(w.settings().BodyFontSize, 14);
+    EXPECT_EQ(w.settings().FooterChoices, (std::array<std::string, 3>{"", "Disclaimer", "Barn 3 rations"}));
+    EXPECT_EQ(w.settings().ZoomMode, 3);
+
+    // Entering again lists nothing twice.
+    w.enter();
+    w.enter();
+    EXPECT_EQ(v.cboHeaderFontSize->count(), 33);
+    EXPECT_EQ(v.lstGroupReportComp->count(), 15);
+}
+
+TEST(OptionsScreen, MiscellaneousBoxesActAtOnceAndResetToDefaultsKeepsTheRest) {
+    OptionsWorld w;
+    w.settings().ShowAdvancedOptions = true;
+    w.settings().EuropeSettings = -1;
+    w.enter();
+    frmOptions& v = *w.view;
+    EXPECT_TRUE(v.chkEuropeSettings->isChecked());
+    EXPECT_EQ(w.settings().EuropeSettings, 1);  // the checked box stands for 1
+    v.OptionTabs->setCurrentIndex(3);
+    screenshot(*w.window, "options_miscellaneous");
+
+    // The toolbar captions go at the click.
+    QTest::mouseClick(v.chkToolbarText, Qt::LeftButton, {}, QPoint(6, v.chkToolbarText->height() / 2));
+    EXPECT_FALSE(w.settings().ShowToolbarText);
+    EXPECT_EQ(w.window->toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    // Clearing the ruminal N adjustment clears and disables the B3 box.
+    v.chkPrtB3Adjust->setChecked(true);
+    QTest::mouseClick(v.chkNegRumBalAdj, Qt::LeftButton, {}, QPoint(6, v.chkNegRumBalAdj->height() / 2));
+    EXPECT_FALSE(v.chkPrtB3Adjust->isChecked());
+    EXPECT_FALSE(v.chkPrtB3Adjust->isEnabled());
+
+    // Non-standard values everywhere, then Reset to Defaults.
+    for (QCheckBox* c : {v.chkIonoForAll, v.chkCopyLPMatrix, v.chkUseBeefNRC, v.chkUseHarwin, v.chkAdvancedUrinaryN,
+                         v.chkMicrobialAsh, v.chkUseCB2ForPB3, v.chkpHYldAdjFC, v.chkUseOstrel})
+        c->setChecked(true);
+    v.chkAdjustPeptideDeg->setChecked(false);
+    v.chkRunCompOnChange->setChecked(false);
+    v.txtYG_FC->setText("0.5");
+    QTest::mouseClick(v.cmdDefaults, Qt::LeftButton);
+    EXPECT_TRUE(v.chkToolbarText->isChecked());
+    EXPECT_EQ(w.window->toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_TRUE(v.chkRunCompOnChange->isChecked());
+    EXPECT_TRUE(v.chkNegRumBalAdj->isChecked());
+    EXPECT_TRUE(v.chkPrtB3Adjust->isEnabled());
+    EXPECT_TRUE(v.chkAdjustPeptideDeg->isChecked());
+    for (QCheckBox* c : {v.chkIonoForAll, v.chkCopyLPMatrix, v.chkUseBeefNRC, v.chkUseHarwin, v.chkAdvancedUrinaryN,
+                         v.chkMicrobialAsh, v.chkUseCB2ForPB3, v.chkpHYldAdjFC})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_TRUE(v.chkUseOstrel->isChecked());
+    EXPECT_TRUE(v.chkEuropeSettings->isChecked());
+    EXPECT_EQ(v.txtYG_FC->Text().toStdString(), "0.5");  // untouched by the reset
+    w.leave();
+    EXPECT_TRUE(w.settings().UseOstrelTDN);
+    EXPECT_FLOAT_EQ(w.settings().YG_FC, 0.5f);
+    EXPECT_FALSE(w.settings().IonoForAll);
+    EXPECT_TRUE(w.settings().RunCompOnChange);
+}
+
+TEST(OptionsScreen, ValuesSurviveLeavingAnExitThatIsCancelledAndARestart) {
+    auto home = std::make_shared<TempHome>();
+    {
+        OptionsWorld w(home);
+        w.enter();
+        frmOptions& v = *w.view;
+        w.dropOnSlot(7, frmOptions::listDrag(w.listIndex("Total Fat")));
+        v.cboZoom->setCurrentText("150%");
+        v.cboLeftHeader->setCurrentText("Simulation Name");
+        v.chkIonoForAll->setChecked(true);
+        v.chkDefaultSummaryResults->setChecked(false);
+        w.leave();
+        // Quitting answered No: the program stays, the settings are written all the same.
+        w.prompts.queueAnswer(ui::Answer::No);
+        EXPECT_FALSE(w.window->ExitProgram());
+        EXPECT_TRUE(std::filesystem::exists(home->settingsFile()));
+    }
+    OptionsWorld again(home);
+    again.enter();
+    EXPECT_EQ(again.settings().SummaryResultItems[7], "Total Fat");
+    EXPECT_EQ(again.slotTexts()[7], "Total Fat");
+    EXPECT_EQ(again.settings().ZoomPercent, 150);
+    EXPECT_EQ(again.view->cboZoom->currentText().toStdString(), "150%");
+    EXPECT_EQ(again.settings().HeaderChoices[0], "Simulation Name");
+    EXPECT_TRUE(again.view->chkIonoForAll->isChecked());
+    EXPECT_FALSE(again.view->chkDefaultSummaryResults->isChecked());
+}
+
+}  // namespace
+}  // namespace vesk::shell::screens

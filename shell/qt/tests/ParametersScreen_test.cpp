@@ -1,0 +1,245 @@
+// The simulation parameters screen in the main window: group commands with the list, the tree
+// and the saved file following, the option buttons, the numeric boxes and the comments file.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+
+#include <fstream>
+#include <sstream>
+
+#include "ShellTestSupport.h"
+#include "quillet/Quillet.h"
+#include "shell/qt/ProgramTree.h"
+#include "shell/qt/frmSimParameters.h"
+#include "simulation/SimulationFile.h"
+
+namespace vesk::shell::screens {
+namespace {
+
+using shell::testing::ShellWorld;
+using Names = std::vector<std::string>;
+
+void screenshot(QWidget& w, const char* name) {
+    QDir().mkpath(VESK_SCREENSHOTS);
+    w.grab().save(QString(VESK_SCREENSHOTS) + "/" + name + ".png");
+}
+
+struct ParametersScreenTest : ::testing::Test {
+    ParametersScreenTest() {
+        world.registry.add(ScreenKind::Parameters, makeParametersScreen);
+        world.start();
+        w = world.window.get();
+        view = dynamic_cast<frmSimParameters*>(w->screen(ScreenKind::Parameters)->widget());
+        w->MoveTo("Parameters");
+    }
+    Names listed() const {
+        Names out;
+        for (int i = 0; i < view->lstAnimalGroup->count(); ++i)
+            out.push_back(view->lstAnimalGroup->item(i)->text().toStdString());
+        return out;
+    }
+    Names inCollection() {
+        Names out;
+        for (const auto& g : world.sim().AnimalGroupsCollection) out.push_back(g->Name);
+        return out;
+    }
+    Names inTree() const {
+        Names out;
+        QTreeWidgetItem* groups = w->tree()->node(TreeNodeKind::Groups);
+        for (int i = 0; groups && i < groups->childCount(); ++i)
+            out.push_back(groups->child(i)->text(0).toStdString());
+        return out;
+    }
+    Names inFile() {
+        const auto path = world.home->root() / "order.vsks";
+        EXPECT_TRUE(General::SaveSimulationDataFile(world.program->context, path));
+        SimulationFileContent content;
+        SimulationFileReader reader;
+        EXPECT_TRUE(reader.read(path, content));
+        Names out;
+        for (const auto& g : content.groups) out.push_back(g->Name);
+        return out;
+    }
+    // The list, the collection, the tree and a saved file all show this order, with the
+    // current group selected.
+    void expectEverywhere(const Names& order, const std::string& current) {
+        EXPECT_EQ(listed(), order);
+        EXPECT_EQ(inCollection(), order);
+        EXPECT_EQ(inTree(), order);
+        EXPECT_EQ(inFile(), order);
+        EXPECT_EQ(world.sim().CurrentGroupName, current);
+        ASSERT_NE(view->lstAnimalGroup->currentItem(), nullptr);
+        EXPECT_EQ(view->lstAnimalGroup->currentItem()->text().toStdString(), current);
+    }
+    void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void selectInList(const std::string& name) {
+        const auto items = view->lstAnimalGroup->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        const QRect r = view->lstAnimalGroup->visualItemRect(items[0]);
+        QTest::mouseClick(view->lstAnimalGroup->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    ShellWorld world;
+    MainWindow* w = nullptr;
+    frmSimParameters* view = nullptr;
+};
+
+TEST_F(ParametersScreenTest, CreateCopyRenameMoveAndDeleteWithListTreeAndFileFollowing) {
+    const std::string first = world.sim().CurrentGroupName;  // "Default Animal Group"
+    ASSERT_TRUE(world.settings().TreeVisible);
+    expectEverywhere({first}, first);
+
+    // Create: a dry cow, named at once.
+    view->setDialogRunner([](QDialog& d) {
+        auto& dialog = static_cast<frmCreateGroup&>(d);
+        dialog.cboAnimalType->setCurrentText("Dry Cow");
+        return int(QDialog::Accepted);
+    });
+    world.prompts.queueInput("Heifers");
+    click(view->cmdCreateAnimalGroup);
+    expectEverywhere({first, "Heifers"}, "Heifers");
+    EXPECT_EQ(world.sim().findGroup("Heifers")->AnimalType, "Dry Cow");
+
+    // Copy three times, then a copy of the copy.
+    click(view->cmdCopyAnimalGroup);
+    selectInList("Heifers");
+    click(view->cmdCopyAnimalGroup);
+    selectInList("Heifers");
+    click(view->cmdCopyAnimalGroup);
+    expectEverywhere({first, "Heifers", "Copy of Heifers", "Copy of Heifers #2", "Copy of Heifers #3"},
+                     "Copy of Heifers #3");
+    selectInList("Copy of Heifers");
+    click(view->cmdCopyAnimalGroup);
+    EXPECT_EQ(world.sim().CurrentGroupName, "Copy of Copy of Heifers");
+
+    // Rename keeps the place; a name taken in any letter case is refused.
+    selectInList("Heifers");
+    world.prompts.queueInput(" Bred Heifers ");
+    click(view->cmdRenameAnimalGroup);
+    const Names afterRename = {first, " Bred Heifers ", "Copy of Heifers", "Copy of Heifers #2",
+                               "Copy of Heifers #3", "Copy of Copy of Heifers"};
+    expectEverywhere(afterRename, " Bred Heifers ");
+    world.prompts.queueInput("copy of heifers #2");
+    click(view->cmdRenameAnimalGroup);
+    EXPECT_EQ(world.prompts.lastMessage().text,
+              "This name is already assigned to an Animal Group.  You will need to choose another.");
+    EXPECT_EQ(world.prompts.lastMessage().title, "Animal Group Names Must Be Unique");
+    expectEverywhere(afterRename, " Bred Heifers ");
+
+    // Move: down past its neighbour, up at the top changes nothing.
+    click(view->cmdMoveDown);
+    expectEverywhere({first, "Copy of Heifers", " Bred Heifers ", "Copy of Heifers #2", "Copy of Heifers #3",
+                      "Copy of Copy of Heifers"},
+                     " Bred Heifers ");
+    selectInList(first);
+    click(view->cmdMoveUp);
+    EXPECT_EQ(inCollection().front(), first);
+
+    // Delete the last group of the list: the first becomes current.
+    selectInList("Copy of Copy of Heifers");
+    world.prompts.queueAnswer(ui::Answer::OK);
+    click(view->cmdDeleteAnimalGroup);
+    EXPECT_EQ(world.prompts.lastMessage().text, "Once deleted, this group cannot be retrieved.  Continue?");
+    expectEverywhere({first, "Copy of Heifers", " Bred Heifers ", "Copy of Heifers #2", "Copy of Heifers #3"},
+                     first);
+    screenshot(*w, "parameters_screen");
+}
+
+TEST_F(ParametersScreenTest, RenamePromptRefusesNumbersAndIgnoresBlanksAndCancel) {
+    const std::string name = world.sim().CurrentGroupName;
+    for (auto answer : {std::optional<std::string>{}, std::optional<std::string>{"   "},
+                        std::optional<std::string>{name}}) {
+        world.prompts.queueInput(answer);
+        click(view->cmdRenameAnimalGroup);
+        EXPECT_EQ(world.sim().CurrentGroupName, name);
+    }
+    world.prompts.queueInput("12");
+    world.prompts.queueInput(" 1.5 ");
+    world.prompts.queueInput("Group 12");
+    click(view->cmdRenameAnimalGroup);
+    ASSERT_GE(world.prompts.messages().size(), 2u);
+    EXPECT_EQ(world.prompts.lastMessage().text, "The animal group name must contain at least one non-numeric character.");
+    EXPECT_EQ(world.prompts.lastMessage().title, "Invalid Animal Group Name");
+    EXPECT_EQ(world.prompts.inputs().back().defaultText, name);  // asked again with the old name
+    EXPECT_EQ(world.sim().CurrentGroupName, "Group 12");
+    EXPECT_EQ(listed(), Names{"Group 12"});
+    EXPECT_EQ(inTree(), Names{"Group 12"});
+
+    // A change of letter case alone renames the group.
+    world.prompts.queueInput("GROUP 12");
+    click(view->cmdRenameAnimalGroup);
+    EXPECT_EQ(world.sim().CurrentGroupName, "GROUP 12");
+}
+
+TEST_F(ParametersScreenTest, DeletingTheOnlyGroupLeavesTheDefaultGroup) {
+    world.prompts.queueInput("Steers");
+    click(view->cmdRenameAnimalGroup);
+    world.prompts.queueAnswer(ui::Answer::Cancel);
+    click(view->cmdDeleteAnimalGroup);
+    EXPECT_EQ(inCollection(), Names{"Steers"});
+    world.prompts.queueAnswer(ui::Answer::OK);
+    click(view->cmdDeleteAnimalGroup);
+    const auto& messages = world.prompts.messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2].title, "Remove Last Animal Group?");
+    EXPECT_EQ(messages.back().text,
+              "The program requires there to be least one Animal Group so a Default Animal Group has been created.");
+    expectEverywhere({"Default Animal Group"}, "Default Animal Group");
+}
+
+TEST_F(ParametersScreenTest, OptionButtonsNumbersAndCommentsReachTheRecords) {
+    world.settings().DefaultGroupReportComponents = 9;
+    // SetUp selecting Level 1 neither clears the report choice nor rebuilds the tree.
+    world.sim().LevelOneSolution = true;
+    view->presenter().SetUp();
+    EXPECT_TRUE(view->optLevelOne->isChecked());
+    EXPECT_EQ(world.settings().DefaultGroupReportComponents, 9);
+    click(view->optLevelTwo);
+    EXPECT_FALSE(world.sim().LevelOneSolution);
+    EXPECT_EQ(world.settings().DefaultGroupReportComponents, 0);
+    click(view->optEnglish);
+    EXPECT_FALSE(world.sim().MetricUnits);
+    EXPECT_EQ(w->tree()->node(TreeNodeKind::Units)->text(0).toStdString(), "English Units");
+
+    // Out-of-range numbers show at the nearer bound and are stored so.
+    AnimalGroupClass& g = *world.sim().currentGroup();
+    g.NumberInGroup = 6000;
+    g.DaysToFeed = 0;
+    view->presenter().SetUp();
+    EXPECT_EQ(view->txtNumberInGroup->Text().toStdString(), "5000");
+    EXPECT_EQ(view->txtDaysToFeed->Text().toStdString(), "1");
+    click(view->optMJ);  // acts only when stored
+    EXPECT_TRUE(world.sim().CalorieUnits);
+    view->txtComments->setPlainText("First line\nSecond line");
+    w->MoveTo("Reports");  // leaving stores
+    EXPECT_EQ(g.NumberInGroup, 5000);
+    EXPECT_EQ(g.DaysToFeed, 1);
+    EXPECT_FALSE(world.sim().CalorieUnits);
+    EXPECT_EQ(world.sim().SimulationComments, "First line\r\nSecond line");
+}
+
+TEST_F(ParametersScreenTest, CommentsGoToNumberedFilesForTheEditor) {
+    world.program->systemFolder.setOpener("true");
+    world.flags().DocumentsFolder = world.home->root().string();
+    std::filesystem::create_directories(world.home->documents());
+    view->txtComments->setPlainText("Pen 4 ration\nCheck silage DM");
+    const std::string a = view->presenter().EditComments();
+    const std::string b = view->presenter().EditComments();
+    EXPECT_EQ(std::filesystem::path(a).filename(), "Comments 0000.TXT");
+    EXPECT_EQ(std::filesystem::path(b).filename(), "Comments 0001.TXT");
+    std::ifstream in(a);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Pen 4 ration\nCheck silage DM\n");
+}
+
+}  // namespace
+}  // namespace vesk::shell::screens

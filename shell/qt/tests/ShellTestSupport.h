@@ -1,0 +1,170 @@
+#pragma once
+// Shared set-up of the shell tests: the application object, an empty home folder, screens that
+// record what the screen manager asks of them, and a started main window.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "shell/qt/MainWindow.h"
+#include "shell/qt/Program.h"
+#include "shellapi/ScreenRegistry.h"
+#include "ui/ScriptedPrompts.h"
+
+namespace vesk::shell::testing {
+
+inline void ensureApp() {
+    if (QApplication::instance()) return;
+    // Offscreen unless a test run asks for a display (the Xvfb runs).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "shell_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's globals go first at exit.
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// An empty home: HOME and the XDG folders point into a fresh temporary folder.
+class TempHome {
+public:
+    TempHome() { activate(); }
+    // Points the environment at this home (again).
+    void activate() const {
+        const QString root = dir_.path();
+        qputenv("HOME", root.toUtf8());
+        qputenv("XDG_DATA_HOME", (root + "/.local/share").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root + "/.config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (root + "/run").toUtf8());
+        qunsetenv("XDG_DOCUMENTS_DIR");
+    }
+    std::filesystem::path root() const { return dir_.path().toStdString(); }
+    std::filesystem::path appData() const { return root() / ".local/share"; }
+    std::filesystem::path veskData() const { return appData() / "Kelmor" / "Vesk Files"; }
+    std::filesystem::path documents() const { return root() / "Kelmor" / "Vesk Files"; }
+    std::filesystem::path settingsFile() const { return veskData() / "Vesk Default Settings File.def"; }
+    std::filesystem::path defaultSimulation() const {
+        return veskData() / "Vesk Default Simulation Data File.vsks";
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// What a recording screen was asked to do, in order ("Feeds.refill", "Feeds.enter", ...).
+using CallLog = std::vector<std::string>;
+
+// A screen with one edit box whose text store() writes into the simulation's comments, so tests
+// can see whether the manager stored a screen's edits at the right moment.
+class RecordingScreen : public Screen {
+public:
+    RecordingScreen(ScreenKind kind, AppState& state, CallLog& log) : kind_(kind), state_(state), log_(log) {
+        widget_ = std::make_unique<QWidget>();
+        widget_->setObjectName(QString::fromUtf8(screenTarget(kind).data(), int(screenTarget(kind).size())));
+        auto* layout = new QVBoxLayout(widget_.get());
+        edit_ = new QLineEdit;
+        edit_->setObjectName("edit");
+        layout->addWidget(edit_);
+    }
+    ScreenKind kind() const override { return kind_; }
+    QWidget* widget() override { return widget_.get(); }
+    void refill() override { note("refill"); }
+    void store() override {
+        note("store");
+        if (!edit_->text().isEmpty()) {
+            state_.simulation().SimulationComments = edit_->text().toStdString();
+        }
+    }
+    void enter() override { note("enter"); }
+    void leave() override {
+        note("leave");
+        store();
+    }
+    bool beforeViewChange(ViewSetting) override {
+        note("beforeViewChange");
+        store();
+        return allowViewChange;
+    }
+    void viewChanged(ViewSetting) override { note("viewChanged"); }
+    int currentPage() const override { return page; }
+    void showPage(int p) override {
+        note("showPage " + std::to_string(p));
+        page = p;
+    }
+    void showRecord(const std::string& name) override {
+        note("showRecord " + name);
+        state_.simulation().CurrentGroupName = name;
+    }
+
+    QLineEdit* edit() const { return edit_; }
+    bool allowViewChange = true;
+    int page = -1;
+
+private:
+    void note(const std::string& what) { log_.push_back(std::string(screenTarget(kind_)) + "." + what); }
+
+    ScreenKind kind_;
+    AppState& state_;
+    CallLog& log_;
+    std::unique_ptr<QWidget> widget_;
+    QLineEdit* edit_ = nullptr;
+};
+
+// A main window over recording screens and scripted prompts, in an empty home.
+struct ShellWorld {
+    // A world in a fresh empty home, or in the home of an earlier world (a second start).
+    explicit ShellWorld(std::shared_ptr<TempHome> sharedHome = {}) {
+        ensureApp();
+        home = sharedHome ? std::move(sharedHome) : std::make_shared<TempHome>();
+        program = std::make_unique<Program>(prompts, [this](int) { ++trapped; });
+        for (ScreenKind kind : {ScreenKind::Parameters, ScreenKind::Feeds, ScreenKind::Groups, ScreenKind::Options,
+                                ScreenKind::Optimizer, ScreenKind::Reports, ScreenKind::MixFeeds, ScreenKind::Inputs}) {
+            registry.add(kind, [this, kind](AppState& state, ScreenHost&) -> std::unique_ptr<Screen> {
+                auto screen = std::make_unique<RecordingScreen>(kind, state, log);
+                screens[int(kind)] = screen.get();
+                return screen;
+            });
+        }
+    }
+    ~ShellWorld() {
+        window.reset();
+        program.reset();
+    }
+
+    // Builds the window and runs the start-up sequence.
+    MainWindow& start(const StartOptions& options = {}) {
+        window = std::make_unique<MainWindow>(program->state, registry);
+        window->startUp(options);
+        return *window;
+    }
+    RecordingScreen& screen(ScreenKind kind) { return *screens[int(kind)]; }
+    Simulation& sim() { return program->simulation; }
+    ProgramSettings& settings() { return program->settings; }
+    ShellState& flags() { return program->shellState; }
+
+    // Calls logged since the last clear that begin with a prefix ("Feeds.").
+    std::vector<std::string> calls(const std::string& prefix = {}) const {
+        std::vector<std::string> out;
+        for (const auto& c : log)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+
+    std::shared_ptr<TempHome> home;
+    ui::ScriptedPrompts prompts;
+    std::unique_ptr<Program> program;
+    ScreenRegistry registry;
+    std::unique_ptr<MainWindow> window;
+    RecordingScreen* screens[8] = {};
+    CallLog log;
+    int trapped = 0;
+};
+
+}  // namespace vesk::shell::testing

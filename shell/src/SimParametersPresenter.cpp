@@ -1,0 +1,302 @@
+#include "shell/SimParametersPresenter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+
+#include "basic/Format.h"
+#include "basic/NumberText.h"
+#include "basic/TextCase.h"
+#include "basic/VbError.h"
+#include "simulation/Defaults.h"
+
+namespace vesk::shell::screens {
+
+namespace {
+
+constexpr const char* kObject = "frmSimparameters";
+
+// A whole number from a box's text; nothing when the text does not read as a number.
+bool readWhole(const std::string& text, int16_t& into) {
+    if (!basic::isNumericText(text)) return false;
+    try {
+        into = basic::CInt(basic::Val(text));
+        return true;
+    } catch (const basic::VbError&) {
+        return false;
+    }
+}
+
+bool onlyBlanks(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+}  // namespace
+
+template <class F>
+void SimParametersPresenter::guarded(const char* procedure, F&& body) {
+    try {
+        body();
+    } catch (const basic::VbError& e) {
+        s_.errorTrap.UnrecoverableError(e, kObject, procedure);
+    } catch (const std::exception& e) {
+        s_.errorTrap.UnrecoverableError(basic::vberr::kInvalidProcedureCall, e.what(), kObject, procedure);
+    }
+}
+
+std::string SimParametersPresenter::clampedText(int value, int minValue, int maxValue) {
+    return std::to_string(std::clamp(value, minValue, maxValue));
+}
+
+void SimParametersPresenter::fillGroupNumbers() {
+    const AnimalGroupClass& g = *s_.simulation.AnimalGroupsCollection.item(s_.simulation.CurrentGroupName);
+    txtNumberInGroup = clampedText(g.NumberInGroup, 1, 5000);
+    txtDaysToFeed = clampedText(g.DaysToFeed, 1, 365);
+}
+
+void SimParametersPresenter::SetUp() {
+    guarded("SetUp", [&] {
+        settingUp_ = true;
+        const Simulation& sim = s_.simulation;
+        optMetric = sim.MetricUnits;
+        optDryMatter = sim.DryMatterBasis;
+        optLevelOne = sim.LevelOneSolution;
+        optMcal = sim.CalorieUnits;
+        txtComments = sim.SimulationComments;
+        fillGroupNumbers();
+        if (s_.settings.TreeVisible) s_.tree.SelectCurrentTreeNode();
+        groups.clear();
+        selectedGroup = -1;
+        for (auto it = sim.AnimalGroupsCollection.begin(); it != sim.AnimalGroupsCollection.end(); ++it) {
+            if ((*it)->Name == sim.CurrentGroupName) selectedGroup = static_cast<int>(groups.size());
+            groups.push_back((*it)->Name);
+        }
+        settingUp_ = false;
+    });
+    settingUp_ = false;
+    notify();
+}
+
+void SimParametersPresenter::RetrieveData() {
+    guarded("RetrieveData", [&] {
+        Simulation& sim = s_.simulation;
+        sim.MetricUnits = optMetric;
+        sim.DryMatterBasis = optDryMatter;
+        sim.LevelOneSolution = optLevelOne;
+        sim.CalorieUnits = optMcal;
+        sim.SimulationComments = txtComments;
+        AnimalGroupClass& g = *sim.AnimalGroupsCollection.item(sim.CurrentGroupName);
+        readWhole(txtNumberInGroup, g.NumberInGroup);
+        readWhole(txtDaysToFeed, g.DaysToFeed);
+    });
+}
+
+void SimParametersPresenter::setMetric(bool metric) {
+    optMetric = metric;
+    s_.simulation.MetricUnits = metric;
+    if (!settingUp_) s_.tree.SetUpTree();
+}
+
+void SimParametersPresenter::setDryMatter(bool dryMatter) {
+    optDryMatter = dryMatter;
+    s_.simulation.DryMatterBasis = dryMatter;
+    if (!settingUp_) s_.tree.SetUpTree();
+}
+
+void SimParametersPresenter::setLevelOne(bool levelOne) {
+    optLevelOne = levelOne;
+    s_.simulation.LevelOneSolution = levelOne;
+    if (settingUp_) return;
+    s_.tree.SetUpTree();
+    // The report pre-selection was made for the other level's list.
+    s_.settings.DefaultGroupReportComponents = 0;
+}
+
+void SimParametersPresenter::selectGroup(int index) {
+    guarded("lstAnimalGroup_Click", [&] {
+        if (index < 0 || index >= static_cast<int>(groups.size())) return;
+        RetrieveData();
+        s_.simulation.CurrentGroupName = groups[index];
+        selectedGroup = index;
+        s_.tree.SetViewMenuCaptions();
+        fillGroupNumbers();
+    });
+    notify();
+}
+
+void SimParametersPresenter::CreateAnimalGroup() {
+    guarded("cmdCreateAnimalGroup_Click", [&] {
+        if (showCreateGroupDialog) showCreateGroupDialog();
+    });
+}
+
+void SimParametersPresenter::CreateGroup(const std::string& animalType) {
+    guarded("cmdCreateAnimalGroup_Click", [&] {
+        RetrieveData();
+        Simulation& sim = s_.simulation;
+        auto group = General::DefaultAnimalGroup(sim);
+        General::SetDefaultsByAnimalType(*group, animalType);
+        group->Name = General::CreateUniqueAnimalGroupName(sim, group->Name, group->Name);
+        sim.AnimalGroupsCollection.add(group, group->Name);
+        sim.CurrentGroupName = group->Name;
+        s_.tree.AddGroupToTree(group->Name, "", "");
+        s_.tree.SetViewMenuCaptions();
+        SetUp();
+        // The user names the new group at once.
+        RenameAnimalGroup();
+        SetUp();
+    });
+}
+
+void SimParametersPresenter::CopyAnimalGroup() {
+    guarded("cmdCopyAnimalGroup_Click", [&] {
+        RetrieveData();
+        Simulation& sim = s_.simulation;
+        const auto source = sim.AnimalGroupsCollection.item(sim.CurrentGroupName);
+        auto copy = General::CopyAnimalGroup(sim, *source, s_.prompts);
+        copy->Name = General::CreateUniqueAnimalGroupName(sim, copy->Name, copy->Name);
+        sim.AnimalGroupsCollection.add(copy, copy->Name);
+        sim.CurrentGroupName = copy->Name;
+        s_.tree.AddGroupToTree(copy->Name, "", "");
+        s_.tree.SetViewMenuCaptions();
+    });
+    SetUp();
+}
+
+void SimParametersPresenter::RenameAnimalGroup() {
+    guarded("cmdRenameAnimalGroup_Click", [&] {
+        Simulation& sim = s_.simulation;
+        const std::string old = sim.CurrentGroupName;
+        RetrieveData();
+        std::string answer;
+        for (;;) {
+            auto typed = s_.prompts.inputBox("Enter the Animal Group's Name", "Rename Group", old);
+            answer = typed && !onlyBlanks(*typed) ? *typed : old;
+            if (!basic::isNumericText(answer)) break;
+            s_.prompts.messageBox("The animal group name must contain at least one non-numeric character.",
+                                  "Invalid Animal Group Name", ui::Buttons::OK, ui::Icon::Information);
+        }
+        if (answer == old) return;
+        // Names compare as the collection's keys do: a change of letter case alone is the
+        // group's own name, any other group's name in any case is taken.
+        const int position = sim.AnimalGroupsCollection.indexOf(old);
+        const int taken = sim.AnimalGroupsCollection.indexOf(answer);
+        if (taken != 0 && taken != position) {
+            s_.prompts.messageBox("This name is already assigned to an Animal Group.  You will need to choose another.",
+                                  "Animal Group Names Must Be Unique", ui::Buttons::OK, ui::Icon::Information);
+            return;
+        }
+        // The group keeps its place in the list, the tree and the file.
+        auto group = sim.AnimalGroupsCollection.item(position);
+        sim.AnimalGroupsCollection.remove(position);
+        if (position <= sim.AnimalGroupsCollection.count())
+            sim.AnimalGroupsCollection.addBefore(group, answer, position);
+        else
+            sim.AnimalGroupsCollection.add(group, answer);
+        group->Name = answer;
+        sim.CurrentGroupName = answer;
+        s_.tree.RenameGroupInTree(old, answer);
+        SetUp();
+        s_.tree.SetViewMenuCaptions();
+    });
+    notify();
+}
+
+void SimParametersPresenter::DeleteAnimalGroup() {
+    guarded("cmdDeleteAnimalGroup_Click", [&] {
+        RetrieveData();
+        Simulation& sim = s_.simulation;
+        if (sim.AnimalGroupsCollection.count() == 1) {
+            if (s_.prompts.messageBox("This is the only Animal Group loaded for this simulation.  Are you sure you "
+                                      "want to remove it?",
+                                      "Remove Last Animal Group?", ui::Buttons::OKCancel,
+                                      ui::Icon::Question) != ui::Answer::OK)
+                return;
+            const std::string name = sim.CurrentGroupName;
+            sim.AnimalGroupsCollection.remove(name);
+            s_.tree.RemoveGroupFromTree(name);
+            auto group = General::DefaultAnimalGroup(sim);
+            sim.AnimalGroupsCollection.add(group, group->Name);
+            sim.CurrentGroupName = group->Name;
+            s_.prompts.messageBox(
+                "The program requires there to be least one Animal Group so a Default Animal Group has been "
+                "created.",
+                "Default Group Created", ui::Buttons::OK, ui::Icon::Information);
+        } else {
+            if (s_.prompts.messageBox("Once deleted, this group cannot be retrieved.  Continue?", "Confirm Delete",
+                                      ui::Buttons::OKCancel, ui::Icon::Question) != ui::Answer::OK)
+                return;
+            const std::string name = sim.CurrentGroupName;
+            sim.AnimalGroupsCollection.remove(name);
+            s_.tree.RemoveGroupFromTree(name);
+            sim.CurrentGroupName = sim.AnimalGroupsCollection.item(1)->Name;
+        }
+        SetUp();
+        s_.tree.SetViewMenuCaptions();
+        s_.tree.SetUpTree();
+    });
+    notify();
+}
+
+void SimParametersPresenter::move(int direction) {
+    guarded(direction < 0 ? "cmdMoveUp_Click" : "cmdMoveDown_Click", [&] {
+        RetrieveData();
+        Simulation& sim = s_.simulation;
+        auto& all = sim.AnimalGroupsCollection;
+        const int position = all.indexOf(sim.CurrentGroupName);
+        const int target = position + direction;
+        if (position == 0 || target < 1 || target > all.count()) return;
+        const std::string neighbour = all.keyAt(target);
+        const std::string key = all.keyAt(position);
+        auto group = all.item(position);
+        all.remove(position);
+        if (direction < 0)
+            all.addBefore(group, key, neighbour);
+        else
+            all.addAfter(group, key, neighbour);
+        if (s_.settings.TreeVisible) {
+            s_.tree.RemoveGroupFromTree(key);
+            if (direction < 0)
+                s_.tree.AddGroupToTree(key, "", neighbour);
+            else
+                s_.tree.AddGroupToTree(key, neighbour, "");
+        }
+        SetUp();
+        s_.tree.SetViewMenuCaptions();
+    });
+    notify();
+}
+
+std::string SimParametersPresenter::EditComments() {
+    // Failures are passed over: the editor is still asked to open the name.
+    namespace fs = std::filesystem;
+    const fs::path folder = s_.shellState.DocumentsFolder.empty()
+                                ? fs::current_path()
+                                : fs::path(s_.shellState.DocumentsFolder) / "Kelmor" / "Vesk Files";
+    fs::path file;
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", n);
+        file = folder / (std::string("Comments ") + number + ".TXT");
+        if (!fs::exists(file, ec)) break;
+    }
+    bool written = false;
+    {
+        std::ofstream out(file, std::ios::binary);
+        if (out) {
+            // Lines end as the desktop's editors expect.
+            std::string text = txtComments;
+            for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+            out << text << "\n";
+            written = static_cast<bool>(out);
+        }
+    }
+    int32_t result = 0;
+    s_.systemFolder.OpenFile(file.string(), result);
+    return written ? file.string() : std::string();
+}
+
+}  // namespace vesk::shell::screens

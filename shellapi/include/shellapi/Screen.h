@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace vesk::shell {
+
+// How a screen plugs into the shell
+// ---------------------------------
+// 1. Implement vesk::shell::Screen (below) for your screen: a headless presenter plus a thin
+//    Qt view; widget() returns the view.
+// 2. Give your library a factory with the signature of ScreenFactory (ScreenRegistry.h), e.g.
+//      std::unique_ptr<vesk::shell::Screen> makeGroupsScreen(vesk::shell::AppState&,
+//                                                            vesk::shell::ScreenHost&);
+//    Link your library to vesk_shell_api, never to the shell, and announce it in its
+//    CMakeLists.txt with
+//      set_property(GLOBAL APPEND PROPERTY VESK_SCREEN_LIBRARIES <your target>)
+//    the shell's composition root then links it.
+// 3. In shell/qt/src/RegisterScreens.cpp replace the one line of your screen kind
+//      registry.add(ScreenKind::Groups, frameFactory(ScreenKind::Groups));
+//    by
+//      registry.add(ScreenKind::Groups, makeGroupsScreen);
+//    and add your header to the include block of your kind there. Nothing else of the shell
+//    changes: menu, toolbar and tree then reach your screen.
+//
+// The screen manager creates every main screen once at start-up and keeps it until exit. It calls
+//   refill()   records -> screen: when the switcher refills (Feeds, Groups, Options before they
+//              are shown), after a load, New, or the all-inputs screen's Return;
+//   enter()    the screen has become current and is shown (its activation);
+//   leave()    the screen stops being current (its deactivation); by default it stores;
+//   store()    screen -> records: before a save, before the all-inputs screen, and at exit
+//              before the settings and default simulation are written (every kind);
+//   beforeViewChange(s) / viewChanged(s)  around a View toggle of s, on the current screen
+//              where it shows s;
+//   currentPage(), showPage(p), showRecord(name)  for tree clicks, menus and the status bar.
+// Tests build the state with vesk::shell::Program (Program.h) and a ScriptedPrompts, and a
+// MainWindow with a registry holding their factory.
+// A screen reaches the shell (switcher, tree, status bar, other screens) through ScreenHost.
+
+// The screens the shell knows. The first six are the main screens switched by MoveTo.
+enum class ScreenKind {
+    Parameters,  // simulation parameters
+    Feeds,       // feeds editor
+    Groups,      // animal group editor
+    Options,
+    Optimizer,
+    Reports,
+    MixFeeds,  // mix editor: opened from the Feeds screen over the screen area
+    Inputs,    // all-inputs window: a separate top-level window (modal from the toolbar)
+};
+
+inline constexpr ScreenKind kMainScreens[] = {ScreenKind::Parameters, ScreenKind::Feeds,
+                                              ScreenKind::Groups,     ScreenKind::Options,
+                                              ScreenKind::Optimizer,  ScreenKind::Reports};
+
+// The switcher's target text of a screen ("Parameters", "Feeds", ..., "MixFeeds", "Inputs").
+constexpr std::string_view screenTarget(ScreenKind kind) {
+    switch (kind) {
+        case ScreenKind::Parameters: return "Parameters";
+        case ScreenKind::Feeds: return "Feeds";
+        case ScreenKind::Groups: return "Groups";
+        case ScreenKind::Options: return "Options";
+        case ScreenKind::Optimizer: return "Optimizer";
+        case ScreenKind::Reports: return "Reports";
+        case ScreenKind::MixFeeds: return "MixFeeds";
+        case ScreenKind::Inputs: return "Inputs";
+    }
+    return {};
+}
+
+// The four View toggles.
+enum class ViewSetting { Units, Basis, SolutionLevel, EnergyUnits };
+
+// One screen of the main window. The shell owns it; its widget lives exactly as long as the screen
+// (the screen is the widget, or owns it). The shell reparents the widget into its screen area
+// (the Inputs widget becomes a top-level window) and deletes every screen before its own widgets.
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    virtual ScreenKind kind() const = 0;
+    // The view the shell shows; created with the screen, hidden until shown by the shell.
+    virtual QWidget* widget() = 0;
+
+    // Records -> screen (SetUp, SetUpFeeds, SetUpInputs, SetUpOptions).
+    virtual void refill() {}
+    // Screen -> records (RetrieveData, RetrieveFeedData, RetrieveInputs, the options, the
+    // optimizer's bounds). Must do nothing harmful when nothing was edited.
+    virtual void store() {}
+    // The screen became current and is in front (activation); screens that refill themselves on
+    // activation (parameters, optimizer, reports) call refill() here.
+    virtual void enter() {}
+    // The screen is no longer current (deactivation).
+    virtual void leave() { store(); }
+
+    // A View toggle is about to switch s while this screen is current and shows s (units:
+    // parameters, feeds, groups; basis: parameters, groups; level and energy: parameters,
+    // groups, reports). Store what the switch would lose; return false to keep the setting
+    // (e.g. the ration-page warning answered Cancel).
+    virtual bool beforeViewChange(ViewSetting) {
+        store();
+        return true;
+    }
+    // s was switched: show the records in the new units, basis or level.
+    virtual void viewChanged(ViewSetting) { refill(); }
+
+    // The page shown by the screen's tab control, or -1 without one (groups: 0 description,
+    // 1 production, 2 management & environment, 3 ration; options: 0..3; optimizer: 0..1).
+    virtual int currentPage() const { return -1; }
+    // Turns the tab control to a page (tree clicks, the Options menu, View > Optimizer).
+    virtual void showPage(int /*page*/) {}
+    // Shows another record of the screen's kind as the user's choice would (the group editor's
+    // group list); used by tree clicks while the screen is current.
+    virtual void showRecord(const std::string& /*name*/) {}
+};
+
+}  // namespace vesk::shell
