@@ -128,12 +128,13 @@ TEST_F(OptimizerViewTest, AStepSearchCanBeCancelledAndHoldsOtherInputMeanwhile) 
     QCoreApplication::sendEvent(port, &drop);
     ASSERT_EQ(s.f->numBFConstraints(), 1);
     EXPECT_EQ(view->lstConstraints->count(), 28);
-    // Five feeds over eleven amounts: long enough to cancel.
+    // Five feeds over eleven amounts, too little of them for the intake asked, so that no ration
+    // is found and the search skips nothing: long enough to cancel.
     GridWidget* g = view->grdFeeds;
     for (int row : {1, 2, 4, 5, 6}) {
         type(g, row, 2, "0");
-        type(g, row, 3, "10");
-        type(g, row, 4, "1");
+        type(g, row, 3, "1");
+        type(g, row, 4, "0.1");
     }
     const std::vector<float> before = ration();
     s.prompts.queueAnswer(ui::Answer::OK);
