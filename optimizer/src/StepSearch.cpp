@@ -120,7 +120,9 @@ std::string EstimateText(double ms) {
 }
 
 float LevelAmount(const BFFeedRange& range, int k) {
-    return static_cast<float>(static_cast<double>(range.Min) + k * static_cast<double>(range.Step));
+    const float amount = static_cast<float>(static_cast<double>(range.Min) + k * static_cast<double>(range.Step));
+    // The count may take a Max that whole steps miss by a rounding: the last amount is then Max.
+    return std::min(amount, range.Max);
 }
 
 SearchPlan PlanSearch(std::span<const BFFeedRange> ranges) {
@@ -137,10 +139,14 @@ SearchPlan PlanSearch(std::span<const BFFeedRange> ranges) {
             plan.error = "The Max of \"" + r.FeedName + "\" is below its Min.";
             return plan;
         }
-        // Every amount Min + k x Step up to Max, Max included; the margin keeps a Max that the
-        // steps reach but for rounding.
+        // Every amount Min + k x Step up to Max, Max included. Typed amounts reach us as singles,
+        // in pounds also through a conversion, so a Max that whole steps reach may come out a few
+        // single-precision units short of it: a step count that close to a whole number is that
+        // number. The margin grows with the amounts' size against the step, as their rounding does.
         const double q = (static_cast<double>(r.Max) - r.Min) / r.Step;
-        const double steps = std::floor(q + 1e-6 * std::max(1.0, q));
+        const double nearest = std::round(q);
+        const double margin = 1e-4 + 1e-6 * (std::fabs(static_cast<double>(r.Min)) + std::fabs(r.Max)) / r.Step;
+        const double steps = std::fabs(q - nearest) <= margin ? nearest : std::floor(q);
         if (steps + 1 > 32767) {
             plan.error = "\"" + r.FeedName + "\" would take more than 32,767 amounts from its Min to its Max. "
                          "Choose a larger step.";

@@ -65,7 +65,8 @@ private:
         if (librariesChecked_ || documents.empty()) return;
         librariesChecked_ = true;
         feeddb::LibraryError error;
-        if (!EnsureBaseFeedLibraries(documents, error))
+        const auto log = [this](const std::string& line) { state_.errorTrap().LogEvent(line); };
+        if (!EnsureBaseFeedLibraries(documents, error, log))
             state_.prompts().messageBox("The base feed libraries could not be made.\r\n\r\n" + error.description,
                                         "Feed Libraries", ui::Buttons::OK, ui::Icon::Exclamation);
     }

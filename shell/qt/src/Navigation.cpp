@@ -274,6 +274,10 @@ void MainWindow::showInputs(bool modal) {
 }
 
 void MainWindow::openProgramDocument(const char* fileName) {
+    if (hooks_.openDocument) {
+        hooks_.openDocument(state_, this, fileName);
+        return;
+    }
     int32_t result = 0;
     const std::string folder = QCoreApplication::applicationDirPath().toStdString();
     state_.systemFolder.OpenFile(folder + "/" + fileName, result);
