@@ -25,6 +25,8 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
     world.start();
     world.program->systemFolder.setOpener("true");
     vesk::shell::MainWindow& w = *world.window;
+    // Wide enough for every toolbar button (the offscreen screen fits the window to 800 pixels).
+    w.resize(1100, 720);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
     auto missing = [&](const char* name) {

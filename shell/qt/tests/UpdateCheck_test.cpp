@@ -379,8 +379,9 @@ TEST(UpdateQuitChild, DISABLED_QuitsWhileTheCheckWaits) {
     storeUpdateSetting(kUpdatePortKey, atStartUp ? QString(port) : QString::number(testsupport::freePort()));
     w.window = std::make_unique<MainWindow>(w.program->state, w.registry);
     MainWindow& window = *w.window;
+    // Long enough for the check to reach the server on a busy machine, far below its 120 s wait.
     auto closeSoon = [&window] {
-        QTimer::singleShot(500, &window, [&window] { window.windowHandle()->close(); });
+        QTimer::singleShot(2000, &window, [&window] { window.windowHandle()->close(); });
     };
     if (atStartUp) {
         closeSoon();

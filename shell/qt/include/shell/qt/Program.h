@@ -8,7 +8,7 @@
 #include "lumet/event_pump.h"
 #include "model/Pelto.h"
 #include "shellapi/AppState.h"
-#include "shell/qt/ShellRelay.h"
+#include "shell/ShellRelay.h"
 #include "simulation/ErrorTrap.h"
 
 namespace vesk::shell {
