@@ -38,14 +38,6 @@ void heading(const ReportContext& ctx, ReportDocument& vp, const std::string& te
     vp.AddParagraph("\r\n");
 }
 
-// The first of the longest feed names; empty without feeds.
-std::string longestFeedName(const Simulation& sim) {
-    std::string name;
-    for (const auto& feed : sim.FeedsCollection)
-        if (name.empty() || characterCount(feed->FeedName) > characterCount(name)) name = feed->FeedName;
-    return name;
-}
-
 int countAllFed(const ReportContext& ctx, const AnimalGroupClass& g) {
     int n = 0;
     for (const auto& feed : ctx.simulation.FeedsCollection)

@@ -1,5 +1,6 @@
-// The whole-herd computations. Sums and members are single precision, as the herd figures
-// always were; head and animal-day counts are wide enough for any herd the inputs allow.
+// The whole-herd computations. Sums and members are single precision, like the group results they
+// add up, so a herd figure matches the group figures it came from; head and animal-day counts are
+// wide enough for any herd the inputs allow.
 
 #include "reports/Herd.h"
 

@@ -47,8 +47,8 @@ bool landscapePage(const ReportDocument& vp) {
 // Columns 2.. of a herd table share what the label and total columns leave of the width
 // between the margins; a share that is not positive leaves the document's default widths.
 void shareGroupColumns(ReportDocument& vp, int groups, double fixedWidth) {
-    const double free = lines::wholeTwips(vp.PageWidth() - vp.MarginLeft() - vp.MarginRight() - fixedWidth);
-    const double each = lines::wholeTwips(free / groups);
+    const double free = wholeTwips(vp.PageWidth() - vp.MarginLeft() - vp.MarginRight() - fixedWidth);
+    const double each = wholeTwips(free / groups);
     if (each <= 0) return;
     for (int g = 1; g <= groups; ++g) vp.TableCell(CellColWidth, 0, g + 1) = each;
 }

@@ -171,12 +171,6 @@ std::string disclaimer(const ProgramVersion& v) {
            std::to_string(v.revision) + " was used in this evaluation ***";
 }
 
-// Twips are whole numbers on the page; halves go to the even neighbour (the default rounding
-// mode), as the page arithmetic always did.
-double wholeTwips(double v) {
-    return std::nearbyint(v);
-}
-
 }  // namespace
 
 void SetUpDoc(ReportContext& ctx, document::ReportDocument& vp) {

@@ -87,9 +87,4 @@ inline std::string unitAfter(const std::string& unit) {
     return " " + unit;
 }
 
-// Whole twips, halves to the even neighbour.
-inline double wholeTwips(double v) {
-    return std::nearbyint(v);
-}
-
 }  // namespace vesk::reports::lines

@@ -25,7 +25,8 @@ using lines::cell;
 using lines::fitSamples;
 using lines::fmt;
 
-// A unit factor held as a single, as the reports always held them.
+// A unit factor held as a single, like the record values it converts, so a converted figure
+// rounds the same in every report.
 float single(double v) {
     return static_cast<float>(v);
 }

@@ -32,12 +32,6 @@ using PerFeed = basic::BoundedArray<float>;
 constexpr double kMassFactor = 1;
 const std::string kMassUnit = "g/d";
 
-std::string lineBreaks(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "\r\n";
-    return s;
-}
-
 // A per-feed result at the feed's position; an array the run never filled reads 0.
 float at(const PerFeed& a, int i) {
     return a.inBounds(i) ? a[i] : 0.0f;

@@ -85,6 +85,12 @@ void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> 
 // pairs (none for 0), the space a report leaves below a table.
 void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int breakCount = 0);
 
+// Page arithmetic in whole twips, as the page itself counts; halves go to the even neighbour
+// so sums of many widths do not drift one way.
+inline double wholeTwips(double v) {
+    return std::nearbyint(v);
+}
+
 // count CR LF pairs, the text of a paragraph of empty lines.
 std::string lineBreaks(int count);
 

@@ -14,7 +14,8 @@
 namespace vesk::document::qt {
 
 // The family that stands in for a report font name: the Liberation fonts are the metric
-// twins of the Windows report fonts, so layouts measure the same as the original printouts.
+// twins of the Windows report fonts, so a report measures the same here as in a word processor
+// that opens its RTF with the Windows fonts.
 QString resolveFamily(const std::string& name);
 
 // A QFont for `font` whose pixel size is its size in twips (20 per point), so metrics
