@@ -94,8 +94,9 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         const std::string massUnit = metric ? "kg" : "lb";
         const float energy = mcal ? 1.0f : kMJPerMcal;
         const std::string energyUnit = mcal ? " Mcal/cow/d" : " MJ/cow/d";
-        const float annualMilk =
-            metric ? t.HerdAnnualMilk : times(t.HerdAnnualMilk, units::kPoundsPerKilogram);
+        // Pounds of a large herd's year run past a single's seven digits: converted in double.
+        const double annualMilk = metric ? static_cast<double>(t.HerdAnnualMilk)
+                                         : static_cast<double>(t.HerdAnnualMilk) * units::kPoundsPerKilogram;
         const std::string annualMilkUnit = metric ? " kg/yr" : " lb/yr";
         const float milkCost = metric ? kMilkPerLitre : static_cast<float>(100.0 / units::kPoundsPerKilogram);
         const std::string milkCostUnit = metric ? "$/L" : "$/cwt";
@@ -117,7 +118,7 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         lines::heading(vp, "Herd Analysis");
 
         const std::string annualMilkText =
-            text("Annual Milk Production :  ", annualMilk, "#,##0", annualMilkUnit);
+            "Annual Milk Production :  " + fmt(ctx, annualMilk, "#,##0") + annualMilkUnit;
         const std::string avgMilkText = text(
             "Average Milk Production of Lactating Cattle :  ", t.HerdAvgMilkLactating * mass, "0.0", rate);
         const std::string gainText =
@@ -134,7 +135,8 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         const std::string reqLact =
             text("ME Required (Lactating Groups) :  ", t.HerdAvgMEReqLactating * energy, energyPattern,
                  energyUnit);
-        const std::string poundsMilk = fmt(ctx, times(t.HerdAnnualMilk, units::kPoundsPerKilogram), "#,##0");
+        const std::string poundsMilk =
+            fmt(ctx, static_cast<double>(t.HerdAnnualMilk) * units::kPoundsPerKilogram, "#,##0");
 
         std::vector<std::string> samples = {
             "Average Gain of Growing Cattle :  " + fmt(ctx, t.HerdAvgGainGrowing * mass, "0.00") + " " +

@@ -119,6 +119,19 @@ TEST(HerdAnalysisReport, EnglishUnitsAndMegajoules) {
     EXPECT_TRUE(w.hasParagraph("Predicted Urine Output :  744 Short Tons/yr"));
 }
 
+TEST(HerdAnalysisReport, EnglishAnnualMilkOfALargeHerdKeepsEveryDigit) {
+    HerdWorld w;
+    w.setUnits(false, true);
+    w.setUpDoc();
+    GroupSpec big = kDairy;
+    big.head = 2000;
+    big.milk = 45.5f;
+    big.days = 365;
+    Report::HerdAnalysisReport(w.ctx, w.vp, w.prepared(herdOf({big})));
+    // 33,215,000 kg x 2.20462 = 73,226,453.3 lb; a single holds it as 73,226,456.
+    EXPECT_EQ(w.texts(0)[1][0], "Annual Milk Production :  73,226,453 lb/yr");
+}
+
 TEST(HerdAnalysisReport, BeefLayoutKeepsTwoDecimalsOfEnergy) {
     HerdWorld w;
     w.setUnits(true, false);
