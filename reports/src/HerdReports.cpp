@@ -419,6 +419,12 @@ void GroupExcretionReport(ReportContext& ctx, ReportDocument& vp, const AnimalGr
         vp.TableCell(CellColWidth, 0, 1) = first;
         shareGroupColumns(vp, G, first);
         vp.EndTable();
+        bool beefCows = false;
+        for (const auto& g : groups) beefCows = beefCows || g->AnimalType == "Lactating Beef Cow";
+        if (beefCows)
+            vp.AddParagraph(
+                "\r\nNote :  A lactating beef cow's milk goes to her calf: its N, P and K are not counted in "
+                "Product.");
     });
 }
 

@@ -249,6 +249,9 @@ TEST(FeedRequirementsReport, EnglishShortTons) {
 
 // ------------------------------------------------------------ Group Excretion Analysis
 
+constexpr const char* kBeefMilkNote =
+    "\r\nNote :  A lactating beef cow's milk goes to her calf: its N, P and K are not counted in Product.";
+
 TEST(GroupExcretionReport, RowsByGroupsPlusOneColumnsOfEqualWidth) {
     HerdWorld w;
     Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({kDairy, kGrowing, kBeef})));
@@ -269,13 +272,22 @@ TEST(GroupExcretionReport, RowsByGroupsPlusOneColumnsOfEqualWidth) {
     // 13.33 g N per kg of milk x 1.0306 = 13.7 g per litre.
     EXPECT_EQ(x[16], (std::vector<std::string>{"g Excreted-N/L Milk", "14", "0", "28"}));
     EXPECT_EQ(x[19], (std::vector<std::string>{"g Excreted-N/kg Gain", "2000", "125", "0"}));
-    EXPECT_EQ(x[22], (std::vector<std::string>{"Nitrogen Produced/Excreted", "45 %", "20 %", "27 %"}));
+    // The beef cows' milk goes to their calves: 60 - 10 - 40 g N/d of product, not 60 - 10.
+    EXPECT_EQ(x[22], (std::vector<std::string>{"Nitrogen Produced/Excreted", "45 %", "20 %", "9 %"}));
     EXPECT_EQ(x[25], (std::vector<std::string>{"N-Excreted (kg/group/yr)", "12000", "1125", "1760"}));
+    EXPECT_EQ(x[28], (std::vector<std::string>{"N in Product (kg/group/yr)", "5400", "225", "160"}));
+    EXPECT_EQ(x[32], (std::vector<std::string>{"P in Product (kg/group/yr)", "930", "45", "16"}));
+    EXPECT_EQ(x[36], (std::vector<std::string>{"K in Product (kg/group/yr)", "1440", "15", "8"}));
+    EXPECT_TRUE(w.hasParagraph(kBeefMilkNote));
     EXPECT_EQ(x[39], (std::vector<std::string>{"Pred. Urine Output (tons/group/yr)", "600", "75", "80"}));
 }
 
 TEST(GroupExcretionReport, MilkPerLitreAndDecimalComma) {
     HerdWorld w;
+    // No beef cows: no note on their milk.
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({kDairy})));
+    EXPECT_FALSE(w.hasParagraph(kBeefMilkNote));
+    w.setUpDoc();
     w.setDecimalComma(true);
     GroupSpec one = kDairy;
     one.cost = 0.2f * 100 * 30;  // 0.20 per kg of milk
