@@ -302,6 +302,10 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
     t.NEm = valueText(ctx, times(g.DietNEm, densityFactor), energyFormat, densityUnit);
     t.NEl = valueText(ctx, times(g.DietNEl, densityFactor), energyFormat, densityUnit);
     t.NEg = valueText(ctx, times(g.DietNEg, densityFactor), energyFormat, densityUnit);
+    t.dietME = valueText(ctx, times(g.DietME, densityFactor), "0.00", densityUnit);
+    t.dietNEm = valueText(ctx, times(g.DietNEm, densityFactor), "0.00", densityUnit);
+    t.dietNEl = valueText(ctx, times(g.DietNEl, densityFactor), "0.00", densityUnit);
+    t.dietNEg = valueText(ctx, times(g.DietNEg, densityFactor), "0.00", densityUnit);
     t.netEnergyGainOrLactation =
         valueText(ctx, times(isGrowing(g.AnimalType) ? g.DietNEg : g.DietNEl, densityFactor), energyFormat,
                   densityUnit);

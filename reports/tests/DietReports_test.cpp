@@ -222,9 +222,16 @@ TEST(DietEvaluation, ConcentrationsUnitsAndZeroDivisors) {
         SCOPED_TRACE("English units and megajoules");
         EvaluationCase c;
         c.g->eNDFReq = 10;
+        c.g->DietNEl = 1.6f;
+        c.g->DietNEm = 1.7f;
+        c.g->DietNEg = 1.1f;
         const auto t = c.render({false, false, false}).tables().at(2).texts();
         EXPECT_EQ(t[0][0], "Physically Effective NDF Req. :  22.0 (lb/d)");
-        EXPECT_EQ(t[6][0], "Diet ME :  " + fixed(2.5 * 4.1868 / 2.20462, 1) + " (MJ/lb DM)");
+        // Two decimals in megajoules as in megacalories.
+        EXPECT_EQ(t[6][0], "Diet ME :  " + fixed(2.5 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
+        EXPECT_EQ(t[7][0], "Diet NEl :  " + fixed(1.6 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
+        EXPECT_EQ(t[8][0], "Diet NEm :  " + fixed(1.7 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
+        EXPECT_EQ(t[9][0], "Diet NEg :  " + fixed(1.1 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
     }
     {
         SCOPED_TRACE("no MP supplied, no dry matter fed, no body weight: N/A, and the report goes on");
