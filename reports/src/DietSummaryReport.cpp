@@ -81,6 +81,7 @@ void rationSummary(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument
 
     const int rows = r.fedMixes + r.fedFeeds + 4;
     startTable(vp, 5, rows, 7);
+    vp.setTableHeaderRows(2);
     cell(vp, 1, 1, "Feed/Mix Name");
     cell(vp, 1, 2, "Quantities Fed" + dailyMassUnit(metric));
     vp.TableCell(CellColSpan, 1, 2) = 4;
@@ -279,6 +280,7 @@ void groupRationSummary(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
 
     const int rows = r.fedFeeds + r.fedMixes + 3;
     startTable(vp, 3, rows, 7);
+    vp.setTableHeaderRows(1);
     cell(vp, 1, 1, "Feed/Mix Name");
     cell(vp, 1, 2, unit + "\r\n(Dry Matter)");
     cell(vp, 1, 3, unit + "\r\n(As-Fed)");
@@ -346,6 +348,7 @@ void rationCosts(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& 
 
     const int rows = r.fedFeeds + r.fedMixes + 3;
     startTable(vp, 5, rows, 7);
+    vp.setTableHeaderRows(1);
     cell(vp, 1, 1, "Feed/Mix Name");
     cell(vp, 1, 2, std::string("Cost\r\n") + (metric ? "($/Metric Ton)" : "($/English Ton)"));
     cell(vp, 1, 3, "Qty. Fed - DM " + unit);

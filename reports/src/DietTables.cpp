@@ -190,6 +190,7 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
 
     const int rows = countListedFeeds(ctx, group) + 4;
     startTable(vp, 3, rows);
+    vp.setTableHeaderRows(3);
     vp.TableCell(CellText, 1, 1) = "Diet Summary";
     vp.TableCell(CellFontBold, 1, 1) = true;
     vp.TableCell(CellText, 2, 1) = "";

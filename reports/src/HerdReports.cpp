@@ -296,6 +296,7 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
                 "0.0");
         };
         startTable(vp, G + 2, F + 2, 7);
+        vp.setTableHeaderRows(1);
         cell(vp, 1, 1, "Feed Name");
         for (int g = 1; g <= G; ++g) cell(vp, 1, g + 1, groups.item(g)->Name);
         cell(vp, 1, G + 2, "Group Total");
@@ -395,6 +396,7 @@ void GroupExcretionReport(ReportContext& ctx, ReportDocument& vp, const AnimalGr
         fitSamples(ctx, vp, samples);
 
         startTable(vp, G + 1, 40, 7);
+        vp.setTableHeaderRows(1);
         cell(vp, 1, 1, "");
         for (int g = 1; g <= G; ++g) {
             const AnimalGroupClass& group = *groups.item(g);
@@ -448,36 +450,25 @@ void SimulationCommentsReport(ReportContext& ctx, ReportDocument& vp) {
 
 namespace {
 
-// The longest of "Group Name" and the group names (strictly longer replaces) and seven blanks.
-std::string groupNameSample(const AnimalGroupCollection& groups) {
-    std::string longest = "Group Name";
-    for (const auto& g : groups)
-        if (characterCount(g->Name) > characterCount(longest)) longest = g->Name;
-    return longest + blanks(7);
-}
+// Room beyond the cell margins, so neighbouring inputs do not read as one.
+constexpr double kInputsColumnAir = 120;
 
-// One inputs table: heading, fitted samples, header row, a row per group, widths of the first
-// `sized` columns.
+// One inputs table: heading, header row (repeated on every page), a row per group, each
+// column as wide as what it prints, in the body size or as much smaller as the page needs.
 template <class Fill>
 void inputsTable(ReportContext& ctx, ReportDocument& vp, const AnimalGroupCollection& groups,
-                 const std::string& title, const std::vector<std::string>& headers,
-                 const std::vector<std::string>& samples, size_t sized, Fill fill) {
+                 const std::string& title, const std::vector<std::string>& headers, Fill fill) {
     lines::heading(vp, title);
-    fitSamples(ctx, vp, samples);
+    vp.setFontSize(ctx.settings.BodyFontSize);
     const int cols = static_cast<int>(headers.size());
     const int rows = groups.count() + 1;
     startTable(vp, cols, rows, 7);
+    vp.setTableHeaderRows(1);
     for (int c = 1; c <= cols; ++c) cell(vp, 1, c, headers[static_cast<size_t>(c - 1)]);
     for (int r = 1; r < rows; ++r) fill(r + 1, *groups.item(r));
     lines::align(vp, rows, cols, 7);
-    setColumnWidths(vp, std::span(samples).first(sized));
+    fitColumnsToTexts(vp, kInputsColumnAir, 1);
     vp.EndTable();
-}
-
-std::vector<std::string> blankSamples(const std::string& first, std::initializer_list<size_t> lengths) {
-    std::vector<std::string> s = {first};
-    for (size_t n : lengths) s.push_back(blanks(n));
-    return s;
 }
 
 }  // namespace
@@ -493,7 +484,6 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
         const float distance = metric ? 1.0f : static_cast<float>(units::kFeetPerMetre);
         const auto temperature = [&](float c) { return metric ? c : General::CelsiusToFahrenheit(c); };
         const std::string massUnit = metric ? " (kg)" : " (lb)";
-        const std::string nameSample = groupNameSample(groups);
         const auto f = [&](float v, std::string_view pattern) { return fmt(ctx, v, pattern); };
 
         restartEmptyDocument(ctx, vp, 1);
@@ -504,7 +494,6 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
                     {"Group Name", "Age (months)", "Sex", "SBW" + massUnit, "Breed Type", "Days Pregnant",
                      "Days Since Calving", "Lactation Number", "Calving Interval", "CBW" + massUnit,
                      "Age At First Calving"},
-                    blankSamples(nameSample, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30}), 11,
                     [&](int r, const AnimalGroupClass& g) {
                         cell(vp, r, 1, g.Name);
                         vp.TableCell(document::CellText, r, 2) = g.Age;
@@ -533,7 +522,6 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
              "Milk Protein (%)", "Milk Price" + std::string(metric ? " ($/L)" : " ($/cwt)"), "CS (1-5)",
              "CS (1-9)", "Breeding System", "Breed", "Dam Breed", "Sire Breed", "Granddam Breed",
              "Grandsire Breed"},
-            blankSamples(nameSample, {25, 25, 25, 25, 25, 25, 25, 25, 20, 30, 25, 25, 25, 25, 25, 25}), 15,
             [&](int r, const AnimalGroupClass& g) {
                 cell(vp, r, 1, g.Name);
                 cell(vp, r, 2, g.Grade);
@@ -579,10 +567,7 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
              "Time Standing",
              "Body Position Changes",
              "Flat Distance",
-             "Sloped Distance"},
-            blankSamples(nameSample,
-                         {25, 25, 25, 25, 25, 25, 25, 25, 20, 20, 25, 25, 25, 25, 25, 25, 25, 25, 25}),
-            20, [&](int r, const AnimalGroupClass& g) {
+             "Sloped Distance"}, [&](int r, const AnimalGroupClass& g) {
                 cell(vp, r, 1, g.Name);
                 cell(vp, r, 2, g.Additive);
                 vp.TableCell(document::CellText, r, 3) = g.AddedFat;

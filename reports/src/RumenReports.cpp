@@ -96,6 +96,7 @@ void writeFeedTable(ReportDocument& vp, const Ration& r, const FeedTable& t) {
     const int cols = static_cast<int>(t.columns.size()) + 1;
     const int rows = r.n() + t.headerRows + (t.totals.empty() ? 0 : 1 + t.rowsBeforeTotals);
     startTable(vp, cols, rows, 7);
+    vp.setTableHeaderRows(t.headerRows);
     for (const auto& h : t.headers) {
         vp.TableCell(CellText, h.row, h.col) = h.text;
         if (h.span > 1) vp.TableCell(CellColSpan, h.row, h.col) = h.span;

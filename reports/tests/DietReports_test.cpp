@@ -386,9 +386,9 @@ TEST(DietEvaluation, ExcretionTablesAndBeefPhosphorus) {
             EXPECT_EQ(np.texts(), want);
             EXPECT_EQ(np.cell(1, 1).colSpan, 3);
             EXPECT_EQ(np.cell(1, 4).colSpan, 3);
-            // Two columns of 100 blanks fit the page in 5 points only; 35 blanks in 5 points are
-            // 1750 twips.
-            EXPECT_EQ(np.colWidths, std::vector<double>(6, 1750));
+            // Two columns of 100 blanks would need 5 points; at the smallest size, 6 points, the
+            // six columns of 35 blanks (2100 twips) are narrowed to share the 10800-twip width.
+            EXPECT_EQ(np.colWidths, std::vector<double>(6, 1800));
         }
     }
 }
