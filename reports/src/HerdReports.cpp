@@ -3,6 +3,7 @@
 
 #include "reports/HerdReports.h"
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,16 +41,33 @@ void restartEmptyDocument(ReportContext& ctx, ReportDocument& vp, int orientatio
     }
 }
 
+// Room beyond the cell margins, so neighbouring figures do not read as one.
+constexpr double kGroupColumnAir = 120;
+
 bool landscapePage(const ReportDocument& vp) {
     return vp.PageWidth() > vp.PageHeight();
 }
 
-// Columns 2.. of a herd table share what the label and total columns leave of the width
-// between the margins; a share that is not positive leaves the document's default widths.
-void shareGroupColumns(ReportDocument& vp, int groups, double fixedWidth) {
-    const double free = wholeTwips(vp.PageWidth() - vp.MarginLeft() - vp.MarginRight() - fixedWidth);
-    const double each = wholeTwips(free / groups);
-    if (each <= 0) return;
+// A herd table with a column per group (columns 2 to groups + 1) under a row of group names:
+// every column as wide as what it prints (names wrap between words only), in the body size or
+// smaller down to the smallest type, then the group columns share what is left of the width.
+void sizeGroupColumns(const ReportContext& ctx, ReportDocument& vp, int groups) {
+    vp.setFontSize(ctx.settings.BodyFontSize);
+    fitColumnsToTexts(vp, kGroupColumnAir, 1);
+    const int cols = std::stoi(vp.TableCell(document::CellCols).text());
+    if (groups <= 0) return;
+    // Group columns of one width, the widest group's, and all the room that is left.
+    double others = 0, widest = 0;
+    for (int c = 1; c <= cols; ++c) {
+        const double w = std::stod(vp.TableCell(CellColWidth, 0, c).text());
+        if (c >= 2 && c <= groups + 1)
+            widest = std::max(widest, w);
+        else
+            others += w;
+    }
+    const double room = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight() - others;
+    if (widest * groups > room) return;
+    const double each = std::floor(room / groups);
     for (int g = 1; g <= groups; ++g) vp.TableCell(CellColWidth, 0, g + 1) = each;
 }
 
@@ -274,7 +292,6 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
         const bool metric = ctx.simulation.MetricUnits;
         const int F = feeds.count();
         const int G = groups.count();
-        const std::string feedSample = longestFeedName(ctx.simulation) + blanks(9);
 
         restartEmptyDocument(ctx, vp, 1);
         CheckSpace(ctx, vp, F + 9, nullptr, true);
@@ -282,11 +299,6 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
                     std::string("Whole Herd Feed Requirements  (") +
                         (metric ? "Metric Tons, As-Fed/yr" : "Short Tons, As-Fed/yr") + ")");
 
-        const std::string totalSample = "Group Total" + blanks(6);
-        std::vector<std::string> samples = {feedSample};
-        for (const auto& g : groups) samples.push_back(g->Name + blanks(6));
-        samples.push_back(totalSample);
-        fitSamples(ctx, vp, samples);
 
         const auto tonnes = [&](float v) {
             return fmtPlain(
@@ -312,11 +324,7 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
             cell(vp, F + 2, g + 1, tonnes(t.GroupTonnes[static_cast<size_t>(g - 1)]));
         cell(vp, F + 2, G + 2, tonnes(t.HerdTonnes));
         lines::align(vp, F + 2, G + 2, 7);
-        const double first = vp.TextWidth(feedSample);
-        const double last = vp.TextWidth(totalSample);
-        vp.TableCell(CellColWidth, 0, 1) = first;
-        vp.TableCell(CellColWidth, 0, G + 2) = last;
-        shareGroupColumns(vp, G, first + last);
+        sizeGroupColumns(ctx, vp, G);
         vp.EndTable();
 
         vp.setFontSize(ctx.settings.BodyFontSize);
@@ -390,10 +398,6 @@ void GroupExcretionReport(ReportContext& ctx, ReportDocument& vp, const AnimalGr
 
         restartEmptyDocument(ctx, vp, 1);
         ReportTitle(ctx, vp, "Group Excretion Analysis");
-        const std::string labelSample = blanks(75);
-        std::vector<std::string> samples = {labelSample};
-        for (const auto& g : groups) samples.push_back(g->Name + blanks(6));
-        fitSamples(ctx, vp, samples);
 
         startTable(vp, G + 1, 40, 7);
         vp.setTableHeaderRows(1);
@@ -417,9 +421,7 @@ void GroupExcretionReport(ReportContext& ctx, ReportDocument& vp, const AnimalGr
             ++r;
         }
         lines::align(vp, 40, G + 1, 7);
-        const double first = vp.TextWidth(labelSample);
-        vp.TableCell(CellColWidth, 0, 1) = first;
-        shareGroupColumns(vp, G, first);
+        sizeGroupColumns(ctx, vp, G);
         vp.EndTable();
         bool beefCows = false;
         for (const auto& g : groups) beefCows = beefCows || g->AnimalType == "Lactating Beef Cow";

@@ -81,11 +81,9 @@ void fitColumnsToTexts(document::ReportDocument& vp, double extra, int headerRow
                     }
                 }
             }
+        for (double& w : widths) w = wholeTwips(w + 2 * document::kCellMargin + extra);
         double total = 0;
-        for (double& w : widths) {
-            w = wholeTwips(w + 2 * document::kCellMargin + extra);
-            total += w;
-        }
+        for (double w : widths) total += w;
         if (total <= room || vp.FontSize() - 1 < kSmallestFontSize) {
             for (size_t c = 0; c < widths.size(); ++c)
                 vp.TableCell(document::CellColWidth, 0, static_cast<int>(c) + 1) = widths[c];

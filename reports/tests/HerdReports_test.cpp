@@ -282,6 +282,26 @@ TEST(GroupExcretionReport, RowsByGroupsPlusOneColumnsOfEqualWidth) {
     EXPECT_EQ(x[39], (std::vector<std::string>{"Pred. Urine Output (tons/group/yr)", "600", "75", "80"}));
 }
 
+TEST(GroupExcretionReport, APageItContinuesOnNamesTheGroupsAgain) {
+    HerdWorld w;
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({kDairy, kGrowing, kBeef})));
+    w.finish();
+    const auto& t = w.table(0);
+    ASSERT_GT(t.endPage, t.page);
+    EXPECT_EQ(t.headerRows, 1);
+    const auto pages = w.vp.pages().pages;
+    for (int p = t.page + 1; p <= t.endPage; ++p) {
+        SCOPED_TRACE(p);
+        const auto& texts = pages.at(static_cast<size_t>(p - 1)).texts;
+        ASSERT_GE(texts.size(), 3u);
+        // The first texts of the page are the group names, above every figure.
+        EXPECT_EQ(texts[0].text, "Dairy");
+        EXPECT_EQ(texts[1].text, "Steers");
+        EXPECT_EQ(texts[2].text, "Beef cows");
+        for (size_t k = 3; k < texts.size(); ++k) EXPECT_GT(texts[k].y, texts[0].y);
+    }
+}
+
 TEST(GroupExcretionReport, MilkPerLitreAndDecimalComma) {
     HerdWorld w;
     // No beef cows: no note on their milk.

@@ -469,8 +469,19 @@ struct ReportDocument::Impl {
                 const size_t i = idx(r, c);
                 const FontSpec f = cellFont(t.at(r, c));
                 const double spanW = left[c - 1 + colSpan[i]] - left[c - 1];
-                // Reports size a column to the width of its widest text: that text must stay on one line.
-                lines[i] = wrapText(t.at(r, c).text, spanW, *metrics, f);
+                // Reports size a column to the width of its widest text: that text must stay on one
+                // line. Ruled header titles break between words short of the cell margins instead,
+                // so no title touches the rules, unless a word would not fit there.
+                const std::string& text = t.at(r, c).text;
+                lines[i] = wrapText(text, spanW, *metrics, f);
+                if (border != 0 && r <= t.headerRows && spanW > 2 * kCellPadX &&
+                    text.find(' ') != std::string::npos) {
+                    auto inner = wrapText(text, spanW - 2 * kCellPadX, *metrics, f);
+                    bool wordsWhole = true;
+                    for (const auto& line : inner)
+                        wordsWhole = wordsWhole && metrics->textWidth(f, line) <= spanW - 2 * kCellPadX;
+                    if (wordsWhole) lines[i] = std::move(inner);
+                }
                 need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * padY;
                 if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
             }

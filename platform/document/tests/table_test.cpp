@@ -592,6 +592,29 @@ TEST(TablePagination, ATableAfterNothingButItsHeadingIsSplitRatherThanLeaveAnEmp
     EXPECT_EQ(d.vp.pages().pages.size(), 2u);
 }
 
+TEST(TableLayout, RuledTitlesKeepTheCellMarginsBodyTextsStayWhole) {
+    Doc d;
+    // 13 characters: 1300 twips; the column leaves 40 twips, less than the margins.
+    d.vp.StartTable();
+    d.vp.setTableBorder(7);
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 3;
+    d.vp.setTableHeaderRows(1);
+    d.vp.TableCell(CellText, 1, 1) = "Previous Temp";
+    d.vp.TableCell(CellText, 2, 1) = "20.00 deg C x";
+    d.vp.TableCell(CellText, 3, 1) = "Unbreakable!!";
+    d.vp.TableCell(CellColWidth, 0, 1) = 1340;
+    d.vp.EndTable();
+    const JournalTable& t = d.vp.journal().tables()[0];
+    EXPECT_EQ(t.rowHeights, (std::vector<double>{2 * kLine + kRuledPad, kLine + kRuledPad, kLine + kRuledPad}));
+    const FinishedDocument out = d.vp.pages();
+    for (const auto& item : out.pages[0].texts)
+        if (item.text == "Previous" || item.text == "Temp") {
+            EXPECT_GE(item.x, 720 + kCellMargin - 1e-9);
+            EXPECT_LE(item.x + item.width, 720 + 1340 - kCellMargin + 1e-9);
+        }
+}
+
 TEST(TableLayout, TextWidthsMeasureWhatEachColumnPrints) {
     Doc d;
     d.vp.StartTable();
