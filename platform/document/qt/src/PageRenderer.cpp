@@ -1,8 +1,10 @@
 #include "document/qt/PageRenderer.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <cmath>
+#include <vector>
 
 #include "document/qt/QtTextMetrics.h"
 
@@ -37,22 +39,62 @@ void drawThreeParts(QPainter& painter, const FinishedPage& page, const std::stri
 
 }  // namespace
 
+const QList<QGlyphRun>& TextShapes::runs(const FontSpec& font, const std::string& text) {
+    auto key = std::make_tuple(font.name, font.size, font.bold, font.italic, font.underline);
+    auto f = fonts_.find(key);
+    if (f == fonts_.end()) f = fonts_.emplace(std::move(key), Font{twipFont(font), {}}).first;
+    auto it = f->second.texts.find(text);
+    if (it != f->second.texts.end()) return it->second;
+    QTextLayout layout(QString::fromStdString(text), f->second.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return f->second.texts.emplace(text, layout.glyphRuns()).first->second;
+}
+
 void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, double scaleY) {
+    TextShapes shapes;
+    paintPage(painter, page, scaleX, scaleY, shapes);
+}
+
+void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, double scaleY, TextShapes& shapes) {
     painter.save();
     painter.scale(scaleX, scaleY);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
-    for (const RuleItem& r : page.rules) {
+    // Rules of one thickness in one call, and texts with the font and pen set only where they
+    // change: a page holds hundreds of each, and every state change is written into a PDF.
+    std::vector<QLineF> lines;
+    double thickness = -1;
+    const auto flushLines = [&] {
+        if (lines.empty()) return;
         QPen pen(Qt::black);
-        pen.setWidthF(std::max(1.0, r.thickness));
+        pen.setWidthF(std::max(1.0, thickness));
         pen.setCapStyle(Qt::SquareCap);
         painter.setPen(pen);
-        painter.drawLine(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        lines.clear();
+    };
+    for (const RuleItem& r : page.rules) {
+        if (r.thickness != thickness) {
+            flushLines();
+            thickness = r.thickness;
+        }
+        lines.emplace_back(r.x1, r.y1, r.x2, r.y2);
     }
+    flushLines();
+
+    bool penSet = false;
+    Colour colour = 0;
     for (const TextItem& t : page.texts) {
-        painter.setPen(fromRgbLowRed(t.color));
-        drawText(painter, twipFont(t.font), t.x, t.y, QString::fromStdString(t.text));
+        if (!penSet || t.color != colour) {
+            painter.setPen(fromRgbLowRed(t.color));
+            colour = t.color;
+            penSet = true;
+        }
+        // The runs' glyphs stand on the line's baseline, an ascent below its top.
+        for (const QGlyphRun& run : shapes.runs(t.font, t.text)) painter.drawGlyphRun(QPointF(t.x, t.y), run);
     }
 
     const double lineHeight = QFontMetricsF(twipFont(page.headerFont)).lineSpacing();
