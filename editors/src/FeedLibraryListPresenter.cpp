@@ -4,6 +4,7 @@
 
 #include "feeddb/AccessLibrary.h"
 #include "feeddb/BaseLibraries.h"
+#include "feeddb/FeedLibrary.h"
 #include "feeddb/LibraryColumns.h"
 
 namespace vesk::editors {
@@ -160,19 +161,46 @@ void FeedLibraryListPresenter::updateLibrary() {
         const std::string folder = settings_.FeedLibraries.empty() ? newFolder_ : settings_.FeedLibraries[0].LibraryFilePath;
         row.LibraryFileName = importedFileName(newFileName_);
         row.LibraryFilePath = folder;
-        feeddb::LibraryTable table;
-        feeddb::LibraryError error;
-        if (!feeddb::readAnyLibrary(newFullPath_, table, error) ||
-            !feeddb::importLibrary(table, feeddb::libraryPath(row), error)) {
-            prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK, ui::Icon::Critical);
-            return;
-        }
+        if (!makeImportedCopy(feeddb::libraryPath(row))) return;
     }
     settings_.FeedLibraries.push_back(row);
     settings_.NumFeedLibraries = static_cast<int16_t>(settings_.FeedLibraries.size());
     leaveEntryEditing();
     selected_ = settings_.NumFeedLibraries;
     show(selected_);
+}
+
+bool FeedLibraryListPresenter::makeImportedCopy(const fs::path& copy) {
+    bool replace = false;
+    std::error_code ec;
+    if (fs::exists(copy, ec)) {
+        // The library was added before and removed from the list: its copy is still there, and
+        // may hold what the user wants kept.
+        const auto answer = prompts_.messageBox(
+            "A copy of this library was made when it was added before: '" + copy.filename().string() + "' in " +
+                copy.parent_path().string() + ".\r\n\r\nYes uses that copy as it is.\r\nNo replaces it with a new copy of '" +
+                newFileName_ + "'.",
+            "Feed Library Copy Exists", ui::Buttons::YesNoCancel, ui::Icon::Question);
+        if (answer == ui::Answer::Cancel) return false;
+        if (answer == ui::Answer::Yes) {
+            feeddb::LibraryTable table;
+            feeddb::LibraryError error;
+            if (!feeddb::readLibraryFile(copy, table, error)) {
+                prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK,
+                                    ui::Icon::Critical);
+                return false;
+            }
+            return true;
+        }
+        replace = true;
+    }
+    feeddb::LibraryTable table;
+    feeddb::LibraryError error;
+    if (!feeddb::readAnyLibrary(newFullPath_, table, error) || !feeddb::importLibrary(table, copy, error, replace)) {
+        prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+    }
+    return true;
 }
 
 bool FeedLibraryListPresenter::isBaseRow(int row) const {

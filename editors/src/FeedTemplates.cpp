@@ -96,9 +96,10 @@ std::vector<FeedClass> standardLibraryFeeds() {
     return feeds;
 }
 
-bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error) {
+bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error,
+                             const feeddb::LibraryLog& log) {
     const auto rows = standardFeedLibraries(documentsFolder);
-    return feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error);
+    return feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error, log);
 }
 
 }  // namespace vesk::editors

@@ -72,6 +72,7 @@ void FeedsScreenPresenter::selectEntry(int index) {
     sim_.CurrentFeedName = list_[static_cast<size_t>(index)];
     if (const FeedClass* f = currentFeed()) FillFeedDataGrid(*f);
     selected_ = index;
+    if (settings_.TreeVisible) host_.SelectCurrentTreeNode();
 }
 
 // ---- grid

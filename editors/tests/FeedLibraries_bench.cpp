@@ -18,6 +18,7 @@ public:
     void AddFeedToTree(const std::string&) override {}
     void RenameFeedInTree(const std::string&, const std::string&) override {}
     void SetUpTree() override {}
+    void SelectCurrentTreeNode() override {}
     bool MixEditorOpen() const override { return false; }
     void SetUpFeeds(const std::string&) override {}
     void SetUpMixFeedsList(const std::string&) override {}

@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include "AccessFileWriter.h"
 #include "editors/FeedLibraryListPresenter.h"
+#include "feeddb/AccessLibrary.h"
 #include "feeddb/LibraryColumns.h"
 #include "FeedLibrarySupport.h"
 
@@ -145,4 +147,70 @@ TEST_F(OptionsFixture, RemoveKeepsTheBaseRows) {
     EXPECT_EQ(page.selectedLibrary(), 4);
     EXPECT_EQ(page.nameText(), "User-Created Feeds Library");
     EXPECT_EQ(settings.NumFeedLibraries, 4);
+}
+
+TEST_F(OptionsFixture, ALegacyLibraryAddedAgainOffersToUseOrReplaceItsCopy) {
+    namespace fs = std::filesystem;
+    fs::create_directories(settings.FeedLibraries[0].LibraryFilePath);
+    const fs::path mdb = dir.path() / "Old Feeds.mdb";
+    const fs::path copy = fs::path(settings.FeedLibraries[0].LibraryFilePath) / "Old Feeds.sqlite";
+    auto legacyWith = [&](std::vector<std::string> feedNames) {
+        std::vector<FeedClass> feeds;
+        for (auto& n : feedNames) feeds.push_back(*makeFeed(n));
+        feeddb::testing::writeJet3File(mdb, {feeddb::testing::feedLibraryTable(feeds)});
+    };
+    auto copyNames = [&] {
+        feeddb::LibraryTable t;
+        feeddb::LibraryError e;
+        EXPECT_TRUE(feeddb::readLibraryFile(copy, t, e)) << e.description;
+        std::vector<std::string> out;
+        for (size_t r = 0; r < t.rows.size(); ++r) out.push_back(feeddb::valueText(*t.value(r, "Feed Name")));
+        return out;
+    };
+    FeedLibraryListPresenter page(settings, prompts);
+    page.setUp();
+    auto add = [&](const std::string& name) {
+        prompts.queueFile(mdb.string());
+        page.addLibrary();
+        ASSERT_TRUE(page.entryEditing()) << prompts.lastMessage().text;
+        page.setNameText(name);
+        page.updateLibrary();
+    };
+    auto removeLast = [&] {
+        page.clickEntry(static_cast<int>(settings.FeedLibraries.size()) - 1);
+        page.removeLibrary();
+        ASSERT_EQ(settings.FeedLibraries.size(), 4u);
+    };
+
+    legacyWith({"Oats", "Barley"});
+    add("Old");
+    ASSERT_EQ(settings.FeedLibraries.size(), 5u) << prompts.lastMessage().text;
+    EXPECT_EQ(settings.FeedLibraries[4].LibraryFileName, "Old Feeds.sqlite");
+    EXPECT_EQ(copyNames(), (std::vector<std::string>{"Oats", "Barley"}));
+    removeLast();
+    legacyWith({"Oats", "Barley", "Rye"});
+
+    // Cancel: nothing is added and the page stays in entry editing.
+    prompts.queueAnswer(ui::Answer::Cancel);
+    add("Old again");
+    EXPECT_EQ(prompts.lastMessage().title, "Feed Library Copy Exists");
+    EXPECT_EQ(prompts.lastMessage().buttons, ui::Buttons::YesNoCancel);
+    EXPECT_NE(prompts.lastMessage().text.find("Old Feeds.sqlite"), std::string::npos) << prompts.lastMessage().text;
+    EXPECT_TRUE(page.entryEditing());
+    EXPECT_EQ(settings.FeedLibraries.size(), 4u);
+
+    // Yes: the copy as it stands joins the list.
+    prompts.queueAnswer(ui::Answer::Yes);
+    page.updateLibrary();
+    ASSERT_EQ(settings.FeedLibraries.size(), 5u) << prompts.lastMessage().text;
+    EXPECT_EQ(settings.FeedLibraries[4].LibraryName, "Old again");
+    EXPECT_EQ(copyNames(), (std::vector<std::string>{"Oats", "Barley"}));
+    removeLast();
+
+    // No: a new copy of the legacy file replaces it.
+    prompts.queueAnswer(ui::Answer::No);
+    add("Old once more");
+    ASSERT_EQ(settings.FeedLibraries.size(), 5u) << prompts.lastMessage().text;
+    EXPECT_EQ(copyNames(), (std::vector<std::string>{"Oats", "Barley", "Rye"}));
+    EXPECT_EQ(prompts.pendingAnswers(), 0u);
 }

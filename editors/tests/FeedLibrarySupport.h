@@ -24,6 +24,7 @@ public:
         calls.push_back("RenameFeedInTree(" + o + "," + n + ")");
     }
     void SetUpTree() override { calls.push_back("SetUpTree()"); }
+    void SelectCurrentTreeNode() override { calls.push_back("SelectCurrentTreeNode()"); }
     bool MixEditorOpen() const override { return mixEditorOpen; }
     void SetUpFeeds(const std::string& name) override { calls.push_back("SetUpFeeds(" + name + ")"); }
     void SetUpMixFeedsList(const std::string& mix) override { calls.push_back("SetUpMixFeedsList(" + mix + ")"); }

@@ -53,6 +53,17 @@ TEST_F(ScreenFixture, ViewingAFeedNeverRoundsIt) {
     EXPECT_EQ(settings.CurrentScreenName, "Feeds");
 }
 
+// The program tree follows the feed chosen in the list (while the tree is shown).
+TEST_F(ScreenFixture, ChoosingAFeedMovesTheTreeToIt) {
+    const auto selections = [&] { return std::count(host.calls.begin(), host.calls.end(), "SelectCurrentTreeNode()"); };
+    screen->selectEntry(1);
+    EXPECT_EQ(selections(), 0);
+    settings.TreeVisible = true;
+    screen->selectEntry(3);
+    EXPECT_EQ(sim.CurrentFeedName, "D (M)");
+    EXPECT_EQ(selections(), 1);
+}
+
 TEST_F(ScreenFixture, EditsReachTheFeedWhenItIsLeft) {
     EXPECT_TRUE(screen->editCell(row("Concentrate (%DM)"), "30"));
     EXPECT_EQ(screen->cellText(row("Concentrate (%DM)")), "30.00");

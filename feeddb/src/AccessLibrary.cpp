@@ -37,6 +37,33 @@ bool isNumericType(int type) {
     }
 }
 
+// A binary number of the current row, taken from the row's own bytes: the library's text for a
+// Single has eight digits (too few to give every value back) and follows the locale.
+bool rawNumber(MdbHandle* mdb, const MdbColumn* col, double& out) {
+    if (col->cur_value_len <= 0) return false;
+    void* page = mdb->pg_buf;
+    const int at = col->cur_value_start;
+    switch (col->col_type) {
+        case MDB_FLOAT:
+            out = mdb_get_single(page, at);
+            return true;
+        case MDB_DOUBLE:
+            out = mdb_get_double(page, at);
+            return true;
+        case MDB_BYTE:
+            out = mdb_get_byte(page, at);
+            return true;
+        case MDB_INT:
+            out = static_cast<int16_t>(mdb_get_int16(page, at));
+            return true;
+        case MDB_LONGINT:
+            out = static_cast<int32_t>(mdb_get_int32(page, at));
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool readAccessLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error) {
@@ -69,22 +96,27 @@ bool readAccessLibrary(const std::filesystem::path& path, LibraryTable& table, L
     const unsigned n = tdef->num_cols;
     LibraryTable read;
     std::vector<int> types(n);
+    std::vector<MdbColumn*> cols(n);
     std::vector<std::vector<char>> buffers(n, std::vector<char>(MDB_BIND_SIZE));
     std::vector<int> lengths(n);
     for (unsigned c = 0; c < n; ++c) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(tdef->columns, c));
         read.columns.emplace_back(col->name);
         types[c] = col->col_type;
+        cols[c] = col;
         mdb_bind_column(tdef.get(), static_cast<int>(c + 1), buffers[c].data(), &lengths[c]);
     }
     while (mdb_fetch_row(tdef.get())) {
         std::vector<LibraryValue> row(n);
         for (unsigned c = 0; c < n; ++c) {
             const std::string text(buffers[c].data(), static_cast<size_t>(lengths[c] > 0 ? lengths[c] : 0));
+            double number = 0;
             if (types[c] == MDB_BOOL) {
                 row[c] = text == "1" ? 1.0 : 0.0;
             } else if (lengths[c] <= 0) {
                 row[c] = std::monostate{};
+            } else if (rawNumber(mdb.get(), cols[c], number)) {
+                row[c] = number;
             } else if (isNumericType(types[c])) {
                 char* end = nullptr;
                 const double d = std::strtod(text.c_str(), &end);
@@ -104,17 +136,10 @@ bool readAnyLibrary(const std::filesystem::path& path, LibraryTable& table, Libr
     return readLibraryFile(path, table, error);
 }
 
-bool importLibrary(const LibraryTable& table, const std::filesystem::path& target, LibraryError& error) {
-    FeedLibrary library;
-    if (!library.create(target) || !library.importTable(table)) {
-        error = library.error();
-        library.close();
-        std::error_code ec;
-        if (error.number != 3204) std::filesystem::remove(target, ec);
-        return false;
-    }
-    error.clear();
-    return true;
+bool importLibrary(const LibraryTable& table, const std::filesystem::path& target, LibraryError& error,
+                   bool replace) {
+    return buildLibraryFile(
+        target, [&](FeedLibrary& library) { return library.importTable(table); }, replace, error);
 }
 
 }  // namespace vesk::feeddb

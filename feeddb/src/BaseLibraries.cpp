@@ -1,10 +1,14 @@
 #include "feeddb/BaseLibraries.h"
 
+#include <ctime>
 #include <vector>
 
 #include "feeddb/FeedLibrary.h"
+#include "feeddb/LibraryColumns.h"
 
 namespace vesk::feeddb {
+
+namespace fs = std::filesystem;
 
 std::filesystem::path libraryPath(const FeedLibraryEntry& row) {
     return std::filesystem::path(row.LibraryFilePath) / row.LibraryFileName;
@@ -16,26 +20,95 @@ const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings) {
     return nullptr;
 }
 
+namespace {
+
+// Why an existing base library cannot serve; empty when it can. Only a file that reads and is
+// wrong counts: one in use by another instance or behind a disk error is left for later.
+std::string spoiledReason(const fs::path& path, bool standard, std::span<const FeedClass> feeds) {
+    LibraryTable table;
+    LibraryError error;
+    if (!readLibraryFile(path, table, error)) {
+        const bool notALibrary = error.number == liberr::kUnrecognizedFormat ||
+                                 error.number == liberr::kTableNotFound || error.number == liberr::kColumnNotFound;
+        return notALibrary ? "is not a feed library (" + error.description + ")" : std::string();
+    }
+    std::string missing = table.firstMissingRequiredColumn();
+    if (missing.empty() && !table.hasColumn(kFormatProbeColumn)) missing = kFormatProbeColumn;
+    if (!missing.empty()) return "is not a feed library (it has no column '" + missing + "')";
+    if (standard)
+        for (const auto& feed : feeds)
+            if (table.findRecord(feed.FeedName) < 0) return "lacks its feed '" + feed.FeedName + "'";
+    return {};
+}
+
+fs::path setAsidePath(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+    for (int n = 1;; ++n) {
+        const std::string leaf = path.stem().string() + " (set aside " + stamp +
+                                 (n > 1 ? " " + std::to_string(n) : std::string()) + ")" + path.extension().string();
+        std::error_code ec;
+        if (!fs::exists(path.parent_path() / leaf, ec)) return path.parent_path() / leaf;
+    }
+}
+
+// Moves a library aside with any journal it has: a journal left beside the new file would be
+// taken for the new file's own.
+bool moveAside(const fs::path& path, const fs::path& aside, std::error_code& ec) {
+    fs::rename(path, aside, ec);
+    if (ec) return false;
+    for (const char* tail : {"-journal", "-wal", "-shm"}) {
+        fs::path side = path, sideAside = aside;
+        side += tail;
+        sideAside += tail;
+        std::error_code sideError;
+        if (fs::exists(side, sideError)) fs::rename(side, sideAside, sideError);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
-                         LibraryError& error) {
+                         LibraryError& error, const LibraryLog& log) {
     error.clear();
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    fs::create_directories(folder, ec);
     // Only the file names of the base rows matter here; their folder is the one given.
     for (const auto& row : standardFeedLibraries(std::string())) {
         const auto path = folder / row.LibraryFileName;
-        if (std::filesystem::exists(path, ec)) continue;
-        FeedLibrary library;
-        bool ok = library.create(path);
-        if (ok && row.LibraryFileName == kStandardLibraryFile) {
-            std::vector<FeedClass> feeds(standardFeeds.begin(), standardFeeds.end());
-            for (auto& f : feeds) f.ReadOnly = true;
-            ok = library.insertFeeds(feeds);
+        const bool standard = row.LibraryFileName == kStandardLibraryFile;
+        removeStaleParts(path);
+        if (fs::exists(path, ec)) {
+            const std::string reason = spoiledReason(path, standard, standardFeeds);
+            if (reason.empty()) continue;
+            const fs::path aside = setAsidePath(path);
+            if (moveAside(path, aside, ec)) {
+                if (log)
+                    log("The base feed library '" + path.string() + "' " + reason + "; it was set aside as '" +
+                        aside.filename().string() + "' and made anew.");
+            } else if (fs::exists(path)) {
+                error = {liberr::kDiskError, "The feed library '" + path.string() + "' could not be set aside: " +
+                                                 ec.message()};
+                return false;
+            }
         }
-        if (!ok) {
-            error = library.error();
-            library.close();
-            std::filesystem::remove(path, ec);
+        LibraryError made;
+        const bool ok = buildLibraryFile(
+            path,
+            [&](FeedLibrary& library) {
+                if (!standard) return true;
+                std::vector<FeedClass> feeds(standardFeeds.begin(), standardFeeds.end());
+                for (auto& f : feeds) f.ReadOnly = true;
+                return library.insertFeeds(feeds);
+            },
+            false, made);
+        // 3204: another instance starting at the same moment made it first.
+        if (!ok && made.number != 3204) {
+            error = made;
             return false;
         }
     }

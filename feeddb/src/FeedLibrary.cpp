@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <system_error>
 #include <thread>
@@ -41,7 +47,11 @@ public:
     int bind(int index, const LibraryValue& v) {
         if (const auto* t = std::get_if<std::string>(&v))
             return sqlite3_bind_text(stmt_, index, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
-        if (const auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(stmt_, index, *d);
+        if (const auto* d = std::get_if<double>(&v)) {
+            // SQLite stores NaN as null; as text it reads back as NaN.
+            if (std::isnan(*d)) return sqlite3_bind_text(stmt_, index, std::signbit(*d) ? "-NaN" : "NaN", -1, SQLITE_STATIC);
+            return sqlite3_bind_double(stmt_, index, *d);
+        }
         return sqlite3_bind_null(stmt_, index);
     }
 
@@ -72,7 +82,8 @@ std::string createTableSql() {
         if (!first) sql += ", ";
         first = false;
         sql += quotedIdentifier(col.name);
-        sql += col.isText() ? " TEXT" : col.isFlag() ? " INTEGER" : " REAL";
+        // Numbers get no declared type: a REAL column would store -0 as 0.
+        sql += col.isText() ? " TEXT" : col.isFlag() ? " INTEGER" : "";
     }
     return sql + ")";
 }
@@ -159,8 +170,11 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return fail(liberr::kFileNotFound, "Could not find file '" + path.string() + "'.");
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    // Readers open the file for writing too where they may: a writer that crashed leaves a journal
+    // that only a writing connection can roll back, and a read-only one would refuse the file.
+    // Such a reader still never writes (query_only below and the checks of every write).
+    const bool writable = ::access(path.c_str(), W_OK) == 0;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         failFromSqlite(rc, "opening the library");
         close();
@@ -168,6 +182,8 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     }
     sqlite3_busy_handler(db_, busyHandler, nullptr);
     access_ = access;
+    if (writable) removeColdJournal();
+    if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
     Statement st(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     if (st.prepared() != SQLITE_OK) {
@@ -188,6 +204,22 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
                                                 std::string(kFeedLibraryTable) + "', so it is not a feed library.");
     }
     return true;
+}
+
+void FeedLibrary::removeColdJournal() {
+    std::filesystem::path journal = path_;
+    journal += "-journal";
+    std::error_code ec;
+    if (!std::filesystem::exists(journal, ec)) return;
+    // Taking the write lock rolls back a hot journal; one that is still there then was left by a
+    // writer killed before its first sync (the database untouched) and belongs to nobody, since
+    // no other writer can hold the lock now. Another writer at work keeps its journal: no wait.
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        std::filesystem::remove(journal, ec);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_handler(db_, busyHandler, nullptr);
 }
 
 bool FeedLibrary::readAll(LibraryTable& table) {
@@ -278,7 +310,20 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     written.ReadOnly = false;
     const std::vector<LibraryValue> values = recordFromFeed(written);
     const bool stored = inTransaction([&] {
-        if (recordId == 0) return insertValues(allColumnNames(), values);
+        // A library the lists cannot read would hide the feed: refuse it as they do.
+        LibraryTable whole;
+        if (!readAll(whole)) return false;
+        int64_t target = recordId;
+        if (target == 0) {
+            // Looked up again inside the write lock: another instance may have saved the name since
+            // this one asked, and a name stays unique in the library.
+            bool readOnly = false;
+            if (!findRecord(feed.FeedName, target) || (target != 0 && !isReadOnly(target, readOnly))) return false;
+            if (readOnly)
+                return fail(liberr::kReadOnlyDatabase,
+                            "A feed with this name already exists and cannot be altered.");
+        }
+        if (target == 0) return insertValues(allColumnNames(), values);
         std::string sql = "UPDATE " + tableName() + " SET ";
         int k = 0;
         for (const auto& col : libraryColumns()) {
@@ -289,7 +334,7 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
         Statement st(db_, sql);
         if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "replacing a feed");
         for (size_t v = 0; v < values.size(); ++v) st.bind(static_cast<int>(v + 1), values[v]);
-        sqlite3_bind_int64(st.get(), k + 1, recordId);
+        sqlite3_bind_int64(st.get(), k + 1, target);
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE) return failFromSqlite(rc, "replacing a feed");
         return sqlite3_changes(db_) == 1 || fail(liberr::kNoCurrentRecord, "No current record.");
@@ -357,6 +402,87 @@ bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, Lib
     }
     error.clear();
     return true;
+}
+
+namespace {
+
+// Temporary files are named after their target and the process making them, so a start can tell
+// which ones a crash left behind.
+std::string partTail() { return ".part" + std::to_string(::getpid()); }
+
+// Moves a finished file into place. Without replace a target that appeared meanwhile (another
+// instance made it) wins: link() refuses to overwrite, where rename() would not.
+bool publish(const std::filesystem::path& part, const std::filesystem::path& target, bool replace,
+             std::error_code& ec) {
+    if (!replace) {
+        if (::link(part.c_str(), target.c_str()) == 0) {
+            std::filesystem::remove(part, ec);
+            ec.clear();
+            return true;
+        }
+        if (errno == EEXIST) {
+            ec = std::make_error_code(std::errc::file_exists);
+            return false;
+        }
+        // A file system without hard links: check, then rename.
+        if (std::filesystem::exists(target, ec)) {
+            ec = std::make_error_code(std::errc::file_exists);
+            return false;
+        }
+    }
+    std::filesystem::rename(part, target, ec);
+    return !ec;
+}
+
+}  // namespace
+
+bool buildLibraryFile(const std::filesystem::path& target, const std::function<bool(FeedLibrary&)>& fill,
+                      bool replace, LibraryError& error) {
+    error.clear();
+    std::error_code ec;
+    if (!replace && std::filesystem::exists(target, ec)) {
+        error = {3204, "Database '" + target.string() + "' already exists."};
+        return false;
+    }
+    std::filesystem::path part = target;
+    part += partTail();
+    std::filesystem::remove(part, ec);
+    FeedLibrary library;
+    if (!library.create(part) || !fill(library)) {
+        error = library.error();
+        library.close();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    library.close();
+    if (!publish(part, target, replace, ec)) {
+        std::filesystem::remove(part, ec);
+        if (ec == std::errc::file_exists)
+            error = {3204, "Database '" + target.string() + "' already exists."};
+        else
+            error = {liberr::kDiskError, "Disk or network error while making '" + target.string() + "': " + ec.message()};
+        return false;
+    }
+    return true;
+}
+
+void removeStaleParts(const std::filesystem::path& target) {
+    std::error_code ec;
+    const std::string prefix = target.filename().string() + ".part";
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+        const std::string leaf = entry.path().filename().string();
+        if (leaf.size() <= prefix.size() || leaf.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string digits = leaf.substr(prefix.size());
+        for (const char* side : {"-journal", "-wal", "-shm"})
+            if (digits.ends_with(side)) digits.resize(digits.size() - std::strlen(side));
+        if (digits.empty()) continue;
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const pid_t maker = static_cast<pid_t>(std::stol(digits));
+        // Another instance still making its file is left to finish.
+        if (maker != ::getpid() && (::kill(maker, 0) == 0 || errno == EPERM)) continue;
+        std::error_code removeError;
+        std::filesystem::remove(entry.path(), removeError);
+    }
 }
 
 }  // namespace vesk::feeddb

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "feeddb/LibraryColumns.h"
 
@@ -98,7 +99,11 @@ FeedClass feedFromRecord(const LibraryTable& table, size_t row) {
         } else {
             bool ok = false;
             double d = v ? numberOf(*v, ok) : 0;
-            if (!ok || !std::isfinite(d)) d = 0;
+            if (!ok) d = 0;
+            // Infinities, NaN and -0 come back as stored; a finite number beyond single range is
+            // the infinity of its sign, as the conversion to single gives it.
+            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+                d = std::copysign(std::numeric_limits<double>::infinity(), d);
             float& field = feed.*std::get<float FeedClass::*>(col.field);
             field = static_cast<float>(d);
             if (isBioavailability(col.name) && field == 0) field = 1;

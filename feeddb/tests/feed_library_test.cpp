@@ -88,10 +88,13 @@ TEST(FeedLibraryStore, CreateWriteFindReplaceDeleteInStoredOrder) {
 
     // Quotes and semicolons in a name are data, never SQL.
     const std::string tricky = "Bob's \"best\"; DROP TABLE \"Feed Library\"; --";
-    std::vector<FeedClass> feeds = {feedNamed("Zeta"), feedNamed(tricky), feedNamed("alpha"), feedNamed("Zeta", 7)};
+    std::vector<FeedClass> feeds = {feedNamed("Zeta"), feedNamed(tricky), feedNamed("alpha")};
     feeds[0].ReadOnly = true;
     for (auto& f : feeds) ASSERT_TRUE(lib.WriteFeedRecord(f)) << lib.error().description;
     EXPECT_FALSE(feeds[0].ReadOnly) << "a stored feed is no longer read-only";
+    // Two records of one name come from elsewhere (a save never makes them).
+    std::vector<FeedClass> twin = {feedNamed("Zeta", 7)};
+    ASSERT_TRUE(lib.insertFeeds(twin));
 
     LibraryTable table;
     ASSERT_TRUE(lib.readAll(table));
@@ -114,6 +117,14 @@ TEST(FeedLibraryStore, CreateWriteFindReplaceDeleteInStoredOrder) {
     ASSERT_TRUE(lib.readAll(table));
     EXPECT_EQ(feedFromRecord(table, 0).Cost, 555.0f);
     EXPECT_EQ(feedFromRecord(table, 3).Cost, 7.0f) << "only the record found is replaced";
+
+    // Saved as new, a name already stored replaces the first record of that name.
+    FeedClass again = feedNamed("Zeta", 9);
+    ASSERT_TRUE(lib.WriteFeedRecord(again));
+    ASSERT_TRUE(lib.readAll(table));
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(feedFromRecord(table, 0).Cost, 9.0f);
+    EXPECT_EQ(feedFromRecord(table, 3).Cost, 7.0f);
 
     ASSERT_TRUE(lib.deleteRecord(id));
     ASSERT_TRUE(lib.readAll(table));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "basic/Format.h"
 #include "basic/VbError.h"
 #include "pelto_util.h"
 
@@ -145,6 +146,16 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
     group->TotalDMFed = total;
     if (group->TotalDMFed == 0)
         return fail("The ration of \"" + group->Name + "\" is empty (0 kg dry matter).");
+
+    // A fed feed without dry matter has no price per kg of dry matter; name it rather than fail
+    // the run on the division.
+    for (int i = 1; i <= feeds.count(); ++i) {
+        const FeedClass& feed = *feeds.item(i);
+        if (engine::rationQuantity(*group, feed.FeedName, i) != 0 && !(feed.DM > 0))
+            return fail("The feed \"" + feed.FeedName + "\" in the ration of \"" + group->Name +
+                        "\" has a dry matter of " + basic::format(feed.DM, "0.##") +
+                        "%. Enter its dry matter on the feeds screen, or take it out of the ration.");
+    }
 
     const bool levelOne = simulation.LevelOneSolution;
     const ModelEnvironment environment = BuildModelEnvironment(*group);

@@ -126,8 +126,10 @@ void Pelto::NitrogenPartition(AnimalGroupClass& Group, const FeedCollection& /*F
         sng(static_cast<double>(s.Metabolic_Pregnancy_Urinary_N) + s.Metabolic_Maintenance_Urinary_N +
             s.Metabolic_Lactation_Urinary_N + s.Metabolic_Growth_Urinary_N);
     if (Settings().AdvancedUrinaryN) {
+        // Urine is what is eaten less what leaves otherwise or stays: the conceptus and the gain
+        // keep their retained nitrogen; the rest of the MP they took is broken down to urea.
         const double milkN = Group.MilkProtein / 100.0 / 0.93 * (Group.MilkProduction * 1000.0) / 6.25;
-        s.Total_Urinary_N = sng(s.N_Feed_Total - (milkN + s.Scurf_N + s.Pregnancy_N + s.Growth_N +
+        s.Total_Urinary_N = sng(s.N_Feed_Total - (milkN + s.Scurf_N + s.Pregnancy_N_Retained + s.Growth_N_Retained +
                                                   s.N_Feed_Fecal_Total + s.MFN_N + s.Total_Fecal_Bact_N));
     } else {
         s.Total_Urinary_N = sng(static_cast<double>(s.Bact_Urinary_N_Excess) + s.Total_BNA_N +

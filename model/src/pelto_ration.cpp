@@ -127,6 +127,9 @@ void Pelto::RationComposition(AnimalGroupClass& Group, const FeedCollection& /*F
         const FeedClass& f = FeedAt(i);
         s.FeedRec = &f;
         const double q = s.FeedQty = QtyAt(i);
+        // A feed the group does not eat costs nothing, whatever its dry matter: a feed still
+        // without one must not stop the ration of every group.
+        if (q == 0) continue;
         if (f.HomeGrown)
             s.TotalGroupHomeGrownFeed = s.TotalGroupHomeGrownFeed + head * q;
         else

@@ -384,6 +384,30 @@ TEST(EngineRun, ArithmeticFailuresLeaveThePreviousResults) {
     }
 }
 
+// A feed still without dry matter stops no group that does not eat it; a group that eats it is
+// refused with the feed's name and keeps its previous results.
+TEST(EngineRun, FeedWithoutDryMatterCountsOnlyWhereItIsFed) {
+    for (const bool levelOne : {false, true}) {
+        for (const float dm : {0.0f, -5.0f}) {
+            EngineWorld w;
+            auto& g = testing::addDairyCowOnTenFeeds(w);
+            g.QtyFed.item("Beet Pulp") = 0;
+            ASSERT_EQ(w.run("Cow", levelOne), "OK");
+            const GroupResults withDryMatter = g;
+            w.sim.findFeed("Beet Pulp")->DM = dm;
+            std::string message;
+            EXPECT_EQ(w.run("Cow", levelOne, &message), "OK") << message;
+            EXPECT_EQ(firstDifference(withDryMatter, g), "") << "level one " << levelOne << ", DM " << dm;
+
+            g.QtyFed.item("Beet Pulp") = 0.8f;
+            message.clear();
+            EXPECT_EQ(w.run("Cow", levelOne, &message), "Error");
+            EXPECT_NE(message.find("\"Beet Pulp\""), std::string::npos) << message;
+            EXPECT_EQ(firstDifference(withDryMatter, g), "") << "level one " << levelOne << ", DM " << dm;
+        }
+    }
+}
+
 TEST(EngineRun, NegativeMatureWeightFailsOnceTheGroupGains) {
     EngineWorld w;
     w.useFeeds({"Corn Silage", "Soybean Meal 48"});

@@ -182,14 +182,16 @@ TEST(NitrogenPartition, AdvancedUrinaryNitrogenIsWhatIsEatenLessWhatLeavesOtherw
     Pelto& e = b.prepare();
     setPartition(b, -2, 191);
     e.NitrogenPartition(b.group, b.fx.feeds, true);
-    EXPECT_TRUE(near(b.s().Total_Urinary_N, 164.4, 1e-5));
+    // 600 eaten less milk 160, scurf 1.6, faeces 150 + 40 and metabolic faecal 36, and what the
+    // conceptus (8 of 16) and the gain (12.096 of 32) retain.
+    EXPECT_TRUE(near(b.s().Total_Urinary_N, 192.304, 1e-5));
 
     // Nothing keeps it from going below zero.
     b.prepare();
     setPartition(b, -2, 191);
     b.s().N_Feed_Total = 100;
     e.NitrogenPartition(b.group, b.fx.feeds, true);
-    EXPECT_TRUE(near(b.s().Total_Urinary_N, 164.4 - 500, 1e-5));
+    EXPECT_TRUE(near(b.s().Total_Urinary_N, 192.304 - 500, 1e-5));
 }
 
 TEST(TotalNitrogenExcretion, UrinaryPlusFecal) {

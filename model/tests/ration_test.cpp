@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -205,6 +210,72 @@ TEST(RationComposition, GuardsAndClamps) {
         auto& s = b.prepare();
         b.engine().RationComposition(*b.group, b.feeds());
         c.check(s);
+    }
+}
+
+
+// Every published figure of a run, bit for bit, by key; a per-feed array up to `feeds` elements.
+std::map<std::string, std::vector<uint32_t>> figures(const ModelResults& r, int feeds) {
+    std::map<std::string, std::vector<uint32_t>> out;
+    for (int i = 1; i <= r.count(); ++i) {
+        const std::string key(r.keyAt(i));
+        auto& bits = out[key];
+        switch (r.kindAt(i)) {
+            case ResultKind::Single:
+                bits.push_back(std::bit_cast<uint32_t>(r.single(key)));
+                break;
+            case ResultKind::Long:
+                bits.push_back(static_cast<uint32_t>(r.longValue(key)));
+                break;
+            case ResultKind::Boolean:
+                bits.push_back(r.boolean(key) ? 1u : 0u);
+                break;
+            case ResultKind::Text:
+                for (char c : r.text(key)) bits.push_back(static_cast<unsigned char>(c));
+                break;
+            default: {
+                const auto a = r.array(key);
+                const int last = r.kindAt(i) == ResultKind::PerFeed ? std::min(a.ubound, feeds) : a.ubound;
+                for (int k = a.lbound; k <= last; ++k) bits.push_back(std::bit_cast<uint32_t>(a[k]));
+            }
+        }
+    }
+    return out;
+}
+
+// Feeds still being entered: every field 0, or a real feed whose dry matter is not filled in yet.
+std::vector<std::shared_ptr<FeedClass>> unfinishedFeeds(const FeedCollection& fixture) {
+    auto blank = std::make_shared<FeedClass>();
+    blank->FeedName = "New Feed";
+    auto noDM = std::make_shared<FeedClass>(*fixture.item("Ground Corn"));
+    noDM->FeedName = "Ground Corn, DM to come";
+    noDM->DM = 0;
+    auto negativeDM = std::make_shared<FeedClass>(*fixture.item("Soybean Meal 48"));
+    negativeDM->FeedName = "Soybean Meal, DM mistyped";
+    negativeDM->DM = -5;
+    return {blank, noDM, negativeDM};
+}
+
+TEST(RationComposition, AFeedNoGroupEatsTakesNoPartInTheRun) {
+    const char* const types[] = {"Lactating Dairy Cow", "Dry Cow", "Replacement Heifer", "Lactating Beef Cow",
+                                 "Growing/Finishing"};
+    for (const char* type : types) {
+        for (bool levelOne : {false, true}) {
+            testing::EngineWorld plain;
+            testing::addDairyCowOnTenFeeds(plain, "G");
+            General::SetDefaultsByAnimalType(*plain.sim.findGroup("G"), type);
+            ASSERT_EQ(plain.run("G", levelOne), "OK") << type;
+            const int n = plain.sim.FeedsCollection.count();
+            const auto expected = figures(plain.engine.Results(), n);
+
+            testing::EngineWorld unfinished;
+            testing::addDairyCowOnTenFeeds(unfinished, "G");
+            General::SetDefaultsByAnimalType(*unfinished.sim.findGroup("G"), type);
+            for (const auto& feed : unfinishedFeeds(unfinished.sim.FeedsCollection)) unfinished.sim.addFeed(feed);
+            std::string message;
+            ASSERT_EQ(unfinished.run("G", levelOne, &message), "OK") << type << ": " << message;
+            EXPECT_TRUE(figures(unfinished.engine.Results(), n) == expected) << type << (levelOne ? " level 1" : " level 2");
+        }
     }
 }
 

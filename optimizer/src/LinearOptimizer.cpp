@@ -490,6 +490,7 @@ LinearResult LinearOptimizer::Run(const LinearArguments& args, const LinearHooks
                 settled = std::fabs((before - now) / before) <= tolerance;
         }
         if (settled) done = true;
+        result.Settled = settled;
         ++result.Iterations;
         if (result.Iterations > 10) done = true;
     }

@@ -8,6 +8,7 @@
 #include "basic/Format.h"
 #include "basic/NumberText.h"
 #include "model/GroupOutput.h"
+#include "optimizer/SearchTiming.h"
 #include "simulation/ErrorTrap.h"
 #include "simulation/Helpers.h"
 
@@ -151,7 +152,8 @@ public:
         else if (col == 3 && v < cell(g, row, 2)) verdict = grid::Verdict::RefuseKeepEditing;
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
-        g.setText(row, col, f_.fmt(cell(g, row, col), "0.00"));
+        // The number the check accepted: "7 kg" is 7, as the check read it.
+        g.setText(row, col, f_.fmt(f_.number(g.text(row, col)), "0.00"));
     }
 
 private:
@@ -180,6 +182,12 @@ public:
         basic::tryToDouble(General::NormalizeDecimal(g.text(row, 3), f_.program_.settings), max);
         if ((col == 2 && v > max) || (col == 3 && min > v) || (col == 4 && v > max - min))
             verdict = grid::Verdict::RefuseKeepEditing;
+    }
+    void afterEdit(grid::Grid& g, int row, int col) override {
+        // Shown as the set-up shows its amounts; a step keeps a second decimal ("0.25").
+        double v = 0;
+        basic::tryToDouble(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
+        g.setText(row, col, f_.fmt(v, col == 4 ? "0.0#" : "0.00"));
     }
     frmOptimizer& f_;
 };
@@ -449,29 +457,57 @@ void frmOptimizer::FillConstraintBalances() {
                                       fmt(element(g.AAReq_x, 1), "0") + " g/d",
                                       fmt(element(g.MinRequired_x, 0), "0") + " g/d",
                                       fmt(element(g.MinRequired_x, 1), "0") + " g/d"};
-    // Supply as a share of the requirement; a requirement of 0 has no share to show.
-    const auto share = [&](double supply, double need, const char* whenNoNeed) {
-        if (need == 0) return std::string(whenNoNeed);
-        const double v = supply / need * 100;
-        return std::isfinite(v) ? fmt(v, "0") + "%" : std::string("N/A");
-    };
-    const std::string current[12] = {
-        "",
-        share(g.TotalDMFed, g.PredDMI, "N/A"),
-        share(element(g.MEAvail_x, 0), element(g.MEReq_x, 0), "N/A"),
-        share(element(g.MPAvail_x, 0), element(g.MPReq_x, 0), "N/A"),
-        share(g.eNDFSupp, g.eNDFReq, "N/A"),
-        share(g.TotalNDF, g.NDFReq, "N/A"),
-        fmt(g.perRuminalNBal * 100.0, "0") + "%",
-        fmt(g.perPeptideBal * 100.0, "0") + "%",
-        element(g.AAReq_x, 0) > 0 ? share(element(g.AAA_x, 0), element(g.AAReq_x, 0), "0%") : "0%",
-        element(g.AAReq_x, 1) > 0 ? share(element(g.AAA_x, 1), element(g.AAReq_x, 1), "0%") : "0%",
-        element(g.MinRequired_x, 0) > 0 ? share(element(g.MinSupplied_x, 0), element(g.MinRequired_x, 0), "0%") : "0%",
-        element(g.MinRequired_x, 1) > 0 ? share(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1), "0%") : "0%"};
+    const auto shares = currentShares();
     for (int row = 1; row <= 11; ++row) {
         c.setText(row, 2, required[row]);
-        c.setText(row, 5, current[row]);
+        const auto& share = shares[static_cast<size_t>(row)];
+        c.setText(row, 5, share ? fmt(*share, "0") + "%" : std::string("N/A"));
     }
+}
+
+std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
+    const AnimalGroupClass& g = group();
+    // Supply as a share of the requirement; a requirement of 0 has no share to show.
+    const auto share = [&](double supply, double need) -> std::optional<double> {
+        if (need == 0) return std::nullopt;
+        const double v = supply / need * 100;
+        return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    };
+    // The amino acids and minerals show 0 % when nothing is required.
+    const auto shareOrZero = [&](double supply, double need) { return need > 0 ? share(supply, need) : 0.0; };
+    return {std::nullopt,
+            share(g.TotalDMFed, g.PredDMI),
+            share(element(g.MEAvail_x, 0), element(g.MEReq_x, 0)),
+            share(element(g.MPAvail_x, 0), element(g.MPReq_x, 0)),
+            share(g.eNDFSupp, g.eNDFReq),
+            share(g.TotalNDF, g.NDFReq),
+            g.perRuminalNBal * 100.0,
+            g.perPeptideBal * 100.0,
+            shareOrZero(element(g.AAA_x, 0), element(g.AAReq_x, 0)),
+            shareOrZero(element(g.AAA_x, 1), element(g.AAReq_x, 1)),
+            shareOrZero(element(g.MinSupplied_x, 0), element(g.MinRequired_x, 0)),
+            shareOrZero(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1))};
+}
+
+std::string frmOptimizer::notSettledText(int resolves) const {
+    std::string text = "The ration has not settled: after " + std::to_string(resolves) +
+                       " re-solves the model still moved a feed by more than the sensitivity (" +
+                       std::to_string(sensitivity_) + "%), so the ration may miss the limits it was solved for.";
+    const auto shares = currentShares();
+    std::string shortRows;
+    for (int row = 1; row <= 11; ++row) {
+        const auto& share = shares[static_cast<size_t>(row)];
+        if (!grdLPConstraints.checked(row, 0) || !share) continue;
+        const float lower = number(grdLPConstraints.text(row, 3));
+        if (!(*share < lower)) continue;
+        if (!shortRows.empty()) shortRows += ", ";
+        shortRows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (lower factor " +
+                     grdLPConstraints.text(row, 3) + ")";
+    }
+    text += std::string(kCrLf) + kCrLf +
+            (shortRows.empty() ? std::string("No requirement in use is below its lower factor.")
+                               : "Still short: " + shortRows + ".");
+    return text;
 }
 
 void frmOptimizer::cmdLPReset_Click() {
@@ -545,6 +581,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
     a.Sensitivity = sensitivity_;
     if (program_.settings.CopyLPMatrix && setClipboard) setClipboard("");
 
+    noteRunRecords();
     running_ = true;
     runningTab_ = 0;
     cancel_ = false;
@@ -584,6 +621,8 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
     endRun();
+    const bool open = runRecordsOpen();
+    if (r.outcome == Optimization::LinearOutcome::Found && !open) return tellNotApplied();
     if (r.outcome == Optimization::LinearOutcome::Found && static_cast<int>(r.Solution.size()) == n) {
         for (int i = 1; i <= n; ++i) setAmount(i, static_cast<float>(r.Solution[static_cast<size_t>(i - 1)]));
         writeValueColumn();
@@ -604,8 +643,9 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
         }
         program_.shell.SetStatusBar("Optimizer", "");
         notify();
-        program_.prompts.messageBox(std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds),
-                                    "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
+        std::string found = std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds);
+        if (!r.Settled) found += std::string(kCrLf) + kCrLf + notSettledText(r.Iterations);
+        program_.prompts.messageBox(found, "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
         if (g.AnimalType == "Lactating Dairy Cow") {
             const float v = g.TotalNFCinRation;
             const char* title = nullptr;
@@ -631,7 +671,7 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
         return;
     }
     // No ration: the group's ration and results are as they were before the run.
-    writeValueColumn();
+    if (open) writeValueColumn();
     program_.shell.SetStatusBar("Optimizer", "");
     notify();
     if (r.outcome == Optimization::LinearOutcome::Cancelled) {
@@ -645,6 +685,31 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     // Our own reasons say what to change; the solver's two outcomes speak for themselves.
     if (title == "No Solution Found" && !r.Msg.empty()) text += std::string(kCrLf) + kCrLf + r.Msg;
     program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
+}
+
+void frmOptimizer::noteRunRecords() {
+    const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
+    runGroup_ = g ? *g : nullptr;
+    runFeeds_.clear();
+    for (const auto& feed : program_.simulation.FeedsCollection) runFeeds_.push_back(feed);
+}
+
+bool frmOptimizer::runRecordsOpen() const {
+    const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    if (g == nullptr || runGroup_.lock() != *g || static_cast<int>(runFeeds_.size()) != feeds.count()) return false;
+    for (int i = 1; i <= feeds.count(); ++i)
+        if (runFeeds_[static_cast<size_t>(i - 1)].lock() != feeds.item(i)) return false;
+    return true;
+}
+
+void frmOptimizer::tellNotApplied() {
+    program_.shell.SetStatusBar("Optimizer", "");
+    notify();
+    program_.prompts.messageBox(
+        "The ration found was not applied: the group or the feed list it was found for changed while the "
+        "optimizer worked.",
+        "Optimizer", ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmOptimizer::endRun() {
@@ -667,6 +732,10 @@ double frmOptimizer::progressFraction() const {
 }
 
 // ---- step-search tab
+
+int frmOptimizer::searchThreadCount() const {
+    return searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 void frmOptimizer::FillConstraintsList() {
     constraintList_.clear();
@@ -752,11 +821,9 @@ void frmOptimizer::BFSetUp() {
     for (int col = 1; col < 5; ++col) c.setColWidth(col, 1300);
     lastRation_.clear();
     for (int i = 1; i <= g.QtyFed.count(); ++i) lastRation_.push_back(g.QtyFed.item(i));
-    // One evaluation timed on a copy of the group.
-    std::vector<BFFeedRange> ranges;
-    for (int i = 1; i <= n; ++i) ranges.push_back({feeds.item(i)->FeedName, g.QtyFed.item(i), g.QtyFed.item(i), 0, 0});
-    benchMarkMs_ = Optimization::StepSearch(program_.simulation, program_.settings, currentGroupName(), ranges, {})
-                       .BenchMark();
+    // One evaluation timed on copies of the group, by as many threads as the search will use.
+    benchMarkMs_ = Optimization::TimeEvaluation(program_.simulation, program_.settings, currentGroupName(),
+                                                searchThreadCount());
     bfFirstSetUp_ = false;
     f.setRedraw(true);
     c.setRedraw(true);
@@ -830,8 +897,9 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
     auto search = std::make_shared<Optimization::StepSearch>(program_.simulation, program_.settings, currentGroupName(),
                                                              ranges, constraints_);
     if (const std::string problem = search->Check(); !problem.empty()) return tell(problem, "Cannot Run Optimizer");
-    const int threads = searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    // The estimate: one timed evaluation times the evaluations, shared by the threads.
+    const int threads = searchThreadCount();
+    // The estimate: one evaluation, timed with this many threads at work, times the evaluations
+    // each thread makes.
     const double estimate = benchMarkMs_ * search->plan().NumEvaluations / threads;
     if (!std::isfinite(estimate))
         return tell("This search would take too long to estimate. Choose fewer feeds or larger steps.",
@@ -843,6 +911,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
         notify();
         return std::nullopt;
     }
+    noteRunRecords();
     running_ = true;
     runningTab_ = 1;
     cancel_ = false;
@@ -862,6 +931,7 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
     const int n = program_.simulation.FeedsCollection.count();
     switch (r.outcome) {
         case Optimization::SearchOutcome::Found: {
+            if (!runRecordsOpen()) return tellNotApplied();
             if (static_cast<int>(r.BestRation.size()) != n) break;
             for (int i = 1; i <= n; ++i) {
                 setAmount(i, r.BestRation[static_cast<size_t>(i - 1)]);

@@ -25,15 +25,16 @@ struct VocabularyRow {
     Value value;
 };
 
-// Mineral elements: Ca 0, P 1, K 3.
+// Mineral elements: Ca 0, P 1, K 3. The units are those of the value read: the engine keeps nitrogen
+// excretion in grams and crude protein, feed phosphorus and feed potassium in kilograms.
 constexpr VocabularyRow kVocabulary[] = {
     {{"ADG", "kg/d"}, [](const AnimalGroupClass& g) { return g.ADG; }},
     {{"Predicted DMI", "kg/d"}, [](const AnimalGroupClass& g) { return g.PredDMI; }},
-    {{"Total Nitrogen Excretion", "kg/d"}, [](const AnimalGroupClass& g) { return g.Total_N_Excretion; }},
+    {{"Total Nitrogen Excretion", "g/d"}, [](const AnimalGroupClass& g) { return g.Total_N_Excretion; }},
     {{"Total NDF", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalNDF; }},
     {{"Total pef", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotaleNDF; }},
     {{"Total Forage", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalForage; }},
-    {{"Total CP", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalCP; }},
+    {{"Total CP", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalCP; }},
     {{"Forage Concentration", "Fraction"}, [](const AnimalGroupClass& g) { return g.ForageConc; }},
     {{"Total Protein", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalProtein; }},
     {{"Percent Protein", "%"}, [](const AnimalGroupClass& g) { return g.pTotalProtein; }},
@@ -45,8 +46,8 @@ constexpr VocabularyRow kVocabulary[] = {
     {{"Excreted Calcium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 0); }},
     {{"Excreted Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return g.P_Manure; }},
     {{"Excreted Potassium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 3); }},
-    {{"Total Feed Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return g.P_Feed_Total; }},
-    {{"Total Feed Potassium", "g/d"}, [](const AnimalGroupClass& g) { return g.K_Feed_Total; }},
+    {{"Total Feed Phosphorus", "kg/d"}, [](const AnimalGroupClass& g) { return g.P_Feed_Total; }},
+    {{"Total Feed Potassium", "kg/d"}, [](const AnimalGroupClass& g) { return g.K_Feed_Total; }},
     {{"Total Indigestible Dry Matter", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalIDM; }},
     {{"Total Dietary MP", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalDietMP; }},
     {{"MEI", "Mcal/d"}, [](const AnimalGroupClass& g) { return g.MEI; }},
@@ -116,7 +117,9 @@ std::string EstimateText(double ms) {
 }
 
 float LevelAmount(const BFFeedRange& range, int k) {
-    return static_cast<float>(static_cast<double>(range.Min) + k * static_cast<double>(range.Step));
+    const float amount = static_cast<float>(static_cast<double>(range.Min) + k * static_cast<double>(range.Step));
+    // The count may take a Max that whole steps miss by a rounding: the last amount is then Max.
+    return std::min(amount, range.Max);
 }
 
 SearchPlan PlanSearch(std::span<const BFFeedRange> ranges) {
@@ -133,10 +136,14 @@ SearchPlan PlanSearch(std::span<const BFFeedRange> ranges) {
             plan.error = "The Max of \"" + r.FeedName + "\" is below its Min.";
             return plan;
         }
-        // Every amount Min + k x Step up to Max, Max included; the margin keeps a Max that the
-        // steps reach but for rounding.
+        // Every amount Min + k x Step up to Max, Max included. Typed amounts reach us as singles,
+        // in pounds also through a conversion, so a Max that whole steps reach may come out a few
+        // single-precision units short of it: a step count that close to a whole number is that
+        // number. The margin grows with the amounts' size against the step, as their rounding does.
         const double q = (static_cast<double>(r.Max) - r.Min) / r.Step;
-        const double steps = std::floor(q + 1e-6 * std::max(1.0, q));
+        const double nearest = std::round(q);
+        const double margin = 1e-4 + 1e-6 * (std::fabs(static_cast<double>(r.Min)) + std::fabs(r.Max)) / r.Step;
+        const double steps = std::fabs(q - nearest) <= margin ? nearest : std::floor(q);
         if (steps + 1 > 32767) {
             plan.error = "\"" + r.FeedName + "\" would take more than 32,767 amounts from its Min to its Max. "
                          "Choose a larger step.";

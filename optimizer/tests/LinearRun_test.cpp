@@ -89,6 +89,7 @@ TEST(LinearRun, ASingleRunMakesNoResolve) {
     const LinearResult r = opt.Run(argumentsFor(sim, true), captions.hooks());
     ASSERT_EQ(r.outcome, LinearOutcome::Found);
     EXPECT_EQ(r.Iterations, 0);
+    EXPECT_TRUE(r.Settled);
     EXPECT_EQ(opt.modelRations().size(), 1u);
     EXPECT_EQ(captions.seen.back(), "Running Optimizer");
     EXPECT_EQ(r.LPMatrixText.substr(r.LPMatrixText.size() - 20), "Feed 3 :  0.00\r\n\r\n\r\n");
@@ -109,6 +110,7 @@ TEST(LinearRun, ARunThatNeverSettlesEndsOnTheEleventhResolve) {
     const LinearResult r = opt.Run(argumentsFor(sim), captions.hooks());
     ASSERT_EQ(r.outcome, LinearOutcome::Found) << r.Msg;
     EXPECT_EQ(r.Iterations, 11);
+    EXPECT_FALSE(r.Settled);
     EXPECT_EQ(captions.seen.back(), "Running  11th Iteration");
     EXPECT_EQ(captions.seen.size(), 3u + 11u);
     EXPECT_EQ(captions.seen[3 + 3], "Running  4th Iteration");
@@ -172,6 +174,7 @@ TEST_P(Convergence, ComparesTheChangeWithTheNewAmount) {
     const LinearResult r = opt.Run(a);
     ASSERT_EQ(r.outcome, LinearOutcome::Found);
     EXPECT_EQ(r.Iterations, c.iterations);
+    EXPECT_TRUE(r.Settled);
     EXPECT_NEAR(r.Solution[0], c.secondAmount, 1e-4);
 }
 

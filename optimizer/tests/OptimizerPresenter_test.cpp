@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -135,6 +136,25 @@ TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {
     EXPECT_EQ(type(r, 1, 1, "3"), grid::Verdict::RefuseDropEntry);
 }
 
+TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
+    ScreenWorld s;
+    grid::Grid& r = s.f->grdLPFeeds;
+    const struct {
+        const char* typed;
+        int col;
+        const char* stored;
+    } cases[] = {{"7 kg", 3, "7.00"}, {"7%", 3, "7.00"}, {"7.5.1", 3, "7.50"}, {"2 kg/d", 2, "2.00"},
+                 {" 3.25 ", 2, "3.25"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(type(r, 2, c.col, c.typed), grid::Verdict::Accept) << c.typed;
+        EXPECT_EQ(r.text(2, c.col), c.stored) << c.typed;
+    }
+    // The decimal comma is read as the check reads it.
+    s.w.settings.EuropeSettings = 1;
+    EXPECT_EQ(type(r, 3, 3, "12,5 kg"), grid::Verdict::Accept);
+    EXPECT_EQ(r.text(3, 3), "12,50");
+}
+
 TEST(OptimizerLinearRun, FindsARationAndAppliesIt) {
     ScreenWorld s;
     const std::vector<float> before = s.ration();
@@ -145,12 +165,42 @@ TEST(OptimizerLinearRun, FindsARationAndAppliesIt) {
     ASSERT_FALSE(s.prompts.messages().empty());
     EXPECT_EQ(s.prompts.messages()[0].title, "Optimizer Successful");
     EXPECT_EQ(s.prompts.messages()[0].text.rfind("Ration Found\r\n\r\nElapsed Time :  ", 0), 0u);
+    EXPECT_EQ(s.prompts.messages()[0].text.find("settled"), std::string::npos);
     EXPECT_NE(s.ration(), before);
     grid::Grid& r = s.f->grdLPFeeds;
     ASSERT_EQ(r.rows(), 14);
     EXPECT_EQ(r.text(13, 0), "Total");
     EXPECT_EQ(r.text(13, 1), General::FormatValue(s.cow->TotalDMFed, "0.00", s.w.settings));
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(r.text(i, 1), General::FormatValue(s.cow->QtyFed.item(i), "0.00", s.w.settings));
+}
+
+TEST(OptimizerLinearRun, ARunThatDidNotSettleSaysSoAndNamesTheRequirementsStillShort) {
+    ScreenWorld s;
+    // Factors under which the model and the programme keep disagreeing over the cow's ration.
+    s.cow->Low_ME = 1.0f, s.cow->Up_ME = 1.1f, s.cow->Low_MP = 1.01f, s.cow->Up_MP = 1.29f;
+    s.cow->Low_Ca = 0.85f, s.cow->Up_Ca = 1.09f, s.cow->Low_P = 0.93f, s.cow->Up_P = 1.17f;
+    s.cow->Low_DMI = 1.02f, s.cow->Up_DMI = 1.06f;
+    s.f->LPSetUp();
+    s.f->optCurrentDMI_Click(false);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_FALSE(s.prompts.messages().empty());
+    const auto& m = s.prompts.messages()[0];
+    EXPECT_EQ(m.title, "Optimizer Successful");
+    EXPECT_EQ(m.text.rfind("Ration Found\r\n\r\nElapsed Time", 0), 0u);
+    const size_t line = m.text.find("\r\n\r\nThe ration has not settled: after 11 re-solves");
+    ASSERT_NE(line, std::string::npos) << m.text;
+    // Named: exactly the rows in use whose Current share is below their lower factor.
+    grid::Grid& c = s.f->grdLPConstraints;
+    for (int row = 1; row <= 11; ++row) {
+        if (!c.checked(row, 0)) continue;
+        const double current = std::stod(c.text(row, 5)), lower = std::stod(c.text(row, 3));
+        const bool named = m.text.find(c.text(row, 1) + " at ", line) != std::string::npos;
+        if (named)
+            EXPECT_LE(current, lower) << c.text(row, 1);
+        else
+            EXPECT_GE(current, lower) << c.text(row, 1);
+    }
+    EXPECT_NE(m.text.find("Still short: "), std::string::npos) << m.text;
 }
 
 TEST(OptimizerLinearRun, AFailureLeavesTheRationAndResultsAsTheyWere) {
@@ -289,6 +339,13 @@ TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
     EXPECT_EQ(type(f, 1, 4, "0.5"), grid::Verdict::RefuseKeepEditing);  // above Max - Min
     EXPECT_EQ(type(f, 1, 2, "6"), grid::Verdict::Accept);
     EXPECT_EQ(type(f, 1, 4, "2"), grid::Verdict::Accept);
+    // Typed amounts are shown as the set-up shows them; a step keeps its second decimal.
+    EXPECT_EQ(f.text(1, 2), "6.00");
+    EXPECT_EQ(f.text(1, 4), "2.0");
+    EXPECT_EQ(type(f, 1, 4, "0.25"), grid::Verdict::Accept);
+    EXPECT_EQ(f.text(1, 4), "0.25");
+    EXPECT_EQ(type(f, 1, 3, "9"), grid::Verdict::Accept);
+    EXPECT_EQ(f.text(1, 3), "9.00");
     EXPECT_EQ(type(f, 1, 1, "2"), grid::Verdict::RefuseDropEntry);
 }
 
@@ -327,6 +384,47 @@ TEST(OptimizerStepSearch, ARationMeetingNoConstraintIsReportedAndChangesNothing)
     EXPECT_EQ(s.prompts.lastMessage().text, "No ration meeting the specified constraints has been found.");
     EXPECT_EQ(s.ration(), before);
     EXPECT_EQ(s.f->grdFeeds.text(1, 1), "N/A");
+}
+
+TEST(OptimizerRuns, ARationFoundForRecordsThatHaveGoneIsNotApplied) {
+    // The program stays usable while a run works: another file opened (the group replaced by a
+    // record of the same name), or a feed removed, before the ration comes back.
+    const auto reopenGroup = [](ScreenWorld& s) {
+        auto copy = std::make_shared<AnimalGroupClass>(*s.cow);
+        s.w.sim.AnimalGroupsCollection.remove(s.cow->Name);
+        s.w.sim.AnimalGroupsCollection.add(copy, copy->Name);
+        s.cow = copy.get();
+    };
+    const auto removeFeed = [](ScreenWorld& s) {
+        const FeedCollection& feeds = s.w.sim.FeedsCollection;
+        s.w.sim.removeFeed(feeds.item(feeds.count())->FeedName);
+    };
+    for (const auto& change : {std::function<void(ScreenWorld&)>(reopenGroup), std::function<void(ScreenWorld&)>(removeFeed)}) {
+        ScreenWorld s;
+        auto job = s.f->cmdLPOptimize_Click();
+        ASSERT_TRUE(job.has_value());
+        job->work();
+        change(s);
+        const std::vector<float> before = s.ration();
+        job->finish();
+        EXPECT_FALSE(s.f->running());
+        EXPECT_EQ(s.prompts.lastMessage().text.rfind("The ration found was not applied", 0), 0u);
+        EXPECT_EQ(s.ration(), before);
+
+        s.f->OptTabs_Click(1);
+        s.f->DropOnConstraintGrid("MEI");
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
+        s.prompts.queueAnswer(ui::Answer::OK);
+        auto search = s.f->cmdOptimize_Click();
+        ASSERT_TRUE(search.has_value());
+        search->work();
+        change(s);
+        const std::vector<float> beforeSearch = s.ration();
+        search->finish();
+        EXPECT_EQ(s.prompts.lastMessage().text.rfind("The ration found was not applied", 0), 0u);
+        EXPECT_EQ(s.ration(), beforeSearch);
+    }
 }
 
 TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {

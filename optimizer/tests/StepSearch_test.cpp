@@ -35,6 +35,36 @@ TEST(Vocabulary, TwentyNineConstraintsInListOrderWithFixedUnits) {
     EXPECT_EQ(ConstraintUnits("mei"), "");
 }
 
+// The units shown beside a constraint are the units of the value it is tested on, so the bounds a
+// user types mean what they say.
+TEST(Vocabulary, UnitsAreThoseOfTheValueRead) {
+    vesk::testing::EngineWorld w;
+    const AnimalGroupClass& g = vesk::testing::addDairyCowOnTenFeeds(w);
+    ASSERT_EQ(w.run("Cow", false), "OK");
+    double cpKg = 0, pKg = 0, kKg = 0;
+    for (int i = 1; i <= g.QtyFed.count(); ++i) {
+        const FeedClass& f = *w.sim.FeedsCollection.item(i);
+        const double q = g.QtyFed.item(i);
+        cpKg += f.CP / 100.0 * q, pKg += f.P / 100.0 * q, kKg += f.K / 100.0 * q;
+    }
+    const struct {
+        const char* name;
+        const char* units;
+        double expected;
+    } cases[] = {
+        {"Total CP", "kg/d", cpKg},
+        {"Total Feed Phosphorus", "kg/d", pKg},
+        {"Total Feed Potassium", "kg/d", kKg},
+        {"Total Nitrogen Excretion", "g/d", g.Total_Urinary_N + g.Total_Fecal_N},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConstraintUnits(c.name), std::string(c.units)) << c.name;
+        BFConstraint constraint;
+        constraint.Name = c.name;
+        EXPECT_NEAR(ConstraintValue(g, constraint), c.expected, 1e-3 * c.expected) << c.name;
+    }
+}
+
 TEST(Vocabulary, ValuesComeFromTheirFields) {
     AnimalGroupClass g;
     g.MinExcess_x.redim(0, 16);
@@ -117,6 +147,66 @@ TEST(Plan, StepsReachTheMaxByWholeSteps) {
     EXPECT_EQ(LevelAmount(tenths, 3), 0.3f);
     // A Max between two steps: the last amount below it.
     EXPECT_EQ(PlanSearch(std::vector<BFFeedRange>{range(0, 1, 0.4f)}).levelCounts, (std::vector<int>{3}));
+}
+
+// A range as the feed grid holds it: texts in the screen's unit, read as singles and, for
+// pounds, converted to kilograms as the screen does.
+BFFeedRange typed(const std::string& min, const std::string& max, const std::string& step, bool pounds) {
+    constexpr double kPoundsToKg = 0.45359290943563974;
+    const auto read = [&](const std::string& text) {
+        const float v = std::stof(text);
+        return pounds ? static_cast<float>(v * kPoundsToKg) : v;
+    };
+    return range(read(min), read(max), read(step));
+}
+
+TEST(Plan, TypedRangesKeepTheirMaxInKilogramsAndPounds) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* step;
+        int levels;  // the typed range's own count: whole steps from Min not above Max
+    };
+    const Case cases[] = {
+        {"8.13", "8.23", "0.1", 2},  {"0", "1", "0.1", 11},       {"0.7", "2.8", "0.3", 8},
+        {"1.1", "9.9", "0.1", 89},   {"0", "1", "0.3", 4},        {"0", "0.99", "0.1", 10},
+        {"2.5", "2.5", "0.5", 1},    {"12.34", "56.78", "0.01", 4445}, {"0", "100", "0.01", 10001},
+        {"45.6", "45.69", "0.01", 10}, {"3", "7", "4", 2},          {"0.05", "0.95", "0.15", 7},
+    };
+    for (bool pounds : {false, true}) {
+        for (const Case& c : cases) {
+            const BFFeedRange r = typed(c.min, c.max, c.step, pounds);
+            const SearchPlan p = PlanSearch(std::vector<BFFeedRange>{r});
+            const std::string what = std::string(c.min) + " to " + c.max + " by " + c.step + (pounds ? " lb" : " kg");
+            ASSERT_EQ(p.error, "") << what;
+            EXPECT_EQ(p.levelCounts, (std::vector<int>{c.levels})) << what;
+            EXPECT_LE(LevelAmount(r, c.levels - 1), r.Max) << what;
+        }
+    }
+}
+
+TEST(Plan, ManyTypedRangesKeepTheirMax) {
+    // Ranges typed with two decimals: the count in exact hundredths against the plan's.
+    std::mt19937 gen(8108);
+    std::uniform_int_distribution<int> hundredths(0, 5000), stepHundredths(1, 200);
+    const auto text = [](int h) { return std::to_string(h / 100) + "." + (h % 100 < 10 ? "0" : "") + std::to_string(h % 100); };
+    int checked = 0;
+    for (int k = 0; k < 20000; ++k) {
+        int a = hundredths(gen), b = hundredths(gen);
+        if (a > b) std::swap(a, b);
+        const int c = stepHundredths(gen);
+        const int levels = (b - a) / c + 1;
+        if (levels > 32767) continue;
+        for (bool pounds : {false, true}) {
+            const BFFeedRange r = typed(text(a), text(b), text(c), pounds);
+            const SearchPlan p = PlanSearch(std::vector<BFFeedRange>{r});
+            ASSERT_EQ(p.levelCounts, (std::vector<int>{levels}))
+                << text(a) << " to " << text(b) << " by " << text(c) << (pounds ? " lb" : " kg");
+            ASSERT_LE(LevelAmount(r, levels - 1), r.Max);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30000);
 }
 
 TEST(Plan, RefusesRangesItCannotSearch) {

@@ -1,17 +1,53 @@
-// Turns the quick guide written in Markdown into the PDF the Help menu opens.
+// Turns a help document written in Markdown (the quick guide, the model manual) into the PDF the
+// Help menu opens. The PDF's title is the document's first top-level heading.
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cstdio>
 
+namespace {
+
+QString firstTitle(const QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().headingLevel() == 1) return b.text();
+    return QStringLiteral("Vesk");
+}
+
+// Markdown tables arrive with double borders and no room inside the cells; the manual's long
+// tables read better with single rules, some padding and their heading row repeated on each page.
+void styleTables(QTextFrame* frame) {
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        QTextFrame* child = it.currentFrame();
+        if (child == nullptr) continue;
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            QTextTableFormat f = table->format();
+            f.setBorderCollapse(true);
+            f.setBorder(1);
+            f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setBorderBrush(QColor(128, 128, 128));
+            f.setCellSpacing(0);
+            f.setCellPadding(3);
+            f.setHeaderRowCount(1);
+            f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            table->setFormat(f);
+        }
+        styleTables(child);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s guide.md guide.pdf\n", argv[0]);
+        std::fprintf(stderr, "usage: %s document.md document.pdf\n", argv[0]);
         return 2;
     }
     QGuiApplication app(argc, argv);
@@ -25,14 +61,16 @@ int main(int argc, char** argv) {
     font.setPointSizeF(11);
     doc.setDefaultFont(font);
     doc.setMarkdown(QString::fromUtf8(in.readAll()));
+    styleTables(doc.rootFrame());
     // Written beside the target and renamed, so a failed run leaves no half file.
     const QString target = QString::fromLocal8Bit(argv[2]);
     const QString part = target + ".part";
     {
         QPdfWriter pdf(part);
-        pdf.setTitle("Vesk quick guide");
+        pdf.setTitle(firstTitle(doc));
         pdf.setCreator("Vesk");
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+        // No page margins: printing adds its own 2 cm around the text and the page numbers.
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                       QPageLayout::Millimeter));
         doc.print(&pdf);
     }

@@ -38,7 +38,6 @@ int main(int argc, char** argv) {
         window.raise();
         window.activateWindow();
     });
-    QObject::connect(&window, &vesk::shell::MainWindow::exitGranted, &app, &QCoreApplication::quit);
     // Log-off and system shut-down ask the same questions; Cancel keeps the program running.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
         if (manager.allowsInteraction()) {
@@ -50,6 +49,5 @@ int main(int argc, char** argv) {
     vesk::shell::StartOptions options;
     options.fileToOpen = fileToOpen.toStdString();
     options.secondInstance = decision == vesk::shell::InstanceDecision::SecondAdmitted;
-    window.startUp(options);
-    return app.exec();
+    return vesk::shell::runProgram(window, options);
 }

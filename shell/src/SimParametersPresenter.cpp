@@ -270,22 +270,27 @@ void SimParametersPresenter::move(int direction) {
 }
 
 std::string SimParametersPresenter::EditComments() {
-    // Failures are passed over: the editor is still asked to open the name.
     namespace fs = std::filesystem;
-    const fs::path folder = s_.shellState.DocumentsFolder.empty()
-                                ? fs::current_path()
-                                : fs::path(s_.shellState.DocumentsFolder) / "Kelmor" / "Vesk Files";
-    fs::path file;
-    std::error_code ec;
-    for (int n = 0;; ++n) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%04d", n);
-        file = folder / (std::string("Comments ") + number + ".TXT");
-        if (!fs::exists(file, ec)) break;
+    const Simulation& sim = s_.simulation;
+    const std::string owner = sim.SimulationFolder + "/" + sim.SimulationFileName;
+    if (commentsFile_.empty() || commentsOwner_ != owner) {
+        const fs::path folder = s_.shellState.DocumentsFolder.empty()
+                                    ? fs::current_path()
+                                    : fs::path(s_.shellState.DocumentsFolder) / "Kelmor" / "Vesk Files";
+        fs::path file;
+        std::error_code ec;
+        for (int n = 0;; ++n) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%04d", n);
+            file = folder / (std::string("Comments ") + number + ".TXT");
+            if (!fs::exists(file, ec)) break;
+        }
+        commentsFile_ = file.string();
+        commentsOwner_ = owner;
     }
     bool written = false;
     {
-        std::ofstream out(file, std::ios::binary);
+        std::ofstream out(commentsFile_, std::ios::binary | std::ios::trunc);
         if (out) {
             // Lines end as the desktop's editors expect.
             std::string text = txtComments;
@@ -294,9 +299,13 @@ std::string SimParametersPresenter::EditComments() {
             written = static_cast<bool>(out);
         }
     }
-    int32_t result = 0;
-    s_.systemFolder.OpenFile(file.string(), result);
-    return written ? file.string() : std::string();
+    if (!written) {
+        s_.prompts.messageBox("The comments could not be written to the file \"" + commentsFile_ + "\".", "Vesk",
+                              ui::Buttons::OK, ui::Icon::Exclamation);
+        return {};
+    }
+    opener_.open(commentsFile_);
+    return commentsFile_;
 }
 
 }  // namespace vesk::shell::screens

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-
-#include "basic/Format.h"
-#include "basic/NumberText.h"
-#include "basic/TextCase.h"
+#include <limits>
 
 namespace vesk::shell::screens {
 
@@ -32,6 +29,20 @@ namespace {
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+// One number of a version: digits only, and small enough for its field; anything else (a sign,
+// a blank, an exponent, an empty part) is damage.
+bool versionNumber(const std::string& text, int& value) {
+    if (text.empty()) return false;
+    long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > std::numeric_limits<int>::max()) return false;
+    }
+    value = static_cast<int>(v);
+    return true;
 }
 
 bool isSha256(const std::string& s) {
@@ -77,17 +88,14 @@ UpdateFileResult CheckForNewerVersion(const std::filesystem::path& file, const s
         std::vector<std::string> parts;
         const int n = SplitText(fields[2], ".", parts);
         if (n == 0) return result;
-        float numbers[3] = {0, 0, 0};
+        int numbers[3] = {0, 0, 0};
         for (int i = 1; i <= n && i <= 3; ++i) {
-            const std::string& p = parts[i];
-            if (!basic::isNumericText(p)) return result;
-            numbers[i - 1] = basic::toSingle(p);
+            if (!versionNumber(parts[i], numbers[i - 1])) return result;
         }
-        const auto major = static_cast<long>(numbers[0]), minor = static_cast<long>(numbers[1]),
-                   revision = static_cast<long>(numbers[2]);
-        const bool newer = numbers[0] > program.major ||
-                           (numbers[0] == program.major &&
-                            (numbers[1] > program.minor || (numbers[1] == program.minor && numbers[2] > program.revision)));
+        const int major = numbers[0], minor = numbers[1], revision = numbers[2];
+        const bool newer = major > program.major ||
+                           (major == program.major &&
+                            (minor > program.minor || (minor == program.minor && revision > program.revision)));
         result.answer = newer ? UpdateAnswer::Newer : UpdateAnswer::NotNewer;
         result.webVersion = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
         if (fields.size() > 3) {

@@ -1,6 +1,9 @@
 #include "shell/WebUpdatePresenter.h"
 
+#include <exception>
 #include <filesystem>
+
+#include "lumet/errors.h"
 
 #include "basic/Format.h"
 
@@ -32,6 +35,18 @@ void WebUpdatePresenter::setStatus(const std::string& text) {
     notify();
 }
 
+template <class F>
+void WebUpdatePresenter::guarded(F&& work) {
+    // A request the downloader refuses is reported as its failures are; none ends the program.
+    try {
+        work();
+    } catch (const lumet::RaisedError& e) {
+        Error(e.number(), e.source(), e.description());
+    } catch (const std::exception& e) {
+        Error(0, "", e.what());
+    }
+}
+
 void WebUpdatePresenter::Activate(bool autoStart) {
     if (downloading) return;
     download_->setRemoteHost(target_.host);
@@ -41,25 +56,27 @@ void WebUpdatePresenter::Activate(bool autoStart) {
     if (autoStart)
         Start();
     else
-        download_->GetFileInformation();
+        guarded([&] { download_->GetFileInformation(); });
     notify();
 }
 
 void WebUpdatePresenter::Start() {
     // One download at a time: a second request on the open connection would mix two answers.
     if (downloading) return;
-    // A length request still under way would end this download with its own disconnection.
-    download_->Cancel();
-    progress = 0;
-    progressVisible = true;
-    downloading = true;
-    startEnabled = false;
-    notify();
-    download_->StartDownload();
+    guarded([&] {
+        // A length request still under way would end this download with its own disconnection.
+        download_->Cancel();
+        progress = 0;
+        progressVisible = true;
+        downloading = true;
+        startEnabled = false;
+        notify();
+        download_->StartDownload();
+    });
 }
 
 void WebUpdatePresenter::Stop() {
-    download_->Cancel();
+    guarded([&] { download_->Cancel(); });
     progressVisible = false;
     downloading = false;
     startEnabled = true;
@@ -67,7 +84,7 @@ void WebUpdatePresenter::Stop() {
 }
 
 void WebUpdatePresenter::Return() {
-    if (downloading) download_->Cancel();
+    if (downloading) guarded([&] { download_->Cancel(); });
     downloading = false;
 }
 
@@ -127,6 +144,7 @@ void WebUpdatePresenter::DownloadCompleted() {
 void WebUpdatePresenter::Error(int32_t number, const std::string&, const std::string& description) {
     progressVisible = false;
     downloading = false;
+    startEnabled = true;
     notify();
     prompts_.messageBox("ERROR: " + std::to_string(number) + " - " + description, kTitle, ui::Buttons::OK,
                         ui::Icon::Critical);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ private:
     void leaveEntryEditing();
     bool validate();
     bool isBaseRow(int row) const;
+    // Imports the chosen legacy file into copy, or, where a copy is left from an earlier adding,
+    // asks whether to use or replace it. False after a refusal or a cancel.
+    bool makeImportedCopy(const std::filesystem::path& copy);
 
     ProgramSettings& settings_;
     ::vesk::ui::Prompts& prompts_;

@@ -14,6 +14,8 @@ public:
     virtual void AddFeedToTree(const std::string& name) = 0;
     virtual void RenameFeedInTree(const std::string& oldName, const std::string& newName) = 0;
     virtual void SetUpTree() = 0;
+    // The tree highlights the feed now shown.
+    virtual void SelectCurrentTreeNode() = 0;
     // True while the mix editor is open.
     virtual bool MixEditorOpen() const = 0;
     // Refills the feeds screen for a feed; refills the mix editor's component list for a mix.

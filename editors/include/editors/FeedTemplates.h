@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feeddb/BaseLibraries.h"
 #include "feeddb/LibraryError.h"
 #include "simulation/FeedClass.h"
 #include "simulation/Simulation.h"
@@ -35,8 +36,10 @@ std::string CreateFeed(Simulation& sim, std::string_view category);
 // The feeds the standard library holds: the default feed and the six templates.
 std::vector<FeedClass> standardLibraryFeeds();
 
-// At start-up: makes the base library files that are missing in
-// <documents>/Kelmor/Vesk Files/Feed Libraries, the standard one holding standardLibraryFeeds().
-bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error);
+// At start-up: makes the base library files that are missing or spoiled in
+// <documents>/Kelmor/Vesk Files/Feed Libraries, the standard one holding standardLibraryFeeds();
+// a spoiled one is set aside with a line for the log.
+bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error,
+                             const feeddb::LibraryLog& log = {});
 
 }  // namespace vesk::editors

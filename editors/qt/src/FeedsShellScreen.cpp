@@ -14,6 +14,7 @@ public:
     void AddFeedToTree(const std::string& name) override { host_.AddFeedToTree(name, "", ""); }
     void RenameFeedInTree(const std::string& o, const std::string& n) override { host_.RenameFeedInTree(o, n); }
     void SetUpTree() override { host_.SetUpTree(); }
+    void SelectCurrentTreeNode() override { host_.SelectCurrentTreeNode(); }
     bool MixEditorOpen() const override { return host_.mixEditorOpen(); }
     void SetUpFeeds(const std::string& name) override {
         if (screen) screen->setUpFeeds(name);
@@ -65,7 +66,8 @@ private:
         if (librariesChecked_ || documents.empty()) return;
         librariesChecked_ = true;
         feeddb::LibraryError error;
-        if (!EnsureBaseFeedLibraries(documents, error))
+        const auto log = [this](const std::string& line) { state_.errorTrap().LogEvent(line); };
+        if (!EnsureBaseFeedLibraries(documents, error, log))
             state_.prompts().messageBox("The base feed libraries could not be made.\r\n\r\n" + error.description,
                                         "Feed Libraries", ui::Buttons::OK, ui::Icon::Exclamation);
     }

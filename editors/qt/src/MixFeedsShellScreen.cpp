@@ -37,6 +37,7 @@ public:
     void AddFeedToTree(const std::string& name) override { host_.AddFeedToTree(name, "", ""); }
     void RenameFeedInTree(const std::string& o, const std::string& n) override { host_.RenameFeedInTree(o, n); }
     void SetUpTree() override { host_.SetUpTree(); }
+    void SelectCurrentTreeNode() override { host_.SelectCurrentTreeNode(); }
     bool MixEditorOpen() const override { return host_.mixEditorOpen(); }
     void SetUpFeeds(const std::string& name) override {
         state_.simulation().CurrentFeedName = name;

@@ -15,7 +15,10 @@ bool readAccessLibrary(const std::filesystem::path& path, LibraryTable& table, L
 // anything else as an SQLite library.
 bool readAnyLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error);
 
-// Makes a new SQLite library at target holding every record of a table read elsewhere.
-bool importLibrary(const LibraryTable& table, const std::filesystem::path& target, LibraryError& error);
+// Makes a new SQLite library at target holding every record of a table read elsewhere. An
+// existing target is refused (3204), or replaced when replace is set; either way it stays as it
+// was until the new library is complete.
+bool importLibrary(const LibraryTable& table, const std::filesystem::path& target, LibraryError& error,
+                   bool replace = false);
 
 }  // namespace vesk::feeddb

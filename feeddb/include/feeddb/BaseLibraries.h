@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -21,10 +22,16 @@ std::filesystem::path libraryPath(const FeedLibraryEntry& row);
 // the list has lost it.
 const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings);
 
-// Creates each base library file that is missing in the folder of the base rows: the standard
-// library with the given feeds as read-only records, the others empty. Existing files are left
-// as they are. False with error at the first file that cannot be made.
+// Receives a line for the program's log.
+using LibraryLog = std::function<void(const std::string&)>;
+
+// Makes each base library file in the folder of the base rows that is missing or spoiled: the
+// standard library with the given feeds as read-only records, the others empty, each built whole
+// before it takes its name. A file that is not a feed library of the full layout, or a standard
+// library that lacks one of the feeds, is first renamed aside under a dated name, with a line for
+// the log; good files, and files in use, are left as they are. False with error at the first
+// file that cannot be made.
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
-                         LibraryError& error);
+                         LibraryError& error, const LibraryLog& log = {});
 
 }  // namespace vesk::feeddb

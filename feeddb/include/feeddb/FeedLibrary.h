@@ -43,7 +43,9 @@ public:
 
     // Stores a feed: as a new record (recordId 0) or over the record given, every column from
     // its field, "Read Only" false; the feed's own ReadOnly is cleared once the record is stored.
-    // All in one transaction: on failure the library is as it was.
+    // A new record replaces a record of the same name that another instance has stored meanwhile
+    // (a read-only one refuses the save). A library that does not read whole, as the lists read
+    // it, is refused with their error. All in one transaction: on failure the library is as it was.
     bool WriteFeedRecord(FeedClass& feed, int64_t recordId = 0);
     // Deletes one record, in one transaction.
     bool deleteRecord(int64_t recordId);
@@ -59,6 +61,7 @@ private:
     bool fail(int number, std::string description);
     bool failFromSqlite(int rc, std::string_view what);
     bool exec(const char* sql);
+    void removeColdJournal();
     // Runs work in one write transaction: committed when it succeeds, rolled back otherwise.
     bool inTransaction(const std::function<bool()>& work);
     bool insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values);
@@ -71,5 +74,13 @@ private:
 
 // Reads a whole library file into memory and closes it at once.
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error);
+
+// Makes a library file at target: a new library in a temporary file beside it, filled by fill,
+// then moved into place only when complete, so a crash never leaves a half-made target. An
+// existing target is kept and refused (3204) unless replace is set.
+bool buildLibraryFile(const std::filesystem::path& target, const std::function<bool(FeedLibrary&)>& fill,
+                      bool replace, LibraryError& error);
+// Removes the temporary files that buildLibraryFile left beside target when a crash ended it.
+void removeStaleParts(const std::filesystem::path& target);
 
 }  // namespace vesk::feeddb

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 #include <system_error>
 #include <thread>
 
@@ -15,7 +17,7 @@ extern char** environ;
 
 namespace brenix::detail {
 
-int StartOpener(const std::string& program, const std::string& arg) {
+int StartDetached(const std::string& program, const std::vector<std::string>& args, const ExitHandler& onExit) {
     if (program.empty()) return kOpenerNotFound;
 
     posix_spawn_file_actions_t actions;
@@ -41,14 +43,18 @@ int StartOpener(const std::string& program, const std::string& arg) {
     posix_spawnattr_setsigdefault(&attrs, &defaults);
     posix_spawnattr_setflags(&attrs, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    // argv is built from our own strings: the target is always exactly one argument and no
+    // argv is built from our own strings: each argument stays exactly one argument and no
     // shell ever sees it.
-    std::string argv0 = program;
-    std::string argv1 = arg;
-    char* argv[] = {argv0.data(), argv1.data(), nullptr};
+    std::vector<std::string> strings;
+    strings.reserve(args.size() + 1);
+    strings.push_back(program);
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
 
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, program.c_str(), &actions, &attrs, argv, environ);
+    int rc = posix_spawnp(&pid, program.c_str(), &actions, &attrs, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attrs);
 
@@ -57,10 +63,13 @@ int StartOpener(const std::string& program, const std::string& arg) {
     // Reap it whenever it ends, without making the caller wait. Without a thread to spare the
     // opener is still running; it is only left unreaped, which is no reason to fail the call.
     try {
-        std::thread([pid] {
+        std::thread([pid, onExit] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t got;
+            while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
+            if (!onExit || got != pid) return;
+            onExit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0));
         }).detach();
     } catch (const std::system_error&) {
     }

@@ -218,11 +218,15 @@ bool SystemFolder::FileExistsInDirTree(const std::string& DirName, const std::st
     return true;
 }
 
-int32_t SystemFolder::OpenLocation(const std::string& URL, int32_t /*WindowState*/) const {
+int32_t SystemFolder::OpenLocation(const std::string& URL, int32_t WindowState) const {
+    return OpenLocation(URL, WindowState, {});
+}
+
+int32_t SystemFolder::OpenLocation(const std::string& URL, int32_t /*WindowState*/, ExitHandler onExit) const {
     if (URL.empty()) return kOpenerNotFound;
     // The opener would read a leading "-" as one of its options.
     std::string target = URL[0] == '-' ? "./" + URL : URL;
-    return detail::StartOpener(opener_, target);
+    return detail::StartDetached(opener_, {target}, onExit);
 }
 
 std::string SystemFolder::ElapsedTime(TimePoint tStart, TimePoint tStop, bool ShowDays, bool ShowTime) const {
@@ -245,13 +249,47 @@ std::string SystemFolder::ElapsedTime(TimePoint tStart, TimePoint tStop, bool Sh
 }
 
 void SystemFolder::OpenFile(const std::string& strFileName, int32_t& lngReturn) const {
+    OpenFile(strFileName, lngReturn, {});
+}
+
+void SystemFolder::OpenFile(const std::string& strFileName, int32_t& lngReturn, ExitHandler onExit) const {
     if (strFileName.empty()) return;
     std::error_code ec;
     if (!fs::exists(strFileName, ec)) return;
     // An absolute path can never be taken for one of the opener's options.
     fs::path target = fs::absolute(strFileName, ec);
     if (ec) return;
-    lngReturn = detail::StartOpener(opener_, target.string());
+    lngReturn = detail::StartDetached(opener_, {target.string()}, onExit);
+}
+
+std::string SystemFolder::FindProgram(const std::string& name) const {
+    auto runnable = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
+    };
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return runnable(name) ? name : std::string();
+    const std::string path = env("PATH").value_or("");
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t to = path.find(':', from);
+        if (to == std::string::npos) to = path.size();
+        const std::string folder = path.substr(from, to - from);
+        // An empty entry means the current folder, which a program is never taken from.
+        if (!folder.empty() && folder[0] == '/') {
+            const fs::path candidate = fs::path(folder) / name;
+            if (runnable(candidate)) return candidate.string();
+        }
+        from = to + 1;
+    }
+    return {};
+}
+
+int32_t SystemFolder::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                   ExitHandler onExit) const {
+    const std::string path = FindProgram(program);
+    if (path.empty()) return kOpenerNotFound;
+    return detail::StartDetached(path, arguments, onExit);
 }
 
 bool SystemFolder::IsOS64Bit_1(bool IsWinXP) const {

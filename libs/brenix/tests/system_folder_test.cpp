@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -413,6 +414,95 @@ TEST_F(BrenixOpenerTest, MissingOpenerIsReported) {
     EXPECT_EQ(result, brenix::kOpenerNotFound);
     sf.setOpener("vesk-opener-that-is-not-on-the-path");
     EXPECT_EQ(sf.OpenLocation("https://example.org", 1), brenix::kOpenerNotFound);
+}
+
+// How an opener ended reaches the caller, so a caller can tell that nothing opened its file.
+TEST_F(BrenixOpenerTest, TheOpenersExitStatusReachesTheHandler) {
+    struct Case {
+        const char* name;
+        const char* script;  // body of the stand-in opener
+        int status;
+    };
+    const Case cases[] = {
+        {"opened", "exit 0", 0},
+        {"no program for this kind of file", "exit 3", 3},
+        {"killed", "kill -9 $$", 128 + 9},
+    };
+    writeFile(dir.path() + "/doc.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stand = dir.path() + "/opener-" + std::to_string(c.status);
+        std::ofstream(stand) << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(stand, fs::perms::owner_all);
+        sf.setOpener(stand);
+        for (bool location : {false, true}) {
+            auto ended = std::make_shared<std::promise<int>>();
+            auto handler = [ended](int status) { ended->set_value(status); };
+            int32_t result = -7;
+            if (location)
+                result = sf.OpenLocation("https://example.org", 1, handler);
+            else
+                sf.OpenFile(dir.path() + "/doc.pdf", result, handler);
+            EXPECT_EQ(result, brenix::kOpenStarted);
+            auto status = ended->get_future();
+            ASSERT_EQ(status.wait_for(20s), std::future_status::ready);
+            EXPECT_EQ(status.get(), c.status);
+        }
+    }
+}
+
+TEST_F(BrenixOpenerTest, FindProgramLooksInPathsAbsoluteFoldersForAnExecutableFile) {
+    writeFile(dir.path() + "/a/tool");  // not executable
+    writeFile(dir.path() + "/b/tool");
+    fs::permissions(dir.path() + "/b/tool", fs::perms::owner_all);
+    fs::create_directories(dir.path() + "/c/tool");  // a folder of that name
+    writeFile(dir.path() + "/here/tool");
+    fs::permissions(dir.path() + "/here/tool", fs::perms::owner_all);
+    struct Case {
+        const char* name;
+        std::string path;  // PATH, or "-" for none
+        std::string program;
+        std::string found;
+    };
+    const std::string d = dir.path();
+    const Case cases[] = {
+        {"first executable wins", d + "/c:" + d + "/a:" + d + "/b", "tool", d + "/b/tool"},
+        {"relative folders are never searched", "here:" + d + "/a", "tool", ""},
+        {"not on the path", d + "/a:" + d + "/b", "other", ""},
+        {"no PATH", "-", "tool", ""},
+        {"a path is taken as it stands", "-", d + "/b/tool", d + "/b/tool"},
+        {"a path to a file that cannot run", "-", d + "/a/tool", ""},
+        {"an empty name", d + "/b", "", ""},
+    };
+    const auto previous = fs::current_path();
+    fs::current_path(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> vars;
+        if (c.path != "-") vars["PATH"] = c.path;
+        EXPECT_EQ(withEnvironment(vars).FindProgram(c.program), c.found);
+    }
+    fs::current_path(previous);
+}
+
+TEST_F(BrenixOpenerTest, StartProgramPassesEachArgumentAsItIs) {
+    fs::create_directories(dir.path() + "/bin");
+    std::ofstream(dir.path() + "/bin/sysinfo-tool") << "#!/bin/sh\nexec \"" << opener << "\" \"$@\"\n";
+    fs::permissions(dir.path() + "/bin/sysinfo-tool", fs::perms::owner_all);
+    SystemFolder onPath = withEnvironment({{"PATH", dir.path() + "/bin"}});
+    const std::vector<std::string> args = {"two words", "$(id);", "-x"};
+    auto ended = std::make_shared<std::promise<int>>();
+    EXPECT_EQ(onPath.StartProgram("sysinfo-tool", args, [ended](int status) { ended->set_value(status); }),
+              brenix::kOpenStarted);
+    EXPECT_EQ(recordedArguments(), args);
+    auto status = ended->get_future();
+    ASSERT_EQ(status.wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(status.get(), 0);
+
+    bool called = false;
+    EXPECT_EQ(onPath.StartProgram("no-such-tool", {}, [&](int) { called = true; }), brenix::kOpenerNotFound);
+    EXPECT_EQ(withEnvironment({}).StartProgram("sysinfo-tool"), brenix::kOpenerNotFound);
+    EXPECT_FALSE(called);
 }
 
 // ---------------------------------------------------------------------------------------

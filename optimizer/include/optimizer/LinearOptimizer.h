@@ -97,6 +97,9 @@ struct LinearResult {
     std::string LPMatrixText;
     // Re-solves made after the first solve.
     int Iterations = 0;
+    // False when the last re-solve still moved a feed by more than the sensitivity: the run
+    // ended on the re-solve limit with a ration the model does not agree with.
+    bool Settled = true;
 };
 
 // Where a run reports its stage and learns of a stop request; both may be left empty. progress is

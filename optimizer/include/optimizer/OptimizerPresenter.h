@@ -100,6 +100,7 @@ public:
     std::function<void(const std::string&)> setClipboard;
     // Threads of a step search (0: every core).
     int searchThreads = 0;
+    int searchThreadCount() const;
 
     // Ends the program through the error trap for an error no handler expected.
     void Trap(const std::exception& error, const std::string& procedure);
@@ -124,11 +125,22 @@ private:
     void writeValueColumn();
     void notify();
     void endRun();
+    // The group and feed records a run starts from, and whether they are still the simulation's
+    // when it ends: the rest of the program stays usable meanwhile, so a file may be opened or a
+    // feed removed before the ration found comes back.
+    void noteRunRecords();
+    bool runRecordsOpen() const;
+    void tellNotApplied();
     void finishLinear(const Optimization::LinearResult& result);
     void finishSearch(const Optimization::SearchResult& result);
     void refreshGroupNames();
     // Makes a group with a ration the current one; false (after the refusal) when it is not.
     bool chooseGroup(const std::string& name);
+    // Each constraint row's supply as a percentage of its requirement, as its "Current" cell shows
+    // it; empty where there is none to show.
+    std::array<std::optional<double>, 12> currentShares() const;
+    // The lines a successful run adds when its last re-solve did not settle.
+    std::string notSettledText(int resolves) const;
     void FillConstraintInfo(int index, const std::string& name);
     void FillConstraintsList();
     void writeConstraintRow(int row);
@@ -160,6 +172,8 @@ private:
 
     bool running_ = false;
     int runningTab_ = 0;
+    std::weak_ptr<AnimalGroupClass> runGroup_;
+    std::vector<std::weak_ptr<FeedClass>> runFeeds_;
     std::atomic<bool> cancel_{false};
     std::atomic<int64_t> done_{0};
     double total_ = 0;

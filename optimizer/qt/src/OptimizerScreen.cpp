@@ -36,6 +36,8 @@ public:
         view_->refresh();
     }
     void leave() override {
+        // A run's ration belongs on this screen: leaving it stops the run.
+        view_->stopJob();
         presenter_.Form_Deactivate();
     }
     void store() override {

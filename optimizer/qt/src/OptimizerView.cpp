@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,24 +55,6 @@ void setItems(QComboBox* combo, const std::vector<std::string>& items, const std
     combo->setCurrentText(q(current));
 }
 
-bool isInput(QEvent::Type t) {
-    switch (t) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Drop:
-        case QEvent::Close:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget(parent), f_(presenter) {
@@ -88,6 +72,12 @@ OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget
     timer_ = new QTimer(this);
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &OptimizerView::poll);
+    // Escape stops a run wherever the focus is in the window; it is off otherwise, so grid editors
+    // keep their own Escape.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::WindowShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, [this] { f_.cmdCancel_Click(); });
     f_.changed = [this] {
         if (!refreshing_) refresh();
     };
@@ -100,7 +90,12 @@ OptimizerView::~OptimizerView() {
         f_.cmdCancel_Click();
         worker_->join();
     }
-    qApp->removeEventFilter(this);
+}
+
+void OptimizerView::closeEvent(QCloseEvent* event) {
+    // Closing the window is a way of asking the run to stop.
+    if (worker_) f_.cmdCancel_Click();
+    QWidget::closeEvent(event);
 }
 
 QWidget* OptimizerView::buildLinearTab() {
@@ -271,11 +266,15 @@ void OptimizerView::refresh() {
     const bool running = f_.running();
     optTabs->setTabVisible(1, f_.iterativeTabShown());
     optTabs->setCurrentIndex(f_.currentTab());
-    optTabs->tabBar()->setEnabled(!running);
     setItems(cboLPAnimalGroup, f_.groupNames(), f_.currentGroupName());
     setItems(cboAnimalGroup, f_.groupNames(), f_.currentGroupName());
-    cboLPAnimalGroup->setEnabled(!running);
-    cboAnimalGroup->setEnabled(!running);
+    // While a run works only its Cancel takes input.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             optTabs->tabBar(), lpTabs->tabBar(), cboLPAnimalGroup, cboAnimalGroup, grdLPFeeds, grdLPConstraints,
+             grdFeeds, grdConstraints, lstConstraints, optCurrentDMI, optPredictedDMI, optCurrentDiet,
+             optStandardDiet, optSingleRun, optIterative})
+        w->setEnabled(!running);
+    escape_->setEnabled(running);
     lpTabs->setTabText(0, f_.dryMatterBasis() ? "Ration Values  -  Dry Matter Basis" : "Ration Values  -  As-Fed Basis");
     lpTabs->setCurrentIndex(f_.lpSubTab());
     optCurrentDMI->setChecked(f_.currentDMI());
@@ -326,9 +325,18 @@ void OptimizerView::runJob(BackgroundJob job) {
         work();
         *done = true;
     });
-    qApp->installEventFilter(this);
     timer_->start();
     refresh();
+    // The keyboard's way to stop it is at hand: Space on Cancel, or Escape.
+    QPushButton* cancel = f_.stepSearchRunning() ? cmdCancel : cmdLPCancel;
+    if (isVisible()) cancel->setFocus(Qt::OtherFocusReason);
+}
+
+void OptimizerView::stopJob() {
+    if (!worker_) return;
+    f_.cmdCancel_Click();
+    worker_->join();
+    completeJob();
 }
 
 void OptimizerView::poll() {
@@ -336,9 +344,12 @@ void OptimizerView::poll() {
     optimizationProgress->setValue(static_cast<int>(f_.progressFraction() * 1000));
     if (!worker_ || !*workDone_) return;
     worker_->join();
+    completeJob();
+}
+
+void OptimizerView::completeJob() {
     worker_.reset();
     timer_->stop();
-    qApp->removeEventFilter(this);
     auto finish = std::move(finish_);
     finish_ = nullptr;
     if (finish) guarded(f_.stepSearchRunning() ? "cmdOptimize_Click" : "cmdLPOptimize_Click", finish);
@@ -369,13 +380,6 @@ void OptimizerView::startDrag(QWidget* source, const QString& text) {
 }
 
 bool OptimizerView::eventFilter(QObject* watched, QEvent* event) {
-    // While a run works, only Cancel takes input; painting and timers go on.
-    if (worker_ && isInput(event->type())) {
-        QObject* o = watched;
-        while (o != nullptr && o != cmdCancel && o != cmdLPCancel) o = o->parent();
-        if (o == nullptr) return true;
-        return QWidget::eventFilter(watched, event);
-    }
     QWidget* listPort = lstConstraints->viewport();
     QWidget* gridPort = grdConstraints->viewport();
     switch (event->type()) {

@@ -1,22 +1,28 @@
-// The Optimizer screen driven as a user drives it, with real clicks and keys: a linear run, a
-// failed run, a cancelled step search, the constraint grid's editing, and constraints chosen by
-// dragging. Screenshots go into the build tree.
+// The Optimizer screen driven as a user drives it: clicks and keys sent to the top-level window,
+// as X delivers them, so the window routes them to the control under the pointer or with the
+// focus. A linear run, a failed run, the constraint grid's editing, step searches stopped with
+// Cancel, Escape and the window's close, constraints chosen by dragging and by the keyboard.
+// Screenshots go into the build tree at 1366x768 and at 200 %.
 
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include "QtTestSupport.h"
 #include "ScreenWorld.h"
 #include "document/qt/QtTextMetrics.h"
 #include "grid/qt/GridWidget.h"
@@ -28,37 +34,106 @@ namespace {
 
 using grid::qt::GridWidget;
 
+// One application for the run, never destroyed (Qt's globals go first at exit); offscreen unless
+// the run gives a display (the Xvfb runs).
+void ensureApp() {
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "optimizer_view_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
 class OptimizerViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { document::qt::testing::ensureApp(); }
+    static void SetUpTestSuite() { ensureApp(); }
     void SetUp() override {
         view = std::make_unique<OptimizerView>(*s.f);
-        view->resize(1100, 760);
+        view->resize(1366, 768);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
     void TearDown() override { view.reset(); }
 
-    void click(GridWidget* g, int row, int col) {
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).center());
+    QWindow* window() const { return view->windowHandle(); }
+    // A click at a point of a control, sent to the window it lies in.
+    void clickAt(QWidget* w, QPoint p) {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, w->mapTo(view.get(), p));
     }
-    // Keys go where the user's keys would: the open editor, else the grid.
-    static QWidget* keys(GridWidget* g) { return g->editor() ? g->editor() : static_cast<QWidget*>(g); }
+    void click(QWidget* w) { clickAt(w, w->rect().center()); }
+    void click(GridWidget* g, int row, int col) { clickAt(g->viewport(), g->cellRect(row, col).center()); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(window(), k, m); }
+    void typeKeys(const QString& text) {
+        for (QChar ch : text) QTest::keyClick(window(), ch.toLatin1());
+    }
     void type(GridWidget* g, int row, int col, const QString& text) {
         click(g, row, col);
         // A press on the current cell opens its editor on the old text: type over all of it.
-        if (g->lineEditor() != nullptr) g->lineEditor()->selectAll();
-        for (QChar ch : text) QTest::keyClicks(keys(g), QString(ch));
-        QTest::keyClick(keys(g), Qt::Key_Return);
+        if (g->lineEditor() != nullptr) key(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(text);
+        key(Qt::Key_Return);
     }
-    void waitForRun() {
-        QTRY_VERIFY_WITH_TIMEOUT(!view->jobRunning(), 60000);
-    }
+    // QTest's QTRY macros report to QTest, not to this test: wait with qWaitFor and check here.
+    void waitForRun() { ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning(); }, 60000)); }
     void shoot(const char* name) {
         QDir().mkpath(VESK_SCREENSHOTS);
         view->grab().save(QString(VESK_SCREENSHOTS) + "/" + name + ".png");
+        // The same screen at 200 %: half the room in logical pixels, drawn at twice the density.
+        const QSize normal = view->size();
+        view->resize(normal / 2);
+        QCoreApplication::processEvents();
+        QPixmap doubled(view->size() * 2);
+        doubled.setDevicePixelRatio(2);
+        doubled.fill(Qt::white);
+        view->render(&doubled);
+        doubled.save(QString(VESK_SCREENSHOTS) + "/" + name + "-200.png");
+        view->resize(normal);
+        QCoreApplication::processEvents();
     }
     std::vector<float> ration() const { return s.ration(); }
+
+    // A constraint chosen by dropping it from the list on the grid.
+    void dropConstraint(const char* name) {
+        QMimeData mime;
+        mime.setText(QString("constraint-list:") + name);
+        QWidget* port = view->grdConstraints->viewport();
+        QDragEnterEvent enter(QPoint(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(port, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(port, &drop);
+    }
+    // A search of five feeds over eleven amounts each: far longer than any test waits.
+    void startLongSearch() {
+        clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+        ASSERT_EQ(s.f->currentTab(), 1);
+        s.f->searchThreads = 4;
+        dropConstraint("MEI");
+        ASSERT_EQ(s.f->numBFConstraints(), 1);
+        GridWidget* g = view->grdFeeds;
+        for (int row : {1, 2, 4, 5, 6}) {
+            type(g, row, 2, "0");
+            type(g, row, 3, "10");
+            type(g, row, 4, "1");
+        }
+        ASSERT_EQ(s.f->grdFeeds.text(6, 3), "10.00");
+        s.prompts.queueAnswer(ui::Answer::OK);
+        click(view->cmdOptimize);
+        ASSERT_TRUE(view->jobRunning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.f->progressFraction() > 0; }, 10000));
+    }
+    // The run stops within a second of the request and says it was cancelled.
+    void expectStoppedWithinASecond() {
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning(); }, 1000));
+        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_EQ(s.prompts.lastMessage().text, "Optimizer Cancelled.");
+        EXPECT_LT(s.f->progressFraction(), 0.5);
+    }
 
     testing::ScreenWorld s{true, std::make_shared<document::qt::QtTextMetrics>()};
     std::unique_ptr<OptimizerView> view;
@@ -67,7 +142,7 @@ protected:
 TEST_F(OptimizerViewTest, ARunFromTheButtonAppliesTheRation) {
     const std::vector<float> before = ration();
     shoot("optimizer-linear-before");
-    QTest::mouseClick(view->cmdLPOptimize, Qt::LeftButton);
+    click(view->cmdLPOptimize);
     waitForRun();
     ASSERT_FALSE(s.prompts.messages().empty());
     EXPECT_EQ(s.prompts.messages()[0].title, "Optimizer Successful");
@@ -76,16 +151,43 @@ TEST_F(OptimizerViewTest, ARunFromTheButtonAppliesTheRation) {
     EXPECT_TRUE(view->cmdLPOptimize->isEnabled());
     EXPECT_FALSE(view->cmdLPCancel->isVisible());
     shoot("optimizer-linear-ration-found");
-    view->lpTabs->setCurrentIndex(1);
+    clickAt(view->lpTabs->tabBar(), view->lpTabs->tabBar()->tabRect(1).center());
+    EXPECT_EQ(s.f->lpSubTab(), 1);
     shoot("optimizer-linear-constraints");
+}
+
+TEST_F(OptimizerViewTest, WhileALinearRunWorksOnlyItsCancelTakesInput) {
+    // The run's state, held: the presenter has started it and the view shows it.
+    auto job = s.f->cmdLPOptimize_Click();
+    ASSERT_TRUE(job.has_value());
+    view->refresh();
+    EXPECT_TRUE(view->cmdLPCancel->isVisible());
+    EXPECT_TRUE(view->cmdLPCancel->isEnabled());
+    const std::vector<QWidget*> others{view->cmdLPOptimize, view->cmdLPReset,       view->cmdEditRation,
+                                       view->grdLPFeeds,    view->grdLPConstraints, view->cboLPAnimalGroup,
+                                       view->optSingleRun,  view->optCurrentDiet,   view->cboFeedVariation,
+                                       view->optTabs->tabBar(), view->lpTabs->tabBar()};
+    for (QWidget* w : others)
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    // A click on the Single Run option changes nothing.
+    const bool single = s.f->singleRun();
+    click(view->optSingleRun);
+    EXPECT_EQ(s.f->singleRun(), single);
+    click(view->cmdLPCancel);
+    job->work();
+    job->finish();
+    EXPECT_EQ(s.prompts.lastMessage().text, "Optimizer Cancelled.");
+    view->refresh();
+    EXPECT_TRUE(view->cmdLPOptimize->isEnabled());
+    EXPECT_TRUE(view->grdLPFeeds->isEnabled());
 }
 
 TEST_F(OptimizerViewTest, AFailedRunSaysSoAndKeepsTheRation) {
     const std::vector<float> before = ration();
     type(view->grdLPFeeds, 1, 2, "40");
-    type(view->grdLPFeeds, 3, 2, "40");
+    type(view->grdLPFeeds, 3, 2, "40 kg");
     ASSERT_EQ(s.f->grdLPFeeds.text(3, 2), "40.00");
-    QTest::mouseClick(view->cmdLPOptimize, Qt::LeftButton);
+    click(view->cmdLPOptimize);
     waitForRun();
     EXPECT_EQ(s.prompts.lastMessage().title, "No Feasible Solution");
     EXPECT_EQ(ration(), before);
@@ -93,82 +195,89 @@ TEST_F(OptimizerViewTest, AFailedRunSaysSoAndKeepsTheRation) {
 }
 
 TEST_F(OptimizerViewTest, EditingTheConstraintGridWithMouseAndKeys) {
-    view->lpTabs->setCurrentIndex(1);
+    clickAt(view->lpTabs->tabBar(), view->lpTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(view->lpTabs->currentIndex(), 1);
     GridWidget* g = view->grdLPConstraints;
     type(g, 2, 4, "120");
     EXPECT_EQ(s.f->grdLPConstraints.text(2, 4), "120%");
     // An upper factor below the lower one is refused with its message; Escape drops it.
     type(g, 2, 4, "50");
     EXPECT_EQ(s.prompts.lastMessage().title, "Invalid Upper Factor");
-    QTest::keyClick(keys(g), Qt::Key_Escape);
+    key(Qt::Key_Escape);
     EXPECT_EQ(s.f->grdLPConstraints.text(2, 4), "120%");
     // The calcium row's box, ticked with the mouse and with Space: out of use and back.
     click(g, 10, 0);
-    if (s.f->grdLPConstraints.checked(10, 0)) QTest::keyClick(g, Qt::Key_Space);
+    if (s.f->grdLPConstraints.checked(10, 0)) key(Qt::Key_Space);
     EXPECT_EQ(s.f->grdLPConstraints.text(10, 3), "0%");
     EXPECT_EQ(s.f->grdLPConstraints.text(10, 4), "9999%");
     shoot("optimizer-linear-constraints-edited");
-    QTest::keyClick(g, Qt::Key_Space);
+    key(Qt::Key_Space);
     EXPECT_EQ(s.f->grdLPConstraints.text(10, 3), "90%");
     EXPECT_EQ(s.f->grdLPConstraints.text(10, 4), "150%");
 }
 
-TEST_F(OptimizerViewTest, AStepSearchCanBeCancelledAndHoldsOtherInputMeanwhile) {
-    view->optTabs->setCurrentIndex(1);
-    ASSERT_EQ(s.f->currentTab(), 1);
-    s.f->searchThreads = 2;
-    // Choose a constraint by dropping it from the list on the grid.
-    QMimeData mime;
-    mime.setText("constraint-list:MEI");
-    QWidget* port = view->grdConstraints->viewport();
-    QDragEnterEvent enter(QPoint(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(port, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(20, 20), Qt::MoveAction, &mime, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(port, &drop);
-    ASSERT_EQ(s.f->numBFConstraints(), 1);
-    EXPECT_EQ(view->lstConstraints->count(), 28);
-    // Five feeds over eleven amounts: long enough to cancel.
-    GridWidget* g = view->grdFeeds;
-    for (int row : {1, 2, 4, 5, 6}) {
-        type(g, row, 2, "0");
-        type(g, row, 3, "10");
-        type(g, row, 4, "1");
-    }
+TEST_F(OptimizerViewTest, CancelClickedOnTheWindowStopsARunningSearch) {
     const std::vector<float> before = ration();
-    s.prompts.queueAnswer(ui::Answer::OK);
-    QTest::mouseClick(view->cmdOptimize, Qt::LeftButton);
-    ASSERT_TRUE(view->jobRunning());
+    startLongSearch();
     EXPECT_TRUE(view->cmdCancel->isVisible());
     EXPECT_TRUE(view->optimizationProgress->isVisible());
-    QTest::qWait(300);
     shoot("optimizer-search-running");
-    // Other controls take no input while the search runs.
-    QTest::mouseClick(view->optTabs->tabBar(), Qt::LeftButton, {}, view->optTabs->tabBar()->tabRect(0).center());
+    // The other controls take no input meanwhile: the tab bar stays, the grids are off.
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(0).center());
     EXPECT_EQ(s.f->currentTab(), 1);
-    QTest::mouseClick(view->cmdCancel, Qt::LeftButton);
-    waitForRun();
-    EXPECT_EQ(s.prompts.lastMessage().text, "Optimizer Cancelled.");
+    EXPECT_FALSE(view->grdFeeds->isEnabled());
+    EXPECT_FALSE(view->lstConstraints->isEnabled());
+    EXPECT_FALSE(view->cboAnimalGroup->isEnabled());
+    click(view->cmdCancel);
+    expectStoppedWithinASecond();
     EXPECT_EQ(ration(), before);
     EXPECT_FALSE(view->cmdCancel->isVisible());
     EXPECT_TRUE(view->cmdOptimize->isVisible());
+    EXPECT_TRUE(view->grdFeeds->isEnabled());
+}
+
+TEST_F(OptimizerViewTest, EscapeStopsARunningSearch) {
+    startLongSearch();
+    key(Qt::Key_Escape);
+    expectStoppedWithinASecond();
+}
+
+TEST_F(OptimizerViewTest, ClosingTheWindowStopsARunningSearch) {
+    startLongSearch();
+    // As the window manager asks: the close reaches the window.
+    window()->close();
+    EXPECT_FALSE(view->isVisible());
+    expectStoppedWithinASecond();
+}
+
+TEST_F(OptimizerViewTest, LeavingTheScreenStopsARunningSearch) {
+    startLongSearch();
+    view->stopJob();
+    EXPECT_FALSE(view->jobRunning());
+    EXPECT_FALSE(s.f->running());
+    EXPECT_EQ(s.prompts.lastMessage().text, "Optimizer Cancelled.");
 }
 
 TEST_F(OptimizerViewTest, AStepSearchFindsARationWithTheKeyboardChosenConstraint) {
-    view->optTabs->setCurrentIndex(1);
-    view->lstConstraints->setFocus();
-    view->lstConstraints->setCurrentRow(22);  // "MEI"
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(s.f->currentTab(), 1);
+    // "MEI" chosen from the list with the keyboard: Home, then Down to it, then Return.
+    click(view->lstConstraints);
+    key(Qt::Key_Home);
+    for (int i = 0; i < 22; ++i) key(Qt::Key_Down);
     ASSERT_EQ(view->lstConstraints->currentItem()->text(), "MEI");
-    QTest::keyClick(view->lstConstraints, Qt::Key_Return);
+    key(Qt::Key_Return);
     ASSERT_EQ(s.f->numBFConstraints(), 1);
     GridWidget* g = view->grdFeeds;
     type(g, 4, 2, "4");
     type(g, 4, 4, "0.5");
+    EXPECT_EQ(s.f->grdFeeds.text(4, 2), "4.00");
     s.prompts.queueAnswer(ui::Answer::OK);
-    QTest::mouseClick(view->cmdOptimize, Qt::LeftButton);
+    click(view->cmdOptimize);
     waitForRun();
-    EXPECT_NE(s.f->grdConstraints.text(1, 4), "N/A");
-    EXPECT_NE(s.f->grdFeeds.text(4, 1), "N/A");
+    // The Final column holds the best ration's own value, its feed amount the amount found.
+    EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
+    EXPECT_EQ(s.f->grdFeeds.text(4, 1), General::FormatValue(s.cow->QtyFed.item(4), "0.00", s.w.settings));
     shoot("optimizer-search-found");
 }
 

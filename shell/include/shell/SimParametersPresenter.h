@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brenix/SystemFolder.h"
+#include "shell/DocumentOpener.h"
 #include "simulation/ErrorTrap.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/ShellServices.h"
@@ -33,13 +34,17 @@ struct SimParametersServices {
     ErrorTrap& errorTrap;
     brenix::SystemFolder& systemFolder;
     GroupTreeSync& tree;
+    // How the comments editor's failure reaches the GUI thread (empty: only failures to start it
+    // are reported).
+    DocumentOpener::Post post = {};
 };
 
 // The simulation parameters screen without its widgets. The view shows the fields below after
 // `changed`, writes the user's edits into them and forwards the clicks.
 class SimParametersPresenter {
 public:
-    explicit SimParametersPresenter(SimParametersServices services) : s_(services) {}
+    explicit SimParametersPresenter(SimParametersServices services)
+        : s_(services), opener_(s_.systemFolder, s_.prompts, s_.post) {}
 
     // What the controls show.
     bool optMetric = true, optDryMatter = true, optLevelOne = false, optMcal = true;
@@ -74,8 +79,10 @@ public:
     void DeleteAnimalGroup();
     void MoveUp() { move(-1); }
     void MoveDown() { move(+1); }
-    // Writes the comments into a fresh numbered file and opens it in the desktop's editor;
-    // returns the file's path ("" when it could not be written).
+    // Writes the comments into the simulation's comments file and opens it in the desktop's
+    // editor; returns the file's path ("" when it could not be written). The simulation's first
+    // click takes the first free "Comments NNNN.TXT", later clicks for it write that file again.
+    // A file that cannot be written or opened is reported with its path.
     std::string EditComments();
 
 private:
@@ -88,6 +95,9 @@ private:
     }
 
     SimParametersServices s_;
+    DocumentOpener opener_;
+    // The comments file and the simulation (folder and file name) it belongs to.
+    std::string commentsFile_, commentsOwner_;
     bool settingUp_ = false;
 };
 

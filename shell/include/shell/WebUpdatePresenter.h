@@ -64,6 +64,8 @@ private:
     void FileInfoRetrieved() override;
     void Error(int32_t number, const std::string& source, const std::string& description) override;
     void setStatus(const std::string& text);
+    template <class F>
+    void guarded(F&& work);
     void notify() {
         if (changed) changed();
     }

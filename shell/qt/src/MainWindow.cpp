@@ -1,40 +1,29 @@
 #include "shell/qt/MainWindow.h"
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
-#include <QWindowStateChangeEvent>
+#include <QWindow>
 
-#include "ShellText.h"
-#include "shell/qt/ShellRelay.h"
+#include "shell/ShellRelay.h"
 
 namespace vesk::shell {
-
-ProgramVersion programVersion() { return {VESK_VERSION_MAJOR, VESK_VERSION_MINOR, VESK_VERSION_PATCH}; }
-
-std::string startUpCaption() {
-    const ProgramVersion v = programVersion();
-    return "Vesk v. " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
-}
-
-std::string withSimulationExtension(const std::string& path) {
-    const std::string ext = kSimulationExtension;
-    if (path.size() >= ext.size() &&
-        QString::fromStdString(path.substr(path.size() - ext.size())).compare(QString::fromStdString(ext),
-                                                                              Qt::CaseInsensitive) == 0)
-        return path;
-    return path + ext;
-}
 
 namespace {
 
@@ -65,11 +54,48 @@ const ToolbarButton kToolbarButtons[] = {
     {"Help", "Help", QStyle::SP_DialogHelpButton},
 };
 
-double pixelsPerTwip() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return dpi / 1440.0;
-}
+// The recent-files list in the user's settings: section "Recent Files" of Kelmor/Vesk.conf.
+class QtRecentFilesStore : public RecentFilesStore {
+public:
+    std::string value(int number) const override { return open()->value(key(number)).toString().toStdString(); }
+    bool contains(int number) const override { return open()->contains(key(number)); }
+    void setValue(int number, const std::string& path) override {
+        auto store = open();
+        store->setValue(key(number), QString::fromStdString(path));
+        store->sync();
+    }
+    void clear() override {
+        auto store = open();
+        store->remove("");
+        store->sync();
+    }
+
+private:
+    static QString key(int number) { return QString("RecentFile%1").arg(number); }
+    static std::unique_ptr<QSettings> open() {
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        auto store = std::make_unique<QSettings>(config + "/Kelmor/Vesk.conf", QSettings::IniFormat);
+        store->beginGroup("Recent Files");
+        return store;
+    }
+};
+
+// Ends a wait when the watched window hides.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget* watched, QEventLoop& loop) : watched_(watched), loop_(loop) { watched_->installEventFilter(this); }
+    ~HideWatcher() override {
+        if (watched_) watched_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == watched_ && event->type() == QEvent::Hide) loop_.quit();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched_;
+    QEventLoop& loop_;
+};
 
 }  // namespace
 
@@ -77,6 +103,9 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     : QMainWindow(parent), state_(state), hooks_(registry.hooks) {
     setObjectName("frmVesk");
     setWindowTitle("Vesk");
+    recentStore_ = std::make_unique<QtRecentFilesStore>();
+    presenter_ = std::make_unique<ShellPresenter>(state_, *this, *recentStore_,
+                                                  QCoreApplication::applicationDirPath().toStdString(), registry.hooks);
     buildMenus();
     buildToolbar();
 
@@ -87,12 +116,27 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     tree_ = new ProgramTree;
     screenArea_ = new QStackedWidget;
     screenArea_->setObjectName("ScreenArea");
+    // A screen larger than the window scrolls, so the window fits any screen at any scaling.
+    screenScroll_ = new QScrollArea;
+    screenScroll_->setObjectName("ScreenScroll");
+    screenScroll_->setFrameShape(QFrame::NoFrame);
+    screenScroll_->setWidgetResizable(true);
+    screenScroll_->setWidget(screenArea_);
     // The tree pane takes 27 % of the window's width; the screens the rest.
     layout->addWidget(tree_, 27);
-    layout->addWidget(screenArea_, 73);
+    layout->addWidget(screenScroll_, 73);
     setCentralWidget(central);
     tree_->hide();
-    connect(tree_, &ProgramTree::nodeClicked, this, [this](const TreeNodeRef& ref) { treeNodeClicked(ref); });
+    // Every move of the tree's current node, by mouse or keyboard, reaches the presenter once the
+    // tree has finished handling the input (the presenter may rebuild the nodes).
+    connect(tree_, &ProgramTree::currentNodeChanged, this, [this](const TreeNodeRef& ref) {
+        QMetaObject::invokeMethod(this, [this, ref] { presenter_->treeCurrentChanged(ref); }, Qt::QueuedConnection);
+    });
+    connect(tree_, &ProgramTree::nodeActivated, this, [this](const TreeNodeRef& ref) {
+        QMetaObject::invokeMethod(this, [this, ref] { presenter_->treeNodeActivated(ref); }, Qt::QueuedConnection);
+    });
+    connect(tree_, &ProgramTree::nodeExpanded, this,
+            [this](const TreeNodeRef& ref, bool expanded) { presenter_->treeNodeExpanded(ref, expanded); });
 
     locationPanel_ = new QLabel;
     locationPanel_->setObjectName("Location");
@@ -101,26 +145,29 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     statusBar()->addWidget(locationPanel_, 3);
     statusBar()->addWidget(statusPanel_, 1);
 
-    // The data routines reach this window through the context's relay.
-    if (auto* relay = dynamic_cast<ShellRelay*>(&state_.context.shell)) relay->setTarget(this);
+    // The data routines reach the shell through the context's relay.
+    if (auto* relay = dynamic_cast<ShellRelay*>(&state_.context.shell)) relay->setTarget(presenter_.get());
     buildScreens(registry);
+    presenter_->showAll();
 }
 
 MainWindow::~MainWindow() {
-    if (auto* relay = dynamic_cast<ShellRelay*>(&state_.context.shell); relay && relay->target() == this)
+    disconnect(tree_, nullptr, this, nullptr);
+    if (auto* relay = dynamic_cast<ShellRelay*>(&state_.context.shell); relay && relay->target() == presenter_.get())
         relay->setTarget(nullptr);
     // Screens own their widgets; they go before the window's own children.
-    for (auto& [kind, screen] : screens_) {
+    for (Screen* screen : presenter_->screens()) {
         if (QWidget* w = screen->widget()) w->hide();
     }
-    screens_.clear();
+    presenter_->releaseScreens();
 }
 
 void MainWindow::buildScreens(const ScreenRegistry& registry) {
     for (ScreenKind kind : {ScreenKind::Parameters, ScreenKind::Feeds, ScreenKind::Groups, ScreenKind::Options,
                             ScreenKind::Optimizer, ScreenKind::Reports, ScreenKind::MixFeeds, ScreenKind::Inputs}) {
         const ScreenFactory* factory = registry.find(kind);
-        std::unique_ptr<Screen> screen = factory && *factory ? (*factory)(state_, *this) : frameFactory(kind)(state_, *this);
+        std::unique_ptr<Screen> screen =
+            factory && *factory ? (*factory)(state_, *presenter_) : frameFactory(kind)(state_, *presenter_);
         if (QWidget* w = screen->widget()) {
             if (kind == ScreenKind::Inputs) {
                 w->setParent(this, Qt::Window);
@@ -129,16 +176,16 @@ void MainWindow::buildScreens(const ScreenRegistry& registry) {
                 screenArea_->addWidget(w);
             }
         }
-        screens_[kind] = std::move(screen);
+        presenter_->addScreen(std::move(screen));
     }
 }
 
-QAction* MainWindow::addMenuItem(QMenu* menu, const char* name, const QString& caption,
-                                 std::function<void()> handler, const QKeySequence& shortcut) {
+QAction* MainWindow::addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    const std::string item = name;
+    connect(action, &QAction::triggered, this, [this, item] { presenter_->menuCommand(item); });
     menuActions_[name] = action;
     return action;
 }
@@ -146,94 +193,60 @@ QAction* MainWindow::addMenuItem(QMenu* menu, const char* name, const QString& c
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
-    addMenuItem(file, "mnuNewSimulation", "&New Simulation", [this] { newSimulation(); }, QKeySequence("Ctrl+N"));
-    addMenuItem(file, "mnuLoadSimulation", "&Load Simulation...", [this] { loadSimulation(); },
-                QKeySequence("Ctrl+L"));
+    addMenuItem(file, "mnuNewSimulation", "&New Simulation", QKeySequence("Ctrl+N"));
+    addMenuItem(file, "mnuLoadSimulation", "&Load Simulation...", QKeySequence("Ctrl+L"));
     file->addSeparator();
-    addMenuItem(file, "mnuSave", "&Save Simulation", [this] { saveSimulation(); }, QKeySequence("Ctrl+S"));
-    addMenuItem(file, "mnuSaveAs", "Save Simulation &As...", [this] { saveSimulationAs(); }, QKeySequence("Ctrl+A"));
+    addMenuItem(file, "mnuSave", "&Save Simulation", QKeySequence("Ctrl+S"));
+    addMenuItem(file, "mnuSaveAs", "Save Simulation &As...", QKeySequence("Ctrl+A"));
     file->addSeparator();
-    QAction* autoSave = addMenuItem(file, "mnuAutoSave", "Auto-Save Simulation on Exit", [this] {
-        state_.settings().AutoSaveOnExit = !state_.settings().AutoSaveOnExit;
-        SetAutoSaveChecked(state_.settings().AutoSaveOnExit);
-    });
-    autoSave->setCheckable(true);
-    autoSave->setChecked(true);
+    addMenuItem(file, "mnuAutoSave", "Auto-Save Simulation on Exit")->setCheckable(true);
     file->addSeparator();
-    addMenuItem(file, "mnuReport", "&Reports", [this] { MoveTo("Reports"); });
+    addMenuItem(file, "mnuReport", "&Reports");
     file->addSeparator();
-    addMenuItem(file, "mnuClearRecent", "Clear recent", [this] { clearRecentFiles(); });
+    addMenuItem(file, "mnuClearRecent", "Clear recent");
     QMenu* recent = file->addMenu("Recent files");
     recent->setObjectName("mnuRecentFiles");
     menuActions_["mnuRecentFiles"] = recent->menuAction();
     for (int i = 0; i < 10; ++i) {
         QAction* entry = recent->addAction(QString());
         entry->setObjectName(QString("mnuRecentFileName%1").arg(i));
-        connect(entry, &QAction::triggered, this, [this, i] { openRecentFile(i); });
+        connect(entry, &QAction::triggered, this, [this, i] { presenter_->recentFileChosen(i); });
         recentActions_.push_back(entry);
     }
     file->addSeparator();
-    addMenuItem(file, "mnuExit", "E&xit", [this] { close(); });
+    addMenuItem(file, "mnuExit", "E&xit");
 
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("mnuView");
-    QAction* treeItem = addMenuItem(view, "mnuTree", "&Tree", [this] {
-        const std::string r = MoveTo("Tree");
-        SetUpButtons(r == "OK" ? "Tree" : r);
-    });
-    treeItem->setCheckable(true);
-    treeItem->setChecked(true);
-    struct ScreenItem {
-        const char* name;
-        const char* caption;
-        const char* target;
-    };
-    for (const ScreenItem& item : {ScreenItem{"mnuParameters", "&Parameters", "Parameters"},
-                                   ScreenItem{"mnuFeeds", "&Feeds", "Feeds"},
-                                   ScreenItem{"mnuGroups", "&Groups", "Groups"}}) {
-        const std::string target = item.target;
-        addMenuItem(view, item.name, item.caption, [this, target] {
-            const std::string r = MoveTo(target);
-            SetUpButtons(r == "OK" ? target : r);
-        });
-    }
-    addMenuItem(view, "mnuLP", "&Optimizer", [this] {
-        MoveTo("Optimizer");
-        if (Screen* optimizer = screen(ScreenKind::Optimizer)) optimizer->showPage(0);
-    });
+    addMenuItem(view, "mnuTree", "&Tree")->setCheckable(true);
+    addMenuItem(view, "mnuParameters", "&Parameters");
+    addMenuItem(view, "mnuFeeds", "&Feeds");
+    addMenuItem(view, "mnuGroups", "&Groups");
+    addMenuItem(view, "mnuLP", "&Optimizer");
     view->addSeparator();
-    addMenuItem(view, "mnuEditSimulation", "&All Inputs", [this] {
-        RetrieveCurrentInputs();
-        showInputs(false);
-    });
+    addMenuItem(view, "mnuEditSimulation", "&All Inputs");
     view->addSeparator();
-    addMenuItem(view, "mnuUnits", "Metric Units", [this] { viewMenuToggle(ViewSetting::Units); });
-    addMenuItem(view, "mnuBasis", "Dry Matter Basis", [this] { viewMenuToggle(ViewSetting::Basis); });
-    addMenuItem(view, "mnuLevel", "Level 2 Solution", [this] { viewMenuToggle(ViewSetting::SolutionLevel); });
-    addMenuItem(view, "mnuEnergyUnits", "Calorie Units", [this] { viewMenuToggle(ViewSetting::EnergyUnits); });
+    addMenuItem(view, "mnuUnits", "Metric Units");
+    addMenuItem(view, "mnuBasis", "Dry Matter Basis");
+    addMenuItem(view, "mnuLevel", "Level 2 Solution");
+    addMenuItem(view, "mnuEnergyUnits", "Calorie Units");
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->setObjectName("mnuOptions");
-    addMenuItem(options, "mnuSummaryResultOptions", "Summary Results", [this] { optionsMenu(0); });
-    addMenuItem(options, "mnuReportOptions", "Reports", [this] { optionsMenu(1); });
-    addMenuItem(options, "mnuFeedLibraries", "Feed Libraries", [this] { optionsMenu(2); });
-    addMenuItem(options, "mnuMiscellaneousOptions", "Miscellaneous", [this] { optionsMenu(3); });
+    addMenuItem(options, "mnuSummaryResultOptions", "Summary Results");
+    addMenuItem(options, "mnuReportOptions", "Reports");
+    addMenuItem(options, "mnuFeedLibraries", "Feed Libraries");
+    addMenuItem(options, "mnuMiscellaneousOptions", "Miscellaneous");
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
-    addMenuItem(help, "mnuOpenHelp", "&Vesk quick guide", [this] { openProgramDocument(kHelpDocument); });
-    addMenuItem(help, "mnuGoToWebPage", "&Vesk website", [this] {
-        state_.systemFolder.OpenLocation(makerWebPage(state_.settings()), 1);
-    });
+    addMenuItem(help, "mnuOpenHelp", "&Vesk quick guide");
+    addMenuItem(help, "mnuGoToWebPage", "&Vesk website");
     help->addSeparator();
-    addMenuItem(help, "mnuPelto", "&Pelto 5.0 manual", [this] { openProgramDocument(kModelManual); });
+    addMenuItem(help, "mnuPelto", "&Pelto 5.0 manual");
     help->addSeparator();
-    addMenuItem(help, "mnuCheckUpdate", "Check for update", [this] {
-        if (hooks_.updateCheck) hooks_.updateCheck(state_, this, false);
-    });
-    addMenuItem(help, "mnuAbout", "&About Vesk", [this] {
-        if (hooks_.about) hooks_.about(state_, this);
-    });
+    addMenuItem(help, "mnuCheckUpdate", "Check for update");
+    addMenuItem(help, "mnuAbout", "&About Vesk");
 }
 
 void MainWindow::buildToolbar() {
@@ -252,14 +265,10 @@ void MainWindow::buildToolbar() {
         action->setObjectName(QString::fromStdString("tb" + key));
         action->setToolTip(b.caption);
         action->setData(QString::fromStdString(key));
-        // The pressed state shows the current screen; only SetUpButtons changes it.
+        // The pressed state shows the current screen, as the presenter says.
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, action, key](bool checked) {
-            action->setChecked(!checked);
-            toolbarButtonClick(key);
-        });
+        connect(action, &QAction::triggered, this, [this, key] { presenter_->toolbarButtonClick(key); });
         toolbarActions_[key] = action;
-        toolbarKeys_.push_back(key);
     }
 }
 
@@ -275,92 +284,165 @@ QAction* MainWindow::menuAction(const std::string& name) const {
     return nullptr;
 }
 
-QMenu* MainWindow::menu(const std::string& name) const {
-    return findChild<QMenu*>(QString::fromStdString(name));
-}
+QMenu* MainWindow::menu(const std::string& name) const { return findChild<QMenu*>(QString::fromStdString(name)); }
 
 QAction* MainWindow::recentFileAction(int index) const {
-    return index >= 0 && index < int(recentActions_.size()) ? recentActions_[index] : nullptr;
+    return index >= 0 && index < int(recentActions_.size()) ? recentActions_[size_t(index)] : nullptr;
 }
 
 QString MainWindow::statusLocation() const { return locationPanel_->text(); }
 QString MainWindow::statusText() const { return statusPanel_->text(); }
 QWidget* MainWindow::shownScreen() const { return screenArea_->currentWidget(); }
 
-void MainWindow::setCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+// --- Window ---
 
-void MainWindow::SetStatusBar(const std::string& location, const std::string& status) {
-    const std::string where = location.empty() ? CurrentLocation() : location;
-    const std::string what = status.empty() ? "Ready" : status;
-    locationPanel_->setText(QString::fromStdString(where));
-    statusPanel_->setText(QString::fromStdString(what));
-    state_.prompts().setStatusPanel(ui::StatusPanel::Location, where);
-    state_.prompts().setStatusPanel(ui::StatusPanel::Status, what);
+void MainWindow::showCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void MainWindow::showStatus(const std::string& location, const std::string& status) {
+    locationPanel_->setText(QString::fromStdString(location));
+    statusPanel_->setText(QString::fromStdString(status));
 }
 
-void MainWindow::SetAutoSaveChecked(bool checked) {
-    if (QAction* a = menuAction("mnuAutoSave")) a->setChecked(checked);
+void MainWindow::endProgramNow(int status) {
+    QCoreApplication::exit(status);
+    std::exit(status);
 }
 
-void MainWindow::SetUpButtons(const std::string& name) {
-    if (name == "Tree") return;
-    for (const std::string& key : toolbarKeys_) {
-        QAction* action = toolbarActions_[key];
-        if (key == name) {
-            action->setChecked(true);
-        } else {
-            action->setChecked(false);
-        }
-    }
+double MainWindow::pixelsPerTwip() const {
+    const QScreen* s = QWidget::screen() ? QWidget::screen() : QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    return dpi / 1440.0;
 }
 
-void MainWindow::SetToolbarText(bool show) {
-    for (const std::string& key : toolbarKeys_) {
-        QAction* action = toolbarActions_[key];
-        action->setText(show ? action->toolTip() : QString());
-    }
-    toolbar_->setToolButtonStyle(show ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-}
-
-WindowPlacement MainWindow::MainWindowPlacement() const {
+WindowPlacement MainWindow::windowPlacement() const {
     WindowPlacement p;
     p.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     const double twips = 1.0 / pixelsPerTwip();
-    // Minimised or maximised: the normal placement is what the next start restores.
-    const QRect g = p.state == 0 ? geometry() : normalGeometry();
-    p.left = g.x() * twips;
-    p.top = g.y() * twips;
-    p.width = g.width() * twips;
-    p.height = g.height() * twips;
+    // Minimised or maximised: the normal placement is what the next start restores. The frame's
+    // corner and the inside's size, as the start-up places them.
+    const QRect inside = p.state == 0 ? geometry() : normalGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    p.left = (inside.x() - frame.left()) * twips;
+    p.top = (inside.y() - frame.top()) * twips;
+    p.width = inside.width() * twips;
+    p.height = inside.height() * twips;
     return p;
 }
 
-void MainWindow::applyStoredPlacement() {
-    const ProgramSettings& s = state_.settings();
-    int32_t windowState = s.MainWindowState;
-    // A state the window system does not know counts as normal.
-    if (windowState < 0 || windowState > 2) windowState = 0;
-    if (windowState == 1 || windowState == 2) {
-        showMaximized();
+WindowFitInput MainWindow::screenArea() const {
+    WindowFitInput in;
+    const QScreen* s = QWidget::screen() ? QWidget::screen() : QGuiApplication::primaryScreen();
+    const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    in.available = {area.x(), area.y(), area.width(), area.height()};
+    in.pixelsPerTwip = pixelsPerTwip();
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // Before the window manager has framed the window its frame is not known: room for a title
+    // bar and a bottom handle keeps the whole window on the screen all the same.
+    const bool framed = !frame.isNull() || QGuiApplication::platformName() != "xcb";
+    if (!framed) frame = QMargins(2, 2 * fontMetrics().height() + 4, 2, 8);
+    in.frame = {frame.left(), frame.top(), frame.right(), frame.bottom()};
+    in.minimum = kMainWindowMinimum;
+    return in;
+}
+
+void MainWindow::placeWindow(const WindowFit& fit) {
+    setMinimumSize(fit.minimum.width, fit.minimum.height);
+    if (!fit.maximized) showNormal();
+    // The inside is placed inside the frame the fit allowed for; a window manager whose frame
+    // is no larger keeps the title bar on the screen.
+    setGeometry(fit.x + fit.frame.left, fit.y + fit.frame.top, fit.size.width, fit.size.height);
+    if (fit.maximized) showMaximized();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const bool ending = presenter_->exiting() || presenter_->closingAtStart();
+    if (!presenter_->closeRequested()) {
+        event->ignore();
         return;
     }
-    const double left = s.MainWindowLeft < 1 ? 10 : s.MainWindowLeft;
-    const double top = s.MainWindowTop < 1 ? 10 : s.MainWindowTop;
-    const double width = s.MainWindowWidth < 1 ? 14000 : s.MainWindowWidth;
-    const double height = s.MainWindowHeight < 1 ? 10500 : s.MainWindowHeight;
-    const double px = pixelsPerTwip();
-    showNormal();
-    setGeometry(int(left * px + 0.5), int(top * px + 0.5), int(width * px + 0.5), int(height * px + 0.5));
+    event->accept();
+    if (!ending) emit exitGranted();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    // Restored or maximised: the current screen's button and the status panels again.
-    if (event->type() == QEvent::WindowStateChange && !isMinimized() && !state_.shellState().ProgramLoading &&
-        isVisible()) {
-        SetUpButtons(state_.shellState().activeScreen());
-        SetStatusBar("", "");
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) presenter_->windowRestored();
+}
+
+// --- Toolbar and menus ---
+
+void MainWindow::showPressedButton(const std::string& key) {
+    for (auto& [k, action] : toolbarActions_) action->setChecked(k == key);
+}
+
+void MainWindow::showToolbarCaptions(bool shown) {
+    for (auto& [key, action] : toolbarActions_) action->setText(shown ? action->toolTip() : QString());
+    toolbar_->setToolButtonStyle(shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+}
+
+void MainWindow::enableToolbar(bool enabled) { toolbar_->setEnabled(enabled); }
+
+void MainWindow::showMenuItem(const std::string& item, const MenuItemState& state) {
+    QAction* action = menuAction(item);
+    if (!action) return;
+    if (!state.text.empty()) action->setText(QString::fromStdString(state.text));
+    if (action->isCheckable()) action->setChecked(state.checked);
+    action->setEnabled(state.enabled);
+}
+
+void MainWindow::showRecentFiles(const RecentFileEntries& entries) {
+    for (size_t i = 0; i < entries.size() && i < recentActions_.size(); ++i) {
+        recentActions_[i]->setText(QString::fromStdString(entries[i].path));
+        recentActions_[i]->setVisible(entries[i].visible);
     }
+}
+
+// --- Tree ---
+
+void MainWindow::showTreePane(bool shown) { tree_->setVisible(shown); }
+void MainWindow::enableTree(bool enabled) { tree_->setEnabled(enabled); }
+void MainWindow::showTreeNodes(const TreeNode& root) { tree_->paint(root); }
+void MainWindow::insertTreeNode(const TreeNodeRef& parent, int index, const TreeNode& node) {
+    tree_->insert(parent, index, node);
+}
+void MainWindow::removeTreeNode(const TreeNodeRef& ref) { tree_->remove(ref); }
+void MainWindow::updateTreeNode(const TreeNodeRef& ref, const TreeNode& node) { tree_->update(ref, node); }
+void MainWindow::expandTreeNode(const TreeNodeRef& ref, bool expanded) { tree_->expand(ref, expanded); }
+void MainWindow::showCurrentTreeNode(const TreeNodeRef* ref) { tree_->setCurrent(ref); }
+
+// --- Screens ---
+
+void MainWindow::showScreen(Screen& screen) {
+    if (QWidget* w = screen.widget(); w && screenArea_->indexOf(w) >= 0) screenArea_->setCurrentWidget(w);
+}
+
+void MainWindow::focusScreen(Screen& screen) {
+    if (QWidget* w = screen.widget()) w->setFocus();
+}
+
+void MainWindow::openInputsWindow(Screen& inputs, bool modal) {
+    QWidget* w = inputs.widget();
+    if (!w) return;
+    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    w->show();
+    w->raise();
+}
+
+void MainWindow::waitForInputsWindow(Screen& inputs) {
+    QWidget* w = inputs.widget();
+    if (!w) return;
+    if (w->isVisible()) {
+        // An event-loop wait that ends when the window hides or the program quits.
+        QEventLoop loop;
+        HideWatcher watcher(w, loop);
+        connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    w->setWindowModality(Qt::NonModal);
+}
+
+void MainWindow::closeInputsWindow(Screen& inputs) {
+    if (QWidget* w = inputs.widget()) w->hide();
 }
 
 }  // namespace vesk::shell

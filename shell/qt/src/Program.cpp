@@ -2,6 +2,9 @@
 
 #include <clocale>
 
+#include <QCoreApplication>
+
+#include "shell/qt/MainWindow.h"
 #include "simulation/DataFiles.h"
 
 namespace vesk::shell {
@@ -16,6 +19,21 @@ Program::Program(ui::Prompts& prompts, ErrorTrap::ExitFunction exit)
       context{simulation, settings, shellState, shell, prompts, errorTrap},
       state{context, engine, systemFolder, eventPump},
       pumpDriver(eventPump) {}
+
+int runProgram(MainWindow& window, const StartOptions& options) {
+    bool exitGranted = false;
+    // QCoreApplication::quit does nothing before exec() runs, so the flag carries an exit granted
+    // during start-up.
+    const QMetaObject::Connection granted =
+        QObject::connect(&window, &MainWindow::exitGranted, &window, [&exitGranted] {
+            exitGranted = true;
+            QCoreApplication::quit();
+        });
+    window.startUp(options);
+    const int status = exitGranted ? 0 : QCoreApplication::exec();
+    QObject::disconnect(granted);
+    return status;
+}
 
 void useCNumberFormat() {
     std::setlocale(LC_NUMERIC, "C");

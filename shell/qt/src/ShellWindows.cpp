@@ -15,22 +15,25 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "ShellText.h"
 #include "harlo/download.h"
+#include "shell/qt/MainWindow.h"
 
 namespace vesk::shell::screens {
 
 namespace {
 
-constexpr const char* kProgramKey = "VESK";
 constexpr const char* kUpdateTitle = "Vesk WebUpdate";
 
 QString versionCaption() { return QString::fromStdString("Version " + versionText(kProgramVersion)); }
@@ -55,8 +58,6 @@ std::string sha256Of(const std::string& path) {
     if (!hash.addData(&f)) return {};
     return hash.result().toHex().toStdString();
 }
-
-std::string updateHost(const ProgramSettings& s) { return s.UpdateHost.empty() ? kMakerHost : s.UpdateHost; }
 
 }  // namespace
 
@@ -231,92 +232,104 @@ void frmWebUpdate::showState() {
 
 // Update check -------------------------------------------------------------------------------
 
-frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry entry) {
-    if (busy_) return nullptr;
-    busy_ = true;
-    const ProgramSettings& settings = state.settings();
-    ui::Prompts& prompts = state.prompts();
+QString settingsStorePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kelmor/Vesk.conf";
+}
 
-    // The update information goes to a folder of this check's own, removed with it.
-    QTemporaryDir folder;
-    UpdateFileResult result;
-    bool fetched = false;
-    if (folder.isValid()) {
-        harlo::Download download(state.eventPump);
-        download.setRemoteHost(updateHost(settings));
-        download.setRemotePort(settings.UpdatePort);
-        download.setRemoteFile(settings.UpdateInfoPath);
-        download.setLocalPath(folder.path().toStdString());
-        download.StartDownload();
-        QElapsedTimer waited;
-        waited.start();
-        // The window goes on working while the check waits.
-        while (!download.Finished() && waited.elapsed() < options_.waitMs) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
+UpdateServer readUpdateServer(AppState& state) {
+    StoredUpdateSettings stored;
+    {
+        QSettings store(settingsStorePath(), QSettings::IniFormat);
+        store.beginGroup(kUpdateGroup);
+        auto text = [&](const char* key) -> std::optional<std::string> {
+            if (!store.contains(key)) return std::nullopt;
+            return store.value(key).toString().toStdString();
+        };
+        stored.host = text(kUpdateHostKey);
+        stored.port = text(kUpdatePortKey);
+        stored.informationPath = text(kUpdateInformationKey);
+        stored.archivePath = text(kUpdateArchiveKey);
+    }
+    const UpdateServer server =
+        updateServerFrom(stored, [&](const std::string& line) { state.errorTrap().LogEvent(line); });
+    ProgramSettings& settings = state.settings();
+    settings.UpdateHost = server.host;
+    settings.UpdatePort = server.port;
+    settings.UpdateInfoPath = server.informationPath;
+    settings.UpdateArchivePath = server.archivePath;
+    return server;
+}
+
+WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context) {
+    // Exit codes of our own; the application's quit ends every loop with 0 (or -1 once it has).
+    enum { kAnswer = 1, kTimeLimit = 2 };
+    if (fetch.ended()) return WaitEnd::Answer;
+    QEventLoop loop;
+    fetch.onEnded = [&loop] { loop.exit(kAnswer); };
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);  // never before the limit
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(kTimeLimit); });
+    // Before the application's own loop runs (the start-up check) its quit does nothing, so the
+    // main window's granted exit ends the wait itself.
+    for (QObject* o = context; o; o = o->parent()) {
+        if (auto* main = qobject_cast<MainWindow*>(o)) {
+            QObject::connect(main, &MainWindow::exitGranted, &loop, [&loop] { loop.exit(0); });
+            break;
         }
-        // A transfer still running is abandoned; its unfinished file goes with it.
-        if (!download.Finished()) download.Cancel();
-        QCoreApplication::processEvents();
-        const std::filesystem::path local =
-            std::filesystem::path(folder.path().toStdString()) / harlo::Download::GetHostFilename(settings.UpdateInfoPath);
-        std::error_code ec;
-        fetched = std::filesystem::exists(local, ec);
-        if (fetched) result = CheckForNewerVersion(local, kProgramKey);
     }
-    busy_ = false;
+    limit.start(std::max(0, limitMs));
+    const int code = loop.exec();
+    fetch.onEnded = nullptr;
+    if (code == kAnswer) return WaitEnd::Answer;
+    if (code == kTimeLimit) return WaitEnd::TimeLimit;
+    return WaitEnd::Quit;
+}
 
-    const bool retrieved = fetched && result.answer != UpdateAnswer::Unreadable;
-    if (entry == UpdateEntry::StartUp) {
-        if (retrieved && result.answer == UpdateAnswer::Newer)
-            prompts.messageBox("Newer version " + result.webVersion + " available. Click on 'Help/About' to download it.",
-                               "Vesk", ui::Buttons::OK, ui::Icon::None);
-        return nullptr;
-    }
-    if (!retrieved) {
-        prompts.messageBox("Could not retrieve update information from the web server", kUpdateTitle, ui::Buttons::OK,
-                           ui::Icon::Critical);
-        return nullptr;
-    }
-    if (result.answer != UpdateAnswer::Newer) {
-        prompts.messageBox("There is no newer version available", kUpdateTitle, ui::Buttons::OK,
-                           ui::Icon::Information);
-        return nullptr;
-    }
+DocumentOpener::Post guiThreadPost() {
+    return [](std::function<void()> work) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    };
+}
 
-    WebUpdateTarget target;
-    target.host = updateHost(settings);
-    target.port = settings.UpdatePort;
-    target.remoteFile = settings.UpdateArchivePath;
-    target.localFolder = (std::filesystem::path(state.shellState().DocumentsFolder) / "Kelmor" / "Vesk Files" / "Update").string();
-    target.webVersion = result.webVersion;
-    target.installedVersion = versionText(kProgramVersion);
-    target.sha256 = result.sha256;
-    std::error_code ec;
-    std::filesystem::create_directories(target.localFolder, ec);
-    auto presenter = std::make_unique<WebUpdatePresenter>(state.eventPump, prompts, state.systemFolder, target);
-    if (entry == UpdateEntry::HelpMenu) {
-        auto* window = new frmWebUpdate(std::move(presenter), parent);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowFlag(Qt::WindowStaysOnTopHint);
-        window->show();
-        window->presenter().Activate(true);
-        return window;
+frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry entry) {
+    try {
+        if (check_.busy()) return nullptr;
+        const UpdateServer server = readUpdateServer(state);
+        const std::string archiveFolder =
+            (std::filesystem::path(state.shellState().DocumentsFolder) / "Kelmor" / "Vesk Files" / "Update").string();
+        const std::optional<WebUpdateTarget> target =
+            check_.run(state.eventPump, state.prompts(), entry, server, archiveFolder,
+                       [parent](UpdateFetch& fetch, int limitMs) { return waitOnEventLoop(fetch, limitMs, parent); });
+        if (!target) return nullptr;
+
+        auto presenter = std::make_unique<WebUpdatePresenter>(state.eventPump, state.prompts(), state.systemFolder, *target);
+        if (entry == UpdateEntry::HelpMenu) {
+            auto* window = new frmWebUpdate(std::move(presenter), parent);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setWindowFlag(Qt::WindowStaysOnTopHint);
+            window->show();
+            window->presenter().Activate(true);
+            return window;
+        }
+        frmWebUpdate window(std::move(presenter), parent);
+        window.presenter().Activate(false);
+        if (options_.runModal)
+            options_.runModal(window);
+        else
+            window.exec();
+        window.presenter().Return();
+    } catch (...) {
+        // Nothing of the update check may end the program.
     }
-    frmWebUpdate window(std::move(presenter), parent);
-    window.presenter().Activate(false);
-    if (options_.runModal)
-        options_.runModal(window);
-    else
-        window.exec();
-    window.presenter().Return();
     return nullptr;
 }
 
 // About --------------------------------------------------------------------------------------
 
-frmAbout::frmAbout(AppState& state, UpdateChecker& checker, QWidget* parent) : QDialog(parent) {
+frmAbout::frmAbout(AppState& state, UpdateChecker& checker, DocumentOpener& opener, QWidget* parent)
+    : QDialog(parent), presenter_(state.systemFolder, state.prompts(), opener) {
     setObjectName("frmAbout");
     setWindowTitle("Vesk");
     setStyleSheet("QDialog { background: #E0E0E0; }");
@@ -369,34 +382,49 @@ frmAbout::frmAbout(AppState& state, UpdateChecker& checker, QWidget* parent) : Q
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Command1, &QPushButton::clicked, this, [this, &state, &checker] { checker.run(state, this, UpdateEntry::About); });
-    connect(Command2, &QPushButton::clicked, this, [&state] { state.systemFolder.OpenLocation(makerWebPage(state.settings()), 1); });
-    connect(Command3, &QPushButton::clicked, this, [&state] {
-        int32_t result = 0;
-        const std::string path =
-            (std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / kHelpDocument).string();
-        state.systemFolder.OpenFile(path, result);
-    });
-    // This system keeps no System Information program to start.
-    connect(cmdSysInfo, &QPushButton::clicked, this, [&state] {
-        state.prompts().messageBox("System Information is unavailable at this time", "", ui::Buttons::OK, ui::Icon::None);
-    });
+    connect(Command2, &QPushButton::clicked, this,
+            [this, &state] { presenter_.openWebPage(makerWebPage(state.settings())); });
+    connect(Command3, &QPushButton::clicked, this,
+            [this] { presenter_.openHelp(QCoreApplication::applicationDirPath().toStdString()); });
+    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { presenter_.StartSysInfo(); });
 }
 
 // Hooks ----------------------------------------------------------------------------------------
 
 void installShellWindows(ShellHooks& hooks) {
-    auto checker = std::make_shared<UpdateChecker>();
+    // What the hooks share for the program's life: one checker (a check asked for while another
+    // waits does nothing) and one document opener (its late reports need it alive).
+    struct Shared {
+        UpdateChecker checker;
+        std::unique_ptr<DocumentOpener> opener;
+        DocumentOpener& openerFor(AppState& state) {
+            if (!opener) opener = std::make_unique<DocumentOpener>(state.systemFolder, state.prompts(), guiThreadPost());
+            return *opener;
+        }
+    };
+    auto shared = std::make_shared<Shared>();
     hooks.splash = [](AppState&, QWidget* mainWindow) {
         if (!qEnvironmentVariableIsEmpty(kNoSplashVariable)) return;
+        // The main window comes first, the splash over it.
+        if (mainWindow) {
+            mainWindow->show();
+            QCoreApplication::processEvents();
+        }
         frmSplash splash(disclaimerText(), {}, mainWindow);
         splash.exec();
     };
-    hooks.about = [checker](AppState& state, QWidget* mainWindow) {
-        frmAbout about(state, *checker, mainWindow);
+    hooks.about = [shared](AppState& state, QWidget* mainWindow) {
+        frmAbout about(state, shared->checker, shared->openerFor(state), mainWindow);
         about.exec();
     };
-    hooks.updateCheck = [checker](AppState& state, QWidget* mainWindow, bool atStartUp) {
-        checker->run(state, mainWindow, atStartUp ? UpdateEntry::StartUp : UpdateEntry::HelpMenu);
+    hooks.updateCheck = [shared](AppState& state, QWidget* mainWindow, bool atStartUp) {
+        // A window already closed during start-up has ended the program: nothing more to ask.
+        if (atStartUp && mainWindow && !mainWindow->isVisible()) return;
+        shared->checker.run(state, mainWindow, atStartUp ? UpdateEntry::StartUp : UpdateEntry::HelpMenu);
+    };
+    hooks.openDocument = [shared](AppState& state, QWidget*, const std::string& fileName) {
+        const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+        shared->openerFor(state).open((std::filesystem::path(folder) / fileName).string());
     };
 }
 

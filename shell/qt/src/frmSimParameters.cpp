@@ -17,6 +17,7 @@
 #include "quillet/Quillet.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
+#include "shell/qt/ShellWindows.h"
 
 namespace vesk::shell::screens {
 
@@ -248,7 +249,7 @@ public:
         : state_(state),
           host_(host),
           view_(SimParametersServices{state.simulation(), state.settings(), state.shellState(), state.prompts(),
-                                      state.errorTrap(), state.systemFolder, *this}) {}
+                                      state.errorTrap(), state.systemFolder, *this, guiThreadPost()}) {}
     shell::ScreenKind kind() const override { return shell::ScreenKind::Parameters; }
     QWidget* widget() override { return &view_; }
     void refill() override { view_.presenter().SetUp(); }

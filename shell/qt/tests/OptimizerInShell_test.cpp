@@ -54,7 +54,8 @@ TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
     QTest::mouseClick(view->cmdLPOptimize, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!view->jobRunning(), 60000);
+    // QTRY_* reports to QTest, not to GoogleTest: wait, then assert.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning(); }, 60000));
     ASSERT_FALSE(world.prompts.messages().empty());
     EXPECT_EQ(world.prompts.messages().front().title, "Optimizer Successful");
     QDir().mkpath(VESK_SCREENSHOTS);

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -226,19 +228,54 @@ TEST_F(ParametersScreenTest, OptionButtonsNumbersAndCommentsReachTheRecords) {
     EXPECT_EQ(world.sim().SimulationComments, "First line\r\nSecond line");
 }
 
-TEST_F(ParametersScreenTest, CommentsGoToNumberedFilesForTheEditor) {
+// The comments button writes the simulation's comments file ("Comments NNNN.TXT", the first free
+// number) and opens it; later clicks write that same file again; another simulation gets a file
+// of its own. When nothing opens the file, a message names it.
+TEST_F(ParametersScreenTest, CommentsButtonReusesTheSimulationsFileAndSaysWhenNothingOpensIt) {
+    namespace fs = std::filesystem;
     world.program->systemFolder.setOpener("true");
     world.flags().DocumentsFolder = world.home->root().string();
-    std::filesystem::create_directories(world.home->documents());
+    fs::create_directories(world.home->documents());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto clickComments = [&] {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, view->Command20->mapTo(w, view->Command20->rect().center()));
+    };
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto commentFiles = [&] {
+        Names out;
+        for (const auto& e : fs::directory_iterator(world.home->documents()))
+            if (e.path().filename().string().rfind("Comments ", 0) == 0) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const fs::path first = world.home->documents() / "Comments 0000.TXT";
+
     view->txtComments->setPlainText("Pen 4 ration\nCheck silage DM");
-    const std::string a = view->presenter().EditComments();
-    const std::string b = view->presenter().EditComments();
-    EXPECT_EQ(std::filesystem::path(a).filename(), "Comments 0000.TXT");
-    EXPECT_EQ(std::filesystem::path(b).filename(), "Comments 0001.TXT");
-    std::ifstream in(a);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "Pen 4 ration\nCheck silage DM\n");
+    clickComments();
+    view->txtComments->setPlainText("Pen 5 ration");
+    clickComments();
+    EXPECT_EQ(commentFiles(), Names{"Comments 0000.TXT"});
+    EXPECT_EQ(read(first), "Pen 5 ration\n");
+    EXPECT_TRUE(world.prompts.messages().empty());
+
+    world.sim().SimulationFileName = "Second herd.vsks";
+    clickComments();
+    EXPECT_EQ(commentFiles(), (Names{"Comments 0000.TXT", "Comments 0001.TXT"}));
+
+    // No editor for the file: the opener gives up, and the message names the file.
+    world.sim().SimulationFileName = "Default Simulation.vsks";
+    world.program->systemFolder.setOpener("false");
+    clickComments();
+    for (int i = 0; i < 500 && world.prompts.messages().empty(); ++i) QTest::qWait(10);
+    ASSERT_EQ(world.prompts.messages().size(), 1u);
+    EXPECT_NE(world.prompts.lastMessage().text.find("\"" + (world.home->documents() / "Comments 0002.TXT").string() + "\""),
+              std::string::npos)
+        << world.prompts.lastMessage().text;
 }
 
 }  // namespace

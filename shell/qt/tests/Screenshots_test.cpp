@@ -55,8 +55,7 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
     w.resize(1100, 720);
     w.tree()->expandAll();
     QTreeWidgetItem* group = w.tree()->node(TreeNodeKind::Group, "Early Lactation");
-    w.treeNodeClicked(ProgramTree::refOf(group));
-    w.tree()->setCurrentItem(group);
+    w.presenter().treeNodeClicked(ProgramTree::refOf(group));
     QApplication::processEvents();
 
     EXPECT_TRUE(w.grab().save(shotPath("shell-main-window.png")));
@@ -72,7 +71,7 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
     // The recent-files submenu after three simulations were saved.
     for (const char* name : {"Spring herd", "Summer herd", "Heifers 2026"}) {
         world.prompts.queueFile((world.home->root() / name).string());
-        w.saveSimulationAs();
+        w.presenter().saveSimulationAs();
     }
     QMenu* recent = w.menu("mnuRecentFiles");
     ASSERT_NE(recent, nullptr);
@@ -81,7 +80,7 @@ TEST(Screenshots, MainWindowTreeAndMenus) {
     EXPECT_TRUE(recent->grab().save(shotPath("shell-menu-recent-files.png")));
     recent->hide();
 
-    w.SetToolbarText(false);
+    w.presenter().SetToolbarText(false);
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(shotPath("shell-main-window-no-captions.png")));
     w.MoveTo("Tree");

@@ -1,13 +1,19 @@
-// The splash countdown on a clock the test moves, its closing by key and click, the platform box,
-// and the About box's buttons.
+// The splash countdown on a clock the test moves, its closing by key and click, the splash over
+// the main window at start-up, the platform box, and the About box's buttons: the help document,
+// the web page and System Information found on PATH. Input goes to the top-level windows.
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSysInfo>
 #include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ShellTestSupport.h"
 #include "shell/qt/ShellWindows.h"
@@ -15,24 +21,38 @@
 namespace vesk::shell::screens {
 namespace {
 
-void screenshot(QWidget& w, const char* name) {
+namespace fs = std::filesystem;
+
+void screenshot(const QPixmap& p, const char* name) {
     QDir().mkpath(VESK_SCREENSHOTS);
-    w.grab().save(QString(VESK_SCREENSHOTS) + "/" + name + ".png");
+    p.save(QString(VESK_SCREENSHOTS) + "/" + name + ".png");
+}
+
+// Shows a top-level window and waits until it can take input.
+void showWindow(QWidget& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
+// A click on a widget, delivered to its top-level window as X delivers it.
+void click(QWidget* target) {
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
 }
 
 TEST(Splash, CountsDownTwentySecondsAndAClickOnTheBarStartsAgain) {
     shell::testing::ensureApp();
     int64_t now = 0;
     frmSplash splash("Disclaimer text", [&] { return now; });
-    splash.show();
-    screenshot(splash, "splash");
+    showWindow(splash);
+    screenshot(splash.grab(), "splash");
     EXPECT_EQ(splash.lblVersion->text().toStdString(), "Version 1.0.0");
     splash.tick();
     EXPECT_EQ(splash.ProgressBar1->value(), 20);
     now = 15'000;
     splash.tick();
     EXPECT_EQ(splash.ProgressBar1->value(), 5);
-    QTest::mouseClick(splash.ProgressBar1, Qt::LeftButton);  // 20 seconds from here
+    click(splash.ProgressBar1);  // 20 seconds from here
     now = 34'500;
     splash.tick();
     EXPECT_EQ(splash.ProgressBar1->value(), 1);
@@ -47,13 +67,57 @@ TEST(Splash, CountsDownTwentySecondsAndAClickOnTheBarStartsAgain) {
 TEST(Splash, AnyKeyOrAClickOnTheTextCloses) {
     shell::testing::ensureApp();
     frmSplash byKey("Disclaimer text");
-    byKey.show();
-    QTest::keyClick(&byKey, Qt::Key_Space);
+    showWindow(byKey);
+    QTest::keyClick(byKey.windowHandle(), Qt::Key_Space);
     EXPECT_FALSE(byKey.isVisible());
     frmSplash byClick("Disclaimer text");
-    byClick.show();
-    QTest::mouseClick(byClick.lblDisclaimer, Qt::LeftButton);
+    showWindow(byClick);
+    click(byClick.lblDisclaimer);
     EXPECT_FALSE(byClick.isVisible());
+}
+
+// At start-up the main window comes first and the splash lies over it, in front, until a key.
+TEST(Splash, TheMainWindowIsShownFirstAndTheSplashOverIt) {
+    qunsetenv(kNoSplashVariable);
+    shell::testing::ShellWorld world;
+    installShellWindows(world.registry.hooks);
+    world.registry.hooks.updateCheck = nullptr;  // no network here
+    bool seen = false, mainVisible = false, overMain = false, inFront = false;
+    // Looks for the splash while start-up waits on it.
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* splash = dynamic_cast<frmSplash*>(QApplication::activeModalWidget());
+        if (!splash || seen) return;
+        seen = true;
+        look.stop();
+        QWidget* main = world.window.get();
+        mainVisible = main->isVisible();
+        overMain = splash->parentWidget() == main && main->frameGeometry().contains(splash->frameGeometry().center()) &&
+                   splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        // What the screen shows where the splash is: the splash, not the window under it.
+        QTest::qWaitForWindowExposed(splash);
+        QScreen* screen = splash->screen();
+        const QRect r = splash->geometry();
+        const QImage own = splash->grab().toImage();
+        const QPoint at = splash->lblVersion->mapTo(splash, splash->lblVersion->rect().center());
+        for (int i = 0; i < 100 && !inFront; ++i) {
+            const QImage shown = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+            inFront = !shown.isNull() && shown.pixel(at) == own.pixel(at);
+            if (!inFront) QTest::qWait(20);
+        }
+        const QRect view = QRect(0, 0, 1366, 768).translated(r.center() - QPoint(683, 384)).intersected(screen->geometry());
+        screenshot(screen->grabWindow(0, view.x(), view.y(), view.width(), view.height()), "splash_over_main_window");
+        QTest::keyClick(splash->windowHandle(), Qt::Key_Space);
+    });
+    look.start();
+    world.start();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(mainVisible);
+    EXPECT_TRUE(overMain);
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(world.window->isVisible());
 }
 
 TEST(Splash, PlatformBoxNamesTheSystemItsKernelAndWordSize) {
@@ -66,23 +130,80 @@ TEST(Splash, PlatformBoxNamesTheSystemItsKernelAndWordSize) {
     EXPECT_TRUE(text.ends_with(" bit processor"));
 }
 
-TEST(About, ButtonsOpenThePageAndTheGuideAndReturnCloses) {
+struct AboutTest : ::testing::Test {
+    AboutTest() {
+        world.start();
+        world.program->systemFolder.setOpener("true");
+    }
     shell::testing::ShellWorld world;
-    world.start();
-    auto& folders = world.program->systemFolder;
-    folders.setOpener("true");
     UpdateChecker checker;
-    frmAbout about(world.program->state, checker, world.window.get());
-    about.show();
-    screenshot(about, "about");
+    DocumentOpener opener{world.program->systemFolder, world.prompts, guiThreadPost()};
+};
+
+TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonIsSilentAndReturnCloses) {
+    frmAbout about(world.program->state, checker, opener, world.window.get());
+    showWindow(about);
+    screenshot(about.grab(), "about");
     EXPECT_EQ(about.lblVersion->text().toStdString(), "Version 1.0.0");
-    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
-    EXPECT_EQ(world.prompts.lastMessage().text, "System Information is unavailable at this time");
-    QTest::mouseClick(about.Command3, Qt::LeftButton);  // no guide next to the test: nothing happens
-    QTest::mouseClick(about.Command2, Qt::LeftButton);
+    click(about.Command3);  // no guide beside the test program
+    const std::string guide = (fs::path(QCoreApplication::applicationDirPath().toStdString()) / "Vesk_help.pdf").string();
+    EXPECT_EQ(world.prompts.lastMessage().text, "The file \"" + guide + "\" does not exist.");
+    click(about.Command2);
     EXPECT_EQ(world.prompts.messages().size(), 1u);
-    QTest::keyClick(&about, Qt::Key_Escape);
+    QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+// System Information starts the first of the common programs found on PATH, without a shell;
+// with none there, the box says that it is unavailable.
+TEST_F(AboutTest, SystemInformationStartsAProgramFoundOnPathOrSaysItIsUnavailable) {
+    QTemporaryDir bin;
+    const fs::path folder = bin.path().toStdString();
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* name;
+        std::vector<std::string> installed;  // fake programs on PATH
+        const char* started;                  // the one that must run, or nullptr
+    };
+    const Case cases[] = {
+        {"none installed", {}, nullptr},
+        {"one desktop's monitor", {"xfce4-taskmanager"}, "xfce4-taskmanager"},
+        {"the system-information program before a monitor", {"gnome-system-monitor", "hardinfo"}, "hardinfo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const std::string& name : c.installed) {
+            const fs::path program = folder / name;
+            const std::string ran = (folder / ("ran-" + name)).string();
+            std::ofstream(program) << "#!/bin/sh\nPATH=/usr/bin:/bin\necho \"$#\" > \"" << ran << ".tmp\" && mv \"" << ran << ".tmp\" \"" << ran
+                                   << "\"\n";
+            fs::permissions(program, fs::perms::owner_all);
+        }
+        qputenv("PATH", QByteArray::fromStdString(folder.string()));
+        world.prompts.clearRecord();
+        {
+            frmAbout about(world.program->state, checker, opener, world.window.get());
+            showWindow(about);
+            click(about.cmdSysInfo);
+        }
+        qputenv("PATH", path);
+        if (!c.started) {
+            EXPECT_EQ(world.prompts.lastMessage().text, "System Information is unavailable at this time");
+            EXPECT_EQ(world.prompts.lastMessage().title, "");
+            continue;
+        }
+        EXPECT_TRUE(world.prompts.messages().empty());
+        const fs::path ran = folder / (std::string("ran-") + c.started);
+        for (int i = 0; i < 1000 && !fs::exists(ran); ++i) QTest::qWait(10);
+        std::ifstream in(ran);
+        std::string arguments;
+        std::getline(in, arguments);
+        EXPECT_EQ(arguments, "0");
+        for (const std::string& name : c.installed)
+            if (name != c.started) EXPECT_FALSE(fs::exists(folder / ("ran-" + name))) << name;
+    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(FirstStart, CreatesFoldersAndShowsTheMainWindowTexts) {
     EXPECT_TRUE(fs::is_directory(world.home->veskData()));
 
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk -  Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk - Vesk Default Simulation Data File.vsks");
     EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
     EXPECT_EQ(w.statusLocation().toStdString(), "Simulation Parameters");
     EXPECT_EQ(w.statusText().toStdString(), "Ready");
@@ -112,7 +112,7 @@ TEST(SecondStart, ReloadsSettingsAndTheDefaultSimulation) {
     EXPECT_EQ(w.toolbarAction("SaveAs")->text().toStdString(), "");
     EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English Units");
     EXPECT_EQ(w.tree()->topLevelItem(0)->child(0)->child(0)->text(0).toStdString(), "English Units");
-    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk -  Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk - Vesk Default Simulation Data File.vsks");
 }
 
 }  // namespace
@@ -121,22 +121,17 @@ TEST(SecondStart, ReloadsSettingsAndTheDefaultSimulation) {
 namespace vesk::shell {
 namespace {
 
-TEST(WindowPlacement, StoredStateAndSize) {
+// The stored placement, fitted to the screen by the presenter, is where the window goes.
+TEST(WindowPlacement, TheFittedPlacementIsApplied) {
     ShellWorld world;
     MainWindow& w = world.start();
-    const double px = w.logicalDpiX() / 1440.0;
     struct Case {
         int32_t state, left, top, width, height;
-        bool maximised;
-        QRect expected;  // in twips
     };
     const Case cases[] = {
-        {0, 300, 450, 9000, 6000, false, {300, 450, 9000, 6000}},
-        {0, 0, -5, 0, -1, false, {10, 10, 14000, 10500}},
-        {7, 300, 450, 9000, 6000, false, {300, 450, 9000, 6000}},  // unknown state: normal
-        {-1, 300, 450, 9000, 6000, false, {300, 450, 9000, 6000}},
-        {1, 300, 450, 9000, 6000, true, {}},
-        {2, 300, 450, 9000, 6000, true, {}},
+        {0, 300, 450, 13000, 9000}, {0, 0, -5, 0, -1}, {7, 300, 450, 13000, 9000},
+        {0, 600, 300, 90000, 60000},  // larger than any screen
+        {1, 300, 450, 13000, 9000},   {2, 300, 450, 13000, 9000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -147,12 +142,15 @@ TEST(WindowPlacement, StoredStateAndSize) {
         s.MainWindowTop = c.top;
         s.MainWindowWidth = c.width;
         s.MainWindowHeight = c.height;
-        w.applyStoredPlacement();
-        EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), c.maximised);
-        if (!c.maximised) {
-            EXPECT_EQ(w.geometry().width(), int(c.expected.width() * px + 0.5));
-            EXPECT_EQ(w.geometry().height(), int(c.expected.height() * px + 0.5));
-            EXPECT_EQ(w.geometry().x(), int(c.expected.x() * px + 0.5));
+        WindowFitInput in = w.screenArea();
+        in.stored = {c.state, double(c.left), double(c.top), double(c.width), double(c.height)};
+        const WindowFit fit = fitMainWindow(in);
+        w.presenter().applyStoredPlacement();
+        EXPECT_EQ(bool(w.windowState() & Qt::WindowMaximized), fit.maximized);
+        EXPECT_EQ(w.minimumSize(), QSize(fit.minimum.width, fit.minimum.height));
+        if (!fit.maximized) {
+            EXPECT_EQ(w.geometry(), QRect(fit.x + fit.frame.left, fit.y + fit.frame.top, fit.size.width,
+                                          fit.size.height));
         }
     }
     EXPECT_EQ(world.trapped, 0);
@@ -160,19 +158,24 @@ TEST(WindowPlacement, StoredStateAndSize) {
 
 TEST(WindowPlacement, ThePlacementWrittenAtExitIsReadBack) {
     std::shared_ptr<testing::TempHome> home;
-    QRect closed;
+    WindowFit expected;
     {
         ShellWorld first;
         home = first.home;
         MainWindow& w = first.start();
-        w.setGeometry(40, 60, 800, 500);
-        closed = w.geometry();
+        w.resize(w.minimumSize() + QSize(3, 2));
+        w.move(20, 30);
+        // What the next start makes of the placement written at exit, on this screen.
+        WindowFitInput in = w.screenArea();
+        in.stored = w.windowPlacement();
+        expected = fitMainWindow(in);
         first.prompts.queueAnswer(ui::Answer::OK);
         ASSERT_TRUE(w.close());
     }
     ShellWorld second(home);
     MainWindow& w = second.start();
-    EXPECT_EQ(w.geometry(), closed);
+    EXPECT_EQ(w.geometry(), QRect(expected.x + expected.frame.left, expected.y + expected.frame.top,
+                                  expected.size.width, expected.size.height));
 }
 
 // A screen that fails as it is first shown.
@@ -234,7 +237,7 @@ TEST(Initialisation, ADamagedSettingsFileGivesTheMessageAndAFirstStart) {
     ShellWorld world(home);
     MainWindow& w = world.start();
     EXPECT_EQ(world.prompts.lastMessage().title, "Cannot Load Default Settings Data File");
-    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk -  Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk - Vesk Default Simulation Data File.vsks");
     EXPECT_EQ(world.settings().NumFeedLibraries, 4);
     EXPECT_TRUE(world.settings().AutoSaveOnExit);
 }

@@ -1,6 +1,7 @@
 // The update check and the download window against servers on the loopback interface: a
 // Python HTTP/1.0 server over a folder, a port nobody listens on, a server that never answers
-// and one that stops sending half-way.
+// and one that stops sending half-way; the server named by the settings store; and the program
+// quitting while the check waits, run as a child process.
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,27 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QSettings>
+
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
+
+extern char** environ;
 
 #include "../../../libs/harlo/tests/support/python_http.h"
 #include "ShellTestSupport.h"
@@ -108,65 +122,30 @@ private:
     std::thread thread_;
 };
 
+// Writes one value of the settings store's "Update" group.
+void storeUpdateSetting(const char* key, const QString& value) {
+    QSettings store(settingsStorePath(), QSettings::IniFormat);
+    store.beginGroup(kUpdateGroup);
+    store.setValue(key, value);
+    store.sync();
+}
+
 struct UpdateWorld : ShellWorld {
     UpdateWorld() {
         start();
         program->systemFolder.setOpener("true");
-        settings().UpdateHost = "127.0.0.1";
+        storeUpdateSetting(kUpdateHostKey, "127.0.0.1");
         flags().DocumentsFolder = home->root().string();
     }
+    void usePort(uint16_t port) { storeUpdateSetting(kUpdatePortKey, QString::number(port)); }
     fs::path site() const { return home->root() / "site"; }
     fs::path updateFolder() const { return home->root() / "Kelmor" / "Vesk Files" / "Update"; }
 };
 
-TEST(UpdateFile, VersionsKeysAndDamage) {
-    struct Case {
-        const char* name;
-        std::string content;
-        UpdateAnswer answer;
-        const char* webVersion;
-    };
-    const Case cases[] = {
-        {"newer", "VESK,1.0.1X\r\n", UpdateAnswer::Newer, "1.0.1"},
-        {"same", "VESK,1.0.0X\r\n", UpdateAnswer::NotNewer, "1.0.0"},
-        {"older", "VESK,0.9.9X\r\n", UpdateAnswer::NotNewer, "0.9.9"},
-        {"two parts, lower-case key", "vesk,1.1X\r\n", UpdateAnswer::Newer, "1.1.0"},
-        {"leading zeros", "VESK,1.05.0X\r", UpdateAnswer::Newer, "1.5.0"},
-        {"other keys first", "OTHER,9.9.9X\r\nVESK,1.0.2X\r\n", UpdateAnswer::Newer, "1.0.2"},
-        {"no final character", "VESK,1.0.16\r\n", UpdateAnswer::Newer, "1.0.1"},
-        {"missing key", "OTHER,2.0.0X\r\n", UpdateAnswer::NotNewer, ""},
-        {"empty file", "", UpdateAnswer::NotNewer, ""},
-        {"malformed version", "VESK,abcX\r\n", UpdateAnswer::Unreadable, ""},
-        {"ends early", "VESK,1.", UpdateAnswer::Unreadable, ""},
-        {"key without a comma", "VESKX\r\n", UpdateAnswer::Unreadable, ""},
-        {"bad checksum field", "VESK,1.0.1,nothexX\r\n", UpdateAnswer::Unreadable, ""},
-        {"too large", "VESK,1.0.1X\r\n" + std::string(kMaxUpdateFileSize, '#'), UpdateAnswer::Unreadable, ""},
-    };
-    ShellWorld w;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path file = w.home->root() / "update.txt";
-        writeFile(file, c.content);
-        const UpdateFileResult r = CheckForNewerVersion(file, "VESK", ProgramVersion{1, 0, 0});
-        EXPECT_EQ(r.answer, c.answer);
-        if (*c.webVersion) EXPECT_EQ(r.webVersion, c.webVersion);
-    }
-    EXPECT_EQ(CheckForNewerVersion(w.home->root() / "none.txt", "VESK").answer, UpdateAnswer::Unreadable);
-
-    std::vector<std::string> parts = {"kept"};
-    EXPECT_EQ(SplitText("a,,b", ",", parts), 3);
-    EXPECT_EQ(parts, (std::vector<std::string>{"", "a", "", "b"}));
-    EXPECT_EQ(SplitText("a,b,", ",", parts), 3);
-    EXPECT_EQ(parts[3], "");
-    parts = {"kept"};
-    EXPECT_EQ(SplitText("1", ".", parts), 0);
-    EXPECT_EQ(parts, std::vector<std::string>{"kept"});
-}
-
 TEST(UpdateCheck, MessagesFromALoopbackServer) {
     UpdateWorld w;
     testsupport::PythonHttpServer server(w.site().string());
-    w.settings().UpdatePort = server.port();
+    w.usePort(server.port());
     struct Case {
         const char* name;
         const char* content;  // nullptr: no file on the server (404)
@@ -184,6 +163,10 @@ TEST(UpdateCheck, MessagesFromALoopbackServer) {
         {"malformed", "VESK,one.twoX\r\n", UpdateEntry::HelpMenu,
          "Could not retrieve update information from the web server"},
         {"truncated", "VESK,1.", UpdateEntry::About, "Could not retrieve update information from the web server"},
+        {"overflowing version", "VESK,1E39.0.0;", UpdateEntry::HelpMenu,
+         "Could not retrieve update information from the web server"},
+        {"negative version", "VESK,2.-1.6;", UpdateEntry::About,
+         "Could not retrieve update information from the web server"},
         {"404", nullptr, UpdateEntry::HelpMenu, "Could not retrieve update information from the web server"},
     };
     for (const Case& c : cases) {
@@ -200,22 +183,74 @@ TEST(UpdateCheck, MessagesFromALoopbackServer) {
     // Nothing is left where the update file went.
     EXPECT_FALSE(fs::exists(w.updateFolder() / "update.txt"));
 
-    // The start-up check says nothing when it finds nothing.
+    // The start-up check says nothing when it finds nothing, nor when the file is damaged, and
+    // the next check is heard.
     w.prompts.clearRecord();
     UpdateChecker quiet(UpdateCheckOptions{5000, {}});
     quiet.run(w.program->state, w.window.get(), UpdateEntry::StartUp);
+    writeFile(w.site() / "download" / "update.txt", "VESK,1E39.0.0;");
+    quiet.run(w.program->state, w.window.get(), UpdateEntry::StartUp);
     EXPECT_TRUE(w.prompts.messages().empty());
+    EXPECT_FALSE(quiet.busy());
+    writeFile(w.site() / "download" / "update.txt", "VESK,1.0.0X");
+    quiet.run(w.program->state, w.window.get(), UpdateEntry::HelpMenu);
+    EXPECT_EQ(w.prompts.lastMessage().text, "There is no newer version available");
+}
+
+TEST(UpdateSettings, TheStoreNamesTheServerAndDamagedValuesFallBackWithALogLine) {
+    UpdateWorld w;
+    const fs::path log = w.program->errorTrap.logFile();
+    auto logText = [&] { return readFile(log); };
+
+    // Nothing stored but the test's host: the other values are the defaults.
+    UpdateServer s = readUpdateServer(w.program->state);
+    EXPECT_EQ(s.host, "127.0.0.1");
+    EXPECT_EQ(s.port, 80);
+    EXPECT_EQ(s.informationPath, "/download/update.txt");
+    EXPECT_EQ(s.archivePath, "/download/vesk_setup.zip");
+    EXPECT_EQ(logText().find("Update setting"), std::string::npos);
+
+    // Changed values are the ones asked for.
+    writeFile(w.site() / "mirror" / "vesk.txt", "VESK,1.0.0X\r\n");
+    testsupport::PythonHttpServer server(w.site().string());
+    w.usePort(server.port());
+    storeUpdateSetting(kUpdateInformationKey, "/mirror/vesk.txt");
+    storeUpdateSetting(kUpdateArchiveKey, "/mirror/setup.zip");
+    UpdateChecker checker(UpdateCheckOptions{5000, {}});
+    checker.run(w.program->state, w.window.get(), UpdateEntry::HelpMenu);
+    EXPECT_EQ(w.prompts.lastMessage().text, "There is no newer version available");
+    EXPECT_EQ(w.settings().UpdatePort, server.port());
+    EXPECT_EQ(w.settings().UpdateArchivePath, "/mirror/setup.zip");
+
+    // Damaged values: the defaults, one log line each.
+    storeUpdateSetting(kUpdateHostKey, "");
+    storeUpdateSetting(kUpdatePortKey, "70000");
+    storeUpdateSetting(kUpdateInformationKey, "download/update.txt");
+    s = readUpdateServer(w.program->state);
+    EXPECT_EQ(s.host, "www.kelmor.com");
+    EXPECT_EQ(s.port, 80);
+    EXPECT_EQ(s.informationPath, "/download/update.txt");
+    EXPECT_EQ(s.archivePath, "/mirror/setup.zip");
+    const std::string text = logText();
+    for (const char* line : {"Update setting Host \"\" is not valid; the default \"www.kelmor.com\" is used",
+                             "Update setting Port \"70000\" is not valid; the default \"80\" is used",
+                             "Update setting InformationFile \"download/update.txt\" is not valid; the default "
+                             "\"/download/update.txt\" is used"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    storeUpdateSetting(kUpdatePortKey, "0");
+    EXPECT_EQ(readUpdateServer(w.program->state).port, 80);
+    EXPECT_NE(logText().find("Update setting Port \"0\" is not valid"), std::string::npos);
 }
 
 TEST(UpdateCheck, RefusedPortAndASilentServerStayResponsive) {
     UpdateWorld w;
-    w.settings().UpdatePort = testsupport::freePort();  // nobody listens
+    w.usePort(testsupport::freePort());  // nobody listens
     UpdateChecker checker(UpdateCheckOptions{5000, {}});
     checker.run(w.program->state, w.window.get(), UpdateEntry::HelpMenu);
     EXPECT_EQ(w.prompts.lastMessage().text, "Could not retrieve update information from the web server");
 
     SilentServer silent;
-    w.settings().UpdatePort = silent.port();
+    w.usePort(silent.port());
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -243,7 +278,7 @@ TEST(DownloadWindow, DownloadsA100KiBArchiveThatMatchesItsChecksum) {
     writeFile(w.site() / "download" / "vesk_setup.zip", archive);
     writeFile(w.site() / "download" / "update.txt", "VESK,1.2.0," + sha + "X\r\n");
     testsupport::PythonHttpServer server(w.site().string());
-    w.settings().UpdatePort = server.port();
+    w.usePort(server.port());
 
     std::vector<std::string> statuses;
     bool startDisabledWhileRunning = false;
@@ -323,6 +358,108 @@ TEST(DownloadWindow, StopAndReturnLeaveNoPartialArchive) {
         }
         pumpUntil([] { return false; }, 100);
         EXPECT_TRUE(fs::is_empty(w.updateFolder())) << fs::directory_iterator(w.updateFolder())->path();
+    }
+}
+
+// Quitting while the check waits on a silent server ---------------------------------------------
+
+// The child's side: the program's windows and its start-up and event loop as main runs them, with
+// the update check pointed at a server that never answers; the main window is closed as the
+// window manager closes it while the check waits. Run only by the tests below, as a child.
+TEST(UpdateQuitChild, DISABLED_QuitsWhileTheCheckWaits) {
+    const char* mode = std::getenv("VESK_QUIT_MODE");
+    const char* port = std::getenv("VESK_QUIT_PORT");
+    ASSERT_TRUE(mode && port);
+    const bool atStartUp = std::string(mode) == "startup";
+    qputenv("VESK_NO_SPLASH", "1");
+    ShellWorld w;
+    installShellWindows(w.registry.hooks);
+    storeUpdateSetting(kUpdateHostKey, "127.0.0.1");
+    // From the Help menu: the start-up check meets a refused port and is over at once.
+    storeUpdateSetting(kUpdatePortKey, atStartUp ? QString(port) : QString::number(testsupport::freePort()));
+    w.window = std::make_unique<MainWindow>(w.program->state, w.registry);
+    MainWindow& window = *w.window;
+    // Long enough for the check to reach the server on a busy machine, far below its 120 s wait.
+    auto closeSoon = [&window] {
+        QTimer::singleShot(2000, &window, [&window] { window.windowHandle()->close(); });
+    };
+    if (atStartUp) {
+        closeSoon();
+    } else {
+        QTimer::singleShot(300, &window, [&] {
+            storeUpdateSetting(kUpdatePortKey, port);
+            closeSoon();
+            window.menuAction("mnuCheckUpdate")->trigger();
+        });
+    }
+    EXPECT_EQ(runProgram(window, {}), 0);
+    // The quit question is the last word: the check said nothing after it.
+    EXPECT_EQ(w.prompts.lastMessage().text, "Are you sure you wish to quit?");
+}
+
+struct ChildEnd {
+    bool exited = false;  // within the limit
+    int status = -1;
+    long maxRssKiB = 0;
+    std::string output;
+};
+
+ChildEnd runQuitChild(const char* mode, uint16_t port, int limitMs) {
+    ChildEnd end;
+    const fs::path out = fs::temp_directory_path() / ("vesk-quit-child-" + std::to_string(::getpid()) + ".txt");
+    std::vector<std::string> env = {std::string("VESK_QUIT_MODE=") + mode, "VESK_QUIT_PORT=" + std::to_string(port)};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string all = "--gtest_also_run_disabled_tests";
+    std::string filter = "--gtest_filter=UpdateQuitChild.DISABLED_QuitsWhileTheCheckWaits";
+    char* argv[] = {self.data(), all.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return end;
+    // Waits for the child's end without polling: its pidfd becomes readable when it ends.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        end.exited = ::poll(&p, 1, limitMs) == 1;
+        ::close(pidfd);
+    }
+    if (!end.exited) ::kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    end.maxRssKiB = usage.ru_maxrss;
+    end.output = readFile(out);
+    fs::remove(out);
+    return end;
+}
+
+// Quitting at any moment of a check ends the process at once: the start-up check (before the
+// application's own loop runs) and the Help-menu check, each waiting on a server that accepts
+// the connection and never answers. The wait is 120 s long; the child must be gone in seconds,
+// having used a bounded amount of memory.
+TEST(UpdateCheckQuit, TheProcessEndsQuicklyWhileACheckWaits) {
+    for (const char* mode : {"startup", "help"}) {
+        SCOPED_TRACE(mode);
+        SilentServer silent;
+        const ChildEnd end = runQuitChild(mode, silent.port(), 15000);
+        EXPECT_TRUE(end.exited) << end.output;
+        EXPECT_EQ(end.status, 0) << end.output;
+        EXPECT_LT(end.maxRssKiB, 400 * 1024) << end.output;
+        // The check had reached the silent server when the program quit.
+        const int flags = ::fcntl(silent.fd(), F_GETFL);
+        ::fcntl(silent.fd(), F_SETFL, flags | O_NONBLOCK);
+        const int connection = ::accept(silent.fd(), nullptr, nullptr);
+        EXPECT_GE(connection, 0) << end.output;
+        if (connection >= 0) ::close(connection);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "shellapi/AppState.h"
 #include "shellapi/Screen.h"
@@ -25,13 +26,16 @@ inline constexpr const char* kDisclaimer =
 
 // Windows shown outside the screen manager. Empty hooks are skipped.
 struct ShellHooks {
-    // The modal splash window at start-up (not when a second instance was admitted); returns
-    // when it has closed.
+    // The modal splash window at start-up over the main window, which it shows first (not when a
+    // second instance was admitted); returns when it has closed.
     std::function<void(AppState&, QWidget* mainWindow)> splash;
     // Help > About, modal.
     std::function<void(AppState&, QWidget* mainWindow)> about;
     // The update check: at start-up (silent on failure) and from Help > Check for update.
     std::function<void(AppState&, QWidget* mainWindow, bool atStartUp)> updateCheck;
+    // Opens a document of the program's folder (the quick guide, the model manual) and says so,
+    // naming the file, when nothing opens it.
+    std::function<void(AppState&, QWidget* mainWindow, const std::string& fileName)> openDocument;
 };
 
 // Which factory builds which screen. The shell fills it through registerScreens() and asks it

@@ -39,6 +39,10 @@ inline constexpr int32_t kOpenStarted = 42;
 inline constexpr int32_t kOpenerNotFound = 2;
 inline constexpr int32_t kOpenFailed = 0;
 
+// How a started program ended: its exit status, or 128 plus the number of the signal that ended
+// it. Called once, on a thread of its own, whenever the program ends.
+using ExitHandler = std::function<void(int status)>;
+
 // True when `name` matches `pattern` without regard to case: "*" any run of characters,
 // "?" one character, "#" one digit, "[abc]" / "[a-z]" one character of the list, "[!...]"
 // one character not in it. A malformed pattern (an unclosed "[") matches nothing.
@@ -77,6 +81,8 @@ public:
     // here and is accepted for callers' sake. Returns kOpenStarted, kOpenerNotFound or
     // kOpenFailed; an empty URL starts nothing and gives kOpenerNotFound.
     int32_t OpenLocation(const std::string& URL, int32_t WindowState) const;
+    // The same; onExit hears how the opener ended (a failing opener: nothing opened URL).
+    int32_t OpenLocation(const std::string& URL, int32_t WindowState, ExitHandler onExit) const;
 
     // Elapsed time between two instants as "1 d 2 hr 5 min 7 sec"; parts that are 0 are
     // left out, days only with ShowDays, the rest only with ShowTime.
@@ -86,6 +92,18 @@ public:
     // Opens an existing file or folder with the opener and puts the result code into
     // lngReturn; an empty name or a missing path does nothing and leaves lngReturn alone.
     void OpenFile(const std::string& strFileName, int32_t& lngReturn) const;
+    // The same; onExit hears how the opener ended. Nothing is called when nothing was started.
+    void OpenFile(const std::string& strFileName, int32_t& lngReturn, ExitHandler onExit) const;
+
+    // The full path of the first executable file called `name` in the folders of PATH, or ""
+    // when there is none. A name holding a "/" is taken as it stands (when executable).
+    std::string FindProgram(const std::string& name) const;
+
+    // Starts a program with its arguments, detached and without a shell; a bare name is looked
+    // up with FindProgram. Returns kOpenStarted, kOpenerNotFound or kOpenFailed; onExit (may be
+    // empty) hears how it ended.
+    int32_t StartProgram(const std::string& program, const std::vector<std::string>& arguments = {},
+                         ExitHandler onExit = {}) const;
 
     // IsWinXP false gives false; otherwise true when the machine runs a 64-bit kernel.
     bool IsOS64Bit_1(bool IsWinXP) const;

@@ -1,7 +1,7 @@
 #pragma once
 // The Optimizer screen on screen: two tabs of controls over the presenter's grids. It shows the
 // presenter's state and forwards the user's clicks, edits and drags; runs go to a worker thread
-// while the window keeps repainting and only Cancel takes input.
+// while the window keeps repainting, with the screen's controls off but Cancel and Escape.
 
 #include <QWidget>
 
@@ -19,6 +19,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 class QTabWidget;
 class QTimer;
 
@@ -36,10 +37,12 @@ public:
 
     // Redraws every control from the presenter.
     void refresh();
-    // Runs a job: work on a thread of its own, finish back here. Input outside Cancel is held
+    // Runs a job: work on a thread of its own, finish back here. The screen's other controls are
     // off meanwhile.
     void runJob(BackgroundJob job);
     bool jobRunning() const { return worker_ != nullptr; }
+    // Asks a running job to stop, waits for it and finishes it (the screen is being left).
+    void stopJob();
 
     // "&Edit Ration" goes to the animal group screen; the screen supplies how.
     std::function<void()> editRation;
@@ -74,11 +77,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildLinearTab();
     QWidget* buildSearchTab();
     void poll();
+    void completeJob();
     void startDrag(QWidget* source, const QString& text);
     // Runs a handler; an error it raises goes to the error trap under the handler's name.
     void guarded(const char* procedure, const std::function<void()>& handler);
@@ -91,6 +96,7 @@ private:
     std::shared_ptr<std::atomic<bool>> workDone_;
     std::function<void()> finish_;
     QTimer* timer_ = nullptr;
+    QShortcut* escape_ = nullptr;
     QPoint pressAt_;
     QWidget* pressOn_ = nullptr;
 };

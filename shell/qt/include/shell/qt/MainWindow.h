@@ -7,29 +7,20 @@
 
 #include <QMainWindow>
 
-#include "shellapi/AppState.h"
+#include "shell/ShellPresenter.h"
+#include "shell/ShellView.h"
 #include "shell/qt/ProgramTree.h"
-#include "shellapi/ScreenHost.h"
+#include "shellapi/AppState.h"
 #include "shellapi/ScreenRegistry.h"
 
 class QAction;
-class QActionGroup;
 class QLabel;
 class QMenu;
-class QSettings;
+class QScrollArea;
 class QStackedWidget;
 class QToolBar;
 
 namespace vesk::shell {
-
-// The program's version: major.minor.revision.
-ProgramVersion programVersion();
-// "Vesk v. 1.0.0"
-std::string startUpCaption();
-
-inline constexpr const char* kSimulationExtension = ".vsks";
-// The path with ".vsks" appended unless its name already ends in it (letter case ignored).
-std::string withSimulationExtension(const std::string& path);
 
 // What start-up is told from outside.
 struct StartOptions {
@@ -39,10 +30,10 @@ struct StartOptions {
     bool secondInstance = false;
 };
 
-// The main window: toolbar, menus, program tree, screen area and status bar; the screen manager
-// and the file commands. It is the shell services of the data routines and the host of every
-// screen.
-class MainWindow : public QMainWindow, public ScreenHost {
+// The main window: toolbar, menus, program tree, screen area and status bar. It shows what the
+// shell presenter tells it and hands it every command the user gives, by mouse or keyboard; the
+// presenter is the host of every screen.
+class MainWindow : public QMainWindow, public ShellView {
     Q_OBJECT
 public:
     // Builds the window and every screen of the registry (frames for missing kinds), hidden.
@@ -52,64 +43,14 @@ public:
     // The start-up sequence after the instance check: caption, splash, data folders, program
     // initialisation, window placement, recent files, the command-line file, the update check.
     void startUp(const StartOptions& options = {});
-    // Program initialisation: settings, feed libraries, the last or the default simulation, the
-    // first screen. Never leaves ProgramLoading set.
-    void InitializeProgram();
-    // The close request's work: pull edits, write settings and the default simulation, ask.
-    // True when the program may end.
-    bool ExitProgram();
 
-    // --- ShellServices ---
-    void SetStatusBar(const std::string& location, const std::string& status) override;
-    void RetrieveCurrentInputs() override;
-    std::string MoveTo(const std::string& target) override;
-    void SimParametersSetUp() override;
-    void SetUpTree() override;
-    void RemoveGroupFromTree(const std::string& name) override;
-    void StartUp() override;
-    bool MainWindowVisible() const override { return isVisible(); }
-    WindowPlacement MainWindowPlacement() const override;
-    void SetAutoSaveChecked(bool checked) override;
-
-    // --- ScreenHost ---
-    Screen* screen(ScreenKind kind) override;
-    QWidget* mainWindow() override { return this; }
-    void SetUpButtons(const std::string& name) override;
-    void SetToolbarText(bool show) override;
-    void SetViewMenuCaptions() override;
-    void SetUpCurrentScreen() override;
-    std::string CurrentLocation() const override;
-    void AddFeedToTree(const std::string& name, const std::string& after, const std::string& before) override;
-    void RemoveFeedFromTree(const std::string& name) override;
-    void RenameFeedInTree(const std::string& oldName, const std::string& newName) override;
-    void AddGroupToTree(const std::string& name, const std::string& after, const std::string& before) override;
-    void RenameGroupInTree(const std::string& oldName, const std::string& newName) override;
-    void SelectCurrentTreeNode() override;
-    void setMixEditorOpen(bool open) override;
-    bool mixEditorOpen() const override { return mixEditorOpen_; }
-    void showInputs(bool modal) override;
-
-    // --- Commands ---
-    void toolbarButtonClick(const std::string& key);
-    void newSimulation();
-    // Opens fileToOpen when it is not empty, else asks with the open dialog.
-    void loadSimulation(const std::string& fileToOpen = {});
-    void saveSimulation();
-    void saveSimulationAs();
-    void openRecentFile(int index);
-    void clearRecentFiles();
-    void treeNodeClicked(const TreeNodeRef& ref);
-    // Places the window from the stored placement (state 1 or 2 maximised; any value outside
-    // 0..2 counts as 0).
-    void applyStoredPlacement();
-
-    // --- Recent files (QSettings "Recent Files", RecentFile1..10, newest first) ---
-    void GetRecentFiles();
-    void WriteRecentFiles(const std::string& path);
-    void UpdateFileMenu(const std::string& path);
-    bool OnRecentFilesList(const std::string& path) const;
+    ShellPresenter& presenter() { return *presenter_; }
 
     // --- For tests and the screens' own tests ---
+    std::string MoveTo(const std::string& target) { return presenter_->MoveTo(target); }
+    bool ExitProgram() { return presenter_->ExitProgram(); }
+    Screen* screen(ScreenKind kind) { return presenter_->screen(kind); }
+    void SetUpTree() { presenter_->SetUpTree(); }
     AppState& state() { return state_; }
     ProgramTree* tree() const { return tree_; }
     QToolBar* toolbar() const { return toolbar_; }
@@ -124,8 +65,37 @@ public:
     QString statusText() const;
     // The screen in front of the screen area (or nullptr).
     QWidget* shownScreen() const;
-    bool closingAtStart() const { return closingAtStart_; }
-    void setClosingAtStart(bool closing) { closingAtStart_ = closing; }
+    void setClosingAtStart(bool closing) { presenter_->setClosingAtStart(closing); }
+
+    // --- ShellView ---
+    void showCaption(const std::string& caption) override;
+    void showStatus(const std::string& location, const std::string& status) override;
+    void showWindow() override { show(); }
+    bool windowVisible() const override { return isVisible(); }
+    WindowPlacement windowPlacement() const override;
+    QWidget* dialogParent() override { return this; }
+    void closeWindow() override { close(); }
+    void endProgramNow(int status) override;
+    WindowFitInput screenArea() const override;
+    void placeWindow(const WindowFit& fit) override;
+    void showPressedButton(const std::string& key) override;
+    void showToolbarCaptions(bool shown) override;
+    void enableToolbar(bool enabled) override;
+    void showMenuItem(const std::string& item, const MenuItemState& state) override;
+    void showRecentFiles(const RecentFileEntries& entries) override;
+    void showTreePane(bool shown) override;
+    void enableTree(bool enabled) override;
+    void showTreeNodes(const TreeNode& root) override;
+    void insertTreeNode(const TreeNodeRef& parent, int index, const TreeNode& node) override;
+    void removeTreeNode(const TreeNodeRef& ref) override;
+    void updateTreeNode(const TreeNodeRef& ref, const TreeNode& node) override;
+    void expandTreeNode(const TreeNodeRef& ref, bool expanded) override;
+    void showCurrentTreeNode(const TreeNodeRef* ref) override;
+    void showScreen(Screen& screen) override;
+    void focusScreen(Screen& screen) override;
+    void openInputsWindow(Screen& inputs, bool modal) override;
+    void waitForInputsWindow(Screen& inputs) override;
+    void closeInputsWindow(Screen& inputs) override;
 
 signals:
     // The close request was granted: the program ends.
@@ -139,37 +109,22 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildScreens(const ScreenRegistry& registry);
-    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, std::function<void()> handler,
-                         const QKeySequence& shortcut = {});
-    void setCaption(const std::string& caption);
-    void setTreeShown(bool shown);
-    void screenSwitch(ScreenKind target);
-    void viewToggle(ViewSetting setting);
-    void viewMenuToggle(ViewSetting setting);
-    void optionsMenu(int page);
-    void openProgramDocument(const char* fileName);
-    void showFeedFromTree(const std::string& feedName, bool setCaptions);
-    void treeFailed();
-    void createDataFolders();
-    bool saveToPath(const std::string& path);
-    std::unique_ptr<QSettings> recentStore() const;
-    Screen* current() const;
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    double pixelsPerTwip() const;
 
     AppState& state_;
     const ShellHooks hooks_;
-    std::map<ScreenKind, std::unique_ptr<Screen>> screens_;
+    std::unique_ptr<RecentFilesStore> recentStore_;
+    std::unique_ptr<ShellPresenter> presenter_;
     ProgramTree* tree_ = nullptr;
+    QScrollArea* screenScroll_ = nullptr;
     QStackedWidget* screenArea_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QLabel* locationPanel_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     std::map<std::string, QAction*> toolbarActions_;
-    std::vector<std::string> toolbarKeys_;
     std::map<std::string, QAction*> menuActions_;
     std::vector<QAction*> recentActions_;
-    bool mixEditorOpen_ = false;
-    bool closingAtStart_ = false;
-    bool exiting_ = false;
 };
 
 }  // namespace vesk::shell

@@ -8,10 +8,13 @@
 #include "lumet/event_pump.h"
 #include "model/Pelto.h"
 #include "shellapi/AppState.h"
-#include "shell/qt/ShellRelay.h"
+#include "shell/ShellRelay.h"
 #include "simulation/ErrorTrap.h"
 
 namespace vesk::shell {
+
+class MainWindow;
+struct StartOptions;
 
 // Drives Lumet's event pump from the Qt event loop: whenever the pump's descriptor is readable,
 // the pending socket notifications are delivered on the GUI thread, so no download blocks it.
@@ -41,6 +44,11 @@ struct Program {
     AppState state;
     LumetQtDriver pumpDriver;
 };
+
+// The start-up sequence, then the application's event loop until the main window grants its
+// exit; returns the exit status. An exit granted during start-up (the start-up update check lets
+// the window work) ends the program there: the loop is never entered.
+int runProgram(MainWindow& window, const StartOptions& options);
 
 // Numbers in files and settings are always written and read with "."; Qt's start-up sets the
 // C library's numeric locale from the environment, which this undoes.

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "shellapi/ScreenRegistry.h"
+#include "shell/AboutPresenter.h"
+#include "shell/DocumentOpener.h"
+#include "shell/UpdateCheck.h"
 #include "shell/UpdateInfo.h"
 #include "shell/WebUpdatePresenter.h"
 
@@ -63,11 +66,26 @@ const char* disclaimerText();
 
 // How the update check waits and shows its windows; tests shorten the wait and answer dialogs.
 struct UpdateCheckOptions {
-    int waitMs = 120000;
+    int waitMs = UpdateCheck::kWaitMs;
     std::function<int(QDialog&)> runModal;  // empty: exec()
 };
 
-enum class UpdateEntry { StartUp, HelpMenu, About };
+// The program's per-user settings store (recent files, update server): "Kelmor/Vesk.conf" in the
+// user's configuration folder.
+QString settingsStorePath();
+
+// The update server the settings store names (the maker's server where it names none); each
+// damaged value falls back to its default with a line in the log. The program's settings take
+// the values, so the web page follows the same host.
+UpdateServer readUpdateServer(AppState& state);
+
+// Waits on the Qt event loop until the fetch ends, the time limit passes or the program quits
+// (the main window above `context` grants its exit, or the application quits), whichever comes
+// first.
+WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context);
+
+// Runs a function on the GUI thread, from any thread.
+DocumentOpener::Post guiThreadPost();
 
 class frmWebUpdate : public QDialog {
 public:
@@ -82,28 +100,35 @@ private:
     std::unique_ptr<WebUpdatePresenter> presenter_;
 };
 
-// Runs one update check as the entry point does; returns the download window the Help-menu
-// check left open (nullptr otherwise). A check asked for while another waits does nothing.
+// Runs one update check as the entry point does, waiting on the event loop; returns the download
+// window the Help-menu check left open (nullptr otherwise). A check asked for while another waits
+// does nothing; nothing it meets escapes it.
 class UpdateChecker {
 public:
-    explicit UpdateChecker(UpdateCheckOptions options = {}) : options_(std::move(options)) {}
+    explicit UpdateChecker(UpdateCheckOptions options = {}) : options_(std::move(options)), check_(options_.waitMs) {}
     frmWebUpdate* run(AppState& state, QWidget* parent, UpdateEntry entry);
-    bool busy() const { return busy_; }
+    bool busy() const { return check_.busy(); }
 
 private:
     UpdateCheckOptions options_;
-    bool busy_ = false;
+    UpdateCheck check_;
 };
 
-// The About box; its Update button runs the About check through the checker.
+// The About box; its Update button runs the About check through the checker, its other buttons
+// go to its presenter.
 class frmAbout : public QDialog {
 public:
-    frmAbout(AppState& state, UpdateChecker& checker, QWidget* parent = nullptr);
+    frmAbout(AppState& state, UpdateChecker& checker, DocumentOpener& opener, QWidget* parent = nullptr);
+    AboutPresenter& presenter() { return presenter_; }
     QLabel *lblVersion, *lblDescription;
     QPushButton *Command1, *Command2, *cmdSysInfo, *Command3, *cmdOK;
+
+private:
+    AboutPresenter presenter_;
 };
 
-// The hooks of the registry: splash, About and the update check.
+// The hooks of the registry: splash (over the main window, which is shown first), About, the
+// update check and the program's documents.
 void installShellWindows(ShellHooks& hooks);
 
 }  // namespace vesk::shell::screens

@@ -1,18 +1,12 @@
-// New, Load, Save and Save As, the recent-files list, and shut-down.
+// New, Load, Save and Save As, and the recent-files list.
 #include <filesystem>
 
-#include <QAction>
-#include <QCloseEvent>
-#include <QDir>
-#include <QSettings>
-#include <QStandardPaths>
-
-#include "ShellText.h"
-#include "Trap.h"
-#include "shell/qt/MainWindow.h"
+#include "shell/ShellPresenter.h"
+#include "shell/ShellText.h"
+#include "shell/Trap.h"
+#include "simulation/DataFiles.h"
 #include "simulation/Defaults.h"
 #include "simulation/Helpers.h"
-#include "simulation/SettingsFile.h"
 #include "simulation/SimulationFile.h"
 
 namespace vesk::shell {
@@ -22,8 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRecentCount = 10;
-
-QString recentKey(int number) { return QString("RecentFile%1").arg(number); }
 
 // The name of a path without its ".vsks" (letter case ignored).
 std::string withoutExtension(const std::string& name) {
@@ -37,18 +29,18 @@ std::string errorText(int number, const std::string& description) {
            "\rError Description :  " + description + "\r";
 }
 
+std::string fileCaption(const Simulation& sim) { return "Vesk - " + sim.SimulationFileName; }
+
 }  // namespace
 
-// --- Saving ---
+bool ShellPresenter::saveToPath(const std::string& path) { return General::SaveSimulationDataFile(state_.context, path); }
 
-bool MainWindow::saveToPath(const std::string& path) { return General::SaveSimulationDataFile(state_.context, path); }
-
-void MainWindow::saveSimulation() {
+void ShellPresenter::saveSimulation() {
     trapErrors(state_.errorTrap(), "frmVesk", "mnuSave_Click", [&] {
         Simulation& sim = state_.simulation();
         RetrieveCurrentInputs();
         if (sim.SimulationFileName == kDefaultSimulationFileName) {
-            saveToPath(defaultSimulationFilePath(state_.shellState().AppDataFolder).string());
+            if (saveToPath(defaultSimulationFilePath(state_.shellState().AppDataFolder).string())) markSaved();
             return;
         }
         const std::string fileName = withSimulationExtension(sim.SimulationFileName);
@@ -59,12 +51,13 @@ void MainWindow::saveSimulation() {
             sim.SimulationFileName = fileName;
             sim.SimulationName = fileName;
         }
-        setCaption("Vesk - " + sim.SimulationFileName);
+        markSaved();
+        setCaption(fileCaption(sim));
         UpdateFileMenu(path);
     });
 }
 
-void MainWindow::saveSimulationAs() {
+void ShellPresenter::saveSimulationAs() {
     Simulation& sim = state_.simulation();
     try {
         RetrieveCurrentInputs();
@@ -75,7 +68,7 @@ void MainWindow::saveSimulationAs() {
         options.fileName = sim.SimulationFileName;
         std::string path = state_.prompts().saveFileDialog(options);
         if (path.empty()) {
-            setCaption("Vesk - " + sim.SimulationFileName);
+            setCaption(fileCaption(sim));
             SetUpTree();
             return;
         }
@@ -90,7 +83,8 @@ void MainWindow::saveSimulationAs() {
         sim.SimulationFolder = General::FolderOfPath(path);
         sim.SimulationFileName = General::FileNameOfPath(path);
         sim.SimulationName = sim.SimulationFileName;
-        setCaption("Vesk - " + sim.SimulationFileName);
+        markSaved();
+        setCaption(fileCaption(sim));
         UpdateFileMenu(path);
         if (state_.settings().TreeVisible) SetUpTree();
     } catch (const basic::VbError& e) {
@@ -99,7 +93,7 @@ void MainWindow::saveSimulationAs() {
     }
 }
 
-void MainWindow::newSimulation() {
+void ShellPresenter::newSimulation() {
     trapErrors(state_.errorTrap(), "frmVesk", "mnuNewSimulation_Click", [&] {
         Simulation& sim = state_.simulation();
         ui::Prompts& prompts = state_.prompts();
@@ -132,6 +126,7 @@ void MainWindow::newSimulation() {
             sim.SimulationName = sim.SimulationFileName;
         }
         General::CreateDefaultSimulation(state_.context);
+        savedFingerprint_.reset();
         SimParametersSetUp();
         SetViewMenuCaptions();
         sim.SimulationFileName = kDefaultSimulationFileName;
@@ -149,6 +144,7 @@ void MainWindow::newSimulation() {
             if (saveToPath(path)) {
                 sim.SimulationFolder = General::FolderOfPath(path);
                 sim.SimulationFileName = General::FileNameOfPath(path);
+                markSaved();
             } else {
                 sim.SimulationFileName = kDefaultSimulationFileName;
             }
@@ -156,12 +152,12 @@ void MainWindow::newSimulation() {
         } else {
             SimParametersSetUp();
         }
-        setCaption("Vesk - " + sim.SimulationFileName);
+        setCaption(fileCaption(sim));
         if (state_.settings().TreeVisible) SetUpTree();
     });
 }
 
-void MainWindow::loadSimulation(const std::string& fileToOpen) {
+void ShellPresenter::loadSimulation(const std::string& fileToOpen) {
     Simulation& sim = state_.simulation();
     try {
         std::string path;
@@ -183,8 +179,10 @@ void MainWindow::loadSimulation(const std::string& fileToOpen) {
         UpdateFileMenu(path);
         fs::path file = path;
         General::LoadSimulationDataFile(state_.context, file);
+        // What was loaded (or the fallback the loader chose) is what its file holds.
+        markSaved();
         SetViewMenuCaptions();
-        setCaption("Vesk - " + sim.SimulationFileName);
+        setCaption(fileCaption(sim));
     } catch (const basic::VbError& e) {
         state_.prompts().messageBox(errorText(e.number(), e.description()), "Error Loading Input File",
                                     ui::Buttons::OK, ui::Icon::Critical);
@@ -193,51 +191,41 @@ void MainWindow::loadSimulation(const std::string& fileToOpen) {
 
 // --- Recent files ---
 
-std::unique_ptr<QSettings> MainWindow::recentStore() const {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    auto store = std::make_unique<QSettings>(config + "/Kelmor/Vesk.conf", QSettings::IniFormat);
-    store->beginGroup("Recent Files");
-    return store;
-}
-
-void MainWindow::GetRecentFiles() {
-    auto store = recentStore();
-    if (store->value(recentKey(1)).toString().isEmpty()) return;
+void ShellPresenter::GetRecentFiles() {
+    if (recentStore_.value(1).empty()) return;
     int k = 0;
     for (int n = 1; n <= kRecentCount && k < kRecentCount; ++n) {
-        if (!store->contains(recentKey(n))) continue;
-        recentActions_[k]->setText(store->value(recentKey(n)).toString());
-        recentActions_[k]->setVisible(true);
+        if (!recentStore_.contains(n)) continue;
+        recent_[static_cast<size_t>(k)] = {recentStore_.value(n), true};
         ++k;
     }
-    recentActions_[0]->setVisible(true);
+    recent_[0].visible = true;
+    view_.showRecentFiles(recent_);
 }
 
-void MainWindow::WriteRecentFiles(const std::string& path) {
-    auto store = recentStore();
+void ShellPresenter::WriteRecentFiles(const std::string& path) {
     for (int n = kRecentCount - 1; n >= 1; --n) {
-        const QString value = store->value(recentKey(n)).toString();
-        if (!value.isEmpty()) store->setValue(recentKey(n + 1), value);
+        const std::string value = recentStore_.value(n);
+        if (!value.empty()) recentStore_.setValue(n + 1, value);
     }
-    store->setValue(recentKey(1), QString::fromStdString(path));
-    store->sync();
+    recentStore_.setValue(1, path);
 }
 
-bool MainWindow::OnRecentFilesList(const std::string& path) const {
-    const QString wanted = QString::fromStdString(path);
-    for (const QAction* entry : recentActions_) {
-        if (entry->text() == wanted) return true;
+bool ShellPresenter::OnRecentFilesList(const std::string& path) const {
+    for (const RecentFileEntry& entry : recent_) {
+        if (entry.path == path) return true;
     }
     return false;
 }
 
-void MainWindow::UpdateFileMenu(const std::string& path) {
+void ShellPresenter::UpdateFileMenu(const std::string& path) {
     if (!OnRecentFilesList(path)) WriteRecentFiles(path);
     GetRecentFiles();
 }
 
-void MainWindow::openRecentFile(int index) {
-    const std::string path = recentActions_[index]->text().toStdString();
+void ShellPresenter::recentFileChosen(int index) {
+    if (index < 0 || index >= kRecentCount) return;
+    const std::string path = recent_[static_cast<size_t>(index)].path;
     if (path.empty()) return;
     std::string error;
     if (General::FileExists(path, error)) {
@@ -247,85 +235,14 @@ void MainWindow::openRecentFile(int index) {
     }
 }
 
-void MainWindow::clearRecentFiles() {
-    {
-        auto store = recentStore();
-        store->remove("");
-        store->sync();
+void ShellPresenter::clearRecentFiles() {
+    try {
+        recentStore_.clear();
+    } catch (...) {
+        // Clearing passes over every failure of the store.
     }
-    for (int i = 0; i < kRecentCount; ++i) {
-        recentActions_[i]->setText(QString());
-        recentActions_[i]->setVisible(i == 0);
-    }
-}
-
-// --- Shut-down ---
-
-bool MainWindow::ExitProgram() {
-    bool mayEnd = false;
-    trapErrors(state_.errorTrap(), "General", "ExitProgram", [&] {
-        Simulation& sim = state_.simulation();
-        ProgramContext& ctx = state_.context;
-        ui::Prompts& prompts = state_.prompts();
-        // Every screen's pending edits, options and optimizer bounds included, go in before the
-        // settings and the default simulation are written.
-        if (state_.shellState().FeedsScreenActive && mixEditorOpen_) {
-            if (Screen* mix = screen(ScreenKind::MixFeeds)) mix->store();
-        } else if (Screen* s = current()) {
-            s->store();
-        }
-        General::SaveDefaultDataFile(ctx);
-        General::SaveDefaultSimulation(ctx);
-
-        if (sim.SimulationFileName == kDefaultSimulationFileName) {
-            mayEnd = prompts.messageBox("Are you sure you wish to quit?", "Confirm Exit", ui::Buttons::OKCancel,
-                                        ui::Icon::Question) == ui::Answer::OK;
-            return;
-        }
-        bool save = false;
-        if (state_.settings().AutoSaveOnExit) {
-            if (prompts.messageBox("Are you sure you wish to quit?", "Confirm Exit", ui::Buttons::OKCancel,
-                                   ui::Icon::Question) != ui::Answer::OK)
-                return;
-            save = true;
-        } else {
-            const ui::Answer answer =
-                prompts.messageBox("Do you wish to save \"" + sim.SimulationFileName + "\" before exiting the program?",
-                                   "Save Simulation Before Exiting?", ui::Buttons::YesNoCancel, ui::Icon::Question);
-            if (answer == ui::Answer::Cancel) return;
-            save = answer == ui::Answer::Yes;
-        }
-        if (!save) {
-            mayEnd = true;
-            return;
-        }
-        const std::string fileName = withSimulationExtension(sim.SimulationFileName);
-        // A save that failed, its retry declined, keeps the program open.
-        if (!saveToPath((fs::path(sim.SimulationFolder) / fileName).string())) return;
-        if (fileName != sim.SimulationFileName) {
-            // The next start opens the file just written, not the one it was loaded from.
-            sim.SimulationFileName = fileName;
-            sim.SimulationName = fileName;
-            General::SaveDefaultDataFile(ctx);
-        }
-        mayEnd = true;
-    });
-    return mayEnd;
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (closingAtStart_ || exiting_) {
-        event->accept();
-        return;
-    }
-    if (!ExitProgram()) {
-        event->ignore();
-        return;
-    }
-    exiting_ = true;
-    if (Screen* inputs = screen(ScreenKind::Inputs); inputs && inputs->widget()) inputs->widget()->hide();
-    event->accept();
-    emit exitGranted();
+    for (int i = 0; i < kRecentCount; ++i) recent_[static_cast<size_t>(i)] = {std::string(), i == 0};
+    view_.showRecentFiles(recent_);
 }
 
 }  // namespace vesk::shell

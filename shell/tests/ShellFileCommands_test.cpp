@@ -3,86 +3,80 @@
 
 #include <fstream>
 
-#include <QAction>
-#include <QSettings>
-#include <QStandardPaths>
-
-#include "ShellTestSupport.h"
+#include "PresenterWorld.h"
 #include "simulation/SimulationFile.h"
 
 namespace vesk::shell {
 namespace {
 
-using testing::ShellWorld;
+using headless::PresenterWorld;
 namespace fs = std::filesystem;
 
 struct FileCommands : ::testing::Test {
-    FileCommands() {
-        world.start();
-        w = world.window.get();
-        folder = world.home->root() / "sims";
+    FileCommands() : p(world.start()) {
+        folder = world.home->path() / "sims";
         fs::create_directories(folder);
         world.prompts.clearRecord();
     }
     std::string path(const std::string& name) const { return (folder / name).string(); }
-    std::string nameLine(const std::string& file) const {
+    SimulationFileContent read(const std::string& file) const {
         SimulationFileReader reader;
         SimulationFileContent content;
         EXPECT_TRUE(reader.read(file, content)) << file;
-        return content.name;
+        return content;
     }
     std::vector<std::string> recent() const {
         std::vector<std::string> out;
-        for (int i = 0; i < 10; ++i)
-            if (w->recentFileAction(i)->isVisible() && !w->recentFileAction(i)->text().isEmpty())
-                out.push_back(w->recentFileAction(i)->text().toStdString());
+        for (const auto& entry : world.view.recent)
+            if (entry.visible && !entry.path.empty()) out.push_back(entry.path);
         return out;
     }
     // Saves the simulation as name, as a user would through Save As.
     void saveAs(const std::string& name) {
         world.prompts.queueFile(path(name));
-        w->saveSimulationAs();
+        p.menuCommand("mnuSaveAs");
     }
 
-    ShellWorld world;
-    MainWindow* w = nullptr;
+    PresenterWorld world;
+    ShellPresenter& p;
     fs::path folder;
 };
 
 TEST_F(FileCommands, SaveAsAppendsTheExtensionAndNamesTheSimulation) {
     saveAs("herd");
     EXPECT_TRUE(fs::exists(path("herd.vsks")));
-    EXPECT_EQ(nameLine(path("herd.vsks")), "herd");
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - herd.vsks");
-    EXPECT_EQ(world.sim().SimulationFileName, "herd.vsks");
-    EXPECT_EQ(world.sim().SimulationName, "herd.vsks");
-    EXPECT_EQ(world.sim().SimulationFolder, folder.string() + "/");
+    EXPECT_EQ(read(path("herd.vsks")).name, "herd");
+    EXPECT_EQ(world.view.caption, "Vesk - herd.vsks");
+    EXPECT_EQ(world.simulation.SimulationFileName, "herd.vsks");
+    EXPECT_EQ(world.simulation.SimulationName, "herd.vsks");
+    EXPECT_EQ(world.simulation.SimulationFolder, folder.string() + "/");
     EXPECT_EQ(world.prompts.lastMessage().text, "Simulation Data File Saved");
     EXPECT_EQ(world.prompts.lastMessage().title, "Save File");
     EXPECT_EQ(recent(), std::vector<std::string>{path("herd.vsks")});
-    EXPECT_EQ(w->tree()->topLevelItem(0)->text(0).toStdString(), "herd.vsks");
+    EXPECT_EQ(world.view.tree.text, "herd.vsks");
     const auto dialog = world.prompts.fileDialogs().back();
     EXPECT_TRUE(dialog.save);
     EXPECT_EQ(dialog.options.filterIndex, 2);
     EXPECT_EQ(dialog.options.filter, "All Files (*.*)|*.*|Vesk Simulation Files (*.vsks)|*.vsks");
 }
 
-TEST_F(FileCommands, AnUpperCaseExtensionCountsAsTheExtension) {
+TEST_F(FileCommands, TheExtensionTestIgnoresLetterCase) {
     saveAs("HERD.VSKS");
     EXPECT_TRUE(fs::exists(path("HERD.VSKS")));
     EXPECT_FALSE(fs::exists(path("HERD.VSKS.vsks")));
-    EXPECT_EQ(nameLine(path("HERD.VSKS")), "HERD");
+    EXPECT_EQ(read(path("HERD.VSKS")).name, "HERD");
     EXPECT_EQ(withSimulationExtension("a/b.Vsks"), "a/b.Vsks");
     EXPECT_EQ(withSimulationExtension("a/b.wbs"), "a/b.wbs.vsks");
+    EXPECT_EQ(withSimulationExtension("vsks"), "vsks.vsks");
 }
 
 TEST_F(FileCommands, CancelledSaveAsChangesNothing) {
     saveAs("herd");
     world.prompts.queueFile("");
-    w->saveSimulationAs();
-    EXPECT_EQ(world.sim().SimulationFileName, "herd.vsks");
+    p.saveSimulationAs();
+    EXPECT_EQ(world.simulation.SimulationFileName, "herd.vsks");
     EXPECT_EQ(recent().size(), 1u);
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - herd.vsks");
+    EXPECT_EQ(world.view.caption, "Vesk - herd.vsks");
 }
 
 TEST_F(FileCommands, AFailedSaveIsNeverReportedAsSaved) {
@@ -91,108 +85,110 @@ TEST_F(FileCommands, AFailedSaveIsNeverReportedAsSaved) {
     // A folder that does not exist: the retry question, answered Cancel.
     world.prompts.queueFile((folder / "gone" / "other").string());
     world.prompts.queueAnswer(ui::Answer::Cancel);
-    w->saveSimulationAs();
+    p.saveSimulationAs();
     EXPECT_EQ(world.prompts.lastMessage().title, "Path Not Found");
     for (const auto& m : world.prompts.messages()) EXPECT_NE(m.text, "Simulation Data File Saved");
-    EXPECT_EQ(world.sim().SimulationFileName, "herd.vsks");
-    EXPECT_EQ(world.sim().SimulationName, "herd.vsks");
+    EXPECT_EQ(world.simulation.SimulationFileName, "herd.vsks");
+    EXPECT_EQ(world.simulation.SimulationName, "herd.vsks");
     EXPECT_EQ(recent(), std::vector<std::string>{path("herd.vsks")});
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - herd.vsks");
+    EXPECT_EQ(world.view.caption, "Vesk - herd.vsks");
 
-    // Save to a folder that went away: nothing changes either.
+    // Save to a folder that went away: nothing changes either, and the simulation still counts
+    // as changed.
+    world.simulation.SimulationComments = "not saved";
     fs::remove_all(folder);
     world.prompts.queueAnswer(ui::Answer::Cancel);
-    w->saveSimulation();
+    p.saveSimulation();
     EXPECT_EQ(recent(), std::vector<std::string>{path("herd.vsks")});
+    EXPECT_TRUE(p.changedSinceSaved());
     EXPECT_EQ(world.trapped, 0);
 }
 
-TEST_F(FileCommands, SaveWritesTheSimulationsOwnFile) {
+TEST_F(FileCommands, SaveWritesTheSimulationsOwnFileWithoutAWord) {
     saveAs("herd");
-    world.sim().SimulationComments = "second version";
+    world.simulation.SimulationComments = "second version";
     world.prompts.clearRecord();
-    w->saveSimulation();
+    p.toolbarButtonClick("Save");
     EXPECT_TRUE(world.prompts.messages().empty());
-    SimulationFileReader reader;
-    SimulationFileContent content;
-    ASSERT_TRUE(reader.read(path("herd.vsks"), content));
-    EXPECT_EQ(content.comments, "second version");
+    EXPECT_EQ(read(path("herd.vsks")).comments, "second version");
 }
 
 TEST_F(FileCommands, SaveOfAnOlderFileWritesTheVsksFileAndMakesItCurrent) {
-    ASSERT_TRUE(SimulationFileWriter().write(path("old.wbs"), world.sim()));
+    ASSERT_TRUE(SimulationFileWriter().write(path("old.wbs"), world.simulation));
     const auto before = fs::file_size(path("old.wbs"));
     world.prompts.queueFile(path("old.wbs"));
-    w->loadSimulation();
-    EXPECT_EQ(world.sim().SimulationFileName, "old.wbs");
-    w->saveSimulation();
+    p.loadSimulation();
+    EXPECT_EQ(world.simulation.SimulationFileName, "old.wbs");
+    p.saveSimulation();
     EXPECT_TRUE(fs::exists(path("old.wbs.vsks")));
     EXPECT_EQ(fs::file_size(path("old.wbs")), before);
-    EXPECT_EQ(world.sim().SimulationFileName, "old.wbs.vsks");
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - old.wbs.vsks");
+    EXPECT_EQ(world.simulation.SimulationFileName, "old.wbs.vsks");
+    EXPECT_EQ(world.view.caption, "Vesk - old.wbs.vsks");
     EXPECT_EQ(recent(), (std::vector<std::string>{path("old.wbs.vsks"), path("old.wbs")}));
 }
 
 TEST_F(FileCommands, SaveOfTheDefaultSimulationWritesOnlyTheDefaultFile) {
-    world.sim().SimulationComments = "default state";
-    w->saveSimulation();
-    EXPECT_TRUE(fs::exists(world.home->defaultSimulation()));
+    world.simulation.SimulationComments = "default state";
+    p.saveSimulation();
+    EXPECT_EQ(read(world.defaultSimulation().string()).comments, "default state");
     EXPECT_TRUE(world.prompts.messages().empty());
     EXPECT_TRUE(recent().empty());
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk -  Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(world.view.caption, "Vesk - Vesk Default Simulation Data File.vsks");
 }
 
 TEST_F(FileCommands, LoadReplacesTheSimulationAndRecordsTheFile) {
-    world.sim().SimulationComments = "from file";
-    world.sim().MetricUnits = false;
+    world.simulation.SimulationComments = "from file";
+    world.simulation.MetricUnits = false;
     saveAs("herd");
-    world.sim().SimulationComments = "changed";
-    world.sim().MetricUnits = true;
-    w->MoveTo("Groups");
+    world.simulation.SimulationComments = "changed";
+    world.simulation.MetricUnits = true;
+    p.MoveTo("Groups");
     world.prompts.queueFile(path("herd.vsks"));
-    w->loadSimulation();
-    EXPECT_EQ(world.sim().SimulationComments, "from file");
-    EXPECT_TRUE(world.flags().ParametersScreenActive);
-    EXPECT_EQ(w->menuAction("mnuUnits")->text().toStdString(), "English Units");
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - herd.vsks");
+    p.toolbarButtonClick("Open");
+    EXPECT_EQ(world.simulation.SimulationComments, "from file");
+    EXPECT_TRUE(world.shellState.ParametersScreenActive);
+    EXPECT_EQ(world.view.menu["mnuUnits"].text, "English Units");
+    EXPECT_EQ(world.view.caption, "Vesk - herd.vsks");
     EXPECT_EQ(world.prompts.fileDialogs().back().options.filter,
               "All Files (*.*)|*.*|Vesk Simulation Files (*.vsks)|*.vsks|Pelto Simulation Files (*.wbs)|*.wbs");
     EXPECT_EQ(recent(), std::vector<std::string>{path("herd.vsks")});
+    EXPECT_FALSE(p.changedSinceSaved());
 
     // A file that does not load still enters the list; the default simulation follows.
     std::ofstream(path("junk.vsks")) << "not a simulation\r\n";
     world.prompts.queueFile(path("junk.vsks"));
-    w->loadSimulation();
+    p.loadSimulation();
     EXPECT_FALSE(world.prompts.messages().empty());
-    EXPECT_EQ(world.sim().SimulationFileName, "Vesk Default Simulation Data File.vsks");
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(world.simulation.SimulationFileName, "Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(world.view.caption, "Vesk - Vesk Default Simulation Data File.vsks");
     EXPECT_EQ(recent(), (std::vector<std::string>{path("junk.vsks"), path("herd.vsks")}));
     // A listed file keeps its place.
     world.prompts.queueFile(path("herd.vsks"));
-    w->loadSimulation();
+    p.loadSimulation();
     EXPECT_EQ(recent(), (std::vector<std::string>{path("junk.vsks"), path("herd.vsks")}));
 }
 
 TEST_F(FileCommands, NewSimulationSavesTheOldOneFirstWhenAsked) {
-    world.sim().SimulationComments = "old work";
-    w->MoveTo("Feeds");
+    world.simulation.SimulationComments = "old work";
+    p.MoveTo("Feeds");
     world.prompts.queueAnswer(ui::Answer::Yes);
     world.prompts.queueFile(path("old work"));
     world.prompts.queueFile(path("fresh"));
-    w->newSimulation();
-    EXPECT_TRUE(world.flags().ParametersScreenActive);
-    EXPECT_EQ(nameLine(path("old work.vsks")), "Vesk Default Simulation Data File.vsks");
-    SimulationFileReader reader;
-    SimulationFileContent content;
-    ASSERT_TRUE(reader.read(path("old work.vsks"), content));
-    EXPECT_EQ(content.comments, "old work");
-    EXPECT_EQ(nameLine(path("fresh.vsks")), "fresh");
-    EXPECT_EQ(world.sim().SimulationFileName, "fresh.vsks");
-    EXPECT_TRUE(world.sim().SimulationComments.empty());
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - fresh.vsks");
+    p.menuCommand("mnuNewSimulation");
+    EXPECT_TRUE(world.shellState.ParametersScreenActive);
+    EXPECT_EQ(world.view.pressed, "Parameters");
+    const SimulationFileContent old = read(path("old work.vsks"));
+    EXPECT_EQ(old.name, "Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(old.comments, "old work");
+    EXPECT_EQ(read(path("fresh.vsks")).name, "fresh");
+    EXPECT_EQ(world.simulation.SimulationFileName, "fresh.vsks");
+    EXPECT_TRUE(world.simulation.SimulationComments.empty());
+    EXPECT_EQ(world.view.caption, "Vesk - fresh.vsks");
     EXPECT_TRUE(recent().empty());
+    EXPECT_FALSE(p.changedSinceSaved());
     const auto& dialogs = world.prompts.fileDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].options.initialFolder, world.documents().string() + "/Simulations/");
     EXPECT_EQ(dialogs[1].options.fileName, "Vesk Default Simulation Data File.vsks");
     EXPECT_EQ(dialogs[1].options.initialFolder, folder.string() + "/");
 }
@@ -201,20 +197,20 @@ TEST_F(FileCommands, NewSimulationAnsweredNoThenCancelledKeepsTheDefaultSimulati
     saveAs("herd");
     world.prompts.queueAnswer(ui::Answer::No);
     world.prompts.queueFile("");
-    w->newSimulation();
-    EXPECT_EQ(world.sim().SimulationFileName, "Vesk Default Simulation Data File.vsks");
-    EXPECT_EQ(w->windowTitle().toStdString(), "Vesk - Vesk Default Simulation Data File.vsks");
+    p.newSimulation();
+    EXPECT_EQ(world.simulation.SimulationFileName, "Vesk Default Simulation Data File.vsks");
+    EXPECT_EQ(world.view.caption, "Vesk - Vesk Default Simulation Data File.vsks");
     // Cancel at the first question: nothing happens.
-    world.sim().SimulationComments = "kept";
+    world.simulation.SimulationComments = "kept";
     world.prompts.queueAnswer(ui::Answer::Cancel);
-    w->newSimulation();
-    EXPECT_EQ(world.sim().SimulationComments, "kept");
+    p.newSimulation();
+    EXPECT_EQ(world.simulation.SimulationComments, "kept");
     // Yes, then a failing first save: the current simulation stays.
     world.prompts.queueAnswer(ui::Answer::Yes);
     world.prompts.queueFile((folder / "gone" / "x").string());
     world.prompts.queueAnswer(ui::Answer::Cancel);
-    w->newSimulation();
-    EXPECT_EQ(world.sim().SimulationComments, "kept");
+    p.newSimulation();
+    EXPECT_EQ(world.simulation.SimulationComments, "kept");
     for (const auto& m : world.prompts.messages()) EXPECT_NE(m.title, "Simulation Saved");
 }
 
@@ -224,69 +220,65 @@ TEST_F(FileCommands, RecentListKeepsTheTenNewest) {
     ASSERT_EQ(list.size(), 10u);
     EXPECT_EQ(list.front(), path("sim11.vsks"));
     EXPECT_EQ(list.back(), path("sim2.vsks"));
+    EXPECT_EQ(world.recentStore.value(1), path("sim11.vsks"));
+    EXPECT_EQ(world.recentStore.value(10), path("sim2.vsks"));
     // Paths differing in letter case are two entries.
     saveAs("SIM11");
     EXPECT_EQ(recent().front(), path("SIM11.vsks"));
 
-    w->clearRecentFiles();
-    EXPECT_TRUE(w->recentFileAction(0)->isVisible());
-    EXPECT_FALSE(w->recentFileAction(1)->isVisible());
+    p.menuCommand("mnuClearRecent");
+    EXPECT_TRUE(world.view.recent[0].visible);
+    EXPECT_FALSE(world.view.recent[1].visible);
     EXPECT_TRUE(recent().empty());
+    EXPECT_TRUE(world.recentStore.values.empty());
     world.prompts.queueFile(path("sim3.vsks"));
-    w->loadSimulation();
+    p.loadSimulation();
     EXPECT_EQ(recent(), std::vector<std::string>{path("sim3.vsks")});
 
     // An entry whose file is gone: the message, no load, the list unchanged.
     fs::remove(path("sim3.vsks"));
     world.prompts.clearRecord();
-    w->recentFileAction(0)->trigger();
+    p.recentFileChosen(0);
     EXPECT_EQ(world.prompts.lastMessage().text, "File '" + path("sim3.vsks") + "' not found!");
     EXPECT_EQ(world.prompts.lastMessage().title, "Vesk");
     EXPECT_EQ(recent(), std::vector<std::string>{path("sim3.vsks")});
     // An empty entry does nothing.
-    w->clearRecentFiles();
+    p.clearRecentFiles();
     world.prompts.clearRecord();
-    w->recentFileAction(0)->trigger();
+    p.recentFileChosen(0);
+    p.recentFileChosen(9);
     EXPECT_TRUE(world.prompts.messages().empty());
 }
 
 TEST_F(FileCommands, RecentEntryLoadsItsFile) {
-    world.sim().SimulationComments = "listed";
+    world.simulation.SimulationComments = "listed";
     saveAs("herd");
-    world.sim().SimulationComments = "other";
-    w->recentFileAction(0)->trigger();
-    EXPECT_EQ(world.sim().SimulationComments, "listed");
-    EXPECT_TRUE(world.prompts.fileDialogs().size() == 1);  // only the Save As dialog
+    world.simulation.SimulationComments = "other";
+    p.recentFileChosen(0);
+    EXPECT_EQ(world.simulation.SimulationComments, "listed");
+    EXPECT_EQ(world.prompts.fileDialogs().size(), 1u);  // only the Save As dialog
 }
 
 TEST(RecentStore, ANumberTwoWithoutANumberOneShowsNothing) {
-    ShellWorld world;
-    {
-        QSettings store(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kelmor/Vesk.conf",
-                        QSettings::IniFormat);
-        store.setValue("Recent Files/RecentFile2", "/somewhere/x.vsks");
-    }
-    MainWindow& w = world.start();
-    EXPECT_EQ(w.recentFileAction(0)->text().toStdString(), "");
-    EXPECT_FALSE(w.OnRecentFilesList("/somewhere/x.vsks"));
+    PresenterWorld world;
+    world.recentStore.values[2] = "/somewhere/x.vsks";
+    world.start();
+    EXPECT_EQ(world.view.recent[0].path, "");
+    EXPECT_FALSE(world.presenter->OnRecentFilesList("/somewhere/x.vsks"));
 }
 
 TEST(CommandLine, TheFileNamedIsLoadedAndRecorded) {
-    ShellWorld first;
-    first.start();
-    const std::string file = (first.home->root() / "cli herd.vsks").string();
-    first.sim().SimulationComments = "from the command line";
-    ASSERT_TRUE(SimulationFileWriter().write(file, first.sim()));
-    first.prompts.queueAnswer(ui::Answer::OK);
-    first.window->close();
-
-    ShellWorld second(first.home);
-    StartOptions options;
-    options.fileToOpen = file;
-    MainWindow& w = second.start(options);
-    EXPECT_EQ(second.sim().SimulationComments, "from the command line");
-    EXPECT_EQ(w.windowTitle().toStdString(), "Vesk - cli herd.vsks");
-    EXPECT_TRUE(w.OnRecentFilesList(file));
+    PresenterWorld maker;
+    maker.start();
+    maker.simulation.SimulationComments = "from the command line";
+    PresenterWorld world;
+    const std::string file = (world.home->path() / "cli herd.vsks").string();
+    ASSERT_TRUE(SimulationFileWriter().write(file, maker.simulation));
+    world.start(file);
+    EXPECT_EQ(world.simulation.SimulationComments, "from the command line");
+    EXPECT_EQ(world.view.caption, "Vesk - cli herd.vsks");
+    EXPECT_TRUE(world.presenter->OnRecentFilesList(file));
+    EXPECT_FALSE(world.presenter->changedSinceSaved());
 }
 
 }  // namespace

@@ -1,20 +1,13 @@
-// The screen manager: MoveTo, the View toggles, the current screen and its status texts.
-#include <QAction>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QMenu>
-#include <QStackedWidget>
-#include <QToolBar>
+// The screen manager: MoveTo, the View toggles, the toolbar and menu commands.
+#include <optional>
 
-#include "ShellText.h"
-#include "Trap.h"
-#include "shell/qt/MainWindow.h"
+#include "shell/ShellPresenter.h"
+#include "shell/ShellText.h"
+#include "shell/Trap.h"
 
 namespace vesk::shell {
 
 namespace {
-
-std::string str(std::string_view s) { return std::string(s); }
 
 // The screens a View toggle refills while they are current.
 bool toggleRefills(ViewSetting setting, ScreenKind kind) {
@@ -38,19 +31,7 @@ std::optional<ScreenKind> kindOfTarget(const std::string& target) {
 
 }  // namespace
 
-Screen* MainWindow::screen(ScreenKind kind) {
-    auto it = screens_.find(kind);
-    return it == screens_.end() ? nullptr : it->second.get();
-}
-
-Screen* MainWindow::current() const {
-    const auto kind = kindOfTarget(state_.shellState().activeScreen());
-    if (!kind) return nullptr;
-    auto it = screens_.find(*kind);
-    return it == screens_.end() ? nullptr : it->second.get();
-}
-
-std::string MainWindow::MoveTo(const std::string& target) {
+std::string ShellPresenter::MoveTo(const std::string& target) {
     if (mixEditorOpen_) {
         state_.prompts().messageBox(kMixEditorSwitchText, kMixEditorTreeTitle, ui::Buttons::OK,
                                     ui::Icon::Information);
@@ -58,15 +39,20 @@ std::string MainWindow::MoveTo(const std::string& target) {
     }
     SetStatusBar("", "Working...");
     std::string result = "OK";
-    if (target == "New" || target == "Open" || target == "Save" || target == "SaveAs") {
-        result = QString::fromStdString(target).toUpper().toStdString();
+    if (target == "New") {
+        result = "NEW";
+    } else if (target == "Open") {
+        result = "OPEN";
+    } else if (target == "Save") {
+        result = "SAVE";
+    } else if (target == "SaveAs") {
+        result = "SAVEAS";
     } else if (target == "Help") {
         // A missing document or opener is passed over.
         try {
             openProgramDocument(kHelpDocument);
         } catch (...) {
         }
-        if (QAction* help = toolbarAction("Help")) help->setChecked(false);
         result = state_.shellState().activeScreen();
     } else {
         trapErrors(state_.errorTrap(), "General", "MoveTo", [&] {
@@ -93,21 +79,24 @@ std::string MainWindow::MoveTo(const std::string& target) {
     return result;
 }
 
-void MainWindow::screenSwitch(ScreenKind target) {
+void ShellPresenter::screenSwitch(ScreenKind target) {
     ShellState& flags = state_.shellState();
-    const std::string name = str(screenTarget(target));
+    const std::string name(screenTarget(target));
     if (flags.activeScreen() == name) return;
     if (Screen* left = current()) left->leave();
     flags.setActiveScreen("");
     flags.setActiveScreen(name);
     Screen* s = screen(target);
+    if (!s) return;
     if (target == ScreenKind::Feeds || target == ScreenKind::Groups || target == ScreenKind::Options) s->refill();
-    if (QWidget* w = s->widget()) screenArea_->setCurrentWidget(w);
+    showInFront(*s);
     s->enter();
     SetUpButtons(name);
+    // The tree shows where the user is, whatever took them there.
+    SelectCurrentTreeNode();
 }
 
-void MainWindow::viewToggle(ViewSetting setting) {
+void ShellPresenter::viewToggle(ViewSetting setting) {
     Simulation& sim = state_.simulation();
     ShellState& flags = state_.shellState();
     if (flags.OptimizerScreenActive && (setting == ViewSetting::Units || setting == ViewSetting::Basis)) {
@@ -122,92 +111,59 @@ void MainWindow::viewToggle(ViewSetting setting) {
     const bool refills = shown && toggleRefills(setting, shown->kind());
     if (refills && !shown->beforeViewChange(setting)) return;
 
-    const bool tree = state_.settings().TreeVisible;
+    TreeNodeKind node = TreeNodeKind::Units;
+    std::string text;
     switch (setting) {
         case ViewSetting::Units:
             sim.MetricUnits = !sim.MetricUnits;
-            if (tree) tree_->setSettingText(TreeNodeKind::Units, sim.MetricUnits ? "Metric Units" : "English Units");
+            text = ProgramTreeModel::unitsText(sim.MetricUnits);
             break;
         case ViewSetting::Basis:
             sim.DryMatterBasis = !sim.DryMatterBasis;
-            if (tree)
-                tree_->setSettingText(TreeNodeKind::Basis, sim.DryMatterBasis ? "Dry Matter Basis" : "As-Fed Basis");
+            node = TreeNodeKind::Basis;
+            text = ProgramTreeModel::basisText(sim.DryMatterBasis);
             break;
         case ViewSetting::SolutionLevel:
             sim.LevelOneSolution = !sim.LevelOneSolution;
             state_.settings().DefaultGroupReportComponents = 0;
-            if (tree)
-                tree_->setSettingText(TreeNodeKind::Level,
-                                      sim.LevelOneSolution ? "Level 1 Solution" : "Level 2 Solution");
+            node = TreeNodeKind::Level;
+            text = ProgramTreeModel::levelText(sim.LevelOneSolution);
             break;
         case ViewSetting::EnergyUnits:
             sim.CalorieUnits = !sim.CalorieUnits;
             state_.settings().DefaultGroupReportComponents = 0;
-            if (tree) tree_->setSettingText(TreeNodeKind::Energy, sim.CalorieUnits ? "Calorie Units" : "Joules Units");
+            node = TreeNodeKind::Energy;
+            text = ProgramTreeModel::energyText(sim.CalorieUnits);
             break;
     }
+    const TreeNodeRef ref{node, {}, -1};
+    if (state_.settings().TreeVisible && tree_.setText(ref, text)) view_.updateTreeNode(ref, *tree_.find(ref));
     if (refills) shown->viewChanged(setting);
 }
 
-void MainWindow::viewMenuToggle(ViewSetting setting) {
+void ShellPresenter::viewMenuToggle(ViewSetting setting) {
     static constexpr const char* kTargets[] = {"Units", "Basis", "Solution Level", "EnergyUnits"};
     MoveTo(kTargets[static_cast<int>(setting)]);
     SetViewMenuCaptions();
 }
 
-void MainWindow::optionsMenu(int page) {
+void ShellPresenter::optionsMenu(int page) {
     MoveTo("Options");
-    if (page != 0) QCoreApplication::processEvents();
+    if (page != 0) state_.prompts().pumpEvents();
     if (Screen* options = screen(ScreenKind::Options)) options->showPage(page);
 }
 
-void MainWindow::SetViewMenuCaptions() {
-    const Simulation& sim = state_.simulation();
-    const struct {
-        const char* item;
-        bool on;
-        const char* onText;
-        const char* offText;
-    } captions[] = {
-        {"mnuUnits", sim.MetricUnits, "Metric Units", "English Units"},
-        {"mnuBasis", sim.DryMatterBasis, "Dry Matter Basis", "As-Fed Basis"},
-        {"mnuLevel", sim.LevelOneSolution, "Level 1 Solution", "Level 2 Solution"},
-        {"mnuEnergyUnits", sim.CalorieUnits, "Calorie Units", "Joules Units"},
-    };
-    for (const auto& c : captions) {
-        if (QAction* a = menuAction(c.item)) a->setText(c.on ? c.onText : c.offText);
-    }
-}
-
-std::string MainWindow::CurrentLocation() const {
-    const ShellState& flags = state_.shellState();
-    if (flags.ParametersScreenActive) return "Simulation Parameters";
-    if (flags.FeedsScreenActive) return "Feeds";
-    if (flags.GroupsScreenActive) {
-        static constexpr const char* kPages[] = {" - Description Inputs", " - Production Inputs",
-                                                 " - Management & Environment Inputs", " - Ration Inputs"};
-        auto it = screens_.find(ScreenKind::Groups);
-        const int page = it == screens_.end() ? -1 : it->second->currentPage();
-        const std::string& group = state_.simulation().CurrentGroupName;
-        return page >= 0 && page < 4 ? group + kPages[page] : group;
-    }
-    if (flags.OptionsScreenActive) return "Options";
-    if (flags.OptimizerScreenActive) return "Optimizer";
-    if (flags.ReportsScreenActive) return "Reports";
-    return {};
-}
-
-void MainWindow::RetrieveCurrentInputs() {
+void ShellPresenter::RetrieveCurrentInputs() {
     trapErrors(state_.errorTrap(), "General", "RetrieveCurrentInputs", [&] {
         if (Screen* s = current()) s->store();
     });
 }
 
-void MainWindow::SimParametersSetUp() {
+void ShellPresenter::SimParametersSetUp() {
     if (Screen* s = screen(ScreenKind::Parameters)) s->refill();
 }
 
-void MainWindow::SetUpCurrentScreen() {
+void ShellPresenter::SetUpCurrentScreen() {
     trapErrors(state_.errorTrap(), "General", "SetUpCurrentScreen", [&] {
         if (state_.settings().TreeVisible) SetUpTree();
         Screen* s = current();
@@ -217,14 +173,15 @@ void MainWindow::SetUpCurrentScreen() {
         } else {
             s->refill();
         }
-        QCoreApplication::processEvents();
+        state_.prompts().pumpEvents();
     });
 }
 
-void MainWindow::toolbarButtonClick(const std::string& key) {
+void ShellPresenter::toolbarButtonClick(const std::string& key) {
     if (mixEditorOpen_) {
         state_.prompts().messageBox(kMixEditorToolbarText, kMixEditorToolbarTitle, ui::Buttons::OK,
                                     ui::Icon::Information);
+        view_.showPressedButton(pressed_);
         return;
     }
     const std::string r = MoveTo(key);
@@ -241,42 +198,112 @@ void MainWindow::toolbarButtonClick(const std::string& key) {
     } else {
         SetUpButtons(r);
     }
+    // A button the click pressed that is not the current screen's shows released again.
+    view_.showPressedButton(pressed_);
 }
 
-void MainWindow::setMixEditorOpen(bool open) {
+void ShellPresenter::menuCommand(const std::string& item) {
+    const auto goTo = [this](const std::string& target) {
+        const std::string r = MoveTo(target);
+        SetUpButtons(r == "OK" ? target : r);
+    };
+    if (item == "mnuNewSimulation") {
+        newSimulation();
+    } else if (item == "mnuLoadSimulation") {
+        loadSimulation();
+    } else if (item == "mnuSave") {
+        saveSimulation();
+    } else if (item == "mnuSaveAs") {
+        saveSimulationAs();
+    } else if (item == "mnuAutoSave") {
+        ProgramSettings& settings = state_.settings();
+        settings.AutoSaveOnExit = !settings.AutoSaveOnExit;
+        SetAutoSaveChecked(settings.AutoSaveOnExit);
+    } else if (item == "mnuReport") {
+        MoveTo("Reports");
+    } else if (item == "mnuClearRecent") {
+        clearRecentFiles();
+    } else if (item == "mnuExit") {
+        view_.closeWindow();
+    } else if (item == "mnuTree") {
+        goTo("Tree");
+    } else if (item == "mnuParameters") {
+        goTo("Parameters");
+    } else if (item == "mnuFeeds") {
+        goTo("Feeds");
+    } else if (item == "mnuGroups") {
+        goTo("Groups");
+    } else if (item == "mnuLP") {
+        MoveTo("Optimizer");
+        if (Screen* optimizer = screen(ScreenKind::Optimizer)) optimizer->showPage(0);
+    } else if (item == "mnuEditSimulation") {
+        RetrieveCurrentInputs();
+        showInputs(false);
+    } else if (item == "mnuUnits") {
+        viewMenuToggle(ViewSetting::Units);
+    } else if (item == "mnuBasis") {
+        viewMenuToggle(ViewSetting::Basis);
+    } else if (item == "mnuLevel") {
+        viewMenuToggle(ViewSetting::SolutionLevel);
+    } else if (item == "mnuEnergyUnits") {
+        viewMenuToggle(ViewSetting::EnergyUnits);
+    } else if (item == "mnuSummaryResultOptions") {
+        optionsMenu(0);
+    } else if (item == "mnuReportOptions") {
+        optionsMenu(1);
+    } else if (item == "mnuFeedLibraries") {
+        optionsMenu(2);
+    } else if (item == "mnuMiscellaneousOptions") {
+        optionsMenu(3);
+    } else if (item == "mnuOpenHelp") {
+        openProgramDocument(kHelpDocument);
+    } else if (item == "mnuPelto") {
+        openProgramDocument(kModelManual);
+    } else if (item == "mnuGoToWebPage") {
+        state_.systemFolder.OpenLocation(makerWebPage(state_.settings()), 1);
+    } else if (item == "mnuCheckUpdate") {
+        if (hooks_.updateCheck) hooks_.updateCheck(state_, view_.dialogParent(), false);
+    } else if (item == "mnuAbout") {
+        if (hooks_.about) hooks_.about(state_, view_.dialogParent());
+    }
+    // Check marks the click may have set by itself show the presenter's state again.
+    for (const char* checkable : {"mnuTree", "mnuAutoSave"}) view_.showMenuItem(checkable, menuItem(checkable));
+}
+
+void ShellPresenter::setMixEditorOpen(bool open) {
     mixEditorOpen_ = open;
     for (const char* name : {"mnuFile", "mnuView", "mnuOptions"}) {
-        if (QMenu* m = menu(name)) m->menuAction()->setEnabled(!open);
+        MenuItemState state = menuItem(name);
+        state.enabled = !open;
+        setMenuItem(name, state);
     }
-    toolbar_->setEnabled(!open);
-    tree_->setEnabled(!open);
+    view_.enableToolbar(!open);
+    view_.enableTree(!open);
     Screen* shown = screen(open ? ScreenKind::MixFeeds : ScreenKind::Feeds);
-    if (shown && shown->widget()) {
-        screenArea_->setCurrentWidget(shown->widget());
+    if (shown) {
+        showInFront(*shown);
         shown->enter();
     }
     if (!open && state_.settings().TreeVisible) SetUpTree();
 }
 
-void MainWindow::showInputs(bool modal) {
+void ShellPresenter::showInputs(bool modal) {
     Screen* inputs = screen(ScreenKind::Inputs);
-    if (!inputs || !inputs->widget()) return;
-    QWidget* w = inputs->widget();
+    if (!inputs) return;
     inputs->refill();
-    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-    w->show();
-    w->raise();
+    view_.openInputsWindow(*inputs, modal);
     inputs->enter();
-    if (!modal) return;
     // The request waits until the window is closed; its Return may switch screens meanwhile.
-    while (w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    w->setWindowModality(Qt::NonModal);
+    if (modal) view_.waitForInputsWindow(*inputs);
 }
 
-void MainWindow::openProgramDocument(const char* fileName) {
+void ShellPresenter::openProgramDocument(const char* fileName) {
+    if (hooks_.openDocument) {
+        hooks_.openDocument(state_, view_.dialogParent(), fileName);
+        return;
+    }
     int32_t result = 0;
-    const std::string folder = QCoreApplication::applicationDirPath().toStdString();
-    state_.systemFolder.OpenFile(folder + "/" + fileName, result);
+    state_.systemFolder.OpenFile(programFolder_ + "/" + fileName, result);
 }
 
 }  // namespace vesk::shell

@@ -1,0 +1,172 @@
+// The base libraries the first start makes: whole or not at all, and mended at the next start
+// when a crash or something outside the program has spoiled one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "LibraryTestSupport.h"
+#include "feeddb/BaseLibraries.h"
+#include "feeddb/FeedLibrary.h"
+#include "feeddb/LibraryColumns.h"
+
+using namespace vesk;
+using namespace vesk::feeddb;
+using namespace vesk::feeddb::testing;
+
+namespace {
+
+const char* const kBaseFiles[] = {"Pelto Feed Library.sqlite", "Pelto Tropical Feed Library.sqlite",
+                                  "Pelto - Osk Feed Library.sqlite", "Pelto User-Created Feeds Library.sqlite"};
+
+std::vector<FeedClass> standardFeeds() {
+    std::vector<FeedClass> feeds;
+    for (const char* n : {"Corn silage", "Grass hay", "Soybean meal", "Limestone"}) feeds.push_back(feedNamed(n));
+    return feeds;
+}
+
+// What a start needs of the four files: each lists as a feed library of the full layout, the
+// standard one holds its feeds, and the personal one takes a save.
+void expectUsable(const fs::path& folder, const std::string& when) {
+    for (const char* leaf : kBaseFiles) {
+        LibraryTable t;
+        LibraryError e;
+        ASSERT_TRUE(readLibraryFile(folder / leaf, t, e)) << when << ", " << leaf << ": " << e.description;
+        EXPECT_EQ(t.firstMissingRequiredColumn(), "") << when << ", " << leaf;
+        EXPECT_TRUE(t.hasColumn(kFormatProbeColumn)) << when << ", " << leaf;
+        if (std::string(leaf) == kStandardLibraryFile) {
+            for (const auto& f : standardFeeds()) EXPECT_GE(t.findRecord(f.FeedName), 0) << when << ", " << f.FeedName;
+        }
+    }
+    FeedLibrary personal;
+    ASSERT_TRUE(personal.open(folder / kPersonalLibraryFile, FeedLibrary::Access::ReadWrite)) << when;
+    FeedClass mine = feedNamed("Mine");
+    EXPECT_TRUE(personal.WriteFeedRecord(mine)) << when << ": " << personal.error().description;
+}
+
+// Files in the folder other than the four base libraries.
+std::vector<std::string> otherFiles(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string leaf = entry.path().filename().string();
+        if (std::find(std::begin(kBaseFiles), std::end(kBaseFiles), leaf) == std::end(kBaseFiles)) out.push_back(leaf);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(BaseLibraryCreation, AStartKilledWhileMakingThemIsMendedAtTheNext) {
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    // The kills fall anywhere within the time a whole creation takes here.
+    const auto started = std::chrono::steady_clock::now();
+    LibraryError scratch;
+    ASSERT_TRUE(ensureBaseLibraries(dir / "timing", feeds, scratch));
+    const auto creation = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    std::mt19937 rng(2);
+    int interrupted = 0;
+    for (int round = 0; round < 25; ++round) {
+        const fs::path folder = dir / ("start " + std::to_string(round));
+        const pid_t child = spawn([&] {
+            LibraryError e;
+            return ensureBaseLibraries(folder, feeds, e) ? 0 : 1;
+        });
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, creation.count() * 3 / 2)(rng)));
+        killNow(child);
+        int present = 0;
+        for (const char* leaf : kBaseFiles) present += fs::exists(folder / leaf);
+        interrupted += present < 4;
+
+        std::vector<std::string> log;
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error, [&](const std::string& line) { log.push_back(line); }))
+            << error.description;
+        expectUsable(folder, "round " + std::to_string(round));
+        EXPECT_TRUE(otherFiles(folder).empty()) << "round " << round << ": nothing half-made is left beside them: "
+                                                << (otherFiles(folder).empty() ? "" : otherFiles(folder).front());
+        EXPECT_TRUE(log.empty()) << "round " << round << ": " << (log.empty() ? "" : log.front());
+    }
+    EXPECT_GT(interrupted, 0) << "no kill landed inside the creation, so nothing was proved";
+}
+
+TEST(BaseLibraryCreation, ASpoiledBaseLibraryIsSetAsideAndMadeAnew) {
+    const struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+    } cases[] = {
+        {"an empty file", kStandardLibraryFile, [](const fs::path& f) { writeBytes(f, ""); }},
+        {"a letter", "Pelto Tropical Feed Library.sqlite",
+         [](const fs::path& f) { writeBytes(f, "Dear farmer,\n" + std::string(5000, 'x')); }},
+        {"another program's database", "Pelto - Osk Feed Library.sqlite",
+         [](const fs::path& f) {
+             fs::remove(f);
+             execSql(f, "CREATE TABLE recipes (name TEXT)");
+         }},
+        {"a table without the feed columns", kPersonalLibraryFile,
+         [](const fs::path& f) {
+             fs::remove(f);
+             execSql(f, "CREATE TABLE \"Feed Library\" (\"Feed Name\" TEXT)");
+         }},
+        {"a standard library without one of its feeds", kStandardLibraryFile,
+         [](const fs::path& f) { execSql(f, "DELETE FROM \"Feed Library\" WHERE \"Feed Name\" = 'Grass hay'"); }},
+    };
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    for (const auto& c : cases) {
+        const fs::path folder = dir / c.name;
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        c.spoil(folder / c.file);
+        const std::string spoiled = fileBytes(folder / c.file);
+
+        std::vector<std::string> log;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error, [&](const std::string& line) { log.push_back(line); }))
+            << c.name << ": " << error.description;
+        expectUsable(folder, c.name);
+
+        const auto others = otherFiles(folder);
+        ASSERT_EQ(others.size(), 1u) << c.name << ": the spoiled file is kept under a dated name";
+        const std::string stem = fs::path(c.file).stem().string();
+        EXPECT_EQ(others[0].rfind(stem + " (", 0), 0u) << others[0];
+        EXPECT_TRUE(others[0].ends_with(".sqlite")) << others[0];
+        EXPECT_TRUE(fileBytes(folder / others[0]) == spoiled) << c.name << ": set aside as it was";
+        ASSERT_EQ(log.size(), 1u) << c.name;
+        EXPECT_NE(log[0].find(c.file), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(others[0]), std::string::npos) << log[0];
+    }
+}
+
+TEST(BaseLibraryCreation, GoodAndBusyLibrariesAreLeftAlone) {
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    const fs::path folder = dir / "libs";
+    LibraryError error;
+    ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error));
+    {
+        FeedLibrary lib;
+        ASSERT_TRUE(lib.open(folder / kPersonalLibraryFile, FeedLibrary::Access::ReadWrite));
+        FeedClass mine = feedNamed("Kept");
+        ASSERT_TRUE(lib.WriteFeedRecord(mine));
+    }
+    // Another instance is writing the personal library while this one starts.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / kPersonalLibraryFile).c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    std::vector<std::string> log;
+    const bool ok = ensureBaseLibraries(folder, feeds, error, [&](const std::string& line) { log.push_back(line); });
+    release.join();
+    sqlite3_close(holder);
+    EXPECT_TRUE(ok) << error.description;
+    EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
+    EXPECT_TRUE(otherFiles(folder).empty());
+    LibraryTable t;
+    ASSERT_TRUE(readLibraryFile(folder / kPersonalLibraryFile, t, error));
+    EXPECT_EQ(names(t), std::vector<std::string>{"Kept"});
+}

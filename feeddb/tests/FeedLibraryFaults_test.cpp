@@ -1,0 +1,288 @@
+// The SQLite store under faults from outside: writers killed mid-save, a second instance saving
+// the same name, damaged files and the float values SQLite does not keep by itself.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "LibraryTestSupport.h"
+#include "feeddb/AccessLibrary.h"
+#include "feeddb/FeedLibrary.h"
+#include "feeddb/LibraryColumns.h"
+
+using namespace vesk;
+using namespace vesk::feeddb;
+using namespace vesk::feeddb::testing;
+
+namespace {
+
+// A feed whose every number is the stamp, so a record shows at once whether it is one whole
+// version or a mixture of two.
+FeedClass stamped(const std::string& name, float stamp) {
+    FeedClass f = feedNamed(name);
+    for (const auto& col : libraryColumns())
+        if (col.isNumber()) f.*std::get<float FeedClass::*>(col.field) = stamp;
+    return f;
+}
+
+bool isWhole(const LibraryTable& t, size_t row) {
+    const FeedClass f = feedFromRecord(t, row);
+    return f.Cost == f.IsoButyric && f.Cost == f.Ca && f.Cost == f.DM && f.Cost == f.Zn;
+}
+
+}  // namespace
+
+TEST(LibraryCrashes, ListingWorksAfterAWriterIsKilledMidSaveAndLeavesNoSideFiles) {
+    // On a disk a save spends most of its time syncing its journal, so most kills catch one.
+    TempFolder dir(Storage::Disk);
+    const fs::path file = dir / "personal.sqlite";
+    constexpr int kFeeds = 8;
+    {
+        FeedLibrary lib;
+        ASSERT_TRUE(lib.create(file)) << lib.error().description;
+        for (int k = 0; k < kFeeds; ++k) {
+            FeedClass f = stamped("Crash " + std::to_string(k), 0);
+            ASSERT_TRUE(lib.WriteFeedRecord(f)) << lib.error().description;
+        }
+    }
+    std::mt19937 rng(29);
+    int hotJournals = 0;
+    // Rounds go on until enough kills have caught a save in the act (most do).
+    for (int round = 0; round < 200 && hotJournals < 8; ++round) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t child = spawn([&] {
+            FeedLibrary lib;
+            if (!lib.open(file, FeedLibrary::Access::ReadWrite)) return 1;
+            std::vector<int64_t> ids(kFeeds);
+            for (int k = 0; k < kFeeds; ++k)
+                if (!lib.findRecord("Crash " + std::to_string(k), ids[static_cast<size_t>(k)])) return 2;
+            for (int n = 1;; ++n) {
+                FeedClass f = stamped("Crash " + std::to_string(n % kFeeds), static_cast<float>(n));
+                lib.WriteFeedRecord(f, ids[static_cast<size_t>(n % kFeeds)]);
+                if (n == 1 && write(started[1], "s", 1) != 1) return 3;
+            }
+        });
+        char byte = 0;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+        close(started[0]);
+        close(started[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(rng)));
+        killNow(child);
+        if (!sideFiles(file).empty()) ++hotJournals;
+
+        LibraryTable table;
+        LibraryError error;
+        ASSERT_TRUE(readLibraryFile(file, table, error)) << "round " << round << ": " << error.description;
+        ASSERT_EQ(table.rows.size(), static_cast<size_t>(kFeeds)) << "round " << round;
+        for (size_t r = 0; r < table.rows.size(); ++r) EXPECT_TRUE(isWhole(table, r)) << "round " << round;
+        const auto left = sideFiles(file);
+        EXPECT_TRUE(left.empty()) << "round " << round << ": a clean listing leaves no side file"
+                                  << (left.empty() ? "" : " (" + left[0].filename().string() + ")");
+    }
+    EXPECT_GT(hotJournals, 0) << "no kill landed inside a save, so nothing was proved";
+}
+
+TEST(LibraryCrashes, LibrariesOfEveryJournalKindListWithoutSideFiles) {
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        const char* pragma;
+    } cases[] = {
+        {"rollback journal", "PRAGMA journal_mode=DELETE"},
+        {"write-ahead log left on by another program", "PRAGMA journal_mode=WAL"},
+        {"persistent journal", "PRAGMA journal_mode=TRUNCATE"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir / (std::string(c.name) + ".sqlite");
+        {
+            FeedLibrary lib;
+            ASSERT_TRUE(lib.create(file));
+            std::vector<FeedClass> feeds{feedNamed("A"), feedNamed("B")};
+            ASSERT_TRUE(lib.insertFeeds(feeds));
+        }
+        execSql(file, c.pragma);
+        LibraryTable table;
+        LibraryError error;
+        ASSERT_TRUE(readLibraryFile(file, table, error)) << c.name << ": " << error.description;
+        EXPECT_EQ(names(table), (std::vector<std::string>{"A", "B"})) << c.name;
+        EXPECT_TRUE(sideFiles(file).empty()) << c.name;
+    }
+}
+
+TEST(LibraryCrashes, AReadOnlyFileStillLists) {
+    TempFolder dir;
+    const fs::path file = dir / "shared.sqlite";
+    {
+        FeedLibrary lib;
+        ASSERT_TRUE(lib.create(file));
+        std::vector<FeedClass> feeds{feedNamed("A")};
+        ASSERT_TRUE(lib.insertFeeds(feeds));
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    LibraryTable table;
+    LibraryError error;
+    EXPECT_TRUE(readLibraryFile(file, table, error)) << error.description;
+    EXPECT_EQ(names(table), std::vector<std::string>{"A"});
+    FeedLibrary lib;
+    ASSERT_TRUE(lib.open(file, FeedLibrary::Access::ReadOnly));
+    FeedClass f = feedNamed("B");
+    EXPECT_FALSE(lib.WriteFeedRecord(f)) << "a library opened for reading is never written";
+    EXPECT_EQ(lib.error().number, liberr::kReadOnlyDatabase);
+}
+
+TEST(LibrarySaves, TwoInstancesSavingOneNewNameMakeOneRecord) {
+    TempFolder dir;
+    const fs::path file = dir / "personal.sqlite";
+    {
+        FeedLibrary lib;
+        ASSERT_TRUE(lib.create(file));
+    }
+    for (int round = 0; round < 3; ++round) {
+        const std::string name = "Shared feed " + std::to_string(round);
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> savers;
+        for (int who = 0; who < 2; ++who) {
+            savers.push_back(spawn([&, who] {
+                FeedLibrary lib;
+                int64_t id = -1;
+                if (!lib.open(file, FeedLibrary::Access::ReadWrite) || !lib.findRecord(name, id) || id != 0) return 1;
+                // Both have looked the name up and found nothing; each now answers "create".
+                char byte = 'r';
+                if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) return 2;
+                FeedClass f = feedNamed(name, 10.0f + static_cast<float>(who));
+                return lib.WriteFeedRecord(f) ? 0 : 3;
+            }));
+        }
+        char byte = 0;
+        for (int k = 0; k < 2; ++k) ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        for (int k = 0; k < 2; ++k) ASSERT_EQ(write(go[1], "g", 1), 1);
+        for (pid_t p : savers) EXPECT_EQ(exitStatus(p), 0) << "round " << round;
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+        LibraryTable table;
+        LibraryError error;
+        ASSERT_TRUE(readLibraryFile(file, table, error)) << error.description;
+        int records = 0;
+        for (const auto& n : names(table)) records += n == name;
+        EXPECT_EQ(records, 1) << "round " << round << ": the second save replaces the first";
+    }
+}
+
+TEST(LibrarySaves, AFileListingRefusesIsNotWrittenEither) {
+    TempFolder dir;
+    const fs::path good = dir / "good.sqlite";
+    {
+        FeedLibrary lib;
+        ASSERT_TRUE(lib.create(good));
+        std::vector<FeedClass> feeds;
+        for (int k = 0; k < 300; ++k) feeds.push_back(stamped("Feed " + std::to_string(k), 0.37f + static_cast<float>(k)));
+        ASSERT_TRUE(lib.insertFeeds(feeds));
+    }
+    const std::string pristine = fileBytes(good);
+    const size_t page = 4096;
+    const size_t pages = pristine.size() / page;
+    ASSERT_GT(pages, 20u);
+    struct Damage {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Damage> damages;
+    {
+        std::string b = pristine;
+        std::fill(b.begin() + pages / 2 * page, b.begin() + (pages / 2 + 1) * page, 'x');
+        damages.push_back({"a page in the middle overwritten", b});
+    }
+    {
+        std::string b = pristine;
+        std::fill(b.begin() + pages / 3 * page, b.begin() + (pages / 3 + 2) * page, '\0');
+        damages.push_back({"two pages zeroed", b});
+    }
+    damages.push_back({"cut off at half", pristine.substr(0, pristine.size() / 2 / page * page)});
+    {
+        std::string b = pristine;
+        for (size_t k = pages / 4 * page; k < b.size(); k += 509) b[k] = static_cast<char>(b[k] ^ 0x5A);
+        damages.push_back({"bytes flipped all through the data", b});
+    }
+
+    int refused = 0;
+    for (const auto& d : damages) {
+        const fs::path file = dir / (std::string(d.name) + ".sqlite");
+        writeBytes(file, d.bytes);
+        LibraryTable table;
+        LibraryError listing;
+        if (readLibraryFile(file, table, listing)) continue;
+        ++refused;
+        FeedLibrary lib;
+        FeedClass f = feedNamed("Saved into damage");
+        const bool opened = lib.open(file, FeedLibrary::Access::ReadWrite);
+        EXPECT_FALSE(opened && lib.WriteFeedRecord(f)) << d.name << ": stored where no listing can see it";
+        EXPECT_EQ(lib.error().number, listing.number) << d.name;
+        EXPECT_EQ(lib.error().description, listing.description) << d.name;
+        lib.close();
+        EXPECT_TRUE(fileBytes(file) == d.bytes) << d.name << ": the refused file is left as it was";
+    }
+    EXPECT_GE(refused, 3) << "the damages should be ones listing refuses";
+}
+
+TEST(LibraryValues, SpecialSinglesReadBackAsWritten) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        float value;
+    } cases[] = {
+        {"negative zero", -0.0f},
+        {"positive infinity", inf},
+        {"negative infinity", -inf},
+        {"not a number", nan},
+        {"negative not a number", -nan},
+        {"smallest subnormal", std::numeric_limits<float>::denorm_min()},
+        {"largest single", std::numeric_limits<float>::max()},
+        {"negative subnormal", -std::numeric_limits<float>::denorm_min()},
+    };
+    TempFolder dir;
+    // Three ways in: a save, the base libraries' insert and a legacy import.
+    FeedLibrary saved, inserted;
+    ASSERT_TRUE(saved.create(dir / "saved.sqlite"));
+    ASSERT_TRUE(inserted.create(dir / "inserted.sqlite"));
+    std::vector<FeedClass> feeds;
+    LibraryTable legacy;
+    for (const auto& col : libraryColumns()) legacy.columns.emplace_back(col.name);
+    for (const auto& c : cases) {
+        FeedClass f = stamped(c.name, c.value);
+        f.Cost = 1.5f;  // one ordinary value beside them
+        ASSERT_TRUE(saved.WriteFeedRecord(f)) << saved.error().description;
+        feeds.push_back(f);
+        legacy.rows.push_back(recordFromFeed(f));
+    }
+    ASSERT_TRUE(inserted.insertFeeds(feeds));
+    LibraryError error;
+    ASSERT_TRUE(importLibrary(legacy, dir / "imported.sqlite", error)) << error.description;
+
+    for (const char* leaf : {"saved.sqlite", "inserted.sqlite", "imported.sqlite"}) {
+        LibraryTable table;
+        ASSERT_TRUE(readLibraryFile(dir / leaf, table, error)) << error.description;
+        ASSERT_EQ(table.rows.size(), std::size(cases));
+        for (size_t r = 0; r < std::size(cases); ++r) {
+            const FeedClass back = feedFromRecord(table, r);
+            EXPECT_EQ(back.Cost, 1.5f);
+            const float want = cases[r].value;
+            for (float got : {back.Ca, back.DM, back.IsoButyric, back.VitE}) {
+                if (std::isnan(want)) {
+                    EXPECT_TRUE(std::isnan(got)) << leaf << ", " << cases[r].name << ": " << got;
+                    EXPECT_EQ(std::signbit(got), std::signbit(want)) << leaf << ", " << cases[r].name;
+                } else {
+                    EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
+                        << leaf << ", " << cases[r].name << ": " << got;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "brenix/SystemFolder.h"
+#include "ui/Prompts.h"
+
+namespace vesk::shell::screens {
+
+// Opens a file with the desktop's opener, and says so in a message naming the file's full path
+// when nothing opens it: the file does not exist, no opener can be started, or the opener gives
+// up (no program for that kind of file).
+class DocumentOpener {
+public:
+    // Runs a function on the thread that shows messages; the opener's end is heard on a thread of
+    // its own. Empty: an opener that gives up later is not reported.
+    using Post = std::function<void(std::function<void()>)>;
+
+    DocumentOpener(const brenix::SystemFolder& folders, ui::Prompts& prompts, Post post = {});
+    DocumentOpener(const DocumentOpener&) = delete;
+    DocumentOpener& operator=(const DocumentOpener&) = delete;
+
+    void open(const std::string& path);
+
+    static std::string missingText(const std::string& fullPath);
+    static std::string notOpenedText(const std::string& fullPath);
+    static constexpr const char* kTitle = "Vesk";
+
+private:
+    void notOpened(const std::string& fullPath);
+
+    const brenix::SystemFolder& folders_;
+    ui::Prompts& prompts_;
+    Post post_;
+    // A report that arrives after this opener is gone is dropped.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
+};
+
+}  // namespace vesk::shell::screens

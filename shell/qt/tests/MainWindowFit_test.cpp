@@ -1,0 +1,97 @@
+// The main window on the screen it opens on, with the program's own screens: a placement saved on
+// a larger screen is fitted to this one, and the whole window, status bar included, is on it.
+// CTest runs this on the default test display and on a 1366 x 768 display at 100 % and 200 %
+// (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named after the screen and scale.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "ShellTestSupport.h"
+
+namespace vesk::shell {
+namespace {
+
+using testing::ShellWorld;
+
+QString shotName(const QScreen& screen, const char* what) {
+    const QSize physical = screen.geometry().size() * screen.devicePixelRatio();
+    return QString("%1/main-window-%2-%3x%4-%5.png")
+        .arg(VESK_SCREENSHOTS)
+        .arg(what)
+        .arg(physical.width())
+        .arg(physical.height())
+        .arg(qRound(screen.devicePixelRatio() * 100));
+}
+
+// The whole window, frame and status bar included, lies on the screen's free area.
+void expectOnScreen(MainWindow& w) {
+    const QRect area = w.QWidget::screen()->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_GE(frame.left(), area.left());
+    EXPECT_LE(frame.bottom(), area.bottom());
+    EXPECT_LE(frame.right(), area.right());
+    const QRect status(w.statusBar()->mapToGlobal(QPoint(0, 0)), w.statusBar()->size());
+    EXPECT_TRUE(area.contains(status)) << "status bar at " << status.y() << "+" << status.height() << " of "
+                                       << area.bottom();
+    // The smallest window fits too.
+    EXPECT_LE(w.minimumWidth(), area.width());
+    EXPECT_LE(w.minimumHeight(), area.height());
+}
+
+struct MainWindowFit : ::testing::Test {
+    MainWindowFit() {
+        world.registry = ScreenRegistry();
+        registerScreens(world.registry);
+        world.registry.hooks = {};  // no splash, no network
+        QDir().mkpath(VESK_SCREENSHOTS);
+    }
+    // The program started with a window of width x height pixels (at 96 dpi) in its settings.
+    MainWindow& startWithStoredWindow(int left, int top, int width, int height) {
+        MainWindow& w = world.start();
+        ProgramSettings& s = world.settings();
+        s.MainWindowState = 0;
+        s.MainWindowLeft = left * 15;
+        s.MainWindowTop = top * 15;
+        s.MainWindowWidth = width * 15;
+        s.MainWindowHeight = height * 15;
+        w.presenter().applyStoredPlacement();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // Under a window manager the checks below see its real frame.
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    ShellWorld world;
+};
+
+TEST_F(MainWindowFit, APlacementFromALargerScreenIsFittedToThisOne) {
+    MainWindow& w = startWithStoredWindow(-40, -300, 3196, 1950);
+    expectOnScreen(w);
+    const QRect area = w.QWidget::screen()->availableGeometry();
+    // As large as the screen allows, where the stored window was larger.
+    if (area.width() < 3196) EXPECT_GE(w.frameGeometry().width(), area.width() * 98 / 100);
+    EXPECT_TRUE(w.grab().save(shotName(*w.QWidget::screen(), "fitted")));
+}
+
+TEST_F(MainWindowFit, TheSmallestWindowFitsAndEveryScreenShowsInIt) {
+    MainWindow& w = startWithStoredWindow(30, 20, 10, 10);
+    expectOnScreen(w);
+    EXPECT_EQ(w.size(), w.minimumSize());
+    for (const char* button : {"Feeds", "Groups", "Reports", "Optimizer", "Options", "Parameters"}) {
+        w.presenter().toolbarButtonClick(button);
+        QCoreApplication::processEvents();
+        expectOnScreen(w);
+        EXPECT_TRUE(w.grab().save(shotName(*w.QWidget::screen(), (std::string("smallest-") + button).c_str())));
+    }
+    EXPECT_EQ(world.trapped, 0);
+}
+
+}  // namespace
+}  // namespace vesk::shell

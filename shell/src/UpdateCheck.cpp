@@ -1,0 +1,210 @@
+#include "shell/UpdateCheck.h"
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+namespace vesk::shell::screens {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Texts that go into a request line as they stand must not be able to break it.
+bool fitForRequest(const std::string& text) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+bool validHost(const std::string& host) { return !host.empty() && fitForRequest(host); }
+
+bool validPort(const std::string& text, int32_t& port) {
+    if (text.empty() || text.size() > 5) return false;
+    int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535) return false;
+    port = value;
+    return true;
+}
+
+// A path on the server that names a file.
+bool validPath(const std::string& path) {
+    return path.size() > 1 && path.front() == '/' && path.back() != '/' && fitForRequest(path);
+}
+
+}  // namespace
+
+UpdateServer updateServerFrom(const StoredUpdateSettings& stored, const std::function<void(const std::string&)>& log) {
+    UpdateServer server;
+    const UpdateServer defaults;
+    auto damaged = [&](const char* key, const std::string& value, const std::string& fallback) {
+        if (log)
+            log(std::string("Update setting ") + key + " \"" + value + "\" is not valid; the default \"" + fallback +
+                "\" is used");
+    };
+    if (stored.host) {
+        if (validHost(*stored.host))
+            server.host = *stored.host;
+        else
+            damaged(kUpdateHostKey, *stored.host, defaults.host);
+    }
+    if (stored.port && !validPort(*stored.port, server.port))
+        damaged(kUpdatePortKey, *stored.port, std::to_string(defaults.port));
+    if (stored.informationPath) {
+        if (validPath(*stored.informationPath))
+            server.informationPath = *stored.informationPath;
+        else
+            damaged(kUpdateInformationKey, *stored.informationPath, defaults.informationPath);
+    }
+    if (stored.archivePath) {
+        if (validPath(*stored.archivePath))
+            server.archivePath = *stored.archivePath;
+        else
+            damaged(kUpdateArchiveKey, *stored.archivePath, defaults.archivePath);
+    }
+    return server;
+}
+
+// Fetch ----------------------------------------------------------------------------------------
+
+UpdateFetch::UpdateFetch(lumet::EventPump& pump, const UpdateServer& server) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "vesk-update-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    download_ = std::make_unique<harlo::Download>(pump, static_cast<harlo::DownloadEvents*>(this));
+    download_->setRemoteHost(server.host);
+    download_->setRemotePort(server.port);
+    download_->setRemoteFile(server.informationPath);
+    if (!folder_.empty()) {
+        download_->setLocalPath(folder_);
+        file_ = (fs::path(folder_) / harlo::Download::GetHostFilename(download_->RemoteFile())).string();
+    }
+}
+
+UpdateFetch::~UpdateFetch() {
+    // The downloader goes first: it removes an unfinished file as it closes.
+    download_.reset();
+    if (!folder_.empty()) {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+}
+
+void UpdateFetch::start() {
+    if (folder_.empty()) {
+        end();
+        return;
+    }
+    try {
+        download_->StartDownload();
+    } catch (...) {
+        end();
+    }
+}
+
+void UpdateFetch::cancel() {
+    try {
+        download_->Cancel();
+    } catch (...) {
+    }
+    end();
+}
+
+void UpdateFetch::end() {
+    if (ended_) return;
+    ended_ = true;
+    if (onEnded) onEnded();
+}
+
+void UpdateFetch::refuse() {
+    tooLarge_ = true;
+    cancel();
+}
+
+void UpdateFetch::FileInfoRetrieved() {
+    if (download_->FileLength() > static_cast<int64_t>(kMaxUpdateFileSize)) refuse();
+}
+
+void UpdateFetch::DownloadProgress(int64_t received, int64_t) {
+    if (received > static_cast<int64_t>(kMaxUpdateFileSize)) refuse();
+}
+
+void UpdateFetch::DownloadCompleted() {
+    complete_ = !tooLarge_;
+    end();
+}
+
+UpdateFileResult UpdateFetch::result() const {
+    if (!complete_ || file_.empty()) return {};
+    return CheckForNewerVersion(file_, "VESK");
+}
+
+// Check ----------------------------------------------------------------------------------------
+
+std::optional<WebUpdateTarget> UpdateCheck::run(lumet::EventPump& pump, ui::Prompts& prompts, UpdateEntry entry,
+                                                const UpdateServer& server, const std::string& archiveFolder,
+                                                const Wait& wait) {
+    if (busy_) return std::nullopt;
+    busy_ = true;
+    struct Release {
+        bool& busy;
+        ~Release() { busy = false; }
+    } release{busy_};
+
+    UpdateFileResult result;
+    try {
+        UpdateFetch fetch(pump, server);
+        fetch.start();
+        const WaitEnd end = fetch.ended() ? WaitEnd::Answer : wait(fetch, waitMs_);
+        fetch.onEnded = nullptr;  // the wait's own callback dies with the wait
+        // The program is ending: nothing more is said or shown.
+        if (end == WaitEnd::Quit) return std::nullopt;
+        // A transfer still running at the time limit is abandoned, its file with it.
+        if (!fetch.ended()) fetch.cancel();
+        result = fetch.result();
+    } catch (...) {
+        result = {};
+    }
+    try {
+        return report(prompts, entry, result, server, archiveFolder);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<WebUpdateTarget> UpdateCheck::report(ui::Prompts& prompts, UpdateEntry entry,
+                                                   const UpdateFileResult& result, const UpdateServer& server,
+                                                   const std::string& archiveFolder) {
+    if (entry == UpdateEntry::StartUp) {
+        if (result.answer == UpdateAnswer::Newer)
+            prompts.messageBox(newerAtStartUp(result.webVersion), "Vesk", ui::Buttons::OK, ui::Icon::None);
+        return std::nullopt;
+    }
+    if (result.answer == UpdateAnswer::Unreadable) {
+        prompts.messageBox(kNotRetrieved, kTitle, ui::Buttons::OK, ui::Icon::Critical);
+        return std::nullopt;
+    }
+    if (result.answer == UpdateAnswer::NotNewer) {
+        prompts.messageBox(kNoNewer, kTitle, ui::Buttons::OK, ui::Icon::Information);
+        return std::nullopt;
+    }
+    WebUpdateTarget target;
+    target.host = server.host;
+    target.port = server.port;
+    target.remoteFile = server.archivePath;
+    target.localFolder = archiveFolder;
+    target.webVersion = result.webVersion;
+    target.installedVersion = versionText(kProgramVersion);
+    target.sha256 = result.sha256;
+    std::error_code ec;
+    fs::create_directories(archiveFolder, ec);
+    return target;
+}
+
+}  // namespace vesk::shell::screens

@@ -1,0 +1,123 @@
+// Opening a document: a missing file, no opener, and an opener that gives up are each reported
+// with the file's full path; an opener that gives up after the caller is gone says nothing.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "shell/DocumentOpener.h"
+#include "ui/ScriptedPrompts.h"
+
+namespace vesk::shell::screens {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the opener's thread hands to the message thread, run by the test when it comes.
+class PostQueue {
+public:
+    DocumentOpener::Post post() {
+        return [this](std::function<void()> work) {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(work));
+            arrived_.notify_all();
+        };
+    }
+    // Runs the next posted job; false when none came within the limit.
+    bool runNext(std::chrono::seconds limit = std::chrono::seconds(20)) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            if (!arrived_.wait_for(lock, limit, [&] { return !jobs_.empty(); })) return false;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+struct DocumentOpenerTest : ::testing::Test {
+    DocumentOpenerTest() {
+        std::string pattern = (fs::temp_directory_path() / "vesk-opener-test-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        document = dir / "Vesk_help.pdf";
+        std::ofstream(document) << "%PDF-";
+    }
+    ~DocumentOpenerTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // An opener that ends with the given status, as xdg-open does (3: no program for the file).
+    void openerEndingWith(int status) {
+        const fs::path opener = dir / ("opener-" + std::to_string(status));
+        std::ofstream(opener) << "#!/bin/sh\nexit " << status << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        folders.setOpener(opener.string());
+    }
+
+    fs::path dir, document;
+    brenix::SystemFolder folders;
+    ui::ScriptedPrompts prompts;
+    PostQueue queue;
+};
+
+TEST_F(DocumentOpenerTest, AMissingFileIsNamedWithItsFullPath) {
+    openerEndingWith(0);
+    DocumentOpener opener(folders, prompts, queue.post());
+    opener.open((dir / "Pelto_manual.pdf").string());
+    EXPECT_EQ(prompts.lastMessage().text, "The file \"" + (dir / "Pelto_manual.pdf").string() + "\" does not exist.");
+    EXPECT_EQ(prompts.lastMessage().title, "Vesk");
+
+    // A relative name is shown as the full path it stands for.
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    opener.open("sub/../Comments 0000.TXT");
+    fs::current_path(previous);
+    EXPECT_EQ(prompts.lastMessage().text, "The file \"" + (dir / "Comments 0000.TXT").string() + "\" does not exist.");
+}
+
+TEST_F(DocumentOpenerTest, NothingToOpenTheFileIsSaid) {
+    const std::string said = DocumentOpener::notOpenedText(document.string());
+    EXPECT_NE(said.find("\"" + document.string() + "\""), std::string::npos);
+
+    // No opener at all: said at once.
+    folders.setOpener((dir / "no such opener").string());
+    DocumentOpener opener(folders, prompts, queue.post());
+    opener.open(document.string());
+    EXPECT_EQ(prompts.lastMessage().text, said);
+
+    // An opener that finds no program for the file: said when it ends, on the message thread.
+    prompts.clearRecord();
+    openerEndingWith(3);
+    opener.open(document.string());
+    EXPECT_TRUE(prompts.messages().empty());
+    ASSERT_TRUE(queue.runNext());
+    EXPECT_EQ(prompts.lastMessage().text, said);
+    EXPECT_EQ(prompts.messages().size(), 1u);
+}
+
+TEST_F(DocumentOpenerTest, AnOpenerThatGivesUpAfterTheCallerIsGoneSaysNothing) {
+    openerEndingWith(4);
+    {
+        DocumentOpener opener(folders, prompts, queue.post());
+        opener.open(document.string());
+    }
+    ASSERT_TRUE(queue.runNext());
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
+}  // namespace
+}  // namespace vesk::shell::screens

@@ -1,0 +1,425 @@
+// The update check without windows: version texts, the server settings, and whole checks against
+// servers on the loopback interface, the event pump driven directly.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "../../libs/lumet/tests/support/loopback_server.h"
+#include "shell/UpdateCheck.h"
+#include "ui/ScriptedPrompts.h"
+
+namespace vesk::shell::screens {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "vesk-update-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& p, const std::string& content) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+// The version field of a key's line, read by a program at 1.0.0.
+TEST(UpdateFile, VersionTexts) {
+    struct Case {
+        const char* version;  // between "VESK," and the final character
+        UpdateAnswer answer;
+        const char* webVersion;
+    };
+    const Case cases[] = {
+        {"1.0.1", UpdateAnswer::Newer, "1.0.1"},
+        {"1.0.0", UpdateAnswer::NotNewer, "1.0.0"},
+        {"0.9.9", UpdateAnswer::NotNewer, "0.9.9"},
+        {"1.1", UpdateAnswer::Newer, "1.1.0"},
+        {"01.05.000", UpdateAnswer::Newer, "1.5.0"},
+        {"1.0.0.7", UpdateAnswer::NotNewer, "1.0.0"},  // a fourth number is ignored
+        {"2147483647.0.0", UpdateAnswer::Newer, "2147483647.0.0"},
+        // Damage: anything but digits in a number, an empty number, a number past its field.
+        {"+2.0.0", UpdateAnswer::Unreadable, ""},
+        {" 2.0.0", UpdateAnswer::Unreadable, ""},
+        {"1.0.6 ", UpdateAnswer::Unreadable, ""},
+        {"1e1.0.0", UpdateAnswer::Unreadable, ""},
+        {"1E39.0.0", UpdateAnswer::Unreadable, ""},
+        {"-0.0.0", UpdateAnswer::Unreadable, ""},
+        {"2.-1.6", UpdateAnswer::Unreadable, ""},
+        {"2..6", UpdateAnswer::Unreadable, ""},
+        {"2.1.", UpdateAnswer::Unreadable, ""},
+        {"0x10.0.0", UpdateAnswer::Unreadable, ""},
+        {"1,5.0.0", UpdateAnswer::Unreadable, ""},
+        {"2147483648.0.0", UpdateAnswer::Unreadable, ""},
+        {"1.99999999999999999999.0", UpdateAnswer::Unreadable, ""},
+        {"abc", UpdateAnswer::Unreadable, ""},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const fs::path file = dir.path() / "update.txt";
+        writeFile(file, std::string("VESK,") + c.version + ";\r\n");
+        const UpdateFileResult r = CheckForNewerVersion(file, "VESK", ProgramVersion{1, 0, 0});
+        EXPECT_EQ(r.answer, c.answer);
+        EXPECT_EQ(r.webVersion, c.webVersion);
+    }
+}
+
+TEST(UpdateFile, KeysLinesAndSize) {
+    struct Case {
+        const char* name;
+        std::string content;
+        UpdateAnswer answer;
+        const char* webVersion;
+    };
+    const Case cases[] = {
+        {"lower-case key", "vesk,1.1X\r\n", UpdateAnswer::Newer, "1.1.0"},
+        {"lone CR", "VESK,1.05.0X\r", UpdateAnswer::Newer, "1.5.0"},
+        {"other keys first", "OTHER,9.9.9X\r\nVESK,1.0.2X\r\n", UpdateAnswer::Newer, "1.0.2"},
+        {"no final character", "VESK,1.0.16\r\n", UpdateAnswer::Newer, "1.0.1"},
+        {"missing key", "OTHER,2.0.0X\r\n", UpdateAnswer::NotNewer, ""},
+        {"empty file", "", UpdateAnswer::NotNewer, ""},
+        {"ends early", "VESK,1.", UpdateAnswer::Unreadable, ""},
+        {"key without a comma", "VESKX\r\n", UpdateAnswer::Unreadable, ""},
+        {"bad checksum field", "VESK,1.0.1,nothexX\r\n", UpdateAnswer::Unreadable, ""},
+        {"exactly the limit", "VESK,1.0.1X\r\n" + std::string(kMaxUpdateFileSize - 13, '#'), UpdateAnswer::Newer,
+         "1.0.1"},
+        {"one byte past the limit", "VESK,1.0.1X\r\n" + std::string(kMaxUpdateFileSize - 12, '#'),
+         UpdateAnswer::Unreadable, ""},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.path() / "update.txt";
+        writeFile(file, c.content);
+        const UpdateFileResult r = CheckForNewerVersion(file, "VESK", ProgramVersion{1, 0, 0});
+        EXPECT_EQ(r.answer, c.answer);
+        EXPECT_EQ(r.webVersion, c.webVersion);
+    }
+    EXPECT_EQ(CheckForNewerVersion(dir.path() / "none.txt", "VESK").answer, UpdateAnswer::Unreadable);
+
+    std::vector<std::string> parts = {"kept"};
+    EXPECT_EQ(SplitText("a,,b", ",", parts), 3);
+    EXPECT_EQ(parts, (std::vector<std::string>{"", "a", "", "b"}));
+    EXPECT_EQ(SplitText("a,b,", ",", parts), 3);
+    EXPECT_EQ(parts[3], "");
+    parts = {"kept"};
+    EXPECT_EQ(SplitText("1", ".", parts), 0);
+    EXPECT_EQ(parts, std::vector<std::string>{"kept"});
+}
+
+TEST(UpdateServerSettings, StoredValuesAreUsedAndDamagedOnesFallBackWithALogLine) {
+    const UpdateServer defaults;
+    EXPECT_EQ(defaults.host, "www.kelmor.com");
+    EXPECT_EQ(defaults.port, 80);
+    EXPECT_EQ(defaults.informationPath, "/download/update.txt");
+    EXPECT_EQ(defaults.archivePath, "/download/vesk_setup.zip");
+
+    std::vector<std::string> log;
+    auto read = [&](const StoredUpdateSettings& stored) {
+        log.clear();
+        return updateServerFrom(stored, [&](const std::string& line) { log.push_back(line); });
+    };
+    const UpdateServer none = read({});
+    EXPECT_EQ(none.host, defaults.host);
+    EXPECT_TRUE(log.empty());
+    const UpdateServer mirror = read({"mirror.example.org", "8080", "/vesk/info.txt", "/vesk/setup.zip"});
+    EXPECT_EQ(mirror.host, "mirror.example.org");
+    EXPECT_EQ(mirror.port, 8080);
+    EXPECT_EQ(mirror.informationPath, "/vesk/info.txt");
+    EXPECT_EQ(mirror.archivePath, "/vesk/setup.zip");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(read({std::nullopt, "65535", std::nullopt, std::nullopt}).port, 65535);
+    EXPECT_EQ(read({std::nullopt, "1", std::nullopt, std::nullopt}).port, 1);
+
+    struct Damage {
+        const char* name;
+        StoredUpdateSettings stored;
+        const char* logged;  // what the log line says
+    };
+    const Damage damage[] = {
+        {"empty host", {"", {}, {}, {}}, "Update setting Host \"\" is not valid; the default \"www.kelmor.com\" is used"},
+        {"host with a blank", {"a b", {}, {}, {}}, "Host \"a b\""},
+        {"port 0", {{}, "0", {}, {}}, "Update setting Port \"0\" is not valid; the default \"80\" is used"},
+        {"port above 65535", {{}, "65536", {}, {}}, "Port \"65536\""},
+        {"port far above", {{}, "99999999999", {}, {}}, "Port \"99999999999\""},
+        {"port with a sign", {{}, "+80", {}, {}}, "Port \"+80\""},
+        {"port not a number", {{}, "http", {}, {}}, "Port \"http\""},
+        {"empty port", {{}, "", {}, {}}, "Port \"\""},
+        {"path without a leading slash", {{}, {}, "download/update.txt", {}},
+         "Update setting InformationFile \"download/update.txt\" is not valid; the default \"/download/update.txt\" "
+         "is used"},
+        {"path naming no file", {{}, {}, {}, "/download/"}, "SetupArchive \"/download/\""},
+        {"archive without a leading slash", {{}, {}, {}, "setup.zip"}, "SetupArchive \"setup.zip\""},
+    };
+    for (const Damage& d : damage) {
+        SCOPED_TRACE(d.name);
+        const UpdateServer s = read(d.stored);
+        EXPECT_EQ(s.host, defaults.host);
+        EXPECT_EQ(s.port, defaults.port);
+        EXPECT_EQ(s.informationPath, defaults.informationPath);
+        EXPECT_EQ(s.archivePath, defaults.archivePath);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(d.logged), std::string::npos) << log[0];
+    }
+    // Each damaged value has its own line; the sound ones are kept.
+    const UpdateServer mixed = read({"", "8080", "info.txt", "/setup.zip"});
+    EXPECT_EQ(mixed.port, 8080);
+    EXPECT_EQ(mixed.archivePath, "/setup.zip");
+    EXPECT_EQ(log.size(), 2u);
+}
+
+// A whole check on the pump, the wait being the pump itself.
+struct CheckWorld {
+    CheckWorld() { server.host = "127.0.0.1"; }
+
+    std::optional<WebUpdateTarget> run(UpdateEntry entry, int waitMs = 20000) {
+        UpdateCheck check(waitMs);
+        how.reset();
+        auto result = check.run(pump, prompts, entry, server, (dir.path() / "Update").string(),
+                                [this](UpdateFetch& fetch, int limitMs) {
+                                    const bool answered = testsupport::pumpUntil(pump, [&] { return fetch.ended(); }, limitMs);
+                                    how = answered ? WaitEnd::Answer : WaitEnd::TimeLimit;
+                                    tooLarge = fetch.tooLarge();
+                                    return *how;
+                                });
+        EXPECT_FALSE(check.busy());
+        return result;
+    }
+    std::string message() const { return prompts.lastMessage().text; }
+
+    lumet::EventPump pump;
+    ui::ScriptedPrompts prompts;
+    UpdateServer server;
+    TempFolder dir;
+    std::optional<WaitEnd> how;
+    bool tooLarge = false;
+};
+
+// Serves one fixed answer to every request.
+testsupport::LoopbackServer::Script answer(std::string text) {
+    return [text](int fd) {
+        testsupport::readHeader(fd);
+        testsupport::sendAll(fd, text);
+    };
+}
+
+TEST(UpdateCheck, EachEntryPointSaysWhatTheServerAnswered) {
+    struct Case {
+        const char* name;
+        std::string response;
+        UpdateEntry entry;
+        const char* message;  // "" for none
+        bool window;
+    };
+    const std::string ok = "HTTP/1.0 200 OK\r\n\r\n";
+    const Case cases[] = {
+        {"newer at start-up", ok + "VESK,1.0.1X\r\n", UpdateEntry::StartUp,
+         "Newer version 1.0.1 available. Click on 'Help/About' to download it.", false},
+        {"not newer at start-up", ok + "VESK,1.0.0X\r\n", UpdateEntry::StartUp, "", false},
+        {"damage at start-up", ok + "VESK,1E39.0.0;\r\n", UpdateEntry::StartUp, "", false},
+        {"newer from the Help menu", ok + "VESK,2.0.0X\r\n", UpdateEntry::HelpMenu, "", true},
+        {"newer from About", ok + "VESK,2.0.0X\r\n", UpdateEntry::About, "", true},
+        {"not newer", ok + "VESK,0.9.1X\r\n", UpdateEntry::HelpMenu, "There is no newer version available", false},
+        {"no line for the key", ok + "PELTO,9.0.0X\r\n", UpdateEntry::About, "There is no newer version available",
+         false},
+        {"an overflowing version", ok + "VESK,1E39.0.0;", UpdateEntry::HelpMenu,
+         "Could not retrieve update information from the web server", false},
+        {"a negative version", ok + "VESK,2.-1.6;", UpdateEntry::About,
+         "Could not retrieve update information from the web server", false},
+        {"not found", "HTTP/1.0 404 Not Found\r\n\r\n", UpdateEntry::HelpMenu,
+         "Could not retrieve update information from the web server", false},
+        {"closed before the end", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nVESK,2.0.0X", UpdateEntry::HelpMenu,
+         "Could not retrieve update information from the web server", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckWorld w;
+        testsupport::LoopbackServer server(answer(c.response));
+        w.server.port = server.port();
+        const auto target = w.run(c.entry);
+        EXPECT_EQ(w.message(), c.message);
+        EXPECT_LE(w.prompts.messages().size(), 1u);
+        ASSERT_EQ(target.has_value(), c.window);
+        if (target) {
+            EXPECT_EQ(target->host, "127.0.0.1");
+            EXPECT_EQ(target->port, server.port());
+            EXPECT_EQ(target->remoteFile, "/download/vesk_setup.zip");
+            EXPECT_EQ(target->webVersion, "2.0.0");
+            EXPECT_EQ(target->installedVersion, "1.0.0");
+            EXPECT_TRUE(fs::is_directory(target->localFolder));
+        }
+    }
+}
+
+TEST(UpdateCheck, AskedForWhatTheSettingsName) {
+    CheckWorld w;
+    std::string request;
+    testsupport::LoopbackServer server([&](int fd) {
+        request = testsupport::readHeader(fd);
+        testsupport::sendAll(fd, "HTTP/1.0 200 OK\r\n\r\nVESK,1.0.0X\r\n");
+    });
+    w.server.port = server.port();
+    w.server.informationPath = "/mirror/vesk-info.txt";
+    w.run(UpdateEntry::HelpMenu);
+    EXPECT_EQ(request.rfind("GET /mirror/vesk-info.txt HTTP/1.0\r\n", 0), 0u) << request;
+    EXPECT_EQ(w.message(), "There is no newer version available");
+}
+
+// After a failure of any kind the checker is free again and the next check is heard.
+TEST(UpdateCheck, DamageLeavesTheCheckerFree) {
+    CheckWorld w;
+    UpdateCheck check(20000);
+    auto pumpWait = [&](UpdateFetch& fetch, int limitMs) {
+        return testsupport::pumpUntil(w.pump, [&] { return fetch.ended(); }, limitMs) ? WaitEnd::Answer
+                                                                                       : WaitEnd::TimeLimit;
+    };
+    {
+        testsupport::LoopbackServer server(answer("HTTP/1.0 200 OK\r\n\r\nVESK,1E39.0.0;"));
+        w.server.port = server.port();
+        check.run(w.pump, w.prompts, UpdateEntry::StartUp, w.server, w.dir.path().string(), pumpWait);
+    }
+    EXPECT_FALSE(check.busy());
+    EXPECT_TRUE(w.prompts.messages().empty());
+    testsupport::LoopbackServer server(answer("HTTP/1.0 200 OK\r\n\r\nVESK,1.2.0X"));
+    w.server.port = server.port();
+    check.run(w.pump, w.prompts, UpdateEntry::StartUp, w.server, w.dir.path().string(), pumpWait);
+    EXPECT_EQ(w.message(), "Newer version 1.2.0 available. Click on 'Help/About' to download it.");
+
+    // A check asked for while one waits does nothing.
+    bool nested = false;
+    check.run(w.pump, w.prompts, UpdateEntry::HelpMenu, w.server, w.dir.path().string(), [&](UpdateFetch& fetch, int) {
+        nested = !check.run(w.pump, w.prompts, UpdateEntry::HelpMenu, w.server, w.dir.path().string(), pumpWait) &&
+                 check.busy();
+        return pumpWait(fetch, 20000);
+    });
+    EXPECT_TRUE(nested);
+    EXPECT_FALSE(check.busy());
+}
+
+TEST(UpdateCheck, TimeLimitAndQuit) {
+    // A server that accepts and never answers.
+    std::atomic<bool> stop{false};
+    testsupport::LoopbackServer silent([&](int) {
+        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    {
+        CheckWorld w;
+        w.server.port = silent.port();
+        EXPECT_FALSE(w.run(UpdateEntry::HelpMenu, 300));
+        EXPECT_EQ(w.how, WaitEnd::TimeLimit);
+        EXPECT_EQ(w.message(), "Could not retrieve update information from the web server");
+    }
+    {
+        // Quitting ends the check without a word; nothing of the fetch is left.
+        CheckWorld w;
+        w.server.port = silent.port();
+        UpdateCheck check;
+        std::string folder;
+        EXPECT_FALSE(check.run(w.pump, w.prompts, UpdateEntry::HelpMenu, w.server, w.dir.path().string(),
+                               [&](UpdateFetch& fetch, int) {
+                                   testsupport::pumpFor(w.pump, 100);
+                                   EXPECT_FALSE(fetch.ended());
+                                   return WaitEnd::Quit;
+                               }));
+        EXPECT_TRUE(w.prompts.messages().empty());
+        EXPECT_FALSE(check.busy());
+    }
+    stop = true;
+}
+
+// The size limit is applied while the file arrives: the transfer is cancelled as soon as more
+// than 64 KiB have come, whether or not the server announced the length.
+TEST(UpdateCheck, AFileLargerThanTheLimitIsCancelledAsItArrives) {
+    struct Case {
+        const char* name;
+        std::string head;
+        size_t chunks;  // 32 KiB each, then one byte more; then the server waits
+    };
+    const Case cases[] = {
+        {"announced", "HTTP/1.0 200 OK\r\nContent-Length: 10485760\r\n\r\n", 2},
+        {"not announced", "HTTP/1.0 200 OK\r\n\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> closedByClient{false};
+        testsupport::LoopbackServer server([&](int fd) {
+            testsupport::readHeader(fd);
+            std::string body = "VESK,2.0.0X\r\n";
+            body.resize(32 * 1024, '#');
+            testsupport::sendAll(fd, c.head);
+            for (size_t i = 0; i < c.chunks; ++i) {
+                if (!testsupport::sendAll(fd, body)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            testsupport::sendAll(fd, "#");
+            // The server never ends the file: only the client can close the connection.
+            pollfd p{fd, POLLIN, 0};
+            char sink[4096];
+            while (::poll(&p, 1, 20000) > 0) {
+                const ssize_t n = ::recv(fd, sink, sizeof sink, 0);
+                if (n <= 0) {
+                    closedByClient = true;
+                    break;
+                }
+            }
+        });
+        CheckWorld w;
+        w.server.port = server.port();
+        EXPECT_FALSE(w.run(UpdateEntry::HelpMenu, 20000));
+        EXPECT_EQ(w.how, WaitEnd::Answer);  // ended by the cancel, not by the time limit
+        EXPECT_TRUE(w.tooLarge);
+        EXPECT_EQ(w.message(), "Could not retrieve update information from the web server");
+        EXPECT_TRUE(testsupport::pumpUntil(w.pump, [&] { return server.finished() == 1; }, 20000));
+        EXPECT_TRUE(closedByClient);
+    }
+
+    // A file of exactly 64 KiB is read.
+    std::string file = "VESK,2.0.0X\r\n";
+    file.resize(kMaxUpdateFileSize, '#');
+    testsupport::LoopbackServer whole(answer("HTTP/1.0 200 OK\r\n\r\n" + file));
+    CheckWorld w;
+    w.server.port = whole.port();
+    EXPECT_TRUE(w.run(UpdateEntry::About));
+    EXPECT_FALSE(w.tooLarge);
+}
+
+// A request the downloader refuses (a host that cannot go into a request line) is reported as
+// its failures are; nothing is thrown out of the download window's buttons.
+TEST(DownloadPresenter, ARefusedRequestIsReportedNotThrown) {
+    CheckWorld w;
+    brenix::SystemFolder folders;
+    WebUpdateTarget target{"bad host", 80, "/download/vesk_setup.zip", w.dir.path().string(), "2.0.0", "1.0.0", ""};
+    for (bool autoStart : {true, false}) {
+        SCOPED_TRACE(autoStart);
+        w.prompts.clearRecord();
+        WebUpdatePresenter p(w.pump, w.prompts, folders, target);
+        EXPECT_NO_THROW(p.Activate(autoStart));
+        EXPECT_EQ(w.message(), "ERROR: 5 - Invalid procedure call or argument.");
+        EXPECT_FALSE(p.downloading);
+        EXPECT_TRUE(p.startEnabled);
+        EXPECT_NO_THROW(p.Start());
+        EXPECT_NO_THROW(p.Stop());
+        EXPECT_NO_THROW(p.Return());
+    }
+}
+
+}  // namespace
+}  // namespace vesk::shell::screens
