@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -413,6 +414,38 @@ TEST(InputsSummaryReport, ThreeTablesOneRowPerGroup) {
     // The management table always starts a page of its own.
     EXPECT_GT(w.table(2).page, w.table(1).page);
     EXPECT_TRUE(w.ctx.OrientationChanged);
+    // Every column as wide as what it prints with the cell margins (titles may wrap between
+    // words), in readable type: the last column is no catch-all for what the others leave. A
+    // table still too wide at the smallest type is narrowed evenly to the margins.
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const auto& t = w.table(k);
+        std::vector<double> asked;
+        for (int col = 1; col <= t.cols; ++col) {
+            double widest = 0;
+            for (int row = 1; row <= t.rows; ++row) {
+                const auto& cell = t.cell(row, col);
+                const std::string& text = cell.text;
+                if (row > 1) {
+                    widest = std::max(widest, w.metrics->textWidth(cell.font, text));
+                    continue;
+                }
+                std::string word;
+                for (char ch : text + " ") {
+                    if (ch == ' ' || ch == '\r' || ch == '\n') {
+                        widest = std::max(widest, w.metrics->textWidth(cell.font, word));
+                        word.clear();
+                    } else {
+                        word += ch;
+                    }
+                }
+            }
+            asked.push_back(std::nearbyint(widest + 2 * document::kCellMargin + 120));
+        }
+        const auto laid = testing::laidOutWidths(w.vp, asked);
+        for (size_t c = 0; c < laid.size(); ++c) EXPECT_NEAR(t.colWidths[c], laid[c], 1e-6) << c;
+        EXPECT_GE(t.cell(2, 1).font.size, kSmallestFontSize);
+    }
 }
 
 // ------------------------------------------------------------ The render connects the herd computation
