@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,7 +77,37 @@ void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, doubl
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
         lines.clear();
     };
-    for (const RuleItem& r : page.rules) {
+    // A grid is drawn cell edge by cell edge; edges that continue one another on one line are
+    // drawn as one rule.
+    std::vector<RuleItem> rules(page.rules);
+    const auto horizontal = [](const RuleItem& r) { return r.y1 == r.y2; };
+    std::stable_sort(rules.begin(), rules.end(), [&](const RuleItem& a, const RuleItem& b) {
+        const bool ha = horizontal(a), hb = horizontal(b);
+        if (a.thickness != b.thickness) return a.thickness < b.thickness;
+        if (ha != hb) return ha;
+        if (ha) return a.y1 != b.y1 ? a.y1 < b.y1 : std::min(a.x1, a.x2) < std::min(b.x1, b.x2);
+        if (a.x1 != b.x1) return a.x1 < b.x1;
+        return std::min(a.y1, a.y2) < std::min(b.y1, b.y2);
+    });
+    std::vector<RuleItem> merged;
+    for (RuleItem r : rules) {
+        if (horizontal(r) && r.x1 > r.x2) std::swap(r.x1, r.x2);
+        if (!horizontal(r) && r.y1 > r.y2) std::swap(r.y1, r.y2);
+        if (!merged.empty()) {
+            RuleItem& m = merged.back();
+            if (m.thickness == r.thickness && horizontal(m) && horizontal(r) && m.y1 == r.y1 && r.x1 <= m.x2 &&
+                !(m.x1 == m.x2)) {
+                m.x2 = std::max(m.x2, r.x2);
+                continue;
+            }
+            if (m.thickness == r.thickness && !horizontal(m) && !horizontal(r) && m.x1 == r.x1 && r.y1 <= m.y2) {
+                m.y2 = std::max(m.y2, r.y2);
+                continue;
+            }
+        }
+        merged.push_back(r);
+    }
+    for (const RuleItem& r : merged) {
         if (r.thickness != thickness) {
             flushLines();
             thickness = r.thickness;
