@@ -37,7 +37,14 @@ bool GroupsScreen::readyForReport() {
 }
 
 void GroupsScreen::cmdQuickView_Click() {
-    if (readyForReport() && CreateDoc(false, false, "")) previewShowing = true;
+    if (readyForReport() && CreateDoc(false, false, "")) SetUpQuickView();
+}
+
+void GroupsScreen::SetUpQuickView() {
+    previewShowing = true;
+    // A stored zoom of 0 would mean nothing to the preview; it keeps its own then.
+    if (ctx_.settings.ZoomPercent > 0) ctx_.vp.setPreviewZoom(ctx_.settings.ZoomPercent);
+    ctx_.vp.setPreviewZoomMode(ctx_.settings.ZoomMode);
 }
 
 void GroupsScreen::cmdQuickPrint_Click() {
@@ -60,6 +67,7 @@ void GroupsScreen::cmdPPPageSetup_Click() {
     ctx_.vp.setMarginTop(1440);
     ctx_.vp.setMarginBottom(1440);
     CreateDoc(false, false, "");
+    SetUpQuickView();
     ctx_.vp.setPreviewPage(page);
 }
 

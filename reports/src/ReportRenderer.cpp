@@ -211,10 +211,11 @@ void ReportRenderer::RenderDoc() {
 
 void ReportRenderer::showFailure(int number, const std::string& description, const std::string& objectName,
                                  const std::string& procedureName) {
+    // The message says the error has been logged: the line is written before it shows.
+    if (logEvent) logEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
     prompts_.messageBox(
         ErrorTrap::messageText(number, description, objectName, procedureName),
         "Un-Recoverable Error", ui::Buttons::OK, ui::Icon::Critical);
-    if (logEvent) logEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
 }
 
 }  // namespace vesk::reports

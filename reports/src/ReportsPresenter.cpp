@@ -24,6 +24,7 @@ ReportsPresenter::ReportsPresenter(ReportsScreenServices services, document::Rep
       renderer_(ctx_, vp, services.engine, services.prompts, std::move(catalogue)) {
     // The page-space check lets the buttons run while a document is built.
     ctx_.pumpEvents = [this] { s_.prompts.pumpEvents(); };
+    renderer_.logEvent = [this](const std::string& line) { s_.errorTrap.LogEvent(line); };
 }
 
 template <class F>

@@ -50,9 +50,10 @@ std::string ErrorTrap::messageText(int errorNumber, const std::string& descripti
 
 void ErrorTrap::UnrecoverableError(int16_t errorNumber, const std::string& description,
                                    const std::string& objectName, const std::string& procedureName) {
+    // Logged before the message that says so, so the line is there however the program ends.
+    LogEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
     prompts_.messageBox(messageText(errorNumber, description, objectName, procedureName),
                         "Un-Recoverable Error", ui::Buttons::OK, ui::Icon::Critical);
-    LogEvent("Un-Recoverable Error in " + objectName + "." + procedureName);
     exit_(EXIT_FAILURE);
 }
 

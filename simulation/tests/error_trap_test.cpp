@@ -58,6 +58,36 @@ TEST(ErrorTrapTest, ShowsTheMessageLogsAndEnds) {
               "[14:05:09] Un-Recoverable Error in General.DefaultAnimalGroup\r\n");
 }
 
+// Prompts that read the log while the message is on screen.
+class LogReadingPrompts : public ui::ScriptedPrompts {
+public:
+    explicit LogReadingPrompts(fs::path log) : log_(std::move(log)) {}
+    std::string logWhenShown;
+
+protected:
+    ui::Answer showMessage(const std::string& text, const std::string& title, ui::Buttons buttons, ui::Icon icon,
+                           ui::DefaultButton defaultButton) override {
+        logWhenShown = fs::exists(log_) ? readBytes(log_) : std::string();
+        return ui::ScriptedPrompts::showMessage(text, title, buttons, icon, defaultButton);
+    }
+
+private:
+    fs::path log_;
+};
+
+TEST(ErrorTrapTest, TheLogHoldsTheErrorBeforeTheMessageSaysSo) {
+    ScratchFolder dir;
+    const auto log = dir / "Kelmor" / "Vesk Files" / "Vesk.LOG";
+    LogReadingPrompts prompts(log);
+    std::vector<int> exits;
+    ErrorTrap trap(prompts, log, {1, 0, 23}, [&](int status) { exits.push_back(status); });
+    trap.UnrecoverableError(6, "Overflow", "frmReports", "CreateDoc");
+    EXPECT_NE(prompts.lastMessage().text.find("This error has been logged"), std::string::npos);
+    EXPECT_NE(prompts.logWhenShown.find("Un-Recoverable Error in frmReports.CreateDoc\r\n"), std::string::npos)
+        << prompts.logWhenShown;
+    EXPECT_EQ(exits, std::vector<int>{EXIT_FAILURE});
+}
+
 TEST(ErrorTrapTest, ALaterRunStartsANewSession) {
     ScratchFolder dir;
     const auto log = dir / "Vesk.LOG";

@@ -21,6 +21,7 @@
 #include "model/Pelto.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportRenderer.h"
+#include "simulation/ErrorTrap.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/Simulation.h"
 #include "ui/Prompts.h"
@@ -103,6 +104,8 @@ struct GroupsScreenContext {
     GroupsShell& shell;
     reports::ReportContext& reportContext;
     document::ReportDocument& vp;
+    // Where a quick report's failure is logged; none in tests that do not look.
+    ErrorTrap* errorTrap = nullptr;
 };
 
 class GroupsScreen {
@@ -201,6 +204,8 @@ public:
     // Quick reports.
     void fillQuickPrint();
     void cmdQuickView_Click();
+    // Shows the preview at the stored zoom (ZoomPercent, ZoomMode).
+    void SetUpQuickView();
     void cmdQuickPrint_Click();
     void cmdQuickPageSetup_Click();
     void cmdPPPrint_Click();

@@ -37,7 +37,7 @@ public:
           vp_(metrics_),
           reportContext_{state.simulation(), state.settings()},
           screen_(GroupsScreenContext{state.simulation(), state.settings(), state.prompts(), state.engine, hostShell_,
-                                      reportContext_, vp_},
+                                      reportContext_, vp_, &state.errorTrap()},
                   metrics_),
           view_(std::make_unique<GroupsView>(screen_, vp_)) {
         reportContext_.pumpEvents = [this] { state_.prompts().pumpEvents(); };

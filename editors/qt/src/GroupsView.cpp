@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
 #include "grid/qt/GridWidget.h"
@@ -427,6 +428,8 @@ QWidget* GroupsView::buildPreview() {
     auto* layout = new QVBoxLayout(page);
     preview_ = new document::qt::PreviewWidget(page);
     preview_->setObjectName("vp");
+    previewBar_ = new document::qt::PreviewToolBar(preview_, page);
+    layout->addWidget(previewBar_);
     layout->addWidget(preview_, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -440,6 +443,8 @@ QWidget* GroupsView::buildPreview() {
     row->addStretch();
     layout->addLayout(row);
     host_ = std::make_unique<document::qt::QtDocumentHost>(vp_, preview_, this);
+    // Without a printer, quick reports are printed into PDF files beside the exported ones.
+    host_->setPdfFallback({&screen_.prompts(), [this] { return screen_.documentsFolder + "/Kelmor/Vesk Files"; }});
     const auto on = [this](const char* name, auto action) {
         connect(buttons_[name], &QPushButton::clicked, this, [this, action] { act(action); });
     };

@@ -41,7 +41,8 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
       settings_(settings),
       prompts_(prompts),
       host_(host),
-      presenter_(sim, settings, prompts, host, std::make_shared<document::qt::QtTextMetrics>(), documentsFolder) {
+      presenter_(sim, settings, prompts, host, std::make_shared<document::qt::QtTextMetrics>(), documentsFolder),
+      pdfFolder_(documentsFolder + "/Kelmor/Vesk Files") {
     setObjectName("frmMixFeeds");
     auto makeButton = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -121,8 +122,9 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
         {[this] { return openAddFeeds(); },
          [this](const grid::Grid& g, const std::string& name, std::string& error) {
              QString e;
+             const document::qt::PdfFallback pdf{&prompts_, [this] { return pdfFolder_; }};
              const bool ok = grid::qt::printGridWithDialog(g, QString::fromStdString(name), this, &e, printRun_,
-                                                           printPages_);
+                                                           printPages_, pdf, printers_);
              error = e.toStdString();
              return ok;
          }});

@@ -87,11 +87,15 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
     views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
     host.screen = &screen;
     std::string printedName;
-    screen.setPrinting([](QDialog&) { return int(QDialog::Accepted); },
-                       [&](const document::FinishedDocument& doc, const QString&, QString*) {
-                           printedName = doc.name;
-                           return true;
-                       });
+    const auto printAnswer = [](QDialog&) { return int(QDialog::Accepted); };
+    const auto printPages = [&](const document::FinishedDocument& doc, const QString&, QString*) {
+        printedName = doc.name;
+        return true;
+    };
+    screen.setPrinting(printAnswer, printPages, [](const QString&, QString* resolved, QString*) {
+        *resolved = "Office Laser";  // one printer installed
+        return true;
+    });
     bool returned = false;
     screen.setReturned([&] { returned = true; });
     screen.resize(1100, 640);
@@ -151,6 +155,19 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
     // Print the quantities grid.
     click(screen, "cmdPrintMixQtys");
     EXPECT_EQ(printedName, sim.SimulationFileName + " - Barley Mix");
+    // No printer installed: the grid goes into the PDF file named in the save dialog.
+    screen.setPrinting(printAnswer, printPages, [](const QString&, QString*, QString* error) {
+        *error = "No printer is installed.";
+        return false;
+    });
+    printedName.clear();
+    const std::string pdf = (dir.path() / "Barley Mix quantities").string();
+    prompts.queueFile(pdf);
+    click(screen, "cmdPrintMixQtys");
+    EXPECT_EQ(printedName, "");
+    EXPECT_EQ(prompts.fileDialogs().back().options.fileName, sim.SimulationFileName + " - Barley Mix.pdf");
+    EXPECT_EQ(prompts.fileDialogs().back().options.initialFolder, dir.str() + "/Kelmor/Vesk Files");
+    EXPECT_TRUE(std::filesystem::exists(pdf + ".pdf"));
 
     // Delete: the mix and its component go; the first mix is shown.
     click(screen, "cmdDeleteMix");

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "document/qt/PreviewToolBar.h"
 #include "document/qt/QtTextMetrics.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
@@ -121,7 +122,9 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     cmdExportReport = button("cmdExportReport", "&Export Report", 100, 24);
     cmdPPPageSetup = button("cmdPPPageSetup", "Printer &Setup", 100, 24);
     cmdCancel = button("cmdCancel", "&Return", 100, 24);
+    previewBar_ = new document::qt::PreviewToolBar(preview_);
     auto* pv = new QVBoxLayout(previewView_);
+    pv->addWidget(previewBar_);
     pv->addWidget(preview_, 1);
     auto* row = new QHBoxLayout;
     for (auto* b : {cmdPPPrint, cmdExportReport, cmdPPPageSetup, cmdCancel}) {
@@ -137,6 +140,10 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     all->addWidget(previewView_);
 
     host_ = std::make_unique<document::qt::QtDocumentHost>(*vp_, preview_, this);
+    // Without a printer, reports are printed into PDF files beside the exported ones.
+    const ShellState& shellState = services.shellState;
+    vesk::ui::Prompts& prompts = services.prompts;
+    host_->setPdfFallback({&prompts, [&shellState] { return shellState.DocumentsFolder + "/Kelmor/Vesk Files"; }});
 
     presenter_->changed = [this] { showState(); };
     presenter_->showHeadersDialog = [this] { showReportText(settings_, window(), reportTextRunner_); };

@@ -15,7 +15,8 @@ namespace vesk::reports::ui::testing {
 
 inline void ensureApp() {
     if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless the test runs on a display of its own (Xvfb).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "reports_ui_test";
     static char* argv[] = {name, nullptr};

@@ -31,7 +31,7 @@ public:
     ErrorTrap(ui::Prompts& prompts, std::filesystem::path logFile, ProgramVersion version = kProgramVersion,
               ExitFunction exitProgram = {}, Clock clock = {});
 
-    // Shows the critical message, logs "Un-Recoverable Error in <object>.<procedure>" and ends the
+    // Logs "Un-Recoverable Error in <object>.<procedure>", shows the critical message and ends the
     // program. It returns only when an injected exit function returns (in tests).
     void UnrecoverableError(int16_t errorNumber, const std::string& description,
                             const std::string& objectName, const std::string& procedureName);

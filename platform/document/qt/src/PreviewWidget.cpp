@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,7 @@ namespace vesk::document::qt {
 namespace {
 constexpr double Gap = 12.0;            // pixels around and between pages
 constexpr double ThumbnailZoom = 15.0;  // percent of actual size
+constexpr double ZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 }  // namespace
 
 class PreviewCanvas : public QWidget {
@@ -29,7 +32,7 @@ protected:
         const FinishedDocument* doc = owner_->document();
         if (!doc) return;
         for (const auto& placed : owner_->placedPages()) {
-            if (!placed.rect.intersects(event->rect())) continue;
+            if (!placed.rect.adjusted(-3, -3, 5, 5).intersects(event->rect())) continue;
             const FinishedPage& page = doc->pages[placed.page - 1];
             painter.fillRect(placed.rect.translated(3, 3), QColor(0, 0, 0, 90));
             painter.fillRect(placed.rect, Qt::white);
@@ -46,12 +49,12 @@ protected:
         }
     }
 
-    // A click on a thumbnail, or on the second of two pages, makes it the chosen page.
+    // A click on a page makes it the preview's page, where it stands.
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
             for (const auto& placed : owner_->placedPages()) {
                 if (placed.rect.contains(event->position())) {
-                    owner_->setPreviewPage(placed.page);
+                    owner_->choosePage(placed.page);
                     return;
                 }
             }
@@ -88,6 +91,8 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QScrollArea(parent), canvas_(new
     setBackgroundRole(QPalette::Dark);
     setFocusPolicy(Qt::StrongFocus);
     setWidget(canvas_);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
     relayout();
 }
 
@@ -100,26 +105,26 @@ int PreviewWidget::pageCount() const {
 void PreviewWidget::setDocument(std::shared_ptr<const FinishedDocument> doc) {
     doc_ = std::move(doc);
     page_ = pageCount() > 0 ? 1 : 0;
+    anchor_ = -1;  // from the top
     relayout();
     emit previewPageChanged(page_);
 }
 
 void PreviewWidget::setPreviewPage(int page) {
     const int clamped = pageCount() == 0 ? 0 : std::clamp(page, 1, pageCount());
-    if (clamped == page_) return;
+    const bool changed = clamped != page_;
     page_ = clamped;
-    relayout();
-    // A newly chosen page is shown from its top; a thumbnail is scrolled into view.
-    for (const PlacedPage& placed : placed_) {
-        if (placed.page != page_) continue;
-        if (mode_ == Thumbnail) {
-            const QPoint c = placed.rect.center().toPoint();
-            ensureVisible(c.x(), c.y(), static_cast<int>(placed.rect.width() / 2) + 12,
-                          static_cast<int>(placed.rect.height() / 2) + 12);
-        } else {
-            verticalScrollBar()->setValue(verticalScrollBar()->minimum());
-        }
-    }
+    showPage(page_);
+    canvas_->update();
+    if (changed) emit previewPageChanged(page_);
+}
+
+void PreviewWidget::choosePage(int page) {
+    if (page == page_ || page < 1 || page > pageCount()) return;
+    page_ = page;
+    const QRectF r = pageRect(page_);
+    if (r.height() > 0) anchor_ = (visibleArea().top() - r.top()) / r.height();
+    canvas_->update();
     emit previewPageChanged(page_);
 }
 
@@ -136,12 +141,64 @@ bool PreviewWidget::setPreviewZoomMode(int mode) {
     return true;
 }
 
+double PreviewWidget::shownZoom() const {
+    const QRectF r = pageRect(page_);
+    if (r.isEmpty()) return zoom_;
+    const double pixelsPerTwip = logicalDpiX() / 1440.0;
+    return r.width() / (doc_->pages[page_ - 1].width * pixelsPerTwip) * 100.0;
+}
+
+bool PreviewWidget::canZoomIn() const {
+    return pageCount() > 0 && shownZoom() < MaxZoom - 0.5;
+}
+
+bool PreviewWidget::canZoomOut() const {
+    return pageCount() > 0 && shownZoom() > MinZoom + 0.5;
+}
+
+void PreviewWidget::zoomIn() {
+    const double shown = shownZoom();
+    for (double step : ZoomSteps) {
+        if (step > shown + 0.5) {
+            mode_ = Percentage;
+            setPreviewZoom(step);
+            return;
+        }
+    }
+}
+
+void PreviewWidget::zoomOut() {
+    const double shown = shownZoom();
+    for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it) {
+        if (*it < shown - 0.5) {
+            mode_ = Percentage;
+            setPreviewZoom(*it);
+            return;
+        }
+    }
+}
+
+QRectF PreviewWidget::pageRect(int page) const {
+    for (const PlacedPage& placed : placed_)
+        if (placed.page == page) return placed.rect;
+    return QRectF();
+}
+
 QSize PreviewWidget::canvasSize() const {
     return canvas_->size();
 }
 
+QRectF PreviewWidget::visibleArea() const {
+    return QRectF(canvas_->mapFrom(viewport(), QPoint(0, 0)), QSizeF(viewport()->size()));
+}
+
 void PreviewWidget::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void PreviewWidget::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
     relayout();
 }
 
@@ -170,70 +227,159 @@ void PreviewWidget::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void PreviewWidget::relayout() {
-    placed_.clear();
-    // The fitting modes fill the area a viewport has without scroll bars.
-    const QSizeF area = QSizeF(maximumViewportSize()) - QSizeF(2 * Gap, 2 * Gap);
-    const double pixelsPerTwip = logicalDpiX() / 1440.0;
-    QSizeF canvas(0, 0);
-    if (page_ > 0 && area.width() > 0 && area.height() > 0) {
-        auto pageSize = [&](int page) {
-            const FinishedPage& p = doc_->pages[page - 1];
-            return QSizeF(p.width, p.height);
-        };
-        auto place = [&](int page, QPointF at, QSizeF size) {
-            placed_.append({page, QRectF(at, size)});
-            canvas = canvas.expandedTo(QSizeF(at.x() + size.width() + Gap, at.y() + size.height() + Gap));
-        };
-        const QSizeF current = pageSize(page_);
-        switch (mode_) {
-            case Percentage:
-                place(page_, {Gap, Gap}, current * (pixelsPerTwip * zoom_ / 100.0));
-                break;
-            case WholePage: {
-                const double s = std::min(area.width() / current.width(), area.height() / current.height());
-                place(page_, {Gap, Gap}, current * s);
-                break;
-            }
-            case PageWidth:
-                place(page_, {Gap, Gap}, current * (area.width() / current.width()));
-                break;
-            case Stretch:
-                place(page_, {Gap, Gap}, area);
-                break;
-            case TwoPages: {
-                const int second = page_ < pageCount() ? page_ + 1 : 0;
-                const QSizeF next = second ? pageSize(second) : QSizeF(0, 0);
-                const double width = current.width() + next.width();
-                const double height = std::max(current.height(), next.height());
-                const double s =
-                    std::min((area.width() - (second ? Gap : 0)) / width, area.height() / height);
-                place(page_, {Gap, Gap}, current * s);
-                if (second) place(second, {2 * Gap + current.width() * s, Gap}, next * s);
-                break;
-            }
-            case Thumbnail: {
-                // Every page small, in rows as wide as the viewport.
-                const double s = pixelsPerTwip * ThumbnailZoom / 100.0;
-                double x = Gap, y = Gap, rowHeight = 0;
-                for (int page = 1; page <= pageCount(); ++page) {
-                    const QSizeF size = pageSize(page) * s;
-                    if (x > Gap && x + size.width() > area.width() + Gap) {
-                        x = Gap;
-                        y += rowHeight + Gap;
-                        rowHeight = 0;
-                    }
-                    place(page, {x, y}, size);
-                    x += size.width() + Gap;
-                    rowHeight = std::max(rowHeight, size.height());
-                }
-                break;
-            }
+void PreviewWidget::showPage(int page) {
+    const QRectF r = pageRect(page);
+    if (r.isEmpty()) return;
+    // Wanted: the page from its top, the gap above it in view.
+    anchor_ = -Gap / r.height();
+    if (!isVisible()) return;  // the scroll bars follow when the preview is laid out on screen
+    const QScopedValueRollback<bool> guard(scrolling_, true);
+    const QRectF visible = visibleArea();
+    if (mode_ == Thumbnail) {
+        if (!visible.contains(r)) {
+            const QPoint c = r.center().toPoint();
+            ensureVisible(c.x(), c.y(), static_cast<int>(r.width() / 2 + Gap), static_cast<int>(r.height() / 2 + Gap));
+        }
+    } else {
+        verticalScrollBar()->setValue(static_cast<int>(std::floor(r.top() - Gap)));
+        if (r.left() < visible.left() || r.right() > visible.right())
+            horizontalScrollBar()->setValue(static_cast<int>(std::floor(r.left() - Gap)));
+    }
+    anchor_ = (visibleArea().top() - r.top()) / r.height();
+}
+
+void PreviewWidget::followScroll() {
+    if (scrolling_ || placed_.isEmpty()) return;
+    const QRectF visible = visibleArea();
+    int best = page_;
+    double bestArea = -1;
+    const QRectF current = pageRect(page_).intersected(visible);
+    const double currentArea = current.width() * current.height();
+    for (const PlacedPage& placed : placed_) {
+        const QRectF shown = placed.rect.intersected(visible);
+        const double area = shown.width() * shown.height();
+        if (area > bestArea + 0.5) {
+            best = placed.page;
+            bestArea = area;
         }
     }
-    canvas_->resize(std::max(1, static_cast<int>(std::ceil(canvas.width()))),
-                    std::max(1, static_cast<int>(std::ceil(canvas.height()))));
+    // The page in view stays the preview's page as long as no other shows more of itself.
+    if (currentArea >= bestArea - 0.5) best = page_;
+    const QRectF r = pageRect(best);
+    if (r.height() > 0) anchor_ = (visible.top() - r.top()) / r.height();
+    if (best != page_) {
+        page_ = best;
+        canvas_->update();
+        emit previewPageChanged(page_);
+    }
+}
+
+void PreviewWidget::relayout() {
+    const QScopedValueRollback<bool> guard(scrolling_, true);
+    const QSizeF room = QSizeF(maximumViewportSize());
+    double width = room.width() - 2 * Gap, height = room.height() - 2 * Gap;
+    layoutPages(width, height);
+    // Pages taller than the room bring the vertical scroll bar, which takes some width.
+    if (canvasSize_.height() > room.height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        layoutPages(width, height);
+    }
+    // Whole pixels; a fraction over the room must not bring a scroll bar.
+    canvas_->resize(std::max(1, static_cast<int>(std::ceil(canvasSize_.width() - 0.01))),
+                    std::max(1, static_cast<int>(std::ceil(canvasSize_.height() - 0.01))));
+    // The same place of the same page stays in view.
+    const QRectF r = pageRect(page_);
+    if (!r.isEmpty() && isVisible()) {
+        verticalScrollBar()->setValue(static_cast<int>(std::lround(r.top() + anchor_ * r.height())));
+    }
     canvas_->update();
+    emit viewChanged();
+}
+
+void PreviewWidget::layoutPages(double areaWidth, double areaHeight) {
+    placed_.clear();
+    canvasSize_ = QSizeF(0, 0);
+    if (pageCount() == 0 || areaWidth <= 0 || areaHeight <= 0) return;
+    const double pixelsPerTwip = logicalDpiX() / 1440.0;
+    auto paper = [&](int page) {
+        const FinishedPage& p = doc_->pages[page - 1];
+        return QSizeF(p.width, p.height);
+    };
+    struct Row {
+        QList<int> pages;
+        QList<QSizeF> sizes;
+        double width = 0, height = 0;
+        void add(int page, QSizeF size) {
+            width += (pages.isEmpty() ? 0 : Gap) + size.width();
+            height = std::max(height, size.height());
+            pages.append(page);
+            sizes.append(size);
+        }
+    };
+    QList<Row> rows;
+    const int count = pageCount();
+    switch (mode_) {
+        case TwoPages:
+            for (int page = 1; page <= count; page += 2) {
+                const QSizeF a = paper(page);
+                const QSizeF b = page < count ? paper(page + 1) : QSizeF(0, 0);
+                const double s = std::min((areaWidth - (b.isEmpty() ? 0 : Gap)) / (a.width() + b.width()),
+                                          areaHeight / std::max(a.height(), b.height()));
+                Row row;
+                row.add(page, a * s);
+                if (!b.isEmpty()) row.add(page + 1, b * s);
+                rows.append(row);
+            }
+            break;
+        case Thumbnail: {
+            // Every page small, in rows as wide as the room.
+            const double s = pixelsPerTwip * ThumbnailZoom / 100.0;
+            Row row;
+            for (int page = 1; page <= count; ++page) {
+                const QSizeF size = paper(page) * s;
+                if (!row.pages.isEmpty() && row.width + Gap + size.width() > areaWidth) {
+                    rows.append(row);
+                    row = Row();
+                }
+                row.add(page, size);
+            }
+            rows.append(row);
+            break;
+        }
+        default:
+            for (int page = 1; page <= count; ++page) {
+                const QSizeF p = paper(page);
+                QSizeF size;
+                switch (mode_) {
+                    case WholePage:
+                        size = p * std::min(areaWidth / p.width(), areaHeight / p.height());
+                        break;
+                    case PageWidth:
+                        size = p * (areaWidth / p.width());
+                        break;
+                    case Stretch:
+                        size = QSizeF(areaWidth, areaHeight);
+                        break;
+                    default:
+                        size = p * (pixelsPerTwip * zoom_ / 100.0);
+                }
+                Row row;
+                row.add(page, size);
+                rows.append(row);
+            }
+    }
+    double widest = 0;
+    for (const Row& row : rows) widest = std::max(widest, row.width);
+    double y = Gap;
+    for (const Row& row : rows) {
+        double x = Gap + (widest - row.width) / 2.0;
+        for (int i = 0; i < row.pages.size(); ++i) {
+            placed_.append({row.pages[i], QRectF(QPointF(x, y), row.sizes[i])});
+            x += row.sizes[i].width() + Gap;
+        }
+        y += row.height + Gap;
+    }
+    canvasSize_ = QSizeF(widest + 2 * Gap, y);
 }
 
 }  // namespace vesk::document::qt

@@ -1,10 +1,16 @@
 #include "document/qt/Printing.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
+#include "document/qt/PageSetupDialog.h"
 #include "document/qt/PagedOutput.h"
 
 #include <algorithm>
@@ -22,7 +28,8 @@ QString defaultPrinter() {
 bool resolvePrinter(const QString& name, QString* resolved, QString* error) {
     const QString wanted = name.trimmed();
     if (wanted.isEmpty()) {
-        const QString fallback = defaultPrinter();
+        QString fallback = defaultPrinter();
+        if (fallback.isEmpty() && !installedPrinters().isEmpty()) fallback = installedPrinters().front();
         if (fallback.isEmpty()) {
             if (error) *error = QStringLiteral("No printer is installed.");
             return false;
@@ -39,6 +46,66 @@ bool resolvePrinter(const QString& name, QString* resolved, QString* error) {
     if (error)
         *error = QStringLiteral("Invalid printer name: there is no printer called \"%1\".").arg(wanted);
     return false;
+}
+
+bool anyPrinterInstalled(const ResolveFunction& resolve) {
+    QString resolved, error;
+    return resolve && resolve(QString(), &resolved, &error);
+}
+
+std::string askPdfFile(const PdfFallback& pdf, const std::string& documentName) {
+    if (!pdf.prompts) return std::string();
+    ui::FileDialogOptions options;
+    options.title = "No Printer Installed - Print to PDF File";
+    options.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*";
+    options.filterIndex = 1;
+    options.initialFolder = pdf.folder ? pdf.folder() : std::string();
+    if (options.initialFolder.empty())
+        options.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    options.fileName = (documentName.empty() ? std::string("Report") : documentName) + ".pdf";
+    options.defaultExtension = "pdf";
+    std::string path = pdf.prompts->saveFileDialog(options);
+    if (path.empty()) return path;
+    if (!QString::fromStdString(path).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += ".pdf";
+    return path;
+}
+
+bool printToPdf(const FinishedDocument& doc, const QString& path, QString* error) {
+    const QFileInfo target(path);
+    // Printed beside the target and moved over it only when complete.
+    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.%1.XXXXXX.part").arg(target.fileName()));
+    if (!part.open()) {
+        if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, part.errorString());
+        return false;
+    }
+    part.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(part.fileName());
+        printer.setFullPage(true);
+        printer.setDocName(QString::fromStdString(doc.name));
+        printer.setCreator(QStringLiteral("Vesk"));
+        if (!paintDocument(printer, doc, error)) return false;
+    }
+    if (QFileInfo(part.fileName()).size() == 0) {
+        if (error) *error = QStringLiteral("Cannot write \"%1\".").arg(path);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part.fileName(), path)) {
+        if (error) *error = QStringLiteral("Cannot write \"%1\": the file could not be replaced.").arg(path);
+        return false;
+    }
+    part.setAutoRemove(false);
+    return true;
+}
+
+bool printToPdfFile(const FinishedDocument& doc, const PdfFallback& pdf, QString* error) {
+    if (error) error->clear();
+    const std::string path = askPdfFile(pdf, doc.name);
+    if (path.empty()) return false;
+    return printToPdf(doc, QString::fromStdString(path), error);
 }
 
 void applySetupToPrinter(const PageSetup& setup, QPrinter& printer) {
@@ -93,10 +160,20 @@ int execDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
-bool printerSetupDialog(int kind, PageSetup& setup, QWidget* parent, const DialogRunner& run) {
+bool printerSetupDialog(int kind, PageSetup& setup, QWidget* parent, const DialogRunner& run,
+                        const ResolveFunction& resolve) {
+    if ((kind == 1 || kind == 2) && !anyPrinterInstalled(resolve)) {
+        // Printing goes into PDF files: only their page can be set up.
+        if (kind == 2) return false;
+        PageSetupDialog dialog(setup, parent);
+        if (run(dialog) != QDialog::Accepted) return false;
+        setup = dialog.chosen();
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     QString resolved;
-    if (resolvePrinter(QString::fromStdString(setup.printerName), &resolved, nullptr))
+    QString unknown;
+    if (resolve && resolve(QString::fromStdString(setup.printerName), &resolved, &unknown))
         printer.setPrinterName(resolved);
     PageSetup current = setup;
     current.printerName.clear();

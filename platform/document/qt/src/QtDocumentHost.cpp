@@ -97,6 +97,12 @@ void QtDocumentHost::endDocument(ReportDocument& doc, const FinishedDocument& pa
         return;
     }
     QString error;
+    if (pdf_.prompts && !anyPrinterInstalled(resolve_)) {
+        // Cancelling the file dialog prints nothing and says nothing.
+        if (!printToPdfFile(pages, pdf_, &error) && !error.isEmpty())
+            pdf_.prompts->messageBox(error.toStdString(), "Print to PDF File", ui::Buttons::OK, ui::Icon::Critical);
+        return;
+    }
     bool unknown = false;
     if (!print_(pages, QString::fromStdString(doc.PrinterName()), &error, &unknown))
         throw DocumentError(error.toStdString(), unknown ? InvalidPropertyValue : PrinterError);
@@ -112,7 +118,7 @@ void QtDocumentHost::printerSetup(ReportDocument& doc, int kind) {
     setup.marginRight = doc.MarginRight();
     setup.marginTop = doc.MarginTop();
     setup.marginBottom = doc.MarginBottom();
-    if (!printerSetupDialog(kind, setup, dialogParent_, run_)) return;
+    if (!printerSetupDialog(kind, setup, dialogParent_, run_, resolve_)) return;
     doc.setPaperSize(setup.paperWidth, setup.paperHeight);
     doc.setOrientation(setup.orientation);
     doc.setMarginLeft(setup.marginLeft);

@@ -1,7 +1,11 @@
 #include "document/qt/QtDocumentHost.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -9,7 +13,10 @@
 
 #include <functional>
 
+#include <ui/ScriptedPrompts.h>
+
 #include "QtTestSupport.h"
+#include "document/qt/PageSetupDialog.h"
 #include "document/qt/PagedOutput.h"
 #include "document/qt/QtTextMetrics.h"
 
@@ -115,8 +122,7 @@ TEST_F(QtDocumentHostTest, PreviewPageFollowsTheUserAndComesBackAfterARender) {
     doc.setPreviewPage(remembered);
     host.syncPreview();
     EXPECT_EQ(preview.previewPage(), 3);
-    ASSERT_EQ(preview.placedPages().size(), 1);
-    EXPECT_EQ(preview.placedPages()[0].page, 3);
+    EXPECT_EQ(preview.placedPages().size(), doc.PageCount());
 
     // A shorter document shows its last page.
     buildReport(5);
@@ -249,13 +255,12 @@ TEST_F(QtDocumentHostTest, PreviewFollowsTheDocumentsPreviewSettings) {
         EXPECT_EQ(preview.previewPage(), c.page) << c.name;
         EXPECT_EQ(doc.PreviewPage(), c.page) << c.name;  // a page past the end comes back as the last
         EXPECT_DOUBLE_EQ(preview.previewZoom(), c.zoom) << c.name;
-        ASSERT_FALSE(preview.placedPages().isEmpty()) << c.name;
-        EXPECT_EQ(preview.placedPages()[0].page, c.page) << c.name;
+        EXPECT_FALSE(preview.pageRect(c.page).isEmpty()) << c.name;
     }
     // The percentage shows on screen: 400% of a page is four times as wide as 100%.
-    const double wide = preview.placedPages()[0].rect.width();
+    const double wide = preview.pageRect(1).width();
     doc.setPreviewZoom(100);
-    EXPECT_NEAR(preview.placedPages()[0].rect.width() * 4, wide, 2);
+    EXPECT_NEAR(preview.pageRect(1).width() * 4, wide, 2);
 
     // A mode chosen on the preview itself stays while pages are chosen on either side.
     ASSERT_TRUE(preview.setPreviewZoomMode(PreviewWidget::Thumbnail));
@@ -282,6 +287,7 @@ TEST_F(QtDocumentHostTest, PreviewFollowsTheDocumentsPreviewSettings) {
 }
 
 TEST_F(QtDocumentHostTest, PageSetupChoicesBecomeTheDocumentsSettings) {
+    host.setResolveFunction(installed({"Office Laser"}));
     struct Case {
         const char* name;
         int answer;
@@ -367,6 +373,106 @@ TEST_F(QtDocumentHostTest, AReportWithTablesReadsBackFromItsPdf) {
     const QString info = runTool("pdfinfo", {"-f", "1", "-l", "2", path});
     EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+1 size:\\s+612 x 792"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page\\s+2 size:\\s+792 x 612"))) << info.toStdString();
+}
+
+// A machine without printers, whose user has the program's prompts.
+class NoPrinterHostTest : public QtDocumentHostTest {
+protected:
+    void SetUp() override {
+        QtDocumentHostTest::SetUp();
+        host.setResolveFunction(installed({}));
+        host.setPdfFallback({&prompts, [this] { return dir.path().toStdString(); }});
+        host.setPrintFunction([this](const FinishedDocument&, const QString&, QString* error, bool* unknown) {
+            ++printerJobs;
+            *error = "No printer is installed.";
+            *unknown = true;
+            return false;
+        });
+        doc.setPreview(false);
+    }
+    QTemporaryDir dir;
+    ui::ScriptedPrompts prompts;
+    int printerJobs = 0;
+};
+
+TEST_F(NoPrinterHostTest, PrintingGoesIntoThePdfFileTheUserNames) {
+    struct Case {
+        const char* name;
+        std::string answer;  // "" cancels the dialog
+        QString written;     // "" nothing written
+        bool message;
+    } cases[] = {
+        {"named", dir.filePath("Early Lactation").toStdString(), dir.filePath("Early Lactation.pdf"), false},
+        {"cancelled", "", "", false},
+        {"a folder that is not there", dir.filePath("gone/report.pdf").toStdString(), "", true},
+    };
+    for (const Case& c : cases) {
+        prompts.clearRecord();
+        if (!c.answer.empty()) prompts.queueFile(c.answer);
+        EXPECT_NO_THROW(buildReport(120)) << c.name;
+        ASSERT_EQ(prompts.fileDialogs().size(), 1u) << c.name;
+        EXPECT_EQ(prompts.fileDialogs()[0].options.fileName, "Vesk Report.pdf") << c.name;
+        EXPECT_EQ(prompts.fileDialogs()[0].options.initialFolder, dir.path().toStdString()) << c.name;
+        EXPECT_EQ(printerJobs, 0) << c.name;
+        EXPECT_EQ(prompts.messages().size(), c.message ? 1u : 0u) << c.name;
+        if (c.message) {
+            EXPECT_EQ(prompts.lastMessage().icon, ui::Icon::Critical);
+            EXPECT_NE(prompts.lastMessage().text.find("gone/report.pdf"), std::string::npos)
+                << prompts.lastMessage().text;
+        }
+        if (c.written.isEmpty()) continue;
+        QFile pdf(c.written);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(pdf.read(5), "%PDF-");
+        if (haveTool("pdfinfo")) {
+            const QString info = runTool("pdfinfo", {c.written});
+            EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1").arg(doc.PageCount()))))
+                << info.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Early Lactation.pdf"});
+
+    // Without prompts there is nobody to ask: printing is refused as before.
+    host.setPdfFallback({});
+    expectUnknownPrinterRefused([&] {
+        try {
+            buildReport(3);
+        } catch (const DocumentError& e) {
+            throw DocumentError(std::string(e.what()) + " " + Unknown, e.number());
+        }
+    }, "printing without a printer succeeded");
+    EXPECT_EQ(printerJobs, 1);
+}
+
+TEST_F(NoPrinterHostTest, PrinterSetupOffersThePdfPageSetup) {
+    int shown = 0;
+    host.setDialogRunner([&](QDialog& d) {
+        ++shown;
+        auto* dialog = dynamic_cast<PageSetupDialog*>(&d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return int(QDialog::Rejected);
+        dialog->paper()->setCurrentIndex(dialog->paper()->findText("A4", Qt::MatchStartsWith));
+        dialog->landscape()->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    doc.PrinterSetupDialog(2);  // no printer to choose
+    EXPECT_EQ(shown, 0);
+    doc.PrinterSetupDialog(1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(doc.Orientation(), 1);
+    EXPECT_NEAR(doc.PaperWidth(), 11906, 20);
+    EXPECT_NEAR(doc.PaperHeight(), 16838, 20);
+    EXPECT_EQ(doc.PrinterName(), "");
+
+    // The PDF printed next is on landscape A4.
+    prompts.queueFile(dir.filePath("a4.pdf").toStdString());
+    doc.StartDocument();
+    doc.AddParagraph("Mineral Requirements");
+    doc.EndDocument();
+    if (haveTool("pdfinfo")) {
+        const QString info = runTool("pdfinfo", {dir.filePath("a4.pdf")});
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+842 x 595"))) << info.toStdString();
+    }
 }
 
 }  // namespace

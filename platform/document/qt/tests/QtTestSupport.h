@@ -13,7 +13,8 @@ namespace vesk::document::qt::testing {
 
 inline void ensureApp() {
     if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Screen tests run on Xvfb with xcb when their build says so; offscreen otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "document_qt_test";
     static char* argv[] = {name, nullptr};

@@ -23,10 +23,16 @@ document::FinishedDocument gridPages(const Grid& grid, const std::string& name) 
 }
 
 bool printGridWithDialog(const Grid& grid, const QString& documentName, QWidget* parent, QString* error,
-                         const document::qt::DialogRunner& run, const PagePrinter& print) {
+                         const document::qt::DialogRunner& run, const PagePrinter& print,
+                         const document::qt::PdfFallback& pdf, const document::qt::ResolveFunction& resolve) {
     if (error) error->clear();
+    if (pdf.prompts && !document::qt::anyPrinterInstalled(resolve))
+        return document::qt::printToPdfFile(gridPages(grid, documentName.toStdString()), pdf, error);
     document::qt::PageSetup setup;
-    if (!document::qt::printerSetupDialog(2, setup, parent, run)) return false;
+    if (!document::qt::printerSetupDialog(2, setup, parent, run, resolve)) {
+        if (error && !document::qt::anyPrinterInstalled(resolve)) *error = QStringLiteral("No printer is installed.");
+        return false;
+    }
     const document::FinishedDocument pages = gridPages(grid, documentName.toStdString());
     const QString printer = QString::fromStdString(setup.printerName);
     if (print) return print(pages, printer, error);

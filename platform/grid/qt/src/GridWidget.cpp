@@ -17,6 +17,8 @@
 
 #include <document/qt/QtTextMetrics.h>
 
+#include "grid/qt/GridAccessible.h"
+
 namespace vesk::grid::qt {
 
 namespace {
@@ -114,6 +116,7 @@ GridWidget::GridWidget(Grid& grid, QWidget* parent) : QAbstractScrollArea(parent
     grid_.setListener(this);
     fontFamily_ = document::qt::resolveFamily(grid_.fontName());
     updateScrollBars();
+    installGridAccessibility();
 }
 
 GridWidget::~GridWidget() {
@@ -319,6 +322,7 @@ void GridWidget::gridChanged(unsigned changes) {
     if (changes & Editor) syncEditor(openListOnEdit_);
     placeEditor();
     viewport()->update();
+    notifyGridAccessibility(*this, changes);
 }
 
 // ---- the editor

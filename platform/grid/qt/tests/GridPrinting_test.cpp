@@ -3,10 +3,13 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <document/qt/PageRenderer.h>
+#include <ui/ScriptedPrompts.h>
 
 #include "QtTestSupport.h"
 #include "SampleGrid.h"
@@ -26,12 +29,21 @@ protected:
         pages = doc;
         return true;
     };
+    // The print system: one printer, or none.
+    static bool onePrinter(const QString&, QString* resolved, QString*) {
+        *resolved = "Office Laser";
+        return true;
+    }
+    static bool noPrinter(const QString&, QString*, QString* error) {
+        *error = "No printer is installed.";
+        return false;
+    }
 };
 
 TEST_F(GridPrintingTest, CancellingTheDialogPrintsNothing) {
     QString error = "stale";
     EXPECT_FALSE(printGridWithDialog(sample.grid, "Herd.vsks - Dairy Mix", nullptr, &error,
-                                     [](QDialog&) { return int(QDialog::Rejected); }, printer));
+                                     [](QDialog&) { return int(QDialog::Rejected); }, printer, {}, onePrinter));
     EXPECT_EQ(printed, 0);
     EXPECT_TRUE(error.isEmpty());
 }
@@ -39,7 +51,7 @@ TEST_F(GridPrintingTest, CancellingTheDialogPrintsNothing) {
 TEST_F(GridPrintingTest, AcceptingTheDialogPrintsTheGridUnderItsName) {
     QString error;
     ASSERT_TRUE(printGridWithDialog(sample.grid, "Herd.vsks - Dairy Mix", nullptr, &error,
-                                    [](QDialog&) { return int(QDialog::Accepted); }, printer));
+                                    [](QDialog&) { return int(QDialog::Accepted); }, printer, {}, onePrinter));
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(pages.name, "Herd.vsks - Dairy Mix");
     ASSERT_EQ(pages.pages.size(), 1u);
@@ -51,6 +63,45 @@ TEST_F(GridPrintingTest, AcceptingTheDialogPrintsTheGridUnderItsName) {
     // The printed page, for people to look at.
     QDir().mkpath(VESK_SCREENSHOT_DIR);
     EXPECT_TRUE(document::qt::renderPage(pages.pages[0], 96).save(QString(VESK_SCREENSHOT_DIR) + "/grid-printed-page.png"));
+}
+
+TEST_F(GridPrintingTest, WithoutAPrinterTheGridIsPrintedIntoAPdfFile) {
+    QTemporaryDir dir;
+    ui::ScriptedPrompts prompts;
+    const document::qt::PdfFallback pdf{&prompts, [&] { return dir.path().toStdString(); }};
+    bool dialogShown = false;
+    const auto run = [&](QDialog&) {
+        dialogShown = true;
+        return int(QDialog::Accepted);
+    };
+    struct Case {
+        const char* name;
+        std::string answer;  // "" cancels
+        bool written;
+    } cases[] = {{"named", dir.filePath("dairy mix").toStdString(), true}, {"cancelled", "", false}};
+    for (const Case& c : cases) {
+        QFile::remove(dir.filePath("dairy mix.pdf"));
+        if (!c.answer.empty()) prompts.queueFile(c.answer);
+        QString error = "stale";
+        EXPECT_EQ(printGridWithDialog(sample.grid, "Herd.vsks - Dairy Mix", nullptr, &error, run, printer, pdf, noPrinter),
+                  c.written)
+            << c.name;
+        EXPECT_TRUE(error.isEmpty()) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(prompts.fileDialogs().back().options.fileName, "Herd.vsks - Dairy Mix.pdf") << c.name;
+        EXPECT_EQ(QFile::exists(dir.filePath("dairy mix.pdf")), c.written) << c.name;
+    }
+    EXPECT_FALSE(dialogShown);  // there is no printer to choose
+    EXPECT_EQ(printed, 0);
+    QFile file(dir.filePath("dairy mix.pdf"));
+    prompts.queueFile(file.fileName().toStdString());
+    QString error;
+    ASSERT_TRUE(printGridWithDialog(sample.grid, "Dairy Mix", nullptr, &error, run, printer, pdf, noPrinter));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(5), "%PDF-");
+
+    // Nobody to ask: refused with the reason.
+    EXPECT_FALSE(printGridWithDialog(sample.grid, "Dairy Mix", nullptr, &error, run, printer, {}, noPrinter));
+    EXPECT_EQ(error, "No printer is installed.");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ namespace quillet {
 class Quillet;
 }
 namespace vesk::document::qt {
+class PreviewToolBar;
 class PreviewWidget;
 class QtDocumentHost;
 }  // namespace vesk::document::qt
@@ -56,6 +57,9 @@ public:
     QComboBox* intakeScalarBox() const { return cboIntakeScalar_; }
     QLabel* summaryLine(int i) const { return lblResults_[static_cast<size_t>(i)]; }
     bool previewShowing() const;
+    document::qt::PreviewWidget* preview() const { return preview_; }
+    document::qt::PreviewToolBar* previewBar() const { return previewBar_; }
+    document::qt::QtDocumentHost& documentHost() { return *host_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +97,7 @@ private:
     QComboBox* cboQuickPrint_ = nullptr;
     std::array<QLabel*, 9> lblResults_{};
     document::qt::PreviewWidget* preview_ = nullptr;
+    document::qt::PreviewToolBar* previewBar_ = nullptr;
     std::unique_ptr<document::qt::QtDocumentHost> host_;
 };
 

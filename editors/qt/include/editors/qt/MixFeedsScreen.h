@@ -39,10 +39,12 @@ public:
     void refresh();
     // Called after a return that was not refused.
     void setReturned(std::function<void()> f) { returned_ = std::move(f); }
-    // Printing goes through these; tests replace them.
-    void setPrinting(document::qt::DialogRunner run, grid::qt::PagePrinter print) {
+    // Printing goes through these; tests replace them (and the installed printers).
+    void setPrinting(document::qt::DialogRunner run, grid::qt::PagePrinter print,
+                     document::qt::ResolveFunction printers = document::qt::resolvePrinter) {
         printRun_ = std::move(run);
         printPages_ = std::move(print);
+        printers_ = std::move(printers);
     }
 
     QComboBox* mixCombo() const { return combo_; }
@@ -72,6 +74,8 @@ private:
     std::function<void()> returned_;
     document::qt::DialogRunner printRun_ = document::qt::execDialog;
     grid::qt::PagePrinter printPages_;
+    document::qt::ResolveFunction printers_ = document::qt::resolvePrinter;
+    std::string pdfFolder_;  // where a grid printed without a printer is saved
 
     QComboBox* combo_;
     QListWidget* list_;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/ReportDocument.h"
+#include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
 #include "reports/ReportsPresenter.h"
@@ -34,6 +35,7 @@ public:
     document::ReportDocument& document() { return *vp_; }
     document::qt::QtDocumentHost& documentHost() { return *host_; }
     document::qt::PreviewWidget* preview() const { return preview_; }
+    document::qt::PreviewToolBar* previewBar() const { return previewBar_; }
     // How the header dialog is run (tests answer it without showing it).
     void setReportTextRunner(ReportTextRunner run) { reportTextRunner_ = std::move(run); }
 
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<document::ReportDocument> vp_;
     std::unique_ptr<ReportsPresenter> presenter_;
     document::qt::PreviewWidget* preview_ = nullptr;
+    document::qt::PreviewToolBar* previewBar_ = nullptr;
     std::unique_ptr<document::qt::QtDocumentHost> host_;
     QWidget* selectionView_ = nullptr;
     QWidget* previewView_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
-// On-screen preview of a finished report document.
+// On-screen preview of a finished report document: every page, one below the other with a
+// gap between them, so the wheel and the scroll bar move through the whole document; the
+// page in view is the preview's page.
 
 #include <QList>
 #include <QRectF>
@@ -31,7 +33,9 @@ public:
     const FinishedDocument* document() const { return doc_.get(); }
     int pageCount() const;
 
-    // 1-based; 0 while there is no document. Setting clamps to the document's pages.
+    // 1-based; 0 while there is no document. Setting clamps to the document's pages and
+    // scrolls the page into view from its top. Scrolling makes the page most in view the
+    // preview's page.
     int previewPage() const { return page_; }
     void setPreviewPage(int page);
     void firstPage() { setPreviewPage(1); }
@@ -47,30 +51,55 @@ public:
     // Returns false and keeps the current mode for a value outside 0-5.
     bool setPreviewZoomMode(int mode);
 
-    // What is shown: page numbers with their rectangles on the scrolled canvas, in pixels.
+    // The percent of actual size the preview's page is shown at, whatever the mode.
+    double shownZoom() const;
+    // Zoom steps: the next step of 25, 50, 75, 100, 125, 150, 200, 300, 400 above or below
+    // the zoom shown, in Percentage mode.
+    void zoomIn();
+    void zoomOut();
+    bool canZoomIn() const;
+    bool canZoomOut() const;
+
+    // Pages laid out: page numbers with their rectangles on the scrolled canvas, in pixels.
     struct PlacedPage {
         int page;
         QRectF rect;
     };
     const QList<PlacedPage>& placedPages() const { return placed_; }
+    // The page's rectangle on the canvas; empty for a page that is not laid out.
+    QRectF pageRect(int page) const;
     QSize canvasSize() const;
+    // The part of the canvas the viewport shows.
+    QRectF visibleArea() const;
 
 signals:
     void previewPageChanged(int page);
+    // The document, the zoom or the layout changed.
+    void viewChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void relayout();
+    void layoutPages(double areaWidth, double areaHeight);
+    void showPage(int page);
+    void followScroll();
+    void choosePage(int page);
 
     std::shared_ptr<const FinishedDocument> doc_;
     int page_ = 0;
     double zoom_ = 100.0;
     int mode_ = Percentage;
     QList<PlacedPage> placed_;
+    QSizeF canvasSize_;
+    // Where the view stands: the top of the viewport, in heights of the preview's page from
+    // that page's top (negative above it), kept through zooms, resizes and hidden spells.
+    double anchor_ = -1;
     PreviewCanvas* canvas_;
+    bool scrolling_ = false;  // the preview itself moves the scroll bars
     friend class PreviewCanvas;
 };
 

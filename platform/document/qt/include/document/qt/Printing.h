@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 #include <document/Output.h>
+#include <ui/Prompts.h>
 
 class QDialog;
 class QPrinter;
@@ -27,9 +29,35 @@ QStringList installedPrinters();
 QString defaultPrinter();
 
 // The installed printer a name means: itself when installed (compared without regard to
-// case, as the print system does), the default printer for "". Refuses any other name with
-// a message the caller can show.
+// case, as the print system does), the default printer for "" (the first one when none is
+// the default). Refuses any other name with a message the caller can show, and "" on a
+// machine without printers with "No printer is installed."
 bool resolvePrinter(const QString& name, QString* resolved, QString* error);
+
+// Finds the installed printer a name means; resolvePrinter, or a test's stand-in.
+using ResolveFunction = std::function<bool(const QString& name, QString* resolved, QString* error)>;
+
+// Whether any printer is installed: the default one can be found.
+bool anyPrinterInstalled(const ResolveFunction& resolve = resolvePrinter);
+
+// Where printing goes on a machine without a printer: into a PDF file the user names in the
+// program's save dialog, which opens in folder() (the documents folder when not set).
+struct PdfFallback {
+    ui::Prompts* prompts = nullptr;  // none: printing without a printer is refused
+    std::function<std::string()> folder;
+};
+
+// Asks for the PDF file a document is printed to: a save dialog offering "<name>.pdf";
+// ".pdf" is added to a name without it. "" when the user cancels or no prompts are set.
+std::string askPdfFile(const PdfFallback& pdf, const std::string& documentName);
+
+// Prints `doc` into a PDF file through Qt's PDF printer, each page in its own size and
+// orientation. The file appears complete or not at all.
+bool printToPdf(const FinishedDocument& doc, const QString& path, QString* error);
+
+// With no printer installed: asks for the PDF file and prints `doc` into it. False when the
+// user cancels (error left empty) or the file could not be written (error says why).
+bool printToPdfFile(const FinishedDocument& doc, const PdfFallback& pdf, QString* error);
 
 // Puts `setup` on `printer` (the printer's name only when `setup` names one) and reads it back.
 void applySetupToPrinter(const PageSetup& setup, QPrinter& printer);
@@ -46,8 +74,10 @@ using DialogRunner = std::function<int(QDialog&)>;
 int execDialog(QDialog& dialog);
 
 // Kind 1: page set-up (paper, orientation, margins); kind 2: printer choice. The choices
-// made in the dialog go into `setup` when it is accepted; returns whether it was.
+// made in the dialog go into `setup` when it is accepted; returns whether it was. With no
+// printer installed there is no printer to choose: kind 2 shows nothing, and kind 1 shows
+// the program's own page set-up (PageSetupDialog), which applies to the PDF files printed.
 bool printerSetupDialog(int kind, PageSetup& setup, QWidget* parent = nullptr,
-                        const DialogRunner& run = execDialog);
+                        const DialogRunner& run = execDialog, const ResolveFunction& resolve = resolvePrinter);
 
 }  // namespace vesk::document::qt

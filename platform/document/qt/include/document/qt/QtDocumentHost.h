@@ -24,7 +24,7 @@ public:
                                              bool* unknownPrinter)>;
 
     // Finds the installed printer a name means (see resolvePrinter); resolvePrinter by default.
-    using ResolveFunction = std::function<bool(const QString& name, QString* resolved, QString* error)>;
+    using ResolveFunction = document::qt::ResolveFunction;
 
     // Installs itself as the document's hooks until destroyed, so it must not outlive `doc`.
     // `preview` may be null for a document that is only printed; `dialogParent` owns dialogs.
@@ -42,6 +42,10 @@ public:
     // "" when no printer is installed at all, throw DocumentError 380 and keep the printer the
     // document had. (doc.setPrinterName takes "" as "no printer" where there is none.)
     void setPrinterName(const std::string& name);
+
+    // On a machine without printers, printing asks for a PDF file through these prompts and
+    // prints into it; without prompts it is refused as before (DocumentError 380).
+    void setPdfFallback(PdfFallback pdf) { pdf_ = std::move(pdf); }
 
     // Stand-ins for tests: the printer, the installed printers and the way a dialog is run.
     void setPrintFunction(PrintFunction print) { print_ = std::move(print); }
@@ -61,6 +65,7 @@ private:
     PrintFunction print_;
     ResolveFunction resolve_;
     DialogRunner run_;
+    PdfFallback pdf_;
     bool following_ = false;
 };
 

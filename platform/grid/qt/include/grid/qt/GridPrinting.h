@@ -22,10 +22,12 @@ using PagePrinter = std::function<bool(const document::FinishedDocument&, const 
                                        QString* error)>;
 
 // Shows the print dialog, then prints the grid as a job called `documentName` on the printer
-// chosen. Returns false when the user cancels (error left empty) or printing fails (error
-// says why; the caller shows it).
+// chosen. With no printer installed (as `resolve` finds) it asks for a PDF file through
+// `pdf` instead and prints into it. Returns false when the user cancels (error left empty)
+// or printing fails (error says why; the caller shows it).
 bool printGridWithDialog(const Grid& grid, const QString& documentName, QWidget* parent, QString* error,
                          const document::qt::DialogRunner& run = document::qt::execDialog,
-                         const PagePrinter& print = {});
+                         const PagePrinter& print = {}, const document::qt::PdfFallback& pdf = {},
+                         const document::qt::ResolveFunction& resolve = document::qt::resolvePrinter);
 
 }  // namespace vesk::grid::qt

@@ -1,0 +1,74 @@
+#pragma once
+// The grid as assistive tools see it: a table whose cells are the grid's cells. The fixed rows
+// are the column headers and the fixed columns the row headers; the current cell is the focused
+// and selected one, and while an edit is open the cell's text is the text being typed.
+//
+// Children of the table, in this order, are every cell of the grid row by row, fixed ones
+// included (child index = row × columns + column). The table interface counts only the cells
+// below and right of the fixed ones: its cell (r, c) is the grid's cell (r + fixed rows,
+// c + fixed columns).
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+
+namespace vesk::grid::qt {
+
+class GridWidget;
+
+// Installs the interfaces for every grid widget; done once, by the first grid widget made.
+void installGridAccessibility();
+
+// Tells assistive tools what changed on a grid (GridListener changes): the current cell, the
+// cells shown, rows and columns come or gone. Nothing is sent while no assistive tool listens.
+void notifyGridAccessibility(GridWidget& widget, unsigned changes);
+
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridAccessible(GridWidget* widget);
+    ~GridAccessible() override;
+
+    // QAccessibleInterface
+    QAccessible::Role role() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTableInterface
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int row) const override;
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    // Whole rows and columns are never selected: the grid has only its current cell.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
+
+    GridWidget* grid() const;
+    // The interface of the grid's cell (row, col), made once and kept until the grid's shape
+    // changes; nullptr outside the grid.
+    QAccessibleInterface* gridCell(int row, int col) const;
+
+private:
+    void forgetCells();
+    mutable QHash<int, QAccessible::Id> cells_;  // by child index
+    int cachedColumns_ = 0;
+};
+
+}  // namespace vesk::grid::qt

@@ -1,0 +1,298 @@
+#include "grid/qt/GridAccessible.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "grid/qt/GridWidget.h"
+
+namespace vesk::grid::qt {
+
+namespace {
+
+// One cell of the grid; it reads the grid each time it is asked, so it never goes stale.
+class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    GridCellAccessible(GridWidget* widget, int row, int col) : widget_(widget), row_(row), col_(col) {}
+
+    bool isValid() const override {
+        return widget_ && row_ < widget_->grid().rows() && col_ < widget_->grid().cols();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return widget_ ? widget_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(widget_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return QString();
+        const Grid& g = widget_->grid();
+        // An open edit shows what is being typed, as the screen does.
+        if (g.editing() && g.editRow() == row_ && g.editCol() == col_) return QString::fromStdString(g.editText());
+        return QString::fromStdString(g.text(row_, col_));
+    }
+    void setText(QAccessible::Text, const QString&) override {}  // edits go through the grid's editor
+
+    // The cell on screen; empty while it is scrolled away or below the grid's window.
+    QRect shown() const {
+        const QRect r = widget_->cellRect(row_, col_);
+        return r.intersects(widget_->viewport()->rect()) ? r : QRect();
+    }
+
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect r = shown();
+        if (r.isEmpty()) return QRect();
+        return QRect(widget_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::Role role() const override {
+        if (!isValid()) return QAccessible::Cell;
+        const Grid& g = widget_->grid();
+        if (row_ < g.fixedRows()) return QAccessible::ColumnHeader;
+        if (col_ < g.fixedCols()) return QAccessible::RowHeader;
+        return QAccessible::Cell;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const Grid& g = widget_->grid();
+        if (shown().isEmpty()) {
+            s.offscreen = true;
+            s.invisible = !widget_->isVisible();
+        }
+        if (g.isFixed(row_, col_)) {
+            s.readOnly = true;
+            return s;
+        }
+        s.focusable = true;
+        s.selectable = true;
+        if (!g.editable()) s.readOnly = true;
+        const bool current = row_ == g.row() && col_ == g.col();
+        if (current) {
+            s.selected = true;
+            s.active = true;
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus && (focus == widget_ || widget_->isAncestorOf(focus))) s.focused = true;
+        }
+        if (g.editing() && g.editRow() == row_ && g.editCol() == col_) s.editable = true;
+        const Check check = g.cellCheck(row_, col_);
+        if (check != Check::None) {
+            s.checkable = true;
+            s.checked = check == Check::Checked;
+        }
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        // Header cells are not cells of the table's own rows and columns.
+        if (type == QAccessible::TableCellInterface && role() == QAccessible::Cell)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return state().selected; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override {
+        QList<QAccessibleInterface*> out;
+        if (auto* table = tableOf())
+            for (int r = 0; r < widget_->grid().fixedRows(); ++r) out << table->gridCell(r, col_);
+        return out;
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override {
+        QList<QAccessibleInterface*> out;
+        if (auto* table = tableOf())
+            for (int c = 0; c < widget_->grid().fixedCols(); ++c) out << table->gridCell(row_, c);
+        return out;
+    }
+    int columnIndex() const override { return widget_ ? col_ - widget_->grid().fixedCols() : -1; }
+    int rowIndex() const override { return widget_ ? row_ - widget_->grid().fixedRows() : -1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    GridAccessible* tableOf() const {
+        return isValid() ? static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(widget_)) : nullptr;
+    }
+
+    QPointer<GridWidget> widget_;
+    int row_, col_;
+};
+
+QAccessibleInterface* gridFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(GridWidget::staticMetaObject.className()) && object && object->isWidgetType())
+        return new GridAccessible(static_cast<GridWidget*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+void installGridAccessibility() {
+    static std::once_flag once;
+    std::call_once(once, [] { QAccessible::installFactory(gridFactory); });
+}
+
+void notifyGridAccessibility(GridWidget& widget, unsigned changes) {
+    if (!QAccessible::isActive()) return;  // no assistive tool listens
+    if (changes & GridListener::Layout) {
+        // Rows or columns may have come or gone: the cells are looked up afresh.
+        QAccessibleTableModelChangeEvent reset(&widget, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
+    if (changes & (GridListener::Cells | GridListener::Editor)) {
+        QAccessibleEvent shown(&widget, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&shown);
+    }
+    const Grid& g = widget.grid();
+    if ((changes & (GridListener::Current | GridListener::Editor)) && g.row() >= 0) {
+        const int index = g.row() * g.cols() + g.col();
+        QAccessibleEvent selected(&widget, QAccessible::SelectionAdd);
+        selected.setChild(index);
+        QAccessible::updateAccessibility(&selected);
+        // Only a grid that has the keyboard moves the assistive tool's focus.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == &widget || widget.isAncestorOf(focus))) {
+            QAccessibleEvent focused(&widget, QAccessible::Focus);
+            focused.setChild(index);
+            QAccessible::updateAccessibility(&focused);
+        }
+    }
+}
+
+GridAccessible::GridAccessible(GridWidget* widget) : QAccessibleWidget(widget, QAccessible::Table) {
+    cachedColumns_ = widget->grid().cols();
+}
+
+GridAccessible::~GridAccessible() {
+    forgetCells();
+}
+
+GridWidget* GridAccessible::grid() const {
+    return static_cast<GridWidget*>(widget());
+}
+
+void GridAccessible::forgetCells() {
+    for (QAccessible::Id id : std::as_const(cells_)) QAccessible::deleteAccessibleInterface(id);
+    cells_.clear();
+}
+
+QAccessibleInterface* GridAccessible::gridCell(int row, int col) const {
+    const Grid& g = grid()->grid();
+    if (row < 0 || col < 0 || row >= g.rows() || col >= g.cols()) return nullptr;
+    if (g.cols() != cachedColumns_) {
+        // Child indices moved with the columns.
+        const_cast<GridAccessible*>(this)->forgetCells();
+        const_cast<GridAccessible*>(this)->cachedColumns_ = g.cols();
+    }
+    const int index = row * g.cols() + col;
+    auto it = cells_.constFind(index);
+    if (it != cells_.constEnd()) {
+        if (QAccessibleInterface* cell = QAccessible::accessibleInterface(*it)) return cell;
+    }
+    auto* cell = new GridCellAccessible(grid(), row, col);
+    cells_.insert(index, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+}
+
+QAccessible::Role GridAccessible::role() const {
+    return QAccessible::Table;
+}
+
+int GridAccessible::childCount() const {
+    const Grid& g = grid()->grid();
+    return g.rows() * g.cols();
+}
+
+QAccessibleInterface* GridAccessible::child(int index) const {
+    const int cols = grid()->grid().cols();
+    if (index < 0 || cols == 0) return nullptr;
+    return gridCell(index / cols, index % cols);
+}
+
+int GridAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (!child) return -1;
+    const Grid& g = grid()->grid();
+    for (auto it = cells_.constBegin(); it != cells_.constEnd(); ++it)
+        if (QAccessible::accessibleInterface(it.value()) == child) return it.key() < g.rows() * g.cols() ? it.key() : -1;
+    return -1;
+}
+
+QAccessibleInterface* GridAccessible::childAt(int x, int y) const {
+    const QPoint at = grid()->viewport()->mapFromGlobal(QPoint(x, y));
+    const auto [row, col] = grid()->cellAt(at);
+    return row < 0 ? nullptr : gridCell(row, col);
+}
+
+QAccessibleInterface* GridAccessible::focusChild() const {
+    const Grid& g = grid()->grid();
+    const QWidget* focus = QApplication::focusWidget();
+    if (g.row() < 0 || !focus || !(focus == grid() || grid()->isAncestorOf(focus))) return nullptr;
+    return gridCell(g.row(), g.col());
+}
+
+void* GridAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {
+    const Grid& g = grid()->grid();
+    if (row < 0 || column < 0) return nullptr;
+    return gridCell(row + g.fixedRows(), column + g.fixedCols());
+}
+
+int GridAccessible::selectedCellCount() const {
+    return selectedCells().size();
+}
+
+QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
+    const Grid& g = grid()->grid();
+    if (g.row() < 0) return {};
+    return {gridCell(g.row(), g.col())};
+}
+
+QString GridAccessible::columnDescription(int column) const {
+    const Grid& g = grid()->grid();
+    QStringList parts;
+    const int col = column + g.fixedCols();
+    if (column < 0 || col >= g.cols()) return QString();
+    for (int r = 0; r < g.fixedRows(); ++r)
+        if (!g.text(r, col).empty()) parts << QString::fromStdString(g.text(r, col));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString GridAccessible::rowDescription(int row) const {
+    const Grid& g = grid()->grid();
+    QStringList parts;
+    const int r = row + g.fixedRows();
+    if (row < 0 || r >= g.rows()) return QString();
+    for (int c = 0; c < g.fixedCols(); ++c)
+        if (!g.text(r, c).empty()) parts << QString::fromStdString(g.text(r, c));
+    return parts.join(QLatin1Char(' '));
+}
+
+int GridAccessible::columnCount() const {
+    const Grid& g = grid()->grid();
+    return std::max(0, g.cols() - g.fixedCols());
+}
+
+int GridAccessible::rowCount() const {
+    const Grid& g = grid()->grid();
+    return std::max(0, g.rows() - g.fixedRows());
+}
+
+void GridAccessible::modelChange(QAccessibleTableModelChangeEvent*) {
+    forgetCells();
+    cachedColumns_ = grid()->grid().cols();
+}
+
+}  // namespace vesk::grid::qt

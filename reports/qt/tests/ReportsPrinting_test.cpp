@@ -1,0 +1,205 @@
+// The reports screen on an X display, clicked in its window: the preview with its page bar,
+// printing and printer set-up on a machine without a printer, and the log of a failed report.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <fstream>
+#include <sstream>
+
+#include "ReportsScreenWorld.h"
+#include "ScreenTestSupport.h"
+#include "document/qt/PageSetupDialog.h"
+#include "document/qt/PreviewToolBar.h"
+
+namespace vesk::reports::ui {
+namespace {
+
+using document::qt::testing::click;
+using testing::ReportsScreenWorld;
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool noPrinter(const QString&, QString*, QString* error) {
+    *error = "No printer is installed.";
+    return false;
+}
+
+class ReportsPrinting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.settings.DefaultGroupReportComponents = 9;  // One Page Summary and Summary Report
+        w.settings.DefaultHerdReportComponents = 0;
+        w.settings.ShowReportOptions = false;
+        w.settings.ZoomMode = 4;  // page width
+        w.shellState.DocumentsFolder = dir.path().toStdString();
+        view = std::make_unique<frmReports>(
+            ReportsScreenServices{w.sim, w.settings, w.shellState, w.engine, w.prompts, w.shell, trap});
+        // This machine has no printer, whatever the one the tests run on has.
+        view->documentHost().setResolveFunction(noPrinter);
+        view->document().setPrinterName("");
+        view->presenter().Activate();
+        ASSERT_TRUE(document::qt::testing::showWindow(*view, {1366, 768}));
+    }
+    // Ticks an entry as the keyboard does: a click makes it current, Space ticks it.
+    void tick(QListWidget* list, const QString& caption) {
+        const auto items = list->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << caption.toStdString();
+        click(list->viewport(), list->visualItemRect(items[0]).center());
+        if (items[0]->checkState() != Qt::Checked) document::qt::testing::key(list, Qt::Key_Space);
+        ASSERT_EQ(items[0]->checkState(), Qt::Checked) << caption.toStdString();
+    }
+    bool anyUnrecoverable() const {
+        for (const auto& m : w.prompts.messages())
+            if (m.title == "Un-Recoverable Error") return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    ReportsScreenWorld w;
+    std::filesystem::path log = std::filesystem::path(dir.path().toStdString()) / "Kelmor" / "Vesk Files" / "Vesk.LOG";
+    ErrorTrap trap{w.prompts, log, kProgramVersion,
+                   [](int status) { throw std::runtime_error("program ended, status " + std::to_string(status)); }};
+    std::unique_ptr<frmReports> view;
+};
+
+TEST_F(ReportsPrinting, ThePreviewMovesThroughEveryPageWithItsBar) {
+    tick(view->lstGroups, "Early Lactation");
+    click(view->cmdPrintPreview);
+    ASSERT_TRUE(view->presenter().previewShown());
+    document::qt::PreviewWidget* preview = view->preview();
+    document::qt::PreviewToolBar* bar = view->previewBar();
+    ASSERT_TRUE(bar->isVisible());
+    const int pages = preview->pageCount();
+    ASSERT_GE(pages, 4);  // two reports of two groups
+    EXPECT_EQ(bar->pageLabel()->text(), QString("Page 1 of %1").arg(pages));
+    EXPECT_EQ(preview->previewZoomMode(), document::qt::PreviewWidget::PageWidth);
+    EXPECT_TRUE(bar->fitWidthButton()->isChecked());
+
+    // The wheel goes down through every page, and the bar says which is in view.
+    QStringList seen{bar->pageLabel()->text()};
+    QScrollBar* down = preview->verticalScrollBar();
+    for (int guard = 0; guard < 1000 && down->value() < down->maximum(); ++guard) {
+        document::qt::testing::wheel(preview->viewport(), preview->viewport()->rect().center(), -3);
+        if (bar->pageLabel()->text() != seen.back()) seen << bar->pageLabel()->text();
+    }
+    QStringList all;
+    for (int page = 1; page <= pages; ++page) all << QString("Page %1 of %2").arg(page).arg(pages);
+    EXPECT_EQ(seen, all);
+
+    // The buttons, and the page kept through the printer set-up.
+    click(bar->firstButton());
+    click(bar->nextButton());
+    click(bar->nextButton());
+    EXPECT_EQ(bar->pageLabel()->text(), QString("Page 3 of %1").arg(pages));
+    EXPECT_EQ(w.settings.ZoomMode, 4);  // the stored zoom is the options' to change
+    document::qt::testing::saveScreenshot(*view, "reports_preview_page3");
+    click(bar->fitPageButton());
+    click(bar->zoomInButton());
+    EXPECT_EQ(preview->previewPage(), 3);
+    view->documentHost().setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    click(view->cmdPPPageSetup);
+    EXPECT_EQ(preview->previewPage(), 3);
+    EXPECT_EQ(bar->pageLabel()->text(), QString("Page 3 of %1").arg(pages));
+    click(view->cmdCancel);
+    EXPECT_FALSE(view->presenter().previewShown());
+}
+
+TEST_F(ReportsPrinting, WithoutAPrinterPrintSavesAPdfFile) {
+    tick(view->lstGroups, "Early Lactation");
+    struct Case {
+        const char* name;
+        QPushButton* button;
+        std::string answer;  // "" cancels the save dialog
+    } cases[] = {
+        {"print, cancelled", view->cmdPrint, ""},
+        {"print", view->cmdPrint, dir.filePath("Spring ration").toStdString()},
+    };
+    for (const Case& c : cases) {
+        w.prompts.clearRecord();
+        if (!c.answer.empty()) w.prompts.queueFile(c.answer);
+        click(c.button);
+        EXPECT_FALSE(anyUnrecoverable()) << c.name << ": " << w.prompts.lastMessage().text;
+        EXPECT_TRUE(w.prompts.messages().empty()) << c.name << ": " << w.prompts.lastMessage().text;
+        ASSERT_EQ(w.prompts.fileDialogs().size(), 1u) << c.name;
+        const auto& asked = w.prompts.fileDialogs()[0].options;
+        EXPECT_EQ(asked.fileName, "Vesk Report.pdf");
+        EXPECT_EQ(asked.initialFolder, w.shellState.DocumentsFolder + "/Kelmor/Vesk Files");
+        EXPECT_FALSE(view->presenter().previewShown()) << c.name;  // printing stays in the selection view
+        EXPECT_EQ(std::filesystem::exists(c.answer + ".pdf"), !c.answer.empty()) << c.name;
+    }
+    const std::string pdf = dir.filePath("Spring ration.pdf").toStdString();
+    EXPECT_EQ(slurp(pdf).substr(0, 5), "%PDF-");
+    if (document::qt::testing::haveTool("pdftotext")) {
+        const QString text = document::qt::testing::runTool("pdftotext", {QString::fromStdString(pdf), "-"});
+        EXPECT_TRUE(text.contains("Early Lactation"));
+        EXPECT_TRUE(text.contains("Heifers 300 kg"));
+    }
+
+    // From the preview as well.
+    click(view->cmdPrintPreview);
+    ASSERT_TRUE(view->presenter().previewShown());
+    w.prompts.queueFile(dir.filePath("from the preview.pdf").toStdString());
+    click(view->cmdPPPrint);
+    EXPECT_TRUE(std::filesystem::exists(dir.filePath("from the preview.pdf").toStdString()));
+    EXPECT_FALSE(anyUnrecoverable());
+}
+
+TEST_F(ReportsPrinting, WithoutAPrinterPrinterSetupSetsUpThePdfPage) {
+    int dialogs = 0;
+    view->documentHost().setDialogRunner([&](QDialog& d) {
+        ++dialogs;
+        auto* dialog = dynamic_cast<document::qt::PageSetupDialog*>(&d);
+        EXPECT_NE(dialog, nullptr) << "the page set-up of the PDF files";
+        if (!dialog || !document::qt::testing::showWindow(*dialog, dialog->sizeHint()))
+            return int(QDialog::Rejected);
+        document::qt::testing::saveScreenshot(*dialog, "reports_pdf_page_setup");
+        click(dialog->landscape());
+        document::qt::testing::key(dialog, Qt::Key_Return);
+        return dialog->result();
+    });
+    click(view->cmdPageSetup);
+    EXPECT_EQ(dialogs, 1);  // there is no printer to choose, only the page
+    EXPECT_EQ(view->document().Orientation(), 1);
+    EXPECT_FALSE(anyUnrecoverable());
+
+    tick(view->lstGroups, "Early Lactation");
+    click(view->cmdPrintPreview);
+    ASSERT_TRUE(view->presenter().previewShown());
+    const document::FinishedPage& first = view->preview()->document()->pages.front();
+    EXPECT_GT(first.width, first.height);  // the whole report follows the orientation chosen
+}
+
+TEST_F(ReportsPrinting, AFailedReportIsLoggedWhereItsMessageSays) {
+    view->presenter().renderer().catalogue().setGroupProcedure(
+        "Summary Report", [](ReportContext&, const AnimalGroupClass&, document::ReportDocument&) {
+            throw basic::VbError(basic::vberr::kDivisionByZero, "Summary", "Division by zero");
+        });
+    tick(view->lstGroups, "Early Lactation");
+    click(view->cmdPrintPreview);
+    ASSERT_TRUE(anyUnrecoverable());
+    const std::string message = w.prompts.lastMessage().text;
+    EXPECT_NE(message.find("This error has been logged"), std::string::npos);
+    // "An un-recoverable error has occured in <object>.<procedure>", and that is the log's line.
+    const std::string where = message.substr(0, message.find("\r\n")).substr(std::string("An un-recoverable error has occured in ").size());
+    ASSERT_TRUE(std::filesystem::exists(log)) << log;
+    EXPECT_NE(slurp(log).find("Un-Recoverable Error in " + where + "\r\n"), std::string::npos) << slurp(log);
+    EXPECT_TRUE(view->isVisible());  // the program goes on
+}
+
+}  // namespace
+}  // namespace vesk::reports::ui
