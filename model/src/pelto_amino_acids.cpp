@@ -65,23 +65,39 @@ void Pelto::AminoAcidSupply(AnimalGroupClass& /*Group*/, const FeedCollection& /
         s.AABNCW_x[i] = kBacterialNonCellWall[static_cast<size_t>(i)];
         s.AABCW_x[i] = kBacterialCellWall[static_cast<size_t>(i)];
     }
-    for (int i = 0; i <= 9; ++i) {
-        s.REBAA_x[i] = s.DIGBAA_x[i] = s.REFAA_x[i] = s.REAA_x[i] = s.DIGFAA_x[i] = s.AAA_x[i] = 0;
-        const double ncw = s.AABNCW_x[i], cw = s.AABCW_x[i];
-        for (int f = 1; f <= s.NumFeeds; ++f) {
-            const FeedClass& feed = FeedAt(f);
-            const double a = aminoAcidOf(feed, i);
-            s.REBAA_x[i] = sng(s.REBAA_x[i] + ncw / 100 * s.REBTP_x[f] + cw / 100 * s.REBCW_x[f]);
-            s.DIGBAA_x[i] = sng(s.DIGBAA_x[i] + ncw / 100 * s.DIGBTP_x[f]);
-            s.REFAA_x[i] = sng(s.REFAA_x[i] +
-                               (static_cast<double>(s.REPB2_x[f]) + s.REPB3_x[f] + s.REPC_x[f]) * a / 100);
-            s.REAA_x[i] = sng(static_cast<double>(s.REFAA_x[i]) + s.REBAA_x[i]);
-            s.DIGFAA_x[i] = sng(s.DIGFAA_x[i] + (feed.ID_Protein_B1 / 100.0 * s.REPB1_x[f] +
-                                                 feed.ID_Protein_B2 / 100.0 * s.REPB2_x[f] +
-                                                 feed.ID_Protein_B3 / 100.0 * s.REPB3_x[f]) *
-                                                    a / 100);
-            s.AAA_x[i] = sng(static_cast<double>(s.DIGFAA_x[i]) + s.DIGBAA_x[i]);
+    // Each amino acid's sums run over the feeds in feed order, as one sum after the other would;
+    // taking the feeds in the outer loop reads each feed's values once.
+    std::array<double, 10> ncw100{}, cw100{};
+    for (size_t i = 0; i < 10; ++i) {
+        ncw100[i] = static_cast<double>(s.AABNCW_x[static_cast<int>(i)]) / 100;
+        cw100[i] = static_cast<double>(s.AABCW_x[static_cast<int>(i)]) / 100;
+    }
+    std::array<float, 10> rebaa{}, digbaa{}, refaa{}, reaa{}, digfaa{}, aaa{};
+    for (int f = 1; f <= s.NumFeeds; ++f) {
+        const FeedClass& feed = FeedAt(f);
+        const double rebtp = s.REBTP_x[f], rebcw = s.REBCW_x[f], digbtp = s.DIGBTP_x[f];
+        const double escaped = static_cast<double>(s.REPB2_x[f]) + s.REPB3_x[f] + s.REPC_x[f];
+        const double digestible = feed.ID_Protein_B1 / 100.0 * s.REPB1_x[f] +
+                                  feed.ID_Protein_B2 / 100.0 * s.REPB2_x[f] +
+                                  feed.ID_Protein_B3 / 100.0 * s.REPB3_x[f];
+        for (size_t i = 0; i < 10; ++i) {
+            const double a = aminoAcidOf(feed, static_cast<int>(i));
+            rebaa[i] = sng(rebaa[i] + ncw100[i] * rebtp + cw100[i] * rebcw);
+            digbaa[i] = sng(digbaa[i] + ncw100[i] * digbtp);
+            refaa[i] = sng(refaa[i] + escaped * a / 100);
+            reaa[i] = sng(static_cast<double>(refaa[i]) + rebaa[i]);
+            digfaa[i] = sng(digfaa[i] + digestible * a / 100);
+            aaa[i] = sng(static_cast<double>(digfaa[i]) + digbaa[i]);
         }
+    }
+    for (int i = 0; i <= 9; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        s.REBAA_x[i] = rebaa[k];
+        s.DIGBAA_x[i] = digbaa[k];
+        s.REFAA_x[i] = refaa[k];
+        s.REAA_x[i] = reaa[k];
+        s.DIGFAA_x[i] = digfaa[k];
+        s.AAA_x[i] = aaa[k];
     }
     Publish(ResultPublisher::AminoAcidSupply);
 }

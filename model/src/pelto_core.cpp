@@ -29,10 +29,10 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
                        const ProgramSettings& Settings) {
     s.reset();
     settings_ = &Settings;
-    s.OptNegRumBalAdj = Options.item("NegRumBalAdj");
-    s.OptPrtB3Adjust = Options.item("PrtB3Adjust");
-    s.OptAdjPepDegEscp = Options.item("AdjPepDegEscp");
-    s.OptLevelOne = Options.item("LevelOne");
+    s.OptNegRumBalAdj = engine::keyedValue(Options, 1, "NegRumBalAdj");
+    s.OptPrtB3Adjust = engine::keyedValue(Options, 2, "PrtB3Adjust");
+    s.OptAdjPepDegEscp = engine::keyedValue(Options, 3, "AdjPepDegEscp");
+    s.OptLevelOne = engine::keyedValue(Options, 4, "LevelOne");
     if (Feeds.count() > 32767) basic::raiseVbError(basic::vberr::kOverflow, "Pelto");
     s.NumFeeds = static_cast<int16_t>(Feeds.count());
     results_.clear();
@@ -49,20 +49,26 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
     }
 }
 
-void Pelto::publishRow(int keyId) {
+[[gnu::always_inline]] inline void Pelto::publishRow(int keyId) {
     if (keyId >= catalogue::kNamedKeys) return;  // minerals go through PublishMinerals
     const EngineSlot& slot = kEngineSlots[keyId];
     const PeltoPublished& v = s;
+    const ResultKind kind = slot.kind;
+    if (kind == ResultKind::Single) {
+        results_.addSingle(keyId, v.*slot.single);
+    } else if (kind == ResultKind::PerFeed || kind == ResultKind::CondScore ||
+               kind == ResultKind::AminoAcid || kind == ResultKind::Function) {
+        results_.addArray(keyId, v.*slot.array);
+    } else {
+        publishOther(keyId);
+    }
+}
+
+// The few Long, Boolean and Text keys.
+void Pelto::publishOther(int keyId) {
+    const EngineSlot& slot = kEngineSlots[keyId];
+    const PeltoPublished& v = s;
     switch (slot.kind) {
-        case ResultKind::Single:
-            results_.addSingle(keyId, v.*slot.single);
-            break;
-        case ResultKind::PerFeed:
-        case ResultKind::CondScore:
-        case ResultKind::AminoAcid:
-        case ResultKind::Function:
-            results_.addArray(keyId, v.*slot.array);
-            break;
         case ResultKind::Long:
             results_.addLong(keyId, v.*slot.integer);
             break;
@@ -71,6 +77,8 @@ void Pelto::publishRow(int keyId) {
             break;
         case ResultKind::Text:
             results_.addText(keyId, v.*slot.text);
+            break;
+        default:
             break;
     }
 }
@@ -81,23 +89,16 @@ void Pelto::Publish(ResultPublisher publisher) {
             publishRow(p.keyId);
 }
 
-void Pelto::PublishRange(ResultPublisher publisher, std::string_view firstKey, std::string_view lastKey) {
-    const int first = catalogue::findKey(firstKey);
-    const int last = catalogue::findKey(lastKey);
+void Pelto::PublishRange(ResultPublisher publisher, catalogue::KeyName firstKey, catalogue::KeyName lastKey) {
     bool inRange = false;
-    bool done = false;
     for (const auto& p : catalogue::publicationsOf(publisher)) {
-        if (p.keyId == first) inRange = true;
+        if (p.keyId == firstKey.id) inRange = true;
         if (inRange && catalogue::publishedAt(p.level, s.OptLevelOne)) publishRow(p.keyId);
-        if (inRange && p.keyId == last) {
-            done = true;
-            break;
-        }
+        if (inRange && p.keyId == lastKey.id) return;
     }
-    if (!done)
-        throw basic::VbError(
-            basic::vberr::kInvalidProcedureCall, "Pelto",
-            "No publishing block from \"" + std::string(firstKey) + "\" to \"" + std::string(lastKey) + "\"");
+    throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Pelto",
+                         "No publishing block from \"" + std::string(catalogue::keyInfo(firstKey.id).key) +
+                             "\" to \"" + std::string(catalogue::keyInfo(lastKey.id).key) + "\"");
 }
 
 void Pelto::PublishMinerals() {

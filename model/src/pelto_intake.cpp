@@ -11,7 +11,7 @@ namespace vesk {
 using engine::sng;
 
 void Pelto::PredictedDMI(AnimalGroupClass& Group, const ModelEnvironment& Environment, bool Silent) {
-    const double temp = Environment.item("Temp");
+    const double temp = engine::keyedValue(Environment, 3, "Temp");
     const std::string& type = Group.AnimalType;
     const bool growing = type == "Growing/Finishing";
 

@@ -70,11 +70,11 @@ float Pelto::BreedLactNEmMult(std::string_view BreedName) {
 
 void Pelto::MaintenanceRequirements(AnimalGroupClass& Group, const FeedCollection& /*Feeds*/,
                                     const ModelEnvironment& Environment, bool Silent) {
-    const double windSpeed = Environment.item("WindSpeed");
-    const double temp = Environment.item("Temp");
-    const double prevTemp = Environment.item("PrevTemp");
-    const double rh = Environment.item("RH");
-    const double prevRh = Environment.item("PrevRH");
+    const double windSpeed = engine::keyedValue(Environment, 1, "WindSpeed");
+    const double temp = engine::keyedValue(Environment, 3, "Temp");
+    const double prevTemp = engine::keyedValue(Environment, 2, "PrevTemp");
+    const double rh = engine::keyedValue(Environment, 5, "RH");
+    const double prevRh = engine::keyedValue(Environment, 4, "PrevRH");
     const float ws = sng(windSpeed * 1000 / 3600);  // m/s
 
     // Protein for maintenance.

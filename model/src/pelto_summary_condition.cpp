@@ -10,6 +10,7 @@
 
 namespace vesk {
 
+using engine::appendWholeNumber;
 using engine::sng;
 
 void Pelto::SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent) {
@@ -17,7 +18,7 @@ void Pelto::SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent) {
     const double meDiff0 = s.MEDiff_x[0];
     const double dmFed = Group.TotalDMFed;
     const bool levelTwo = !s.OptLevelOne;
-    auto publish = [&](std::string_view first, std::string_view last) {
+    auto publish = [&](catalogue::KeyName first, catalogue::KeyName last) {
         if (!Silent) PublishRange(ResultPublisher::SummaryResults, first, last);
     };
 
@@ -32,20 +33,21 @@ void Pelto::SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent) {
         daysToGain = sng(s.Gain1cs / (std::fabs(meDiff0) * reserveFactor));
     const double cs9 = Group.CS9;
     const bool dairy = Group.BreedType == "Dairy";
+    const char* message;
+    float days;
     if (meDiff0 < 0) {
         const double limit = dairy ? 3 : 2;
-        s.CondScoreMsg =
-            (cs9 >= limit ? "Days to Lose 1 Condition Score :  " : "Days to Reach Condition Score 1 :  ") +
-            basic::format(daysToLose, "0");
+        message = cs9 >= limit ? "Days to Lose 1 Condition Score :  " : "Days to Reach Condition Score 1 :  ";
+        days = daysToLose;
     } else if (dairy) {
-        s.CondScoreMsg =
-            (cs9 > 7 ? "Days to Reach Condition Score 5 :  " : "Days to Gain 1 Condition Score :  ") +
-            basic::format(daysToGain, "0");
+        message = cs9 > 7 ? "Days to Reach Condition Score 5 :  " : "Days to Gain 1 Condition Score :  ";
+        days = daysToGain;
     } else {
-        s.CondScoreMsg =
-            (cs9 > 8 ? "Days to Reach Condition Score 9 :  " : "Days to Gain 1 Condition Score :  ") +
-            basic::format(daysToGain, "0");
+        message = cs9 > 8 ? "Days to Reach Condition Score 9 :  " : "Days to Gain 1 Condition Score :  ";
+        days = daysToGain;
     }
+    s.CondScoreMsg.assign(message);
+    appendWholeNumber(s.CondScoreMsg, days);
     const float csEnergy = sng(cs9 * 0.5381 + 3.2855);
     s.Reserves_WG = csEnergy > 0 ? sng(reserveFactor * meDiff0 / csEnergy) : 0.0f;
     publish("CondScoreMsg", "Reserves_WG");

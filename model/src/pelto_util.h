@@ -5,6 +5,8 @@
 #include <string>
 
 #include "basic/BoundedArray.h"
+#include "basic/Format.h"
+#include "basic/KeyedCollection.h"
 #include "basic/TextCase.h"
 #include "basic/VbError.h"
 #include "simulation/AnimalGroupClass.h"
@@ -34,6 +36,14 @@ inline float rationQuantity(const AnimalGroupClass& group, const std::string& fe
     return inPlace ? ration.item(index) : ration.item(feedName);
 }
 
+// A value of a small keyed collection whose members usually stand in a known order: the member at
+// that 1-based position when its key is the one asked for, else the member under the key.
+template <class T>
+const T& keyedValue(const basic::KeyedCollection<T>& c, int position, std::string_view key) {
+    if (position <= c.count() && c.keyAt(position) == key) return c.item(position);
+    return c.item(key);
+}
+
 // A breed table's value for the group's breeding system: the breed's own, the mean of sire and dam
 // for a two-way cross, half the sire's and a quarter of each grandparent's for a three-way cross,
 // and 0 for any other system.
@@ -57,6 +67,27 @@ inline void redimFeeds(basic::BoundedArray<float>& a, int numFeeds) {
 // The stored value, replaced by 0 when it is negative.
 inline float clampNegative(float v) {
     return v < 0.0f ? 0.0f : v;
+}
+
+// A Single as the pattern "0" shows it (half away from zero, no sign when it rounds to 0), without
+// printf for the sizes a run meets: below 1e9 a Single is never close enough to a half for the
+// pattern's 15-digit rounding to decide otherwise.
+inline void appendWholeNumber(std::string& out, float value) {
+    const double x = value;
+    if (!(std::fabs(x) < 1e9)) {
+        out += basic::format(x, "0");
+        return;
+    }
+    const double rounded = std::round(x);
+    if (rounded < 0) out += '-';
+    auto digits = static_cast<uint32_t>(std::fabs(rounded));
+    char text[10];
+    int n = 0;
+    do {
+        text[n++] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    while (n > 0) out += text[--n];
 }
 
 // A whole number as an Integer: nearest, halves to even; out of range is an overflow.

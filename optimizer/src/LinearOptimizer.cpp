@@ -60,10 +60,8 @@ std::string plainNumber(int i) {
     return std::to_string(i);
 }
 
-// Element of a per-feed result array, 0 when the run published none for that feed.
-float at(const basic::BoundedArray<float>& a, int i) {
-    return a.dimensioned() && i >= a.lbound() && i <= a.ubound() ? a[i] : 0.0f;
-}
+// The phosphorus requirement among the mineral results: nutrient P, item ".Required".
+constexpr int kPhosphorus = 1, kRequired = 12;
 
 // The two forages of the "Standard Diet", under names no feed of the list takes.
 std::shared_ptr<FeedClass> standardForage(bool alfalfa, const FeedCollection& feeds) {
@@ -137,12 +135,13 @@ void FeedCoefficients::resize(int n) {
         v->assign(static_cast<size_t>(n), 0.0f);
 }
 
-Requirements DeriveRequirements(const AnimalGroupClass& g, bool currentDMI) {
+Requirements DeriveRequirements(const RunResults& run, bool currentDMI) {
+    const AnimalGroupClass& g = run.group();
     Requirements r;
     const std::string& type = g.AnimalType;
-    r.TargetDMI = currentDMI ? g.TotalDMFed : g.PredDMI;
-    r.ReqME = at(g.MEReq_x, 0);
-    r.ReqMP = at(g.MPReq_x, 0);
+    r.TargetDMI = currentDMI ? g.TotalDMFed : run.single("PredDMI");
+    r.ReqME = run.element("MEReq(x)", 0);
+    r.ReqMP = run.element("MPReq(x)", 0);
     r.ReqPef = sng(static_cast<double>(r.TargetDMI) * (type == "Growing/Finishing" ? 0.1 : 0.2));
     if (type == "Lactating Dairy Cow" || type == "Lactating Beef Cow")
         r.ReqNDF = sng(r.TargetDMI * 0.28);
@@ -150,12 +149,14 @@ Requirements DeriveRequirements(const AnimalGroupClass& g, bool currentDMI) {
         r.ReqNDF = sng(r.TargetDMI * 0.35);
     else if (type == "Replacement Heifer")
         r.ReqNDF = sng(r.TargetDMI * 0.25);
-    else
-        r.ReqNDF = g.TotalNDF > 0 && r.ReqPef > 0
-                       ? sng(static_cast<double>(g.TotaleNDF) / g.TotalNDF / r.ReqPef)
+    else {
+        const float totalNDF = run.single("TotalNDF");
+        r.ReqNDF = totalNDF > 0 && r.ReqPef > 0
+                       ? sng(static_cast<double>(run.single("TotaleNDF")) / totalNDF / r.ReqPef)
                        : 0.0f;
-    r.ReqMET = at(g.AAA_x, 0);
-    r.ReqLYS = at(g.AAA_x, 1);
+    }
+    r.ReqMET = run.element("AAA(x)", 0);
+    r.ReqLYS = run.element("AAA(x)", 1);
 
     const double sbw = g.SBW;
     const double fecal = g.MilkProduction != 0 ? (static_cast<double>(r.TargetDMI) - 10 + 15) * sbw / 1000
@@ -166,7 +167,7 @@ Requirements DeriveRequirements(const AnimalGroupClass& g, bool currentDMI) {
                                                           g.MilkProduction / 0.033 * 1.2
                                                     : 0;
     const bool growing = type == "Growing/Finishing" || type == "Replacement Heifer";
-    const double growth = 13.0 * (growing ? g.SWG : g.ADG);
+    const double growth = 13.0 * (growing ? run.single("SWG") : run.single("ADG"));
     double absorption;
     if (type == "Dry Cow" || type == "Lactating Dairy Cow" || type == "Lactating Beef Cow")
         absorption = 0.325;
@@ -175,45 +176,45 @@ Requirements DeriveRequirements(const AnimalGroupClass& g, bool currentDMI) {
     // At 1300 kg and above the absorption is not above 0: the requirement is then not finite or
     // negative, and the programme check refuses it.
     r.ReqCa = sng((fecal + urinary + pregnancy + lactation + growth) / absorption);
-    r.ReqP = at(g.MinRequired_x, 1);
+    r.ReqP = run.mineral(kPhosphorus, kRequired);
     return r;
 }
 
-void DeriveFeedCoefficients(const AnimalGroupClass& g, const FeedClass& feed, int i, float a,
+void DeriveFeedCoefficients(const RunResults& run, const FeedClass& feed, int i, float a,
                             bool divideWhenAbsent, FeedCoefficients& c) {
     const size_t k = static_cast<size_t>(i - 1);
     const double amount = a;
     const bool present = a > 0;
-    c.FeedME[k] = at(g.MEng_Conc_x, i);
-    c.FeedMP[k] = present ? sng(at(g.MP_x, i) / amount) : 0.0f;
-    c.FeedYieldCA[k] = at(g.Y_CA_x, i);
-    c.FeedYieldCB1[k] = at(g.Y_CB1_x, i);
-    c.FeedYieldCB2[k] = at(g.Y_CB2_x, i);
+    c.FeedME[k] = run.element("MEng_Conc(x)", i);
+    c.FeedMP[k] = present ? sng(run.element("MP(x)", i) / amount) : 0.0f;
+    c.FeedYieldCA[k] = run.element("Y_CA(x)", i);
+    c.FeedYieldCB1[k] = run.element("Y_CB1(x)", i);
+    c.FeedYieldCB2[k] = run.element("Y_CB2(x)", i);
     c.FeedCa[k] = sng(static_cast<double>(feed.Ca) * 10);
     c.FeedP[k] = sng(static_cast<double>(feed.P) * 10);
-    c.FeedPef[k] = present ? sng(at(g.eNDF_x, i) / amount) : 0.0f;
-    c.FeedNDF[k] = present ? sng(at(g.NDF_x, i) / amount) : 0.0f;
+    c.FeedPef[k] = present ? sng(run.element("eNDF(x)", i) / amount) : 0.0f;
+    c.FeedNDF[k] = present ? sng(run.element("NDF(x)", i) / amount) : 0.0f;
     // Escaped protein B1, B2 and B3 count as 100, 100 and 80 % digestible; 0.0268 and 0.082 are
     // the methionine and lysine of digestible bacterial true protein.
-    const double escape =
-        static_cast<double>(at(g.REPB1_x, i)) + at(g.REPB2_x, i) + 0.8 * at(g.REPB3_x, i);
-    const double digbtp = at(g.DIGBTP_x, i);
+    const double escape = static_cast<double>(run.element("REPB1(x)", i)) + run.element("REPB2(x)", i) +
+                          0.8 * run.element("REPB3(x)", i);
+    const double digbtp = run.element("DIGBTP(x)", i);
     c.FeedMET[k] = sng((escape * feed.Met / 100 + 0.0268 * digbtp) / amount);
     c.FeedLYS[k] = sng((escape * feed.Lys / 100 + 0.082 * digbtp) / amount);
     c.FeedCost[k] = PricePerKgDM(feed);
     if (present || divideWhenAbsent) {
-        const double kp = at(g.Kp_x, i);
-        const auto degraded = [&](const basic::BoundedArray<float>& pool, float ratePercent) {
+        const double kp = run.element("Kp(x)", i);
+        const auto degraded = [&](float pool, float ratePercent) {
             const double kd = static_cast<double>(ratePercent) / 100;
-            return sng(at(pool, i) / amount * kd / (kp + kd));
+            return sng(pool / amount * kd / (kp + kd));
         };
-        c.FeedDegCA[k] = degraded(g.CA_x, feed.CHO_A);
-        c.FeedDegCB1[k] = degraded(g.CB1_x, feed.CHO_B1);
-        c.FeedDegCB2[k] = degraded(g.CB2_x, feed.CHO_B2);
-        c.FeedDegPA[k] = sng(at(g.PA_x, i) / amount);
-        c.FeedDegPB1[k] = degraded(g.PB1_x, feed.Protein_B1);
-        c.FeedDegPB2[k] = degraded(g.PB2_x, feed.Protein_B2);
-        c.FeedDegPB3[k] = degraded(g.PB3_x, feed.Protein_B3);
+        c.FeedDegCA[k] = degraded(run.element("CA(x)", i), feed.CHO_A);
+        c.FeedDegCB1[k] = degraded(run.element("CB1(x)", i), feed.CHO_B1);
+        c.FeedDegCB2[k] = degraded(run.element("CB2(x)", i), feed.CHO_B2);
+        c.FeedDegPA[k] = sng(run.element("PA(x)", i) / amount);
+        c.FeedDegPB1[k] = degraded(run.element("PB1(x)", i), feed.Protein_B1);
+        c.FeedDegPB2[k] = degraded(run.element("PB2(x)", i), feed.Protein_B2);
+        c.FeedDegPB3[k] = degraded(run.element("PB3(x)", i), feed.Protein_B3);
     } else {
         c.FeedDegCA[k] = c.FeedDegCB1[k] = c.FeedDegCB2[k] = c.FeedDegPA[k] = 0;
         c.FeedDegPB1[k] = c.FeedDegPB2[k] = c.FeedDegPB3[k] = 0;
@@ -363,7 +364,7 @@ bool LinearOptimizer::runModel(LinearResult& result) {
     for (int i = 1; i <= g.QtyFed.count(); ++i) ration.push_back(g.QtyFed.item(i));
     modelRations_.push_back(std::move(ration));
     std::string message;
-    if (model_(scratch_, groupName_, &message) == "OK") return true;
+    if (model_.evaluate(scratch_, *scratch_.findGroup(groupName_), &message, results_) == "OK") return true;
     result.outcome = LinearOutcome::Failed;
     result.Msg = message.empty() ? "The model could not be run for this group." : message;
     return false;
@@ -418,10 +419,10 @@ LinearResult LinearOptimizer::Run(const LinearArguments& args, const LinearHooks
     }
     if (!runModel(result)) return result;
     if (cancelled(hooks)) return stop();
-    req_ = DeriveRequirements(*group, args.CurrentDMI);
+    req_ = DeriveRequirements(results_, args.CurrentDMI);
     progress("Computing Feed Biological Values");
     for (int i = 1; i <= n; ++i)
-        DeriveFeedCoefficients(*group, *scratch_.FeedsCollection.item(i), i, amount(i), false, coef_);
+        DeriveFeedCoefficients(results_, *scratch_.FeedsCollection.item(i), i, amount(i), false, coef_);
     if (!args.CurrentDiet) {
         scratch_.FeedsCollection.remove(alfalfa);
         scratch_.FeedsCollection.remove(hay);
@@ -434,7 +435,7 @@ LinearResult LinearOptimizer::Run(const LinearArguments& args, const LinearHooks
 
     const auto solve = [&](std::vector<double>& solution) {
         programme_ = BuildProgramme(coef_, req_, args.Factors, args.FeedMin, args.FeedMax);
-        result.LPMatrixText += ProgrammeText(programme_);
+        if (args.RunText) result.LPMatrixText += ProgrammeText(programme_);
         if (const std::string problem = CheckProgramme(programme_); !problem.empty()) {
             result.outcome = LinearOutcome::Failed;
             result.Msg = problem;
@@ -455,18 +456,18 @@ LinearResult LinearOptimizer::Run(const LinearArguments& args, const LinearHooks
         return true;
     };
 
-    result.LPMatrixText = "First Optimizer";
+    if (args.RunText) result.LPMatrixText = "First Optimizer";
     progress(args.SingleRun ? "Running Optimizer" : "Running Initial Optimizer");
     std::vector<double> current;
     if (!solve(current)) return result;
-    result.LPMatrixText += kTwoBreaks + solutionLines(current) + kTwoBreaks;
+    if (args.RunText) result.LPMatrixText += kTwoBreaks + solutionLines(current) + kTwoBreaks;
 
     bool done = args.SingleRun;
     const double tolerance = args.Sensitivity / 100.0;
     while (!done) {
         const std::string caption = IterationCaption(result.Iterations + 1);
         progress(caption);
-        result.LPMatrixText += caption + kTwoBreaks;
+        if (args.RunText) result.LPMatrixText += caption + kTwoBreaks;
         const std::vector<double> previous = current;
         for (int i = 1; i <= n; ++i) setAmount(i, static_cast<float>(current[static_cast<size_t>(i - 1)]));
         for (int i = 1; i <= n; ++i) {
@@ -475,12 +476,12 @@ LinearResult LinearOptimizer::Run(const LinearArguments& args, const LinearHooks
             if (raised) setAmount(i, 0.01f);
             if (!runModel(result)) return result;
             if (cancelled(hooks)) return stop();
-            DeriveFeedCoefficients(*group, *scratch_.FeedsCollection.item(i), i, amount(i), true, coef_);
+            DeriveFeedCoefficients(results_, *scratch_.FeedsCollection.item(i), i, amount(i), true, coef_);
             if (!(args.FeedMax[static_cast<size_t>(i - 1)] > 0)) coef_.FeedCost[static_cast<size_t>(i - 1)] = 0;
             if (raised) setAmount(i, 0);
         }
         if (!solve(current)) return result;
-        result.LPMatrixText += kTwoBreaks + solutionLines(current);
+        if (args.RunText) result.LPMatrixText += kTwoBreaks + solutionLines(current);
         bool settled = true;
         for (int i = 0; i < n && settled; ++i) {
             const double now = current[static_cast<size_t>(i)], before = previous[static_cast<size_t>(i)];

@@ -8,17 +8,64 @@
 
 namespace vesk::Optimization {
 
+struct ModelRun::Engine {
+    Pelto engine;
+    ProgramSettings settings;
+};
+
+std::string ModelRun::operator()(Simulation& simulation, const std::string& groupName,
+                                 std::string* message) const {
+    if (engine_)
+        return General::GroupOutputComputations(simulation, engine_->settings, engine_->engine, groupName, "",
+                                                message);
+    return function_(simulation, groupName, message);
+}
+
+std::string ModelRun::evaluate(Simulation& simulation, AnimalGroupClass& group, std::string* message,
+                               RunResults& results) const {
+    if (!engine_) {
+        results = RunResults(group);
+        return function_(simulation, group.Name, message);
+    }
+    Pelto& engine = engine_->engine;
+    const std::string status = General::RunGroupModel(simulation.FeedsCollection, simulation.LevelOneSolution,
+                                                      engine_->settings, engine, group, message);
+    if (status == "OK") General::CopyRunReadResults(engine.Results(), group);
+    results = RunResults(group, &engine.Results());
+    return status;
+}
+
 ModelRun EngineModelRun(const ProgramSettings& settings) {
-    auto engine = std::make_shared<Pelto>();
-    auto kept = std::make_shared<ProgramSettings>(settings);
-    return [engine, kept](Simulation& simulation, const std::string& groupName, std::string* message) {
-        return General::GroupOutputComputations(simulation, *kept, *engine, groupName, "", message);
-    };
+    ModelRun run;
+    run.engine_ = std::make_shared<ModelRun::Engine>();
+    run.engine_->settings = settings;
+    return run;
 }
 
 ModelFactory EngineModelFactory(const ProgramSettings& settings) {
     auto kept = std::make_shared<ProgramSettings>(settings);
     return [kept] { return EngineModelRun(*kept); };
+}
+
+float RunResults::single(catalogue::KeyName key) const {
+    if (block_) return block_->singleById(key.id);
+    const auto& field = General::groupResultField(key.id);
+    return group_->*field.single;
+}
+
+float RunResults::element(catalogue::KeyName key, int i) const {
+    if (block_) {
+        const ResultArrayView v = block_->arrayById(key.id);
+        return i >= v.lbound && i <= v.ubound ? v.data[i - v.lbound] : 0.0f;
+    }
+    const basic::BoundedArray<float>& a = group_->*General::groupResultField(key.id).array;
+    return a.inBounds(i) ? a[i] : 0.0f;
+}
+
+float RunResults::mineral(int nutrient, int item) const {
+    if (block_) return block_->singleById(catalogue::mineralKeyId(nutrient, item));
+    const basic::BoundedArray<float>& a = group_->*General::mineralResultField(item);
+    return a.inBounds(nutrient) ? a[nutrient] : 0.0f;
 }
 
 Simulation ScratchSimulation(const Simulation& simulation, const std::string& groupName) {

@@ -579,6 +579,8 @@ std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
     a.CurrentDiet = currentDiet_;
     a.SingleRun = singleRun_;
     a.Sensitivity = sensitivity_;
+    // The run's text is only wanted on the clipboard.
+    a.RunText = program_.settings.CopyLPMatrix && static_cast<bool>(setClipboard);
     if (program_.settings.CopyLPMatrix && setClipboard) setClipboard("");
 
     noteRunRecords();
@@ -896,6 +898,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
     }
     auto search = std::make_shared<Optimization::StepSearch>(program_.simulation, program_.settings, currentGroupName(),
                                                              ranges, constraints_);
+    search->setPruning(true);
     if (const std::string problem = search->Check(); !problem.empty()) return tell(problem, "Cannot Run Optimizer");
     const int threads = searchThreadCount();
     // The estimate: one evaluation, timed with this many threads at work, times the evaluations
@@ -905,7 +908,8 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
         return tell("This search would take too long to estimate. Choose fewer feeds or larger steps.",
                     "Cannot Run Optimizer");
     const ui::Answer answer = program_.prompts.messageBox(
-        "This Optimizer will take " + Optimization::EstimateText(estimate) + "." + kCrLf + kCrLf + "Continue?",
+        "This Optimizer will take at most " + Optimization::EstimateText(estimate) + "." + kCrLf + kCrLf +
+            "Continue?",
         "Begin Optimizer?", ui::Buttons::OKCancel, ui::Icon::None);
     if (answer != ui::Answer::OK) {
         notify();
@@ -929,6 +933,11 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
     endRun();
     total_ = 0;
     const int n = program_.simulation.FeedsCollection.count();
+    if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound)
+        program_.shell.SetStatusBar("Optimizer",
+                                    "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") +
+                                        " rations run, " + fmt(static_cast<double>(r.skipped), "#,##0") +
+                                        " skipped as costing more than the best found");
     switch (r.outcome) {
         case Optimization::SearchOutcome::Found: {
             if (!runRecordsOpen()) return tellNotApplied();

@@ -14,49 +14,48 @@
 namespace vesk::Optimization {
 namespace {
 
-using Value = float (*)(const AnimalGroupClass&);
-
-float mineral(const basic::BoundedArray<float>& a, int element) {
-    return a.dimensioned() && element >= a.lbound() && element <= a.ubound() ? a[element] : 0.0f;
-}
+using Value = float (*)(const RunResults&);
 
 struct VocabularyRow {
     ConstraintEntry entry;
     Value value;
 };
 
-// Mineral elements: Ca 0, P 1, K 3. The units are those of the value read: the engine keeps nitrogen
-// excretion in grams and crude protein, feed phosphorus and feed potassium in kilograms.
+// Mineral nutrients (Ca 0, P 1, K 3) and items (".Excess" 13, ".Excretion" 16). The units are
+// those of the value read: the engine keeps nitrogen excretion in grams and crude protein, feed
+// phosphorus and feed potassium in kilograms.
+constexpr int kCa = 0, kP = 1, kK = 3, kExcess = 13, kExcretion = 16;
+
 constexpr VocabularyRow kVocabulary[] = {
-    {{"ADG", "kg/d"}, [](const AnimalGroupClass& g) { return g.ADG; }},
-    {{"Predicted DMI", "kg/d"}, [](const AnimalGroupClass& g) { return g.PredDMI; }},
-    {{"Total Nitrogen Excretion", "g/d"}, [](const AnimalGroupClass& g) { return g.Total_N_Excretion; }},
-    {{"Total NDF", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalNDF; }},
-    {{"Total pef", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotaleNDF; }},
-    {{"Total Forage", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalForage; }},
-    {{"Total CP", "kg/d"}, [](const AnimalGroupClass& g) { return g.TotalCP; }},
-    {{"Forage Concentration", "Fraction"}, [](const AnimalGroupClass& g) { return g.ForageConc; }},
-    {{"Total Protein", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalProtein; }},
-    {{"Percent Protein", "%"}, [](const AnimalGroupClass& g) { return g.pTotalProtein; }},
-    {{"Milk Yield", "kg/d"}, [](const AnimalGroupClass& g) { return g.MilkYield; }},
-    {{"pH", "N/A"}, [](const AnimalGroupClass& g) { return g.pH; }},
-    {{"Excess Calcium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcess_x, 0); }},
-    {{"Excess Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcess_x, 1); }},
-    {{"Excess Potassium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcess_x, 3); }},
-    {{"Excreted Calcium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 0); }},
-    {{"Excreted Phosphorus", "g/d"}, [](const AnimalGroupClass& g) { return g.P_Manure; }},
-    {{"Excreted Potassium", "g/d"}, [](const AnimalGroupClass& g) { return mineral(g.MinExcretion_x, 3); }},
-    {{"Total Feed Phosphorus", "kg/d"}, [](const AnimalGroupClass& g) { return g.P_Feed_Total; }},
-    {{"Total Feed Potassium", "kg/d"}, [](const AnimalGroupClass& g) { return g.K_Feed_Total; }},
-    {{"Total Indigestible Dry Matter", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalIDM; }},
-    {{"Total Dietary MP", "g/d"}, [](const AnimalGroupClass& g) { return g.TotalDietMP; }},
-    {{"MEI", "Mcal/d"}, [](const AnimalGroupClass& g) { return g.MEI; }},
-    {{"Total ME Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalMEConc; }},
-    {{"Total NEm Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalNEmConc; }},
-    {{"Total NEg Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalNEgConc; }},
-    {{"Total NEl Concentration", "Mcal/kg"}, [](const AnimalGroupClass& g) { return g.TotalNElConc; }},
-    {{"pef Balance", "kg/d"}, [](const AnimalGroupClass& g) { return g.eNDFDiff; }},
-    {{"Predicted Ruminal pH", "N/A"}, [](const AnimalGroupClass& g) { return g.PredRuminalpH; }},
+    {{"ADG", "kg/d"}, [](const RunResults& r) { return r.single("ADG"); }},
+    {{"Predicted DMI", "kg/d"}, [](const RunResults& r) { return r.single("PredDMI"); }},
+    {{"Total Nitrogen Excretion", "g/d"}, [](const RunResults& r) { return r.single("Total_N_Excretion"); }},
+    {{"Total NDF", "kg/d"}, [](const RunResults& r) { return r.single("TotalNDF"); }},
+    {{"Total pef", "kg/d"}, [](const RunResults& r) { return r.single("TotaleNDF"); }},
+    {{"Total Forage", "kg/d"}, [](const RunResults& r) { return r.single("TotalForage"); }},
+    {{"Total CP", "kg/d"}, [](const RunResults& r) { return r.single("TotalCP"); }},
+    {{"Forage Concentration", "Fraction"}, [](const RunResults& r) { return r.single("ForageConc"); }},
+    {{"Total Protein", "g/d"}, [](const RunResults& r) { return r.single("TotalProtein"); }},
+    {{"Percent Protein", "%"}, [](const RunResults& r) { return r.single("pTotalProtein"); }},
+    {{"Milk Yield", "kg/d"}, [](const RunResults& r) { return r.single("MilkYield"); }},
+    {{"pH", "N/A"}, [](const RunResults& r) { return r.single("pH"); }},
+    {{"Excess Calcium", "g/d"}, [](const RunResults& r) { return r.mineral(kCa, kExcess); }},
+    {{"Excess Phosphorus", "g/d"}, [](const RunResults& r) { return r.mineral(kP, kExcess); }},
+    {{"Excess Potassium", "g/d"}, [](const RunResults& r) { return r.mineral(kK, kExcess); }},
+    {{"Excreted Calcium", "g/d"}, [](const RunResults& r) { return r.mineral(kCa, kExcretion); }},
+    {{"Excreted Phosphorus", "g/d"}, [](const RunResults& r) { return r.single("P_Manure"); }},
+    {{"Excreted Potassium", "g/d"}, [](const RunResults& r) { return r.mineral(kK, kExcretion); }},
+    {{"Total Feed Phosphorus", "kg/d"}, [](const RunResults& r) { return r.single("P_Feed_Total"); }},
+    {{"Total Feed Potassium", "kg/d"}, [](const RunResults& r) { return r.single("K_Feed_Total"); }},
+    {{"Total Indigestible Dry Matter", "g/d"}, [](const RunResults& r) { return r.single("TotalIDM"); }},
+    {{"Total Dietary MP", "g/d"}, [](const RunResults& r) { return r.single("TotalDietMP"); }},
+    {{"MEI", "Mcal/d"}, [](const RunResults& r) { return r.single("MEI"); }},
+    {{"Total ME Concentration", "Mcal/kg"}, [](const RunResults& r) { return r.single("TotalMEConc"); }},
+    {{"Total NEm Concentration", "Mcal/kg"}, [](const RunResults& r) { return r.single("TotalNEmConc"); }},
+    {{"Total NEg Concentration", "Mcal/kg"}, [](const RunResults& r) { return r.single("TotalNEgConc"); }},
+    {{"Total NEl Concentration", "Mcal/kg"}, [](const RunResults& r) { return r.single("TotalNElConc"); }},
+    {{"pef Balance", "kg/d"}, [](const RunResults& r) { return r.single("eNDFDiff"); }},
+    {{"Predicted Ruminal pH", "N/A"}, [](const RunResults& r) { return r.single("PredRuminalpH"); }},
 };
 
 const ConstraintEntry* vocabularyEntries() {
@@ -95,9 +94,13 @@ std::string_view ConstraintUnits(std::string_view name) {
     return row ? row->entry.units : std::string_view();
 }
 
-float ConstraintValue(const AnimalGroupClass& group, const BFConstraint& constraint) {
+float ConstraintValue(const RunResults& results, const BFConstraint& constraint) {
     const VocabularyRow* row = findRow(constraint.Name);
-    return row ? row->value(group) : 0.0f;
+    return row ? row->value(results) : 0.0f;
+}
+
+float ConstraintValue(const AnimalGroupClass& group, const BFConstraint& constraint) {
+    return ConstraintValue(RunResults(group), constraint);
 }
 
 bool ConstraintsMet(const AnimalGroupClass& group, std::span<const BFConstraint> constraints) {
@@ -164,19 +167,22 @@ struct StepSearch::Worker {
     Simulation sim;
     AnimalGroupClass* group = nullptr;
     ModelRun model;
+    RunResults results;
     RunStartFields start;
-    const std::vector<BFConstraint>* constraints = nullptr;
     const StepSearch* search = nullptr;
     std::vector<float> amounts;
     float bestCost = 1e8f;
     Path bestPath;
     std::vector<float> bestRation;
     int64_t evaluations = 0;
+    int64_t skipped = 0;
 
     Worker(const StepSearch& s, ModelRun m)
-        : sim(ScratchSimulation(s.base_, s.groupName_)), model(std::move(m)), constraints(&s.constraints_),
+        : sim(ScratchSimulation(s.base_, s.groupName_)),
+          group(sim.findGroup(s.groupName_)),
+          model(std::move(m)),
+          results(*group),
           search(&s) {
-        group = sim.findGroup(s.groupName_);
         start = RunStartFields::of(*group);
         for (const BFFeedRange& r : s.ranges_) amounts.push_back(r.Min);
         apply();
@@ -188,14 +194,21 @@ struct StepSearch::Worker {
         amounts[static_cast<size_t>(feed)] = amount;
         group->QtyFed.item(feed + 1) = amount;
     }
+    bool constraintsMet() const {
+        for (const Test& t : search->tests_) {
+            const float v = t.row >= 0 ? kVocabulary[t.row].value(results) : 0.0f;
+            if (!(v >= t.Min) || v > t.Max) return false;
+        }
+        return true;
+    }
     // One evaluation of the ration in the work copy; keeps it when it meets the constraints and
     // beats the best so far.
     void evaluate(const Path& path) {
         start.restore(*group);
         ++evaluations;
         std::string message;
-        if (model(sim, group->Name, &message) != "OK") return;
-        if (!ConstraintsMet(*group, *constraints)) return;
+        if (model.evaluate(sim, *group, &message, results) != "OK") return;
+        if (!constraintsMet()) return;
         const float cost = search->RationCost(amounts);
         if (!(cost < 1e8f)) return;
         if (bestRation.empty() || better(cost, path, bestCost, bestPath)) {
@@ -215,11 +228,42 @@ StepSearch::StepSearch(const Simulation& simulation, const ProgramSettings& sett
       models_(models ? std::move(models) : EngineModelFactory(settings)),
       plan_(PlanSearch(ranges_)) {
     for (const auto& feed : base_.FeedsCollection) prices_.push_back(PricePerKgDM(*feed));
+    for (const BFConstraint& c : constraints_) {
+        const VocabularyRow* row = findRow(c.Name);
+        tests_.push_back({row ? static_cast<int>(row - kVocabulary) : -1, c.Min, c.Max});
+    }
+    // Each feed's place among the searched ones: the depth from which it is still to be swept
+    // (a feed that is not searched never is).
+    firstAfter_.assign(ranges_.size(), -1);
+    for (size_t t = 0; t < plan_.searched.size(); ++t)
+        if (static_cast<size_t>(plan_.searched[t]) < firstAfter_.size())
+            firstAfter_[static_cast<size_t>(plan_.searched[t])] = static_cast<int>(t);
+    // The evaluations of a whole sweep of the searched feeds from each depth on.
+    const size_t k = plan_.levelCounts.size();
+    sweepSize_.assign(k + 1, 0);
+    for (size_t t = k; t-- > 0;) sweepSize_[t] = plan_.levelCounts[t] * (1 + sweepSize_[t + 1]);
 }
 
 float StepSearch::RationCost(std::span<const float> ration) const {
     float cost = 0;
     for (size_t i = 0; i < ration.size() && i < prices_.size(); ++i) cost += ration[i] * prices_[i];
+    return cost;
+}
+
+bool StepSearch::CanPrune() const {
+    return std::none_of(prices_.begin(), prices_.end(), [](float p) { return p < 0; });
+}
+
+// The least any ration below a node can cost: the node's own feeds at their amounts, the searched
+// feeds after it at their Min. Summed as RationCost sums, term by term in feed order; with no
+// price below 0 each term and each partial sum can only grow with an amount, so no ration below
+// the node costs less, in the same arithmetic.
+float StepSearch::CostBound(std::span<const float> amounts, int depth) const {
+    float cost = 0;
+    for (size_t i = 0; i < amounts.size() && i < prices_.size(); ++i) {
+        const bool later = firstAfter_[i] > depth;
+        cost += (later ? ranges_[i].Min : amounts[i]) * prices_[i];
+    }
     return cost;
 }
 
@@ -264,8 +308,10 @@ SearchResult StepSearch::Run(int threads, const std::atomic<bool>* cancel, std::
         r.message = problem;
         return r;
     }
+    // Skipping is sound only while no price is below 0.
+    const bool prune = pruning_ && CanPrune();
     try {
-        return threads <= 1 ? runSequential(cancel, done) : runParallel(threads, cancel, done);
+        return threads <= 1 ? runSequential(prune, cancel, done) : runParallel(threads, prune, cancel, done);
     } catch (const std::exception& e) {
         SearchResult r;
         r.outcome = SearchOutcome::Failed;
@@ -276,9 +322,11 @@ SearchResult StepSearch::Run(int threads, const std::atomic<bool>* cancel, std::
 
 namespace {
 
-SearchResult finish(float bestCost, std::vector<float> bestRation, int64_t evaluations, bool stopped) {
+SearchResult finish(float bestCost, std::vector<float> bestRation, int64_t evaluations, int64_t skipped,
+                    bool stopped) {
     SearchResult r;
     r.evaluations = evaluations;
+    r.skipped = skipped;
     if (stopped) {
         r.outcome = SearchOutcome::Cancelled;
         return r;
@@ -297,12 +345,22 @@ bool stopRequested(const std::atomic<bool>* cancel) {
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
+void count(std::atomic<int64_t>* done, int64_t n) {
+    if (done) done->fetch_add(n, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 // The sweep in visit order: feed d takes each of its amounts in turn, the model runs after every
 // change, and the feeds after it are swept again from each amount. They keep the amounts of their
 // last sweep meanwhile.
-SearchResult StepSearch::runSequential(const std::atomic<bool>* cancel, std::atomic<int64_t>* done) {
+//
+// Pruning skips what cannot win. A node whose ration costs more than the best found is not run
+// (its children still are). Once the least cost below a node is above the best, so is every later
+// amount of the same feed: the rest of that feed's sweep is skipped, and the feeds from it on are
+// left at their last amounts, where the whole sweep would have left them.
+SearchResult StepSearch::runSequential(bool prune, const std::atomic<bool>* cancel,
+                                       std::atomic<int64_t>* done) {
     Worker w(*this, models_());
     bool stopped = false;
     Path path;
@@ -310,16 +368,31 @@ SearchResult StepSearch::runSequential(const std::atomic<bool>* cancel, std::ato
     const auto sweep = [&](auto& self, int t) -> void {
         const int feed = plan_.searched[static_cast<size_t>(t)];
         const BFFeedRange& range = ranges_[static_cast<size_t>(feed)];
+        const int levels = plan_.levelCounts[static_cast<size_t>(t)];
         path.push_back(0);
-        for (int level = 0; level < plan_.levelCounts[static_cast<size_t>(t)]; ++level) {
+        for (int level = 0; level < levels; ++level) {
             path.back() = level;
             w.setAmount(feed, LevelAmount(range, level));
-            w.evaluate(path);
-            if (done) done->fetch_add(1, std::memory_order_relaxed);
-            if (stopRequested(cancel)) {
-                stopped = true;
-                return;
+            if (prune && CostBound(w.amounts, t) > w.bestCost) {
+                for (int u = t; u < k; ++u) {
+                    const int f = plan_.searched[static_cast<size_t>(u)];
+                    w.setAmount(f, LevelAmount(ranges_[static_cast<size_t>(f)],
+                                               plan_.levelCounts[static_cast<size_t>(u)] - 1));
+                }
+                const int64_t n =
+                    static_cast<int64_t>(levels - level) * (1 + sweepSize_[static_cast<size_t>(t) + 1]);
+                w.skipped += n;
+                count(done, n);
+                break;
             }
+            if (prune && RationCost(w.amounts) > w.bestCost) {
+                ++w.skipped;
+            } else {
+                w.evaluate(path);
+                if (stopRequested(cancel)) stopped = true;
+            }
+            count(done, 1);
+            if (stopped) return;
             if (t + 1 < k) {
                 self(self, t + 1);
                 if (stopped) return;
@@ -328,14 +401,16 @@ SearchResult StepSearch::runSequential(const std::atomic<bool>* cancel, std::ato
         path.pop_back();
     };
     sweep(sweep, 0);
-    return finish(w.bestCost, std::move(w.bestRation), w.evaluations, stopped);
+    return finish(w.bestCost, std::move(w.bestRation), w.evaluations, w.skipped, stopped);
 }
 
 // The same nodes split across threads. The ration a node evaluates follows from its place in the
 // tree: its own feeds at their levels, unsearched feeds at their Min, and deeper feeds at their
 // first amount while every level above is the first (they have not been swept yet), else at
-// their last amount (the last sweep left them there).
-SearchResult StepSearch::runParallel(int threads, const std::atomic<bool>* cancel, std::atomic<int64_t>* done) {
+// their last amount (the last sweep left them there). Pruned, the threads share the least cost
+// found by any of them: a ration that costs more than that cannot win.
+SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<bool>* cancel,
+                                     std::atomic<int64_t>* done) {
     const int k = static_cast<int>(plan_.searched.size());
     const auto& levels = plan_.levelCounts;
     // Split where the tree has plenty of subtrees for every thread.
@@ -367,11 +442,21 @@ SearchResult StepSearch::runParallel(int threads, const std::atomic<bool>* cance
 
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
+    std::atomic<float> shared{1e8f};
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::exception_ptr> errors(static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(*this, models_()));
 
-    const auto evaluateNode = [&](Worker& w, const Path& node) {
+    const auto bestSoFar = [&](const Worker& w) {
+        return std::min(w.bestCost, shared.load(std::memory_order_relaxed));
+    };
+    const auto share = [&](float cost) {
+        float seen = shared.load(std::memory_order_relaxed);
+        while (cost < seen && !shared.compare_exchange_weak(seen, cost, std::memory_order_relaxed)) {
+        }
+    };
+    // The amounts of a node's ration, as the sweep would have them.
+    const auto place = [&](Worker& w, const Path& node) {
         const bool firstDescent = std::all_of(node.begin(), node.end(), [](int l) { return l == 0; });
         for (int t = 0; t < k; ++t) {
             const int feed = plan_.searched[static_cast<size_t>(t)];
@@ -380,9 +465,26 @@ SearchResult StepSearch::runParallel(int threads, const std::atomic<bool>* cance
                                                                  : levels[static_cast<size_t>(t)] - 1;
             w.setAmount(feed, LevelAmount(ranges_[static_cast<size_t>(feed)], level));
         }
-        w.evaluate(node);
-        if (done) done->fetch_add(1, std::memory_order_relaxed);
-        if (stopRequested(cancel)) stop = true;
+    };
+    const auto evaluateNode = [&](Worker& w, const Path& node) {
+        place(w, node);
+        if (prune && RationCost(w.amounts) > bestSoFar(w)) {
+            ++w.skipped;
+        } else {
+            w.evaluate(node);
+            if (prune && !w.bestRation.empty()) share(w.bestCost);
+            if (stopRequested(cancel)) stop = true;
+        }
+        count(done, 1);
+    };
+    // True when nothing at or below the node can win; its evaluations are then counted as skipped.
+    const auto skipBelow = [&](Worker& w, const Path& node, int64_t n) {
+        if (!prune) return false;
+        place(w, node);
+        if (!(CostBound(w.amounts, static_cast<int>(node.size()) - 1) > bestSoFar(w))) return false;
+        w.skipped += n;
+        count(done, n);
+        return true;
     };
     const auto work = [&](int index) {
         Worker& w = *workers[static_cast<size_t>(index)];
@@ -397,14 +499,18 @@ SearchResult StepSearch::runParallel(int threads, const std::atomic<bool>* cance
                     evaluateNode(w, node);
                     if (stop || static_cast<int>(node.size()) == k) return;
                     const int t = static_cast<int>(node.size());
+                    const int64_t below = 1 + sweepSize_[static_cast<size_t>(t) + 1];
                     node.push_back(0);
                     for (int level = 0; level < levels[static_cast<size_t>(t)] && !stop; ++level) {
                         node.back() = level;
+                        // Later amounts of the feed cost no less: the rest of the sweep goes too.
+                        if (skipBelow(w, node, (levels[static_cast<size_t>(t)] - level) * below)) break;
                         self(self);
                     }
                     node.pop_back();
                 };
-                descend(descend);
+                const int64_t whole = 1 + sweepSize_[node.size()];
+                if (!skipBelow(w, node, whole)) descend(descend);
             }
         } catch (...) {
             errors[static_cast<size_t>(index)] = std::current_exception();
@@ -421,16 +527,17 @@ SearchResult StepSearch::runParallel(int threads, const std::atomic<bool>* cance
     float bestCost = 1e8f;
     Path bestPath;
     std::vector<float> bestRation;
-    int64_t evaluations = 0;
+    int64_t evaluations = 0, skipped = 0;
     for (auto& w : workers) {
         evaluations += w->evaluations;
+        skipped += w->skipped;
         if (!w->bestRation.empty() && (bestRation.empty() || better(w->bestCost, w->bestPath, bestCost, bestPath))) {
             bestCost = w->bestCost;
             bestPath = w->bestPath;
             bestRation = w->bestRation;
         }
     }
-    return finish(bestCost, std::move(bestRation), evaluations, stopRequested(cancel) && stop);
+    return finish(bestCost, std::move(bestRation), evaluations, skipped, stopRequested(cancel) && stop);
 }
 
 }  // namespace vesk::Optimization

@@ -196,13 +196,13 @@ void concentrationsAndRumen(ReportContext& ctx, const AnimalGroupClass& g, Repor
     cell(vp, 5, 2, "NDF :  " + valueText(ctx, percentOf(g.TotalNDF, g.SBW), "0.0", " (% Body Weight)"));
     cell(vp, 6, 1, "");
     cell(vp, 6, 2, "");
-    cell(vp, 7, 1, "Diet ME :  " + t.ME);
+    cell(vp, 7, 1, "Diet ME :  " + t.dietME);
     cell(vp, 7, 2, "Total DIP :  " + percent(g.TotalDIP, "0.0", " (% CP)"));
-    cell(vp, 8, 1, "Diet NEl :  " + t.NEl);
+    cell(vp, 8, 1, "Diet NEl :  " + t.dietNEl);
     cell(vp, 8, 2, "Soluble Protein :  " + percent(g.SolProtein, "0.0", " (% CP)"));
-    cell(vp, 9, 1, "Diet NEm :  " + t.NEm);
+    cell(vp, 9, 1, "Diet NEm :  " + t.dietNEm);
     cell(vp, 9, 2, "Total NFC in Ration :  " + percent(g.TotalNFCinRation, "0.0", " (% DM)"));
-    cell(vp, 10, 1, "Diet NEg :  " + t.NEg);
+    cell(vp, 10, 1, "Diet NEg :  " + t.dietNEg);
     cell(vp, 10, 2, "Total Fat in Ration :  " + percent(g.TotalFatinRation, "0.0", " (% DM)"));
     cell(vp, 11, 1, "");
     cell(vp, 11, 2, "");

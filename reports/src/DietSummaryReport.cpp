@@ -38,14 +38,6 @@ void heading(const ReportContext& ctx, ReportDocument& vp, const std::string& te
     vp.AddParagraph("\r\n");
 }
 
-// The first of the longest feed names; empty without feeds.
-std::string longestFeedName(const Simulation& sim) {
-    std::string name;
-    for (const auto& feed : sim.FeedsCollection)
-        if (name.empty() || characterCount(feed->FeedName) > characterCount(name)) name = feed->FeedName;
-    return name;
-}
-
 int countAllFed(const ReportContext& ctx, const AnimalGroupClass& g) {
     int n = 0;
     for (const auto& feed : ctx.simulation.FeedsCollection)
@@ -89,6 +81,7 @@ void rationSummary(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument
 
     const int rows = r.fedMixes + r.fedFeeds + 4;
     startTable(vp, 5, rows, 7);
+    vp.setTableHeaderRows(2);
     cell(vp, 1, 1, "Feed/Mix Name");
     cell(vp, 1, 2, "Quantities Fed" + dailyMassUnit(metric));
     vp.TableCell(CellColSpan, 1, 2) = 4;
@@ -287,6 +280,7 @@ void groupRationSummary(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
 
     const int rows = r.fedFeeds + r.fedMixes + 3;
     startTable(vp, 3, rows, 7);
+    vp.setTableHeaderRows(1);
     cell(vp, 1, 1, "Feed/Mix Name");
     cell(vp, 1, 2, unit + "\r\n(Dry Matter)");
     cell(vp, 1, 3, unit + "\r\n(As-Fed)");
@@ -354,6 +348,7 @@ void rationCosts(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& 
 
     const int rows = r.fedFeeds + r.fedMixes + 3;
     startTable(vp, 5, rows, 7);
+    vp.setTableHeaderRows(1);
     cell(vp, 1, 1, "Feed/Mix Name");
     cell(vp, 1, 2, std::string("Cost\r\n") + (metric ? "($/Metric Ton)" : "($/English Ton)"));
     cell(vp, 1, 3, "Qty. Fed - DM " + unit);

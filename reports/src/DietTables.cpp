@@ -190,6 +190,7 @@ void dietSummaryTables(ReportContext& ctx, const AnimalGroupClass& group, Report
 
     const int rows = countListedFeeds(ctx, group) + 4;
     startTable(vp, 3, rows);
+    vp.setTableHeaderRows(3);
     vp.TableCell(CellText, 1, 1) = "Diet Summary";
     vp.TableCell(CellFontBold, 1, 1) = true;
     vp.TableCell(CellText, 2, 1) = "";
@@ -302,6 +303,10 @@ ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const Anima
     t.NEm = valueText(ctx, times(g.DietNEm, densityFactor), energyFormat, densityUnit);
     t.NEl = valueText(ctx, times(g.DietNEl, densityFactor), energyFormat, densityUnit);
     t.NEg = valueText(ctx, times(g.DietNEg, densityFactor), energyFormat, densityUnit);
+    t.dietME = valueText(ctx, times(g.DietME, densityFactor), "0.00", densityUnit);
+    t.dietNEm = valueText(ctx, times(g.DietNEm, densityFactor), "0.00", densityUnit);
+    t.dietNEl = valueText(ctx, times(g.DietNEl, densityFactor), "0.00", densityUnit);
+    t.dietNEg = valueText(ctx, times(g.DietNEg, densityFactor), "0.00", densityUnit);
     t.netEnergyGainOrLactation =
         valueText(ctx, times(isGrowing(g.AnimalType) ? g.DietNEg : g.DietNEl, densityFactor), energyFormat,
                   densityUnit);

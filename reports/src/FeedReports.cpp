@@ -35,15 +35,10 @@ void boldParagraph(ReportDocument& vp, const std::string& text) {
     vp.setFontBold(false);
 }
 
-// The seed, or the first text of the list with more characters than it, ten blanks after.
-template <class Range, class Field>
-std::string widestSample(std::string seed, const Range& feeds, Field field) {
-    for (const auto& feed : feeds)
-        if (characterCount((*feed).*field) > characterCount(seed)) seed = (*feed).*field;
-    return seed + blanks(10);
-}
-
 // ---- Feeds Summary ----
+
+// Room beyond the cell margins, so neighbouring figures do not read as one.
+constexpr double kFeedColumnAir = 120;
 
 // A value column of the feeds tables: its header and the feed's value as printed.
 struct FeedColumn {
@@ -51,14 +46,16 @@ struct FeedColumn {
     std::function<std::string(int position, const FeedClass& feed)> text;
 };
 
-// A table of one row per feed under `headerRows` header rows; the headers are written by the
-// caller's setHeaders after the size is set.
+// A table of one row per feed under `headerRows` header rows, repeated on every page it
+// continues on; the headers are written by the caller's setHeaders after the size is set. Its
+// columns are as wide as what they print, in the body size or as much smaller as the page needs.
 void feedTable(ReportContext& ctx, ReportDocument& vp, int headerRows, const std::vector<FeedColumn>& columns,
-               const std::vector<std::string>& samples, const std::function<void()>& setHeaders) {
+               const std::function<void()>& setHeaders) {
     const auto& feeds = ctx.simulation.FeedsCollection;
     const int cols = static_cast<int>(columns.size()) + 1;
     const int rows = feeds.count() + headerRows;
     startTable(vp, cols, rows, 7);
+    vp.setTableHeaderRows(headerRows);
     setHeaders();
     for (int i = 1; i <= feeds.count(); ++i) {
         const FeedClass& feed = *feeds.item(i);
@@ -67,7 +64,9 @@ void feedTable(ReportContext& ctx, ReportDocument& vp, int headerRows, const std
         for (int c = 2; c <= cols; ++c) cell(vp, row, c, columns[static_cast<size_t>(c - 2)].text(i, feed));
     }
     vp.TableCell(CellAlign, 1, 1, rows, cols) = 7;
-    endTable(vp, samples);
+    vp.setFontSize(ctx.settings.BodyFontSize);
+    fitColumnsToTexts(vp, kFeedColumnAir, headerRows);
+    vp.EndTable();
 }
 
 // Headers of a one-header-row table: "Feed Name" and the columns' own.
@@ -76,12 +75,6 @@ std::function<void()> singleHeaderRow(ReportDocument& vp, const std::vector<Feed
         cell(vp, 1, 1, "Feed Name");
         for (size_t c = 0; c < columns.size(); ++c) cell(vp, 1, static_cast<int>(c) + 2, columns[c].header);
     };
-}
-
-std::vector<std::string> feedSamples(const Simulation& sim, size_t columns, size_t width) {
-    std::vector<std::string> samples(columns, blanks(width));
-    samples[0] = widestSample("Feed Name", sim.FeedsCollection, &FeedClass::FeedName);
-    return samples;
 }
 
 FeedColumn fieldColumn(std::string header, float FeedClass::*field, const ProgramSettings& settings,
@@ -102,11 +95,6 @@ void generalCharacteristics(ReportContext& ctx, ReportDocument& vp) {
     const bool metric = ctx.simulation.MetricUnits;
     boldParagraph(vp, "General Characteristics");
     vp.AddParagraph("\r\n\r\n");
-    std::vector<std::string> samples = feedSamples(ctx.simulation, 13, 30);
-    samples[1] = widestSample("Category", ctx.simulation.FeedsCollection, &FeedClass::Category);
-    samples[3] = blanks(45);
-    samples[8] = samples[9] = samples[12] = blanks(35);
-    CheckSpace(ctx, vp, 0, &samples, false);
 
     const double ton = metric ? 1.0 : 0.90718;
     const std::vector<FeedColumn> columns{
@@ -126,14 +114,12 @@ void generalCharacteristics(ReportContext& ctx, ReportDocument& vp) {
         fieldColumn("Ash (%DM)", &FeedClass::Ash, s),
         fieldColumn("Starch (%NFC)", &FeedClass::Starch, s),
     };
-    feedTable(ctx, vp, 1, columns, samples, singleHeaderRow(vp, columns));
+    feedTable(ctx, vp, 1, columns, singleHeaderRow(vp, columns));
 }
 
 void energyAndProtein(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
     const ProgramSettings& s = ctx.settings;
     sectionTitle(ctx, vp, "Energy and Protein Values");
-    const std::vector<std::string> samples = feedSamples(ctx.simulation, 14, 32);
-    CheckSpace(ctx, vp, 0, &samples, false);
 
     const bool calories = ctx.simulation.CalorieUnits;
     const float energy = energyFactor(calories);
@@ -167,14 +153,12 @@ void energyAndProtein(ReportContext& ctx, const AnimalGroupClass& g, ReportDocum
         fieldColumn("NDFIP (%CP)", &FeedClass::NDFIP, s),
         fieldColumn("ADFIP (%CP)", &FeedClass::ADFIP, s),
     };
-    feedTable(ctx, vp, 1, columns, samples, singleHeaderRow(vp, columns));
+    feedTable(ctx, vp, 1, columns, singleHeaderRow(vp, columns));
 }
 
 void degradationRates(ReportContext& ctx, ReportDocument& vp) {
     const ProgramSettings& s = ctx.settings;
     sectionTitle(ctx, vp, "Degradation Rates and Intestinal Digestibilities");
-    const std::vector<std::string> samples = feedSamples(ctx.simulation, 16, 18);
-    CheckSpace(ctx, vp, 0, &samples, false);
 
     const std::vector<FeedColumn> columns{
         fieldColumn("A", &FeedClass::CHO_A, s),
@@ -193,7 +177,7 @@ void degradationRates(ReportContext& ctx, ReportDocument& vp) {
         fieldColumn("Fat (%)", &FeedClass::ID_Fat, s),
         fieldColumn("Ash (%)", &FeedClass::ID_Ash, s),
     };
-    feedTable(ctx, vp, 3, columns, samples, [&vp, &columns] {
+    feedTable(ctx, vp, 3, columns, [&vp, &columns] {
         const auto spanned = [&vp](int row, int col, const char* text, int span) {
             if (text != nullptr) cell(vp, row, col, text);
             vp.TableCell(CellColSpan, row, col) = span;
@@ -239,10 +223,8 @@ void mineralsAndVitamins(ReportContext& ctx, ReportDocument& vp) {
     vp.AddParagraph(lineBreaks(5));
     CheckSpace(ctx, vp, ctx.simulation.FeedsCollection.count() + 8, nullptr, true);
     sectionTitle(ctx, vp, "Minerals and Vitamins");
-    const std::vector<std::string> samples = feedSamples(ctx.simulation, 18, 20);
-    CheckSpace(ctx, vp, 0, &samples, false);
     const std::vector<FeedColumn> columns = nutrientColumns(ctx.settings, false);
-    feedTable(ctx, vp, 2, columns, samples, [&vp, &columns] {
+    feedTable(ctx, vp, 2, columns, [&vp, &columns] {
         cell(vp, 1, 1, "Feed Name");
         const auto unitOver = [&vp](int col, const char* text, int span) {
             cell(vp, 2, col, text);
@@ -263,10 +245,8 @@ void mineralsAndVitamins(ReportContext& ctx, ReportDocument& vp) {
 void bioavailabilities(ReportContext& ctx, ReportDocument& vp) {
     vp.NewPage();
     sectionTitle(ctx, vp, "Mineral and Vitamin Bio-Availabilities");
-    const std::vector<std::string> samples = feedSamples(ctx.simulation, 18, 15);
-    CheckSpace(ctx, vp, 0, &samples, false);
     const std::vector<FeedColumn> columns = nutrientColumns(ctx.settings, true);
-    feedTable(ctx, vp, 1, columns, samples, singleHeaderRow(vp, columns));
+    feedTable(ctx, vp, 1, columns, singleHeaderRow(vp, columns));
     vp.AddParagraph(lineBreaks(3));
 }
 
@@ -362,6 +342,7 @@ void mixIngredients(ReportContext& ctx, const MixClass& mix, ReportDocument& vp,
 
     const int n = static_cast<int>(rows.size());
     startTable(vp, 8, n + 2, 7);
+    vp.setTableHeaderRows(1);
     const char* const headers[] = {"Feed Name", "", "", "% of Diet\r\n(DM)", "$/cow", "% of Mix\r\n(As-Fed)", "",
                                    " $/ton *"};
     for (int c = 1; c <= 8; ++c) cell(vp, 1, c, headers[c - 1]);

@@ -1,5 +1,6 @@
-// The whole-herd computations. Sums and members are single precision, as the herd figures
-// always were; head and animal-day counts are wide enough for any herd the inputs allow.
+// The whole-herd computations. Sums and members are single precision, like the group results they
+// add up, so a herd figure matches the group figures it came from; head and animal-day counts are
+// wide enough for any herd the inputs allow.
 
 #include "reports/Herd.h"
 
@@ -17,8 +18,21 @@ constexpr const char* kObject = "WholeHerdComputations";
 constexpr int kP = 1;
 constexpr int kK = 3;
 
-// Element i of the pregnancy, lactation and growth arrays, added in that order.
+// A lactating beef cow's milk goes to her calf, which is no product of the farm: her milk's N,
+// P and K are left out of the product, in the herd totals and in the group rows alike, so the
+// rows add up to the herd.
+bool milkIsProduct(const AnimalGroupClass& g) {
+    return g.AnimalType != "Lactating Beef Cow";
+}
+// N retained in product (g/d): all but maintenance, less the milk's share where milk is no product.
+float productN(const AnimalGroupClass& g) {
+    if (milkIsProduct(g)) return g.Total_N_Retained - g.Maintenance_N_Retained;
+    return g.Total_N_Retained - g.Maintenance_N_Retained - g.Lactation_N_Retained;
+}
+// Element i of the pregnancy, lactation and growth arrays, added in that order; lactation only
+// where milk is a product.
 float productMineral(const AnimalGroupClass& g, int i) {
+    if (!milkIsProduct(g)) return resultAt(g.MinPregnancy_x, i) + resultAt(g.MinGrowth_x, i);
     return resultAt(g.MinPregnancy_x, i) + resultAt(g.MinLactation_x, i) + resultAt(g.MinGrowth_x, i);
 }
 float fecalMineral(const AnimalGroupClass& g, int i) {
@@ -119,19 +133,9 @@ HerdAnalysisTotals WholeHerdAnalysis(const AnimalGroupCollection& groups) {
             t.HerdUrineNKg += g.Total_Urinary_N * d * n / 1000;
             t.HerdUrinePKg += urinaryMineral(g, kP) * d * n / 1000;
             t.HerdUrineKKg += urinaryMineral(g, kK) * d * n / 1000;
-            if (g.AnimalType == "Lactating Beef Cow") {
-                // A beef cow's milk goes to her calf, which is no product of the farm.
-                t.HerdProductNKg +=
-                    (g.Total_N_Retained - g.Maintenance_N_Retained - g.Lactation_N_Retained) * d * n / 1000;
-                t.HerdProductPKg +=
-                    (resultAt(g.MinPregnancy_x, kP) + resultAt(g.MinGrowth_x, kP)) * d * n / 1000;
-                t.HerdProductKKg +=
-                    (resultAt(g.MinPregnancy_x, kK) + resultAt(g.MinGrowth_x, kK)) * d * n / 1000;
-            } else {
-                t.HerdProductNKg += (g.Total_N_Retained - g.Maintenance_N_Retained) * d * n / 1000;
-                t.HerdProductPKg += productMineral(g, kP) * d * n / 1000;
-                t.HerdProductKKg += productMineral(g, kK) * d * n / 1000;
-            }
+            t.HerdProductNKg += productN(g) * d * n / 1000;
+            t.HerdProductPKg += productMineral(g, kP) * d * n / 1000;
+            t.HerdProductKKg += productMineral(g, kK) * d * n / 1000;
         }
         t.HerdPurchasedNFraction = guarded(purchasedN, t.HerdNFeed);
         t.HerdPurchasedPFraction = guarded(purchasedP, t.HerdPFeed);
@@ -199,7 +203,7 @@ GroupExcretionArrays GroupExcretionAnalysis(const AnimalGroupCollection& groups)
             const float head = g.NumberInGroup;
             const float days = g.DaysToFeed;
             const float kExcreted = resultAt(g.MinExcretion_x, kK);
-            const float nProduct = g.Total_N_Retained - g.Maintenance_N_Retained;
+            const float nProduct = productN(g);
             GroupExcretionFigures x;
             if (g.MilkProduction > 0 && head > 0)
                 x.CostPerKgMilk = g.GroupRationCost / (head * g.MilkProduction);

@@ -3,6 +3,7 @@
 
 #include "reports/HerdReports.h"
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,16 +41,33 @@ void restartEmptyDocument(ReportContext& ctx, ReportDocument& vp, int orientatio
     }
 }
 
+// Room beyond the cell margins, so neighbouring figures do not read as one.
+constexpr double kGroupColumnAir = 120;
+
 bool landscapePage(const ReportDocument& vp) {
     return vp.PageWidth() > vp.PageHeight();
 }
 
-// Columns 2.. of a herd table share what the label and total columns leave of the width
-// between the margins; a share that is not positive leaves the document's default widths.
-void shareGroupColumns(ReportDocument& vp, int groups, double fixedWidth) {
-    const double free = lines::wholeTwips(vp.PageWidth() - vp.MarginLeft() - vp.MarginRight() - fixedWidth);
-    const double each = lines::wholeTwips(free / groups);
-    if (each <= 0) return;
+// A herd table with a column per group (columns 2 to groups + 1) under a row of group names:
+// every column as wide as what it prints (names wrap between words only), in the body size or
+// smaller down to the smallest type, then the group columns share what is left of the width.
+void sizeGroupColumns(const ReportContext& ctx, ReportDocument& vp, int groups) {
+    vp.setFontSize(ctx.settings.BodyFontSize);
+    fitColumnsToTexts(vp, kGroupColumnAir, 1);
+    const int cols = std::stoi(vp.TableCell(document::CellCols).text());
+    if (groups <= 0) return;
+    // Group columns of one width, the widest group's, and all the room that is left.
+    double others = 0, widest = 0;
+    for (int c = 1; c <= cols; ++c) {
+        const double w = std::stod(vp.TableCell(CellColWidth, 0, c).text());
+        if (c >= 2 && c <= groups + 1)
+            widest = std::max(widest, w);
+        else
+            others += w;
+    }
+    const double room = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight() - others;
+    if (widest * groups > room) return;
+    const double each = std::floor(room / groups);
     for (int g = 1; g <= groups; ++g) vp.TableCell(CellColWidth, 0, g + 1) = each;
 }
 
@@ -94,8 +112,9 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         const std::string massUnit = metric ? "kg" : "lb";
         const float energy = mcal ? 1.0f : kMJPerMcal;
         const std::string energyUnit = mcal ? " Mcal/cow/d" : " MJ/cow/d";
-        const float annualMilk =
-            metric ? t.HerdAnnualMilk : times(t.HerdAnnualMilk, units::kPoundsPerKilogram);
+        // Pounds of a large herd's year run past a single's seven digits: converted in double.
+        const double annualMilk = metric ? static_cast<double>(t.HerdAnnualMilk)
+                                         : static_cast<double>(t.HerdAnnualMilk) * units::kPoundsPerKilogram;
         const std::string annualMilkUnit = metric ? " kg/yr" : " lb/yr";
         const float milkCost = metric ? kMilkPerLitre : static_cast<float>(100.0 / units::kPoundsPerKilogram);
         const std::string milkCostUnit = metric ? "$/L" : "$/cwt";
@@ -117,7 +136,7 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         lines::heading(vp, "Herd Analysis");
 
         const std::string annualMilkText =
-            text("Annual Milk Production :  ", annualMilk, "#,##0", annualMilkUnit);
+            "Annual Milk Production :  " + fmt(ctx, annualMilk, "#,##0") + annualMilkUnit;
         const std::string avgMilkText = text(
             "Average Milk Production of Lactating Cattle :  ", t.HerdAvgMilkLactating * mass, "0.0", rate);
         const std::string gainText =
@@ -134,7 +153,8 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         const std::string reqLact =
             text("ME Required (Lactating Groups) :  ", t.HerdAvgMEReqLactating * energy, energyPattern,
                  energyUnit);
-        const std::string poundsMilk = fmt(ctx, times(t.HerdAnnualMilk, units::kPoundsPerKilogram), "#,##0");
+        const std::string poundsMilk =
+            fmt(ctx, static_cast<double>(t.HerdAnnualMilk) * units::kPoundsPerKilogram, "#,##0");
 
         std::vector<std::string> samples = {
             "Average Gain of Growing Cattle :  " + fmt(ctx, t.HerdAvgGainGrowing * mass, "0.00") + " " +
@@ -272,19 +292,12 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
         const bool metric = ctx.simulation.MetricUnits;
         const int F = feeds.count();
         const int G = groups.count();
-        const std::string feedSample = longestFeedName(ctx.simulation) + blanks(9);
 
         restartEmptyDocument(ctx, vp, 1);
         CheckSpace(ctx, vp, F + 9, nullptr, true);
         ReportTitle(ctx, vp,
                     std::string("Whole Herd Feed Requirements  (") +
                         (metric ? "Metric Tons, As-Fed/yr" : "Short Tons, As-Fed/yr") + ")");
-
-        const std::string totalSample = "Group Total" + blanks(6);
-        std::vector<std::string> samples = {feedSample};
-        for (const auto& g : groups) samples.push_back(g->Name + blanks(6));
-        samples.push_back(totalSample);
-        fitSamples(ctx, vp, samples);
 
         const auto tonnes = [&](float v) {
             return fmtPlain(
@@ -294,6 +307,7 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
                 "0.0");
         };
         startTable(vp, G + 2, F + 2, 7);
+        vp.setTableHeaderRows(1);
         cell(vp, 1, 1, "Feed Name");
         for (int g = 1; g <= G; ++g) cell(vp, 1, g + 1, groups.item(g)->Name);
         cell(vp, 1, G + 2, "Group Total");
@@ -309,11 +323,7 @@ void FeedRequirementsReport(ReportContext& ctx, ReportDocument& vp, const Animal
             cell(vp, F + 2, g + 1, tonnes(t.GroupTonnes[static_cast<size_t>(g - 1)]));
         cell(vp, F + 2, G + 2, tonnes(t.HerdTonnes));
         lines::align(vp, F + 2, G + 2, 7);
-        const double first = vp.TextWidth(feedSample);
-        const double last = vp.TextWidth(totalSample);
-        vp.TableCell(CellColWidth, 0, 1) = first;
-        vp.TableCell(CellColWidth, 0, G + 2) = last;
-        shareGroupColumns(vp, G, first + last);
+        sizeGroupColumns(ctx, vp, G);
         vp.EndTable();
 
         vp.setFontSize(ctx.settings.BodyFontSize);
@@ -387,12 +397,9 @@ void GroupExcretionReport(ReportContext& ctx, ReportDocument& vp, const AnimalGr
 
         restartEmptyDocument(ctx, vp, 1);
         ReportTitle(ctx, vp, "Group Excretion Analysis");
-        const std::string labelSample = blanks(75);
-        std::vector<std::string> samples = {labelSample};
-        for (const auto& g : groups) samples.push_back(g->Name + blanks(6));
-        fitSamples(ctx, vp, samples);
 
         startTable(vp, G + 1, 40, 7);
+        vp.setTableHeaderRows(1);
         cell(vp, 1, 1, "");
         for (int g = 1; g <= G; ++g) {
             const AnimalGroupClass& group = *groups.item(g);
@@ -413,10 +420,14 @@ void GroupExcretionReport(ReportContext& ctx, ReportDocument& vp, const AnimalGr
             ++r;
         }
         lines::align(vp, 40, G + 1, 7);
-        const double first = vp.TextWidth(labelSample);
-        vp.TableCell(CellColWidth, 0, 1) = first;
-        shareGroupColumns(vp, G, first);
+        sizeGroupColumns(ctx, vp, G);
         vp.EndTable();
+        bool beefCows = false;
+        for (const auto& g : groups) beefCows = beefCows || g->AnimalType == "Lactating Beef Cow";
+        if (beefCows)
+            vp.AddParagraph(
+                "\r\nNote :  A lactating beef cow's milk goes to her calf: its N, P and K are not counted in "
+                "Product.");
     });
 }
 
@@ -440,36 +451,25 @@ void SimulationCommentsReport(ReportContext& ctx, ReportDocument& vp) {
 
 namespace {
 
-// The longest of "Group Name" and the group names (strictly longer replaces) and seven blanks.
-std::string groupNameSample(const AnimalGroupCollection& groups) {
-    std::string longest = "Group Name";
-    for (const auto& g : groups)
-        if (characterCount(g->Name) > characterCount(longest)) longest = g->Name;
-    return longest + blanks(7);
-}
+// Room beyond the cell margins, so neighbouring inputs do not read as one.
+constexpr double kInputsColumnAir = 120;
 
-// One inputs table: heading, fitted samples, header row, a row per group, widths of the first
-// `sized` columns.
+// One inputs table: heading, header row (repeated on every page), a row per group, each
+// column as wide as what it prints, in the body size or as much smaller as the page needs.
 template <class Fill>
 void inputsTable(ReportContext& ctx, ReportDocument& vp, const AnimalGroupCollection& groups,
-                 const std::string& title, const std::vector<std::string>& headers,
-                 const std::vector<std::string>& samples, size_t sized, Fill fill) {
+                 const std::string& title, const std::vector<std::string>& headers, Fill fill) {
     lines::heading(vp, title);
-    fitSamples(ctx, vp, samples);
+    vp.setFontSize(ctx.settings.BodyFontSize);
     const int cols = static_cast<int>(headers.size());
     const int rows = groups.count() + 1;
     startTable(vp, cols, rows, 7);
+    vp.setTableHeaderRows(1);
     for (int c = 1; c <= cols; ++c) cell(vp, 1, c, headers[static_cast<size_t>(c - 1)]);
     for (int r = 1; r < rows; ++r) fill(r + 1, *groups.item(r));
     lines::align(vp, rows, cols, 7);
-    setColumnWidths(vp, std::span(samples).first(sized));
+    fitColumnsToTexts(vp, kInputsColumnAir, 1);
     vp.EndTable();
-}
-
-std::vector<std::string> blankSamples(const std::string& first, std::initializer_list<size_t> lengths) {
-    std::vector<std::string> s = {first};
-    for (size_t n : lengths) s.push_back(blanks(n));
-    return s;
 }
 
 }  // namespace
@@ -485,7 +485,6 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
         const float distance = metric ? 1.0f : static_cast<float>(units::kFeetPerMetre);
         const auto temperature = [&](float c) { return metric ? c : General::CelsiusToFahrenheit(c); };
         const std::string massUnit = metric ? " (kg)" : " (lb)";
-        const std::string nameSample = groupNameSample(groups);
         const auto f = [&](float v, std::string_view pattern) { return fmt(ctx, v, pattern); };
 
         restartEmptyDocument(ctx, vp, 1);
@@ -496,7 +495,6 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
                     {"Group Name", "Age (months)", "Sex", "SBW" + massUnit, "Breed Type", "Days Pregnant",
                      "Days Since Calving", "Lactation Number", "Calving Interval", "CBW" + massUnit,
                      "Age At First Calving"},
-                    blankSamples(nameSample, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30}), 11,
                     [&](int r, const AnimalGroupClass& g) {
                         cell(vp, r, 1, g.Name);
                         vp.TableCell(document::CellText, r, 2) = g.Age;
@@ -517,33 +515,31 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
         const auto cross = [](const AnimalGroupClass& g, const char* system, const std::string& breed) {
             return g.BreedingSystem == system ? breed : std::string("N/A");
         };
-        inputsTable(
-            ctx, vp, groups, "Animal Production Input",
-            {"Group Name", "Grade", "Shrunk\r\nMW" + massUnit,
-             "Rolling Herd Average" + std::string(metric ? " (kg/yr)" : " (lb/yr)"),
-             "Milk Production" + std::string(metric ? " (kg/d)" : " (lb/d)"), "Milk Fat (%)",
-             "Milk Protein (%)", "Milk Price" + std::string(metric ? " ($/L)" : " ($/cwt)"), "CS (1-5)",
-             "CS (1-9)", "Breeding System", "Breed", "Dam Breed", "Sire Breed", "Granddam Breed",
-             "Grandsire Breed"},
-            blankSamples(nameSample, {25, 25, 25, 25, 25, 25, 25, 25, 20, 30, 25, 25, 25, 25, 25, 25}), 15,
-            [&](int r, const AnimalGroupClass& g) {
-                cell(vp, r, 1, g.Name);
-                cell(vp, r, 2, g.Grade);
-                cell(vp, r, 3, f(g.MW * w, "0"));
-                cell(vp, r, 4, f(g.RollingHerdAverage * w, "0"));
-                cell(vp, r, 5, f(g.MilkProduction * w, "0.00"));
-                cell(vp, r, 6, f(g.MilkFat, "0.0"));
-                cell(vp, r, 7, f(g.MilkProtein, "0.0"));
-                cell(vp, r, 8, f(g.MilkPrice * price, "0.00"));
-                cell(vp, r, 9, f(g.CS5, "0.00"));
-                cell(vp, r, 10, f(g.CS9, "0.00"));
-                cell(vp, r, 11, g.BreedingSystem);
-                cell(vp, r, 12, g.Breed);
-                cell(vp, r, 13, cross(g, "2-Way Cross", g.DamBreed));
-                cell(vp, r, 14, cross(g, "2-Way Cross", g.SireBreed));
-                cell(vp, r, 15, cross(g, "3-Way Cross", g.GranddamBreed));
-                cell(vp, r, 16, cross(g, "3-Way Cross", g.GrandsireBreed));
-            });
+        inputsTable(ctx, vp, groups, "Animal Production Input",
+                    {"Group Name", "Grade", "Shrunk\r\nMW" + massUnit,
+                     "Rolling Herd Average" + std::string(metric ? " (kg/yr)" : " (lb/yr)"),
+                     "Milk Production" + std::string(metric ? " (kg/d)" : " (lb/d)"), "Milk Fat (%)",
+                     "Milk Protein (%)", "Milk Price" + std::string(metric ? " ($/L)" : " ($/cwt)"),
+                     "CS (1-5)", "CS (1-9)", "Breeding System", "Breed", "Dam Breed", "Sire Breed",
+                     "Granddam Breed", "Grandsire Breed"},
+                    [&](int r, const AnimalGroupClass& g) {
+                        cell(vp, r, 1, g.Name);
+                        cell(vp, r, 2, g.Grade);
+                        cell(vp, r, 3, f(g.MW * w, "0"));
+                        cell(vp, r, 4, f(g.RollingHerdAverage * w, "0"));
+                        cell(vp, r, 5, f(g.MilkProduction * w, "0.00"));
+                        cell(vp, r, 6, f(g.MilkFat, "0.0"));
+                        cell(vp, r, 7, f(g.MilkProtein, "0.0"));
+                        cell(vp, r, 8, f(g.MilkPrice * price, "0.00"));
+                        cell(vp, r, 9, f(g.CS5, "0.00"));
+                        cell(vp, r, 10, f(g.CS9, "0.00"));
+                        cell(vp, r, 11, g.BreedingSystem);
+                        cell(vp, r, 12, g.Breed);
+                        cell(vp, r, 13, cross(g, "2-Way Cross", g.DamBreed));
+                        cell(vp, r, 14, cross(g, "2-Way Cross", g.SireBreed));
+                        cell(vp, r, 15, cross(g, "3-Way Cross", g.GranddamBreed));
+                        cell(vp, r, 16, cross(g, "3-Way Cross", g.GrandsireBreed));
+                    });
         vp.AddParagraph(lineBreaks(3));
 
         vp.NewPage();
@@ -572,9 +568,7 @@ void InputsSummaryReport(ReportContext& ctx, ReportDocument& vp, const AnimalGro
              "Body Position Changes",
              "Flat Distance",
              "Sloped Distance"},
-            blankSamples(nameSample,
-                         {25, 25, 25, 25, 25, 25, 25, 25, 20, 20, 25, 25, 25, 25, 25, 25, 25, 25, 25}),
-            20, [&](int r, const AnimalGroupClass& g) {
+            [&](int r, const AnimalGroupClass& g) {
                 cell(vp, r, 1, g.Name);
                 cell(vp, r, 2, g.Additive);
                 vp.TableCell(document::CellText, r, 3) = g.AddedFat;

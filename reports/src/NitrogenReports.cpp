@@ -115,6 +115,7 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
                                         bool percent, const std::vector<std::string>& tableSamples) {
             fitSamples(ctx, vp, tableSamples);
             startTable(vp, 13, n + 2, 7);
+            vp.setTableHeaderRows(2);
             cell(vp, 1, 1, "Feed Name");
             cell(vp, 1, 2, carbohydrates);
             vp.TableCell(CellColSpan, 1, 2) = 6;
@@ -167,6 +168,7 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
                                                       "Group Cost ($/d)"};
         fitSamples(ctx, vp, costSamples);
         startTable(vp, 5, n + 3, 7);
+        vp.setTableHeaderRows(1);
         cell(vp, 1, 1, "Feed Name");
         cell(vp, 1, 2, metric ? "Cost\r\n($/Metric Ton)" : "Cost\r\n($/English Ton)");
         cell(vp, 1, 3, "Qty. Fed - DM (" + u2 + ")");
@@ -321,6 +323,7 @@ void NitrogenExcretionReport(ReportContext& ctx, const AnimalGroupClass& g, Repo
             samples.push_back(s + blanks(5));
         fitSamples(ctx, vp, samples);
         startTable(vp, 7, n + 4, 7);
+        vp.setTableHeaderRows(2);
         const char* influxHeader[] = {"Feed Name",
                                       "Feed-N",
                                       "Fecal-N",

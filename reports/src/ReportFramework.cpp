@@ -61,6 +61,38 @@ void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> 
         vp.TableCell(document::CellColWidth, 0, static_cast<int>(c) + 1) = vp.TextWidth(samples[c]);
 }
 
+void fitColumnsToTexts(document::ReportDocument& vp, double extra, int headerRows) {
+    const double room = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight();
+    const int cols = std::stoi(vp.TableCell(document::CellCols).text());
+    for (;;) {
+        std::vector<double> widths = vp.TableTextWidths(headerRows + 1);
+        // Column titles may wrap between words: their longest word counts.
+        for (int r = 1; r <= headerRows; ++r)
+            for (int c = 1; c <= cols; ++c) {
+                if (vp.TableCell(document::CellColSpan, r, c).text() != "1") continue;
+                std::string word;
+                for (char ch : vp.TableCell(document::CellText, r, c).text() + " ") {
+                    if (ch == ' ' || ch == '\r' || ch == '\n') {
+                        widths[static_cast<size_t>(c - 1)] =
+                            std::max(widths[static_cast<size_t>(c - 1)], vp.TextWidth(word));
+                        word.clear();
+                    } else {
+                        word += ch;
+                    }
+                }
+            }
+        for (double& w : widths) w = wholeTwips(w + 2 * document::kCellMargin + extra);
+        double total = 0;
+        for (double w : widths) total += w;
+        if (total <= room || vp.FontSize() - 1 < kSmallestFontSize) {
+            for (size_t c = 0; c < widths.size(); ++c)
+                vp.TableCell(document::CellColWidth, 0, static_cast<int>(c) + 1) = widths[c];
+            return;
+        }
+        vp.setFontSize(vp.FontSize() - 1);
+    }
+}
+
 void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int breakCount) {
     setColumnWidths(vp, samples);
     vp.EndTable();
@@ -171,12 +203,6 @@ std::string disclaimer(const ProgramVersion& v) {
            std::to_string(v.revision) + " was used in this evaluation ***";
 }
 
-// Twips are whole numbers on the page; halves go to the even neighbour (the default rounding
-// mode), as the page arithmetic always did.
-double wholeTwips(double v) {
-    return std::nearbyint(v);
-}
-
 }  // namespace
 
 void SetUpDoc(ReportContext& ctx, document::ReportDocument& vp) {
@@ -233,14 +259,13 @@ void CheckSpace(ReportContext& ctx, document::ReportDocument& vp, int lines,
                 const std::vector<std::string>* samples, bool newReport) {
     Guarded("CheckSpace", [&] {
         if (samples != nullptr) {
-            for (;;) {
+            // Never below the smallest readable size: a table still too wide there is narrowed
+            // by the document and wraps, or the report continues it.
+            while (vp.FontSize() - 1 >= kSmallestFontSize) {
                 double total = 0;
                 for (const auto& s : *samples) total = wholeTwips(total + vp.TextWidth(s));
                 if (total <= vp.PageWidth() - vp.MarginLeft() - vp.MarginRight()) break;
-                const double size = vp.FontSize();
-                vp.setFontSize(size - 1);
-                // The document refuses a size it cannot print: nothing smaller will fit either.
-                if (vp.FontSize() == size) break;
+                vp.setFontSize(vp.FontSize() - 1);
             }
         }
         if (lines <= 0) return;

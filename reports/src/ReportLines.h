@@ -56,11 +56,13 @@ inline void heading(ReportDocument& vp, const std::string& text, int breaks = 2)
     if (breaks > 0) vp.AddParagraph(lineBreaks(breaks));
 }
 
-// A section opening: room for `lines` lines, the body size, a bold heading and two empty lines.
-inline void section(ReportContext& ctx, ReportDocument& vp, int lines, const std::string& text) {
+// A section opening: room for `lines` lines, the body size, a bold heading and `breaks` empty
+// lines (two unless told).
+inline void section(ReportContext& ctx, ReportDocument& vp, int lines, const std::string& text,
+                    int breaks = 2) {
     if (lines > 0) Report::CheckSpace(ctx, vp, lines, nullptr, false);
     vp.setFontSize(ctx.settings.BodyFontSize);
-    heading(vp, text);
+    heading(vp, text, breaks);
 }
 
 // Lowers the font until the samples fit side by side between the margins.
@@ -85,11 +87,6 @@ inline void widthText(ReportDocument& vp, int col, const std::string& length) {
 inline std::string unitAfter(const std::string& unit) {
     if (unit.empty() || unit.front() == ' ') return unit;
     return " " + unit;
-}
-
-// Whole twips, halves to the even neighbour.
-inline double wholeTwips(double v) {
-    return std::nearbyint(v);
 }
 
 }  // namespace vesk::reports::lines

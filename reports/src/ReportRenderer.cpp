@@ -93,6 +93,13 @@ std::vector<std::string> ReportCatalogue::herdCaptions() const {
     return out;
 }
 
+const std::vector<std::string>& ReportCatalogue::herdPreselectionCaptions() {
+    static const std::vector<std::string> captions = {"Inputs Summary", "Feeds Summary",
+                                                      "Whole Herd Analysis", "Feed Requirements",
+                                                      "Group Excretion Analysis"};
+    return captions;
+}
+
 const GroupReportEntry* ReportCatalogue::findGroupReport(const std::string& caption) const {
     return byCaption(group_, caption);
 }

@@ -65,6 +65,20 @@ void ReportsPresenter::applyMask(std::vector<ListEntry>& list, int32_t mask) {
     }
 }
 
+void ReportsPresenter::applyHerdPreselection(ReportSelection& selection, int32_t mask) {
+    std::vector<ListEntry> chosen;
+    for (const auto& c : ReportCatalogue::herdPreselectionCaptions()) chosen.push_back({c, false});
+    applyMask(chosen, mask);
+    const auto isChosen = [&](const std::string& caption) {
+        for (const auto& e : chosen)
+            if (e.selected && e.caption == caption) return true;
+        return false;
+    };
+    for (auto& e : selection.herdComponents) e.selected = isChosen(e.caption);
+    for (auto& e : selection.groupComponents)
+        if (isChosen(e.caption)) e.selected = true;
+}
+
 void ReportsPresenter::SetUp() {
     guarded("SetUp", [&] {
         ReportSelection& sel = renderer_.selection;
@@ -83,7 +97,7 @@ void ReportsPresenter::SetUp() {
         applyMask(sel.groupComponents, s_.settings.DefaultGroupReportComponents);
         sel.herdComponents.clear();
         for (const auto& c : renderer_.catalogue().herdCaptions()) sel.herdComponents.push_back({c, false});
-        applyMask(sel.herdComponents, s_.settings.DefaultHerdReportComponents);
+        applyHerdPreselection(sel, s_.settings.DefaultHerdReportComponents);
         for (int& c : current_) c = -1;
         vp_.setOrientation(0);
     });

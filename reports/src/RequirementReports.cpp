@@ -25,7 +25,8 @@ using lines::cell;
 using lines::fitSamples;
 using lines::fmt;
 
-// A unit factor held as a single, as the reports always held them.
+// A unit factor held as a single, like the record values it converts, so a converted figure
+// rounds the same in every report.
 float single(double v) {
     return static_cast<float>(v);
 }
@@ -673,13 +674,13 @@ void MineralsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocumen
             if (intakeRows == 4) valueRow(4, "Absorbed Intake", g.MinSupplied_x, all, "0");
         });
 
-        lines::section(ctx, vp, 15, "Dietary Concentration");
+        lines::section(ctx, vp, 15, "Dietary Concentration", 1);
         table(3, concentrationUnits(metric), [&] {
             cell(vp, 3, 1, "Dietary Concentration");
             for (int i = 0; i < 17; ++i) cell(vp, 3, i + 2, fmt(ctx, concentration(g, i, metric), "0.00"));
         });
 
-        lines::section(ctx, vp, 15, "Requirements");
+        lines::section(ctx, vp, 15, "Requirements", 1);
         if (dairy) {
             table(9, kPerDayUnits, [&] {
                 valueRow(3, "Fecal", g.MinFecal_x, dairyKnown, "0");

@@ -32,12 +32,6 @@ using PerFeed = basic::BoundedArray<float>;
 constexpr double kMassFactor = 1;
 const std::string kMassUnit = "g/d";
 
-std::string lineBreaks(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "\r\n";
-    return s;
-}
-
 // A per-feed result at the feed's position; an array the run never filled reads 0.
 float at(const PerFeed& a, int i) {
     return a.inBounds(i) ? a[i] : 0.0f;
@@ -102,6 +96,7 @@ void writeFeedTable(ReportDocument& vp, const Ration& r, const FeedTable& t) {
     const int cols = static_cast<int>(t.columns.size()) + 1;
     const int rows = r.n() + t.headerRows + (t.totals.empty() ? 0 : 1 + t.rowsBeforeTotals);
     startTable(vp, cols, rows, 7);
+    vp.setTableHeaderRows(t.headerRows);
     for (const auto& h : t.headers) {
         vp.TableCell(CellText, h.row, h.col) = h.text;
         if (h.span > 1) vp.TableCell(CellColSpan, h.row, h.col) = h.span;

@@ -222,9 +222,16 @@ TEST(DietEvaluation, ConcentrationsUnitsAndZeroDivisors) {
         SCOPED_TRACE("English units and megajoules");
         EvaluationCase c;
         c.g->eNDFReq = 10;
+        c.g->DietNEl = 1.6f;
+        c.g->DietNEm = 1.7f;
+        c.g->DietNEg = 1.1f;
         const auto t = c.render({false, false, false}).tables().at(2).texts();
         EXPECT_EQ(t[0][0], "Physically Effective NDF Req. :  22.0 (lb/d)");
-        EXPECT_EQ(t[6][0], "Diet ME :  " + fixed(2.5 * 4.1868 / 2.20462, 1) + " (MJ/lb DM)");
+        // Two decimals in megajoules as in megacalories.
+        EXPECT_EQ(t[6][0], "Diet ME :  " + fixed(2.5 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
+        EXPECT_EQ(t[7][0], "Diet NEl :  " + fixed(1.6 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
+        EXPECT_EQ(t[8][0], "Diet NEm :  " + fixed(1.7 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
+        EXPECT_EQ(t[9][0], "Diet NEg :  " + fixed(1.1 * 4.1868 / 2.20462, 2) + " (MJ/lb DM)");
     }
     {
         SCOPED_TRACE("no MP supplied, no dry matter fed, no body weight: N/A, and the report goes on");
@@ -379,9 +386,9 @@ TEST(DietEvaluation, ExcretionTablesAndBeefPhosphorus) {
             EXPECT_EQ(np.texts(), want);
             EXPECT_EQ(np.cell(1, 1).colSpan, 3);
             EXPECT_EQ(np.cell(1, 4).colSpan, 3);
-            // Two columns of 100 blanks fit the page in 5 points only; 35 blanks in 5 points are
-            // 1750 twips.
-            EXPECT_EQ(np.colWidths, std::vector<double>(6, 1750));
+            // Two columns of 100 blanks would need 5 points; at the smallest size, 6 points, the
+            // six columns of 35 blanks (2100 twips) are narrowed to share the 10800-twip width.
+            EXPECT_EQ(np.colWidths, std::vector<double>(6, 1800));
         }
     }
 }

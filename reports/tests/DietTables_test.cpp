@@ -936,6 +936,7 @@ TEST(DietConcentrations, SummaryTableStartsANewPageWhenTwentyLinesDoNotFit) {
         d.start(false);
         // 10-point lines are 240 twips: 20 lines and the five-line allowance need 6000 twips.
         const double y = nearBottom ? d.vp.PageHeight() - 5000 : 2000;
+        d.vp.AddParagraph("earlier text");
         d.vp.setCurrentY(y);
         Report::PrintDietConcentrations(d.ctx, g, d.vp, false);
         const JournalTable& t = d.table(0);

@@ -132,22 +132,46 @@ TEST(FeedsSummary, FiveTablesOfEveryFeedInLandscape) {
     }
 }
 
-TEST(FeedsSummary, NameAndCategoryColumnsSizedOnTheirLongestText) {
+// Columns as wide as what they print (titles may wrap between words), with the cell margins:
+// no text wraps, and no column is padded out with blanks.
+TEST(FeedsSummary, ColumnsAreAsWideAsWhatTheyPrint) {
     FeedsCase c;
     const auto& j = c.render();
-    // "Concentrates" outgrows "Category"; "Corn Silage" outgrows "Feed Name". Ten blanks after.
-    const auto& general = j.tables()[0];
-    const double perChar = general.colWidths[0] / (11 + 10);
-    EXPECT_DOUBLE_EQ(general.colWidths[1], perChar * (12 + 10));
-    EXPECT_DOUBLE_EQ(general.colWidths[3], perChar * 45);
-    {
-        DietReportWorld w;
-        w.addFeed("Hay", 88);
-        auto& g = w.handGroup();
-        w.begin();
-        Report::FeedsSummaryReport(w.ctx, g, w.vp);
-        const auto& t = w.finish().tables()[0];
-        EXPECT_DOUBLE_EQ(t.colWidths[0] / (9 + 10), t.colWidths[1] / (8 + 10));
+    const document::FixedMetrics metrics;
+    const int headerRows[] = {1, 1, 3, 2, 1};
+    ASSERT_EQ(j.tables().size(), 5u);
+    for (size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const auto& t = j.tables()[k];
+        double total = 0;
+        for (double w : t.colWidths) total += w;
+        EXPECT_LT(total, 15840 - 2 * 720);  // narrower than the landscape text width
+        for (int col = 1; col <= t.cols; ++col) {
+            double widest = 0;
+            for (int row = headerRows[k] + 1; row <= t.rows; ++row) {
+                const auto& cell = t.cell(row, col);
+                if (cell.covered || cell.colSpan > 1) continue;
+                widest = std::max(widest, metrics.textWidth(cell.font, cell.text));
+            }
+            const double w = t.colWidths[static_cast<size_t>(col - 1)];
+            EXPECT_GE(w, widest + 2 * document::kCellMargin) << col;
+            if (widest > 0 && headerRows[k] == 1) {
+                // The title's longest word may be wider than the figures, never more.
+                double word = 0;
+                std::string title = t.cell(1, col).text + " ";
+                std::string part;
+                for (char ch : title) {
+                    if (ch == ' ') {
+                        word = std::max(word, metrics.textWidth(t.cell(1, col).font, part));
+                        part.clear();
+                    } else {
+                        part += ch;
+                    }
+                }
+                EXPECT_LE(w, std::max(widest, word) + 2 * document::kCellMargin + 121) << col;
+            }
+        }
+        EXPECT_GE(t.cell(t.rows, 1).font.size, 6);
     }
 }
 
@@ -166,7 +190,7 @@ TEST(FeedsSummary, OrientationAtTheStartOfEachKindOfPage) {
         {"written portrait page: a landscape page follows", 0, true, false, 2, 1, true},
         {"empty landscape document stays", 1, false, false, 1, 1, false},
         {"written landscape page: a new page", 1, true, false, 2, 1, false},
-        {"top of a later portrait page keeps its orientation", 0, false, true, 2, 0, true},
+        {"top of a later portrait page keeps its orientation", 0, true, true, 2, 0, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -117,6 +118,19 @@ TEST(HerdAnalysisReport, EnglishUnitsAndMegajoules) {
     EXPECT_TRUE(w.hasParagraph("Predicted Fecal Output :  1447 Short Tons/yr"));
     EXPECT_TRUE(w.hasParagraph("Predicted Total Manure :  2191 Short Tons/yr\r\n"));
     EXPECT_TRUE(w.hasParagraph("Predicted Urine Output :  744 Short Tons/yr"));
+}
+
+TEST(HerdAnalysisReport, EnglishAnnualMilkOfALargeHerdKeepsEveryDigit) {
+    HerdWorld w;
+    w.setUnits(false, true);
+    w.setUpDoc();
+    GroupSpec big = kDairy;
+    big.head = 2000;
+    big.milk = 45.5f;
+    big.days = 365;
+    Report::HerdAnalysisReport(w.ctx, w.vp, w.prepared(herdOf({big})));
+    // 33,215,000 kg x 2.20462 = 73,226,453.3 lb; a single holds it as 73,226,456.
+    EXPECT_EQ(w.texts(0)[1][0], "Annual Milk Production :  73,226,453 lb/yr");
 }
 
 TEST(HerdAnalysisReport, BeefLayoutKeepsTwoDecimalsOfEnergy) {
@@ -236,6 +250,9 @@ TEST(FeedRequirementsReport, EnglishShortTons) {
 
 // ------------------------------------------------------------ Group Excretion Analysis
 
+constexpr const char* kBeefMilkNote =
+    "\r\nNote :  A lactating beef cow's milk goes to her calf: its N, P and K are not counted in Product.";
+
 TEST(GroupExcretionReport, RowsByGroupsPlusOneColumnsOfEqualWidth) {
     HerdWorld w;
     Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({kDairy, kGrowing, kBeef})));
@@ -256,13 +273,42 @@ TEST(GroupExcretionReport, RowsByGroupsPlusOneColumnsOfEqualWidth) {
     // 13.33 g N per kg of milk x 1.0306 = 13.7 g per litre.
     EXPECT_EQ(x[16], (std::vector<std::string>{"g Excreted-N/L Milk", "14", "0", "28"}));
     EXPECT_EQ(x[19], (std::vector<std::string>{"g Excreted-N/kg Gain", "2000", "125", "0"}));
-    EXPECT_EQ(x[22], (std::vector<std::string>{"Nitrogen Produced/Excreted", "45 %", "20 %", "27 %"}));
+    // The beef cows' milk goes to their calves: 60 - 10 - 40 g N/d of product, not 60 - 10.
+    EXPECT_EQ(x[22], (std::vector<std::string>{"Nitrogen Produced/Excreted", "45 %", "20 %", "9 %"}));
     EXPECT_EQ(x[25], (std::vector<std::string>{"N-Excreted (kg/group/yr)", "12000", "1125", "1760"}));
+    EXPECT_EQ(x[28], (std::vector<std::string>{"N in Product (kg/group/yr)", "5400", "225", "160"}));
+    EXPECT_EQ(x[32], (std::vector<std::string>{"P in Product (kg/group/yr)", "930", "45", "16"}));
+    EXPECT_EQ(x[36], (std::vector<std::string>{"K in Product (kg/group/yr)", "1440", "15", "8"}));
+    EXPECT_TRUE(w.hasParagraph(kBeefMilkNote));
     EXPECT_EQ(x[39], (std::vector<std::string>{"Pred. Urine Output (tons/group/yr)", "600", "75", "80"}));
+}
+
+TEST(GroupExcretionReport, APageItContinuesOnNamesTheGroupsAgain) {
+    HerdWorld w;
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({kDairy, kGrowing, kBeef})));
+    w.finish();
+    const auto& t = w.table(0);
+    ASSERT_GT(t.endPage, t.page);
+    EXPECT_EQ(t.headerRows, 1);
+    const auto pages = w.vp.pages().pages;
+    for (int p = t.page + 1; p <= t.endPage; ++p) {
+        SCOPED_TRACE(p);
+        const auto& texts = pages.at(static_cast<size_t>(p - 1)).texts;
+        ASSERT_GE(texts.size(), 3u);
+        // The first texts of the page are the group names, above every figure.
+        EXPECT_EQ(texts[0].text, "Dairy");
+        EXPECT_EQ(texts[1].text, "Steers");
+        EXPECT_EQ(texts[2].text, "Beef cows");
+        for (size_t k = 3; k < texts.size(); ++k) EXPECT_GT(texts[k].y, texts[0].y);
+    }
 }
 
 TEST(GroupExcretionReport, MilkPerLitreAndDecimalComma) {
     HerdWorld w;
+    // No beef cows: no note on their milk.
+    Report::GroupExcretionReport(w.ctx, w.vp, w.prepared(herdOf({kDairy})));
+    EXPECT_FALSE(w.hasParagraph(kBeefMilkNote));
+    w.setUpDoc();
     w.setDecimalComma(true);
     GroupSpec one = kDairy;
     one.cost = 0.2f * 100 * 30;  // 0.20 per kg of milk
@@ -368,6 +414,38 @@ TEST(InputsSummaryReport, ThreeTablesOneRowPerGroup) {
     // The management table always starts a page of its own.
     EXPECT_GT(w.table(2).page, w.table(1).page);
     EXPECT_TRUE(w.ctx.OrientationChanged);
+    // Every column as wide as what it prints with the cell margins (titles may wrap between
+    // words), in readable type: the last column is no catch-all for what the others leave. A
+    // table still too wide at the smallest type is narrowed evenly to the margins.
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const auto& t = w.table(k);
+        std::vector<double> asked;
+        for (int col = 1; col <= t.cols; ++col) {
+            double widest = 0;
+            for (int row = 1; row <= t.rows; ++row) {
+                const auto& cell = t.cell(row, col);
+                const std::string& text = cell.text;
+                if (row > 1) {
+                    widest = std::max(widest, w.metrics->textWidth(cell.font, text));
+                    continue;
+                }
+                std::string word;
+                for (char ch : text + " ") {
+                    if (ch == ' ' || ch == '\r' || ch == '\n') {
+                        widest = std::max(widest, w.metrics->textWidth(cell.font, word));
+                        word.clear();
+                    } else {
+                        word += ch;
+                    }
+                }
+            }
+            asked.push_back(std::nearbyint(widest + 2 * document::kCellMargin + 120));
+        }
+        const auto laid = testing::laidOutWidths(w.vp, asked);
+        for (size_t c = 0; c < laid.size(); ++c) EXPECT_NEAR(t.colWidths[c], laid[c], 1e-6) << c;
+        EXPECT_GE(t.cell(2, 1).font.size, kSmallestFontSize);
+    }
 }
 
 // ------------------------------------------------------------ The render connects the herd computation

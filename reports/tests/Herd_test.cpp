@@ -306,11 +306,44 @@ TEST(GroupExcretionAnalysis, FiguresOfEachGroup) {
          0.75, 0.666666667,  0.9,   0,     0,      0,      125,  16.6666667, 75,    0.2,
          0.3,  0.0222222222, 1125,  600,   525,    225,    150,  22.5,       127.5, 45,
          675,  525,          150,   15,    187500, 112500, 75000},
-        {0.25, 0,    0.333333333, 0.666666667, 0.166666667, 0.25,         0.25, 2000,
-         240,  1200, 0.733333333, 0.75,        0.9,         27.5,         3.75, 22.5,
-         0,    0,    0,           0.272727273, 0.266666667, 0.0722222222, 1760, 960,
-         800,  480,  240,         16,          224,         64,           1440, 1120,
-         320,  104,  280000,      200000,      80000},
+        // The beef cows' milk goes to their calves: no product.
+        {0.25,
+         0,
+         0.333333333,
+         0.666666667,
+         0.166666667,
+         0.25,
+         0.25,
+         2000,
+         240,
+         1200,
+         0.733333333,
+         0.75,
+         0.9,
+         27.5,
+         3.75,
+         22.5,
+         0,
+         0,
+         0,
+         0.0909090909,
+         0.0666666667,
+         0.00555555556,
+         1760,
+         960,
+         800,
+         160,
+         240,
+         16,
+         224,
+         16,
+         1440,
+         1120,
+         320,
+         8,
+         280000,
+         200000,
+         80000},
     };
     for (size_t g = 0; g < 3; ++g) {
         const auto actual = figuresOf(arrays[g]);
@@ -319,6 +352,21 @@ TEST(GroupExcretionAnalysis, FiguresOfEachGroup) {
             expectClose(actual[k], expected[g][k],
                         "group " + std::to_string(g + 1) + " figure " + std::to_string(k + 1));
     }
+}
+
+TEST(GroupExcretionAnalysis, ProductRowsAddUpToTheHerdProduct) {
+    const auto herd = herdOf({kDairy, kGrowing, kBeef});
+    const auto t = Herd::WholeHerdAnalysis(herd);
+    const auto x = Herd::GroupExcretionAnalysis(herd);
+    double n = 0, p = 0, k = 0;
+    for (const auto& g : x) {
+        n += g.ProductNKg;
+        p += g.ProductPKg;
+        k += g.ProductKKg;
+    }
+    EXPECT_NEAR(n, t.HerdProductNKg, 0.5);
+    EXPECT_NEAR(p, t.HerdProductPKg, 0.5);
+    EXPECT_NEAR(k, t.HerdProductKKg, 0.5);
 }
 
 TEST(GroupExcretionAnalysis, GuardsAndSigns) {

@@ -262,6 +262,8 @@ TEST(CheckSpace, PageDecision) {
         SCOPED_TRACE(c.name);
         ReportWorld w;
         w.setUpDoc();
+        // A new page leaves one that shows something behind (an empty one is used again).
+        if (c.pages == 2) w.vp.AddParagraph("earlier text");
         w.vp.setCurrentY(c.startY);
         Report::CheckSpace(w.ctx, w.vp, c.lines, nullptr, c.newReport);
         EXPECT_EQ(w.vp.PageCount(), c.pages);
@@ -319,8 +321,8 @@ TEST(CheckSpace, SamplesShrinkTheFontOnePointAtATimeUntilTheyFit) {
         {"exactly the text width", {std::string(90, 'x')}, 12},
         {"three wide columns", {forty, forty, forty}, 9},  // 1200 twips per point
         {"one twip per point too wide", {std::string(91, 'x')}, 11},
-        // Never fits: the document refuses sizes below one point and the fitting stops there.
-        {"never fits", {std::string(20000, 'x')}, 1},
+        // Never fits: the fitting stops at the smallest readable size.
+        {"never fits", {std::string(20000, 'x')}, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +346,7 @@ TEST(CheckSpace, LinesAreMeasuredInTheShrunkFont) {
         SCOPED_TRACE(withSamples);
         ReportWorld w;
         w.setUpDoc();
+        w.vp.AddParagraph("earlier text");
         w.vp.setCurrentY(kPageHeight - 3240);
         Report::CheckSpace(w.ctx, w.vp, 10, withSamples ? &samples : nullptr, false);
         EXPECT_EQ(w.vp.PageCount(), withSamples ? 1 : 2);
@@ -369,6 +372,7 @@ TEST(CheckSpace, SumsRoundToWholeTwipsHalvesToEven) {
     const std::vector<std::string> four = {"a", "b", "c", "d"};
     Report::CheckSpace(w.ctx, vp, 0, &four, false);
     EXPECT_EQ(vp.FontSize(), 12);
+    vp.AddParagraph("earlier text");
     // Two 240.5 lines make a block of 480; with the allowance 1682.5 rounds to 1682.
     vp.setCurrentY(kPageHeight - 1682);
     Report::CheckSpace(w.ctx, vp, 2, nullptr, false);
@@ -382,6 +386,7 @@ TEST(CheckSpace, WorksWithoutAnEventPump) {
     ReportWorld w;
     w.ctx.pumpEvents = nullptr;
     w.setUpDoc();
+    w.vp.AddParagraph("earlier text");
     w.vp.setCurrentY(720 + 10 * kLine);
     Report::CheckSpace(w.ctx, w.vp, 3, nullptr, true);
     EXPECT_EQ(w.vp.PageCount(), 2);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 
 #include <filesystem>
@@ -228,13 +230,13 @@ TEST(RenderDoc, OrientationSequences) {
          0,
          {1, 0},
          {"Mineral Requirements of A@1", "Predicted Dry Matter Intake of A@2"}},
-        {"landscape then portrait across groups leaves one empty landscape page",
+        {"landscape then portrait across groups leaves no empty page",
          {"A", "B"},
          {"Maintenance Requirements", "Mineral Requirements"},
          0,
-         {0, 1, 1, 0, 1},
-         {"Maintenance Requirements of A@1", "Mineral Requirements of A@2", "Maintenance Requirements of B@4",
-          "Mineral Requirements of B@5"}},
+         {0, 1, 0, 1},
+         {"Maintenance Requirements of A@1", "Mineral Requirements of A@2", "Maintenance Requirements of B@3",
+          "Mineral Requirements of B@4"}},
         {"a landscape render keeps every report landscape",
          {"A", "B"},
          {"Maintenance Requirements", "Mineral Requirements"},
@@ -258,16 +260,19 @@ TEST(RenderDoc, OrientationSequences) {
     }
 }
 
-TEST(RenderDoc, TheEmptyLandscapePageBetweenGroupsCarriesTheNextGroupsHeader) {
+TEST(RenderDoc, NoEmptyPageBetweenGroupsOfLandscapeReports) {
     RenderWorld w;
     w.groups({"A", "B"});
     w.reports({"Maintenance Requirements", "Mineral Requirements"});
     const auto& j = w.render();
-    ASSERT_EQ(j.pages().size(), 5u);
-    EXPECT_EQ(headerCentres(j),
-              (std::vector<std::string>{"Group Name :  A", "Group Name :  A", "Group Name :  B",
-                                        "Group Name :  B", "Group Name :  B"}));
-    for (const auto& p : j.paragraphs()) EXPECT_NE(p.page, 3) << p.text;
+    ASSERT_EQ(j.pages().size(), 4u);
+    EXPECT_EQ(headerCentres(j), (std::vector<std::string>{"Group Name :  A", "Group Name :  A",
+                                                          "Group Name :  B", "Group Name :  B"}));
+    std::set<int> written;
+    for (const auto& p : j.paragraphs())
+        for (const auto& l : p.lines)
+            if (l.text.find_first_not_of(' ') != std::string::npos) written.insert(l.page);
+    EXPECT_EQ(written, (std::set<int>{1, 2, 3, 4}));
 }
 
 TEST(RenderDoc, EveryRenderStartsTheOrientationBookkeepingAfresh) {
@@ -364,9 +369,9 @@ TEST(RenderDoc, GroupReportsReadTheStoredResultsAndTheHerdRunComesAfterThem) {
     EXPECT_GT(w.group("A").MEAllowableMilk, 0);
 }
 
-TEST(RenderDoc, AHerdReportAfterAnEmptyLaterPageStillGetsAPageInItsOrientation) {
-    // The group part ends on an untouched second page: its orientation is fixed already, so
-    // the herd report needs a page of its own to print landscape.
+TEST(RenderDoc, AHerdReportUsesAnEmptyLaterPageInItsOwnOrientation) {
+    // The group part ends on an untouched second page: the herd report turns it landscape
+    // rather than leave it empty.
     RenderWorld w;
     w.r.catalogue().setGroupProcedure("Growth Requirements",
                                       [](ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
@@ -378,9 +383,9 @@ TEST(RenderDoc, AHerdReportAfterAnEmptyLaterPageStillGetsAPageInItsOrientation) 
     w.reports({"Growth Requirements"});
     w.herd({"Inputs Summary"});
     const auto& j = w.render();
-    EXPECT_EQ(orientations(j), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(j.pageOf("Inputs Summary over A"), 3);
-    EXPECT_EQ(j.page(3).header[1], "Whole Herd Report");
+    EXPECT_EQ(orientations(j), (std::vector<int>{0, 1}));
+    EXPECT_EQ(j.pageOf("Inputs Summary over A"), 2);
+    EXPECT_EQ(j.page(2).header[1], "Whole Herd Report");
 }
 
 TEST(RenderDoc, WithoutHerdReportsTheHerdComputationStillRunsAndWritesNothing) {

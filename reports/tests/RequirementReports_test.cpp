@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,6 +261,14 @@ TEST(MineralsReport, LayoutsByBreedAndType) {
         // Landscape, and the next report turns back.
         EXPECT_GT(w.vp.PageWidth(), w.vp.PageHeight());
         EXPECT_TRUE(w.ctx.OrientationChanged);
+        // One line break after each section heading.
+        const auto sig = testing::signature(w.journal());
+        for (const char* heading : {"P Dietary Concentration", "P Requirements"}) {
+            const auto at = std::find(sig.begin(), sig.end(), heading);
+            ASSERT_NE(at, sig.end()) << heading;
+            ASSERT_NE(at + 1, sig.end());
+            EXPECT_EQ(*(at + 1), "P |") << heading;
+        }
     }
 }
 

@@ -262,10 +262,10 @@ TEST(NutrientBalanceTable, StylesAlignmentAndColumnWidths) {
                 }
             }
             // Eight samples of 25 characters (the first 24 or 21) at 10 points do not fit
-            // the 10800-twip text width: the summary layout shrinks to the largest size at
-            // which they do (5 points: 199 characters x 5 x 10 twips); the one-page layout
-            // prints in 8 points whatever the check did.
-            const double size = onePage ? 8 : 5;
+            // the 10800-twip text width: the summary layout shrinks, but never below 6 points,
+            // where the document narrows the columns; the one-page layout prints in 8 points
+            // whatever the check did.
+            const double size = onePage ? 8 : 6;
             EXPECT_DOUBLE_EQ(t.cell(4, 2).font.size, size);
             const double perChar = size * 20 * 0.5;
             // The one-page samples are wider than the text width: the document narrows them.
@@ -595,6 +595,7 @@ TEST(AnimalPerformance, SummaryTableMovesToANewPageWhenFourteenLinesDoNotFit) {
     b.start(true);
     const double line = b.vp.TextHeight("A");  // 240 at 10 points
     // 14 lines and the 5-line reserve need 19 lines; leave room for 18.
+    b.vp.AddParagraph("earlier text");
     b.vp.setCurrentY(b.vp.PageHeight() - 18 * line);
     Report::PrintAnimalPerformance(b.ctx, handGroup("Dry Cow"), b.vp, false);
     EXPECT_EQ(b.table(0).page, 2);

@@ -71,7 +71,7 @@ double fittedSize(const FramesWorld& f, double size, const std::vector<size_t>& 
         font.size = size;
         double total = 0;
         for (size_t n : blankCounts) total += std::round(f.metrics->textWidth(font, std::string(n, ' ')));
-        if (total <= room || size <= 1) return size;
+        if (total <= room || size <= kSmallestFontSize) return size;
         size -= 1;
     }
 }
@@ -334,20 +334,23 @@ TEST(SummaryPageTwoSections, NewPageOnlyWhenTheirLinesDoNotFit) {
             const double line = f.vp.TextHeight("A");
             const double need = (c.lines + 5) * line;
             const double y = f.vp.PageHeight() - need + (fits ? -1 : 1);
+            // Something on the page above, so a new page leaves no empty one behind.
+            f.vp.AddParagraph("earlier text");
+            const size_t from = f.journal().entries().size();
             f.vp.setCurrentY(y);
             c.section(f.ctx, g, f.vp);
             const auto& j = f.journal();
-            ASSERT_FALSE(j.entries().empty());
+            ASSERT_GT(j.entries().size(), from);
             if (fits) {
                 EXPECT_TRUE(j.pageBreaks().empty() || j.pageBreaks()[0].automatic);
-                ASSERT_NE(j.entries()[0].kind, JournalEntry::PageBreak);
-                const auto& first = j.entries()[0];
+                ASSERT_NE(j.entries()[from].kind, JournalEntry::PageBreak);
+                const auto& first = j.entries()[from];
                 const double startY = first.kind == JournalEntry::Paragraph
                                           ? j.paragraphs()[first.index].startY
                                           : j.tables()[first.index].startY;
                 EXPECT_DOUBLE_EQ(startY, y);
             } else {
-                ASSERT_EQ(j.entries()[0].kind, JournalEntry::PageBreak);
+                ASSERT_EQ(j.entries()[from].kind, JournalEntry::PageBreak);
                 EXPECT_FALSE(j.pageBreaks()[0].automatic);
                 EXPECT_EQ(j.pageBreaks()[0].newPage, 2);
             }
@@ -408,8 +411,10 @@ TEST_P(OnePageAnimalInputs, FiveColumnTableInSmallType) {
     }
     EXPECT_EQ(shown, c.expected);
     const std::vector<size_t> blanks = {95, 5, 75, 10, 75};
-    for (size_t i = 0; i < blanks.size(); ++i)
-        EXPECT_DOUBLE_EQ(t.colWidths.at(i), f.vp.TextWidth(std::string(blanks[i], ' '))) << i;
+    std::vector<double> asked;
+    for (size_t n : blanks) asked.push_back(f.vp.TextWidth(std::string(n, ' ')));
+    const std::vector<double> laid = testing::laidOutWidths(f.vp, asked);
+    for (size_t i = 0; i < blanks.size(); ++i) EXPECT_DOUBLE_EQ(t.colWidths.at(i), laid[i]) << i;
     EXPECT_DOUBLE_EQ(f.vp.FontSize(), fittedSize(f, 8, blanks));
     EXPECT_DOUBLE_EQ(t.cell(1, 1).font.size, f.vp.FontSize());
 }

@@ -76,10 +76,9 @@ void OptionsPresenter::SetUpOptions() {
         const auto catalogue = reports::ReportCatalogue::standard();
         f.groupReports.clear();
         for (const auto& c : catalogue.groupCaptions(sim_.LevelOneSolution)) f.groupReports.push_back({c, false});
-        // This list has its own fixed captions.
+        // This list has its own fixed captions, whose order the stored bits follow.
         f.herdReports.clear();
-        for (const char* c : {"Inputs Summary", "Feeds Summary", "Whole Herd Analysis", "Feed Requirements",
-                              "Group Excretion Analysis"})
+        for (const auto& c : reports::ReportCatalogue::herdPreselectionCaptions())
             f.herdReports.push_back({c, false});
     });
     step([&] {

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the member files: checked floating-point steps that raise the run-time faults the
-// original platform raised, the integer text of Str, the number-pattern formatter and error capture.
+// Helpers shared by the member files: checked floating-point steps that turn overflow, division by
+// zero and invalid arguments into numbered faults (callers test the numbers, never a NaN), the integer
+// text of Str, the number-pattern formatter and error capture.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

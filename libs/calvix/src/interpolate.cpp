@@ -18,8 +18,9 @@ void blockMessage(std::string& Msg, const char* opening, std::exception_ptr p) {
     Msg = detail::errorBlockText(opening, p);
 }
 
-// Work arrays sized like the original: 0..n-1 for the Base0 form and 0..n for the Base1 form; a size
-// that cannot exist is the subscript fault, raised before any error block.
+// Work arrays cover the caller's index range: 0..n-1 for the Base0 form and 0..n for the Base1 form,
+// so every point indexes them directly; a size that cannot exist is the subscript fault, raised
+// before any error block so callers see one kind of failure for a bad count.
 std::vector<double> workArray(int32_t n, int32_t lo) {
     const int64_t upper = lo == 0 ? int64_t(n) - 1 : n;
     if (upper < 0) detail::raise(fault::Subscript);

@@ -222,7 +222,7 @@ std::optional<float> singleOf(const QVariant& v) {
 std::optional<qint64> integerOf(const QVariant& v, qint64 lo, qint64 hi) {
     auto d = numberOf(v);
     if (!d) return std::nullopt;
-    double r = std::nearbyint(*d);  // half to even, as integer conversion always did
+    double r = std::nearbyint(*d);  // half to even, so 2.5 and 3.5 do not both round up
     if (r < lo || r > hi) return std::nullopt;
     return static_cast<qint64>(r);
 }

@@ -20,6 +20,13 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
                                     std::string_view GroupName, std::string_view CallerName,
                                     std::string* errorMessage = nullptr);
 
+// The run of GroupOutputComputations for one group record, without the copy into it: "OK" with
+// the run's results in engine.Results() (valid until the engine's next run), or "Error" as there.
+// The record's TotalDMFed is set and the run writes back what it writes back; no result field
+// changes. For callers that read a few results of many runs (the optimizers).
+std::string RunGroupModel(const FeedCollection& feeds, bool levelOne, const ProgramSettings& settings,
+                          Pelto& engine, AnimalGroupClass& group, std::string* errorMessage = nullptr);
+
 // The run's weather values and options, as the model reads them.
 ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group);
 ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSolution);
@@ -29,6 +36,13 @@ struct GroupResultField : ResultMember<GroupResults> {
     std::string_view name;
 };
 const GroupResultField& groupResultField(int keyId);
+
+// The group's array field of a mineral item (1..17: ".Intake" ... ".MaxTol").
+basic::BoundedArray<float> GroupResults::*mineralResultField(int item);
+
+// Copies only the results a later run of the group reads back from its record (its previous SWG,
+// ProteinInGain, BosIndicus and CW), for callers that keep the rest in the run's block.
+void CopyRunReadResults(const ModelResults& results, GroupResults& group);
 
 // Copies a run's results into a group: every key a run at that level publishes, each into its
 // field; mineral keys into their nutrient arrays. Raises basic::VbError when a key is missing.

@@ -94,7 +94,8 @@ public:
     // Every key of a procedure, in catalogue order.
     void Publish(ResultPublisher publisher);
     // The keys of a procedure from firstKey to lastKey inclusive, in catalogue order.
-    void PublishRange(ResultPublisher publisher, std::string_view firstKey, std::string_view lastKey);
+    // The keys are named as published and looked up while compiling.
+    void PublishRange(ResultPublisher publisher, catalogue::KeyName firstKey, catalogue::KeyName lastKey);
     // The mineral and vitamin keys from MinVit.
     void PublishMinerals();
 
@@ -106,8 +107,14 @@ public:
     // The engine values. Named by result key, so `s.TotalNDF` is what "TotalNDF" publishes.
     PeltoState s;
 
+    // The environment and options the group output computation hands to RunModel, kept from one
+    // of its runs to the next so that each run refills them instead of building new collections.
+    ModelEnvironment GroupEnvironment;
+    ModelOptions GroupOptions;
+
 private:
     void publishRow(int keyId);
+    void publishOther(int keyId);
     // The summary values after the balances (condition, fibre, diet, rumen, manure, DCAB and the
     // recomputed maintenance intake and retained energy); SummaryResults ends with it.
     void SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,28 @@ struct Publication {
     int keyId;
     ResultLevel level;
     ResultPublisher publisher;
+};
+
+// The named keys by id, as published; they let the engine's sources name a key by its text and
+// still publish by position.
+inline constexpr std::string_view kNamedKeyList[] = {
+#define VESK_RESULT(key, name, field, kind, level, publisher) key,
+#define VESK_RESULT_AGAIN(key, name, field, kind, level, publisher)
+#include "simulation/GroupResultFields.def"
+};
+static_assert(std::size(kNamedKeyList) == kNamedKeys);
+
+// The id of a named key spelled exactly as published, found while compiling.
+consteval int namedKeyId(std::string_view key) {
+    for (int id = 0; id < kNamedKeys; ++id)
+        if (kNamedKeyList[id] == key) return id;
+    throw "not a model result key";
+}
+
+// A named key written in the source, e.g. "TotalNDF": its id, resolved while compiling.
+struct KeyName {
+    int id;
+    consteval KeyName(const char* key) : id(namedKeyId(key)) {}
 };
 
 const KeyInfo& keyInfo(int id);

@@ -34,6 +34,9 @@ struct LinearArguments {
     bool CurrentDiet = true;
     bool SingleRun = false;
     int Sensitivity = 5;  // per cent, 1..100
+    // Whether the run writes its text (LPMatrixText) as it goes; only worth it when the text is
+    // to be copied or shown.
+    bool RunText = true;
 };
 
 // The requirement values of one optimization, from the model run of the base ration.
@@ -53,13 +56,14 @@ struct FeedCoefficients {
     void resize(int n);
 };
 
-// Fills feed i's coefficients (1-based) from the group's last model run: the run's per-feed
-// results divided by the feed's amount a. divideWhenAbsent says whether the degraded fractions
-// are divided by a even when it is not above 0 (the re-solves raise absent feeds instead).
-void DeriveFeedCoefficients(const AnimalGroupClass& group, const FeedClass& feed, int i, float a,
+// Fills feed i's coefficients (1-based) from the group's last model run (a group alone: its
+// fields): the run's per-feed results divided by the feed's amount a. divideWhenAbsent says
+// whether the degraded fractions are divided by a even when it is not above 0 (the re-solves
+// raise absent feeds instead).
+void DeriveFeedCoefficients(const RunResults& run, const FeedClass& feed, int i, float a,
                             bool divideWhenAbsent, FeedCoefficients& c);
 // The requirement values from the group's last model run.
-Requirements DeriveRequirements(const AnimalGroupClass& group, bool currentDMI);
+Requirements DeriveRequirements(const RunResults& run, bool currentDMI);
 
 // The least-cost programme in the solver's form: MD(1) "<=" rows, then the ">=" rows.
 struct Programme {
@@ -93,7 +97,8 @@ struct LinearResult {
     std::vector<double> Solution;
     // Failed: the solver's text ("No feasible solution", "Unlimited solution", ...) or ours.
     std::string Msg;
-    // The programmes, costs, solutions and captions of the run, for the clipboard option.
+    // The programmes, costs, solutions and captions of the run, for the clipboard option; empty
+    // when the arguments asked for no run text.
     std::string LPMatrixText;
     // Re-solves made after the first solve.
     int Iterations = 0;
@@ -141,6 +146,7 @@ private:
     Requirements req_;
     FeedCoefficients coef_;
     Programme programme_;
+    RunResults results_;  // of the last model run
     std::vector<std::vector<float>> modelRations_;
 };
 

@@ -41,8 +41,10 @@ struct ConstraintEntry {
 std::span<const ConstraintEntry> ConstraintVocabulary();
 // The units of a named constraint; empty for a name outside the vocabulary.
 std::string_view ConstraintUnits(std::string_view name);
-// The constraint's value among the group's present results; 0 for a name outside the vocabulary.
+// The constraint's value among the group's present results (or a run's); 0 for a name outside the
+// vocabulary.
 float ConstraintValue(const AnimalGroupClass& group, const BFConstraint& constraint);
+float ConstraintValue(const RunResults& results, const BFConstraint& constraint);
 // Every constraint's value within its bounds (both ends included; a value that does not compare
 // fails).
 bool ConstraintsMet(const AnimalGroupClass& group, std::span<const BFConstraint> constraints);
@@ -69,6 +71,7 @@ struct SearchResult {
     std::vector<float> BestRation;  // Found: the amount of every feed, feed order
     float BestCost = 1e8f;
     int64_t evaluations = 0;  // model runs made
+    int64_t skipped = 0;      // rations a pruned search did not run, knowing they cannot win
     std::string message;      // Failed: why
 };
 
@@ -91,16 +94,36 @@ public:
 
     // Searches with the given number of threads (1: the recursive sweep in visit order). Of rations
     // of equal cost the one first in visit order wins, whatever the thread count. done, when
-    // given, counts evaluations as they finish; cancel is read after every evaluation.
+    // given, counts evaluations as they finish (and, pruned, those skipped, so that it reaches
+    // plan().NumEvaluations); cancel is read after every evaluation.
     SearchResult Run(int threads, const std::atomic<bool>* cancel = nullptr, std::atomic<int64_t>* done = nullptr);
+
+    // Pruning: the search then skips every ration that cannot win, since it costs more than the
+    // best found (below a node no ration costs less than the node's feeds at their amounts and the
+    // later searched feeds at their Min). The ration, cost and tie-break are those of the full
+    // search; the plan's count becomes an upper bound of the model runs. Off by default; with any
+    // price below 0 the search runs in full.
+    void setPruning(bool on) { pruning_ = on; }
+    bool pruning() const { return pruning_; }
+    // True when no feed has a price below 0, so pruning can take effect.
+    bool CanPrune() const;
 
     // The cost of a ration (kg DM per feed, feed order) at the price of a kg of dry matter.
     float RationCost(std::span<const float> ration) const;
 
 private:
     struct Worker;
-    SearchResult runSequential(const std::atomic<bool>* cancel, std::atomic<int64_t>* done);
-    SearchResult runParallel(int threads, const std::atomic<bool>* cancel, std::atomic<int64_t>* done);
+    // A constraint as an evaluation tests it: its row of the vocabulary (-1: none, the value is 0).
+    struct Test {
+        int row;
+        float Min, Max;
+    };
+    SearchResult runSequential(bool prune, const std::atomic<bool>* cancel, std::atomic<int64_t>* done);
+    SearchResult runParallel(int threads, bool prune, const std::atomic<bool>* cancel,
+                             std::atomic<int64_t>* done);
+    // The least cost of any ration at or below a node whose searched feeds up to depth (0-based)
+    // have the given amounts.
+    float CostBound(std::span<const float> amounts, int depth) const;
 
     Simulation base_;
     std::string groupName_;
@@ -109,6 +132,10 @@ private:
     ModelFactory models_;
     SearchPlan plan_;
     std::vector<float> prices_;
+    std::vector<Test> tests_;         // the constraints as each evaluation tests them
+    std::vector<int> firstAfter_;     // per feed: its depth among the searched feeds, -1 if not searched
+    std::vector<int64_t> sweepSize_;  // per depth: evaluations of one whole sweep from it on
+    bool pruning_ = false;
 };
 
 }  // namespace vesk::Optimization

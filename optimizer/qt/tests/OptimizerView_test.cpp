@@ -113,13 +113,15 @@ protected:
         s.f->searchThreads = 4;
         dropConstraint("MEI");
         ASSERT_EQ(s.f->numBFConstraints(), 1);
+        // Five feeds over eleven amounts, too little of them for the intake asked, so that no
+        // ration is found and the search skips nothing.
         GridWidget* g = view->grdFeeds;
         for (int row : {1, 2, 4, 5, 6}) {
             type(g, row, 2, "0");
-            type(g, row, 3, "10");
-            type(g, row, 4, "1");
+            type(g, row, 3, "1");
+            type(g, row, 4, "0.1");
         }
-        ASSERT_EQ(s.f->grdFeeds.text(6, 3), "10.00");
+        ASSERT_EQ(s.f->grdFeeds.text(6, 3), "1.00");
         s.prompts.queueAnswer(ui::Answer::OK);
         click(view->cmdOptimize);
         ASSERT_TRUE(view->jobRunning());

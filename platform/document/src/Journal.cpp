@@ -159,4 +159,40 @@ void Journal::addPage(JournalPage p) {
     pages_.push_back(std::move(p));
 }
 
+void Journal::moveLines(size_t fromParagraph, int fromPage, double fromY, int toPage, double shift) {
+    size_t firstMoved = paragraphs_.size();
+    for (size_t i = fromParagraph; i < paragraphs_.size(); ++i) {
+        JournalParagraph& p = paragraphs_[i];
+        bool moved = false;
+        for (JournalLine& l : p.lines) {
+            if (l.page != fromPage || l.y < fromY) continue;
+            l.page = toPage;
+            l.y += shift;
+            moved = true;
+        }
+        if (!moved) continue;
+        firstMoved = std::min(firstMoved, i);
+        if (p.page == fromPage && p.startY >= fromY) {
+            p.page = toPage;
+            p.startY += shift;
+        }
+        if (p.endPage == fromPage) {
+            p.endPage = toPage;
+            p.endY += shift;
+        }
+    }
+    // The page break the move made comes before the moved paragraphs in writing order.
+    if (firstMoved == paragraphs_.size() || entries_.empty() ||
+        entries_.back().kind != JournalEntry::PageBreak)
+        return;
+    const JournalEntry pageBreak = entries_.back();
+    entries_.pop_back();
+    for (size_t k = 0; k < entries_.size(); ++k)
+        if (entries_[k].kind == JournalEntry::Paragraph && entries_[k].index == firstMoved) {
+            entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(k), pageBreak);
+            return;
+        }
+    entries_.push_back(pageBreak);
+}
+
 }  // namespace vesk::document

@@ -19,8 +19,8 @@ namespace {
 
 constexpr double kMinFontSize = 1.0;
 constexpr double kMaxFontSize = 1638.0;
-constexpr double kCellPadX = 60.0;
-constexpr double kCellPadY = 30.0;
+constexpr double kCellPadX = kCellMargin;
+constexpr double kCellPadY = 40.0;
 constexpr double kMinColumnWidth = 720.0;
 constexpr int kMaxTableSide = 100000;  // rows or columns; more is a caller's fault, not a table
 constexpr double kGridRule = 15.0;
@@ -57,6 +57,7 @@ struct CellData {
 struct TableData {
     int rows = 0;
     int cols = 0;
+    int headerRows = 0;  // repeated at the top of each page the table continues on
     std::vector<CellData> cells;
     std::vector<double> colWidth;   // 0: not set
     std::vector<double> rowHeight;  // 0: not set
@@ -203,6 +204,8 @@ struct ReportDocument::Impl {
     double textWidthAvail() const { return pages.back().width - mL - mR; }
 
     void beginPage() {
+        leadTexts = 0;
+        leadParagraphs = journal.paragraphs().size();
         FinishedPage p;
         p.number = pageNumber() + 1;
         p.orientation = orientation;
@@ -253,6 +256,70 @@ struct ReportDocument::Impl {
         journal.addPageBreak({pageNumber(), orientation, automatic});
     }
 
+    // What was written on this page after its last table (or from its top): the lead-in a
+    // table moved to the next page takes along.
+    size_t leadTexts = 0;
+    size_t leadParagraphs = 0;
+
+    void leadInEnds() {
+        leadTexts = page().texts.size();
+        leadParagraphs = journal.paragraphs().size();
+    }
+
+    // Makes room for a whole table of `tableH` by starting a new page; the lines written since
+    // the page's last table (a section heading, a caption) go along when they are short and
+    // something else stays behind; a page that shows nothing is used from its top instead.
+    // False when the table stays and is split after all: a page with only its own heading on it
+    // would be left empty.
+    bool moveLeadInToNewPage(double tableH) {
+        FinishedPage& old = page();
+        auto inked = [](const TextItem& t) { return t.text.find_first_not_of(' ') != std::string::npos; };
+        const double pageBody = bottom() - mT;
+        // The lead-in: the last paragraphs since the page's last table, within a quarter page.
+        double leadStart = y;
+        const auto& paragraphs = journal.paragraphs();
+        for (size_t i = paragraphs.size(); i-- > leadParagraphs;) {
+            const JournalParagraph& p = paragraphs[i];
+            if (p.page != pageNumber() || y - p.startY > pageBody / 4) break;
+            leadStart = p.startY;
+        }
+        size_t first = std::min(leadTexts, old.texts.size());
+        while (first < old.texts.size() && (old.texts[first].y < leadStart || !inked(old.texts[first])))
+            ++first;
+        bool inkBefore = !old.rules.empty();
+        for (size_t i = 0; i < first && !inkBefore; ++i) inkBefore = inked(old.texts[i]);
+        if (!inkBefore && first == old.texts.size()) {
+            y = mT;  // nothing to see on this page: the table starts at its top
+            return true;
+        }
+        if (first == old.texts.size()) {
+            breakPage(true);
+            return true;
+        }
+        const double leadY = old.texts[first].y;
+        const double leadH = y - leadY;
+        if (!inkBefore || leadH + tableH > pageBody) {
+            if (!inkBefore) return false;
+            breakPage(true);
+            return true;
+        }
+        const int oldPage = pageNumber();
+        const size_t oldLeadParagraphs = leadParagraphs;
+        std::vector<TextItem> moved(
+            std::make_move_iterator(old.texts.begin() + static_cast<std::ptrdiff_t>(first)),
+            std::make_move_iterator(old.texts.end()));
+        old.texts.resize(first);
+        breakPage(true);
+        const double shift = mT - leadY;
+        for (auto& item : moved) {
+            item.y += shift;
+            page().texts.push_back(std::move(item));
+        }
+        journal.moveLines(oldLeadParagraphs, oldPage, leadY, pageNumber(), shift);
+        y = mT + leadH;
+        return true;
+    }
+
     // Moves to a new page when a block of `height` does not fit below y; a block at the
     // top of a page stays, so a block taller than a page cannot loop.
     void makeRoom(double height) {
@@ -271,8 +338,15 @@ struct ReportDocument::Impl {
         size_t lineStart = 0;
         for (const auto& hard : detail::splitHardLines(text)) {
             for (const Piece& piece : wrapLine(hard, textWidthAvail(), *metrics, font)) {
-                makeRoom(lh);
                 const std::string line = hard.substr(piece.start, piece.end - piece.start);
+                // An empty line that no longer fits starts no page of its own: it only fills
+                // this page to the bottom, so a page never holds nothing but spacing.
+                if (line.find_first_not_of(' ') == std::string::npos && y + lh > bottom() && y > mT) {
+                    y = std::max(y, bottom());
+                    jp.lines.push_back({line, pageNumber(), y, lineStart + piece.start});
+                    continue;
+                }
+                makeRoom(lh);
                 if (!line.empty()) {
                     TextItem item;
                     item.text = line;
@@ -397,8 +471,19 @@ struct ReportDocument::Impl {
                 const size_t i = idx(r, c);
                 const FontSpec f = cellFont(t.at(r, c));
                 const double spanW = left[c - 1 + colSpan[i]] - left[c - 1];
-                // Reports size a column to the width of its widest text: that text must stay on one line.
-                lines[i] = wrapText(t.at(r, c).text, spanW, *metrics, f);
+                // Reports size a column to the width of its widest text: that text must stay on one
+                // line. Ruled header titles break between words short of the cell margins instead,
+                // so no title touches the rules, unless a word would not fit there.
+                const std::string& text = t.at(r, c).text;
+                lines[i] = wrapText(text, spanW, *metrics, f);
+                if (border != 0 && r <= t.headerRows && spanW > 2 * kCellPadX &&
+                    text.find(' ') != std::string::npos) {
+                    auto inner = wrapText(text, spanW - 2 * kCellPadX, *metrics, f);
+                    bool wordsWhole = true;
+                    for (const auto& line : inner)
+                        wordsWhole = wordsWhole && metrics->textWidth(f, line) <= spanW - 2 * kCellPadX;
+                    if (wordsWhole) lines[i] = std::move(inner);
+                }
                 need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * padY;
                 if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
             }
@@ -412,29 +497,66 @@ struct ReportDocument::Impl {
             }
 
         // Rows go down the page in blocks that row spans hold together.
-        std::vector<double> top(R + 1, 0.0);
-        std::vector<int> rowPage(R + 1, 1);
+        std::vector<std::pair<int, int>> blocks;
         for (int r = 1; r <= R;) {
             int end = r;
             for (int k = r; k <= end; ++k)
                 for (int c = 1; c <= C; ++c)
                     if (visible(k, c)) end = std::max(end, k + rowSpan[idx(k, c)] - 1);
-            double blockH = 0;
-            for (int k = r; k <= end; ++k) blockH += height[k];
+            blocks.push_back({r, end});
+            r = end + 1;
+        }
+        auto heightOf = [&](int first, int last) {
+            double h = 0;
+            for (int k = first; k <= last; ++k) h += height[k];
+            return h;
+        };
+        // The header rows end with the block that holds the last of them.
+        int headerEnd = 0;
+        if (t.headerRows > 0)
+            for (const auto& [first, last] : blocks)
+                if (first <= std::min(t.headerRows, R)) headerEnd = last;
+        const double headerH = heightOf(1, headerEnd);
+        const double tableH = heightOf(1, R);
+        const double pageBody = bottom() - mT;
+        // A table that fits on a page is not split: it starts on the next page, and the
+        // heading written just above it goes along.
+        bool keptWhole = false;
+        if (tableH <= pageBody && y + tableH > bottom() && y > mT) {
+            keptWhole = moveLeadInToNewPage(tableH);
+            jt.page = pageNumber();
+            jt.startY = y;
+        }
+
+        std::vector<double> top(R + 1, 0.0);
+        std::vector<int> rowPage(R + 1, 1);
+        // Header rows repeated on the pages the table continues on: page and top of each copy.
+        std::vector<std::pair<int, double>> repeats;
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            const auto [first, last] = blocks[b];
+            double blockH = heightOf(first, last);
+            // The header rows never stand alone at a page's foot: they go with the first block
+            // after them.
+            if (last == headerEnd && b + 1 < blocks.size())
+                blockH += heightOf(blocks[b + 1].first, blocks[b + 1].second);
+            const int pageBefore = pageNumber();
+            const bool body = first > headerEnd;
             makeRoom(blockH);
-            for (int k = r; k <= end; ++k) {
+            if (body && headerEnd > 0 && pageNumber() != pageBefore) {
+                repeats.push_back({pageNumber(), y});
+                y += headerH;
+            }
+            for (int k = first; k <= last; ++k) {
                 top[k] = y;
                 rowPage[k] = pageNumber();
                 y += height[k];
             }
-            r = end + 1;
         }
 
         // Texts and rulings onto their pages.
         jt.cells.assign(R, std::vector<JournalCell>(C));
         for (int r = 1; r <= R; ++r)
             for (int c = 1; c <= C; ++c) {
-                const size_t i = idx(r, c);
                 const CellData& cell = t.at(r, c);
                 JournalCell& jc = jt.cells[r - 1][c - 1];
                 jc.text = cell.text;
@@ -443,25 +565,31 @@ struct ReportDocument::Impl {
                 jc.font = cellFont(cell);
                 jc.covered = !visible(r, c);
                 if (jc.covered) continue;
-                jc.colSpan = colSpan[i];
-                jc.rowSpan = rowSpan[i];
-
-                FinishedPage& pg = pages[rowPage[r] - 1];
+                jc.colSpan = colSpan[idx(r, c)];
+                jc.rowSpan = rowSpan[idx(r, c)];
+            }
+        // Row r's cells with the row's top at rowTop on page pg; firstOnPage draws the rule above.
+        auto drawRow = [&](int r, FinishedPage& pg, double rowTop, bool firstOnPage) {
+            for (int c = 1; c <= C; ++c) {
+                if (!visible(r, c)) continue;
+                const size_t i = idx(r, c);
+                const CellData& cell = t.at(r, c);
+                const FontSpec& f = jt.cells[r - 1][c - 1].font;
                 const double x0 = left[c - 1], x1 = left[c - 1 + colSpan[i]];
                 double cellH = 0;
                 for (int k = 0; k < rowSpan[i]; ++k) cellH += height[r + k];
-                const double lh = metrics->lineHeight(jc.font);
+                const double lh = metrics->lineHeight(f);
                 const double textH = static_cast<double>(lines[i].size()) * lh;
                 const bool centred = cell.align == 7;
                 const bool middle = cell.align == 6 || cell.align == 7;
-                double ty = middle ? top[r] + (cellH - textH) / 2 : top[r] + padY;
+                double ty = middle ? rowTop + (cellH - textH) / 2 : rowTop + padY;
                 for (const auto& line : lines[i]) {
                     if (!line.empty()) {
                         TextItem item;
                         item.text = line;
-                        item.font = jc.font;
+                        item.font = f;
                         item.color = cell.color;
-                        item.width = metrics->textWidth(jc.font, line);
+                        item.width = metrics->textWidth(f, line);
                         item.x = centred ? x0 + (x1 - x0 - item.width) / 2
                                          : x0 + std::max(0.0, std::min(kCellPadX, x1 - x0 - item.width));
                         item.y = ty;
@@ -470,29 +598,61 @@ struct ReportDocument::Impl {
                     ty += lh;
                 }
                 if (border == 7) {
-                    const double y0 = top[r], y1 = top[r] + cellH;
-                    const bool firstOnPage = r == 1 || rowPage[r - 1] != rowPage[r];
+                    const double y0 = rowTop, y1 = rowTop + cellH;
                     if (firstOnPage) pg.rules.push_back({x0, y0, x1, y0, kGridRule});
                     if (c == 1) pg.rules.push_back({x0, y0, x0, y1, kGridRule});
                     pg.rules.push_back({x0, y1, x1, y1, kGridRule});
                     pg.rules.push_back({x1, y0, x1, y1, kGridRule});
                 }
             }
+        };
+        size_t nextRepeat = 0;
+        for (int r = 1; r <= R; ++r) {
+            const bool newPage = r == 1 || rowPage[r - 1] != rowPage[r];
+            bool repeated = false;
+            if (newPage && nextRepeat < repeats.size() && repeats[nextRepeat].first == rowPage[r]) {
+                FinishedPage& pg = pages[repeats[nextRepeat].first - 1];
+                double ry = repeats[nextRepeat].second;
+                for (int k = 1; k <= headerEnd; ++k) {
+                    drawRow(k, pg, ry, k == 1);
+                    ry += height[k];
+                }
+                ++nextRepeat;
+                repeated = true;
+            }
+            drawRow(r, pages[rowPage[r] - 1], top[r], newPage && !repeated);
+        }
         if (border == 8) {
-            // A heavy frame round each page's part of the table and a rule under the first row.
+            // A heavy frame round each page's part of the table and a rule under the header rows
+            // (the first row when none are set) wherever they stand.
+            const int ruled = headerEnd > 0 ? headerEnd : 1;
+            size_t rep = 0;
             for (int r = 1; r <= R;) {
                 int e = r;
                 while (e < R && rowPage[e + 1] == rowPage[r]) ++e;
                 FinishedPage& pg = pages[rowPage[r] - 1];
-                const double y0 = top[r], y1 = top[e] + height[e], x0 = left[0], x1 = left[C];
+                double y0 = top[r];
+                const double y1 = top[e] + height[e], x0 = left[0], x1 = left[C];
+                if (rep < repeats.size() && repeats[rep].first == rowPage[r]) {
+                    y0 = repeats[rep].second;
+                    pg.rules.push_back({x0, y0 + headerH, x1, y0 + headerH, kGridRule});
+                    ++rep;
+                } else if (r == 1 && R > ruled) {
+                    pg.rules.push_back(
+                        {x0, top[ruled] + height[ruled], x1, top[ruled] + height[ruled], kGridRule});
+                }
                 pg.rules.push_back({x0, y0, x1, y0, kFrameRule});
                 pg.rules.push_back({x0, y1, x1, y1, kFrameRule});
                 pg.rules.push_back({x0, y0, x0, y1, kFrameRule});
                 pg.rules.push_back({x1, y0, x1, y1, kFrameRule});
-                if (r == 1 && R > 1)
-                    pg.rules.push_back({x0, top[1] + height[1], x1, top[1] + height[1], kGridRule});
                 r = e + 1;
             }
+        }
+        jt.headerRows = headerEnd;
+        jt.keptWhole = keptWhole;
+        for (const auto& [pageNo, at] : repeats) {
+            jt.headerRepeatPages.push_back(pageNo);
+            jt.headerRepeatY.push_back(at);
         }
         jt.colWidths = width;
         jt.rowHeights.assign(height.begin() + 1, height.end());
@@ -501,6 +661,7 @@ struct ReportDocument::Impl {
         jt.endPage = pageNumber();
         jt.endY = y;
         journal.addTable(std::move(jt));
+        leadInEnds();
     }
 
     // Rows and columns a TableCell form names, clipped to the table; empty when outside.
@@ -1076,8 +1237,19 @@ void ReportDocument::DiscardDocument() {
 }
 
 void ReportDocument::NewPage() {
-    impl_->requireWriting("NewPage");
-    impl_->breakPage(false);
+    Impl& d = *impl_;
+    d.requireWriting("NewPage");
+    if (!CurrentPageHasInk()) {
+        // A page that shows nothing is no page to leave behind: it is used from its top, in
+        // the orientation now asked for.
+        FinishedPage& p = d.page();
+        p.orientation = d.orientation;
+        p.width = d.orientation == 1 ? d.paperH : d.paperW;
+        p.height = d.orientation == 1 ? d.paperW : d.paperH;
+        d.y = d.mT;
+        return;
+    }
+    d.breakPage(false);
 }
 
 bool ReportDocument::building() const {
@@ -1131,6 +1303,26 @@ void ReportDocument::EndTable() {
     const TableData t = std::move(*d.table);
     d.table.reset();
     d.layoutTable(t);
+}
+
+void ReportDocument::setTableHeaderRows(int rows) {
+    impl_->currentTable("setTableHeaderRows").headerRows = std::max(0, rows);
+}
+
+std::vector<double> ReportDocument::TableTextWidths(int firstRow) const {
+    const auto& table = impl_->table;
+    if (!table) throw DocumentError("TableTextWidths: no table is being defined (StartTable first)");
+    std::vector<double> widths(static_cast<size_t>(table->cols), 0.0);
+    for (int r = std::max(1, firstRow); r <= table->rows; ++r)
+        for (int c = 1; c <= table->cols; ++c) {
+            const CellData& cell = table->at(r, c);
+            if (cell.colSpan > 1 || cell.text.empty()) continue;
+            const FontSpec f = impl_->cellFont(cell);
+            for (const auto& line : detail::splitHardLines(cell.text))
+                widths[static_cast<size_t>(c - 1)] =
+                    std::max(widths[static_cast<size_t>(c - 1)], impl_->metrics->textWidth(f, line));
+        }
+    return widths;
 }
 
 void ReportDocument::setTableBorder(int v) {

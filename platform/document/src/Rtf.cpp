@@ -167,6 +167,8 @@ void tableRtf(Out& os, const JournalTable& t, FontTable& fonts, ColourTable& col
         }
     for (int r = 0; r < t.rows; ++r) {
         os << "\\trowd\\trgaph60\\trleft0";
+        // Word processors repeat header rows on each page the table runs onto, as the print does.
+        if (r < t.headerRows) os << "\\trhdr";
         // At least the height the row has in print, so a row set taller than its text keeps it.
         if (r < static_cast<int>(t.rowHeights.size())) os << "\\trrh" << twips(t.rowHeights[r]);
         long right = 0;
@@ -198,7 +200,10 @@ void tableRtf(Out& os, const JournalTable& t, FontTable& fonts, ColourTable& col
         os << "\n";
         for (int c = 0; c < t.cols; ++c) {
             const JournalCell& cell = t.cells[r][c];
-            os << "\\pard\\intbl" << (cell.align == 7 ? "\\qc" : "\\ql") << "\\plain";
+            os << "\\pard\\intbl" << (cell.align == 7 ? "\\qc" : "\\ql");
+            // A table the print kept on one page stays together there too.
+            if (t.keptWhole && r + 1 < t.rows) os << "\\keepn";
+            os << "\\plain";
             if (!cell.covered) {
                 os << fontCodes(fonts, cell.font);
                 const int cf = colours.index(cell.color);

@@ -76,6 +76,7 @@ TEST(HeaderFooter, AutomaticBreakFixesTheCompletedPage) {
 TEST(HeaderFooter, PageBeingWrittenShowsTheTextsInForceNow) {
     Doc d;
     d.vp.setHeaderText("Page %d");
+    d.vp.AddParagraph("first page");
     d.vp.NewPage();
     d.vp.setHeaderText("now %d");
     const FinishedDocument out = d.vp.pages();
@@ -128,6 +129,40 @@ TEST(Orientation, AppliesToPagesBegunAfterTheChange) {
     EXPECT_DOUBLE_EQ(out.pages[1].width, 15840);
     EXPECT_DOUBLE_EQ(out.pages[1].height, 12240);
     EXPECT_DOUBLE_EQ(out.pages[2].width, 12240);
+}
+
+TEST(EmptyPages, NewPageOnAPageThatShowsNothingUsesItInTheNewOrientation) {
+    Doc d;
+    d.vp.AddParagraph("portrait");
+    d.vp.NewPage();
+    d.vp.AddParagraph("\r\n\r\n");  // spacing only
+    d.vp.setOrientation(1);
+    d.vp.NewPage();
+    EXPECT_EQ(d.vp.PageCount(), 2);
+    EXPECT_DOUBLE_EQ(d.vp.CurrentY(), kTop);
+    EXPECT_DOUBLE_EQ(d.vp.PageWidth(), 15840);
+    d.vp.NewPage();
+    EXPECT_EQ(d.vp.PageCount(), 2);
+    d.vp.AddParagraph("landscape");
+    d.vp.EndDocument();
+    EXPECT_EQ(d.vp.journal().pageOf("landscape"), 2);
+    EXPECT_EQ(d.vp.journal().page(2).orientation, 1);
+}
+
+TEST(EmptyPages, EmptyLinesAtTheFootStartNoPage) {
+    Doc d;
+    for (int i = 0; i < 59; ++i) d.vp.AddParagraph("x");
+    d.vp.AddParagraph("\r\n\r\n\r\n");
+    EXPECT_EQ(d.vp.PageCount(), 1);
+    d.vp.EndDocument();
+    EXPECT_EQ(d.vp.pages().pages.size(), 1u);
+    // What follows them begins the next page at its top.
+    Doc e;
+    for (int i = 0; i < 59; ++i) e.vp.AddParagraph("x");
+    e.vp.AddParagraph("\r\n\r\n\r\nnext");
+    EXPECT_EQ(e.vp.PageCount(), 2);
+    EXPECT_EQ(e.vp.journal().pageOf("next"), 2);
+    EXPECT_DOUBLE_EQ(e.vp.journal().paragraphs().back().lines.back().y, kTop);
 }
 
 TEST(Orientation, LandscapeTextWrapsAtTheWiderMargin) {
@@ -217,6 +252,7 @@ TEST(Hooks, EndDocumentHandsTheFinishedPagesOver) {
     d.vp.setPrinterName("Office");
     d.vp.setDocumentName("Vesk Report");
     d.vp.setFooterText("||p%d");
+    d.vp.AddParagraph("first page");
     d.vp.NewPage();
     d.vp.EndDocument();
     EXPECT_EQ(calls, 1);

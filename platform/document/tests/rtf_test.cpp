@@ -339,6 +339,35 @@ TEST(RtfStructure, RowsKeepTheirHeightFromPrint) {
     EXPECT_NE(rtf.find("\\trrh" + std::to_string(static_cast<long>(std::lround(heights[1])))), std::string::npos);
 }
 
+// Header rows repeat in a word processor as in print; a table kept on one page stays together.
+TEST(RtfStructure, HeaderRowsRepeatAndKeptTablesKeepTogether) {
+    Doc d;
+    d.vp.AddParagraph("above");
+    d.vp.setCurrentY(15000);
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 3;
+    d.vp.setTableHeaderRows(1);
+    d.vp.TableCell(CellText, 1, 1) = "title";
+    d.vp.EndTable();
+    d.vp.EndDocument();
+    ASSERT_TRUE(d.vp.journal().tables().at(0).keptWhole);
+    const std::string rtf = d.vp.toRtf();
+    size_t rows = 0, headers = 0;
+    for (size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at + 1)) {
+        ++rows;
+        const std::string start = "\\trowd\\trgaph60\\trleft0\\trhdr";
+        headers += rtf.compare(at, start.size(), start) == 0;
+    }
+    EXPECT_EQ(rows, 3u);
+    EXPECT_EQ(headers, 1u);
+    size_t kept = 0;
+    for (size_t at = rtf.find("\\intbl\\ql\\keepn"); at != std::string::npos;
+         at = rtf.find("\\intbl\\ql\\keepn", at + 1))
+        ++kept;
+    EXPECT_EQ(kept, 2u);  // every row but the last
+}
+
 TEST(RtfStructure, NoDocumentNoRtf) {
     Doc d(false);
     EXPECT_THROW(d.vp.toRtf(), DocumentError);

@@ -18,7 +18,7 @@ using Grid = std::vector<std::vector<std::string>>;
 // Borderless tables only lay text out, so their rows are spaced like lines of text; ruled tables
 // pad each cell 30 twips above and below.
 constexpr double kRow = kLine;
-constexpr double kRuledPad = 60;
+constexpr double kRuledPad = 80;
 
 // A 3 × 3 table whose texts are "." where nothing was written.
 Grid writeWith(const std::function<void(ReportDocument&)>& write, int rows = 3, int cols = 3) {
@@ -169,8 +169,10 @@ struct Laid {
     double endY;
 };
 
+// The table begins at startY; below the top, a line of text above it shows on the page.
 Laid lay(const std::function<void(ReportDocument&)>& define, double startY = kTop) {
     Doc d;
+    if (startY > kTop) d.vp.AddParagraph("above");
     d.vp.setCurrentY(startY);
     d.vp.StartTable();
     define(d.vp);
@@ -440,7 +442,7 @@ TEST(TableBorders, BorderStaysForLaterTables) {
 }
 
 TEST(TablePagination, SplitsBetweenRowsOntoNewPages) {
-    // 14400 twips of page hold 48 rows of 300.
+    // 14400 twips of page hold 45 rows of 320.
     const Laid l = lay([](ReportDocument& vp) {
         vp.TableCell(CellCols) = 2;
         vp.TableCell(CellRows) = 100;
@@ -448,16 +450,16 @@ TEST(TablePagination, SplitsBetweenRowsOntoNewPages) {
         for (int r = 1; r <= 100; ++r) vp.TableCell(CellText, r, 1) = "row " + std::to_string(r);
     });
     ASSERT_EQ(l.out.pages.size(), 3u);
-    EXPECT_EQ(l.table.rowPages[47], 1);
-    EXPECT_EQ(l.table.rowPages[48], 2);
-    EXPECT_DOUBLE_EQ(l.table.rowY[48], kTop);
-    EXPECT_EQ(l.table.rowPages[96], 3);
-    EXPECT_DOUBLE_EQ(l.endY, kTop + 4 * (kLine + kRuledPad));
+    EXPECT_EQ(l.table.rowPages[44], 1);
+    EXPECT_EQ(l.table.rowPages[45], 2);
+    EXPECT_DOUBLE_EQ(l.table.rowY[45], kTop);
+    EXPECT_EQ(l.table.rowPages[90], 3);
+    EXPECT_DOUBLE_EQ(l.endY, kTop + 10 * (kLine + kRuledPad));
     for (size_t r = 0; r < 100; ++r) EXPECT_LE(l.table.rowY[r] + l.table.rowHeights[r], kBottom) << r;
     // Nothing repeats: each row's text appears once in the whole document.
     int count = 0;
     for (const auto& p : l.out.pages)
-        for (const auto& t : p.texts) count += t.text == "row 49";
+        for (const auto& t : p.texts) count += t.text == "row 46";
     EXPECT_EQ(count, 1);
     // The grid closes on every page: a top rule where the page's part begins.
     bool topRuleOnPage2 = false;
@@ -473,20 +475,168 @@ TEST(TablePagination, TableNearTheBottomMovesToTheNextPage) {
         },
         kBottom - 200);
     EXPECT_EQ(l.table.rowPages[0], 2);
-    EXPECT_EQ(l.table.page, 1);  // where it was asked for
+    EXPECT_EQ(l.table.page, 2);
+    EXPECT_TRUE(l.table.keptWhole);
     EXPECT_DOUBLE_EQ(l.endY, kTop + kRow);
-    EXPECT_TRUE(l.out.pages[0].texts.empty());
+    ASSERT_EQ(l.out.pages[0].texts.size(), 1u);
+    EXPECT_EQ(l.out.pages[0].texts[0].text, "above");
 }
 
 TEST(TablePagination, RowsJoinedBySpansMoveTogether) {
+    // A page holds 60 rows of 240; rows 60 and 61 are joined.
+    const Laid l = lay([](ReportDocument& vp) {
+        vp.TableCell(CellCols) = 2;
+        vp.TableCell(CellRows) = 70;
+        vp.TableCell(CellRowSpan, 60, 1) = 2;
+    });
+    EXPECT_EQ(l.table.rowPages[58], 1);
+    EXPECT_EQ(l.table.rowPages[59], 2);
+    EXPECT_EQ(l.table.rowPages[60], 2);
+}
+
+// Texts of a page in reading order.
+std::vector<std::string> textsOf(const FinishedPage& p) {
+    std::vector<std::string> out;
+    for (const auto& t : p.texts) out.push_back(t.text);
+    return out;
+}
+
+TEST(TablePagination, HeaderRowsRepeatAtTheTopOfEveryPageTheTableContinuesOn) {
+    for (int border : {0, 7, 8}) {
+        SCOPED_TRACE(border);
+        const Laid l = lay([border](ReportDocument& vp) {
+            vp.setTableBorder(border);
+            vp.TableCell(CellCols) = 2;
+            vp.TableCell(CellRows) = 150;
+            vp.setTableHeaderRows(2);
+            vp.TableCell(CellText, 1, 1) = "Feed Name";
+            vp.TableCell(CellText, 2, 1) = "(kg/d)";
+            for (int r = 3; r <= 150; ++r) vp.TableCell(CellText, r, 1) = "row " + std::to_string(r);
+        });
+        const double row = border == 0 ? kRow : kLine + kRuledPad;
+        ASSERT_GE(l.out.pages.size(), 3u);
+        EXPECT_EQ(l.table.headerRows, 2);
+        EXPECT_EQ(l.table.headerRepeatPages.size(), l.out.pages.size() - 1);
+        for (size_t p = 1; p < l.out.pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            const auto texts = textsOf(l.out.pages[p]);
+            ASSERT_GE(texts.size(), 3u);
+            EXPECT_EQ(texts[0], "Feed Name");
+            EXPECT_EQ(texts[1], "(kg/d)");
+            // The first body row of the page follows the header.
+            const int firstRow = std::stoi(texts[2].substr(4));
+            EXPECT_EQ(l.table.rowPages[firstRow - 1], static_cast<int>(p) + 1);
+            EXPECT_DOUBLE_EQ(l.table.rowY[firstRow - 1], kTop + 2 * row);
+            if (border != 0) {
+                bool topRule = false;
+                for (const auto& r : l.out.pages[p].rules) topRule |= r.y1 == kTop && r.y2 == kTop;
+                EXPECT_TRUE(topRule);
+            }
+        }
+        for (size_t r = 0; r < 150; ++r)
+            EXPECT_LE(l.table.rowY[r] + l.table.rowHeights[r], kBottom + 1e-9) << r;
+    }
+}
+
+TEST(TablePagination, HeaderRowsNeverStandAloneAtTheFoot) {
+    // Room for the header row only: it goes to the next page with the first body row.
     const Laid l = lay(
         [](ReportDocument& vp) {
-            vp.TableCell(CellCols) = 2;
-            vp.TableCell(CellRows) = 3;
-            vp.TableCell(CellRowSpan, 2, 1) = 2;
+            vp.TableCell(CellCols) = 1;
+            vp.TableCell(CellRows) = 80;
+            vp.setTableHeaderRows(1);
+            vp.TableCell(CellText, 1, 1) = "Header";
         },
-        kBottom - kRow - 100);  // room for the first row only
-    EXPECT_EQ(l.table.rowPages, (std::vector<int>{1, 2, 2}));
+        kBottom - kRow - 100);
+    EXPECT_EQ(l.table.rowPages[0], 2);
+    EXPECT_EQ(l.table.rowPages[1], 2);
+    EXPECT_EQ(textsOf(l.out.pages[0]), std::vector<std::string>{"above"});
+}
+
+TEST(TablePagination, AShortTableMovesWholeWithItsHeading) {
+    Doc d;
+    d.vp.AddParagraph("Earlier section");
+    d.vp.setCurrentY(kBottom - 5 * kLine);
+    d.vp.AddParagraph("Heading\r\n");
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 2;
+    d.vp.TableCell(CellRows) = 10;
+    d.vp.TableCell(CellText, 1, 1) = "first row";
+    d.vp.EndTable();
+    d.vp.AddParagraph("after");
+    d.vp.EndDocument();
+    const Journal& j = d.vp.journal();
+    EXPECT_EQ(j.pageOf("Earlier section"), 1);
+    EXPECT_EQ(j.pageOf("Heading"), 2);
+    EXPECT_EQ(j.pageOf("first row"), 2);
+    EXPECT_TRUE(j.tables()[0].keptWhole);
+    const FinishedDocument out = d.vp.pages();
+    EXPECT_EQ(textsOf(out.pages[0]), std::vector<std::string>{"Earlier section"});
+    EXPECT_EQ(textsOf(out.pages[1]).front(), "Heading");
+    EXPECT_DOUBLE_EQ(out.pages[1].texts.front().y, kTop);
+    // The heading, its empty line, then the table.
+    EXPECT_DOUBLE_EQ(j.tables()[0].rowY[0], kTop + 2 * kLine);
+    EXPECT_EQ(j.pageOf("after"), 2);
+}
+
+TEST(TablePagination, ATableAfterNothingButItsHeadingIsSplitRatherThanLeaveAnEmptyPage) {
+    Doc d;
+    d.vp.setCurrentY(kBottom - 5 * kLine);
+    d.vp.AddParagraph("Heading");
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 10;
+    d.vp.EndTable();
+    d.vp.EndDocument();
+    EXPECT_FALSE(d.vp.journal().tables()[0].keptWhole);
+    EXPECT_EQ(d.vp.journal().tables()[0].rowPages[0], 1);
+    EXPECT_EQ(d.vp.pages().pages.size(), 2u);
+}
+
+TEST(TableLayout, RuledTitlesKeepTheCellMarginsBodyTextsStayWhole) {
+    Doc d;
+    // 13 characters: 1300 twips; the column leaves 40 twips, less than the margins.
+    d.vp.StartTable();
+    d.vp.setTableBorder(7);
+    d.vp.TableCell(CellCols) = 1;
+    d.vp.TableCell(CellRows) = 3;
+    d.vp.setTableHeaderRows(1);
+    d.vp.TableCell(CellText, 1, 1) = "Previous Temp";
+    d.vp.TableCell(CellText, 2, 1) = "20.00 deg C x";
+    d.vp.TableCell(CellText, 3, 1) = "Unbreakable!!";
+    d.vp.TableCell(CellColWidth, 0, 1) = 1340;
+    d.vp.EndTable();
+    const JournalTable& t = d.vp.journal().tables()[0];
+    EXPECT_EQ(t.rowHeights,
+              (std::vector<double>{2 * kLine + kRuledPad, kLine + kRuledPad, kLine + kRuledPad}));
+    const FinishedDocument out = d.vp.pages();
+    for (const auto& item : out.pages[0].texts)
+        if (item.text == "Previous" || item.text == "Temp") {
+            EXPECT_GE(item.x, 720 + kCellMargin - 1e-9);
+            EXPECT_LE(item.x + item.width, 720 + 1340 - kCellMargin + 1e-9);
+        }
+}
+
+TEST(TableLayout, TextWidthsMeasureWhatEachColumnPrints) {
+    Doc d;
+    d.vp.StartTable();
+    d.vp.TableCell(CellCols) = 3;
+    d.vp.TableCell(CellRows) = 3;
+    d.vp.TableCell(CellText, 1, 1) = "Feed";
+    d.vp.TableCell(CellText, 2, 1) = "Corn Silage";
+    d.vp.TableCell(CellText, 1, 2) = "Two\r\nlines";
+    // A text across two columns sizes neither of them.
+    d.vp.TableCell(CellText, 3, 2) = "a spanning text";
+    d.vp.TableCell(CellColSpan, 3, 2) = 2;
+    d.vp.TableCell(CellFontBold, 1, 3) = true;
+    d.vp.TableCell(CellText, 1, 3) = "Bold";
+    const std::vector<double> widths = d.vp.TableTextWidths();
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_DOUBLE_EQ(widths[0], 1100);
+    EXPECT_DOUBLE_EQ(widths[1], 500);
+    EXPECT_DOUBLE_EQ(widths[2], 440);
+    d.vp.EndTable();
+    EXPECT_THROW(d.vp.TableTextWidths(), DocumentError);
 }
 
 TEST(AddTable, WholeTableFromFormatHeaderAndBody) {

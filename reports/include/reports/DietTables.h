@@ -94,6 +94,9 @@ struct ConcentrationTexts {
         starch, sugar, lactic, acetic, propionic, butyric, isoButyric, mpFromBact, mpFromUndeg, mpBactShare,
         mpUndegShare, metShare, lysShare, peptideBal, peptideBalShare, ruminalNBal, ruminalNBalShare,
         fcReduction, ruminalPH, excessN, PUN, ureaCost, feedCost;
+    // The Diet Evaluation's energy densities: two decimals in Mcal and in MJ alike, since a
+    // tenth of a megajoule per kilogram is too coarse to compare rations by.
+    std::string dietME, dietNEm, dietNEl, dietNEg;
 };
 ConcentrationTexts buildConcentrationTexts(const ReportContext& ctx, const AnimalGroupClass& g, bool onePage);
 

@@ -85,6 +85,21 @@ void setColumnWidths(document::ReportDocument& vp, std::span<const std::string> 
 // pairs (none for 0), the space a report leaves below a table.
 void endTable(document::ReportDocument& vp, std::span<const std::string> samples, int breakCount = 0);
 
+// Page arithmetic in whole twips, as the page itself counts; halves go to the even neighbour
+// so sums of many widths do not drift one way.
+inline double wholeTwips(double v) {
+    return std::nearbyint(v);
+}
+
+// The smallest type a report prints: tables that would need less are continued instead.
+inline constexpr double kSmallestFontSize = 6;
+
+// Sizes every column of the open table on the widest text it prints, with the cell margins and
+// `extra` twips more, lowering the font a point at a time (not below kSmallestFontSize) until
+// the table fits between the margins. The first `headerRows` rows are column titles, which
+// may wrap between words.
+void fitColumnsToTexts(document::ReportDocument& vp, double extra = 0, int headerRows = 0);
+
 // count CR LF pairs, the text of a paragraph of empty lines.
 std::string lineBreaks(int count);
 

@@ -48,6 +48,10 @@ public:
     // The group list's captions at one solution level (15 at Level 1, 24 at Level 2).
     std::vector<std::string> groupCaptions(bool levelOneSolution) const;
     std::vector<std::string> herdCaptions() const;
+    // The herd reports the Options screen pre-selects, in the order of the bits of the stored
+    // herd selection (bit i names entry i, in settings files old and new). The names, not the
+    // positions, say which report a bit ticks: "Feeds Summary" is the group report of that name.
+    static const std::vector<std::string>& herdPreselectionCaptions();
 
     // The entry of a caption, compared exactly; nullptr when there is none.
     const GroupReportEntry* findGroupReport(const std::string& caption) const;

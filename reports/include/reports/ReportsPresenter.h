@@ -73,6 +73,10 @@ public:
 
     // Ticks list entries from a bit mask as the stored defaults do (bit i ticks entry i).
     static void applyMask(std::vector<ListEntry>& list, int32_t mask);
+    // Ticks the reports the stored herd selection names (ReportCatalogue::herdPreselectionCaptions),
+    // wherever they stand in the lists: a herd entry is ticked exactly when its name is chosen; a
+    // chosen group report ("Feeds Summary") is ticked in the group report list as well.
+    static void applyHerdPreselection(ReportSelection& selection, int32_t mask);
 
 private:
     std::vector<ListEntry>& entriesOf(List list);

@@ -129,6 +129,34 @@ TEST(ReportsPresenter, MissingSelectionsAreRefusedAndLeaveTheStatusReady) {
     }
 }
 
+TEST(ReportsPresenter, StoredHerdSelectionTicksTheReportsItNames) {
+    // Bit i names entry i of the Options screen's herd list: Inputs Summary, Feeds Summary,
+    // Whole Herd Analysis, Feed Requirements, Group Excretion Analysis.
+    struct Case {
+        int32_t mask;
+        std::vector<std::string> herd, group;
+    };
+    const Case cases[] = {
+        {0, {}, {}},
+        {2, {}, {"Feeds Summary"}},
+        {4, {"Whole Herd Analysis"}, {}},
+        {1 + 8 + 16, {"Inputs Summary", "Feed Requirements", "Group Excretion Analysis"}, {}},
+        {31,
+         {"Inputs Summary", "Whole Herd Analysis", "Feed Requirements", "Group Excretion Analysis"},
+         {"Feeds Summary"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        ReportsScreenWorld w;
+        w.settings.DefaultGroupReportComponents = 0;
+        w.settings.DefaultHerdReportComponents = c.mask;
+        ReportsPresenter p(w.services(), w.vp);
+        p.SetUp();
+        EXPECT_EQ(captions(p.entries(List::HerdComponents), true), c.herd);
+        EXPECT_EQ(captions(p.entries(List::GroupComponents), true), c.group);
+    }
+}
+
 TEST(ReportsPresenter, SelectAllAndClearAllMakeTheFirstEntryCurrent) {
     ReportsScreenWorld w;
     ReportsPresenter p(w.services(), w.vp);

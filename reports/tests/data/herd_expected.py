@@ -25,6 +25,17 @@ def q(a, b):
     return a / b if b > 0 else 0.0
 
 
+# A lactating beef cow's milk goes to her calf: no product, in the herd and in the group rows.
+def prodN(g):
+    x = g["nret"] - g["nmret"]
+    return x - g["nlret"] if g["type"] == "Lactating Beef Cow" else x
+
+
+def prodM(g, i):
+    lact = 0 if g["type"] == "Lactating Beef Cow" else g["lact"][i]
+    return g["preg"][i] + lact + g["grow"][i]
+
+
 def herd(groups):
     t = {}
     t["HerdNumberOfCattle"] = sum(g["N"] for g in groups)
@@ -68,14 +79,6 @@ def herd(groups):
     t["HerdUrinePKg"] = sum((g["ur"][0] + g["exur"][0]) * w(g) for g in groups) / 1000
     t["HerdUrineKKg"] = sum((g["ur"][1] + g["exur"][1]) * w(g) for g in groups) / 1000
 
-    def prodN(g):
-        x = g["nret"] - g["nmret"]
-        return x - g["nlret"] if g["type"] == "Lactating Beef Cow" else x
-
-    def prodM(g, i):
-        lact = 0 if g["type"] == "Lactating Beef Cow" else g["lact"][i]
-        return g["preg"][i] + lact + g["grow"][i]
-
     t["HerdProductNKg"] = sum(prodN(g) * w(g) for g in groups) / 1000
     t["HerdProductPKg"] = sum(prodM(g, 0) * w(g) for g in groups) / 1000
     t["HerdProductKKg"] = sum(prodM(g, 1) * w(g) for g in groups) / 1000
@@ -115,15 +118,15 @@ def excretion(g):
     x["ExcretedNPerKgGain"] = q(g["nexc"], g["lwg"])
     x["ExcretedPPerKgGain"] = q(g["pman"], g["lwg"])
     x["ExcretedKPerKgGain"] = q(g["kexc"], g["lwg"])
-    prodP = g["preg"][0] + g["lact"][0] + g["grow"][0]
-    prodK = g["preg"][1] + g["lact"][1] + g["grow"][1]
-    x["ProductToExcretedN"] = q(g["nret"] - g["nmret"], g["nexc"])
+    prodP = prodM(g, 0)
+    prodK = prodM(g, 1)
+    x["ProductToExcretedN"] = q(prodN(g), g["nexc"])
     x["ProductToExcretedP"] = q(prodP, g["pman"])
     x["ProductToExcretedK"] = q(prodK, g["kexc"])
     x["ExcretedNKg"] = h * g["nexc"] * d / 1000
     x["UrineNKg"] = h * g["nur"] * d / 1000
     x["FecesNKg"] = h * g["nfec"] * d / 1000
-    x["ProductNKg"] = (g["nret"] - g["nmret"]) * h * d / 1000
+    x["ProductNKg"] = prodN(g) * h * d / 1000
     x["ExcretedPKg"] = h * g["pman"] * d / 1000
     x["UrinePKg"] = (g["ur"][0] + g["exur"][0]) * h * d / 1000
     x["FecesPKg"] = (g["fec"][0] + g["feedfec"][0]) * h * d / 1000

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
@@ -57,6 +58,21 @@ std::string sha256Of(const std::string& path) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&f)) return {};
     return hash.result().toHex().toStdString();
+}
+
+// The smallest size of a window whose texts wrap: its narrowest width, and the height its texts
+// take at that width (a window's own minimum leaves wrapped lines out).
+QSize smallestKeepingWrappedText(QWidget* w) {
+    const int width = w->minimumSizeHint().width();
+    return {width, w->layout()->totalMinimumHeightForWidth(width)};
+}
+
+// A window opens at its preferred size where the screen has room for it, frame included.
+void openAtMost(QWidget* w, QSize preferred, QWidget* parent) {
+    QSize room = (parent ? parent->screen() : w->screen())->availableGeometry().size();
+    if (parent != nullptr && parent->window()->isVisible())
+        room -= parent->window()->frameGeometry().size() - parent->window()->size();
+    w->resize(preferred.boundedTo(room).expandedTo(w->minimumSize()));
 }
 
 }  // namespace
@@ -126,7 +142,7 @@ frmSplash::frmSplash(const std::string& disclaimer, std::function<int64_t()> clo
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedHeight(10);
     l->addWidget(ProgressBar1);
-    setFixedWidth(607);
+    setFixedSize(607, l->totalHeightForWidth(607));
     for (QWidget* w : std::initializer_list<QWidget*>{icon, banner, lblVersion, Label2, lblDisclaimer, ProgressBar1})
         w->installEventFilter(this);
     auto* timer = new QTimer(this);
@@ -366,7 +382,7 @@ frmAbout::frmAbout(AppState& state, UpdateChecker& checker, DocumentOpener& open
         auto* b = new QPushButton(style()->standardIcon(pixmap), caption);
         b->setObjectName(name);
         b->setToolTip(tip);
-        b->setMinimumSize(64, 48);
+        b->setMinimumHeight(48);
         row->addWidget(b);
         return b;
     };
@@ -378,7 +394,8 @@ frmAbout::frmAbout(AppState& state, UpdateChecker& checker, DocumentOpener& open
     cmdOK = button("cmdOK", "Return", "Return", QStyle::SP_DialogCloseButton);
     cmdOK->setDefault(true);
     l->addLayout(row);
-    resize(400, 520);
+    setMinimumSize(smallestKeepingWrappedText(this));
+    openAtMost(this, QSize(440, 520), parent);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Command1, &QPushButton::clicked, this, [this, &state, &checker] { checker.run(state, this, UpdateEntry::About); });

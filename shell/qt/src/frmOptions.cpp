@@ -191,6 +191,8 @@ QWidget* frmOptions::summaryPage() {
                                      "Show Default Summary Results as a Function of the Animal Type?");
     chkDefaultSummaryResults->setLayoutDirection(Qt::RightToLeft);
     grid->addWidget(chkDefaultSummaryResults, 10, 0, 1, 2, Qt::AlignCenter);
+    // Spare height goes below, so the slots keep their spacing beside the list.
+    grid->setRowStretch(11, 1);
     return page;
 }
 

@@ -1,228 +1,295 @@
-// The editors' screens, the Parameters screen and their dialogs in the program's window at
-// 1366 x 768: every text shows whole, and a picture of each goes to the build tree. The same
-// program runs a second time at 200 % (QT_SCALE_FACTOR=2), its pictures named "@200".
-
-#include <gmock/gmock.h>
+// The program's own screens and windows on a small display: Parameters, every Options page, the
+// Reports screen and its preview, both Optimizer pages, and the splash, About, download and report
+// headers windows. No label, button, combo or edit box is narrower or shorter than its text; at
+// 100 % every control shows without scrolling; at any scale every button can be reached and
+// every window lies on the screen. CTest runs this on a 1366 x 768 display at 100 % and at 200 %
+// (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named after the scale.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
+#include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
+#include <QTest>
 
+#include "../../../model/tests/EngineFixtures.h"
+#include "ScreenFit.h"
 #include "ShellTestSupport.h"
 #include "TextFit.h"
-#include "WindowInput.h"
-#include "editors/qt/AddFeedsDialog.h"
-#include "editors/qt/CreateFeedDialog.h"
-#include "editors/qt/CreateGroupView.h"
-#include "editors/qt/FeedsScreen.h"
-#include "editors/qt/GroupsView.h"
-#include "editors/qt/InputsWindow.h"
-#include "editors/qt/MixFeedsScreen.h"
-#include "grid/qt/GridWidget.h"
-#include "quillet/Quillet.h"
-#include "shell/qt/frmOptions.h"
+#include "model/GroupOutput.h"
+#include "optimizer/qt/OptimizerView.h"
+#include "reports/qt/frmReportText.h"
+#include "reports/qt/frmReports.h"
+#include "shell/DocumentOpener.h"
+#include "shell/WebUpdatePresenter.h"
+#include "shell/qt/ShellWindows.h"
 #include "simulation/Defaults.h"
 
 namespace vesk::shell {
 namespace {
 
-namespace input = vesk::ui::qt::testing;
-using ::testing::IsEmpty;
+using ui::qt::testing::clippedTexts;
+using ui::qt::testing::reachableRect;
+using ui::qt::testing::roomFor;
+using ui::qt::testing::showLongestItems;
+using ui::qt::testing::wholeInView;
 
-// "name@1366x768.png", or "name@200.png" when the run is scaled.
-QString shotPath(QWidget* w, const QString& name) {
+double scale() {
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+QString shot(const QString& what) {
     QDir().mkpath(VESK_SCREENSHOTS);
-    const bool scaled = w->devicePixelRatioF() > 1.5;
-    return QString(VESK_SCREENSHOTS) + "/fit-" + name + (scaled ? "@200" : "@1366x768") + ".png";
+    return QString("%1/fit-%2-%3.png").arg(VESK_SCREENSHOTS, what).arg(qRound(scale() * 100));
 }
 
-std::shared_ptr<FeedClass> feed(const char* name, const char* category, float dm) {
-    auto f = std::make_shared<FeedClass>();
-    f->FeedName = name;
-    f->Category = category;
-    f->DM = dm;
-    f->CP = 12;
-    f->NDF = 40;
-    f->Cost = 150;
-    return f;
-}
-
-// Grids whose rows are cut off with no scroll bar to reach them.
-std::vector<std::string> squashedGrids(QWidget* window) {
-    std::vector<std::string> out;
-    for (auto* g : window->findChildren<grid::qt::GridWidget*>()) {
-        if (!g->isVisible()) continue;
-        const int rows = g->pixelsDown(g->grid().totalHeight());
-        if (!g->verticalScrollBar()->isVisible() && g->viewport()->height() < rows)
-            out.push_back(g->objectName().toStdString() + " shows " +
-                          std::to_string(g->viewport()->height()) + " px of its " + std::to_string(rows));
+// Every button the user may need, in the controls a window shows.
+std::vector<QAbstractButton*> buttonsOf(QWidget* root) {
+    std::vector<QAbstractButton*> out;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->inherits("QTabBar") || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+        // Scroll bar and header buttons belong to their views.
+        bool inView = false;
+        for (QWidget* p = b->parentWidget(); p != nullptr && p != root; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView*>(p)) inView = true;
+        if (!inView) out.push_back(b);
     }
     return out;
 }
 
-struct ScreenFit : ::testing::Test {
-    testing::ShellWorld world;
-    MainWindow* w = nullptr;
+// The checks every screen and window passes: texts fit their controls; at 100 % all of them are
+// in view at once, at 200 % each can be scrolled into view.
+void expectFits(QWidget* controls, QWidget* window, const QString& what) {
+    SCOPED_TRACE(what.toStdString());
+    QCoreApplication::processEvents();
+    for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << c;
+    // The longest choice of each combo box fits as well.
+    showLongestItems(controls, {"cboHeaderFont", "cboBodyFont"});
+    QCoreApplication::processEvents();
+    for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << "longest item: " << c;
+    // The picture as the screen opens: scrolled to its top left.
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (!area->isAncestorOf(controls)) continue;
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+    }
+    EXPECT_TRUE(window->grab().save(shot(what)));
+    const bool small = scale() > 1.5;
+    // The part of the window on the screen.
+    const QRect area = window->screen()->availableGeometry();
+    const QRect onScreen = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & window->rect();
+    for (QAbstractButton* b : buttonsOf(controls)) {
+        const std::string name =
+            b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
+        if (!small) {
+            EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
+        }
+        // A control wider than the room the window has for it is seen as far as that room goes.
+        const QRect seen = reachableRect(b, window) & onScreen;
+        const QSize room = (roomFor(b, window) & onScreen).size();
+        EXPECT_TRUE(seen.size() == b->size().boundedTo(room))
+            << name << " cannot be scrolled into view: " << seen.width() << "x" << seen.height()
+            << " of it on the screen";
+    }
 
-    void SetUp() override {
+    // Made as small as it goes, the window squashes no control below its text either.
+    const QSize size = window->size();
+    window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
+    QCoreApplication::processEvents();
+    for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << "smallest window: " << c;
+    EXPECT_TRUE(window->grab().save(shot(what + "-smallest")));
+    window->resize(size);
+    QCoreApplication::processEvents();
+}
+
+// Shows a window and waits until the window manager has placed it in its frame.
+void showWindow(QWidget& w) {
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const bool framed = !(w.windowFlags() & Qt::FramelessWindowHint);
+    if (framed && qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.frameGeometry().isEmpty(); }));
+    QCoreApplication::processEvents();
+}
+
+// A whole window on the screen's free area.
+void expectOnScreen(QWidget* w) {
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(w->frameGeometry()))
+        << w->objectName().toStdString() << " at " << w->frameGeometry().x() << "," << w->frameGeometry().y()
+        << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << area.width()
+        << "x" << area.height();
+}
+
+struct ScreenFit : ::testing::Test {
+    ScreenFit() {
         world.registry = ScreenRegistry();
         registerScreens(world.registry);
         world.registry.hooks = {};  // no splash, no network
-        w = &world.start();
-        Simulation& sim = world.sim();
-        for (auto [name, category, dm] : {std::tuple{"Alfalfa Haylage - Mid Maturity", "Legume Forage", 40.f},
-                                          std::tuple{"Corn Grain - Ground Fine", "Energy Concentrate", 88.f},
-                                          std::tuple{"Soybean Meal 48%", "Protein Concentrate", 89.f}})
-            sim.addFeed(feed(name, category, dm));
-        auto mix = std::make_shared<MixClass>();
-        mix->MixName = "Lactation Premix";
-        for (auto [name, share] :
-             {std::pair{"Limestone (M)", 0.2f}, std::pair{"Salt (M)", 0.1f},
-              std::pair{"Dicalcium Phosphate (M)", 0.1f}, std::pair{"Magnesium Oxide (M)", 0.1f},
-              std::pair{"Sodium Bicarbonate (M)", 0.1f}, std::pair{"Trace Mineral Premix (M)", 0.1f},
-              std::pair{"Vitamin ADE Premix (M)", 0.1f}, std::pair{"Rumen-Protected Fat (M)", 0.1f},
-              std::pair{"Yeast Culture (M)", 0.05f}, std::pair{"Monensin Premix (M)", 0.05f}}) {
-            auto f = feed(name, "Mineral", 99);
-            f->MixFeed = true;
-            f->MixName = mix->MixName;
-            f->MixPercent = share;
-            f->MixAFPercent = share;
-            sim.addFeed(f);
-            mix->MixFeeds.add(f, name);
-        }
-        mix->NumMixFds = static_cast<int16_t>(mix->MixFeeds.count());
-        sim.MixesCollection.add(mix, mix->MixName);
-        for (auto [name, type] : {std::pair{"Early Lactation Cows", "Lactating Dairy Cow"},
-                                  std::pair{"Finishing Steers", "Growing/Finishing"},
-                                  std::pair{"Spring Calving Beef Cows", "Lactating Beef Cow"}}) {
-            auto g = General::DefaultAnimalGroup(sim);
-            General::SetDefaultsByAnimalType(*g, type);
-            g->Name = name;
-            for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 2.5f;
-            sim.AnimalGroupsCollection.add(g, name);
-        }
-        sim.CurrentGroupName = "Early Lactation Cows";
-        w->SetUpTree();
-        w->screen(ScreenKind::Parameters)->refill();
-        firstSize = w->size();  // where a first start puts the window
-        w->resize(1366, 768);
-        ASSERT_TRUE(input::showActive(w));
+        world.settings().ShowReportOptions = false;
+        MainWindow& w = world.start();
+        fillSimulation();
+        w.SetUpTree();
+        // Each test enters its screen afresh, filled from this simulation.
+        EXPECT_EQ(w.MoveTo("Feeds"), "OK");
+        // A window saved larger than this screen, fitted to it at start.
+        ProgramSettings& s = world.settings();
+        s.MainWindowState = 0;
+        s.MainWindowLeft = s.MainWindowTop = 0;
+        s.MainWindowWidth = 3200 * 15;
+        s.MainWindowHeight = 2000 * 15;
+        w.presenter().applyStoredPlacement();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // Under a window manager the checks see its real frame.
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
+        QCoreApplication::processEvents();
     }
 
-    // Saves a picture of what the user now sees at 1366 x 768 and checks every text in it,
-    // there and at the size of the program's first start.
-    void look(QWidget* shown, const QString& name) {
-        QApplication::processEvents();
-        EXPECT_TRUE(shown->window()->grab().save(shotPath(shown, name)));
-        EXPECT_THAT(input::clippedTexts(shown->window()), IsEmpty()) << name.toStdString();
-        EXPECT_THAT(squashedGrids(shown->window()), IsEmpty()) << name.toStdString();
-        if (shown->window() != w) return;
-        w->resize(firstSize);
-        QApplication::processEvents();
-        EXPECT_THAT(input::clippedTexts(w), IsEmpty()) << name.toStdString() << " at the first start's size";
-        EXPECT_THAT(squashedGrids(w), IsEmpty()) << name.toStdString() << " at the first start's size";
-        w->resize(w->minimumSizeHint());
-        QApplication::processEvents();
-        EXPECT_THAT(input::clippedTexts(w), IsEmpty()) << name.toStdString() << " at the smallest size";
-        EXPECT_THAT(squashedGrids(w), IsEmpty()) << name.toStdString() << " at the smallest size";
-        w->resize(1366, 768);
-        QApplication::processEvents();
+    // Feeds from the engine tests and groups with long names, each fed and evaluated, so lists,
+    // combos and grids hold what a user has in them.
+    void fillSimulation() {
+        Simulation& sim = world.sim();
+        sim.MetricUnits = true;
+        sim.DryMatterBasis = true;
+        FeedCollection feeds = vesk::testing::loadFeeds();
+        for (auto it = feeds.begin(); it != feeds.end(); ++it) sim.addFeed(*it);
+        for (auto [name, type] : {std::pair{"Early Lactation Holsteins Pen 4", "Lactating Dairy Cow"},
+                                  std::pair{"Replacement Heifers 300 kg", "Replacement Heifer"},
+                                  std::pair{"Growing/Finishing Steers", "Growing/Finishing"}}) {
+            auto g = General::DefaultAnimalGroup(sim);
+            g->Name = name;
+            General::SetDefaultsByAnimalType(*g, type);
+            g->QtyFed.item("Corn Silage") = 8, g->QtyFed.item("Alfalfa Haylage") = 4;
+            g->QtyFed.item("Ground Corn") = 4, g->QtyFed.item("Soybean Meal 48") = 1.5f;
+            sim.AnimalGroupsCollection.add(g, name);
+            General::GroupOutputComputations(sim, world.settings(), world.program->state.engine, name, "");
+        }
+        sim.CurrentGroupName = "Early Lactation Holsteins Pen 4";
     }
-    QSize firstSize;
-    template <class T>
-    T* find(const char* name = nullptr) {
-        T* found = name ? w->findChild<T*>(name) : w->findChild<T*>();
-        EXPECT_NE(found, nullptr) << (name ? name : "");
-        return found;
+
+    QWidget* show(const char* screen) {
+        MainWindow& w = *world.window;
+        EXPECT_EQ(w.MoveTo(screen), "OK");
+        QCoreApplication::processEvents();
+        QWidget* view = w.findChild<QWidget*>(screen);
+        EXPECT_NE(view, nullptr) << screen;
+        return view;
     }
+
+    testing::ShellWorld world;
 };
 
-TEST_F(ScreenFit, ParametersAndTheCreateGroupDialog) {
-    ASSERT_EQ(w->MoveTo("Parameters"), "OK");
-    look(w, "parameters");
+TEST_F(ScreenFit, TheWindowAndItsStatusBarAreOnTheScreen) {
+    MainWindow& w = *world.window;
+    expectOnScreen(&w);
+    const QRect status(w.statusBar()->mapTo(&w, QPoint(0, 0)), w.statusBar()->size());
+    EXPECT_TRUE(w.rect().contains(status));
+}
 
-    // The group editor's dialog, opened by the screen's Create button.
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<editors::views::CreateGroupView*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        look(dialog, "create-group");
-        seen = true;
-        dialog->reject();
+TEST_F(ScreenFit, Parameters) {
+    QWidget* view = show("Parameters");
+    ASSERT_NE(view, nullptr);
+    expectFits(view, world.window.get(), "parameters");
+}
+
+TEST_F(ScreenFit, EveryOptionsPage) {
+    QWidget* view = show("Options");
+    ASSERT_NE(view, nullptr);
+    auto* tabs = view->findChild<QTabWidget*>("OptionTabs");
+    ASSERT_NE(tabs, nullptr);
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        expectFits(view, world.window.get(), QString("options-%1").arg(page + 1));
+    }
+    // The advanced options of the last page, as a user who asked for them sees them.
+    world.settings().ShowAdvancedOptions = true;
+    world.window->MoveTo("Parameters");
+    view = show("Options");
+    tabs->setCurrentIndex(tabs->count() - 1);
+    expectFits(view, world.window.get(), "options-advanced");
+}
+
+TEST_F(ScreenFit, ReportsAndThePreview) {
+    QWidget* view = show("Reports");
+    ASSERT_NE(view, nullptr);
+    auto* reports = dynamic_cast<reports::ui::frmReports*>(view);
+    ASSERT_NE(reports, nullptr);
+    expectFits(view, world.window.get(), "reports");
+    // The headers dialog over the main window, then the preview of two reports.
+    world.settings().ShowReportOptions = true;
+    reports->setReportTextRunner([&](reports::ui::frmReportText& d) {
+        showWindow(d);
+        expectFits(&d, &d, "report-headers");
+        expectOnScreen(&d);
+        d.accept();
+        return int(QDialog::Accepted);
     });
-    input::click(find<QPushButton>("cmdCreateAnimalGroup"));
-    EXPECT_TRUE(seen);
+    reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
+    reports->lstGrpReportComp->item(1)->setCheckState(Qt::Checked);
+    QTest::mouseClick(reports->cmdPrintPreview, Qt::LeftButton);
+    ASSERT_TRUE(reports->presenter().previewShown());
+    expectFits(view, world.window.get(), "reports-preview");
 }
 
-TEST_F(ScreenFit, GroupPagesOfEachAnimalType) {
-    ASSERT_EQ(w->MoveTo("Groups"), "OK");
-    auto* view = find<editors::views::GroupsView>();
-    for (const char* group : {"Early Lactation Cows", "Finishing Steers", "Spring Calving Beef Cows"}) {
-        w->screen(ScreenKind::Groups)->showRecord(group);
-        for (int page = 0; page < 4; ++page) {
-            input::click(view->tabs()->tabBar(), view->tabs()->tabBar()->tabRect(page).center());
-            if (page == 3) view->numericBox("txtPredIntake")->setText("23.779 kg/d");
-            look(view,
-                 QString("groups-%1-page%2").arg(QString(group).section(' ', 0, 0).toLower()).arg(page));
-        }
+TEST_F(ScreenFit, BothOptimizerPages) {
+    world.settings().ShowIterativeOptimizer = true;
+    QWidget* view = show("Optimizer");
+    ASSERT_NE(view, nullptr);
+    auto* optimizer = view->findChild<optimizer_ui::qt::OptimizerView*>();
+    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::OptimizerView*>(view);
+    ASSERT_NE(optimizer, nullptr);
+    expectFits(view, world.window.get(), "optimizer-linear");
+    optimizer->lpTabs->setCurrentIndex(1);
+    expectFits(view, world.window.get(), "optimizer-linear-constraints");
+    if (optimizer->optTabs->isTabVisible(1)) {
+        optimizer->optTabs->setCurrentIndex(1);
+        expectFits(view, world.window.get(), "optimizer-search");
     }
 }
 
-TEST_F(ScreenFit, FeedsMixesAndTheirDialogs) {
-    ASSERT_EQ(w->MoveTo("Feeds"), "OK");
-    auto* feeds = find<editors::views::FeedsScreen>();
-    look(feeds, "feeds");
-    for (int row : {0, feeds->feedList()->count() - 1}) {
-        feeds->feedList()->setCurrentRow(row);
-        look(feeds, QString("feeds-row%1").arg(row));
+TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
+    MainWindow& w = *world.window;
+    {
+        screens::frmSplash splash(screens::disclaimerText(), {}, &w);
+        showWindow(splash);
+        expectOnScreen(&splash);
+        expectFits(&splash, &splash, "splash");
     }
-
-    bool seen = false;
-    feeds->setCategoryChooser([&]() -> std::optional<std::string> {
-        editors::views::CreateFeedDialog dialog(w);
-        dialog.show();
-        look(&dialog, "create-feed");
-        seen = true;
-        return std::nullopt;
-    });
-    input::click(feeds->button("createFeed"));
-    EXPECT_TRUE(seen);
-
-    input::click(feeds->button("addFeed"));
-    ASSERT_NE(feeds->addFeedsDialog(), nullptr) << world.prompts.lastMessage().text;
-    look(feeds->addFeedsDialog(), "add-feeds");
-    feeds->addFeedsDialog()->close();
-
-    input::click(feeds->button("goToMixes"));
-    auto* mixes = find<editors::views::MixFeedsScreen>();
-    ASSERT_TRUE(mixes->isVisible());
-    look(mixes, "mix-feeds");
-}
-
-TEST_F(ScreenFit, OptionsReportsAndInputs) {
-    ASSERT_EQ(w->MoveTo("Options"), "OK");
-    auto* options = dynamic_cast<screens::frmOptions*>(w->screen(ScreenKind::Options)->widget());
-    ASSERT_NE(options, nullptr);
-    for (int page = 0; page < options->OptionTabs->count(); ++page) {
-        w->screen(ScreenKind::Options)->showPage(page);
-        look(options, QString("options-page%1").arg(page));
+    {
+        screens::UpdateChecker checker;
+        screens::DocumentOpener opener(world.program->systemFolder, world.prompts);
+        screens::frmAbout about(world.program->state, checker, opener, &w);
+        showWindow(about);
+        expectOnScreen(&about);
+        expectFits(&about, &about, "about");
     }
-    ASSERT_EQ(w->MoveTo("Reports"), "OK");
-    look(w, "reports");
-
-    Screen* inputs = w->screen(ScreenKind::Inputs);
-    inputs->refill();
-    inputs->widget()->show();
-    look(inputs->widget(), "inputs");
-    world.prompts.queueAnswer(ui::Answer::OK);
-    inputs->widget()->close();
+    {
+        screens::WebUpdateTarget target;
+        target.host = "update.example";
+        target.remoteFile = "/download/vesk_setup.zip";
+        target.localFolder = (world.home->root() / "Update").string();
+        target.webVersion = "1.2.30";
+        target.installedVersion = "1.0.0";
+        auto presenter = std::make_unique<screens::WebUpdatePresenter>(
+            world.program->state.eventPump, world.prompts, world.program->systemFolder, target);
+        screens::frmWebUpdate download(std::move(presenter), &w);
+        // Half way through a download.
+        download.presenter().status = "Downloading Data...12,345.67Kb / 23,456.78 Kb";
+        download.presenter().fileLength = "23,456.78 Kb";
+        download.presenter().progressVisible = true;
+        download.presenter().progress = 52;
+        download.showState();
+        showWindow(download);
+        expectOnScreen(&download);
+        expectFits(&download, &download, "download");
+    }
 }
 
 }  // namespace

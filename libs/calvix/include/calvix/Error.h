@@ -1,6 +1,6 @@
 #pragma once
 // The one error type that leaves a member of Orvel: a numbered error with its source and description,
-// as the run-time of the original component reported them.
+// so a caller can log it or show it the way it shows every other run-time error of the program.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

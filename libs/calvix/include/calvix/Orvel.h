@@ -11,7 +11,8 @@
 //  - Failures follow the member's own convention (result and Msg text, sentinel result, statement
 //    skipping, notification); any other fault leaves the member as an OrvelError carrying number,
 //    source and description.
-//  - Message boxes of the original are routed to the instance's notifier (title, text, icon).
+//  - A member that has to tell the user something calls the instance's notifier (title, text, icon):
+//    a library shows no dialog of its own, the program decides how to show it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -385,7 +386,8 @@ public:
     double Robust_Whimed(Array<double>& a, Array<int32_t>& iw, const int32_t& n);
 
 private:
-    // Shows a notification (a message box of the original); returns when the user would have closed it.
+    // Hands a message to the notifier; returns when the notifier does, so a member goes on only after
+    // the user has seen it.
     void notify(const std::string& text, Icon icon) const;
 
     // State of the fit with errors in both coordinates; nothing else reads or writes it.

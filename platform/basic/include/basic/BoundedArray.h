@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -55,7 +56,10 @@ public:
         requireDimensioned();
         return upper();
     }
-    bool inBounds(int index) const noexcept { return dimensioned_ && index >= lower_ && index <= upper(); }
+    // An undimensioned array holds no elements, so one unsigned comparison covers every case.
+    bool inBounds(int index) const noexcept {
+        return static_cast<uint64_t>(static_cast<int64_t>(index) - lower_) < data_.size();
+    }
 
     T& operator[](int index) { return data_[offset(index)]; }
     const T& operator[](int index) const { return data_[offset(index)]; }
@@ -78,8 +82,13 @@ private:
     void requireDimensioned() const {
         if (!dimensioned_) raiseVbError(vberr::kSubscriptOutOfRange);
     }
+    // The raise stays out of line so that element access inlines where it is used.
+    [[noreturn, gnu::cold, gnu::noinline]] static void outOfBounds() {
+        raiseVbError(vberr::kSubscriptOutOfRange);
+    }
     size_t offset(int index) const {
-        if (!inBounds(index)) raiseVbError(vberr::kSubscriptOutOfRange);
+        if (!inBounds(index)) [[unlikely]]
+            outOfBounds();
         return static_cast<size_t>(index - lower_);
     }
 

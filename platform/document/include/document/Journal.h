@@ -46,6 +46,10 @@ struct JournalTable {
     std::vector<int> rowPages;                    // page of each row
     std::vector<double> rowY;                     // top of each row on its page
     std::vector<std::vector<JournalCell>> cells;  // [row - 1][col - 1]
+    int headerRows = 0;                           // rows repeated on each page the table continues on
+    std::vector<int> headerRepeatPages;           // pages that show the header rows again
+    std::vector<double> headerRepeatY;            // where each repeat begins
+    bool keptWhole = false;                       // moved to a new page so as not to be split
     int page = 1;                                 // page and CurrentY where it began
     double startY = 0;
     int endPage = 1;  // page and CurrentY after it
@@ -108,6 +112,9 @@ public:
     void addTable(JournalTable t);
     void addPageBreak(JournalPageBreak b);
     void addPage(JournalPage p);
+    // The lines of paragraphs from index `fromParagraph` on that lie on page `fromPage` at or
+    // below `fromY` now lie on page `toPage`, `shift` further down (a lead-in moved with its table).
+    void moveLines(size_t fromParagraph, int fromPage, double fromY, int toPage, double shift);
 
 private:
     std::vector<JournalParagraph> paragraphs_;

@@ -11,14 +11,21 @@
 //     twips); 8 a heavy frame (30 twips) with a rule under the first row and no inner lines.
 //   - CellRowHeight is the least height of its row; a taller text makes the row taller.
 //   - A cell's text wraps at its column's width, so a column as wide as its widest text
-//     keeps that text on one line; left-set text keeps 60 twips from the cell's left edge
-//     where the column has room for it. Rows have 30 twips above and below their text.
+//     keeps that text on one line; left-set text keeps kCellMargin from the cell's left edge
+//     where the column has room for it (a column sized to its text plus twice kCellMargin
+//     keeps centred text that far from both rules). Ruled rows have 40 twips above and below
+//     their text. The titles of a ruled table's header rows break between words short of the
+//     margins, unless a word would not fit there.
 //   - A column without a width takes an equal share of what is left of the text width
 //     after the columns that have one (never less than 720 twips).
 //   - A table wider than the text width has all its columns narrowed by the same factor so
 //     that it ends at the right margin; the texts of the narrowed cells wrap.
-//   - A table that does not fit below CurrentY is split between rows onto new pages;
-//     rows joined by a row span stay together; nothing is repeated.
+//   - A table that fits on a page but not below CurrentY starts on a new page, whole; the
+//     short lead-in written since the page's last table (its heading) goes along, unless that
+//     would leave the page empty. A page that shows nothing is used from its top instead.
+//   - A taller table is split between rows onto new pages; rows joined by a row span stay
+//     together, and the table's header rows (setTableHeaderRows) are repeated at the top of
+//     every page it continues on and never left alone at the foot of a page.
 //   - FontSize refuses sizes below 1 point or above 1638 points: the old size stays.
 
 #include <functional>
@@ -61,6 +68,10 @@ enum CellSetting {
 };
 
 inline constexpr int ExportFormatRtf = 4;
+
+// Ruled cells keep their text this far from the rules at the left and right, where the
+// column has room (twips).
+inline constexpr double kCellMargin = 60.0;
 
 // "3.5in" → 5040; also "cm", "mm", "pt", "tw" and a bare number (twips). Throws
 // DocumentError for a text that is no length.
@@ -233,6 +244,13 @@ public:
     // ---- tables
     void StartTable();
     void EndTable();
+    // The first `rows` rows of the table being defined are its header: repeated at the top of
+    // each page it continues on. DocumentError outside a table.
+    void setTableHeaderRows(int rows);
+    // For the table being defined: the width of each column's widest text from row `firstRow`
+    // on (cells of one column only, each line of a text, in the cell's font), so a report can
+    // size columns on what it prints. DocumentError outside a table.
+    std::vector<double> TableTextWidths(int firstRow = 1) const;
     // Ruling of the tables laid out from now on (0, 7 or 8); it stays until changed.
     void setTableBorder(int v);
     int TableBorder() const;

@@ -1,8 +1,11 @@
 #include "document/qt/PageRenderer.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "document/qt/QtTextMetrics.h"
 
@@ -37,22 +40,94 @@ void drawThreeParts(QPainter& painter, const FinishedPage& page, const std::stri
 
 }  // namespace
 
+const QList<QGlyphRun>& TextShapes::runs(const FontSpec& font, const std::string& text) {
+    auto key = std::make_tuple(font.name, font.size, font.bold, font.italic, font.underline);
+    auto f = fonts_.find(key);
+    if (f == fonts_.end()) f = fonts_.emplace(std::move(key), Font{twipFont(font), {}}).first;
+    auto it = f->second.texts.find(text);
+    if (it != f->second.texts.end()) return it->second;
+    QTextLayout layout(QString::fromStdString(text), f->second.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return f->second.texts.emplace(text, layout.glyphRuns()).first->second;
+}
+
 void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, double scaleY) {
+    TextShapes shapes;
+    paintPage(painter, page, scaleX, scaleY, shapes);
+}
+
+void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, double scaleY,
+               TextShapes& shapes) {
     painter.save();
     painter.scale(scaleX, scaleY);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
-    for (const RuleItem& r : page.rules) {
+    // Rules of one thickness in one call, and texts with the font and pen set only where they
+    // change: a page holds hundreds of each, and every state change is written into a PDF.
+    std::vector<QLineF> lines;
+    double thickness = -1;
+    const auto flushLines = [&] {
+        if (lines.empty()) return;
         QPen pen(Qt::black);
-        pen.setWidthF(std::max(1.0, r.thickness));
+        pen.setWidthF(std::max(1.0, thickness));
         pen.setCapStyle(Qt::SquareCap);
         painter.setPen(pen);
-        painter.drawLine(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        lines.clear();
+    };
+    // A grid is drawn cell edge by cell edge; edges that continue one another on one line are
+    // drawn as one rule.
+    std::vector<RuleItem> rules(page.rules);
+    const auto horizontal = [](const RuleItem& r) { return r.y1 == r.y2; };
+    std::stable_sort(rules.begin(), rules.end(), [&](const RuleItem& a, const RuleItem& b) {
+        const bool ha = horizontal(a), hb = horizontal(b);
+        if (a.thickness != b.thickness) return a.thickness < b.thickness;
+        if (ha != hb) return ha;
+        if (ha) return a.y1 != b.y1 ? a.y1 < b.y1 : std::min(a.x1, a.x2) < std::min(b.x1, b.x2);
+        if (a.x1 != b.x1) return a.x1 < b.x1;
+        return std::min(a.y1, a.y2) < std::min(b.y1, b.y2);
+    });
+    std::vector<RuleItem> merged;
+    for (RuleItem r : rules) {
+        if (horizontal(r) && r.x1 > r.x2) std::swap(r.x1, r.x2);
+        if (!horizontal(r) && r.y1 > r.y2) std::swap(r.y1, r.y2);
+        if (!merged.empty()) {
+            RuleItem& m = merged.back();
+            if (m.thickness == r.thickness && horizontal(m) && horizontal(r) && m.y1 == r.y1 &&
+                r.x1 <= m.x2 && !(m.x1 == m.x2)) {
+                m.x2 = std::max(m.x2, r.x2);
+                continue;
+            }
+            if (m.thickness == r.thickness && !horizontal(m) && !horizontal(r) && m.x1 == r.x1 &&
+                r.y1 <= m.y2) {
+                m.y2 = std::max(m.y2, r.y2);
+                continue;
+            }
+        }
+        merged.push_back(r);
     }
+    for (const RuleItem& r : merged) {
+        if (r.thickness != thickness) {
+            flushLines();
+            thickness = r.thickness;
+        }
+        lines.emplace_back(r.x1, r.y1, r.x2, r.y2);
+    }
+    flushLines();
+
+    bool penSet = false;
+    Colour colour = 0;
     for (const TextItem& t : page.texts) {
-        painter.setPen(fromRgbLowRed(t.color));
-        drawText(painter, twipFont(t.font), t.x, t.y, QString::fromStdString(t.text));
+        if (!penSet || t.color != colour) {
+            painter.setPen(fromRgbLowRed(t.color));
+            colour = t.color;
+            penSet = true;
+        }
+        // The runs' glyphs stand on the line's baseline, an ascent below its top.
+        for (const QGlyphRun& run : shapes.runs(t.font, t.text)) painter.drawGlyphRun(QPointF(t.x, t.y), run);
     }
 
     const double lineHeight = QFontMetricsF(twipFont(page.headerFont)).lineSpacing();

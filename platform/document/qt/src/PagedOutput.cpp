@@ -34,6 +34,7 @@ bool paintDocument(QPagedPaintDevice& device, const FinishedDocument& doc, QStri
         if (error) *error = QStringLiteral("The report could not be started on the output device.");
         return false;
     }
+    TextShapes shapes;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         if (i > 0) {
             // The layout set just before the break belongs to the page it begins.
@@ -44,7 +45,7 @@ bool paintDocument(QPagedPaintDevice& device, const FinishedDocument& doc, QStri
                 return false;
             }
         }
-        paintPage(painter, doc.pages[i], unitsPerTwip(device));
+        paintPage(painter, doc.pages[i], unitsPerTwip(device), unitsPerTwip(device), shapes);
     }
     if (!painter.end()) {
         if (error) *error = QStringLiteral("The report could not be completed on the output device.");

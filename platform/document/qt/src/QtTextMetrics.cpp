@@ -45,24 +45,29 @@ QFont twipFont(const FontSpec& font) {
     return f;
 }
 
-const QFontMetricsF& QtTextMetrics::metricsFor(const FontSpec& font) const {
+QtTextMetrics::Font& QtTextMetrics::fontFor(const FontSpec& font) const {
     // Underlining changes no measure; the size counts in whole twips, as the font is built.
     const Key key{font.name, twipSize(font.size), font.bold, font.italic};
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, QFontMetricsF(twipFont(font))).first;
+    if (it == cache_.end()) it = cache_.emplace(key, Font{QFontMetricsF(twipFont(font)), {}}).first;
     return it->second;
 }
 
 double QtTextMetrics::textWidth(const FontSpec& font, const std::string& text) const {
     if (text.empty()) return 0.0;
-    const QString s = QString::fromStdString(text);
     std::lock_guard lock(mutex_);
-    return metricsFor(font).horizontalAdvance(s);
+    Font& f = fontFor(font);
+    if (auto hit = f.widths.find(text); hit != f.widths.end()) return hit->second;
+    // A bound on what is kept: a document of many thousand distinct texts starts afresh.
+    if (f.widths.size() > 100000) f.widths.clear();
+    const double width = f.metrics.horizontalAdvance(QString::fromStdString(text));
+    f.widths.emplace(text, width);
+    return width;
 }
 
 double QtTextMetrics::lineHeight(const FontSpec& font) const {
     std::lock_guard lock(mutex_);
-    return metricsFor(font).lineSpacing();
+    return fontFor(font).metrics.lineSpacing();
 }
 
 }  // namespace vesk::document::qt

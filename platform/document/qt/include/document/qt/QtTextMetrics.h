@@ -8,13 +8,15 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include <document/Output.h>
 
 namespace vesk::document::qt {
 
 // The family that stands in for a report font name: the Liberation fonts are the metric
-// twins of the Windows report fonts, so layouts measure the same as the original printouts.
+// twins of the Windows report fonts, so a report measures the same here as in a word processor
+// that opens its RTF with the Windows fonts.
 QString resolveFamily(const std::string& name);
 
 // A QFont for `font` whose pixel size is its size in twips (20 per point), so metrics
@@ -27,12 +29,17 @@ public:
     double lineHeight(const FontSpec& font) const override;
 
 private:
-    // Reports measure thousands of texts in a handful of fonts; building a font each time
-    // costs more than the measuring.
-    const QFontMetricsF& metricsFor(const FontSpec& font) const;
+    // Reports measure thousands of texts in a handful of fonts, most of them many times over
+    // (labels, figures, the blank samples that size columns): each font keeps the widths it
+    // has shaped, since shaping a text costs far more than looking it up.
+    struct Font {
+        QFontMetricsF metrics;
+        std::unordered_map<std::string, double> widths;
+    };
+    Font& fontFor(const FontSpec& font) const;
     using Key = std::tuple<std::string, int, bool, bool>;
     mutable std::mutex mutex_;
-    mutable std::map<Key, QFontMetricsF> cache_;
+    mutable std::map<Key, Font> cache_;
 };
 
 }  // namespace vesk::document::qt

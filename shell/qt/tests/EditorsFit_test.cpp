@@ -1,0 +1,240 @@
+// The editors' screens and dialogs in the program's window: the group pages of each animal type,
+// the feeds and mix screens, Create Group, Create Feed, Add Feeds and Edit Inputs. Every text
+// shows whole at 1366 x 768, at the size of the program's first start and at the window's smallest
+// size, and no grid hides rows it cannot scroll to; a picture of each goes to the build tree,
+// named after the scale. CTest runs it on a large display and on a 1366 x 768 display at 100 %
+// and at 200 %.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include "ScreenFit.h"
+#include "ShellTestSupport.h"
+#include "TextFit.h"
+#include "WindowInput.h"
+#include "editors/qt/AddFeedsDialog.h"
+#include "editors/qt/CreateFeedDialog.h"
+#include "editors/qt/CreateGroupView.h"
+#include "editors/qt/FeedsScreen.h"
+#include "editors/qt/GroupsView.h"
+#include "editors/qt/InputsWindow.h"
+#include "editors/qt/MixFeedsScreen.h"
+#include "grid/qt/GridWidget.h"
+#include "quillet/Quillet.h"
+#include "simulation/Defaults.h"
+
+namespace vesk::shell {
+namespace {
+
+namespace input = vesk::ui::qt::testing;
+using ::testing::IsEmpty;
+
+// "fit-name-100.png", or "fit-name-200.png" when the run is scaled.
+QString shotPath(QWidget* w, const QString& name) {
+    QDir().mkpath(VESK_SCREENSHOTS);
+    return QString("%1/fit-%2-%3.png").arg(VESK_SCREENSHOTS, name).arg(qRound(w->devicePixelRatioF() * 100));
+}
+
+std::shared_ptr<FeedClass> feed(const char* name, const char* category, float dm) {
+    auto f = std::make_shared<FeedClass>();
+    f->FeedName = name;
+    f->Category = category;
+    f->DM = dm;
+    f->CP = 12;
+    f->NDF = 40;
+    f->Cost = 150;
+    return f;
+}
+
+// Grids whose rows are cut off with no scroll bar to reach them.
+std::vector<std::string> squashedGrids(QWidget* window) {
+    std::vector<std::string> out;
+    for (auto* g : window->findChildren<grid::qt::GridWidget*>()) {
+        if (!g->isVisible()) continue;
+        const int rows = g->pixelsDown(g->grid().totalHeight());
+        if (!g->verticalScrollBar()->isVisible() && g->viewport()->height() < rows)
+            out.push_back(g->objectName().toStdString() + " shows " +
+                          std::to_string(g->viewport()->height()) + " px of its " + std::to_string(rows));
+    }
+    return out;
+}
+
+struct EditorsFit : ::testing::Test {
+    testing::ShellWorld world;
+    MainWindow* w = nullptr;
+
+    void SetUp() override {
+        world.registry = ScreenRegistry();
+        registerScreens(world.registry);
+        world.registry.hooks = {};  // no splash, no network
+        w = &world.start();
+        Simulation& sim = world.sim();
+        for (auto [name, category, dm] : {std::tuple{"Alfalfa Haylage - Mid Maturity", "Legume Forage", 40.f},
+                                          std::tuple{"Corn Grain - Ground Fine", "Energy Concentrate", 88.f},
+                                          std::tuple{"Soybean Meal 48%", "Protein Concentrate", 89.f}})
+            sim.addFeed(feed(name, category, dm));
+        auto mix = std::make_shared<MixClass>();
+        mix->MixName = "Lactation Premix";
+        for (auto [name, share] :
+             {std::pair{"Limestone (M)", 0.2f}, std::pair{"Salt (M)", 0.1f},
+              std::pair{"Dicalcium Phosphate (M)", 0.1f}, std::pair{"Magnesium Oxide (M)", 0.1f},
+              std::pair{"Sodium Bicarbonate (M)", 0.1f}, std::pair{"Trace Mineral Premix (M)", 0.1f},
+              std::pair{"Vitamin ADE Premix (M)", 0.1f}, std::pair{"Rumen-Protected Fat (M)", 0.1f},
+              std::pair{"Yeast Culture (M)", 0.05f}, std::pair{"Monensin Premix (M)", 0.05f}}) {
+            auto f = feed(name, "Mineral", 99);
+            f->MixFeed = true;
+            f->MixName = mix->MixName;
+            f->MixPercent = share;
+            f->MixAFPercent = share;
+            sim.addFeed(f);
+            mix->MixFeeds.add(f, name);
+        }
+        mix->NumMixFds = static_cast<int16_t>(mix->MixFeeds.count());
+        sim.MixesCollection.add(mix, mix->MixName);
+        for (auto [name, type] : {std::pair{"Early Lactation Cows", "Lactating Dairy Cow"},
+                                  std::pair{"Finishing Steers", "Growing/Finishing"},
+                                  std::pair{"Spring Calving Beef Cows", "Lactating Beef Cow"}}) {
+            auto g = General::DefaultAnimalGroup(sim);
+            General::SetDefaultsByAnimalType(*g, type);
+            g->Name = name;
+            for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 2.5f;
+            sim.AnimalGroupsCollection.add(g, name);
+        }
+        sim.CurrentGroupName = "Early Lactation Cows";
+        w->SetUpTree();
+        w->screen(ScreenKind::Parameters)->refill();
+        firstSize = w->size();  // where a first start puts the window
+        w->resize(largest());
+        ASSERT_TRUE(input::showActive(w));
+    }
+
+    // Saves a picture of what the user now sees at 1366 x 768 and checks every text in it,
+    // there, at the size of the program's first start and at the window's smallest size. A window
+    // is looked at once it is shown, and framed where a window manager runs.
+    void look(QWidget* shown, const QString& name) {
+        QWidget* window = shown->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM") && !(window->windowFlags() & Qt::FramelessWindowHint))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->width() >= window->minimumSizeHint().width(); }));
+        QApplication::processEvents();
+        EXPECT_TRUE(shown->window()->grab().save(shotPath(shown, name)));
+        EXPECT_THAT(input::clippedTexts(shown->window()), IsEmpty()) << name.toStdString();
+        EXPECT_THAT(squashedGrids(shown->window()), IsEmpty()) << name.toStdString();
+        if (shown->window() != w) return;
+        w->resize(firstSize);
+        QApplication::processEvents();
+        EXPECT_THAT(input::clippedTexts(w), IsEmpty()) << name.toStdString() << " at the first start's size";
+        EXPECT_THAT(squashedGrids(w), IsEmpty()) << name.toStdString() << " at the first start's size";
+        w->resize(w->minimumSizeHint());
+        QApplication::processEvents();
+        EXPECT_THAT(input::clippedTexts(w), IsEmpty()) << name.toStdString() << " at the smallest size";
+        EXPECT_THAT(squashedGrids(w), IsEmpty()) << name.toStdString() << " at the smallest size";
+        w->resize(largest());
+        QApplication::processEvents();
+    }
+    // 1366 x 768, or the screen's free area where that is smaller (a 1366 x 768 display at 200 %).
+    QSize largest() const {
+        const QMargins frame = w->windowHandle()->frameMargins();
+        const QSize free = w->windowHandle()->screen()->availableGeometry().size() -
+                           QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        return QSize(1366, 768).boundedTo(free);
+    }
+    // A click on a control the user first brings into view through the scroll areas holding it.
+    void press(QWidget* control) {
+        ASSERT_FALSE(input::reachableRect(control, w).isEmpty()) << control->objectName().toStdString();
+        input::click(control);
+    }
+    QSize firstSize;
+    template <class T>
+    T* find(const char* name = nullptr) {
+        T* found = name ? w->findChild<T*>(name) : w->findChild<T*>();
+        EXPECT_NE(found, nullptr) << (name ? name : "");
+        return found;
+    }
+};
+
+TEST_F(EditorsFit, TheCreateGroupDialog) {
+    ASSERT_EQ(w->MoveTo("Parameters"), "OK");
+    // The group editor's dialog, opened by the screen's Create button.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<editors::views::CreateGroupView*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        look(dialog, "create-group");
+        seen = true;
+        dialog->reject();
+    });
+    press(find<QPushButton>("cmdCreateAnimalGroup"));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(EditorsFit, GroupPagesOfEachAnimalType) {
+    ASSERT_EQ(w->MoveTo("Groups"), "OK");
+    auto* view = find<editors::views::GroupsView>();
+    for (const char* group : {"Early Lactation Cows", "Finishing Steers", "Spring Calving Beef Cows"}) {
+        w->screen(ScreenKind::Groups)->showRecord(group);
+        for (int page = 0; page < 4; ++page) {
+            ASSERT_FALSE(input::reachableRect(view->tabs()->tabBar(), w).isEmpty());
+            input::click(view->tabs()->tabBar(), view->tabs()->tabBar()->tabRect(page).center());
+            if (page == 3) view->numericBox("txtPredIntake")->setText("23.779 kg/d");
+            look(view,
+                 QString("groups-%1-page%2").arg(QString(group).section(' ', 0, 0).toLower()).arg(page));
+        }
+    }
+}
+
+TEST_F(EditorsFit, FeedsMixesAndTheirDialogs) {
+    ASSERT_EQ(w->MoveTo("Feeds"), "OK");
+    auto* feeds = find<editors::views::FeedsScreen>();
+    look(feeds, "feeds");
+    for (int row : {0, feeds->feedList()->count() - 1}) {
+        feeds->feedList()->setCurrentRow(row);
+        look(feeds, QString("feeds-row%1").arg(row));
+    }
+
+    bool seen = false;
+    feeds->setCategoryChooser([&]() -> std::optional<std::string> {
+        editors::views::CreateFeedDialog dialog(w);
+        dialog.show();
+        look(&dialog, "create-feed");
+        seen = true;
+        return std::nullopt;
+    });
+    press(feeds->button("createFeed"));
+    EXPECT_TRUE(seen);
+
+    press(feeds->button("addFeed"));
+    ASSERT_NE(feeds->addFeedsDialog(), nullptr) << world.prompts.lastMessage().text;
+    look(feeds->addFeedsDialog(), "add-feeds");
+    feeds->addFeedsDialog()->close();
+
+    press(feeds->button("goToMixes"));
+    auto* mixes = find<editors::views::MixFeedsScreen>();
+    ASSERT_TRUE(mixes->isVisible());
+    look(mixes, "mix-feeds");
+}
+
+TEST_F(EditorsFit, EditInputs) {
+    Screen* inputs = w->screen(ScreenKind::Inputs);
+    inputs->refill();
+    inputs->widget()->show();
+    look(inputs->widget(), "inputs");
+    world.prompts.queueAnswer(ui::Answer::OK);
+    inputs->widget()->close();
+}
+
+}  // namespace
+}  // namespace vesk::shell
