@@ -42,15 +42,13 @@ inline QString shownText(QString text) {
 
 inline int widest(const QFontMetrics& fm, const QString& text) {
     int most = 0;
-    for (const QString& line : text.split(QRegularExpression("\r\n|\r|\n")))
-        most = std::max(most, fm.horizontalAdvance(line));
+    for (const QString& line : text.split(QRegularExpression("\r\n|\r|\n"))) most = std::max(most, fm.horizontalAdvance(line));
     return most;
 }
 
 inline std::string name(const QWidget* w) {
     QString n = w->objectName();
-    for (const QWidget* p = w->parentWidget(); n.isEmpty() && p; p = p->parentWidget())
-        n = p->objectName() + "/?";
+    for (const QWidget* p = w->parentWidget(); n.isEmpty() && p; p = p->parentWidget()) n = p->objectName() + "/?";
     return (n.isEmpty() ? QString(w->metaObject()->className()) : n).toStdString();
 }
 
@@ -61,8 +59,8 @@ inline std::string name(const QWidget* w) {
 inline std::vector<std::string> clippedTexts(QWidget* root) {
     std::vector<std::string> out;
     const auto report = [&](const QWidget* w, const QString& text, const char* what, int need, int has) {
-        out.push_back(detail::name(w) + ": '" + text.toStdString() + "' needs " + std::to_string(need) +
-                      " px " + what + ", has " + std::to_string(has));
+        out.push_back(detail::name(w) + ": '" + text.toStdString() + "' needs " + std::to_string(need) + " px " +
+                      what + ", has " + std::to_string(has));
     };
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
@@ -89,8 +87,7 @@ inline std::vector<std::string> clippedTexts(QWidget* root) {
             const int lines = static_cast<int>(text.split(QRegularExpression("\r\n|\r|\n")).size());
             const int across = detail::widest(fm, text);
             if (across > r.width()) report(w, text, "across", across, r.width());
-            if (lines * fm.height() > r.height() + 1)
-                report(w, text, "down", lines * fm.height(), r.height());
+            if (lines * fm.height() > r.height() + 1) report(w, text, "down", lines * fm.height(), r.height());
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (qobject_cast<QToolButton*>(w) || button->text().isEmpty()) continue;
             const QString text = detail::shownText(button->text());
@@ -108,8 +105,7 @@ inline std::vector<std::string> clippedTexts(QWidget* root) {
             QStyleOptionComboBox opt;
             opt.initFrom(combo);
             opt.editable = combo->isEditable();
-            const QRect r =
-                w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, w);
+            const QRect r = w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, w);
             // A list the user chooses from shows each of its entries whole.
             QString longest = combo->currentText();
             if (!combo->isEditable())
@@ -123,8 +119,7 @@ inline std::vector<std::string> clippedTexts(QWidget* root) {
             if (qobject_cast<QComboBox*>(w->parentWidget()) || edit->text().isEmpty()) continue;
             QStyleOptionFrame opt;
             opt.initFrom(edit);
-            opt.lineWidth =
-                edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, w) : 0;
+            opt.lineWidth = edit->hasFrame() ? w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, w) : 0;
             const QMargins m = edit->textMargins();
             const QRect r = w->style()->subElementRect(QStyle::SE_LineEditContents, &opt, w);
             const int has = r.width() - m.left() - m.right() - 2 * 2;  // the edit's own margin each side
