@@ -17,14 +17,14 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "../../../model/tests/EngineFixtures.h"
 #include "ScreenFit.h"
 #include "ShellTestSupport.h"
 #include "TextFit.h"
 #include "model/GroupOutput.h"
+#include "../../../model/tests/EngineFixtures.h"
 #include "optimizer/qt/OptimizerView.h"
-#include "reports/qt/frmReportText.h"
 #include "reports/qt/frmReports.h"
+#include "reports/qt/frmReportText.h"
 #include "shell/DocumentOpener.h"
 #include "shell/WebUpdatePresenter.h"
 #include "shell/qt/ShellWindows.h"
@@ -39,9 +39,7 @@ using ui::qt::testing::roomFor;
 using ui::qt::testing::showLongestItems;
 using ui::qt::testing::wholeInView;
 
-double scale() {
-    return QGuiApplication::primaryScreen()->devicePixelRatio();
-}
+double scale() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
 
 QString shot(const QString& what) {
     QDir().mkpath(VESK_SCREENSHOTS);
@@ -84,8 +82,7 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     const QRect area = window->screen()->availableGeometry();
     const QRect onScreen = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & window->rect();
     for (QAbstractButton* b : buttonsOf(controls)) {
-        const std::string name =
-            b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
+        const std::string name = b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
         if (!small) {
             EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
         }
@@ -93,8 +90,7 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
         const QRect seen = reachableRect(b, window) & onScreen;
         const QSize room = (roomFor(b, window) & onScreen).size();
         EXPECT_TRUE(seen.size() == b->size().boundedTo(room))
-            << name << " cannot be scrolled into view: " << seen.width() << "x" << seen.height()
-            << " of it on the screen";
+            << name << " cannot be scrolled into view: " << seen.width() << "x" << seen.height() << " of it on the screen";
     }
 
     // Made as small as it goes, the window squashes no control below its text either.
@@ -122,9 +118,9 @@ void showWindow(QWidget& w) {
 void expectOnScreen(QWidget* w) {
     const QRect area = w->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(w->frameGeometry()))
-        << w->objectName().toStdString() << " at " << w->frameGeometry().x() << "," << w->frameGeometry().y()
-        << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << area.width()
-        << "x" << area.height();
+        << w->objectName().toStdString() << " at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << area.width() << "x"
+        << area.height();
 }
 
 struct ScreenFit : ::testing::Test {
@@ -277,8 +273,8 @@ TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
         target.localFolder = (world.home->root() / "Update").string();
         target.webVersion = "1.2.30";
         target.installedVersion = "1.0.0";
-        auto presenter = std::make_unique<screens::WebUpdatePresenter>(
-            world.program->state.eventPump, world.prompts, world.program->systemFolder, target);
+        auto presenter = std::make_unique<screens::WebUpdatePresenter>(world.program->state.eventPump, world.prompts,
+                                                              world.program->systemFolder, target);
         screens::frmWebUpdate download(std::move(presenter), &w);
         // Half way through a download.
         download.presenter().status = "Downloading Data...12,345.67Kb / 23,456.78 Kb";
