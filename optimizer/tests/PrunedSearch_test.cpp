@@ -17,6 +17,7 @@ namespace vesk::Optimization {
 namespace {
 
 using optimizer_testing::plainFeed;
+using optimizer_testing::pricedFeeds;
 
 BFFeedRange range(float min, float max, float step, const std::string& name) {
     BFFeedRange r;
@@ -53,21 +54,6 @@ ModelFactory weightedModel(std::vector<float> weights, std::shared_ptr<Rations> 
             return std::string("OK");
         });
     };
-}
-
-Simulation pricedFeeds(const std::vector<float>& pricePerKg) {
-    Simulation sim;
-    auto g = std::make_shared<AnimalGroupClass>();
-    g->Name = "G";
-    for (size_t i = 0; i < pricePerKg.size(); ++i) {
-        const std::string name = "F" + std::to_string(i + 1);
-        sim.FeedsCollection.add(plainFeed(name, pricePerKg[i] * 1000), name);
-        g->QtyFed.add(1.0f, name);
-    }
-    g->SWG = 0.7f;
-    sim.AnimalGroupsCollection.add(g, "G");
-    sim.CurrentGroupName = "G";
-    return sim;
 }
 
 std::vector<BFConstraint> between(const char* name, float lo, float hi) {

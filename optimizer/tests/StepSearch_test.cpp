@@ -18,6 +18,7 @@ namespace vesk::Optimization {
 namespace {
 
 using optimizer_testing::plainFeed;
+using optimizer_testing::pricedFeeds;
 
 // --- Vocabulary and constraint test ---
 
@@ -246,22 +247,6 @@ ModelFactory fakeSearchModel(std::vector<float> weights, std::shared_ptr<std::at
             return std::string("OK");
         });
     };
-}
-
-// A simulation of feeds priced per kg of dry matter (DM 100 %), one group "G" fed 1 kg of each.
-Simulation pricedFeeds(const std::vector<float>& pricePerKg) {
-    Simulation sim;
-    auto g = std::make_shared<AnimalGroupClass>();
-    g->Name = "G";
-    for (size_t i = 0; i < pricePerKg.size(); ++i) {
-        const std::string name = "F" + std::to_string(i + 1);
-        sim.FeedsCollection.add(plainFeed(name, pricePerKg[i] * 1000), name);
-        g->QtyFed.add(1.0f, name);
-    }
-    g->SWG = 0.7f;
-    sim.AnimalGroupsCollection.add(g, "G");
-    sim.CurrentGroupName = "G";
-    return sim;
 }
 
 std::vector<BFConstraint> adgBetween(float lo, float hi) {
