@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "shell/ShellRelay.h"
+#include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
 
@@ -321,7 +322,7 @@ WindowPlacement MainWindow::windowPlacement() const {
     // Minimised or maximised: the normal placement is what the next start restores. The frame's
     // corner and the inside's size, as the start-up places them.
     const QRect inside = p.state == 0 ? geometry() : normalGeometry();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = ui::qt::knownFrame(*this);
     p.left = (inside.x() - frame.left()) * twips;
     p.top = (inside.y() - frame.top()) * twips;
     p.width = inside.width() * twips;
@@ -335,7 +336,7 @@ WindowFitInput MainWindow::screenArea() const {
     const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
     in.available = {area.x(), area.y(), area.width(), area.height()};
     in.pixelsPerTwip = pixelsPerTwip();
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QMargins frame = ui::qt::knownFrame(*this);
     // Before the window manager has framed the window its frame is not known: room for a title
     // bar and a bottom handle keeps the whole window on the screen all the same.
     const bool framed = !frame.isNull() || QGuiApplication::platformName() != "xcb";

@@ -29,6 +29,7 @@
 
 #include "ShellText.h"
 #include "harlo/download.h"
+#include "ui/qt/WindowFrame.h"
 #include "shell/qt/MainWindow.h"
 
 namespace vesk::shell::screens {
@@ -70,8 +71,10 @@ QSize smallestKeepingWrappedText(QWidget* w) {
 // A window opens at its preferred size where the screen has room for it, frame included.
 void openAtMost(QWidget* w, QSize preferred, QWidget* parent) {
     QSize room = (parent ? parent->screen() : w->screen())->availableGeometry().size();
-    if (parent != nullptr && parent->window()->isVisible())
-        room -= parent->window()->frameGeometry().size() - parent->window()->size();
+    if (parent != nullptr && parent->window()->isVisible()) {
+        const QMargins frame = ui::qt::knownFrame(*parent->window());
+        room -= QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
     w->resize(preferred.boundedTo(room).expandedTo(w->minimumSize()));
 }
 

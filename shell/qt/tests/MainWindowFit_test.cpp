@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "ShellTestSupport.h"
+#include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
 namespace {
@@ -30,7 +31,7 @@ QString shotName(const QScreen& screen, const char* what) {
 // The whole window, frame and status bar included, lies on the screen's free area.
 void expectOnScreen(MainWindow& w) {
     const QRect area = w.QWidget::screen()->availableGeometry();
-    const QRect frame = w.frameGeometry();
+    const QRect frame = ui::qt::framedGeometry(w);
     EXPECT_GE(frame.top(), area.top());
     EXPECT_GE(frame.left(), area.left());
     EXPECT_LE(frame.bottom(), area.bottom());
@@ -62,8 +63,9 @@ struct MainWindowFit : ::testing::Test {
         w.presenter().applyStoredPlacement();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         // Under a window manager the checks below see its real frame.
-        if (qEnvironmentVariableIsSet("VESK_XVFB_WM"))
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM")) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::qt::knownFrame(w).isNull(); }));
+        }
         QCoreApplication::processEvents();
         return w;
     }
@@ -76,7 +78,9 @@ TEST_F(MainWindowFit, APlacementFromALargerScreenIsFittedToThisOne) {
     expectOnScreen(w);
     const QRect area = w.QWidget::screen()->availableGeometry();
     // As large as the screen allows, where the stored window was larger.
-    if (area.width() < 3196) EXPECT_GE(w.frameGeometry().width(), area.width() * 98 / 100);
+    if (area.width() < 3196) {
+        EXPECT_GE(ui::qt::framedGeometry(w).width(), area.width() * 98 / 100);
+    }
     EXPECT_TRUE(w.grab().save(shotName(*w.QWidget::screen(), "fitted")));
 }
 

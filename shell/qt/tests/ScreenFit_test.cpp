@@ -29,6 +29,7 @@
 #include "shell/WebUpdatePresenter.h"
 #include "shell/qt/ShellWindows.h"
 #include "simulation/Defaults.h"
+#include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
 namespace {
@@ -103,24 +104,24 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     QCoreApplication::processEvents();
 }
 
+bool framed(const QWidget& w) { return !(w.windowFlags() & Qt::FramelessWindowHint); }
+
 // Shows a window and waits until the window manager has placed it in its frame.
 void showWindow(QWidget& w) {
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const bool framed = !(w.windowFlags() & Qt::FramelessWindowHint);
-    if (framed && qEnvironmentVariableIsSet("VESK_XVFB_WM"))
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.frameGeometry().isEmpty(); }));
+    if (framed(w) && qEnvironmentVariableIsSet("VESK_XVFB_WM")) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::qt::knownFrame(w).isNull(); }));
+    }
     QCoreApplication::processEvents();
 }
 
 // A whole window on the screen's free area.
 void expectOnScreen(QWidget* w) {
     const QRect area = w->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(w->frameGeometry()))
-        << w->objectName().toStdString() << " at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
-        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << area.width() << "x"
-        << area.height();
+    const QRect r = ui::qt::framedGeometry(*w);
+    EXPECT_TRUE(area.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                  << r.width() << "x" << r.height() << " on " << area.width() << "x" << area.height();
 }
 
 struct ScreenFit : ::testing::Test {
@@ -143,8 +144,9 @@ struct ScreenFit : ::testing::Test {
         w.presenter().applyStoredPlacement();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         // Under a window manager the checks see its real frame.
-        if (qEnvironmentVariableIsSet("VESK_XVFB_WM"))
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !w.windowHandle()->frameMargins().isNull(); }));
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM")) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::qt::knownFrame(w).isNull(); }));
+        }
         QCoreApplication::processEvents();
     }
 

@@ -17,6 +17,7 @@
 
 #include "ShellTestSupport.h"
 #include "shell/qt/ShellWindows.h"
+#include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell::screens {
 namespace {
@@ -93,7 +94,7 @@ TEST(Splash, TheMainWindowIsShownFirstAndTheSplashOverIt) {
         look.stop();
         QWidget* main = world.window.get();
         mainVisible = main->isVisible();
-        overMain = splash->parentWidget() == main && main->frameGeometry().contains(splash->frameGeometry().center()) &&
+        overMain = splash->parentWidget() == main && ui::qt::framedGeometry(*main).contains(splash->geometry().center()) &&
                    splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         // What the screen shows where the splash is: the splash, not the window under it.
         QTest::qWaitForWindowExposed(splash);
