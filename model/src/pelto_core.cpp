@@ -1,5 +1,7 @@
 // The engine's run set-up and the publishing of engine values under their result keys.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "basic/VbError.h"
 #include "model/Pelto.h"
@@ -17,6 +19,46 @@ constexpr EngineSlot kEngineSlots[] = {
 #include "simulation/GroupResultFields.def"
 };
 static_assert(std::size(kEngineSlots) == catalogue::kNamedKeys);
+
+// The named publications of a run at each level, in run order, with where each publisher's
+// publications start, so a stage publishes a contiguous stretch without searching or filtering.
+struct PublishPlan {
+    std::vector<int> steps[2];        // key ids; [0] Level 2, [1] Level 1
+    std::vector<uint32_t> before[2];  // steps taken before each publication (one past the last too)
+    std::vector<std::vector<uint32_t>> placesOf;  // each named key's publication indices
+
+    PublishPlan() : placesOf(catalogue::kNamedKeys) {
+        const auto all = catalogue::publications();
+        for (int one = 0; one < 2; ++one) {
+            before[one].reserve(all.size() + 1);
+            for (const auto& p : all) {
+                before[one].push_back(static_cast<uint32_t>(steps[one].size()));
+                if (p.keyId < catalogue::kNamedKeys && catalogue::publishedAt(p.level, one == 1))
+                    steps[one].push_back(p.keyId);
+            }
+            before[one].push_back(static_cast<uint32_t>(steps[one].size()));
+        }
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].keyId < catalogue::kNamedKeys)
+                placesOf[static_cast<size_t>(all[i].keyId)].push_back(static_cast<uint32_t>(i));
+    }
+
+    // The first publication of a key at or after from and before end, or end.
+    size_t find(int keyId, size_t from, size_t end) const {
+        for (uint32_t i : placesOf[static_cast<size_t>(keyId)])
+            if (i >= from && i < end) return i;
+        return end;
+    }
+};
+
+const PublishPlan& publishPlan() {
+    static const PublishPlan plan;
+    return plan;
+}
+
+size_t firstPublication(ResultPublisher publisher) {
+    return static_cast<size_t>(catalogue::publicationsOf(publisher).data() - catalogue::publications().data());
+}
 
 }  // namespace
 
@@ -49,56 +91,56 @@ void Pelto::PrepareRun(AnimalGroupClass& Group, const FeedCollection& Feeds, con
     }
 }
 
-[[gnu::always_inline]] inline void Pelto::publishRow(int keyId) {
-    if (keyId >= catalogue::kNamedKeys) return;  // minerals go through PublishMinerals
-    const EngineSlot& slot = kEngineSlots[keyId];
+void Pelto::publishSteps(const int* first, const int* last) {
     const PeltoPublished& v = s;
-    const ResultKind kind = slot.kind;
-    if (kind == ResultKind::Single) {
-        results_.addSingle(keyId, v.*slot.single);
-    } else if (kind == ResultKind::PerFeed || kind == ResultKind::CondScore ||
-               kind == ResultKind::AminoAcid || kind == ResultKind::Function) {
-        results_.addArray(keyId, v.*slot.array);
-    } else {
-        publishOther(keyId);
-    }
-}
-
-// The few Long, Boolean and Text keys.
-void Pelto::publishOther(int keyId) {
-    const EngineSlot& slot = kEngineSlots[keyId];
-    const PeltoPublished& v = s;
-    switch (slot.kind) {
-        case ResultKind::Long:
-            results_.addLong(keyId, v.*slot.integer);
-            break;
-        case ResultKind::Boolean:
-            results_.addBoolean(keyId, v.*slot.boolean);
-            break;
-        case ResultKind::Text:
-            results_.addText(keyId, v.*slot.text);
-            break;
-        default:
-            break;
+    for (; first != last; ++first) {
+        const int keyId = *first;
+        const EngineSlot& slot = kEngineSlots[keyId];
+        switch (slot.kind) {
+            case ResultKind::Single:
+                results_.addSingle(keyId, v.*slot.single);
+                break;
+            case ResultKind::PerFeed:
+            case ResultKind::CondScore:
+            case ResultKind::AminoAcid:
+            case ResultKind::Function:
+                results_.addArray(keyId, v.*slot.array);
+                break;
+            case ResultKind::Long:
+                results_.addLong(keyId, v.*slot.integer);
+                break;
+            case ResultKind::Boolean:
+                results_.addBoolean(keyId, v.*slot.boolean);
+                break;
+            case ResultKind::Text:
+                results_.addText(keyId, v.*slot.text);
+                break;
+        }
     }
 }
 
 void Pelto::Publish(ResultPublisher publisher) {
-    for (const auto& p : catalogue::publicationsOf(publisher))
-        if (p.keyId < catalogue::kNamedKeys && catalogue::publishedAt(p.level, s.OptLevelOne))
-            publishRow(p.keyId);
+    const PublishPlan& plan = publishPlan();
+    const int one = s.OptLevelOne ? 1 : 0;
+    const size_t begin = firstPublication(publisher);
+    const size_t end = begin + catalogue::publicationsOf(publisher).size();
+    const int* steps = plan.steps[one].data();
+    publishSteps(steps + plan.before[one][begin], steps + plan.before[one][end]);
 }
 
 void Pelto::PublishRange(ResultPublisher publisher, catalogue::KeyName firstKey, catalogue::KeyName lastKey) {
-    bool inRange = false;
-    for (const auto& p : catalogue::publicationsOf(publisher)) {
-        if (p.keyId == firstKey.id) inRange = true;
-        if (inRange && catalogue::publishedAt(p.level, s.OptLevelOne)) publishRow(p.keyId);
-        if (inRange && p.keyId == lastKey.id) return;
-    }
-    throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Pelto",
-                         "No publishing block from \"" + std::string(catalogue::keyInfo(firstKey.id).key) +
-                             "\" to \"" + std::string(catalogue::keyInfo(lastKey.id).key) + "\"");
+    const PublishPlan& plan = publishPlan();
+    const size_t begin = firstPublication(publisher);
+    const size_t end = begin + catalogue::publicationsOf(publisher).size();
+    const size_t from = plan.find(firstKey.id, begin, end);
+    const size_t to = from == end ? end : plan.find(lastKey.id, from, end);
+    if (to == end)
+        throw basic::VbError(basic::vberr::kInvalidProcedureCall, "Pelto",
+                             "No publishing block from \"" + std::string(catalogue::keyInfo(firstKey.id).key) +
+                                 "\" to \"" + std::string(catalogue::keyInfo(lastKey.id).key) + "\"");
+    const int one = s.OptLevelOne ? 1 : 0;
+    const int* steps = plan.steps[one].data();
+    publishSteps(steps + plan.before[one][from], steps + plan.before[one][to + 1]);
 }
 
 void Pelto::PublishMinerals() {

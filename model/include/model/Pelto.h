@@ -113,8 +113,7 @@ public:
     ModelOptions GroupOptions;
 
 private:
-    void publishRow(int keyId);
-    void publishOther(int keyId);
+    void publishSteps(const int* first, const int* last);
     // The summary values after the balances (condition, fibre, diet, rumen, manure, DCAB and the
     // recomputed maintenance intake and retained energy); SummaryResults ends with it.
     void SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent);
