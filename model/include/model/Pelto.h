@@ -113,7 +113,8 @@ public:
     ModelOptions GroupOptions;
 
 private:
-    void publishSteps(const int* first, const int* last);
+    void publishSteps(size_t fromPublication, size_t toPublication);
+    void publishOther(int keyId);
     // The summary values after the balances (condition, fibre, diet, rumen, manure, DCAB and the
     // recomputed maintenance intake and retained energy); SummaryResults ends with it.
     void SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent);
