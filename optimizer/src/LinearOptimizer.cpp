@@ -441,12 +441,12 @@ LinearResult LinearOptimizer::Run(const LinearArguments& args, const LinearHooks
             result.Msg = problem;
             return false;
         }
-        std::string msg, output;
+        std::string msg;
         calvix::Array<double> sol;
         double objective = 0;
         const bool maximize = false;
         if (!mathLib_.LP_SimplexMethod(programme_.Coefficients, programme_.Objectives, programme_.RHS,
-                                       programme_.MD, maximize, msg, output, sol, objective)) {
+                                       programme_.MD, maximize, msg, sol, objective)) {
             result.outcome = LinearOutcome::Failed;
             result.Msg = msg;
             return false;

@@ -134,12 +134,10 @@ struct Simplex {
 
 OrvelError badInput(const char* text) { return OrvelError(fault::InvalidCall, "Orvel.LP_SimplexMethod", text); }
 
-}  // namespace
-
-bool Orvel::LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
-                             const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
-                             std::string& Msg, std::string& Output, Array<double>& Solution,
-                             double& ObjFunction) {
+// The solution, and the report into *Output when there is one to write.
+bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+                    const Array<int32_t>& MD, bool Maximize, std::string& Msg, std::string* Output,
+                    Array<double>& Solution, double& ObjFunction) {
     try {
         const int64_t m = RHS.ubound();
         const int64_t n = Coefficients.ubound(2);
@@ -185,40 +183,43 @@ bool Orvel::LP_SimplexMethod(const Array2<double>& Coefficients, const Array<dou
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
 
         // First stage of the report: the programme as read and the numbering of its variables.
-        std::string out = "Revised Simplex";
-        out += kCrLf;
-        out += kCrLf;
-        out += kCrLf;
-        out += "Linear Matrix:";
-        out += kCrLf;
-        out += kCrLf;
-        for (int64_t i = 1; i <= m; ++i) {
-            for (int64_t j = 1; j <= n; ++j) {
-                const double c = Coefficients(i, j);
-                if (c == 0.0) continue;
-                out += c > 0.0 ? "+" : "-";
-                out += valueText(std::fabs(c));
-                out += "X";
-                out += indexText(j);
-                out += "  ";
-            }
-            out += i <= k1 ? "<=  " : (i <= k1 + k2 ? "=  " : ">=  ");
-            out += valueText(RHS(i));
+        std::string out;
+        if (Output) {
+            out = "Revised Simplex";
             out += kCrLf;
+            out += kCrLf;
+            out += kCrLf;
+            out += "Linear Matrix:";
+            out += kCrLf;
+            out += kCrLf;
+            for (int64_t i = 1; i <= m; ++i) {
+                for (int64_t j = 1; j <= n; ++j) {
+                    const double c = Coefficients(i, j);
+                    if (c == 0.0) continue;
+                    out += c > 0.0 ? "+" : "-";
+                    out += valueText(std::fabs(c));
+                    out += "X";
+                    out += indexText(j);
+                    out += "  ";
+                }
+                out += i <= k1 ? "<=  " : (i <= k1 + k2 ? "=  " : ">=  ");
+                out += valueText(RHS(i));
+                out += kCrLf;
+            }
+            out += kCrLf;
+            out += kCrLf;
+            out += "Variables:";
+            out += kCrLf;
+            out += kCrLf;
+            out += "User variables from 1 to" + detail::strInt(n) + kCrLf;
+            if (k1 != 0) out += "Free variables from " + detail::strInt(n + 1) + " to " + detail::strInt(n + k1) + kCrLf;
+            if (k3 != 0)
+                out += "Residual variables from " + detail::strInt(n + k1 + 1) + " to " + detail::strInt(n + k1 + k3) +
+                       kCrLf;
+            if (m != k1)
+                out += "Artificial variables from " + detail::strInt(S.L + 1) + " to " + detail::strInt(S.W) + kCrLf;
+            *Output = out;
         }
-        out += kCrLf;
-        out += kCrLf;
-        out += "Variables:";
-        out += kCrLf;
-        out += kCrLf;
-        out += "User variables from 1 to" + detail::strInt(n) + kCrLf;
-        if (k1 != 0) out += "Free variables from " + detail::strInt(n + 1) + " to " + detail::strInt(n + k1) + kCrLf;
-        if (k3 != 0)
-            out += "Residual variables from " + detail::strInt(n + k1 + 1) + " to " + detail::strInt(n + k1 + k3) +
-                   kCrLf;
-        if (m != k1)
-            out += "Artificial variables from " + detail::strInt(S.L + 1) + " to " + detail::strInt(S.W) + kCrLf;
-        Output = out;
 
         auto stop = [&](StepResult r) {
             if (r == StepResult::Unbounded) {
@@ -256,35 +257,37 @@ bool Orvel::LP_SimplexMethod(const Array2<double>& Coefficients, const Array<dou
             return 0;
         };
         const double obj = std::floor(-s * T(m + 2, S.R) * 10000000.0 + 0.5) / 10000000.0;
-        out = kCrLf;
-        out += kCrLf;
-        out += "Solution:";
-        out += kCrLf;
-        out += kCrLf;
-        out += "Primals";
-        out += kCrLf;
-        bool slackHeader = false;
-        for (int64_t j = 1; j <= S.L; ++j) {
-            const int64_t i = basisRow(j);
-            if (i == 0) continue;
-            if (j > n && !slackHeader) {
-                out += kCrLf;
-                out += "Surplus/Slack";
-                out += kCrLf;
-                slackHeader = true;
+        if (Output) {
+            out = kCrLf;
+            out += kCrLf;
+            out += "Solution:";
+            out += kCrLf;
+            out += kCrLf;
+            out += "Primals";
+            out += kCrLf;
+            bool slackHeader = false;
+            for (int64_t j = 1; j <= S.L; ++j) {
+                const int64_t i = basisRow(j);
+                if (i == 0) continue;
+                if (j > n && !slackHeader) {
+                    out += kCrLf;
+                    out += "Surplus/Slack";
+                    out += kCrLf;
+                    slackHeader = true;
+                }
+                out += "X" + indexText(j) + " = " + valueText(round7(T(i, S.R))) + kCrLf;
             }
-            out += "X" + indexText(j) + " = " + valueText(round7(T(i, S.R))) + kCrLf;
-        }
-        if (k1 != 0) {
+            if (k1 != 0) {
+                out += kCrLf;
+                out += "Duals";
+                out += kCrLf;
+                for (int64_t i = 1; i <= k1; ++i)
+                    out += "b" + indexText(i) + " = " + valueText(round7(-s * T(m + 2, n + i))) + kCrLf;
+            }
             out += kCrLf;
-            out += "Duals";
-            out += kCrLf;
-            for (int64_t i = 1; i <= k1; ++i)
-                out += "b" + indexText(i) + " = " + valueText(round7(-s * T(m + 2, n + i))) + kCrLf;
+            out += "Objective function (Z): " + valueText(obj);
+            *Output += out;
         }
-        out += kCrLf;
-        out += "Objective function (Z): " + valueText(obj);
-        Output += out;
 
         Msg = "Optimal solution found";
         Solution.redim(0, static_cast<int32_t>(S.R));
@@ -298,10 +301,25 @@ bool Orvel::LP_SimplexMethod(const Array2<double>& Coefficients, const Array<dou
         const OrvelError e = detail::toOrvelError(std::current_exception());
         std::string lines = std::string("Internal Error!") + kCrLf + " Number: " + detail::strInt(e.number()) + kCrLf +
                             " Description: " + e.description() + kCrLf + " Source: " + e.source();
-        Output += std::string(kCrLf) + kCrLf + lines;
+        if (Output) *Output += std::string(kCrLf) + kCrLf + lines;
         Msg = lines;
         return false;
     }
+}
+
+}  // namespace
+
+bool Orvel::LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
+                             const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
+                             std::string& Msg, std::string& Output, Array<double>& Solution,
+                             double& ObjFunction) {
+    return solveProgramme(Coefficients, Objectives, RHS, MD, Maximize, Msg, &Output, Solution, ObjFunction);
+}
+
+bool Orvel::LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
+                             const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
+                             std::string& Msg, Array<double>& Solution, double& ObjFunction) {
+    return solveProgramme(Coefficients, Objectives, RHS, MD, Maximize, Msg, nullptr, Solution, ObjFunction);
 }
 
 }  // namespace calvix

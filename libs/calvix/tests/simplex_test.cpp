@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,6 +119,65 @@ TEST(SimplexReference, AgreesWithHighsOnRandomProgrammes) {
     EXPECT_GT(infeasible, 50);
     EXPECT_GT(unbounded, 50);
     EXPECT_GT(solutionsCompared, 100);
+}
+
+// Without the report the solver takes the same steps: the same outcome, message and figures, to the bit.
+TEST(SimplexReport, LeavingOutTheReportChangesNoFigure) {
+    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_highs.txt");
+    ASSERT_TRUE(f) << "fixture missing";
+    std::string line;
+    Lp lp;
+    int programmes = 0;
+    const auto check = [&](const Lp& p, const std::string& name) {
+        SCOPED_TRACE(name);
+        const LpRun withReport = solve(p);
+        const int m = p.k1 + p.k2 + p.k3;
+        Array2<double> A(0, m, 0, p.n);
+        for (int i = 1; i <= m; ++i)
+            for (int j = 1; j <= p.n; ++j) A(i, j) = p.a[i - 1][j - 1];
+        Array<double> c(0, p.n), b(0, m);
+        for (int j = 1; j <= p.n; ++j) c(j) = p.c[j - 1];
+        for (int i = 1; i <= m; ++i) b(i) = p.b[i - 1];
+        Array<int32_t> md(0, {0, p.k1, p.k2, p.k3});
+        Orvel o;
+        LpRun quiet;
+        quiet.ok = o.LP_SimplexMethod(A, c, b, md, p.maximize, quiet.msg, quiet.solution, quiet.obj);
+        EXPECT_EQ(quiet.ok, withReport.ok);
+        EXPECT_EQ(quiet.msg, withReport.msg);
+        EXPECT_EQ(std::memcmp(&quiet.obj, &withReport.obj, sizeof quiet.obj), 0) << quiet.obj << " " << withReport.obj;
+        ASSERT_EQ(quiet.solution.allocated(), withReport.solution.allocated());
+        if (!quiet.solution.allocated()) return;
+        ASSERT_EQ(quiet.solution.ubound(), withReport.solution.ubound());
+        for (int32_t j = quiet.solution.lbound(); j <= quiet.solution.ubound(); ++j)
+            EXPECT_EQ(std::memcmp(&quiet.solution(j), &withReport.solution(j), sizeof(double)), 0) << "x" << j;
+    };
+    while (std::getline(f, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line.substr(2));
+        switch (line[0]) {
+            case 'P': {
+                lp = Lp{};
+                int mx = 0;
+                in >> lp.n >> lp.k1 >> lp.k2 >> lp.k3 >> mx;
+                lp.maximize = mx != 0;
+                break;
+            }
+            case 'c': lp.c = numbers(in); break;
+            case 'a': lp.a.push_back(numbers(in)); break;
+            case 'b': lp.b = numbers(in); break;
+            case 'X': check(lp, "programme " + std::to_string(++programmes)); break;
+            default: break;
+        }
+    }
+    EXPECT_GE(programmes, 300);
+    // A "<=" row with a negative right-hand side ends in the error block, message alike.
+    Lp bad;
+    bad.n = 1;
+    bad.k1 = 1;
+    bad.c = {1};
+    bad.a = {{1}};
+    bad.b = {-1};
+    check(bad, "negative right-hand side");
 }
 
 TEST(SimplexReport, MatchesHandWrittenReportByteForByte) {

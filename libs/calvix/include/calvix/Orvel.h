@@ -137,6 +137,10 @@ public:
     bool LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
                           const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
                           std::string& Msg, std::string& Output, Array<double>& Solution, double& ObjFunction);
+    // The same without the report, for callers that do not show it.
+    bool LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
+                          const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
+                          std::string& Msg, Array<double>& Solution, double& ObjFunction);
 
     // --- Matrix routines on plain arrays ---
     bool Matrix_Transpose(const Array2<double>& Matrix1, Array2<double>& Result, std::string& Msg);
