@@ -13,13 +13,13 @@ float ResultArrayView::operator[](int index) const {
     return data[index - lbound];
 }
 
-ModelResults::ModelResults() : slots_(catalogue::kKeys) {
+ModelResults::ModelResults() : runs_(catalogue::kKeys, 0), values_(catalogue::kKeys, 0) {
     const auto keys = catalogue::keyInfos();
-    for (size_t id = 0; id < slots_.size(); ++id) {
-        Slot& e = slots_[id];
-        e.kind = keys[id].kind;
-        if (e.kind == ResultKind::Text) {
-            e.offset = static_cast<uint32_t>(texts_.size());
+    kinds_.reserve(keys.size());
+    for (size_t id = 0; id < keys.size(); ++id) {
+        kinds_.push_back(keys[id].kind);
+        if (keys[id].kind == ResultKind::Text) {
+            values_[id] = static_cast<uint32_t>(texts_.size());
             texts_.emplace_back();
         }
     }
@@ -33,8 +33,8 @@ void ModelResults::clear() {
     poolUsed_ = 0;
     firstNonFinite_ = -1;
     if (++run_ == 0) {
-        // After 2^32 runs the counter starts again: no slot may look added.
-        for (Slot& e : slots_) e.run = 0;
+        // After 2^32 runs the counter starts again: no key may look added.
+        std::fill(runs_.begin(), runs_.end(), 0u);
         run_ = 1;
     }
 }
@@ -44,8 +44,7 @@ void ModelResults::growPool(size_t n) {
 }
 
 void ModelResults::addText(int keyId, std::string_view value) {
-    Slot& e = newSlot(keyId, ResultKind::Text);
-    texts_[e.offset].assign(value);
+    texts_[newSlot(keyId, ResultKind::Text)].assign(value);
 }
 
 int ModelResults::idOf(std::string_view key) {
@@ -69,9 +68,8 @@ void ModelResults::unknownKey() {
 }
 
 void ModelResults::refuseAdding(int keyId) const {
-    const Slot& e = slots_[static_cast<size_t>(keyId)];
     const std::string key(catalogue::keyInfo(keyId).key);
-    if (e.run == run_)
+    if (runs_[static_cast<size_t>(keyId)] == run_)
         throw basic::VbError(basic::vberr::kDuplicateKey, "ModelResults",
                              "The result \"" + key + "\" was published twice in one run");
     throw basic::VbError(basic::vberr::kTypeMismatch, "ModelResults",
@@ -104,7 +102,7 @@ int ModelResults::keyIdAt(int index) const {
 }
 
 ResultKind ModelResults::kindAt(int index) const {
-    return slots_[static_cast<size_t>(keyIdAt(index))].kind;
+    return kinds_[static_cast<size_t>(keyIdAt(index))];
 }
 
 std::string_view ModelResults::firstNonFiniteKey() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -36,22 +37,23 @@ public:
 
     // Adding, by key id (see catalogue) or by key text.
     [[gnu::always_inline]] void addSingle(int keyId, float value) {
-        Slot& e = newSlot(keyId, ResultKind::Single);
-        e.single = value;
+        newSlot(keyId, ResultKind::Single) = std::bit_cast<uint32_t>(value);
         if (!finiteBits(value)) [[unlikely]]
             noteNonFinite();
     }
     [[gnu::always_inline]] void addArray(int keyId, const basic::BoundedArray<float>& value) {
-        Slot& e = newSlot(keyId, ResultKind::PerFeed);
+        uint32_t& place = newSlot(keyId, ResultKind::PerFeed);
         const size_t n = value.values().size();
-        e.offset = static_cast<uint32_t>(poolUsed_);
-        e.count = static_cast<int32_t>(n);
-        e.lower = n == 0 ? 0 : value.lbound();
-        if (poolUsed_ + n > pool_.size()) [[unlikely]]
-            growPool(n);
+        place = static_cast<uint32_t>(poolUsed_);
+        if (poolUsed_ + kArrayHeader + n > pool_.size()) [[unlikely]]
+            growPool(kArrayHeader + n);
         float* to = pool_.data() + poolUsed_;
+        // The bounds go in front of the elements, as bits.
+        to[0] = std::bit_cast<float>(n == 0 ? 0 : value.lbound());
+        to[1] = std::bit_cast<float>(static_cast<int32_t>(n));
+        to += kArrayHeader;
         const float* from = value.values().data();
-        poolUsed_ += n;
+        poolUsed_ += kArrayHeader + n;
         // Copied as bits. A value is not finite when its exponent bits are all set; adding one to
         // the exponent then carries into the sign bit.
         uint32_t carries = 0;
@@ -64,8 +66,8 @@ public:
         if (carries & 0x80000000u) [[unlikely]]
             noteNonFinite();
     }
-    void addLong(int keyId, int32_t value) { newSlot(keyId, ResultKind::Long).integer = value; }
-    void addBoolean(int keyId, bool value) { newSlot(keyId, ResultKind::Boolean).integer = value ? -1 : 0; }
+    void addLong(int keyId, int32_t value) { newSlot(keyId, ResultKind::Long) = static_cast<uint32_t>(value); }
+    void addBoolean(int keyId, bool value) { newSlot(keyId, ResultKind::Boolean) = value ? 1 : 0; }
     void addText(int keyId, std::string_view value);
     void addSingle(std::string_view key, float value) { addSingle(idOf(key), value); }
     void addArray(std::string_view key, const basic::BoundedArray<float>& value) {
@@ -77,7 +79,7 @@ public:
 
     bool contains(std::string_view key) const;
     bool containsId(int keyId) const {
-        return keyId >= 0 && keyId < catalogue::kKeys && slots_[static_cast<size_t>(keyId)].run == run_;
+        return keyId >= 0 && keyId < catalogue::kKeys && runs_[static_cast<size_t>(keyId)] == run_;
     }
     // The key of the entry at a 1-based position, as it was added.
     std::string_view keyAt(int index) const;
@@ -91,14 +93,15 @@ public:
     bool boolean(std::string_view key) const { return booleanById(requireId(key)); }
     const std::string& text(std::string_view key) const { return textById(requireId(key)); }
 
-    float singleById(int keyId) const { return slotOf(keyId, ResultKind::Single).single; }
+    float singleById(int keyId) const { return std::bit_cast<float>(slotOf(keyId, ResultKind::Single)); }
     ResultArrayView arrayById(int keyId) const {
-        const Slot& e = slotOf(keyId, ResultKind::PerFeed);
-        return {e.lower, e.lower + e.count - 1, pool_.data() + e.offset};
+        const float* at = pool_.data() + slotOf(keyId, ResultKind::PerFeed);
+        const auto lower = std::bit_cast<int32_t>(at[0]);
+        return {lower, lower + std::bit_cast<int32_t>(at[1]) - 1, at + kArrayHeader};
     }
-    int32_t longById(int keyId) const { return slotOf(keyId, ResultKind::Long).integer; }
-    bool booleanById(int keyId) const { return slotOf(keyId, ResultKind::Boolean).integer != 0; }
-    const std::string& textById(int keyId) const { return texts_[slotOf(keyId, ResultKind::Text).offset]; }
+    int32_t longById(int keyId) const { return static_cast<int32_t>(slotOf(keyId, ResultKind::Long)); }
+    bool booleanById(int keyId) const { return slotOf(keyId, ResultKind::Boolean) != 0; }
+    const std::string& textById(int keyId) const { return texts_[slotOf(keyId, ResultKind::Text)]; }
 
     // True when every Single and every array element added is finite.
     bool allFinite() const { return firstNonFinite_ < 0; }
@@ -106,16 +109,8 @@ public:
     std::string_view firstNonFiniteKey() const;
 
 private:
-    // One key's place. run tells whether the key was added in the present run.
-    struct Slot {
-        uint32_t run = 0;
-        ResultKind kind = ResultKind::Single;  // the catalogue's
-        float single = 0;
-        int32_t integer = 0;  // Long, Boolean
-        int32_t lower = 0;    // arrays: bounds
-        int32_t count = 0;
-        uint32_t offset = 0;  // arrays: first element in pool_; texts: the text's place in texts_
-    };
+    // Array elements follow their lower bound and count in pool_.
+    static constexpr size_t kArrayHeader = 2;
 
     static bool isArrayKind(ResultKind k) {
         return k == ResultKind::PerFeed || k == ResultKind::CondScore || k == ResultKind::AminoAcid ||
@@ -132,24 +127,26 @@ private:
     static int idOf(std::string_view key);
     int requireId(std::string_view key) const;
 
-    [[gnu::always_inline]] Slot& newSlot(int keyId, ResultKind kind) {
+    // A key's value, kept as bits: a Single, a Long, a Boolean (1 or 0), an array's place in
+    // pool_, or a text's place in texts_.
+    [[gnu::always_inline]] uint32_t& newSlot(int keyId, ResultKind kind) {
         if (keyId < 0 || keyId >= catalogue::kKeys) [[unlikely]]
             unknownKey();
-        Slot& e = slots_[static_cast<size_t>(keyId)];
-        if (e.run == run_ || !kindFits(e.kind, kind)) [[unlikely]]
+        const auto id = static_cast<size_t>(keyId);
+        if (runs_[id] == run_ || !kindFits(kinds_[id], kind)) [[unlikely]]
             refuseAdding(keyId);
-        e.run = run_;
+        runs_[id] = run_;
         // Each key is added at most once a run, so the order always has room.
         order_[static_cast<size_t>(count_++)] = keyId;
-        return e;
+        return values_[id];
     }
-    const Slot& slotOf(int keyId, ResultKind kind) const {
+    uint32_t slotOf(int keyId, ResultKind kind) const {
         if (!containsId(keyId)) [[unlikely]]
             notAdded(keyId);
-        const Slot& e = slots_[static_cast<size_t>(keyId)];
-        if (!kindFits(e.kind, kind)) [[unlikely]]
+        const auto id = static_cast<size_t>(keyId);
+        if (!kindFits(kinds_[id], kind)) [[unlikely]]
             wrongKind();
-        return e;
+        return values_[id];
     }
     void growPool(size_t n);
     void noteNonFinite() {
@@ -160,8 +157,11 @@ private:
     [[noreturn]] static void notAdded(int keyId);
     [[noreturn]] static void wrongKind();
 
-    std::vector<Slot> slots_;  // by key id
-    std::vector<float> pool_;  // array elements; the run's arrays from 0 to poolUsed_
+    // By key id, each in its own dense table so that a run touches little memory.
+    std::vector<uint32_t> runs_;     // the run that added the key
+    std::vector<uint32_t> values_;   // see newSlot
+    std::vector<ResultKind> kinds_;  // the catalogue's
+    std::vector<float> pool_;        // arrays; the run's from 0 to poolUsed_
     size_t poolUsed_ = 0;
     std::vector<std::string> texts_;  // one per text key
     std::vector<int> order_;          // key ids in the order added, the first count_ of them
