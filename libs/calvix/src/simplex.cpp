@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Internal.h"
 #include "calvix/Orvel.h"
 
@@ -34,6 +38,34 @@ private:
     std::vector<bool> clean_;  // row holds only 0 or entries of magnitude >= tol
 };
 
+// ri[j] -= rp[j] * tiq / piv for j = 1..R, entries below the tolerance set to 0; false when an
+// entry is not finite. Two entries at a time where the processor has the instructions, each
+// rounded exactly as one at a time.
+bool eliminate(double* ri, const double* rp, double tiq, double piv, int64_t R) {
+    int64_t j = 1;
+    bool finite = true;
+#if defined(__SSE2__)
+    const __m128d t = _mm_set1_pd(tiq), p = _mm_set1_pd(piv), tol = _mm_set1_pd(kTol);
+    const __m128d most = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    __m128d ok = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    for (; j + 1 <= R; j += 2) {
+        __m128d v = _mm_sub_pd(_mm_loadu_pd(ri + j), _mm_div_pd(_mm_mul_pd(_mm_loadu_pd(rp + j), t), p));
+        v = _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), tol), v);
+        ok = _mm_and_pd(ok, _mm_cmple_pd(_mm_and_pd(v, magnitude), most));
+        _mm_storeu_pd(ri + j, v);
+    }
+    finite = _mm_movemask_pd(ok) == 3;
+#endif
+    for (; j <= R; ++j) {
+        double v = ri[j] - (rp[j] * tiq) / piv;
+        v = std::fabs(v) < kTol ? 0.0 : v;
+        finite &= std::fabs(v) <= std::numeric_limits<double>::max();
+        ri[j] = v;
+    }
+    return finite;
+}
+
 enum class StepResult { Pivoted, Optimal, Unbounded };
 
 struct Simplex {
@@ -57,15 +89,8 @@ struct Simplex {
             // A row already free of sub-tolerance entries is unchanged by a zero multiplier.
             if (tiq == 0.0 && clean[i]) continue;
             double* ri = T.row(i);
-            // Column q is updated too and reset below; the loop stays branch-free so it vectorises.
-            bool finite = true;
-            for (int64_t j = 1; j <= R; ++j) {
-                double v = ri[j] - (rp[j] * tiq) / piv;
-                v = std::fabs(v) < kTol ? 0.0 : v;
-                finite &= std::fabs(v) <= std::numeric_limits<double>::max();
-                ri[j] = v;
-            }
-            if (!finite) detail::raise(fault::Overflow);
+            // Column q is updated too and reset below.
+            if (!eliminate(ri, rp, tiq, piv, R)) detail::raise(fault::Overflow);
             clean[i] = true;
         }
         for (int64_t j = 1; j <= R; ++j) {

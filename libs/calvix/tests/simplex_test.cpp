@@ -348,6 +348,21 @@ TEST(SimplexErrors, FaultsEndInTheErrorBlock) {
     }
 }
 
+// An elimination that overflows ends in the error block: the first pivot is 1e200 in row 1, and
+// row 2's second entry becomes 1 - 1e200 * 1e200 / 1e200.
+TEST(SimplexErrors, OverflowInAnEliminationIsAFault) {
+    Lp lp;
+    lp.n = 2;
+    lp.k1 = 2;
+    lp.maximize = true;
+    lp.c = {1, 1};
+    lp.a = {{1e200, 1e200}, {1e200, 1}};
+    lp.b = {1, 1};
+    const LpRun r = solve(lp);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.msg.rfind("Internal Error!\r\n Number:  6\r\n", 0), 0u) << r.msg;
+}
+
 TEST(SimplexRules, ColumnIndicesBeyondSixteenBits) {
     // 33000 variables in one "<=" row: column indices pass 32767, which the counts must not limit.
     const int n = 33000;
