@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "basic/BoundedArray.h"
 #include "model/ResultCatalogue.h"
 
@@ -57,7 +61,19 @@ public:
         // Copied as bits. A value is not finite when its exponent bits are all set; adding one to
         // the exponent then carries into the sign bit.
         uint32_t carries = 0;
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Four at a time where the processor has the instructions.
+        const __m128i exponent = _mm_set1_epi32(0x7f800000), one = _mm_set1_epi32(0x00800000);
+        __m128i c = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4) {
+            const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), bits);
+            c = _mm_or_si128(c, _mm_add_epi32(_mm_and_si128(bits, exponent), one));
+        }
+        carries = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(c))) != 0 ? 0x80000000u : 0u;
+#endif
+        for (; i < n; ++i) {
             uint32_t bits;
             std::memcpy(&bits, from + i, sizeof bits);
             std::memcpy(to + i, &bits, sizeof bits);
