@@ -406,8 +406,11 @@ void frmOptions::connectBoxes() {
 
 namespace {
 
+// An editable box also marks the entry it shows, so the arrow keys go on from there.
 void showText(QComboBox* c, const std::string& text) {
     const QString t = QString::fromStdString(text);
+    const int entry = c->findText(t, Qt::MatchExactly);
+    if (entry >= 0 && entry != c->currentIndex()) c->setCurrentIndex(entry);
     if (c->currentText() != t) c->setCurrentText(t);
 }
 
