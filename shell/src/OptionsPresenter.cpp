@@ -81,6 +81,7 @@ void OptionsPresenter::SetUpOptions() {
         f.herdReports.clear();
         for (const auto& c : reports::ReportCatalogue::herdPreselectionCaptions())
             f.herdReports.push_back({c, false});
+        f.groupReportsCurrent = f.herdReportsCurrent = -1;
     });
     step([&] {
         reports::ui::ReportsPresenter::applyMask(f.groupReports, s.DefaultGroupReportComponents);

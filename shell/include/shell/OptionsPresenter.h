@@ -29,6 +29,7 @@ struct OptionsFields {
     bool defaultSummaryByAnimalType = false;
     // Reports tab.
     std::vector<CheckedItem> groupReports, herdReports;
+    int groupReportsCurrent = -1, herdReportsCurrent = -1;  // the lists' current items, -1 none
     std::vector<std::string> fonts;  // the fonts offered, sorted
     std::string headerFont, bodyFont;
     std::vector<std::string> fontSizes;  // "8" ... "72"
@@ -71,7 +72,7 @@ public:
     void setFlag(bool OptionsFields::*box, bool on) { f.*box = on; }
     void setText(std::string OptionsFields::*box, std::string text) { f.*box = std::move(text); }
     void setHeader(int part, std::string text);
-    // The chosen entry of a size list or of the zoom modes; -1 none.
+    // The chosen entry of a size list or of the zoom modes, or a report list's current item; -1 none.
     void setChoice(int OptionsFields::*box, int index) { f.*box = index; }
     void setReportChecked(std::vector<CheckedItem> OptionsFields::*list, int index, bool on);
     void setCurrentTab(int page) { f.currentTab = page; }

@@ -361,6 +361,11 @@ void frmOptions::connectBoxes() {
     // Reports
     ticks(lstGroupReportComp, &OptionsFields::groupReports);
     ticks(lstHerdReportComp, &OptionsFields::herdReports);
+    for (auto [list, field] : {std::pair{lstGroupReportComp, &OptionsFields::groupReportsCurrent},
+                               std::pair{lstHerdReportComp, &OptionsFields::herdReportsCurrent}})
+        connect(list, &QListWidget::currentRowChanged, this, [this, field](int row) {
+            if (!showing_) presenter_.setChoice(field, row);
+        });
     editText(cboHeaderFont, &OptionsFields::headerFont);
     editText(cboBodyFont, &OptionsFields::bodyFont);
     choice(cboHeaderFontSize, &OptionsFields::headerFontSize);
@@ -445,6 +450,9 @@ void frmOptions::showState() {
     chkDefaultSummaryResults->setChecked(f.defaultSummaryByAnimalType);
     fillChecks(lstGroupReportComp, f.groupReports);
     fillChecks(lstHerdReportComp, f.herdReports);
+    for (auto [list, row] : {std::pair{lstGroupReportComp, f.groupReportsCurrent},
+                             std::pair{lstHerdReportComp, f.herdReportsCurrent}})
+        if (list->currentRow() != row) list->setCurrentRow(row);
     showItems(cboHeaderFont, f.fonts);
     showItems(cboBodyFont, f.fonts);
     for (auto [c, name] : {std::pair{cboHeaderFont, &f.headerFont}, std::pair{cboBodyFont, &f.bodyFont}}) {

@@ -229,12 +229,21 @@ TEST(OptionsScreen, KeysTurnThePagesAndTickTheReportListsAsClicksDo) {
     EXPECT_EQ(w.view->OptionTabs->currentIndex(), 1);
     EXPECT_EQ(screen->currentPage(), 1);
 
-    for (auto [list, entries] : {std::pair{w.view->lstGroupReportComp, &w.view->presenter().f.groupReports},
-                                 std::pair{w.view->lstHerdReportComp, &w.view->presenter().f.herdReports}}) {
+    const OptionsFields& f = w.view->presenter().f;
+    for (auto [list, entries, current] :
+         {std::tuple{w.view->lstGroupReportComp, &f.groupReports, &f.groupReportsCurrent},
+          std::tuple{w.view->lstHerdReportComp, &f.herdReports, &f.herdReportsCurrent}}) {
         SCOPED_TRACE(list->objectName().toStdString());
         list->setFocus();
         input::key(w.view, Qt::Key_End);
         const size_t last = entries->size() - 1;
+        EXPECT_EQ(*current, static_cast<int>(last));
+        input::key(w.view, Qt::Key_Up);
+        EXPECT_EQ(*current, static_cast<int>(last) - 1);
+        list->scrollToTop();
+        input::click(list->viewport(), list->visualItemRect(list->item(0)).center() + QPoint(20, 0));
+        EXPECT_EQ(*current, 0);
+        input::key(w.view, Qt::Key_End);
         const bool was = (*entries)[last].selected;
         input::key(w.view, Qt::Key_Space);
         EXPECT_EQ((*entries)[last].selected, !was);
