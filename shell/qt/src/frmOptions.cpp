@@ -136,6 +136,7 @@ frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
     presenter_.changed = [this] { showState(); };
     connectBoxes();
     showState();
+
 }
 
 // The hosted page's widget belongs to the page, not to the tab control.
@@ -250,7 +251,7 @@ QWidget* frmOptions::reportsPage() {
         hf->addWidget(footers[i], 5 + i, 1);
     }
     chkShowReportOptions = check("chkShowReportOptions", "Show Header/Footer Edit Screen For Every Report");
-    hf->addWidget(chkShowReportOptions, 8, 0, 1, 2);
+    hf->addWidget(chkShowReportOptions, 8, 0, 1, 2, Qt::AlignLeft);
     hf->setRowStretch(9, 1);
     row->addWidget(fra, 1);
     return page;
@@ -265,10 +266,10 @@ QWidget* frmOptions::miscellaneousPage() {
     chkShowIterativeOptimizer = check("chkShowIterativeOptimizer", "Show Iterative Optimizer");
     chkShowIterativeOptimizer->hide();
     chkEuropeSettings = check("chkEuropeSettings", "Use comma as decimal separator");
-    top->addWidget(chkToolbarText, 0, 0);
-    top->addWidget(chkRunCompOnChange, 1, 0);
-    top->addWidget(chkShowIterativeOptimizer, 0, 1);
-    top->addWidget(chkEuropeSettings, 1, 1);
+    top->addWidget(chkToolbarText, 0, 0, Qt::AlignLeft);
+    top->addWidget(chkRunCompOnChange, 1, 0, Qt::AlignLeft);
+    top->addWidget(chkShowIterativeOptimizer, 0, 1, Qt::AlignLeft);
+    top->addWidget(chkEuropeSettings, 1, 1, Qt::AlignLeft);
     l->addLayout(top);
 
     auto* fra = new QGroupBox("Advanced Options");
@@ -288,12 +289,14 @@ QWidget* frmOptions::miscellaneousPage() {
     chkMicrobialAsh = check("chkMicrobialAsh", "Adv. Microbial Ash ?");
     chkpHYldAdjFC = check("chkpHYldAdjFC", "pH Yield Adjustment for FC?");
     chkUseOstrel = check("chkUseOstrel", "Use Ostrel et al. (2008) equations to compute TDN for Level 1");
+    // Each box only as wide as its caption, so that on a narrow window it can be scrolled whole into
+    // view rather than stretched across the frame.
     int r = 0;
     for (QCheckBox* c : {chkNegRumBalAdj, chkPrtB3Adjust, chkAdjustPeptideDeg, chkIonoForAll, chkCopyLPMatrix,
                          chkUseBeefNRC, chkUseHarwin, chkAdvancedUrinaryN, chkUseCB2ForPB3, chkMicrobialAsh})
-        adv->addWidget(c, r++, 0, 1, 2);
-    adv->addWidget(chkpHYldAdjFC, r - 1, 2);
-    adv->addWidget(chkUseOstrel, r++, 0, 1, 3);
+        adv->addWidget(c, r++, 0, 1, 2, Qt::AlignLeft);
+    adv->addWidget(chkpHYldAdjFC, r - 1, 2, Qt::AlignLeft);
+    adv->addWidget(chkUseOstrel, r++, 0, 1, 3, Qt::AlignLeft);
     txtYG_FC = numberBox("txtYG_FC", 0.3f, 0.6f);
     txtYG_NFC = numberBox("txtYG_NFC", 0.3f, 0.6f);
     txtMPUtilMilkFactor = numberBox("txtMPUtilMilkFactor", 0, 100);

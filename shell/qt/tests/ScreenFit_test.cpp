@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "model/GroupOutput.h"
 #include "../../../model/tests/EngineFixtures.h"
 #include "optimizer/qt/OptimizerView.h"
+#include "quillet/Quillet.h"
 #include "reports/qt/frmReports.h"
 #include "reports/qt/frmReportText.h"
 #include "shell/DocumentOpener.h"
@@ -61,9 +63,33 @@ std::vector<QAbstractButton*> buttonsOf(QWidget* root) {
     return out;
 }
 
+// The controls a user sets: buttons and boxes, combo boxes, number boxes.
+std::vector<QWidget*> inputsOf(QWidget* root) {
+    std::vector<QWidget*> out;
+    for (QAbstractButton* b : buttonsOf(root)) out.push_back(b);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QComboBox*>(w) || qobject_cast<quillet::Quillet*>(w))) continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// Where a control is seen after every scroll area that holds it has scrolled to show all of it
+// (a scroll area's own scrolling to a box shows only its text cursor).
+QRect wholeReachableRect(QWidget* w, QWidget* root) {
+    for (QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(p);
+        if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(w)) continue;
+        const QPoint centre = w->mapTo(area->widget(), w->rect().center());
+        area->ensureVisible(centre.x(), centre.y(), w->width() / 2 + 1, w->height() / 2 + 1);
+    }
+    return reachableRect(w, root);
+}
+
 // The checks every screen and window passes: texts fit their controls; at 100 % all of them are
-// in view at once, at 200 % each can be scrolled into view.
-void expectFits(QWidget* controls, QWidget* window, const QString& what) {
+// in view at once, at 200 % each can be scrolled into view. With whole, every control can be
+// brought whole into view at any scale: none is laid out wider or taller than the room it has.
+void expectFits(QWidget* controls, QWidget* window, const QString& what, bool whole = false) {
     SCOPED_TRACE(what.toStdString());
     QCoreApplication::processEvents();
     for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << c;
@@ -92,6 +118,14 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
         const QSize room = (roomFor(b, window) & onScreen).size();
         EXPECT_TRUE(seen.size() == b->size().boundedTo(room))
             << name << " cannot be scrolled into view: " << seen.width() << "x" << seen.height() << " of it on the screen";
+    }
+
+    if (whole) {
+        for (QWidget* c : inputsOf(controls)) {
+            const QRect seen = wholeReachableRect(c, window) & onScreen;
+            EXPECT_EQ(seen.size(), c->size()) << c->objectName().toStdString() << " is not seen whole: " << seen.width()
+                                              << "x" << seen.height() << " of " << c->width() << "x" << c->height();
+        }
     }
 
     // Made as small as it goes, the window squashes no control below its text either.
@@ -204,14 +238,14 @@ TEST_F(ScreenFit, EveryOptionsPage) {
     ASSERT_NE(tabs, nullptr);
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
-        expectFits(view, world.window.get(), QString("options-%1").arg(page + 1));
+        expectFits(view, world.window.get(), QString("options-%1").arg(page + 1), true);
     }
     // The advanced options of the last page, as a user who asked for them sees them.
     world.settings().ShowAdvancedOptions = true;
     world.window->MoveTo("Parameters");
     view = show("Options");
     tabs->setCurrentIndex(tabs->count() - 1);
-    expectFits(view, world.window.get(), "options-advanced");
+    expectFits(view, world.window.get(), "options-advanced", true);
 }
 
 TEST_F(ScreenFit, ReportsAndThePreview) {
