@@ -246,6 +246,11 @@ TEST_F(ScreenFit, EveryOptionsPage) {
     view = show("Options");
     tabs->setCurrentIndex(tabs->count() - 1);
     expectFits(view, world.window.get(), "options-advanced", true);
+    // The page scrolled to its lowest tick box, as a user brings it into view.
+    auto* ostrel = view->findChild<QWidget*>("chkUseOstrel");
+    ASSERT_NE(ostrel, nullptr);
+    wholeReachableRect(ostrel, world.window.get());
+    EXPECT_TRUE(world.window->grab().save(shot("options-advanced-scrolled")));
 }
 
 TEST_F(ScreenFit, ReportsAndThePreview) {
