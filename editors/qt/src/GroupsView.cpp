@@ -90,7 +90,6 @@ void paintChoices(QComboBox* box, const std::vector<std::string>& entries, const
 template <class F>
 void GroupsView::act(F&& action) {
     if (showing_) return;
-    takeEdits();
     action();
     showState();
 }
@@ -700,18 +699,6 @@ bool GroupsView::focusNextPrevChild(bool next) {
         return true;
     }
     return QWidget::focusNextPrevChild(next);
-}
-
-void GroupsView::takeEdits() {
-    GroupPageControls& c = screen_.controls();
-    for (auto& [name, field] : c.numericFields()) field->text = boxes_.at(name)->Text().toStdString();
-    for (auto& [name, field] : c.choiceFields()) {
-        QComboBox* box = lists_.at(name);
-        if (box->count() > 0) field->text = box->currentText().toStdString();
-    }
-    c.chkAddedFat = chkAddedFat_->isChecked();
-    c.chkStormExposure = chkStormExposure_->isChecked();
-    screen_.cboQuickPrint.text = cboQuickPrint_->currentText().toStdString();
 }
 
 }  // namespace vesk::editors::views

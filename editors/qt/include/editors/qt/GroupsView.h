@@ -42,9 +42,9 @@ public:
     GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidget* parent = nullptr);
     ~GroupsView() override;
 
-    // Presenter -> widgets, and the widgets' pending texts -> presenter.
+    // Presenter -> widgets. Every change the user makes reaches the presenter as it happens, so
+    // there is nothing to take back from the widgets.
     void showState();
-    void takeEdits();
 
     GroupsScreen& screen() { return screen_; }
 
@@ -76,7 +76,7 @@ private:
     quillet::Quillet* box(const char* name, const char* fieldName);
     QComboBox* list(const char* name);
     QPushButton* makeButton(const char* name, const QString& caption);
-    // Runs a user action: edits in, action, state out.
+    // Runs a user action, then shows the state it left.
     template <class F>
     void act(F&& action);
     // An option button's choice runs the action.
