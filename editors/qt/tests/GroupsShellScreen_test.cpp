@@ -105,6 +105,7 @@ void save(QWidget* w, const char* name) {
 
 // A list reached with Tab and moved with a key: the presenter holds the entry at once, before
 // anything is saved; Save (what the File menu's Save asks of the screen) then puts it in the group.
+// The view takes nothing back from its widgets, so a change the presenter makes stands.
 TEST(GroupsShellScreen, AListChosenByKeysAloneIsThePresentersAndIsSaved) {
     ensureApp();
     struct Case {
@@ -138,6 +139,15 @@ TEST(GroupsShellScreen, AListChosenByKeysAloneIsThePresentersAndIsSaved) {
         w.screen->store();
         EXPECT_EQ(c.stored(w.steers()), field->text);
         EXPECT_EQ(list->currentText().toStdString(), field->text);
+
+        // The presenter's own change, not yet painted, is what a save stores; painting it is no
+        // change of the user's.
+        field->text = before;
+        w.screen->store();
+        EXPECT_EQ(c.stored(w.steers()), before);
+        w.view->showState();
+        EXPECT_EQ(list->currentText().toStdString(), before);
+        EXPECT_EQ(field->text, before);
     }
 }
 
