@@ -1,6 +1,7 @@
 // The animal group screen as the program holds it, driven from the keyboard and the mouse through
 // its window: every choice and tick reaches the presenter as it is made, and whatever ends an edit
-// (Tab, Enter, a click elsewhere, another page, Save, leaving the screen) puts it in the group.
+// (Tab, Enter, a click elsewhere, another page, Save, exit, leaving the screen) puts it in the
+// group.
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ TEST(GroupsShellScreen, TickBoxesTickedBySpaceAreThePresentersAtOnce) {
 }
 
 // A number typed into a box reaches the group whichever way its edit ends, also when the box
-// still holds the focus (Save from the menu, leaving the screen).
+// still holds the focus (Save from the menu, exit, leaving the screen).
 TEST(GroupsShellScreen, ATypedNumberReachesTheGroupHoweverItsEditEnds) {
     ensureApp();
     struct Case {
@@ -214,7 +215,8 @@ TEST(GroupsShellScreen, ATypedNumberReachesTheGroupHoweverItsEditEnds) {
              input::click(bar, bar->tabRect(1).center());
          },
          true, "412 kg"},
-        {"Save", [](ScreenWorld& w) { w.screen->store(); }, true, "412"},
+        // Save from the File menu and the program's exit both ask the screen to store.
+        {"Save or exit", [](ScreenWorld& w) { w.screen->store(); }, true, "412"},
         {"leaving the screen", [](ScreenWorld& w) { w.screen->leave(); }, true, "412"},
     };
     for (const Case& c : cases) {
