@@ -66,14 +66,17 @@ public:
         refill();
     }
     void leave() override {
+        view_->endEdit();
         screen_.Form_Deactivate(false);
         setUpDone_ = false;
         view_->showState();
     }
     void store() override {
+        view_->endEdit();
         if (AnimalGroupClass* g = screen_.shownGroup()) screen_.RetrieveInputs(*g);
     }
     bool beforeViewChange(shell::ViewSetting setting) override {
+        view_->endEdit();
         switch (setting) {
             case shell::ViewSetting::Units:
                 return screen_.BeforeViewSwitch(GroupsScreen::ViewSwitch::Units);

@@ -643,6 +643,15 @@ void GroupsView::showState() {
     showing_ = false;
 }
 
+void GroupsView::endEdit() {
+    QWidget* focus = window()->focusWidget();
+    for (const auto& [name, b] : boxes_)
+        if (focus == b->txtValue()) {
+            focus->clearFocus();
+            return;
+        }
+}
+
 void GroupsView::fitWidth(quillet::Quillet* box, const NumericField& field) {
     // Wide enough for the text it shows and for the widest number of its range in its format,
     // with its unit; it only grows, so the page does not shift as values change.

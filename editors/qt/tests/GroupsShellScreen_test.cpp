@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,8 +217,11 @@ TEST(GroupsShellScreen, ATypedNumberReachesTheGroupHoweverItsEditEnds) {
          },
          true, "412 kg"},
         // Save from the File menu and the program's exit both ask the screen to store.
-        {"Save or exit", [](ScreenWorld& w) { w.screen->store(); }, true, "412"},
-        {"leaving the screen", [](ScreenWorld& w) { w.screen->leave(); }, true, "412"},
+        {"Save or exit", [](ScreenWorld& w) { w.screen->store(); }, true, "412 kg"},
+        {"leaving the screen", [](ScreenWorld& w) { w.screen->leave(); }, true, "412 kg"},
+        {"a View switch",
+         [](ScreenWorld& w) { ASSERT_TRUE(w.screen->beforeViewChange(shell::ViewSetting::Units)); }, true,
+         "412 kg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -237,6 +241,41 @@ TEST(GroupsShellScreen, ATypedNumberReachesTheGroupHoweverItsEditEnds) {
         }
         EXPECT_FLOAT_EQ(w.steers().SBW, 412);
         if (std::string(c.how) == "Tab") save(w.view, "groups_screen_typed_weight");
+    }
+}
+
+// A number outside its box's range is refused whichever way the edit ends, also when the box still
+// holds the focus: the message, and the group keeps the number the box held when entered.
+TEST(GroupsShellScreen, ANumberOutsideItsRangeIsRefusedHoweverItsEditEnds) {
+    ensureApp();
+    struct Case {
+        const char* how;
+        std::function<void(ScreenWorld&)> end;
+        bool stores;
+    };
+    const Case cases[] = {
+        {"Tab", [](ScreenWorld& w) { input::key(w.view, Qt::Key_Tab); }, false},
+        {"Save or exit", [](ScreenWorld& w) { w.screen->store(); }, true},
+        {"leaving the screen", [](ScreenWorld& w) { w.screen->leave(); }, true},
+        {"a View switch",
+         [](ScreenWorld& w) { ASSERT_TRUE(w.screen->beforeViewChange(shell::ViewSetting::Units)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScreenWorld w(0);
+        ASSERT_TRUE(input::showActive(w.view));
+        quillet::Quillet* box = w.view->numericBox("txtBodyWeight");
+        const float before = w.steers().SBW;
+        const std::string shown = box->Text().toStdString();
+        ASSERT_EQ(w.controls().txtBodyWeight.maxValue, 1500);
+        ASSERT_TRUE(w.tabTo(box));
+        input::type(w.view, "99999");
+        c.end(w);
+        EXPECT_EQ(w.prompts.lastMessage().text, "Value must be between 1 and 1500.");
+        EXPECT_EQ(box->Text().toStdString(), w.controls().txtBodyWeight.text);
+        if (!c.stores) w.screen->store();
+        EXPECT_FLOAT_EQ(w.steers().SBW, before);
+        EXPECT_EQ(w.controls().txtBodyWeight.value(), std::optional<double>(before));
     }
 }
 
