@@ -645,11 +645,11 @@ void GroupsView::showState() {
 
 void GroupsView::endEdit() {
     QWidget* focus = window()->focusWidget();
-    for (const auto& [name, b] : boxes_)
-        if (focus == b->txtValue()) {
-            focus->clearFocus();
-            return;
-        }
+    if (focus == nullptr) return;
+    // Both end their edit when they lose the focus, whatever took it.
+    bool editing = focus == grid_->lineEditor();
+    for (const auto& [name, b] : boxes_) editing = editing || focus == b->txtValue();
+    if (editing) focus->clearFocus();
 }
 
 void GroupsView::fitWidth(quillet::Quillet* box, const NumericField& field) {

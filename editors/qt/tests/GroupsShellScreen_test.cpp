@@ -25,6 +25,7 @@
 #include "WindowInput.h"
 #include "editors/qt/GroupsShellScreen.h"
 #include "editors/qt/GroupsView.h"
+#include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 
 namespace vesk::editors::views {
@@ -276,6 +277,42 @@ TEST(GroupsShellScreen, ANumberOutsideItsRangeIsRefusedHoweverItsEditEnds) {
         if (!c.stores) w.screen->store();
         EXPECT_FLOAT_EQ(w.steers().SBW, before);
         EXPECT_EQ(w.controls().txtBodyWeight.value(), std::optional<double>(before));
+    }
+}
+
+// A quantity typed into the ration grid reaches the group whichever way its edit ends, also with
+// the cell's editor still open (Save from the menu, exit, a View switch, leaving the screen).
+TEST(GroupsShellScreen, ATypedQuantityReachesTheGroupHoweverItsEditEnds) {
+    ensureApp();
+    struct Case {
+        const char* how;
+        std::function<void(ScreenWorld&)> end;
+    };
+    const Case cases[] = {
+        {"Enter", [](ScreenWorld& w) { input::key(w.view, Qt::Key_Return); }},
+        {"Save or exit", [](ScreenWorld& w) { w.screen->store(); }},
+        {"leaving the screen", [](ScreenWorld& w) { w.screen->leave(); }},
+        {"a View switch, answered OK",
+         [](ScreenWorld& w) {
+             w.prompts.queueAnswer(ui::Answer::OK);
+             ASSERT_TRUE(w.screen->beforeViewChange(shell::ViewSetting::Basis));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScreenWorld w(3);
+        ASSERT_TRUE(input::showActive(w.view));
+        grid::qt::GridWidget* grid = w.view->rationGrid();
+        const RationGrid& shown = w.view->screen().grid;
+        int row = 1;
+        while (row < shown.rows() && shown.text(row, 0) != "Grass Hay") ++row;
+        ASSERT_LT(row, shown.rows());
+        ASSERT_NE(w.steers().QtyFed.item("Grass Hay"), 6);
+        input::click(grid->viewport(), grid->cellRect(row, 1).center());
+        input::type(w.view, "6");
+        ASSERT_NE(grid->lineEditor(), nullptr) << "the cell is being edited";
+        c.end(w);
+        EXPECT_FLOAT_EQ(w.steers().QtyFed.item("Grass Hay"), 6);
     }
 }
 

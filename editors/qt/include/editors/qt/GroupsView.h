@@ -45,10 +45,10 @@ public:
     // Presenter -> widgets. Every change the user makes reaches the presenter as it happens, so
     // there is nothing to take back from the widgets.
     void showState();
-    // Ends the edit of the numeric box that holds the focus as leaving the box does: the box
-    // checks its number (out of its range: the message, and the number it held when entered)
-    // and the presenter gets the text that results. For the ways an edit ends with the focus
-    // still in the box: Save from the menu, exit, another screen.
+    // Ends the edit that holds the focus as leaving it does: a numeric box checks its number
+    // (out of its range: the message, and the number it held when entered), the ration grid's
+    // open cell is entered, and the presenter gets what results. For the ways an edit ends with
+    // the focus still in it: Save from the menu, exit, a View switch, another screen.
     void endEdit();
 
     GroupsScreen& screen() { return screen_; }
