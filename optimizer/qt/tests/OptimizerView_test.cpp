@@ -1,7 +1,8 @@
 // The Optimizer screen driven as a user drives it: clicks and keys sent to the top-level window,
 // as X delivers them, so the window routes them to the control under the pointer or with the
 // focus. A linear run, a failed run, the constraint grid's editing, step searches stopped with
-// Cancel, Escape and the window's close, constraints chosen by dragging and by the keyboard.
+// Cancel, Escape and the window's close, constraints chosen by dragging and by the keyboard, the
+// constraint list's current row kept by the presenter.
 // Screenshots go into the build tree at 1366x768 and at 200 %.
 
 #include <algorithm>
