@@ -136,7 +136,6 @@ frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
     presenter_.changed = [this] { showState(); };
     connectBoxes();
     showState();
-
 }
 
 // The hosted page's widget belongs to the page, not to the tab control.
