@@ -74,22 +74,11 @@ std::vector<QWidget*> inputsOf(QWidget* root) {
     return out;
 }
 
-// Where a control is seen after every scroll area that holds it has scrolled to show all of it
-// (a scroll area's own scrolling to a box shows only its text cursor).
-QRect wholeReachableRect(QWidget* w, QWidget* root) {
-    for (QWidget* p = w->parentWidget(); p != nullptr && p != root; p = p->parentWidget()) {
-        auto* area = qobject_cast<QScrollArea*>(p);
-        if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(w)) continue;
-        const QPoint centre = w->mapTo(area->widget(), w->rect().center());
-        area->ensureVisible(centre.x(), centre.y(), w->width() / 2 + 1, w->height() / 2 + 1);
-    }
-    return reachableRect(w, root);
-}
-
 // The checks every screen and window passes: texts fit their controls; at 100 % all of them are
-// in view at once, at 200 % each can be scrolled into view. With whole, every control can be
-// brought whole into view at any scale: none is laid out wider or taller than the room it has.
-void expectFits(QWidget* controls, QWidget* window, const QString& what, bool whole = false) {
+// in view at once, at 200 % each can be scrolled into view, and every button, combo and number
+// box can be brought whole into view at any scale: none is laid out wider or taller than the
+// room it has.
+void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     QCoreApplication::processEvents();
     for (const std::string& c : clippedTexts(controls)) ADD_FAILURE() << c;
@@ -120,12 +109,10 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what, bool wh
             << name << " cannot be scrolled into view: " << seen.width() << "x" << seen.height() << " of it on the screen";
     }
 
-    if (whole) {
-        for (QWidget* c : inputsOf(controls)) {
-            const QRect seen = wholeReachableRect(c, window) & onScreen;
-            EXPECT_EQ(seen.size(), c->size()) << c->objectName().toStdString() << " is not seen whole: " << seen.width()
-                                              << "x" << seen.height() << " of " << c->width() << "x" << c->height();
-        }
+    for (QWidget* c : inputsOf(controls)) {
+        const QRect seen = reachableRect(c, window) & onScreen;
+        EXPECT_EQ(seen.size(), c->size()) << c->objectName().toStdString() << " is not seen whole: " << seen.width()
+                                          << "x" << seen.height() << " of " << c->width() << "x" << c->height();
     }
 
     // Made as small as it goes, the window squashes no control below its text either.
@@ -238,18 +225,18 @@ TEST_F(ScreenFit, EveryOptionsPage) {
     ASSERT_NE(tabs, nullptr);
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
-        expectFits(view, world.window.get(), QString("options-%1").arg(page + 1), true);
+        expectFits(view, world.window.get(), QString("options-%1").arg(page + 1));
     }
     // The advanced options of the last page, as a user who asked for them sees them.
     world.settings().ShowAdvancedOptions = true;
     world.window->MoveTo("Parameters");
     view = show("Options");
     tabs->setCurrentIndex(tabs->count() - 1);
-    expectFits(view, world.window.get(), "options-advanced", true);
+    expectFits(view, world.window.get(), "options-advanced");
     // The page scrolled to its lowest tick box, as a user brings it into view.
     auto* ostrel = view->findChild<QWidget*>("chkUseOstrel");
     ASSERT_NE(ostrel, nullptr);
-    wholeReachableRect(ostrel, world.window.get());
+    reachableRect(ostrel, world.window.get());
     EXPECT_TRUE(world.window->grab().save(shot("options-advanced-scrolled")));
 }
 
