@@ -742,6 +742,21 @@ int frmOptimizer::searchThreadCount() const {
 void frmOptimizer::FillConstraintsList() {
     constraintList_.clear();
     for (const auto& e : Optimization::ConstraintVocabulary()) constraintList_.emplace_back(e.name);
+    listRow_ = std::min(listRow_, static_cast<int>(constraintList_.size()) - 1);
+}
+
+void frmOptimizer::setConstraintListRow(int row) {
+    listRow_ = row >= 0 && row < static_cast<int>(constraintList_.size()) ? row : -1;
+}
+
+std::string frmOptimizer::listedConstraint() const {
+    return listRow_ >= 0 && listRow_ < static_cast<int>(constraintList_.size())
+               ? constraintList_[static_cast<size_t>(listRow_)]
+               : std::string();
+}
+
+void frmOptimizer::chooseListedConstraint() {
+    DropOnConstraintGrid(listedConstraint());
 }
 
 void frmOptimizer::FillConstraintInfo(int index, const std::string& name) {
@@ -839,7 +854,11 @@ void frmOptimizer::cboAnimalGroup_Click(const std::string& name) {
 void frmOptimizer::DropOnConstraintGrid(const std::string& name) {
     auto it = std::find(constraintList_.begin(), constraintList_.end(), name);
     if (running_ || name.empty() || it == constraintList_.end()) return;
+    // The row stays on the constraint it was on; where that one left, on the one after it.
+    const int gone = static_cast<int>(it - constraintList_.begin());
     constraintList_.erase(it);
+    if (gone < listRow_) --listRow_;
+    listRow_ = std::min(listRow_, static_cast<int>(constraintList_.size()) - 1);
     constraints_.push_back(BFConstraint{});
     FillConstraintInfo(numBFConstraints() - 1, name);
     grdConstraints.setRows(numBFConstraints() + 2);

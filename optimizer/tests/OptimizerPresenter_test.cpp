@@ -349,6 +349,53 @@ TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
     EXPECT_EQ(type(f, 1, 1, "2"), grid::Verdict::RefuseDropEntry);
 }
 
+// The list's current row is the presenter's: Enter takes that row's constraint, and every change
+// of the list keeps the row on a constraint where there is one left.
+TEST(OptimizerStepSearch, TheConstraintListsCurrentRowFollowsItsChanges) {
+    std::vector<std::string> names;
+    for (const auto& e : Optimization::ConstraintVocabulary()) names.emplace_back(e.name);
+    const int last = static_cast<int>(names.size()) - 1;
+    struct Case {
+        const char* what;
+        int row;
+        std::function<void(frmOptimizer&)> change;
+        int rowAfter;
+        std::string onGrid;  // the constraints the grid then holds
+    };
+    const auto choose = [](frmOptimizer& f) { f.chooseListedConstraint(); };
+    const auto drop = [](const std::string& name) { return [name](frmOptimizer& f) { f.DropOnConstraintGrid(name); }; };
+    const Case cases[] = {
+        {"the current one chosen: the next takes its row", 3, choose, 3, names[3]},
+        {"the last one chosen: the one before it", last, choose, last - 1, names[static_cast<size_t>(last)]},
+        {"one above dropped: the row follows its constraint", 5, drop(names[1]), 4, names[1]},
+        {"one below dropped: the row stays", 5, drop(names[9]), 5, names[9]},
+        {"a row given back goes last: the row stays", 2,
+         [&](frmOptimizer& f) {
+             f.DropOnConstraintGrid(names[9]);
+             f.DropOnConstraintList(1);
+         },
+         2, ""},
+        {"none current: Enter chooses nothing", -1, choose, -1, ""},
+        {"the screen set up again", 7, [](frmOptimizer& f) { f.BFSetUp(); }, 7, ""},
+        {"a row past the end is none", last + 1, choose, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenWorld s;
+        s.f->OptTabs_Click(1);
+        ASSERT_EQ(s.f->lstConstraints(), names);
+        EXPECT_EQ(s.f->constraintListRow(), -1);
+        s.f->setConstraintListRow(c.row);
+        c.change(*s.f);
+        EXPECT_EQ(s.f->constraintListRow(), c.rowAfter);
+        EXPECT_EQ(s.f->listedConstraint(),
+                  c.rowAfter >= 0 ? s.f->lstConstraints()[static_cast<size_t>(c.rowAfter)] : std::string());
+        std::string onGrid;
+        for (const auto& k : s.f->bfConstraints()) onGrid += k.Name;
+        EXPECT_EQ(onGrid, c.onGrid);
+    }
+}
+
 TEST(OptimizerStepSearch, ARunAppliesTheCheapestRationAndShowsFinalValues) {
     ScreenWorld s;
     s.f->OptTabs_Click(1);

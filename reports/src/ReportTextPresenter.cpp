@@ -32,4 +32,8 @@ void closeReportText(const ReportTextChoices& choices, ProgramSettings& settings
     settings.ShowReportOptions = choices.showReportOptions;
 }
 
+void ReportTextPresenter::setHeader(int part, std::string text) {
+    if (part >= 0 && part < 3) choices_.header[part] = std::move(text);
+}
+
 }  // namespace vesk::reports::ui

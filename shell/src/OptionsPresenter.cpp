@@ -69,6 +69,7 @@ void OptionsPresenter::SetUpOptions() {
         for (const auto& name : summaryResultNames())
             if (std::find(s.SummaryResultItems.begin(), s.SummaryResultItems.end(), name) == s.SummaryResultItems.end())
                 f.srList.push_back(name);
+        f.srCurrent = -1;
         for (int i = 0; i < 9; ++i) f.slotNames[i] = s.SummaryResultItems[i].empty() ? kBlankSlot : s.SummaryResultItems[i];
         f.defaultSummaryByAnimalType = s.DefaultSummaryByAnimalType;
     });
@@ -80,6 +81,7 @@ void OptionsPresenter::SetUpOptions() {
         f.herdReports.clear();
         for (const auto& c : reports::ReportCatalogue::herdPreselectionCaptions())
             f.herdReports.push_back({c, false});
+        f.groupReportsCurrent = f.herdReportsCurrent = -1;
     });
     step([&] {
         reports::ui::ReportsPresenter::applyMask(f.groupReports, s.DefaultGroupReportComponents);
@@ -200,6 +202,19 @@ void OptionsPresenter::RetrieveOptions() {
     });
 }
 
+void OptionsPresenter::setHeader(int part, std::string text) {
+    if (part >= 0 && part < 3) f.header[part] = std::move(text);
+}
+
+void OptionsPresenter::setReportChecked(std::vector<CheckedItem> OptionsFields::*list, int index, bool on) {
+    auto& items = f.*list;
+    if (index >= 0 && index < static_cast<int>(items.size())) items[index].selected = on;
+}
+
+void OptionsPresenter::setSummaryCurrent(int row) {
+    f.srCurrent = row >= 0 && row < static_cast<int>(f.srList.size()) ? row : -1;
+}
+
 void OptionsPresenter::clickEuropeSettings(bool checked) {
     f.europe = checked;
     settings_.EuropeSettings = checked ? 1 : 0;
@@ -238,6 +253,11 @@ void OptionsPresenter::dropListItemOnSlot(int listIndex, int slot) {
     if (listIndex < 0 || listIndex >= static_cast<int>(f.srList.size()) || slot < 0 || slot >= 9) return;
     const std::string name = f.srList[listIndex];
     f.srList.erase(f.srList.begin() + listIndex);
+    // The dragged item leaves the list and takes the current mark with it; a later one moves up.
+    if (f.srCurrent == listIndex)
+        f.srCurrent = -1;
+    else if (f.srCurrent > listIndex)
+        --f.srCurrent;
     if (f.slotNames[slot] != kBlankSlot) f.srList.push_back(f.slotNames[slot]);
     f.slotNames[slot] = name;
     notify();

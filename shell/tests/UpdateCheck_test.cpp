@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "../../libs/lumet/tests/support/loopback_server.h"
+#include "PresenterWorld.h"
 #include "shell/UpdateCheck.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -19,21 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vesk-update-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using headless::TempFolder;
 
 void writeFile(const fs::path& p, const std::string& content) {
     fs::create_directories(p.parent_path());

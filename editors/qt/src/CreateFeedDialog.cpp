@@ -34,7 +34,14 @@ CreateFeedDialog::CreateFeedDialog(QWidget* parent) : QDialog(parent) {
         options_[k]->setObjectName(kOptionNames[k]);
         grid->addWidget(options_[k], static_cast<int>(k % 3), static_cast<int>(k / 3));
     }
-    options_[0]->setChecked(true);
+    // The choice is the presenter's, by mouse, arrow keys or Space alike.
+    for (size_t k = 0; k < options_.size(); ++k)
+        connect(options_[k], &QRadioButton::toggled, this, [this, k](bool on) {
+            // The button turned off is the other half of the same change.
+            if (!on || showing_) return;
+            choice_.choose(static_cast<int>(k));
+            showState();
+        });
 
     create_ = new QPushButton(tr("Create &Feed"), this);
     create_->setObjectName("cmdCreateFeed");
@@ -42,7 +49,10 @@ CreateFeedDialog::CreateFeedDialog(QWidget* parent) : QDialog(parent) {
     cancel_ = new QPushButton(tr("&Cancel"), this);
     cancel_->setObjectName("cmdCancel");
     for (QPushButton* b : {create_, cancel_}) b->setMinimumSize(150, 36);
-    connect(create_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(create_, &QPushButton::clicked, this, [this] {
+        choice_.create();
+        accept();
+    });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -56,13 +66,18 @@ CreateFeedDialog::CreateFeedDialog(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(12);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    showState();
+}
+
+void CreateFeedDialog::showState() {
+    if (showing_) return;
+    showing_ = true;
+    options_[static_cast<size_t>(choice_.selected())]->setChecked(true);
+    showing_ = false;
 }
 
 std::optional<std::string> CreateFeedDialog::chosenCategory() const {
-    if (result() != QDialog::Accepted) return std::nullopt;
-    for (size_t k = 0; k < options_.size(); ++k)
-        if (options_[k]->isChecked()) return std::string(kTemplateCategories[k]);
-    return std::nullopt;
+    return choice_.category();
 }
 
 std::function<std::optional<std::string>()> CreateFeedDialog::chooser(QWidget* parent,

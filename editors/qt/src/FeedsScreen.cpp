@@ -180,7 +180,11 @@ void FeedsScreen::leave() {
     presenter_.leave();
 }
 
-void FeedsScreen::retrieve() { presenter_.RetrieveFeedData(); }
+void FeedsScreen::retrieve() {
+    // Save and exit store the screen without taking the focus from an entry still open.
+    grid_.commitEdit();
+    presenter_.RetrieveFeedData();
+}
 
 void FeedsScreen::setUpFeeds(const std::string& feedName) {
     presenter_.SetUpFeeds(feedName);

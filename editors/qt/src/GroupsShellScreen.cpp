@@ -66,17 +66,17 @@ public:
         refill();
     }
     void leave() override {
-        view_->takeEdits();
+        view_->endEdit();
         screen_.Form_Deactivate(false);
         setUpDone_ = false;
         view_->showState();
     }
     void store() override {
-        view_->takeEdits();
+        view_->endEdit();
         if (AnimalGroupClass* g = screen_.shownGroup()) screen_.RetrieveInputs(*g);
     }
     bool beforeViewChange(shell::ViewSetting setting) override {
-        view_->takeEdits();
+        view_->endEdit();
         switch (setting) {
             case shell::ViewSetting::Units:
                 return screen_.BeforeViewSwitch(GroupsScreen::ViewSwitch::Units);
@@ -95,12 +95,10 @@ public:
     }
     int currentPage() const override { return screen_.currentPage; }
     void showPage(int page) override {
-        view_->takeEdits();
         screen_.InputsTabs_Click(page);
         view_->showState();
     }
     void showRecord(const std::string& name) override {
-        view_->takeEdits();
         screen_.selectGroup(name);
         view_->showState();
     }

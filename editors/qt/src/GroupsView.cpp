@@ -90,7 +90,6 @@ void paintChoices(QComboBox* box, const std::vector<std::string>& entries, const
 template <class F>
 void GroupsView::act(F&& action) {
     if (showing_) return;
-    takeEdits();
     action();
     showState();
 }
@@ -644,6 +643,15 @@ void GroupsView::showState() {
     showing_ = false;
 }
 
+void GroupsView::endEdit() {
+    QWidget* focus = window()->focusWidget();
+    if (focus == nullptr) return;
+    // Both end their edit when they lose the focus, whatever took it.
+    bool editing = focus == grid_->lineEditor();
+    for (const auto& [name, b] : boxes_) editing = editing || focus == b->txtValue();
+    if (editing) focus->clearFocus();
+}
+
 void GroupsView::fitWidth(quillet::Quillet* box, const NumericField& field) {
     // Wide enough for the text it shows and for the widest number of its range in its format,
     // with its unit; it only grows, so the page does not shift as values change.
@@ -700,18 +708,6 @@ bool GroupsView::focusNextPrevChild(bool next) {
         return true;
     }
     return QWidget::focusNextPrevChild(next);
-}
-
-void GroupsView::takeEdits() {
-    GroupPageControls& c = screen_.controls();
-    for (auto& [name, field] : c.numericFields()) field->text = boxes_.at(name)->Text().toStdString();
-    for (auto& [name, field] : c.choiceFields()) {
-        QComboBox* box = lists_.at(name);
-        if (box->count() > 0) field->text = box->currentText().toStdString();
-    }
-    c.chkAddedFat = chkAddedFat_->isChecked();
-    c.chkStormExposure = chkStormExposure_->isChecked();
-    screen_.cboQuickPrint.text = cboQuickPrint_->currentText().toStdString();
 }
 
 }  // namespace vesk::editors::views

@@ -2,6 +2,7 @@
 
 #include "editors/FeedScreensHost.h"
 #include "editors/qt/MixFeedsScreen.h"
+#include "grid/qt/GridWidget.h"
 
 namespace vesk::editors::views {
 
@@ -31,7 +32,10 @@ public:
     void leave() override {}
     // At exit: a complete mix goes into the records, any other is offered for deletion.
     void store() override {
-        if (host_.mixEditorOpen()) view_->presenter().exitProgram();
+        if (!host_.mixEditorOpen()) return;
+        // An amount still being typed counts, as its Enter would.
+        view_->quantitiesView()->grid().commitEdit();
+        view_->presenter().exitProgram();
     }
 
     void AddFeedToTree(const std::string& name) override { host_.AddFeedToTree(name, "", ""); }

@@ -296,3 +296,20 @@ TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {
     EXPECT_EQ(screen.feedList()->count(), 3);
     EXPECT_EQ(screen.grid().text(0, 1), "B");
 }
+
+// A number typed into the grid and not yet ended (no Enter, the focus still in the cell) is
+// stored by whatever stores the screen without taking the focus: the menu's Save, the exit, a
+// click on another feed in the tree.
+TEST_F(ViewsFixture, AnEntryStillBeingTypedIsStored) {
+    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    screen.resize(900, 680);
+    ASSERT_TRUE(input::showActive(&screen));
+    screen.activate();
+    auto* view = screen.gridWidget();
+    input::click(view->viewport(), view->cellRect(4, 1).center());
+    input::type(view, "30");
+    ASSERT_NE(view->lineEditor(), nullptr) << "the entry is still open";
+    screen.retrieve();
+    EXPECT_EQ(sim.FeedsCollection.item("A")->Conc, 30.0f);
+    EXPECT_EQ(screen.grid().text(4, 1), "30.00");
+}

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "../../tests/FeedLibrarySupport.h"
@@ -258,6 +259,64 @@ TEST_F(MixViews, AveragesKeepTheirRowsInASmallScreen) {
         grid::qt::GridWidget* averages = screen.averagesView();
         const int rows = averages->pixelsDown(averages->grid().totalHeight());
         EXPECT_GE(averages->viewport()->height(), rows);
+    }
+}
+
+// The category is chosen with the keyboard alone, keys sent to the dialog's window: the arrows
+// move the choice, which the dialog's presenter holds at every step; Enter makes a feed of it,
+// Escape and the close box make none.
+TEST_F(MixViews, CreateFeedDialogTakesItsCategoryFromTheKeys) {
+    namespace input = vesk::ui::qt::testing;
+    struct Case {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        std::vector<int> chosen;  // the presenter's option after each key
+        enum { Enter, Escape, CloseBox } end;
+        std::optional<std::string> category;
+    };
+    const Case cases[] = {
+        {"down twice", {Qt::Key_Down, Qt::Key_Down}, {1, 2}, Case::Enter, "Grain Type Forage"},
+        {"right, down, up, down", {Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}, {3, 4, 3, 4},
+         Case::Enter, "Protein Concentrate"},
+        {"to the last and Space on it", {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, {3, 4, 5, 5},
+         Case::Enter, "Mineral"},
+        {"right and back", {Qt::Key_Right, Qt::Key_Left}, {3, 0}, Case::Enter, "Grass Forage"},
+        {"chosen, then Escape", {Qt::Key_Down}, {1}, Case::Escape, std::nullopt},
+        {"chosen, then the close box", {Qt::Key_Right}, {3}, Case::CloseBox, std::nullopt},
+    };
+    FeedsScreenPresenter feeds(sim, settings, prompts, host, dir.str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto keys = feedKeys(sim);
+        auto chooser = views::CreateFeedDialog::chooser(nullptr, [&](QDialog& d) {
+            auto& dialog = static_cast<views::CreateFeedDialog&>(d);
+            EXPECT_TRUE(input::showActive(&dialog));
+            EXPECT_EQ(dialog.choice().selected(), 0);
+            // The dialog opens with the focus on its chosen option, ready for the arrows.
+            EXPECT_TRUE(dialog.option(0)->hasFocus());
+            for (size_t i = 0; i < c.keys.size(); ++i) {
+                input::key(&dialog, c.keys[i]);
+                EXPECT_EQ(dialog.choice().selected(), c.chosen[i]) << "after key " << i + 1;
+                EXPECT_TRUE(dialog.option(c.chosen[i])->isChecked());
+            }
+            if (c.end == Case::Enter)
+                input::key(&dialog, Qt::Key_Return);
+            else if (c.end == Case::Escape)
+                input::key(&dialog, Qt::Key_Escape);
+            else
+                input::windowOf(&dialog)->close();
+            EXPECT_FALSE(dialog.isVisible());
+            return dialog.result();
+        });
+        feeds.createFeed(chooser);
+        if (!c.category) {
+            EXPECT_EQ(feedKeys(sim), keys);
+            continue;
+        }
+        ASSERT_EQ(feedKeys(sim).size(), keys.size() + 1);
+        const FeedClass* made = sim.findFeed(sim.CurrentFeedName);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->Category, *c.category);
     }
 }
 

@@ -72,6 +72,14 @@ public:
     void DropOnConstraintGrid(const std::string& name);
     void DropOnConstraintList(int row);
     const std::vector<std::string>& lstConstraints() const { return constraintList_; }
+    // The list's current row (-1: none). The view reports every move of it and shows this one;
+    // the list's changes keep it on a constraint where one is left.
+    int constraintListRow() const { return listRow_; }
+    void setConstraintListRow(int row);
+    // The constraint of the current row ("" without one).
+    std::string listedConstraint() const;
+    // Enter or a double-click on the list: its current constraint goes onto the grid.
+    void chooseListedConstraint();
     int numBFConstraints() const { return static_cast<int>(constraints_.size()); }
     const std::vector<Optimization::BFConstraint>& bfConstraints() const { return constraints_; }
     double benchMarkMs() const { return benchMarkMs_; }
@@ -167,6 +175,7 @@ private:
 
     std::vector<Optimization::BFConstraint> constraints_;
     std::vector<std::string> constraintList_;
+    int listRow_ = -1;
     double benchMarkMs_ = 0;
     bool showFinalValues_ = false;
 

@@ -248,8 +248,12 @@ QWidget* OptimizerView::buildSearchTab() {
         w->installEventFilter(this);
     lstConstraints->viewport()->setAcceptDrops(true);
     grdConstraints->viewport()->setAcceptDrops(true);
-    connect(lstConstraints, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        guarded("grdConstraints_DragDrop", [&] { f_.DropOnConstraintGrid(item->text().toStdString()); });
+    // The list's current row is the presenter's: every move, by mouse, keys or the list itself.
+    connect(lstConstraints, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!refreshing_) f_.setConstraintListRow(row);
+    });
+    connect(lstConstraints, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+        guarded("grdConstraints_DragDrop", [&] { f_.chooseListedConstraint(); });
     });
     connect(cboAnimalGroup, &QComboBox::textActivated, this, [this](const QString& name) {
         guarded("cboAnimalGroup_Click", [&] { f_.cboAnimalGroup_Click(name.toStdString()); });
@@ -307,11 +311,10 @@ void OptimizerView::refresh() {
     QStringList present;
     for (int i = 0; i < lstConstraints->count(); ++i) present << lstConstraints->item(i)->text();
     if (present != items) {
-        const int row = lstConstraints->currentRow();
         lstConstraints->clear();
         lstConstraints->addItems(items);
-        lstConstraints->setCurrentRow(std::min(row, lstConstraints->count() - 1));
     }
+    if (lstConstraints->currentRow() != f_.constraintListRow()) lstConstraints->setCurrentRow(f_.constraintListRow());
     for (auto* g : {grdLPFeeds, grdLPConstraints, grdFeeds, grdConstraints}) g->viewport()->update();
     refreshing_ = false;
 }
@@ -395,8 +398,8 @@ bool OptimizerView::eventFilter(QObject* watched, QEvent* event) {
                 (me->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
                 break;
             pressOn_ = nullptr;
-            if (watched == listPort && lstConstraints->currentItem() != nullptr) {
-                startDrag(lstConstraints, kFromList + lstConstraints->currentItem()->text());
+            if (watched == listPort && !f_.listedConstraint().empty()) {
+                startDrag(lstConstraints, kFromList + q(f_.listedConstraint()));
                 return true;
             }
             const grid::Grid& g = f_.grdConstraints;
@@ -436,9 +439,8 @@ bool OptimizerView::eventFilter(QObject* watched, QEvent* event) {
             // The keyboard's way: Enter chooses the list's constraint, Delete gives a row back.
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (watched == lstConstraints && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                lstConstraints->currentItem() != nullptr) {
-                guarded("grdConstraints_DragDrop",
-                        [&] { f_.DropOnConstraintGrid(lstConstraints->currentItem()->text().toStdString()); });
+                !f_.listedConstraint().empty()) {
+                guarded("grdConstraints_DragDrop", [&] { f_.chooseListedConstraint(); });
                 return true;
             }
             if (watched == grdConstraints && key == Qt::Key_Delete) {

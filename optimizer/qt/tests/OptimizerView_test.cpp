@@ -1,8 +1,11 @@
 // The Optimizer screen driven as a user drives it: clicks and keys sent to the top-level window,
 // as X delivers them, so the window routes them to the control under the pointer or with the
 // focus. A linear run, a failed run, the constraint grid's editing, step searches stopped with
-// Cancel, Escape and the window's close, constraints chosen by dragging and by the keyboard.
+// Cancel, Escape and the window's close, constraints chosen by dragging and by the keyboard, the
+// constraint list's current row kept by the presenter.
 // Screenshots go into the build tree at 1366x768 and at 200 %.
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QDir>
@@ -281,6 +284,76 @@ TEST_F(OptimizerViewTest, AStepSearchFindsARationWithTheKeyboardChosenConstraint
     EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
     EXPECT_EQ(s.f->grdFeeds.text(4, 1), General::FormatValue(s.cow->QtyFed.item(4), "0.00", s.w.settings));
     shoot("optimizer-search-found");
+}
+
+// The constraint list's current row is the presenter's whichever way it moves (keys, clicks,
+// a constraint chosen, a run, a change of the list from code), and Enter takes that row.
+TEST_F(OptimizerViewTest, TheConstraintListShowsThePresentersRow) {
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(s.f->currentTab(), 1);
+    QListWidget* list = view->lstConstraints;
+    const auto shows = [&](int row) {
+        EXPECT_EQ(s.f->constraintListRow(), row);
+        EXPECT_EQ(list->currentRow(), row);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text().toStdString(), s.f->listedConstraint());
+    };
+    clickAt(list->viewport(), list->visualItemRect(list->item(2)).center());
+    shows(2);
+    const int last = list->count() - 1;
+    // A page key moves by as many rows as the list shows: where to depends on the list's height.
+    const int page = -1;
+    const struct {
+        Qt::Key key;
+        int row;
+    } steps[] = {{Qt::Key_Home, 0},      {Qt::Key_Down, 1},       {Qt::Key_End, last}, {Qt::Key_Up, last - 1},
+                 {Qt::Key_PageUp, page}, {Qt::Key_PageDown, page}, {Qt::Key_Home, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        const int before = s.f->constraintListRow();
+        key(step.key);
+        if (step.row != page) {
+            shows(step.row);
+        } else {
+            shows(list->currentRow());
+            EXPECT_NE(s.f->constraintListRow(), before);
+        }
+    }
+    // "MEI" chosen by the keys: the row then holds the constraint after it.
+    const auto& names = s.f->lstConstraints();
+    const int mei = static_cast<int>(std::find(names.begin(), names.end(), "MEI") - names.begin());
+    for (int i = 0; i < mei; ++i) key(Qt::Key_Down);
+    shows(mei);
+    const std::string next = names[static_cast<size_t>(mei) + 1];
+    key(Qt::Key_Return);
+    ASSERT_EQ(s.f->numBFConstraints(), 1);
+    EXPECT_EQ(s.f->bfConstraints()[0].Name, "MEI");
+    shows(mei);
+    EXPECT_EQ(s.f->listedConstraint(), next);
+    key(Qt::Key_Down);
+    shows(mei + 1);
+
+    // A run redraws the screen: the row is still the presenter's.
+    GridWidget* g = view->grdFeeds;
+    type(g, 4, 2, "4");
+    type(g, 4, 4, "0.5");
+    s.prompts.queueAnswer(ui::Answer::OK);
+    click(view->cmdOptimize);
+    waitForRun();
+    EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
+    shows(mei + 1);
+    // The list changed from code: the constraint given back goes last, the row stays.
+    s.f->DropOnConstraintList(1);
+    ASSERT_EQ(s.f->lstConstraints().back(), "MEI");
+    shows(mei + 1);
+    s.f->setConstraintListRow(0);
+    view->refresh();
+    shows(0);
+    // Back into the list on its current row, which the click keeps; the keys go on from there.
+    clickAt(list->viewport(), list->visualItemRect(list->currentItem()).center());
+    shows(0);
+    key(Qt::Key_Down);
+    shows(1);
 }
 
 }  // namespace

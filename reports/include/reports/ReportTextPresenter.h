@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simulation/ProgramSettings.h"
@@ -28,5 +29,24 @@ ReportTextChoices openReportText(const ProgramSettings& settings);
 // Closing by Continue or by the close box: the boxes' texts go into the settings unchanged (an
 // empty box is an empty part), the centre footer is always "Disclaimer".
 void closeReportText(const ReportTextChoices& choices, ProgramSettings& settings);
+
+// The dialog's state while it is open: the boxes as it opened, then every edit as the user makes
+// it; only closing writes them into the settings.
+class ReportTextPresenter {
+public:
+    explicit ReportTextPresenter(ProgramSettings& settings) : settings_(settings), choices_(openReportText(settings)) {}
+
+    const ReportTextChoices& choices() const { return choices_; }
+    void setHeader(int part, std::string text);  // 0 left, 1 centre, 2 right
+    void setLeftFooter(std::string text) { choices_.leftFooter = std::move(text); }
+    void setRightFooter(std::string text) { choices_.rightFooter = std::move(text); }
+    void setShowReportOptions(bool show) { choices_.showReportOptions = show; }
+    // Continue or the close box.
+    void close() { closeReportText(choices_, settings_); }
+
+private:
+    ProgramSettings& settings_;
+    ReportTextChoices choices_;
+};
 
 }  // namespace vesk::reports::ui

@@ -24,7 +24,10 @@ QComboBox* choiceBox(const QString& name, const std::string& text) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     for (const auto& item : reportTextItems()) box->addItem(QString::fromStdString(item));
-    box->setCurrentText(QString::fromStdString(text));
+    // The entry shown is marked, so the arrow keys go on from there.
+    const QString shown = QString::fromStdString(text);
+    box->setCurrentIndex(box->findText(shown, Qt::MatchExactly));
+    box->setCurrentText(shown);
     box->setMinimumWidth(170);
     return box;
 }
@@ -38,7 +41,9 @@ QLabel* label(const char* text, bool heading = false) {
 
 }  // namespace
 
-frmReportText::frmReportText(const ReportTextChoices& c, QWidget* parent) : QDialog(parent) {
+frmReportText::frmReportText(ReportTextPresenter& presenter, QWidget* parent)
+    : QDialog(parent), presenter_(presenter) {
+    const ReportTextChoices& c = presenter_.choices();
     setObjectName("frmReportText");
     setWindowTitle("Select Report Headers/Footers");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -81,26 +86,27 @@ frmReportText::frmReportText(const ReportTextChoices& c, QWidget* parent) : QDia
     grid->addWidget(showReportOptions, 5, 0, 1, 5, Qt::AlignRight);
     connect(cont, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(sizeHint());
-}
 
-ReportTextChoices frmReportText::choices() const {
-    ReportTextChoices c;
-    c.header = {leftHeader->currentText().toStdString(), centerHeader->currentText().toStdString(),
-                rightHeader->currentText().toStdString()};
-    c.leftFooter = leftFooter->currentText().toStdString();
-    c.rightFooter = rightFooter->currentText().toStdString();
-    c.showReportOptions = showReportOptions->isChecked();
-    return c;
+    // Every edit reaches the presenter as it is made, by mouse or keys.
+    for (int i = 0; i < 3; ++i)
+        connect(headers[i], &QComboBox::currentTextChanged, this,
+                [this, i](const QString& t) { presenter_.setHeader(i, t.toStdString()); });
+    connect(leftFooter, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { presenter_.setLeftFooter(t.toStdString()); });
+    connect(rightFooter, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { presenter_.setRightFooter(t.toStdString()); });
+    connect(showReportOptions, &QCheckBox::toggled, this, [this](bool on) { presenter_.setShowReportOptions(on); });
 }
 
 void showReportText(ProgramSettings& settings, QWidget* parent, const ReportTextRunner& run) {
-    frmReportText dialog(openReportText(settings), parent);
+    ReportTextPresenter presenter(settings);
+    frmReportText dialog(presenter, parent);
     if (run)
         run(dialog);
     else
         dialog.exec();
     // Continue and the close box store alike.
-    closeReportText(dialog.choices(), settings);
+    presenter.close();
 }
 
 }  // namespace vesk::reports::ui

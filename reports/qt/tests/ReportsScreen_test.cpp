@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ExportSupport.h"
@@ -362,6 +363,65 @@ TEST(ReportTextDialog, ClosingStoresTheBoxesAndAlwaysTheDisclaimer) {
     });
     EXPECT_EQ(s.HeaderChoices, (std::array<std::string, 3>{"Kelmor Farm, Barn 2", "Group Name", "Short Date (1/1/99)"}));
     EXPECT_EQ(s.FooterChoices, (std::array<std::string, 3>{"Simulation Name", "Disclaimer", ""}));
+    EXPECT_FALSE(s.ShowReportOptions);
+}
+
+// Keys alone, sent to the dialog's window: each edit reaches the presenter as it is made, and
+// Continue (by its access key) stores them.
+TEST(ReportTextDialog, KeyboardEditsReachThePresenterAndContinueStoresThem) {
+    namespace input = vesk::ui::qt::testing;
+    testing::ensureApp();
+    ProgramSettings s;
+    s.HeaderChoices = {"Page Number", "Group Name", "Medium Date (01-Jan-99)"};
+    s.FooterChoices = {"", "Disclaimer", "Page Number"};
+    s.ShowReportOptions = true;
+    int result = -1;
+    showReportText(s, nullptr, [&](frmReportText& d) {
+        EXPECT_TRUE(input::showActive(&d));
+        const ReportTextChoices& c = d.presenter().choices();
+        struct Case {
+            const char* what;
+            QWidget* box;
+            std::function<void()> keys;
+            std::function<bool()> presenterHasIt;
+        };
+        const std::vector<Case> cases = {
+            {"right header by Down", d.rightHeader, [&] { input::key(&d, Qt::Key_Down); },
+             [&] { return c.header[2] == "Short Date (1/1/99)"; }},
+            {"left header by Down twice", d.leftHeader,
+             [&] {
+                 input::key(&d, Qt::Key_Down);
+                 input::key(&d, Qt::Key_Down);
+             },
+             [&] { return c.header[0] == "Simulation Name"; }},
+            {"left footer typed", d.leftFooter, [&] { input::type(&d, "Pen 7"); },
+             [&] { return c.leftFooter == "Pen 7"; }},
+            {"right footer cleared", d.rightFooter,
+             [&] {
+                 input::key(&d, Qt::Key_A, Qt::ControlModifier);
+                 input::key(&d, Qt::Key_Delete);
+             },
+             [&] { return c.rightFooter.empty(); }},
+            {"check box by Space", d.showReportOptions, [&] { input::key(&d, Qt::Key_Space); },
+             [&] { return !c.showReportOptions; }},
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what);
+            k.box->setFocus(Qt::TabFocusReason);
+            EXPECT_TRUE(k.box->hasFocus());
+            k.keys();
+            EXPECT_TRUE(k.presenterHasIt());
+        }
+        EXPECT_EQ(s.HeaderChoices[2], "Medium Date (01-Jan-99)");  // stored only when it closes
+        // The access key clicks the button a moment later.
+        input::key(&d, Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 2000));
+        result = d.result();
+        return result;
+    });
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(s.HeaderChoices, (std::array<std::string, 3>{"Simulation Name", "Group Name", "Short Date (1/1/99)"}));
+    EXPECT_EQ(s.FooterChoices, (std::array<std::string, 3>{"Pen 7", "Disclaimer", ""}));
     EXPECT_FALSE(s.ShowReportOptions);
 }
 

@@ -24,10 +24,12 @@ using CheckedItem = reports::ListEntry;
 struct OptionsFields {
     // Summary Results tab.
     std::vector<std::string> srList;
+    int srCurrent = -1;  // the list's current item, -1 none; a drag from the list takes it
     std::array<std::string, 9> slotNames;
     bool defaultSummaryByAnimalType = false;
     // Reports tab.
     std::vector<CheckedItem> groupReports, herdReports;
+    int groupReportsCurrent = -1, herdReportsCurrent = -1;  // the lists' current items, -1 none
     std::vector<std::string> fonts;  // the fonts offered, sorted
     std::string headerFont, bodyFont;
     std::vector<std::string> fontSizes;  // "8" ... "72"
@@ -66,14 +68,26 @@ public:
     void SetUpOptions();
     void RetrieveOptions();
 
+    // Every other edit, as it happens; the store reads only these fields.
+    void setFlag(bool OptionsFields::*box, bool on) { f.*box = on; }
+    void setText(std::string OptionsFields::*box, std::string text) { f.*box = std::move(text); }
+    void setHeader(int part, std::string text);
+    // The chosen entry of a size list or of the zoom modes, or a report list's current item; -1 none.
+    void setChoice(int OptionsFields::*box, int index) { f.*box = index; }
+    void setReportChecked(std::vector<CheckedItem> OptionsFields::*list, int index, bool on);
+    void setCurrentTab(int page) { f.currentTab = page; }
+    // The summary list's current item; out of range: none.
+    void setSummaryCurrent(int row);
+
     // Boxes that act at the click.
     void clickEuropeSettings(bool checked);
     void clickToolbarText(bool checked);
     void clickNegRumBalAdj(bool checked);
     void ResetDefaults();
 
-    // Summary-result chooser. A drag from the list needs a selected item, one from a slot a
-    // slot that is not blank.
+    // Summary-result chooser. A drag from the list takes its current item (-1: no drag), one from
+    // a slot needs a slot that is not blank.
+    int listDragSource() const { return f.srCurrent; }
     static bool canDragSlot(const OptionsFields& f, int slot);
     void dropListItemOnSlot(int listIndex, int slot);
     void dropSlotOnSlot(int source, int target);

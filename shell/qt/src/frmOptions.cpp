@@ -83,13 +83,6 @@ void fillChecks(QListWidget* list, const std::vector<CheckedItem>& items) {
     }
 }
 
-void readChecks(const QListWidget* list, std::vector<CheckedItem>& items) {
-    for (int r = 0; r < list->count() && r < static_cast<int>(items.size()); ++r)
-        items[r].selected = list->item(r)->checkState() == Qt::Checked;
-}
-
-std::string text(const QComboBox* c) { return c->currentText().toStdString(); }
-
 // The page shown while no feed-library page is plugged in: the rows, read only.
 class LibraryListPage : public OptionsPage {
 public:
@@ -141,17 +134,7 @@ frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
     presenter_.fillFeedLibraries = [this] { feedLibraries_->fill(); };
     presenter_.storeFeedLibraries = [this] { feedLibraries_->store(); };
     presenter_.changed = [this] { showState(); };
-    // The page shown and the ticks of the report lists are the presenter's, whichever way the
-    // user changed them (mouse, keys) or code did.
-    connect(OptionTabs, &QTabWidget::currentChanged, this, [this](int page) {
-        if (!showing_) presenter_.f.currentTab = page;
-    });
-    connect(lstGroupReportComp, &QListWidget::itemChanged, this, [this] {
-        if (!showing_) readChecks(lstGroupReportComp, presenter_.f.groupReports);
-    });
-    connect(lstHerdReportComp, &QListWidget::itemChanged, this, [this] {
-        if (!showing_) readChecks(lstHerdReportComp, presenter_.f.herdReports);
-    });
+    connectBoxes();
     showState();
 }
 
@@ -267,7 +250,7 @@ QWidget* frmOptions::reportsPage() {
         hf->addWidget(footers[i], 5 + i, 1);
     }
     chkShowReportOptions = check("chkShowReportOptions", "Show Header/Footer Edit Screen For Every Report");
-    hf->addWidget(chkShowReportOptions, 8, 0, 1, 2);
+    hf->addWidget(chkShowReportOptions, 8, 0, 1, 2, Qt::AlignLeft);
     hf->setRowStretch(9, 1);
     row->addWidget(fra, 1);
     return page;
@@ -282,10 +265,10 @@ QWidget* frmOptions::miscellaneousPage() {
     chkShowIterativeOptimizer = check("chkShowIterativeOptimizer", "Show Iterative Optimizer");
     chkShowIterativeOptimizer->hide();
     chkEuropeSettings = check("chkEuropeSettings", "Use comma as decimal separator");
-    top->addWidget(chkToolbarText, 0, 0);
-    top->addWidget(chkRunCompOnChange, 1, 0);
-    top->addWidget(chkShowIterativeOptimizer, 0, 1);
-    top->addWidget(chkEuropeSettings, 1, 1);
+    top->addWidget(chkToolbarText, 0, 0, Qt::AlignLeft);
+    top->addWidget(chkRunCompOnChange, 1, 0, Qt::AlignLeft);
+    top->addWidget(chkShowIterativeOptimizer, 0, 1, Qt::AlignLeft);
+    top->addWidget(chkEuropeSettings, 1, 1, Qt::AlignLeft);
     l->addLayout(top);
 
     auto* fra = new QGroupBox("Advanced Options");
@@ -305,12 +288,14 @@ QWidget* frmOptions::miscellaneousPage() {
     chkMicrobialAsh = check("chkMicrobialAsh", "Adv. Microbial Ash ?");
     chkpHYldAdjFC = check("chkpHYldAdjFC", "pH Yield Adjustment for FC?");
     chkUseOstrel = check("chkUseOstrel", "Use Ostrel et al. (2008) equations to compute TDN for Level 1");
+    // Each box only as wide as its caption, so that on a narrow window it can be scrolled whole into
+    // view rather than stretched across the frame.
     int r = 0;
     for (QCheckBox* c : {chkNegRumBalAdj, chkPrtB3Adjust, chkAdjustPeptideDeg, chkIonoForAll, chkCopyLPMatrix,
                          chkUseBeefNRC, chkUseHarwin, chkAdvancedUrinaryN, chkUseCB2ForPB3, chkMicrobialAsh})
-        adv->addWidget(c, r++, 0, 1, 2);
-    adv->addWidget(chkpHYldAdjFC, r - 1, 2);
-    adv->addWidget(chkUseOstrel, r++, 0, 1, 3);
+        adv->addWidget(c, r++, 0, 1, 2, Qt::AlignLeft);
+    adv->addWidget(chkpHYldAdjFC, r - 1, 2, Qt::AlignLeft);
+    adv->addWidget(chkUseOstrel, r++, 0, 1, 3, Qt::AlignLeft);
     txtYG_FC = numberBox("txtYG_FC", 0.3f, 0.6f);
     txtYG_NFC = numberBox("txtYG_NFC", 0.3f, 0.6f);
     txtMPUtilMilkFactor = numberBox("txtMPUtilMilkFactor", 0, 100);
@@ -334,7 +319,70 @@ QWidget* frmOptions::miscellaneousPage() {
     cmdDefaults->setFixedWidth(160);
     l->addWidget(cmdDefaults, 0, Qt::AlignHCenter);
 
-    // Boxes that act at once, ticked by mouse or keys (not the ticks of showState).
+    return page;
+}
+
+void frmOptions::connectBoxes() {
+    OptionsPresenter& p = presenter_;
+    // Every change reaches the presenter as it happens, whatever made it (mouse, keys, code);
+    // the changes showState makes are its own echo and are not passed on.
+    auto flag = [this](QCheckBox* box, bool OptionsFields::*field) {
+        connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+            if (!showing_) presenter_.setFlag(field, on);
+        });
+    };
+    auto editText = [this](QComboBox* box, std::string OptionsFields::*field) {
+        connect(box, &QComboBox::currentTextChanged, this, [this, field](const QString& t) {
+            if (!showing_) presenter_.setText(field, t.toStdString());
+        });
+    };
+    auto choice = [this](QComboBox* box, int OptionsFields::*field) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+            if (!showing_) presenter_.setChoice(field, index);
+        });
+    };
+    auto number = [this](quillet::Quillet* box, std::string OptionsFields::*field) {
+        connect(box, &quillet::Quillet::Change, this, [this, box, field] {
+            if (!showing_) presenter_.setText(field, box->Text().toStdString());
+        });
+    };
+    auto ticks = [this](QListWidget* list, std::vector<CheckedItem> OptionsFields::*field) {
+        connect(list, &QListWidget::itemChanged, this, [this, list, field](QListWidgetItem* item) {
+            if (!showing_) presenter_.setReportChecked(field, list->row(item), item->checkState() == Qt::Checked);
+        });
+    };
+
+    connect(OptionTabs, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!showing_) presenter_.setCurrentTab(page);
+    });
+    // Summary Results
+    connect(lstSR, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!showing_) presenter_.setSummaryCurrent(row);
+    });
+    flag(chkDefaultSummaryResults, &OptionsFields::defaultSummaryByAnimalType);
+    // Reports
+    ticks(lstGroupReportComp, &OptionsFields::groupReports);
+    ticks(lstHerdReportComp, &OptionsFields::herdReports);
+    for (auto [list, field] : {std::pair{lstGroupReportComp, &OptionsFields::groupReportsCurrent},
+                               std::pair{lstHerdReportComp, &OptionsFields::herdReportsCurrent}})
+        connect(list, &QListWidget::currentRowChanged, this, [this, field](int row) {
+            if (!showing_) presenter_.setChoice(field, row);
+        });
+    editText(cboHeaderFont, &OptionsFields::headerFont);
+    editText(cboBodyFont, &OptionsFields::bodyFont);
+    choice(cboHeaderFontSize, &OptionsFields::headerFontSize);
+    choice(cboBodyFontSize, &OptionsFields::bodyFontSize);
+    QComboBox* headers[] = {cboLeftHeader, cboCenterHeader, cboRightHeader};
+    for (int i = 0; i < 3; ++i)
+        connect(headers[i], &QComboBox::currentTextChanged, this, [this, i](const QString& t) {
+            if (!showing_) presenter_.setHeader(i, t.toStdString());
+        });
+    editText(cboLeftFooter, &OptionsFields::leftFooter);
+    editText(cboRightFooter, &OptionsFields::rightFooter);
+    editText(cboZoom, &OptionsFields::zoom);
+    choice(cboZoomMode, &OptionsFields::zoomMode);
+    flag(chkShowReportOptions, &OptionsFields::showReportOptions);
+    // Miscellaneous: three boxes act at once, the others only note their value.
     connect(chkEuropeSettings, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_) presenter_.clickEuropeSettings(on);
     });
@@ -342,36 +390,77 @@ QWidget* frmOptions::miscellaneousPage() {
         if (!showing_) presenter_.clickToolbarText(on);
     });
     connect(chkNegRumBalAdj, &QCheckBox::toggled, this, [this](bool on) {
-        if (showing_) return;
-        readBoxes();
-        presenter_.clickNegRumBalAdj(on);
+        if (!showing_) presenter_.clickNegRumBalAdj(on);
     });
-    connect(cmdDefaults, &QPushButton::clicked, this, [this] {
-        readBoxes();
-        presenter_.ResetDefaults();
-    });
-    return page;
+    flag(chkRunCompOnChange, &OptionsFields::runCompOnChange);
+    flag(chkShowIterativeOptimizer, &OptionsFields::showIterativeOptimizer);
+    flag(chkPrtB3Adjust, &OptionsFields::prtB3Adjust);
+    flag(chkAdjustPeptideDeg, &OptionsFields::adjustPeptideDeg);
+    flag(chkIonoForAll, &OptionsFields::ionoForAll);
+    flag(chkCopyLPMatrix, &OptionsFields::copyLPMatrix);
+    flag(chkUseBeefNRC, &OptionsFields::useBeefNRC);
+    flag(chkUseHarwin, &OptionsFields::useHarwin);
+    flag(chkAdvancedUrinaryN, &OptionsFields::advancedUrinaryN);
+    flag(chkUseCB2ForPB3, &OptionsFields::useCB2ForPB3);
+    flag(chkMicrobialAsh, &OptionsFields::microbialAsh);
+    flag(chkpHYldAdjFC, &OptionsFields::pHYldAdjFC);
+    flag(chkUseOstrel, &OptionsFields::useOstrel);
+    number(txtYG_FC, &OptionsFields::ygFC);
+    number(txtYG_NFC, &OptionsFields::ygNFC);
+    number(txtMPUtilMilkFactor, &OptionsFields::mpUtilMilkFactor);
+    connect(cmdDefaults, &QPushButton::clicked, this, [&p] { p.ResetDefaults(); });
 }
+
+namespace {
+
+// An editable box also marks the entry it shows, so the arrow keys go on from there.
+void showText(QComboBox* c, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    const int entry = c->findText(t, Qt::MatchExactly);
+    if (entry >= 0 && entry != c->currentIndex()) c->setCurrentIndex(entry);
+    if (c->currentText() != t) c->setCurrentText(t);
+}
+
+void showIndex(QComboBox* c, int index) {
+    if (c->currentIndex() != index) c->setCurrentIndex(index);
+}
+
+void showItems(QComboBox* c, const std::vector<std::string>& items) {
+    bool same = c->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < c->count(); ++i) same = c->itemText(i).toStdString() == items[i];
+    if (same) return;
+    const QString keep = c->currentText();
+    c->clear();
+    for (const auto& n : items) c->addItem(QString::fromStdString(n));
+    if (c->isEditable()) c->setCurrentText(keep);
+}
+
+}  // namespace
 
 void frmOptions::showState() {
     showing_ = true;
     const OptionsFields& f = presenter_.f;
-    lstSR->clear();
-    for (const auto& n : f.srList) lstSR->addItem(QString::fromStdString(n));
+    bool sameList = lstSR->count() == static_cast<int>(f.srList.size());
+    for (int i = 0; sameList && i < lstSR->count(); ++i) sameList = lstSR->item(i)->text().toStdString() == f.srList[i];
+    if (!sameList) {
+        lstSR->clear();
+        for (const auto& n : f.srList) lstSR->addItem(QString::fromStdString(n));
+    }
+    if (lstSR->currentRow() != f.srCurrent) lstSR->setCurrentRow(f.srCurrent);
+    if (f.srCurrent < 0) lstSR->clearSelection();
     for (int i = 0; i < 9; ++i) cmdSumRes[i]->setText(QString::fromStdString(f.slotNames[i]));
     chkDefaultSummaryResults->setChecked(f.defaultSummaryByAnimalType);
     fillChecks(lstGroupReportComp, f.groupReports);
     fillChecks(lstHerdReportComp, f.herdReports);
-    for (QComboBox* c : {cboHeaderFont, cboBodyFont}) {
-        if (c->count() != static_cast<int>(f.fonts.size())) {
-            c->clear();
-            for (const auto& n : f.fonts) c->addItem(QString::fromStdString(n));
-        }
-    }
-    cboHeaderFont->setCurrentText(QString::fromStdString(f.headerFont));
-    cboBodyFont->setCurrentText(QString::fromStdString(f.bodyFont));
-    // Long names show from their start; the box is never narrower than the name it holds.
-    for (QComboBox* c : {cboHeaderFont, cboBodyFont}) {
+    for (auto [list, row] : {std::pair{lstGroupReportComp, f.groupReportsCurrent},
+                             std::pair{lstHerdReportComp, f.herdReportsCurrent}})
+        if (list->currentRow() != row) list->setCurrentRow(row);
+    showItems(cboHeaderFont, f.fonts);
+    showItems(cboBodyFont, f.fonts);
+    for (auto [c, name] : {std::pair{cboHeaderFont, &f.headerFont}, std::pair{cboBodyFont, &f.bodyFont}}) {
+        if (c->currentText().toStdString() == *name) continue;
+        c->setCurrentText(QString::fromStdString(*name));
+        // Long names show from their start; the box is never narrower than the name it holds.
         c->lineEdit()->setCursorPosition(0);
         QStyleOptionComboBox opt;
         opt.initFrom(c);
@@ -380,20 +469,17 @@ void frmOptions::showState() {
         const int need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width();
         if (c->minimumWidth() < need) c->setMinimumWidth(need);
     }
-    for (QComboBox* c : {cboHeaderFontSize, cboBodyFontSize}) {
-        if (c->count() != static_cast<int>(f.fontSizes.size())) {
-            c->clear();
-            for (const auto& n : f.fontSizes) c->addItem(QString::fromStdString(n));
-        }
-    }
-    cboHeaderFontSize->setCurrentIndex(f.headerFontSize);
-    cboBodyFontSize->setCurrentIndex(f.bodyFontSize);
-    QComboBox* headers[] = {cboLeftHeader, cboCenterHeader, cboRightHeader};
-    for (int i = 0; i < 3; ++i) headers[i]->setCurrentText(QString::fromStdString(f.header[i]));
-    cboLeftFooter->setCurrentText(QString::fromStdString(f.leftFooter));
-    cboRightFooter->setCurrentText(QString::fromStdString(f.rightFooter));
-    cboZoom->setCurrentText(QString::fromStdString(f.zoom));
-    cboZoomMode->setCurrentIndex(f.zoomMode);
+    showItems(cboHeaderFontSize, f.fontSizes);
+    showItems(cboBodyFontSize, f.fontSizes);
+    showIndex(cboHeaderFontSize, f.headerFontSize);
+    showIndex(cboBodyFontSize, f.bodyFontSize);
+    showText(cboLeftHeader, f.header[0]);
+    showText(cboCenterHeader, f.header[1]);
+    showText(cboRightHeader, f.header[2]);
+    showText(cboLeftFooter, f.leftFooter);
+    showText(cboRightFooter, f.rightFooter);
+    showText(cboZoom, f.zoom);
+    showIndex(cboZoomMode, f.zoomMode);
     chkShowReportOptions->setChecked(f.showReportOptions);
     chkToolbarText->setChecked(f.toolbarText);
     chkRunCompOnChange->setChecked(f.runCompOnChange);
@@ -412,47 +498,14 @@ void frmOptions::showState() {
     chkMicrobialAsh->setChecked(f.microbialAsh);
     chkpHYldAdjFC->setChecked(f.pHYldAdjFC);
     chkUseOstrel->setChecked(f.useOstrel);
-    txtYG_FC->setText(QString::fromStdString(f.ygFC));
-    txtYG_NFC->setText(QString::fromStdString(f.ygNFC));
-    txtMPUtilMilkFactor->setText(QString::fromStdString(f.mpUtilMilkFactor));
+    for (auto [box, text] : {std::pair{txtYG_FC, &f.ygFC}, std::pair{txtYG_NFC, &f.ygNFC},
+                             std::pair{txtMPUtilMilkFactor, &f.mpUtilMilkFactor}}) {
+        const QString t = QString::fromStdString(*text);
+        if (box->Text() != t) box->setText(t);
+    }
     fraAdvancedOptions->setVisible(f.advancedVisible);
     OptionTabs->setCurrentIndex(f.currentTab);
     showing_ = false;
-}
-
-void frmOptions::readBoxes() {
-    OptionsFields& f = presenter_.f;
-    f.defaultSummaryByAnimalType = chkDefaultSummaryResults->isChecked();
-    readChecks(lstGroupReportComp, f.groupReports);
-    readChecks(lstHerdReportComp, f.herdReports);
-    f.headerFont = text(cboHeaderFont);
-    f.bodyFont = text(cboBodyFont);
-    f.headerFontSize = cboHeaderFontSize->currentIndex();
-    f.bodyFontSize = cboBodyFontSize->currentIndex();
-    f.header = {text(cboLeftHeader), text(cboCenterHeader), text(cboRightHeader)};
-    f.leftFooter = text(cboLeftFooter);
-    f.rightFooter = text(cboRightFooter);
-    f.zoom = text(cboZoom);
-    f.zoomMode = cboZoomMode->currentIndex();
-    f.showReportOptions = chkShowReportOptions->isChecked();
-    f.toolbarText = chkToolbarText->isChecked();
-    f.runCompOnChange = chkRunCompOnChange->isChecked();
-    f.europe = chkEuropeSettings->isChecked();
-    f.negRumBalAdj = chkNegRumBalAdj->isChecked();
-    f.prtB3Adjust = chkPrtB3Adjust->isChecked();
-    f.adjustPeptideDeg = chkAdjustPeptideDeg->isChecked();
-    f.ionoForAll = chkIonoForAll->isChecked();
-    f.copyLPMatrix = chkCopyLPMatrix->isChecked();
-    f.useBeefNRC = chkUseBeefNRC->isChecked();
-    f.useHarwin = chkUseHarwin->isChecked();
-    f.advancedUrinaryN = chkAdvancedUrinaryN->isChecked();
-    f.useCB2ForPB3 = chkUseCB2ForPB3->isChecked();
-    f.microbialAsh = chkMicrobialAsh->isChecked();
-    f.pHYldAdjFC = chkpHYldAdjFC->isChecked();
-    f.useOstrel = chkUseOstrel->isChecked();
-    f.ygFC = txtYG_FC->Text().toStdString();
-    f.ygNFC = txtYG_NFC->Text().toStdString();
-    f.mpUtilMilkFactor = txtMPUtilMilkFactor->Text().toStdString();
 }
 
 std::unique_ptr<QMimeData> frmOptions::listDrag(int index) {
@@ -468,6 +521,10 @@ std::unique_ptr<QMimeData> frmOptions::slotDrag(int slot) {
 }
 
 void frmOptions::startDrag(std::unique_ptr<QMimeData> data) {
+    if (dragRunner_) {
+        dragRunner_(std::move(data));
+        return;
+    }
     auto* drag = new QDrag(this);
     drag->setMimeData(data.release());
     drag->exec(Qt::MoveAction);
@@ -480,8 +537,6 @@ bool frmOptions::drop(QObject* target, const QMimeData* data) {
     const int source = parts[1].toInt();
     const bool fromList = parts[0] == "List";
     const bool fromSlot = parts[0] == "Button";
-    // The slotNames' edits elsewhere on the screen stay as typed.
-    readBoxes();
     for (int t = 0; t < 9; ++t) {
         if (target != cmdSumRes[t]) continue;
         if (fromList) presenter_.dropListItemOnSlot(source, t);
@@ -492,27 +547,45 @@ bool frmOptions::drop(QObject* target, const QMimeData* data) {
     return true;
 }
 
+// A drag begins once the pressed pointer has moved, so a plain click only selects: the list's
+// press goes to the list (its current item reaches the presenter), and the drag takes the
+// presenter's current item.
 bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+    const bool onList = watched == lstSR->viewport();
+    int slot = -1;
+    for (int i = 0; i < 9; ++i)
+        if (watched == cmdSumRes[i]) slot = i;
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
-            if (watched == lstSR->viewport()) {
-                // The press selects first; the drag takes the selected item.
-                QWidget::eventFilter(watched, event);
-                auto* press = static_cast<QMouseEvent*>(event);
-                QListWidgetItem* item = lstSR->itemAt(press->position().toPoint());
-                if (item == nullptr) return false;
-                lstSR->setCurrentItem(item);
-                startDrag(listDrag(lstSR->row(item)));
+            if (!onList && slot < 0) break;
+            auto* press = static_cast<QMouseEvent*>(event);
+            pressedOn_ = watched;
+            pressedAt_ = press->position().toPoint();
+            // A press beside the items keeps the current item, to be dragged from anywhere in the
+            // list; a slot is not pushed, it is only dragged.
+            return slot >= 0 || lstSR->itemAt(pressedAt_) == nullptr;
+        }
+        case QEvent::MouseMove: {
+            if (watched != pressedOn_) break;
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!(move->buttons() & Qt::LeftButton) && !(move->buttons() & Qt::RightButton)) {
+                pressedOn_ = nullptr;
+                break;
+            }
+            if ((move->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+                return slot >= 0;
+            pressedOn_ = nullptr;
+            if (onList) {
+                const int source = presenter_.listDragSource();
+                if (source >= 0) startDrag(listDrag(source));
                 return true;
             }
-            for (int i = 0; i < 9; ++i)
-                if (watched == cmdSumRes[i]) {
-                    if (!OptionsPresenter::canDragSlot(presenter_.f, i)) return false;
-                    startDrag(slotDrag(i));
-                    return true;
-                }
-            break;
+            if (OptionsPresenter::canDragSlot(presenter_.f, slot)) startDrag(slotDrag(slot));
+            return true;
         }
+        case QEvent::MouseButtonRelease:
+            if (watched == pressedOn_) pressedOn_ = nullptr;
+            return slot >= 0;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
@@ -553,10 +626,7 @@ public:
         setUp_ = true;
     }
     // Also at exit, so that what the screen shows reaches the settings file.
-    void store() override {
-        view_.readBoxes();
-        view_.presenter().RetrieveOptions();
-    }
+    void store() override { view_.presenter().RetrieveOptions(); }
     void leave() override {
         store();
         setUp_ = false;

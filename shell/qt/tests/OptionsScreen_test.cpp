@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include "ShellTestSupport.h"
 #include "WindowInput.h"
 #include "quillet/Quillet.h"
+#include <cmath>
+#include <functional>
 #include "shell/qt/frmOptions.h"
 
 namespace vesk::shell::screens {
@@ -226,18 +229,148 @@ TEST(OptionsScreen, KeysTurnThePagesAndTickTheReportListsAsClicksDo) {
     EXPECT_EQ(w.view->OptionTabs->currentIndex(), 1);
     EXPECT_EQ(screen->currentPage(), 1);
 
-    for (auto [list, entries] : {std::pair{w.view->lstGroupReportComp, &w.view->presenter().f.groupReports},
-                                 std::pair{w.view->lstHerdReportComp, &w.view->presenter().f.herdReports}}) {
+    const OptionsFields& f = w.view->presenter().f;
+    for (auto [list, entries, current] :
+         {std::tuple{w.view->lstGroupReportComp, &f.groupReports, &f.groupReportsCurrent},
+          std::tuple{w.view->lstHerdReportComp, &f.herdReports, &f.herdReportsCurrent}}) {
         SCOPED_TRACE(list->objectName().toStdString());
         list->setFocus();
         input::key(w.view, Qt::Key_End);
         const size_t last = entries->size() - 1;
+        EXPECT_EQ(*current, static_cast<int>(last));
+        input::key(w.view, Qt::Key_Up);
+        EXPECT_EQ(*current, static_cast<int>(last) - 1);
+        list->scrollToTop();
+        input::click(list->viewport(), list->visualItemRect(list->item(0)).center() + QPoint(20, 0));
+        EXPECT_EQ(*current, 0);
+        input::key(w.view, Qt::Key_End);
         const bool was = (*entries)[last].selected;
         input::key(w.view, Qt::Key_Space);
         EXPECT_EQ((*entries)[last].selected, !was);
         input::key(w.view, Qt::Key_Space);
         EXPECT_EQ((*entries)[last].selected, was);
     }
+}
+
+// Each box changed by keys alone, as X delivers them to the window: the presenter holds the
+// change at once, and leaving the screen stores it.
+TEST(OptionsScreen, KeyboardEditsReachThePresenterAtOnceAndLeavingStoresThem) {
+    namespace input = vesk::ui::qt::testing;
+    OptionsWorld w;
+    w.settings().ShowAdvancedOptions = true;
+    w.settings().ShowReportOptions = true;
+    w.enter();
+    ASSERT_TRUE(input::showActive(w.window.get()));
+    frmOptions& v = *w.view;
+    const OptionsFields& f = v.presenter().f;
+    ProgramSettings& s = w.settings();
+    struct Case {
+        const char* what;
+        int page;
+        QWidget* box;
+        std::function<void()> keys;
+        std::function<bool()> presenterHasIt, storedIt;
+    };
+    auto keys = [&](std::initializer_list<Qt::Key> ks) {
+        return [&v, ks] {
+            for (Qt::Key k : ks) input::key(&v, k);
+        };
+    };
+    auto typed = [&](const QString& text) {
+        return [&v, text] {
+            input::key(&v, Qt::Key_A, Qt::ControlModifier);
+            input::type(&v, text);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"zoom mode by a letter", 1, v.cboZoomMode, keys({Qt::Key_W}),
+         [&] { return f.zoomMode == 3; }, [&] { return s.ZoomMode == 3; }},
+        {"body font size by End", 1, v.cboBodyFontSize, keys({Qt::Key_End}),
+         [&] { return f.bodyFontSize == 32; }, [&] { return s.BodyFontSize == 72; }},
+        {"right footer typed", 1, v.cboRightFooter, typed("Barn 3"),
+         [&] { return f.rightFooter == "Barn 3"; }, [&] { return s.FooterChoices[2] == "Barn 3"; }},
+        {"left header by Down", 1, v.cboLeftHeader, keys({Qt::Key_Down}),
+         [&] { return f.header[0] == "Short Date (1/1/99)"; },
+         [&] { return s.HeaderChoices[0] == "Short Date (1/1/99)"; }},
+        {"zoom typed", 1, v.cboZoom, typed("85%"), [&] { return f.zoom == "85%"; },
+         [&] { return s.ZoomPercent == 85; }},
+        {"edit screen box by Space", 1, v.chkShowReportOptions, keys({Qt::Key_Space}),
+         [&] { return !f.showReportOptions; }, [&] { return !s.ShowReportOptions; }},
+        {"group report ticked by Space", 1, v.lstGroupReportComp, keys({Qt::Key_Home, Qt::Key_Space}),
+         [&] { return f.groupReports[0].selected; }, [&] { return s.DefaultGroupReportComponents == 1; }},
+        {"ionophores box by Space", 3, v.chkIonoForAll, keys({Qt::Key_Space}), [&] { return f.ionoForAll; },
+         [&] { return s.IonoForAll; }},
+        {"run computations box by Space", 3, v.chkRunCompOnChange, keys({Qt::Key_Space}),
+         [&] { return !f.runCompOnChange; }, [&] { return !s.RunCompOnChange; }},
+        {"yield coefficient typed", 3, v.txtYG_NFC->txtValue(), typed("0.45"), [&] { return f.ygNFC == "0.45"; },
+         [&] { return std::abs(s.YG_NFC - 0.45f) < 1e-6f; }},
+        {"summary default box by Space", 0, v.chkDefaultSummaryResults, keys({Qt::Key_Space}),
+         [&] { return !f.defaultSummaryByAnimalType; }, [&] { return !s.DefaultSummaryByAnimalType; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.window->screen(ScreenKind::Options)->showPage(c.page);
+        c.box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c.box->hasFocus());
+        c.keys();
+        EXPECT_TRUE(c.presenterHasIt());
+    }
+    w.leave();
+    for (const Case& c : cases) EXPECT_TRUE(c.storedIt()) << c.what;
+}
+
+// The summary list's current item is the presenter's, moved by keys or a click; a drag begun on
+// the list carries that item, and the drop fills the slot with it.
+TEST(OptionsScreen, KeysAndClicksMoveTheSummaryListsCurrentItemAndTheDragTakesIt) {
+    namespace input = vesk::ui::qt::testing;
+    OptionsWorld w;
+    w.enter();
+    ASSERT_TRUE(input::showActive(w.window.get()));
+    frmOptions& v = *w.view;
+    const OptionsFields& f = v.presenter().f;
+    QListWidget* list = v.lstSR;
+    list->setFocus(Qt::TabFocusReason);
+    const int last = list->count() - 1;
+    struct Step {
+        Qt::Key key;
+        int row;
+    };
+    for (const Step& step : {Step{Qt::Key_End, last}, Step{Qt::Key_Up, last - 1}, Step{Qt::Key_Home, 0},
+                             Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2}}) {
+        input::key(&v, step.key);
+        EXPECT_EQ(f.srCurrent, step.row) << "after key " << step.key;
+        EXPECT_EQ(list->currentRow(), step.row);
+    }
+    const int clicked = w.listIndex("Diet ME");
+    input::click(list->viewport(), list->visualItemRect(list->item(clicked)).center());
+    EXPECT_EQ(f.srCurrent, clicked);
+
+    std::unique_ptr<QMimeData> dragged;
+    v.setDragRunner([&](std::unique_ptr<QMimeData> data) { dragged = std::move(data); });
+    // A click alone starts no drag.
+    EXPECT_EQ(dragged, nullptr);
+    QWindow* window = input::windowOf(list);
+    const QPoint at = input::inWindow(list->viewport(), list->visualItemRect(list->item(clicked)).center());
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseMove(window, at + QPoint(QApplication::startDragDistance() + 5, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance() + 5, 0));
+    ASSERT_NE(dragged, nullptr);
+    w.dropOnSlot(4, std::move(dragged));
+    EXPECT_EQ(w.slotTexts()[4], "Diet ME");
+    EXPECT_EQ(w.listIndex("Diet ME"), -1);
+    // The dragged item took the current mark with it.
+    EXPECT_EQ(f.srCurrent, -1);
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    // With no current item the first key marks one; the presenter follows the list either way.
+    for (int i = 0; i < 2; ++i) {
+        input::key(&v, Qt::Key_End);
+        EXPECT_EQ(f.srCurrent, list->currentRow());
+        EXPECT_NE(f.srCurrent, -1);
+    }
+    EXPECT_EQ(f.srCurrent, list->count() - 1);
+    w.leave();
+    EXPECT_EQ(w.settings().SummaryResultItems[4], "Diet ME");
 }
 
 TEST(OptionsScreen, ValuesSurviveLeavingAnExitThatIsCancelledAndARestart) {

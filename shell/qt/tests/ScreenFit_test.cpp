@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "model/GroupOutput.h"
 #include "../../../model/tests/EngineFixtures.h"
 #include "optimizer/qt/OptimizerView.h"
+#include "quillet/Quillet.h"
 #include "reports/qt/frmReports.h"
 #include "reports/qt/frmReportText.h"
 #include "shell/DocumentOpener.h"
@@ -61,8 +63,21 @@ std::vector<QAbstractButton*> buttonsOf(QWidget* root) {
     return out;
 }
 
+// The controls a user sets: buttons and boxes, combo boxes, number boxes.
+std::vector<QWidget*> inputsOf(QWidget* root) {
+    std::vector<QWidget*> out;
+    for (QAbstractButton* b : buttonsOf(root)) out.push_back(b);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QComboBox*>(w) || qobject_cast<quillet::Quillet*>(w))) continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
 // The checks every screen and window passes: texts fit their controls; at 100 % all of them are
-// in view at once, at 200 % each can be scrolled into view.
+// in view at once, at 200 % each can be scrolled into view, and every button, combo and number
+// box can be brought whole into view at any scale: none is laid out wider or taller than the
+// room it has.
 void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     QCoreApplication::processEvents();
@@ -92,6 +107,12 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
         const QSize room = (roomFor(b, window) & onScreen).size();
         EXPECT_TRUE(seen.size() == b->size().boundedTo(room))
             << name << " cannot be scrolled into view: " << seen.width() << "x" << seen.height() << " of it on the screen";
+    }
+
+    for (QWidget* c : inputsOf(controls)) {
+        const QRect seen = reachableRect(c, window) & onScreen;
+        EXPECT_EQ(seen.size(), c->size()) << c->objectName().toStdString() << " is not seen whole: " << seen.width()
+                                          << "x" << seen.height() << " of " << c->width() << "x" << c->height();
     }
 
     // Made as small as it goes, the window squashes no control below its text either.
@@ -212,6 +233,11 @@ TEST_F(ScreenFit, EveryOptionsPage) {
     view = show("Options");
     tabs->setCurrentIndex(tabs->count() - 1);
     expectFits(view, world.window.get(), "options-advanced");
+    // The page scrolled to its lowest tick box, as a user brings it into view.
+    auto* ostrel = view->findChild<QWidget*>("chkUseOstrel");
+    ASSERT_NE(ostrel, nullptr);
+    reachableRect(ostrel, world.window.get());
+    EXPECT_TRUE(world.window->grab().save(shot("options-advanced-scrolled")));
 }
 
 TEST_F(ScreenFit, ReportsAndThePreview) {

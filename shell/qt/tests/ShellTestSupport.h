@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "../../tests/PresenterWorld.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Program.h"
 #include "shellapi/ScreenRegistry.h"
@@ -58,63 +59,32 @@ private:
     QTemporaryDir dir_;
 };
 
-// What a recording screen was asked to do, in order ("Feeds.refill", "Feeds.enter", ...).
-using CallLog = std::vector<std::string>;
+using headless::CallLog;
 
-// A screen with one edit box whose text store() writes into the simulation's comments, so tests
-// can see whether the manager stored a screen's edits at the right moment.
-class RecordingScreen : public Screen {
+// The presenter tests' recording screen with one edit box: what is typed there is the edit that
+// store() writes into the simulation's comments.
+class RecordingScreen : public headless::RecordingScreen {
 public:
-    RecordingScreen(ScreenKind kind, AppState& state, CallLog& log) : kind_(kind), state_(state), log_(log) {
+    RecordingScreen(ScreenKind kind, AppState& state, CallLog& log) : headless::RecordingScreen(kind, state, log) {
         widget_ = std::make_unique<QWidget>();
         widget_->setObjectName(QString::fromUtf8(screenTarget(kind).data(), int(screenTarget(kind).size())));
         auto* layout = new QVBoxLayout(widget_.get());
-        edit_ = new QLineEdit;
-        edit_->setObjectName("edit");
-        layout->addWidget(edit_);
+        box_ = new QLineEdit;
+        box_->setObjectName("edit");
+        layout->addWidget(box_);
+        QObject::connect(box_, &QLineEdit::textChanged, [this](const QString& text) {
+            if (text.isEmpty())
+                edit.reset();
+            else
+                edit = text.toStdString();
+        });
     }
-    ScreenKind kind() const override { return kind_; }
     QWidget* widget() override { return widget_.get(); }
-    void refill() override { note("refill"); }
-    void store() override {
-        note("store");
-        if (!edit_->text().isEmpty()) {
-            state_.simulation().SimulationComments = edit_->text().toStdString();
-        }
-    }
-    void enter() override { note("enter"); }
-    void leave() override {
-        note("leave");
-        store();
-    }
-    bool beforeViewChange(ViewSetting) override {
-        note("beforeViewChange");
-        store();
-        return allowViewChange;
-    }
-    void viewChanged(ViewSetting) override { note("viewChanged"); }
-    int currentPage() const override { return page; }
-    void showPage(int p) override {
-        note("showPage " + std::to_string(p));
-        page = p;
-    }
-    void showRecord(const std::string& name) override {
-        note("showRecord " + name);
-        state_.simulation().CurrentGroupName = name;
-    }
-
-    QLineEdit* edit() const { return edit_; }
-    bool allowViewChange = true;
-    int page = -1;
+    QLineEdit* editBox() const { return box_; }
 
 private:
-    void note(const std::string& what) { log_.push_back(std::string(screenTarget(kind_)) + "." + what); }
-
-    ScreenKind kind_;
-    AppState& state_;
-    CallLog& log_;
     std::unique_ptr<QWidget> widget_;
-    QLineEdit* edit_ = nullptr;
+    QLineEdit* box_ = nullptr;
 };
 
 // A main window over recording screens and scripted prompts, in an empty home.

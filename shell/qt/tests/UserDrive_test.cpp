@@ -77,7 +77,7 @@ TEST(UserDrive, ToolbarTreeAndMenuByMouse) {
     EXPECT_FALSE(w.toolbarAction("Parameters")->isChecked());
 
     // Typed on the feeds screen, stored when the tree takes the user elsewhere.
-    world.screen(ScreenKind::Feeds).edit()->setFocus();
+    world.screen(ScreenKind::Feeds).editBox()->setFocus();
     type(w, "dry matter 35");
     clickNode(w, w.tree()->node(TreeNodeKind::Group, "Default Animal Group"));
     EXPECT_TRUE(world.flags().GroupsScreenActive);
@@ -295,7 +295,7 @@ TEST(UserDrive, AnEditAfterTheSaveMakesExitAsk) {
     world.settings().AutoSaveOnExit = false;
     world.prompts.queueFile((world.home->root() / "herd.vsks").string());
     clickToolbar(w, "SaveAs");
-    world.screen(ScreenKind::Parameters).edit()->setFocus();
+    world.screen(ScreenKind::Parameters).editBox()->setFocus();
     type(w, "pen 4");
     world.prompts.clearRecord();
     world.prompts.queueAnswer(ui::Answer::Cancel);

@@ -40,7 +40,7 @@ void drawThreeParts(QPainter& painter, const FinishedPage& page, const std::stri
 
 }  // namespace
 
-const QList<QGlyphRun>& TextShapes::runs(const FontSpec& font, const std::string& text) {
+const TextShapes::Shape& TextShapes::shape(const FontSpec& font, const std::string& text) {
     auto key = std::make_tuple(font.name, font.size, font.bold, font.italic, font.underline);
     auto f = fonts_.find(key);
     if (f == fonts_.end()) f = fonts_.emplace(std::move(key), Font{twipFont(font), {}}).first;
@@ -48,9 +48,13 @@ const QList<QGlyphRun>& TextShapes::runs(const FontSpec& font, const std::string
     if (it != f->second.texts.end()) return it->second;
     QTextLayout layout(QString::fromStdString(text), f->second.font);
     layout.beginLayout();
-    layout.createLine();
+    QTextLine line = layout.createLine();
     layout.endLayout();
-    return f->second.texts.emplace(text, layout.glyphRuns()).first->second;
+    Shape s;
+    s.runs = layout.glyphRuns();
+    for (QGlyphRun& run : s.runs) run.setUnderline(false);
+    s.width = line.isValid() ? line.naturalTextWidth() : 0.0;
+    return f->second.texts.emplace(text, std::move(s)).first->second;
 }
 
 void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, double scaleY) {
@@ -120,6 +124,7 @@ void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, doubl
 
     bool penSet = false;
     Colour colour = 0;
+    std::vector<std::pair<const TextItem*, double>> underlined;
     for (const TextItem& t : page.texts) {
         if (!penSet || t.color != colour) {
             painter.setPen(fromRgbLowRed(t.color));
@@ -127,7 +132,19 @@ void paintPage(QPainter& painter, const FinishedPage& page, double scaleX, doubl
             penSet = true;
         }
         // The runs' glyphs stand on the line's baseline, an ascent below its top.
-        for (const QGlyphRun& run : shapes.runs(t.font, t.text)) painter.drawGlyphRun(QPointF(t.x, t.y), run);
+        const TextShapes::Shape& shape = shapes.shape(t.font, t.text);
+        for (const QGlyphRun& run : shape.runs) painter.drawGlyphRun(QPointF(t.x, t.y), run);
+        if (t.font.underline && shape.width > 0) underlined.emplace_back(&t, shape.width);
+    }
+    // Underlines as the font places them, under the glyphs they belong to.
+    for (const auto& [t, width] : underlined) {
+        const QFontMetricsF fm(twipFont(t->font));
+        QPen pen(fromRgbLowRed(t->color));
+        pen.setWidthF(fm.lineWidth());
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        const double y = t->y + fm.ascent() + fm.underlinePos();
+        painter.drawLine(QPointF(t->x, y), QPointF(t->x + width, y));
     }
 
     const double lineHeight = QFontMetricsF(twipFont(page.headerFont)).lineSpacing();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtMath>
+
 #include "QtTestSupport.h"
+#include "document/qt/QtTextMetrics.h"
 
 namespace vesk::document::qt {
 namespace {
@@ -110,6 +113,73 @@ TEST_F(PageRendererTest, ScalesFollowTheDevice) {
     painter.end();
     EXPECT_GT(darkPixels(image, QRect(720, 360, 200, 30)), 50);
     EXPECT_EQ(darkPixels(image, QRect(0, 0, 700, 792)), 0);
+}
+
+
+// A report page drawn at every zoom the preview offers inks nothing beside its texts: the
+// screen's glyph cache once left underscores in the margin and in empty table cells at some
+// zooms, though the PDF of the same page was clean.
+TEST_F(PageRendererTest, NothingIsInkedBesideTheTextsAtAnyZoom) {
+    FinishedPage page = letterPage(0);
+    page.headerFont = font("Times New Roman", 10);
+    page.header[0] = "14-Dec-26";
+    page.header[1] = "Group Name :  Early Lactation";
+    page.header[2] = "Page 3";
+    page.texts.push_back(text(720, 720, "Amino Acid Ratios", font("Times New Roman", 10, true)));
+    const char* cells[] = {"Methionine", "2.28 %", "2.50 %", "Lysine", "6.96 %", "7.30 %"};
+    for (int i = 0; i < 6; ++i)
+        page.texts.push_back(text(970 + (i % 3) * 1500, 2300 + (i / 3) * 310, cells[i], font("Times New Roman", 12)));
+    // Column heads underlined, further down the page.
+    FontSpec underlined = font("Times New Roman", 10);
+    underlined.underline = true;
+    for (auto [x, head] : {std::pair{780.0, "Feed Name"}, std::pair{4750.0, "DM (kg/d)"}, std::pair{6617.0, "As-Fed (kg/d)"}})
+        page.texts.push_back(text(x, 7710, head, underlined));
+    QtTextMetrics metrics;
+    for (TextItem& t : page.texts) t.width = metrics.textWidth(t.font, t.text);
+    for (double zoom : {15, 25, 50, 75, 100, 125, 150, 160, 200, 300, 400}) {
+        const double scale = zoom / 100.0 * 96.0 / 1440.0;
+        QImage image(qCeil(page.width * scale), qCeil(page.height * scale), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintPage(painter, page, scale);
+        painter.end();
+        // Everything drawn lies in a text's line box (with a pixel or two for antialiasing) or in
+        // the header's line.
+        QImage allowed(image.size(), QImage::Format_Grayscale8);
+        allowed.fill(0);
+        QPainter mark(&allowed);
+        mark.fillRect(QRect(0, 0, image.width(), qCeil((360 + 400) * scale)), Qt::white);
+        for (const TextItem& t : page.texts) {
+            const double line = QFontMetricsF(twipFont(t.font)).lineSpacing();
+            mark.fillRect(QRectF(t.x * scale, t.y * scale, t.width * scale, line * scale).toAlignedRect().adjusted(-2, -2, 2, 2),
+                          Qt::white);
+        }
+        mark.end();
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* ink = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const uchar* free = allowed.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(ink[x]) < 160 && free[x] == 0) ++stray;
+        }
+        EXPECT_EQ(stray, 0) << "at " << zoom << " %";
+        // And each underlined head has its line under it: ink below the baseline across most of
+        // the text's width (where a line is a pixel or more thick).
+        for (const TextItem& t : page.texts) {
+            if (!t.font.underline || zoom < 100) continue;
+            const QFontMetricsF fm(twipFont(t.font));
+            const int top = qFloor((t.y + fm.ascent()) * scale) + 1;
+            const int bottom = qCeil((t.y + fm.ascent() + fm.descent()) * scale);
+            int inked = 0;
+            for (int x = qCeil(t.x * scale); x < qFloor((t.x + t.width) * scale); ++x)
+                for (int y = top; y <= bottom; ++y)
+                    if (qGray(image.pixel(x, y)) < 160) {
+                        ++inked;
+                        break;
+                    }
+            EXPECT_GT(inked, 0.9 * (t.width * scale - 2)) << t.text << " at " << zoom << " %";
+        }
+    }
 }
 
 }  // namespace

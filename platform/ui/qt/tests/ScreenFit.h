@@ -31,12 +31,15 @@ inline void showLongestItems(QWidget* root, const QStringList& leave = {}) {
 }
 
 // Where a widget is seen through the scroll areas that hold it, in root's coordinates, after
-// each has scrolled to it; an empty rectangle when it is out of sight.
+// each has scrolled to show all of it (a scroll area's own scrolling to a widget shows only an
+// edit box's text cursor); an empty rectangle when it is out of sight.
 inline QRect reachableRect(QWidget* w, QWidget* root) {
     for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(p);
-        if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(w))
-            area->ensureWidgetVisible(w, 0, 0);
+        if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(w)) {
+            const QPoint centre = w->mapTo(area->widget(), w->rect().center());
+            area->ensureVisible(centre.x(), centre.y(), w->width() / 2 + 1, w->height() / 2 + 1);
+        }
         if (p == root) break;
     }
     QRect seen(w->mapTo(root, QPoint(0, 0)), w->size());

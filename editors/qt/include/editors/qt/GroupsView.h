@@ -42,9 +42,14 @@ public:
     GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidget* parent = nullptr);
     ~GroupsView() override;
 
-    // Presenter -> widgets, and the widgets' pending texts -> presenter.
+    // Presenter -> widgets. Every change the user makes reaches the presenter as it happens, so
+    // there is nothing to take back from the widgets.
     void showState();
-    void takeEdits();
+    // Ends the edit that holds the focus as leaving it does: a numeric box checks its number
+    // (out of its range: the message, and the number it held when entered), the ration grid's
+    // open cell is entered, and the presenter gets what results. For the ways an edit ends with
+    // the focus still in it: Save from the menu, exit, a View switch, another screen.
+    void endEdit();
 
     GroupsScreen& screen() { return screen_; }
 
@@ -76,7 +81,7 @@ private:
     quillet::Quillet* box(const char* name, const char* fieldName);
     QComboBox* list(const char* name);
     QPushButton* makeButton(const char* name, const QString& caption);
-    // Runs a user action: edits in, action, state out.
+    // Runs a user action, then shows the state it left.
     template <class F>
     void act(F&& action);
     // An option button's choice runs the action.

@@ -11,12 +11,13 @@ class QComboBox;
 
 namespace vesk::reports::ui {
 
-// "Select Report Headers/Footers": a thin view over ReportTextChoices.
+// "Select Report Headers/Footers": shows its presenter's choices and passes on every edit.
 class frmReportText : public QDialog {
 public:
-    explicit frmReportText(const ReportTextChoices& choices, QWidget* parent = nullptr);
-    // What the boxes hold now.
-    ReportTextChoices choices() const;
+    explicit frmReportText(ReportTextPresenter& presenter, QWidget* parent = nullptr);
+    ReportTextPresenter& presenter() { return presenter_; }
+    // The choices the boxes show, as the presenter holds them.
+    const ReportTextChoices& choices() const { return presenter_.choices(); }
 
     QComboBox* leftHeader;
     QComboBox* centerHeader;
@@ -25,6 +26,9 @@ public:
     QComboBox* centerFooter;
     QComboBox* rightFooter;
     QCheckBox* showReportOptions;
+
+private:
+    ReportTextPresenter& presenter_;
 };
 
 // Runs the dialog modally; however it closes, its choices go into the settings.

@@ -48,13 +48,16 @@ public:
 
     OptionsPresenter& presenter() { return presenter_; }
     const OptionsPresenter& presenter() const { return presenter_; }
-    // Shows the presenter's fields / copies the boxes into them.
+    // Shows the presenter's fields; a box already showing its field is left alone, so painting
+    // never disturbs an edit under way nor echoes back as a change.
     void showState();
-    void readBoxes();
 
     // What a drag from the list or from a slot carries.
     static std::unique_ptr<QMimeData> listDrag(int index);
     static std::unique_ptr<QMimeData> slotDrag(int slot);
+    // Runs a drag the user began (by default the platform's drag); tests take it over.
+    using DragRunner = std::function<void(std::unique_ptr<QMimeData>)>;
+    void setDragRunner(DragRunner run) { dragRunner_ = std::move(run); }
 
     QTabWidget* OptionTabs;
     // Summary Results
@@ -83,12 +86,17 @@ private:
     QWidget* summaryPage();
     QWidget* reportsPage();
     QWidget* miscellaneousPage();
+    void connectBoxes();
     void startDrag(std::unique_ptr<QMimeData> data);
     bool drop(QObject* target, const QMimeData* data);
 
     OptionsPresenter presenter_;
     std::unique_ptr<OptionsPage> feedLibraries_;
     bool showing_ = false;
+    DragRunner dragRunner_;
+    // A press on the list or a slot that may grow into a drag once the pointer moves.
+    QObject* pressedOn_ = nullptr;
+    QPoint pressedAt_;
 };
 
 // The Options screen with a feed-library page from the factory (none: a page listing the rows).

@@ -20,12 +20,18 @@ namespace vesk::document::qt {
 // page after page, and shaping a text costs more than drawing it.
 class TextShapes {
 public:
-    const QList<QGlyphRun>& runs(const FontSpec& font, const std::string& text);
+    // The glyphs of a text, without decorations: Qt draws a glyph run's underline away from its
+    // glyphs on a scaled painter, so the painter draws underlines itself.
+    struct Shape {
+        QList<QGlyphRun> runs;
+        double width = 0;  // the text's advance
+    };
+    const Shape& shape(const FontSpec& font, const std::string& text);
 
 private:
     struct Font {
         QFont font;
-        std::unordered_map<std::string, QList<QGlyphRun>> texts;
+        std::unordered_map<std::string, Shape> texts;
     };
     std::map<std::tuple<std::string, double, bool, bool, bool>, Font> fonts_;
 };

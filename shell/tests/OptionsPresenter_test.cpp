@@ -1,0 +1,94 @@
+// The Options screen's presenter on its own: edits noted as they happen reach the settings only
+// when the screen stores, and the summary list's current item follows what the chooser does to
+// the list.
+
+#include <gtest/gtest.h>
+
+#include "shell/OptionsPresenter.h"
+
+namespace vesk::shell::screens {
+namespace {
+
+struct OptionsPresenterTest : ::testing::Test {
+    OptionsPresenterTest() {
+        applyStandardSettings(settings, "/tmp");
+        p.SetUpOptions();
+    }
+    int rowOf(const std::string& name) const {
+        for (size_t i = 0; i < p.f.srList.size(); ++i)
+            if (p.f.srList[i] == name) return static_cast<int>(i);
+        return -1;
+    }
+    ProgramSettings settings;
+    Simulation sim;
+    OptionsPresenter p{settings, sim};
+};
+
+TEST_F(OptionsPresenterTest, EditsNotedOneByOneAreStoredOnlyWhenTheScreenStores) {
+    p.setFlag(&OptionsFields::ionoForAll, true);
+    p.setFlag(&OptionsFields::showReportOptions, false);
+    p.setText(&OptionsFields::rightFooter, "Barn 3 rations");
+    p.setText(&OptionsFields::zoom, "150%");
+    p.setText(&OptionsFields::ygFC, "0.55");
+    p.setHeader(1, "Simulation Name");
+    p.setHeader(3, "out of range");  // ignored
+    p.setChoice(&OptionsFields::bodyFontSize, 3);
+    p.setChoice(&OptionsFields::zoomMode, 4);
+    p.setReportChecked(&OptionsFields::groupReports, 2, true);
+    p.setReportChecked(&OptionsFields::herdReports, 0, true);
+    p.setReportChecked(&OptionsFields::herdReports, 99, true);  // ignored
+    EXPECT_FALSE(settings.IonoForAll);
+    EXPECT_EQ(settings.ZoomPercent, 100);
+
+    p.RetrieveOptions();
+    EXPECT_TRUE(settings.IonoForAll);
+    EXPECT_FALSE(settings.ShowReportOptions);
+    EXPECT_EQ(settings.FooterChoices, (std::array<std::string, 3>{"", "Disclaimer", "Barn 3 rations"}));
+    EXPECT_EQ(settings.HeaderChoices[1], "Simulation Name");
+    EXPECT_EQ(settings.ZoomPercent, 150);
+    EXPECT_FLOAT_EQ(settings.YG_FC, 0.55f);
+    EXPECT_EQ(settings.BodyFontSize, 14);
+    EXPECT_EQ(settings.ZoomMode, 4);
+    EXPECT_EQ(settings.DefaultGroupReportComponents, 4);
+    EXPECT_EQ(settings.DefaultHerdReportComponents, 1);
+}
+
+TEST_F(OptionsPresenterTest, TheSummaryListsCurrentItemFollowsTheListThroughDrops) {
+    ASSERT_EQ(p.f.srCurrent, -1);  // a fresh fill marks nothing
+    EXPECT_EQ(p.listDragSource(), -1);
+    p.setSummaryCurrent(36);  // past the last of 36
+    EXPECT_EQ(p.f.srCurrent, -1);
+
+    struct Case {
+        const char* name;
+        int current;   // before the drop
+        int dragged;   // list row dropped on slot 4
+        int expected;  // current after it
+    };
+    for (const Case& c : {Case{"the dragged item itself", 5, 5, -1}, Case{"an item after the dragged one", 7, 2, 6},
+                          Case{"an item before the dragged one", 1, 4, 1}, Case{"no item", -1, 3, -1}}) {
+        SCOPED_TRACE(c.name);
+        p.SetUpOptions();
+        p.setSummaryCurrent(c.current);
+        const std::string current = c.current >= 0 ? p.f.srList[c.current] : "";
+        const std::string dragged = p.f.srList[c.dragged];
+        p.dropListItemOnSlot(c.dragged, 4);
+        EXPECT_EQ(p.f.slotNames[4], dragged);
+        EXPECT_EQ(p.f.srCurrent, c.expected);
+        if (c.expected >= 0) EXPECT_EQ(p.f.srList[c.expected], current);
+    }
+
+    // Names returned to the list go to its end and leave the current item where it is.
+    p.SetUpOptions();
+    p.setSummaryCurrent(rowOf("Diet ME"));
+    p.dropSlotOnList(0);
+    p.dropListItemOnSlot(rowOf("DIP"), 1);  // sends "MP Balance" to the end
+    EXPECT_EQ(p.f.srList[p.f.srCurrent], "Diet ME");
+    EXPECT_EQ(p.listDragSource(), rowOf("Diet ME"));
+    // Entering the screen again fills the list afresh, with no current item.
+    p.SetUpOptions();
+    EXPECT_EQ(p.f.srCurrent, -1);
+}
+
+}  // namespace
+}  // namespace vesk::shell::screens
