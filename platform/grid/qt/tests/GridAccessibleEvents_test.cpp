@@ -1,0 +1,119 @@
+// What the grid tells a listening assistive tool, on an X display with an accessibility bus of its
+// own: the current cell as keys and clicks move it, changed cells, an open edit, and rows that come
+// and go. CTest runs it under scripts/a11y-exec, which starts the buses.
+
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SampleGrid.h"
+#include "ScreenTestSupport.h"
+#include "grid/qt/GridAccessible.h"
+#include "grid/qt/GridWidget.h"
+
+namespace vesk::grid::qt {
+namespace {
+
+using document::qt::testing::click;
+using document::qt::testing::key;
+using document::qt::testing::type;
+
+struct Heard {
+    QAccessible::Event type;
+    int child;
+    bool operator==(const Heard&) const = default;
+};
+
+std::vector<Heard>* heard = nullptr;
+
+// Takes the place of the bridge to the bus while a test listens.
+void listen(QAccessibleEvent* event) {
+    if (heard != nullptr && qobject_cast<GridWidget*>(event->object()) != nullptr)
+        heard->push_back({event->type(), event->child()});
+}
+
+class GridAccessibleEvents : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { document::qt::testing::ensureApp(); }
+    void SetUp() override {
+        // The bridge turns accessibility on once it has reached the bus.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            << "no accessibility bus: run under scripts/a11y-exec";
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel("Feeds"));
+        view = new GridWidget(sample.grid);
+        layout->addWidget(view);
+        ASSERT_TRUE(document::qt::testing::showWindow(window, {900, 150}));
+        QAccessible::queryAccessibleInterface(view);
+        heard = &events;
+        QAccessible::installUpdateHandler(listen);
+    }
+    void TearDown() override {
+        QAccessible::installUpdateHandler(nullptr);
+        heard = nullptr;
+    }
+    int index(int row, int col) const { return row * sample.grid.cols() + col; }
+    bool heardOf(QAccessible::Event type, int child = -1) const {
+        for (const Heard& h : events)
+            if (h.type == type && h.child == child) return true;
+        return false;
+    }
+
+    testing::SampleGrid sample;
+    QWidget window;
+    GridWidget* view = nullptr;
+    std::vector<Heard> events;
+};
+
+TEST_F(GridAccessibleEvents, TheCurrentCellIsAnnouncedAsKeysAndClicksMoveIt) {
+    click(view->viewport(), view->cellRect(2, 3).center());
+    EXPECT_TRUE(heardOf(QAccessible::Focus, index(2, 3)));
+    EXPECT_TRUE(heardOf(QAccessible::SelectionAdd, index(2, 3)));
+    struct Step {
+        Qt::Key key;
+        int row, col;
+    } steps[] = {{Qt::Key_Down, 3, 3}, {Qt::Key_Right, 3, 4}, {Qt::Key_Home, 3, 1}, {Qt::Key_Up, 2, 1}};
+    for (const Step& s : steps) {
+        events.clear();
+        key(view, s.key);
+        ASSERT_EQ(sample.grid.row(), s.row);
+        ASSERT_EQ(sample.grid.col(), s.col);
+        EXPECT_TRUE(heardOf(QAccessible::Focus, index(s.row, s.col))) << s.key;
+        EXPECT_TRUE(heardOf(QAccessible::SelectionAdd, index(s.row, s.col))) << s.key;
+    }
+    // A grid without the keyboard moves the selection, not the tool's focus.
+    view->clearFocus();
+    events.clear();
+    sample.grid.setCurrent(4, 3);
+    EXPECT_TRUE(heardOf(QAccessible::SelectionAdd, index(4, 3)));
+    EXPECT_FALSE(heardOf(QAccessible::Focus, index(4, 3)));
+}
+
+TEST_F(GridAccessibleEvents, ChangedCellsAndAnOpenEditAreAnnounced) {
+    click(view->viewport(), view->cellRect(3, 3).center());
+    events.clear();
+    type(view, "7");
+    EXPECT_TRUE(heardOf(QAccessible::VisibleDataChanged));
+    events.clear();
+    key(view, Qt::Key_Escape);
+    EXPECT_TRUE(heardOf(QAccessible::VisibleDataChanged));
+    events.clear();
+    sample.grid.setText(5, 4, "1.25");
+    EXPECT_TRUE(heardOf(QAccessible::VisibleDataChanged));
+}
+
+TEST_F(GridAccessibleEvents, RowsThatComeAndGoResetTheTable) {
+    sample.grid.setRows(9);
+    EXPECT_TRUE(heardOf(QAccessible::TableModelChanged));
+    events.clear();
+    sample.grid.setRows(3);
+    EXPECT_TRUE(heardOf(QAccessible::TableModelChanged));
+}
+
+}  // namespace
+}  // namespace vesk::grid::qt
