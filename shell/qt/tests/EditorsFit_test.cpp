@@ -109,7 +109,18 @@ struct EditorsFit : ::testing::Test {
             auto g = General::DefaultAnimalGroup(sim);
             General::SetDefaultsByAnimalType(*g, type);
             g->Name = name;
-            for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 2.5f;
+            // A ration a nutritionist would recognise: forages, grain and soybean meal, and half
+            // a kilogram of the premix.
+            for (auto [feed, kg] : {std::pair{"Alfalfa Haylage - Mid Maturity", 6.0f},
+                                    std::pair{"Corn Grain - Ground Fine", 5.0f}, std::pair{"Soybean Meal 48%", 1.5f}})
+                g->QtyFed.item(feed) = kg;
+            for (auto it = sim.FeedsCollection.begin(); it != sim.FeedsCollection.end(); ++it) {
+                float& kg = g->QtyFed.item((*it)->FeedName);
+                if ((*it)->MixFeed)
+                    kg = 0.05f;
+                else if (kg == 0)
+                    kg = 8.0f;  // the default simulation's corn silage
+            }
             sim.AnimalGroupsCollection.add(g, name);
         }
         sim.CurrentGroupName = "Early Lactation Cows";
