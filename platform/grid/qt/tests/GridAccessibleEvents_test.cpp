@@ -42,7 +42,7 @@ protected:
     static void SetUpTestSuite() { document::qt::testing::ensureApp(); }
     void SetUp() override {
         // The bridge turns accessibility on once it has reached the bus.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
             << "no accessibility bus: run under scripts/a11y-exec";
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(new QLabel("Feeds"));
