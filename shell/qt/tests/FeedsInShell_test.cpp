@@ -9,6 +9,11 @@
 #include "ShellTestSupport.h"
 #include "editors/qt/FeedsScreen.h"
 #include "editors/qt/FeedsShellScreen.h"
+#include "editors/qt/MixFeedsScreen.h"
+#include "editors/qt/MixFeedsShellScreen.h"
+#include "grid/qt/GridWidget.h"
+#include "WindowInput.h"
+#include <QPushButton>
 #include "shell/qt/MainWindow.h"
 
 namespace vesk::shell {
@@ -47,6 +52,52 @@ TEST(FeedsInTheShell, TheSwitcherShowsTheFeedsScreen) {
     QApplication::processEvents();
     QDir().mkpath(VESK_SCREENSHOTS);
     EXPECT_TRUE(w.grab().save(QString(VESK_SCREENSHOTS) + "/shell-feeds-screen.png"));
+}
+
+// An amount typed into the mix editor and not yet ended (no Enter, the cursor still in the cell)
+// is kept when the program exits, as its Enter would keep it.
+TEST(FeedsInTheShell, AMixAmountStillBeingTypedIsKeptAtExit) {
+    namespace input = vesk::ui::qt::testing;
+    testing::ShellWorld world;
+    world.registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
+    world.registry.add(ScreenKind::MixFeeds, editors::views::makeMixFeedsScreen);
+    MainWindow& w = world.start();
+    w.resize(1100, 720);
+    Simulation& sim = world.sim();
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = "Grain Mix";
+    for (auto [from, share] : {std::pair{1, 0.75f}, std::pair{2, 0.25f}}) {
+        auto f = std::make_shared<FeedClass>(*sim.FeedsCollection.item(from));
+        f->FeedName += " (M)";
+        f->MixFeed = true;
+        f->MixName = mix->MixName;
+        f->MixPercent = f->MixAFPercent = share;
+        sim.addFeed(f);
+        mix->MixFeeds.add(f, f->FeedName);
+    }
+    mix->NumMixFds = 2;
+    mix->MixTotal = 4;
+    sim.MixesCollection.add(mix, mix->MixName);
+    sim.CurrentMixName = mix->MixName;
+
+    w.MoveTo("Feeds");
+    auto* feeds = w.findChild<editors::views::FeedsScreen*>();
+    ASSERT_NE(feeds, nullptr);
+    ASSERT_TRUE(input::showActive(&w));
+    input::click(feeds->button("goToMixes"));
+    auto* mixes = w.findChild<editors::views::MixFeedsScreen*>();
+    ASSERT_NE(mixes, nullptr);
+    ASSERT_TRUE(mixes->isVisible());
+    ASSERT_TRUE(w.presenter().mixEditorOpen());
+    // The first component's kilograms: typed over, not ended.
+    grid::qt::GridWidget* qty = mixes->quantitiesView();
+    ASSERT_EQ(qty->grid().text(2, 0), sim.FeedsCollection.item(1)->FeedName);  // shown without " (M)"
+    input::click(qty->viewport(), qty->cellRect(2, 1).center());
+    input::type(qty, "9");
+    ASSERT_NE(qty->lineEditor(), nullptr) << "the entry is still open";
+    w.screen(ScreenKind::MixFeeds)->store();
+    EXPECT_FLOAT_EQ(sim.findMix("Grain Mix")->MixTotal, 10.0f);  // 9 kg and the second's 1 kg
+    EXPECT_FLOAT_EQ(sim.findMix("Grain Mix")->MixFeeds.item(1)->MixPercent, 0.9f);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ class AddFeedsDialog;
 // The Mix Feeds screen: the mix commands and the component list on the left, the quantities
 // and averages grids on the right, "Return to Feeds" below them.
 class MixFeedsScreen : public QWidget {
+    Q_OBJECT  // so the window's children can be searched for it by type
+
 public:
     MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts, FeedScreensHost& host,
                    const std::string& documentsFolder, QWidget* parent = nullptr);
