@@ -102,6 +102,7 @@ struct EditorsFit : ::testing::Test {
             mix->MixFeeds.add(f, name);
         }
         mix->NumMixFds = static_cast<int16_t>(mix->MixFeeds.count());
+        mix->MixTotal = 0.5f;  // kg a day, as the groups feed it
         sim.MixesCollection.add(mix, mix->MixName);
         for (auto [name, type] : {std::pair{"Early Lactation Cows", "Lactating Dairy Cow"},
                                   std::pair{"Finishing Steers", "Growing/Finishing"},
