@@ -149,4 +149,32 @@ inline Simulation pricedFeeds(const std::vector<float>& pricePerKg) {
     return sim;
 }
 
+// A stand-in for the model in step-search tests: ADG = sum of weight x amount over every feed (so
+// the amounts a sweep carries count), plus a trace of the group's previous SWG, which it then
+// overwrites, as the engine reads a result of the record's last run; nothing fed is an error.
+// beforeRun, when given, sees each group as it is about to be run.
+inline Optimization::ModelFactory weightedGainModel(std::vector<float> weights,
+                                                     std::function<void(const AnimalGroupClass&)> beforeRun = {}) {
+    return [weights, beforeRun] {
+        return Optimization::ModelRun([weights, beforeRun](Simulation& sim, const std::string& name, std::string* m) {
+            AnimalGroupClass& g = *sim.findGroup(name);
+            if (beforeRun) beforeRun(g);
+            float total = 0, adg = 0;
+            for (int i = 1; i <= g.QtyFed.count(); ++i) {
+                total += g.QtyFed.item(i);
+                adg += weights[static_cast<size_t>(i - 1)] * g.QtyFed.item(i);
+            }
+            g.TotalDMFed = total;
+            if (total == 0) {
+                if (m) *m = "empty";
+                return std::string("Error");
+            }
+            g.ADG = adg + 0.001f * g.SWG;
+            g.SWG = g.ADG;
+            g.PredDMI = total;
+            return std::string("OK");
+        });
+    };
+}
+
 }  // namespace vesk::optimizer_testing

@@ -28,32 +28,13 @@ BFFeedRange range(float min, float max, float step, const std::string& name) {
 
 using Rations = std::vector<std::vector<float>>;
 
-// ADG = sum of weight x amount over every feed (so the amounts a sweep carries count), plus a
-// trace of the group's previous SWG, which it then overwrites, as the engine reads a result of
-// the record's last run. tried, when given, collects the rations run (one thread only).
+// The weighted-gain model; tried, when given, collects the rations run (one thread only).
 ModelFactory weightedModel(std::vector<float> weights, std::shared_ptr<Rations> tried = {}) {
-    return [weights, tried] {
-        return ModelRun([weights, tried](Simulation& sim, const std::string& name, std::string* m) {
-            AnimalGroupClass& g = *sim.findGroup(name);
-            if (tried) {
-                tried->emplace_back();
-                for (int i = 1; i <= g.QtyFed.count(); ++i) tried->back().push_back(g.QtyFed.item(i));
-            }
-            float total = 0, adg = 0;
-            for (int i = 1; i <= g.QtyFed.count(); ++i) {
-                total += g.QtyFed.item(i);
-                adg += weights[static_cast<size_t>(i - 1)] * g.QtyFed.item(i);
-            }
-            g.TotalDMFed = total;
-            if (total == 0) {
-                if (m) *m = "empty";
-                return std::string("Error");
-            }
-            g.ADG = adg + 0.001f * g.SWG;
-            g.SWG = g.ADG;
-            return std::string("OK");
-        });
-    };
+    return optimizer_testing::weightedGainModel(std::move(weights), [tried](const AnimalGroupClass& g) {
+        if (!tried) return;
+        tried->emplace_back();
+        for (int i = 1; i <= g.QtyFed.count(); ++i) tried->back().push_back(g.QtyFed.item(i));
+    });
 }
 
 std::vector<BFConstraint> between(const char* name, float lo, float hi) {

@@ -222,31 +222,13 @@ TEST(Plan, RefusesRangesItCannotSearch) {
 
 // --- The search on a fake model ---
 
-// ADG = sum of weight x amount, plus a trace of the group's previous SWG, which the fake then
-// overwrites (as the engine reads a result of the record's last run).
+// The weighted-gain model, counting its runs and telling onCall of each.
 ModelFactory fakeSearchModel(std::vector<float> weights, std::shared_ptr<std::atomic<int>> calls = {},
                              std::function<void(int)> onCall = {}) {
-    return [weights, calls, onCall] {
-        return ModelRun([weights, calls, onCall](Simulation& sim, const std::string& name, std::string* m) {
-            if (calls) ++*calls;
-            if (onCall) onCall(calls ? calls->load() : 0);
-            AnimalGroupClass& g = *sim.findGroup(name);
-            float total = 0, adg = 0;
-            for (int i = 1; i <= g.QtyFed.count(); ++i) {
-                total += g.QtyFed.item(i);
-                adg += weights[static_cast<size_t>(i - 1)] * g.QtyFed.item(i);
-            }
-            g.TotalDMFed = total;
-            if (total == 0) {
-                if (m) *m = "empty";
-                return std::string("Error");
-            }
-            g.ADG = adg + 0.001f * g.SWG;
-            g.SWG = g.ADG;
-            g.PredDMI = total;
-            return std::string("OK");
-        });
-    };
+    return optimizer_testing::weightedGainModel(std::move(weights), [calls, onCall](const AnimalGroupClass&) {
+        if (calls) ++*calls;
+        if (onCall) onCall(calls ? calls->load() : 0);
+    });
 }
 
 std::vector<BFConstraint> adgBetween(float lo, float hi) {
