@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "../../tests/GroupsFixture.h"
-#include "../../../platform/document/qt/tests/ScreenTestSupport.h"
+#include "../../../platform/document/qt/tests/PreviewTestSupport.h"
 #include "document/qt/PageSetupDialog.h"
 #include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
@@ -101,15 +101,8 @@ TEST_F(GroupsPreview, TheQuickPreviewMovesThroughEveryPageWithItsBar) {
     EXPECT_EQ(preview->previewZoomMode(), document::qt::PreviewWidget::PageWidth);  // the stored zoom
     EXPECT_TRUE(bar->fitWidthButton()->isChecked());
 
-    QStringList seen{bar->pageLabel()->text()};
-    QScrollBar* down = preview->verticalScrollBar();
-    for (int guard = 0; guard < 1000 && down->value() < down->maximum(); ++guard) {
-        document::qt::testing::wheel(preview->viewport(), preview->viewport()->rect().center(), -3);
-        if (bar->pageLabel()->text() != seen.back()) seen << bar->pageLabel()->text();
-    }
-    QStringList all;
-    for (int page = 1; page <= pages; ++page) all << QString("Page %1 of %2").arg(page).arg(pages);
-    EXPECT_EQ(seen, all);
+    EXPECT_EQ(document::qt::testing::pageLabelsWhileWheelingDown(preview, bar),
+              document::qt::testing::everyPageLabel(pages));
 
     click(bar->firstButton());
     EXPECT_EQ(preview->previewPage(), 1);

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "ReportsScreenWorld.h"
-#include "ScreenTestSupport.h"
+#include "PreviewTestSupport.h"
 #include "document/qt/PageSetupDialog.h"
 #include "document/qt/PreviewToolBar.h"
 
@@ -91,15 +91,8 @@ TEST_F(ReportsPrinting, ThePreviewMovesThroughEveryPageWithItsBar) {
     EXPECT_TRUE(bar->fitWidthButton()->isChecked());
 
     // The wheel goes down through every page, and the bar says which is in view.
-    QStringList seen{bar->pageLabel()->text()};
-    QScrollBar* down = preview->verticalScrollBar();
-    for (int guard = 0; guard < 1000 && down->value() < down->maximum(); ++guard) {
-        document::qt::testing::wheel(preview->viewport(), preview->viewport()->rect().center(), -3);
-        if (bar->pageLabel()->text() != seen.back()) seen << bar->pageLabel()->text();
-    }
-    QStringList all;
-    for (int page = 1; page <= pages; ++page) all << QString("Page %1 of %2").arg(page).arg(pages);
-    EXPECT_EQ(seen, all);
+    EXPECT_EQ(document::qt::testing::pageLabelsWhileWheelingDown(preview, bar),
+              document::qt::testing::everyPageLabel(pages));
 
     // The buttons, and the page kept through the printer set-up.
     click(bar->firstButton());
