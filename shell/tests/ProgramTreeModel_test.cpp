@@ -1,39 +1,19 @@
 // The program tree's nodes: built from the simulation, kept in step by record name.
 #include <gtest/gtest.h>
 
+#include "TreeFixtures.h"
 #include "shell/ProgramTreeModel.h"
 #include "simulation/Defaults.h"
 
 namespace vesk::shell {
 namespace {
 
-std::shared_ptr<FeedClass> feed(const std::string& name, bool mixFeed = false, float percent = 0) {
-    auto f = std::make_shared<FeedClass>();
-    f->FeedName = name;
-    f->MixFeed = mixFeed;
-    f->MixPercent = percent;
-    return f;
-}
-
-// A simulation whose names look like the tree's own nodes: a feed "Parameters", a feed
-// "Corn Basis", a group "Level A", a group "Ration", a mix "Groups" with a component "Hay".
+// A simulation whose names look like the tree's own nodes.
 Simulation lookAlikes() {
     Simulation sim;
     sim.SimulationName = "herd.vsks";
     sim.MetricUnits = sim.DryMatterBasis = sim.CalorieUnits = true;
-    sim.addFeed(feed("Parameters"));
-    sim.addFeed(feed("Corn Basis"));
-    auto hay = feed("Hay", true, 0.453f);
-    sim.addFeed(hay);
-    auto mix = std::make_shared<MixClass>();
-    mix->MixName = "Groups";
-    mix->MixFeeds.add(hay, "Hay");
-    sim.MixesCollection.add(mix, "Groups");
-    for (const char* name : {"Level A", "Ration"}) {
-        auto group = General::DefaultAnimalGroup(sim);
-        group->Name = name;
-        sim.AnimalGroupsCollection.add(group, name);
-    }
+    testing::addLookAlikes(sim);
     return sim;
 }
 

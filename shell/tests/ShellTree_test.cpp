@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PresenterWorld.h"
+#include "TreeFixtures.h"
 #include "simulation/Defaults.h"
 
 namespace vesk::shell {
@@ -11,34 +12,9 @@ namespace {
 using headless::PresenterWorld;
 using headless::RecordingView;
 
-std::shared_ptr<FeedClass> feed(const std::string& name, bool mixFeed = false, float percent = 0) {
-    auto f = std::make_shared<FeedClass>();
-    f->FeedName = name;
-    f->MixFeed = mixFeed;
-    f->MixPercent = percent;
-    return f;
-}
-
-void addGroup(Simulation& sim, const std::string& name) {
-    auto group = General::DefaultAnimalGroup(sim);
-    group->Name = name;
-    sim.AnimalGroupsCollection.add(group, name);
-}
-
-// Names that look like the tree's own nodes: a feed "Parameters", a feed "Corn Basis", a group
-// "Level A", a group "Ration", a mix "Groups" with a component "Hay".
-void addLookAlikes(Simulation& sim) {
-    sim.addFeed(feed("Parameters"));
-    sim.addFeed(feed("Corn Basis"));
-    auto hay = feed("Hay", true, 0.453f);
-    sim.addFeed(hay);
-    auto mix = std::make_shared<MixClass>();
-    mix->MixName = "Groups";
-    mix->MixFeeds.add(hay, "Hay");
-    sim.MixesCollection.add(mix, "Groups");
-    addGroup(sim, "Level A");
-    addGroup(sim, "Ration");
-}
+using testing::addGroup;
+using testing::addLookAlikes;
+using testing::feed;
 
 TreeNodeRef node(TreeNodeKind kind, const std::string& name = {}, int page = -1) { return {kind, name, page}; }
 
