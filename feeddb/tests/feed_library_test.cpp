@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "LibraryTestSupport.h"
 #include "feeddb/AccessLibrary.h"
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/FeedLibrary.h"
@@ -19,32 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() /
-                ("vesk_feeddb_" + std::to_string(std::random_device{}()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& leaf) const { return path_ / leaf; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-FeedClass feedNamed(std::string name, float cost = 100) {
-    FeedClass f;
-    f.FeedName = std::move(name);
-    f.Category = "Grass Forage";
-    f.IntRefNum = "1-02-345";
-    f.Cost = cost;
-    f.DM = 88;
-    f.CaBio = 0.5f;
-    return f;
-}
+using feeddb::testing::feedNamed;
+using feeddb::testing::TempFolder;
 
 void execSql(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
