@@ -31,7 +31,8 @@ struct LpRun {
     double obj = -777.0;
 };
 
-LpRun solve(const Lp& lp) {
+// Solves lp with the report (the default) or with the overload that writes none.
+LpRun solve(const Lp& lp, bool report = true) {
     const int m = lp.k1 + lp.k2 + lp.k3;
     Array2<double> A(0, m, 0, lp.n);
     for (int i = 1; i <= m; ++i)
@@ -42,7 +43,8 @@ LpRun solve(const Lp& lp) {
     Array<int32_t> md(0, {0, lp.k1, lp.k2, lp.k3});
     Orvel o;
     LpRun r;
-    r.ok = o.LP_SimplexMethod(A, c, b, md, lp.maximize, r.msg, r.output, r.solution, r.obj);
+    r.ok = report ? o.LP_SimplexMethod(A, c, b, md, lp.maximize, r.msg, r.output, r.solution, r.obj)
+                  : o.LP_SimplexMethod(A, c, b, md, lp.maximize, r.msg, r.solution, r.obj);
     return r;
 }
 
@@ -53,65 +55,87 @@ std::vector<double> numbers(std::istringstream& in) {
     return v;
 }
 
-TEST(SimplexReference, AgreesWithHighsOnRandomProgrammes) {
-    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_highs.txt");
-    ASSERT_TRUE(f) << "fixture missing";
-    std::string line;
-    int programmes = 0, optimal = 0, infeasible = 0, unbounded = 0, solutionsCompared = 0;
+// One programme of the reference file with the reference solver's answer.
+struct ReferenceProgramme {
     Lp lp;
     std::string status;
-    double refObj = 0;
-    int unique = 0;
+    double objective = 0;
+    bool unique = false;  // the reference solution is the only optimum
+    std::vector<double> x;
+};
+
+// The programmes of simplex_highs.txt, in file order; empty when the file is missing.
+std::vector<ReferenceProgramme> referenceProgrammes() {
+    std::vector<ReferenceProgramme> out;
+    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_highs.txt");
+    std::string line;
+    ReferenceProgramme p;
     while (std::getline(f, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream in(line.substr(2));
         switch (line[0]) {
             case 'P': {
-                lp = Lp{};
+                p = ReferenceProgramme{};
                 int mx = 0;
-                in >> lp.n >> lp.k1 >> lp.k2 >> lp.k3 >> mx;
-                lp.maximize = mx != 0;
+                in >> p.lp.n >> p.lp.k1 >> p.lp.k2 >> p.lp.k3 >> mx;
+                p.lp.maximize = mx != 0;
                 break;
             }
-            case 'c': lp.c = numbers(in); break;
-            case 'a': lp.a.push_back(numbers(in)); break;
-            case 'b': lp.b = numbers(in); break;
-            case 'S': in >> status >> refObj >> unique; break;
-            case 'X': {
-                std::vector<double> x = numbers(in);
-                ++programmes;
-                LpRun r = solve(lp);
-                SCOPED_TRACE("programme " + std::to_string(programmes) + "\n" + r.output);
-                if (status == "optimal") {
-                    ++optimal;
-                    ASSERT_TRUE(r.ok) << r.msg;
-                    EXPECT_EQ(r.msg, "Optimal solution found");
-                    EXPECT_NEAR(r.obj, refObj, 1e-6 * std::max(1.0, std::fabs(refObj)));
-                    // The decision variables satisfy every row and reproduce the objective.
-                    double z = 0;
-                    for (int j = 1; j <= lp.n; ++j) {
-                        EXPECT_GE(r.solution(j), -1e-9);
-                        z += lp.c[j - 1] * r.solution(j);
-                    }
-                    EXPECT_NEAR(z, refObj, 1e-6 * std::max(1.0, std::fabs(refObj)));
-                    if (unique) {
-                        ++solutionsCompared;
-                        for (int j = 1; j <= lp.n; ++j)
-                            EXPECT_NEAR(r.solution(j), x[j - 1], 1e-6 * std::max(1.0, std::fabs(x[j - 1])))
-                                << "x" << j;
-                    }
-                } else if (status == "infeasible") {
-                    ++infeasible;
-                    EXPECT_FALSE(r.ok);
-                    EXPECT_EQ(r.msg, "No feasible solution");
-                } else {
-                    ++unbounded;
-                    EXPECT_FALSE(r.ok);
-                    EXPECT_EQ(r.msg, "Unlimited solution");
-                }
+            case 'c': p.lp.c = numbers(in); break;
+            case 'a': p.lp.a.push_back(numbers(in)); break;
+            case 'b': p.lp.b = numbers(in); break;
+            case 'S': {
+                int unique = 0;
+                in >> p.status >> p.objective >> unique;
+                p.unique = unique != 0;
                 break;
             }
+            case 'X':
+                p.x = numbers(in);
+                out.push_back(p);
+                break;
             default: break;
+        }
+    }
+    return out;
+}
+
+TEST(SimplexReference, AgreesWithHighsOnRandomProgrammes) {
+    const std::vector<ReferenceProgramme> all = referenceProgrammes();
+    ASSERT_FALSE(all.empty()) << "fixture missing";
+    int programmes = 0, optimal = 0, infeasible = 0, unbounded = 0, solutionsCompared = 0;
+    for (const ReferenceProgramme& p : all) {
+        const Lp& lp = p.lp;
+        const double refObj = p.objective;
+        const std::vector<double>& x = p.x;
+        ++programmes;
+        LpRun r = solve(lp);
+        SCOPED_TRACE("programme " + std::to_string(programmes) + "\n" + r.output);
+        if (p.status == "optimal") {
+            ++optimal;
+            ASSERT_TRUE(r.ok) << r.msg;
+            EXPECT_EQ(r.msg, "Optimal solution found");
+            EXPECT_NEAR(r.obj, refObj, 1e-6 * std::max(1.0, std::fabs(refObj)));
+            // The decision variables satisfy every row and reproduce the objective.
+            double z = 0;
+            for (int j = 1; j <= lp.n; ++j) {
+                EXPECT_GE(r.solution(j), -1e-9);
+                z += lp.c[j - 1] * r.solution(j);
+            }
+            EXPECT_NEAR(z, refObj, 1e-6 * std::max(1.0, std::fabs(refObj)));
+            if (p.unique) {
+                ++solutionsCompared;
+                for (int j = 1; j <= lp.n; ++j)
+                    EXPECT_NEAR(r.solution(j), x[j - 1], 1e-6 * std::max(1.0, std::fabs(x[j - 1]))) << "x" << j;
+            }
+        } else if (p.status == "infeasible") {
+            ++infeasible;
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.msg, "No feasible solution");
+        } else {
+            ++unbounded;
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.msg, "Unlimited solution");
         }
     }
     EXPECT_GE(programmes, 300);
@@ -123,25 +147,10 @@ TEST(SimplexReference, AgreesWithHighsOnRandomProgrammes) {
 
 // Without the report the solver takes the same steps: the same outcome, message and figures, to the bit.
 TEST(SimplexReport, LeavingOutTheReportChangesNoFigure) {
-    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_highs.txt");
-    ASSERT_TRUE(f) << "fixture missing";
-    std::string line;
-    Lp lp;
-    int programmes = 0;
     const auto check = [&](const Lp& p, const std::string& name) {
         SCOPED_TRACE(name);
         const LpRun withReport = solve(p);
-        const int m = p.k1 + p.k2 + p.k3;
-        Array2<double> A(0, m, 0, p.n);
-        for (int i = 1; i <= m; ++i)
-            for (int j = 1; j <= p.n; ++j) A(i, j) = p.a[i - 1][j - 1];
-        Array<double> c(0, p.n), b(0, m);
-        for (int j = 1; j <= p.n; ++j) c(j) = p.c[j - 1];
-        for (int i = 1; i <= m; ++i) b(i) = p.b[i - 1];
-        Array<int32_t> md(0, {0, p.k1, p.k2, p.k3});
-        Orvel o;
-        LpRun quiet;
-        quiet.ok = o.LP_SimplexMethod(A, c, b, md, p.maximize, quiet.msg, quiet.solution, quiet.obj);
+        const LpRun quiet = solve(p, false);
         EXPECT_EQ(quiet.ok, withReport.ok);
         EXPECT_EQ(quiet.msg, withReport.msg);
         EXPECT_EQ(std::memcmp(&quiet.obj, &withReport.obj, sizeof quiet.obj), 0) << quiet.obj << " " << withReport.obj;
@@ -151,25 +160,9 @@ TEST(SimplexReport, LeavingOutTheReportChangesNoFigure) {
         for (int32_t j = quiet.solution.lbound(); j <= quiet.solution.ubound(); ++j)
             EXPECT_EQ(std::memcmp(&quiet.solution(j), &withReport.solution(j), sizeof(double)), 0) << "x" << j;
     };
-    while (std::getline(f, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream in(line.substr(2));
-        switch (line[0]) {
-            case 'P': {
-                lp = Lp{};
-                int mx = 0;
-                in >> lp.n >> lp.k1 >> lp.k2 >> lp.k3 >> mx;
-                lp.maximize = mx != 0;
-                break;
-            }
-            case 'c': lp.c = numbers(in); break;
-            case 'a': lp.a.push_back(numbers(in)); break;
-            case 'b': lp.b = numbers(in); break;
-            case 'X': check(lp, "programme " + std::to_string(++programmes)); break;
-            default: break;
-        }
-    }
-    EXPECT_GE(programmes, 300);
+    const std::vector<ReferenceProgramme> all = referenceProgrammes();
+    EXPECT_GE(all.size(), 300u);
+    for (size_t k = 0; k < all.size(); ++k) check(all[k].lp, "programme " + std::to_string(k + 1));
     // A "<=" row with a negative right-hand side ends in the error block, message alike.
     Lp bad;
     bad.n = 1;
