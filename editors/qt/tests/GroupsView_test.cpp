@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 
 #include <QAbstractItemView>
@@ -81,6 +83,17 @@ struct ViewWorld : testing::GroupsWorld {
     GroupsScreen qscreen{GroupsScreenContext{sim, settings, prompts, engine, groupsShell, ctx, qvp}};
 };
 
+// The group screen on a page of the current group, shown and active as the user meets it.
+std::unique_ptr<GroupsView> openOnPage(ViewWorld& w, int page) {
+    w.settings.CurrentInputsTab = static_cast<int16_t>(page);
+    w.qscreen.SetUpInputs();
+    auto view = std::make_unique<GroupsView>(w.qscreen, w.qvp);
+    view->resize(1100, 760);
+    view->showState();
+    EXPECT_TRUE(input::showActive(view.get()));
+    return view;
+}
+
 TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     ensureApp();
     ViewWorld w;
@@ -100,13 +113,8 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
     EXPECT_EQ(g.AnimalType, "Growing/Finishing");
 
     // The screen shows it.
-    w.settings.CurrentInputsTab = 0;
-    w.qscreen.SetUpInputs();
-    GroupsView view(w.qscreen, w.qvp);
-    view.resize(1100, 760);
-    view.show();
-    view.showState();
-    QApplication::processEvents();
+    auto shown = openOnPage(w, 0);
+    GroupsView& view = *shown;
     EXPECT_EQ(view.groupList()->currentText(), "Default Animal Group #2");
     EXPECT_EQ(view.choiceBox("cboAnimalType")->currentText(), "Growing/Finishing");
     EXPECT_FALSE(view.numericBox("txtDaysPregnant")->isVisible());
@@ -189,12 +197,8 @@ TEST(GroupsView, AGroupedNumberSurvivesEnteringAndLeavingItsBox) {
         const float stored = c.metric ? 10000.0f : 10000.0f / kLbPerKg;
         g.RollingHerdAverage = stored;
         w.sim.CurrentGroupName = "Cows";
-        w.settings.CurrentInputsTab = 1;
-        w.qscreen.SetUpInputs();
-        GroupsView view(w.qscreen, w.qvp);
-        view.resize(1100, 760);
-        view.showState();
-        ASSERT_TRUE(input::showActive(&view));
+        auto shown = openOnPage(w, 1);
+        GroupsView& view = *shown;
         quillet::Quillet* box = view.numericBox("txtRollingHerdAverage");
         ASSERT_EQ(box->Text().toStdString(), c.shown);
 
@@ -231,12 +235,8 @@ TEST(GroupsView, PagesOpenWithTheirTabOrderAndFirstFocus) {
     ViewWorld w;
     w.addGroup("Cows");
     w.sim.CurrentGroupName = "Cows";
-    w.settings.CurrentInputsTab = 3;
-    w.qscreen.SetUpInputs();
-    GroupsView view(w.qscreen, w.qvp);
-    view.resize(1100, 760);
-    view.showState();
-    ASSERT_TRUE(input::showActive(&view));
+    auto shown = openOnPage(w, 3);
+    GroupsView& view = *shown;
     for (int page : {0, 1, 2}) {
         SCOPED_TRACE(page);
         input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(page).center());
@@ -277,12 +277,8 @@ TEST(GroupsView, KeysChooseTheGroupAsAClickInTheListDoes) {
     w.addGroup("Heifers", "Replacement Heifer");
     w.addGroup("Steers", "Growing/Finishing");
     w.sim.CurrentGroupName = "Cows";
-    w.settings.CurrentInputsTab = 0;
-    w.qscreen.SetUpInputs();
-    GroupsView view(w.qscreen, w.qvp);
-    view.resize(1100, 760);
-    view.showState();
-    ASSERT_TRUE(input::showActive(&view));
+    auto shown = openOnPage(w, 0);
+    GroupsView& view = *shown;
     QComboBox* list = view.groupList();
     const std::vector<std::string> names = {"Default Animal Group", "Cows", "Heifers", "Steers"};
     ASSERT_EQ(w.qscreen.cboAnimalGroup.entries, names);
@@ -323,12 +319,8 @@ TEST(GroupsView, AClickOnTheCurrentQuantityThenADigitStartsANewEntry) {
     ViewWorld w;
     AnimalGroupClass& g = w.addGroup("Cows");
     w.sim.CurrentGroupName = "Cows";
-    w.settings.CurrentInputsTab = 3;
-    w.qscreen.SetUpInputs();
-    GroupsView view(w.qscreen, w.qvp);
-    view.resize(1100, 760);
-    view.showState();
-    ASSERT_TRUE(input::showActive(&view));
+    auto shown = openOnPage(w, 3);
+    GroupsView& view = *shown;
     grid::qt::GridWidget* grid = view.rationGrid();
     const int row = rowOf(grid, "Grass Hay");
     ASSERT_EQ(cell(grid, row, 1), "0.000");
@@ -347,13 +339,8 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
     w.setDecimalComma(true);
     w.addGroup("Cows");
     w.sim.CurrentGroupName = "Cows";
-    w.settings.CurrentInputsTab = 3;
-    w.qscreen.SetUpInputs();
-    GroupsView view(w.qscreen, w.qvp);
-    view.resize(1100, 760);
-    view.show();
-    view.showState();
-    QApplication::processEvents();
+    auto shown = openOnPage(w, 3);
+    GroupsView& view = *shown;
     grid::qt::GridWidget* grid = view.rationGrid();
     EXPECT_EQ(cell(grid, 0, 1), "lb/d");
     EXPECT_EQ(cell(grid, rowOf(grid, "Corn Silage"), 1), "13,228");
@@ -383,13 +370,8 @@ TEST(GroupsView, MixByClickingNamesAndScalarFromTheList) {
     ViewWorld w;
     auto& g = w.addGroup("Cows");
     w.sim.CurrentGroupName = "Cows";
-    w.settings.CurrentInputsTab = 3;
-    w.qscreen.SetUpInputs();
-    GroupsView view(w.qscreen, w.qvp);
-    view.resize(1100, 760);
-    view.show();
-    view.showState();
-    QApplication::processEvents();
+    auto shown = openOnPage(w, 3);
+    GroupsView& view = *shown;
     grid::qt::GridWidget* grid = view.rationGrid();
 
     QTest::mouseClick(view.button("cmdCreateMix"), Qt::LeftButton);
