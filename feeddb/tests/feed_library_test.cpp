@@ -23,16 +23,7 @@ namespace {
 using feeddb::testing::feedNamed;
 using feeddb::testing::TempFolder;
 
-void execSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* msg = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
-    const std::string text = msg ? msg : "";
-    sqlite3_free(msg);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
-}
+using feeddb::testing::execSql;
 
 std::vector<std::string> names(const LibraryTable& t) {
     std::vector<std::string> out;

@@ -31,17 +31,8 @@ namespace {
 
 using document::qt::testing::click;
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool noPrinter(const QString&, QString*, QString* error) {
-    *error = "No printer is installed.";
-    return false;
-}
+using document::qt::testing::noPrinter;
+using document::qt::testing::slurp;
 
 bool onePrinter(const QString&, QString* resolved, QString*) {
     *resolved = "Office Laser";

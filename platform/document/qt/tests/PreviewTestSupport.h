@@ -1,8 +1,14 @@
 #pragma once
-// Reading a report preview as a user does: the page its bar names while the wheel goes down.
+// Reading a report preview as a user does (the page its bar names while the wheel goes down),
+// and what its printing leaves behind.
 
 #include <QScrollBar>
 #include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "ScreenTestSupport.h"
 #include "document/qt/PreviewToolBar.h"
@@ -27,6 +33,20 @@ inline QStringList everyPageLabel(int pages) {
     QStringList all;
     for (int page = 1; page <= pages; ++page) all << QString("Page %1 of %2").arg(page).arg(pages);
     return all;
+}
+
+// A file's whole content (a log, an exported report).
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A printer opener for a machine without printers.
+inline bool noPrinter(const QString&, QString*, QString* error) {
+    *error = "No printer is installed.";
+    return false;
 }
 
 }  // namespace vesk::document::qt::testing
