@@ -161,7 +161,8 @@ void GroupsScreen::InputsTabs_Click(int page) {
         case 3: RetrieveRation(*g); break;
         default: break;
     }
-    // A box without a number ends the switch where it stands, as the retrieval did.
+    // A box without a number keeps the user on the page that holds it (the retrieval has said
+    // which box), so nothing is filled and the page does not change.
     if (!ok) return;
     ctx_.prompts.pumpEvents();
     ctx_.prompts.pumpEvents();

@@ -99,7 +99,7 @@ const char* suffix(Unit u, bool metric) {
     return "";
 }
 
-// Stored value -> shown value, single precision as the screen has always shown it.
+// Stored value -> shown value, in single precision so the box shows the figure the reports print.
 float toShown(Unit u, float v, bool metric) {
     if (metric) return v;
     switch (u) {

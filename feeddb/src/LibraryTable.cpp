@@ -31,7 +31,8 @@ int LibraryTable::findRecord(std::string_view name) const {
 }
 
 std::string LibraryTable::firstMissingRequiredColumn() const {
-    // The check has always gone name, flag, category, number, then the rest in table order.
+    // Name, flag, category and number first, then the rest in table order: a file that lacks
+    // several columns is named by its most basic one.
     static constexpr std::string_view kFirst[] = {"Feed Name", "Read Only", "Category", "IFN"};
     for (auto name : kFirst)
         if (!hasColumn(name)) return std::string(name);

@@ -44,7 +44,7 @@ void Pelto::GrowthRequirements(AnimalGroupClass& Group, bool Silent) {
 
     if (Group.BreedType == "Dairy" && (type == "Dry Cow" || type == "Replacement Heifer") &&
         Group.DaysPregnant > 259) {
-        // Unguarded as ever: a diet with no ME or NEg at all fails the run here.
+        // No guard: a diet with no ME or NEg at all is an engine fault, and the run returns "Error".
         s.MEMammogenesis = sng(1 / (static_cast<double>(s.TotalNEgConc) / s.TotalMEConc));
         s.MPMammogenesis = sng(80 / 0.28908);
     } else {

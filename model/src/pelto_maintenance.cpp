@@ -50,7 +50,7 @@ bool isBosIndicus(std::string_view b) {
 }
 
 // The age in days as a 16-bit integer, rounded to nearest with ties to even; an age whose day
-// count does not fit is an overflow, as the conversion always was.
+// count does not fit 16 bits is an overflow, which ends the run as an engine fault.
 int ageInDays(float ageMonths) {
     const double days = std::nearbyint(static_cast<double>(ageMonths) * 30.4);
     if (!(days >= -32768.0 && days <= 32767.0))

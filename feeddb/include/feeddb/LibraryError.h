@@ -4,8 +4,8 @@
 
 namespace vesk::feeddb {
 
-// The error numbers the feed-library commands tell apart; the numbers are those the library
-// messages have always shown, so a user's report still means the same.
+// The error numbers the feed-library commands tell apart; the library messages show them, so
+// they stay fixed: a number a user reports always means the same fault.
 namespace liberr {
 inline constexpr int kNoCurrentRecord = 3021;    // the table holds no record
 inline constexpr int kFileNotFound = 3024;       // no file where the library row says

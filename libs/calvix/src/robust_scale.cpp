@@ -1,5 +1,5 @@
-// Robust scale estimators Qn and Sn by the O(n log n) algorithms of Croux and Rousseeuw (1992), with
-// their building blocks: a stack quicksort, Hoare's FIND and the weighted high median.
+// Robust scale estimators Qn and Sn by their published O(n log n) algorithms, with their building
+// blocks: a stack quicksort, Hoare's FIND and the weighted high median.
 #include <algorithm>
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-// Shapiro-Wilk W test for complete and right-censored samples (AS R94, Royston 1995) with the
+// Shapiro-Wilk W test for complete and right-censored samples (AS R94) with the
 // polynomial evaluator POLY of AS 181.
 #include <algorithm>
 #include <cmath>

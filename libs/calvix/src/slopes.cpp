@@ -1,6 +1,5 @@
-// Six regression slopes for data without known errors (Isobe, Feigelson, Akritas & Babu 1990): OLS(Y|X),
-// OLS(X|Y), bisector, orthogonal, reduced major axis and mean of the OLS slopes, with their
-// heteroscedastic standard errors. Every statement that fails is skipped and the next one runs.
+// Six regression slopes for data without known errors: OLS(Y|X), OLS(X|Y), bisector, orthogonal,
+// reduced major axis and mean of the OLS slopes, with their heteroscedastic standard errors. Every statement that fails is skipped and the next one runs.
 #include <functional>
 
 #include "Internal.h"

@@ -179,8 +179,8 @@ TEST_F(Edf, ScrambledOrderGivesTheSameResultsAndKeepsW) {
     }
 }
 
-// Modified statistics have near fixed percentage points (Stephens 1974; D'Agostino and Stephens
-// 1986): the p-value curves give back their levels.
+// Modified statistics have near fixed published percentage points: the p-value curves give back
+// their levels.
 TEST_F(Edf, PValuesAtPublishedPercentagePoints) {
     struct Point {
         int curve;

@@ -21,7 +21,7 @@ using testdata::arr;
 using testdata::faultOf;
 using testdata::size;
 
-// Published small-sample factors (Croux and Rousseeuw 1992).
+// Published small-sample factors of Qn (dn) and Sn (cn).
 double dn(int n) {
     const double table[] = {0, 0, 0.399, 0.994, 0.512, 0.844, 0.611, 0.857, 0.669, 0.872};
     if (n <= 9) return table[n];

@@ -1,5 +1,5 @@
 // Sorting family: order, stability where promised, companions kept with their keys, work counters,
-// any lower bound, and sizes beyond the old 16-bit limit.
+// any lower bound, and sizes beyond 32767 elements.
 #include <gtest/gtest.h>
 
 #include <algorithm>

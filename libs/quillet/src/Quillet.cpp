@@ -51,7 +51,7 @@ private:
 
 namespace {
 
-// Key codes as hosts of this control have always received them.
+// The control's own key codes, which its hosts' key handlers compare against.
 qint16 keyCodeOf(const QKeyEvent* e) {
     const int k = e->key();
     const bool keypad = e->modifiers() & Qt::KeypadModifier;

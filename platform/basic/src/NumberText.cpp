@@ -181,7 +181,7 @@ std::string printForm(int64_t value) {
 }
 
 double Val(std::string_view text) {
-    // Blanks, tabs and line feeds are skipped anywhere, as the old run-time did.
+    // Blanks, tabs and line feeds are skipped anywhere, so a number split by them still reads.
     std::string s;
     for (char c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
@@ -244,7 +244,7 @@ int tryToNumber(std::string_view text, T& out) {
     T v = 0;
     auto res = std::from_chars(n.data(), n.data() + n.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large is an overflow; too small underflows to zero, as the old run-time did.
+        // Too large is an overflow; too small underflows to zero, since it has no nearer value.
         if (atLeastOne(n)) return vberr::kOverflow;
         v = std::copysign(T(0), n.front() == '-' ? T(-1) : T(1));
     } else if (res.ec != std::errc() || res.ptr != n.data() + n.size()) {

@@ -10,7 +10,7 @@
 
 namespace brenix {
 
-// Special-folder identifiers; the values are the ones callers have always stored.
+// Special-folder identifiers; callers store the numbers, so each value is fixed.
 enum class SystemFolderCode : int32_t {
     Desktop = 0,
     StartMenu_Programs = 2,

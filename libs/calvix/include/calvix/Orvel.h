@@ -382,7 +382,7 @@ public:
     // with t.
     double PValue(const double& t, const Array<double>& CUT, const Array2<double>& COEF);
 
-    // --- Robust scale (Croux and Rousseeuw) and its building blocks ---
+    // --- Robust scale (Qn, Sn) and its building blocks ---
     void Robust_sort(const Array<double>& a, const int32_t& n, Array<double>& b);
     double Robust_Pull(const Array<double>& a, const int32_t& n, const int32_t& k);
     double Robust_Qn(const Array<double>& x, const int32_t& n);

@@ -5,7 +5,7 @@
 
 namespace vesk::basic {
 
-// Number formatting with the classic Format patterns, always with "." as decimal point and ","
+// Number formatting with Format patterns, always with "." as decimal point and ","
 // as thousands separator (the decimal-comma option is applied by the caller).
 //
 // Pattern elements: "0" a digit always shown, "#" a digit shown only when significant, "." the
@@ -18,7 +18,7 @@ namespace vesk::basic {
 // "On/Off"; an empty pattern is "General Number".
 //
 // A value is rounded half away from zero on its decimal digits (15 significant digits of the
-// double, as the old run-time did), so 1.005 with "0.00" gives "1.01". A value that rounds to
+// double, so the decimal the user sees is what is rounded), so 1.005 with "0.00" gives "1.01". A value that rounds to
 // zero shows no minus sign. The pattern is interpreted here, never passed to printf.
 std::string format(double value, std::string_view pattern);
 

@@ -18,7 +18,7 @@ namespace vesk::basic {
 //
 // Records that several collections share (a mix's components are the feeds of the simulation)
 // are kept as KeyedCollection<std::shared_ptr<Record>>: copying such a collection copies the
-// references, as assigning a collection of objects did. Plain values (a ration's quantities) are
+// references, so every holder sees one record and its edits. Plain values (a ration's quantities) are
 // copied with the collection.
 template <class T>
 class KeyedCollection {

@@ -10,7 +10,7 @@ namespace vesk::basic {
 //
 // Writing always uses "." as decimal separator and never a thousands separator. Floats are written
 // with the fewest digits that read back to the very same value, so a file round trip never moves
-// a number (the old run-time wrote seven significant digits and lost the last bits).
+// a number (seven significant digits would lose the last bits).
 // Reading accepts "." or "," as decimal separator, blanks around the number, a leading sign and an
 // exponent written with E or D. A text that is not a number is error 13 (Type mismatch); a number
 // too large for the target type is error 6 (Overflow). Both are raised as VbError.
@@ -49,7 +49,7 @@ inline std::string printForm(int16_t value) {
 }
 
 // Val(): the number at the start of the text, blanks skipped, 0 when there is none; never fails.
-// Only "." counts as decimal point here, as in the old run-time.
+// Only "." counts as decimal point here, whatever the decimal-comma option says.
 double Val(std::string_view text);
 
 // Rounding to whole numbers, halves to the even neighbour; out of range is Overflow.

@@ -432,7 +432,7 @@ TEST_F(NoPrinterHostTest, PrintingGoesIntoThePdfFileTheUserNames) {
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Early Lactation.pdf"});
 
-    // Without prompts there is nobody to ask: printing is refused as before.
+    // Without prompts there is nobody to ask: printing is refused.
     host.setPdfFallback({});
     expectUnknownPrinterRefused([&] {
         try {

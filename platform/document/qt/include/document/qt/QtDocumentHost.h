@@ -44,7 +44,7 @@ public:
     void setPrinterName(const std::string& name);
 
     // On a machine without printers, printing asks for a PDF file through these prompts and
-    // prints into it; without prompts it is refused as before (DocumentError 380).
+    // prints into it; without prompts it is refused (DocumentError 380).
     void setPdfFallback(PdfFallback pdf) { pdf_ = std::move(pdf); }
 
     // Stand-ins for tests: the printer, the installed printers and the way a dialog is run.
