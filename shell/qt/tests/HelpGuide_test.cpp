@@ -80,7 +80,7 @@ const HelpDocument kDocuments[] = {
       "14. Nitrogen, phosphorus, potassium and manure", "15. The reports", "15.1 Group reports",
       "15.2 Herd reports", "15.3 The summary lines of the group screen", "16.1 Whole-herd figures",
       "16.2 The ration optimizer", "16.3 The step search", "16.4 Limits of the model",
-      "17. Figure finder", "18. Literature"}},
+      "17. Figure finder", "18. Named sources"}},
 };
 
 void PrintTo(const HelpDocument& doc, std::ostream* os) {
