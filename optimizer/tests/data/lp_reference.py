@@ -5,7 +5,9 @@ Each case gives per-feed coefficients, requirements, factors and feed limits (si
 values, written exactly). The programme is built here from the row layout of the least-cost ration
 (nutrients between requirement x lower and upper factor, feed limits, ruminal N and peptide
 balances), written in CPLEX LP form and solved with glpsol (Debian package glpk-utils). Not run by
-the build; rerun by hand after changing the layout:  python3 lp_reference.py > lp_reference.txt
+the build; rerun by hand after changing the layout, through a temporary file so that a failed run
+leaves the fixture as it was:
+    python3 lp_reference.py > /tmp/lp_reference.txt && mv /tmp/lp_reference.txt lp_reference.txt
 """
 import os
 import random
