@@ -10,6 +10,7 @@
 
 #include "../../reports/tests/ReportFixtures.h"
 #include "editors/GroupsScreen.h"
+#include "support/RecordingGroupsShell.h"
 
 namespace vesk::editors::testing {
 

@@ -16,7 +16,7 @@
 #include "document/Output.h"
 #include "optimizer/OptimizerPresenter.h"
 #include "simulation/ErrorTrap.h"
-#include "simulation/ShellServices.h"
+#include "../../simulation/tests/support/RecordingShell.h"
 #include "ui/ScriptedPrompts.h"
 
 namespace vesk::optimizer_ui::testing {

@@ -27,7 +27,7 @@
 #include "simulation/Helpers.h"
 #include "simulation/ProgramContext.h"
 #include "simulation/ProgramSettings.h"
-#include "simulation/ShellServices.h"
+#include "../../simulation/tests/support/RecordingShell.h"
 #include "simulation/Simulation.h"
 #include "ui/ScriptedPrompts.h"
 

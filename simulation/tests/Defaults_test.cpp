@@ -8,6 +8,7 @@
 
 #include "basic/VbError.h"
 #include "simulation/ErrorTrap.h"
+#include "support/RecordingShell.h"
 #include "ui/ScriptedPrompts.h"
 
 using namespace vesk;

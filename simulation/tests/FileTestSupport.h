@@ -23,6 +23,7 @@
 #include "simulation/FieldTable.h"
 #include "simulation/ProgramContext.h"
 #include "simulation/Simulation.h"
+#include "support/RecordingShell.h"
 #include "ui/ScriptedPrompts.h"
 
 namespace vesk::testing {

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "simulation/ShellServices.h"
+#include "support/RecordingShell.h"
 #include "simulation/Units.h"
 
 using namespace vesk;

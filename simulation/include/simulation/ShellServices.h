@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vesk {
 
@@ -36,7 +35,7 @@ struct WindowPlacement {
 };
 
 // What the data routines ask of the application shell. The shell implements it; tests use
-// RecordingShell.
+// RecordingShell (simulation/tests/support).
 class ShellServices {
 public:
     virtual ~ShellServices() = default;
@@ -62,34 +61,6 @@ public:
     virtual WindowPlacement MainWindowPlacement() const = 0;
     // The check mark of the "Auto Save on Exit" menu item.
     virtual void SetAutoSaveChecked(bool checked) = 0;
-};
-
-// A ShellServices for tests: it records every call as a line of text ("SetStatusBar(|Ready)",
-// "MoveTo(Parameters)", "StartUp()", ...) and answers with settable values.
-class RecordingShell : public ShellServices {
-public:
-    void SetStatusBar(const std::string& location, const std::string& status) override;
-    void RetrieveCurrentInputs() override;
-    std::string MoveTo(const std::string& target) override;
-    void SimParametersSetUp() override;
-    void SetUpTree() override;
-    void RemoveGroupFromTree(const std::string& name) override;
-    void StartUp() override;
-    bool MainWindowVisible() const override { return visible; }
-    WindowPlacement MainWindowPlacement() const override { return placement; }
-    void SetAutoSaveChecked(bool checked) override;
-
-    // Calls of one name ("SetStatusBar"), in order, as recorded.
-    std::vector<std::string> callsTo(std::string_view name) const;
-    int count(std::string_view name) const { return static_cast<int>(callsTo(name).size()); }
-
-    std::vector<std::string> calls;
-    bool visible = false;
-    WindowPlacement placement;
-    bool autoSaveChecked = false;
-    std::string moveToResult;
-    // The texts of the two status panels after the last SetStatusBar.
-    std::string location, status;
 };
 
 }  // namespace vesk
