@@ -77,10 +77,10 @@ TEST(HelpCitations, EveryShapeOfForeignCitationIsFound) {
         "after Smith and Jones (1999), the rate",
         "see Smith, 1999",
         "- Smith, J. B., and C. D. Jones. 1992. A model.",
-        "*Journal of Dairy Science* 81:3085–3095.",
-        "J. Dairy Sci. 85:1234",
+        "*Journal of Herd Studies* 81:3085–3095.",
+        "J. Herd Sci. 85:1234",
         "volume 70:3551-3561 of it",
-        "National Academy Press, Washington",
+        "Northern Academy Press, Lakeside",
         "a report of the University farm",
     };
     for (const char* text : texts) EXPECT_FALSE(foreignCitations(text).empty()) << text;
