@@ -117,6 +117,7 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     tree_ = new ProgramTree;
+    tree_->setAccessibleName("Simulation Tree");
     screenArea_ = new QStackedWidget;
     screenArea_->setObjectName("ScreenArea");
     // A screen larger than the window scrolls, so the window fits any screen at any scaling.

@@ -45,7 +45,9 @@ void setAccessibleNames(QWidget* field, const QString& name) {
 }
 
 void nameByLabel(QLabel* label, QWidget* field) {
-    label->setBuddy(field);
+    // A field that only passes its focus on (a number box) has the box inside as the buddy.
+    QWidget* inner = field->focusProxy();
+    label->setBuddy(inner != nullptr && field->focusPolicy() == Qt::NoFocus ? inner : field);
     setAccessibleNames(field, stripped(label->text()));
 }
 
