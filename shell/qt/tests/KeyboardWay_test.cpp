@@ -111,6 +111,19 @@ struct KeyboardWay : ::testing::Test {
     QTabWidget* tabsOf(QWidget* screen) const { return screen->findChild<QTabWidget*>(); }
 
     void open(const Place& p) {
+        if (std::string(p.screen) == "MixFeeds") {
+            // The mix editor opens from the feeds screen, and holds the window until it returns.
+            ASSERT_EQ(w->MoveTo("Feeds"), "OK");
+            auto* go = shown()->findChild<QPushButton*>("goToMixes");
+            ASSERT_NE(go, nullptr);
+            go->click();
+            QApplication::processEvents();
+            ASSERT_EQ(shown()->objectName().toStdString(), "frmMixFeeds");
+            return;
+        }
+        // Back from the mix editor first.
+        if (auto* back = shown()->findChild<QPushButton*>("cmdReturn"); back && shown()->objectName() == "frmMixFeeds")
+            back->click();
         ASSERT_EQ(w->MoveTo(p.screen), "OK") << describe(p);
         if (p.page >= 0) {
             QTabWidget* tabs = tabsOf(shown());
@@ -144,10 +157,10 @@ struct KeyboardWay : ::testing::Test {
     }
 };
 
-const Place kPlaces[] = {{"Parameters", -1}, {"Feeds", -1},    {"MixFeeds", -1},  {"Groups", 0},
-                         {"Groups", 1},      {"Groups", 2},    {"Groups", 3},     {"Options", 0},
-                         {"Options", 1},     {"Options", 2},   {"Options", 3},    {"Optimizer", 0},
-                         {"Optimizer", 1},   {"Reports", -1}};
+// The mix editor last: while it is open the rest of the window waits.
+const Place kPlaces[] = {{"Parameters", -1}, {"Feeds", -1},  {"Groups", 0},    {"Groups", 1},    {"Groups", 2},
+                         {"Groups", 3},      {"Options", 0}, {"Options", 1},   {"Options", 2},   {"Options", 3},
+                         {"Optimizer", 0},   {"Optimizer", 1}, {"Reports", -1}, {"MixFeeds", -1}};
 
 TEST_F(KeyboardWay, EachScreenHasOneAccessKeyPerLetterWithItsMenuBar) {
     for (const Place& p : kPlaces) {
