@@ -246,6 +246,20 @@ TEST_F(KeyboardWay, PageKeysTurnThePageFromAListBox) {
         EXPECT_EQ(box->currentText(), entry) << describe(c.place);
     }
     EXPECT_EQ(world.sim().currentGroup()->AnimalType, "Lactating Dairy Cow");
+
+    // In the ration grid Ctrl+Tab is the grid's own; Ctrl+PgUp still turns the page.
+    open({"Groups", 3});
+    auto* view = dynamic_cast<editors::views::GroupsView*>(shown());
+    ASSERT_NE(view, nullptr);
+    grid::qt::GridWidget* grid = view->rationGrid();
+    input::click(grid->viewport(), grid->cellRect(1, 1).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(focus() == grid || grid->isAncestorOf(focus())) << focusName();
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(view->tabs()->currentIndex(), 3);
+    input::click(grid->viewport(), grid->cellRect(1, 1).center());
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(view->tabs()->currentIndex(), 2);
 }
 
 TEST_F(KeyboardWay, TabFollowsTheDrawnOrder) {

@@ -1,6 +1,7 @@
 #include "ui/qt/PageKeys.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTabBar>
@@ -18,6 +19,13 @@ QTabWidget* tabsAroundFocus(QWidget* screen) {
          w = w->parentWidget())
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) return tabs;
     return screen->findChild<QTabWidget*>();
+}
+
+// The editable grids keep Ctrl+Tab and Ctrl+Shift+Tab: there they leave the grid.
+QWidget* gridAroundFocus() {
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
+        if (w->inherits("vesk::grid::qt::GridWidget")) return w;
+    return nullptr;
 }
 
 void turnPage(QWidget* screen, int step) {
@@ -44,7 +52,17 @@ void addPageKeys(QWidget* screen) {
     for (const auto& [sequence, step] : keys) {
         auto* shortcut = new QShortcut(sequence, screen);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, screen, [screen, step = step] { turnPage(screen, step); });
+        const bool tab = sequence[0].key() == Qt::Key_Tab;
+        QObject::connect(shortcut, &QShortcut::activated, screen, [screen, step = step, tab] {
+            if (QWidget* grid = tab ? gridAroundFocus() : nullptr) {
+                QKeyEvent press(QEvent::KeyPress, step > 0 ? Qt::Key_Tab : Qt::Key_Backtab,
+                                step > 0 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+                // Straight to the grid: through the application it would meet this shortcut again.
+                static_cast<QObject*>(grid)->event(&press);
+                if (press.isAccepted()) return;
+            }
+            turnPage(screen, step);
+        });
     }
 }
 
