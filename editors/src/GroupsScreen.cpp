@@ -119,10 +119,11 @@ bool GroupsScreen::BeforeViewSwitch(ViewSwitch what) {
 
 void GroupsScreen::openedPageFocus(int page) {
     static const std::vector<std::string> kTabOrder[3] = {
-        {"cboAnimalType", "txtAge", "cboSex", "txtBodyWeight", "txtMW", "optFBW", "optSBW", "cboBreedType",
+        {"cboAnimalType", "txtAge", "cboSex", "cboBreedType", "txtBodyWeight", "txtMW", "optSBW", "optFBW",
          "cboBreedingSystem", "txtDaysPregnant", "txtDaysSinceCalving", "txtLactationNumber",
          "txtCalvingInterval", "txtExpectedCBW", "txtAgeAtFirstCalving"},
-        {"cboGrade", "txtRollingHerdAverage", "txtMilkProduction", "txtMilkFat", "txtMilkProtein",
+        {"cboGrade", "txtRollingHerdAverage", "txtMilkProduction", "txtRelativeMilkProduction", "cmdEstMilkProd",
+         "txtMilkFat", "txtMilkProtein",
          "optMilkCrudeProtein", "optMilkTrueProtein", "txtMilkPrice", "txtCS", "optCS9", "optCS5",
          "cboBreedingSystem", "cboBreedList1", "cboBreedList2", "cboBreedList3"},
         {"cboAdditive",     "chkAddedFat",        "txtWindSpeed",

@@ -994,6 +994,11 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
 
 void frmOptimizer::cmdReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
+    // Every Min, Max and Step typed into the table goes: only on the user's word.
+    const ui::Answer answer = program_.prompts.messageBox(
+        "Put the saved ration back? Every Min, Max and Step in the ration table will be replaced.", "Reset",
+        ui::Buttons::YesNo, ui::Icon::Question, ui::DefaultButton::Second);
+    if (answer != ui::Answer::Yes) return;
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = std::min({feeds.count(), static_cast<int>(lastRation_.size()), grdFeeds.rows() - 1});
     for (int i = 1; i <= n; ++i) {

@@ -70,6 +70,7 @@ void OptionsPresenter::SetUpOptions() {
             if (std::find(s.SummaryResultItems.begin(), s.SummaryResultItems.end(), name) == s.SummaryResultItems.end())
                 f.srList.push_back(name);
         f.srCurrent = -1;
+        f.slotCurrent = 0;
         for (int i = 0; i < 9; ++i) f.slotNames[i] = s.SummaryResultItems[i].empty() ? kBlankSlot : s.SummaryResultItems[i];
         f.defaultSummaryByAnimalType = s.DefaultSummaryByAnimalType;
     });
@@ -276,6 +277,22 @@ void OptionsPresenter::dropSlotOnList(int source) {
     if (!canDragSlot(f, source)) return;
     f.srList.push_back(f.slotNames[source]);
     f.slotNames[source] = kBlankSlot;
+    notify();
+}
+
+void OptionsPresenter::setSlotCurrent(int slot) {
+    if (slot < 0 || slot >= 9 || slot == f.slotCurrent) return;
+    f.slotCurrent = slot;
+    notify();
+}
+
+void OptionsPresenter::placeCurrentResult() {
+    const int row = f.srCurrent;
+    if (row < 0 || row >= static_cast<int>(f.srList.size())) return;
+    const int slot = f.slotCurrent;
+    dropListItemOnSlot(row, slot);
+    f.srCurrent = std::min(row, static_cast<int>(f.srList.size()) - 1);
+    f.slotCurrent = std::min(slot + 1, 8);
     notify();
 }
 

@@ -90,5 +90,39 @@ TEST_F(OptionsPresenterTest, TheSummaryListsCurrentItemFollowsTheListThroughDrop
     EXPECT_EQ(p.f.srCurrent, -1);
 }
 
+// The keyboard's way: the current result goes to the current slot, and both move on so the next
+// press places the next result in the next slot.
+TEST_F(OptionsPresenterTest, TheCurrentResultGoesToTheCurrentSlotAndBothMoveOn) {
+    EXPECT_EQ(p.f.slotCurrent, 0);
+    p.placeCurrentResult();  // no current result: nothing moves
+    EXPECT_EQ(p.f.slotNames[0], "ME Balance");
+
+    p.setSlotCurrent(4);
+    p.setSlotCurrent(9);  // out of range: unchanged
+    EXPECT_EQ(p.f.slotCurrent, 4);
+    const int row = rowOf("Diet ME");
+    p.setSummaryCurrent(row);
+    const std::string next = p.f.srList[static_cast<size_t>(row) + 1];
+    p.placeCurrentResult();
+    EXPECT_EQ(p.f.slotNames[4], "Diet ME");
+    EXPECT_EQ(rowOf("Diet ME"), -1);
+    EXPECT_EQ(p.f.srList[static_cast<size_t>(p.f.srCurrent)], next);
+    EXPECT_EQ(p.f.slotCurrent, 5);
+    // Onto a filled slot: its result goes back to the end of the list, as a drop sends it.
+    p.placeCurrentResult();
+    EXPECT_EQ(p.f.slotNames[5], next);
+    EXPECT_EQ(p.f.srList.back(), "Predicted Dry Matter Intake");
+    // The last slot stays current; the last row of the list stays current as the list shrinks.
+    p.setSlotCurrent(8);
+    p.setSummaryCurrent(static_cast<int>(p.f.srList.size()) - 1);
+    p.placeCurrentResult();
+    EXPECT_EQ(p.f.slotNames[8], "Predicted Dry Matter Intake");
+    EXPECT_EQ(p.f.slotCurrent, 8);
+    EXPECT_EQ(p.f.srList[static_cast<size_t>(p.f.srCurrent)], "Predicted Ruminal pH");
+    // Entering the screen again starts at the first slot.
+    p.SetUpOptions();
+    EXPECT_EQ(p.f.slotCurrent, 0);
+}
+
 }  // namespace
 }  // namespace vesk::shell::screens

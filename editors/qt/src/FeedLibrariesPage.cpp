@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/qt/Labels.h"
+
 namespace vesk::editors::views {
 
 FeedLibrariesPage::FeedLibrariesPage(FeedLibraryListPresenter& presenter, QWidget* parent)
     : QWidget(parent), presenter_(presenter) {
-    auto* title = new QLabel(tr("Feed Libraries"), this);
+    auto* title = new QLabel(tr("Feed &Libraries"), this);
     title->setAlignment(Qt::AlignCenter);
     list_ = new QListWidget(this);
     add_ = new QPushButton(tr("&Add Library"), this);
@@ -36,12 +38,15 @@ FeedLibrariesPage::FeedLibrariesPage(FeedLibraryListPresenter& presenter, QWidge
     left->addLayout(buttons);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(tr("Library Name"), this));
-    right->addWidget(name_);
-    right->addWidget(new QLabel(tr("File Name"), this));
-    right->addWidget(file_);
-    right->addWidget(new QLabel(tr("File Path"), this));
-    right->addWidget(folder_);
+    vesk::ui::qt::nameByLabel(title, list_);
+    const std::pair<QString, QLineEdit*> rows[] = {
+        {tr("Library &Name"), name_}, {tr("F&ile Name"), file_}, {tr("File &Path"), folder_}};
+    for (const auto& [caption, box] : rows) {
+        auto* label = new QLabel(caption, this);
+        vesk::ui::qt::nameByLabel(label, box);
+        right->addWidget(label);
+        right->addWidget(box);
+    }
     right->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);

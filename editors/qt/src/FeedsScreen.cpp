@@ -18,6 +18,7 @@
 #include "editors/qt/AddFeedsDialog.h"
 #include "editors/qt/CreateFeedDialog.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
 
@@ -82,7 +83,7 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
         return b;
     };
 
-    auto* listTitle = new QLabel(tr("Feeds Collection List"), this);
+    auto* listTitle = new QLabel(tr("Feeds Collection L&ist"), this);
     listTitle->setFont(bold);
     listTitle->setAlignment(Qt::AlignCenter);
     list_ = new QListWidget(this);
@@ -96,6 +97,9 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(list_, 1);
     listRow->addLayout(moves);
+    vesk::ui::qt::nameByLabel(listTitle, list_);
+    up_->setAccessibleName(tr("Move Feed Up"));
+    down_->setAccessibleName(tr("Move Feed Down"));
 
     auto* left = new QVBoxLayout;
     left->addWidget(listTitle);
@@ -123,7 +127,7 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     right->addWidget(gridTitle);
     right->addWidget(gridView_, 1);
     right->addWidget(makeButton("saveFeed", tr("&Save Feed to Personal Library")));
-    right->addWidget(makeButton("removeFromLibrary", tr("&Remove Feed from Personal Library")));
+    right->addWidget(makeButton("removeFromLibrary", tr("Remove Feed from &Personal Library")));
 
     auto* layout = new QHBoxLayout(this);
     layout->addStretch(1);

@@ -30,6 +30,8 @@
 #include "document/qt/QtDocumentHost.h"
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
+#include "ui/qt/Labels.h"
+#include "ui/qt/PageKeys.h"
 
 namespace vesk::editors::views {
 
@@ -170,11 +172,25 @@ bool GroupsView::previewShowing() const {
     return stack_->currentIndex() == 1;
 }
 
-// A row of a form: the label (kept under the control's name) and the control.
+// A row of a form: the label (kept under the control's name) and the control it names.
 static void addRow(QGridLayout* grid, int row, QLabel* label, QWidget* field, int col = 0) {
     grid->addWidget(label, row, col);
     grid->addWidget(field, row, col + 1);
+    vesk::ui::qt::nameByLabel(label, field);
 }
+
+namespace {
+
+// The access keys of the labels whose captions the presenter sets: each letter lies in every
+// caption the label can show, and in no other caption of its page.
+const std::map<std::string, QChar>& labelKeys() {
+    static const std::map<std::string, QChar> keys = {
+        {"txtMW", 'E'},         {"txtMilkProduction", 'M'}, {"cboBreedList1", 'D'},
+        {"cboBreedList2", 'S'}, {"cboBreedList3", 'N'},     {"cmdCreateMix", 'M'}};
+    return keys;
+}
+
+}  // namespace
 
 GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidget* parent)
     : QWidget(parent), screen_(screen), vp_(vp) {
@@ -186,7 +202,7 @@ GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidg
     inputs_ = new QWidget(this);
     auto* inputsLayout = new QVBoxLayout(inputs_);
     auto* header = new QHBoxLayout;
-    auto* lblGroup = new QLabel("Animal Group", inputs_);
+    auto* lblGroup = new QLabel("Animal &Group", inputs_);
     QFont bold = lblGroup->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
@@ -196,6 +212,7 @@ GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidg
     cboAnimalGroup_->setMinimumWidth(260);
     header->addWidget(lblGroup);
     header->addWidget(cboAnimalGroup_);
+    vesk::ui::qt::nameByLabel(lblGroup, cboAnimalGroup_);
     header->addStretch();
     inputsLayout->addLayout(header);
     tabs_ = new QTabWidget(inputs_);
@@ -214,6 +231,7 @@ GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidg
     scroller->setWidget(inputs_);
     stack_->addWidget(scroller);
     stack_->addWidget(buildPreview());
+    vesk::ui::qt::addPageKeys(this);
 
     connect(cboAnimalGroup_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
@@ -233,15 +251,15 @@ QWidget* GroupsView::buildDescriptionPage() {
     auto* layout = new QHBoxLayout(page);
     auto* left = new QGroupBox("Animal", page);
     auto* g = new QGridLayout(left);
-    addRow(g, 0, labels_["cboAnimalType"] = new QLabel("Animal Type"), list("cboAnimalType"));
-    addRow(g, 1, labels_["txtAge"] = new QLabel("Age"), box("txtAge", "Age"));
-    addRow(g, 2, labels_["cboSex"] = new QLabel("Sex"), list("cboSex"));
-    addRow(g, 3, labels_["cboBreedType"] = new QLabel("Breed Type"), list("cboBreedType"));
+    addRow(g, 0, labels_["cboAnimalType"] = new QLabel("Animal &Type"), list("cboAnimalType"));
+    addRow(g, 1, labels_["txtAge"] = new QLabel("&Age"), box("txtAge", "Age"));
+    addRow(g, 2, labels_["cboSex"] = new QLabel("&Sex"), list("cboSex"));
+    addRow(g, 3, labels_["cboBreedType"] = new QLabel("&Breed Type"), list("cboBreedType"));
     auto* weights = new QGroupBox("Body Weight", page);
     weights->setObjectName("fraBodyWeight");
     auto* wg = new QGridLayout(weights);
-    addRow(wg, 0, labels_["txtBodyWeight"] = new QLabel("Current"), box("txtBodyWeight", "Body Weight"));
-    addRow(wg, 1, labels_["txtMW"] = new QLabel("Mature"), box("txtMW", "Mature Weight"));
+    addRow(wg, 0, labels_["txtBodyWeight"] = new QLabel("&Current"), box("txtBodyWeight", "Body Weight"));
+    addRow(wg, 1, labels_["txtMW"] = new QLabel("Matur&e"), box("txtMW", "Mature Weight"));
     optSBW_ = new QRadioButton("SBW", weights);
     optFBW_ = new QRadioButton("FBW", weights);
     optSBW_->setObjectName("optSBW");
@@ -254,16 +272,16 @@ QWidget* GroupsView::buildDescriptionPage() {
 
     auto* repro = new QGroupBox("Reproduction", page);
     auto* r = new QGridLayout(repro);
-    addRow(r, 0, labels_["txtDaysPregnant"] = new QLabel("Days Pregnant"), box("txtDaysPregnant", "Days Pregnant"));
-    addRow(r, 1, labels_["txtDaysSinceCalving"] = new QLabel("Days Since Calving"),
+    addRow(r, 0, labels_["txtDaysPregnant"] = new QLabel("Days &Pregnant"), box("txtDaysPregnant", "Days Pregnant"));
+    addRow(r, 1, labels_["txtDaysSinceCalving"] = new QLabel("&Days Since Calving"),
            box("txtDaysSinceCalving", "Days Since Calving"));
-    addRow(r, 2, labels_["txtLactationNumber"] = new QLabel("Lactation Number"),
+    addRow(r, 2, labels_["txtLactationNumber"] = new QLabel("Lactation &Number"),
            box("txtLactationNumber", "Lactation Number"));
-    addRow(r, 3, labels_["txtCalvingInterval"] = new QLabel("Calving Interval"),
+    addRow(r, 3, labels_["txtCalvingInterval"] = new QLabel("Calving &Interval"),
            box("txtCalvingInterval", "Calving Interval"));
-    addRow(r, 4, labels_["txtExpectedCBW"] = new QLabel("Exp. Calf Birth Weight"),
+    addRow(r, 4, labels_["txtExpectedCBW"] = new QLabel("Exp. Calf Birth &Weight"),
            box("txtExpectedCBW", "Expected Calf Birth Weight"));
-    addRow(r, 5, labels_["txtAgeAtFirstCalving"] = new QLabel("Age At First Calving"),
+    addRow(r, 5, labels_["txtAgeAtFirstCalving"] = new QLabel("Age At First Ca&lving"),
            box("txtAgeAtFirstCalving", "Age At First Calving"));
     r->setRowStretch(6, 1);
     layout->addWidget(repro);
@@ -282,21 +300,23 @@ QWidget* GroupsView::buildProductionPage() {
     auto* layout = new QHBoxLayout(page);
     auto* milk = new QGroupBox("Production", page);
     auto* g = new QGridLayout(milk);
-    addRow(g, 0, labels_["cboGrade"] = new QLabel("Grading System"), list("cboGrade"));
-    addRow(g, 1, labels_["txtRollingHerdAverage"] = new QLabel("Rolling Herd Average"),
+    addRow(g, 0, labels_["cboGrade"] = new QLabel("Grad&ing System"), list("cboGrade"));
+    addRow(g, 1, labels_["txtRollingHerdAverage"] = new QLabel("&Rolling Herd Average"),
            box("txtRollingHerdAverage", "Rolling Herd Average"));
-    labels_["txtMilkProduction"] = new QLabel("Milk Production");
+    labels_["txtMilkProduction"] = new QLabel("&Milk Production");
     auto* milkRow = new QHBoxLayout;
     milkRow->addWidget(box("txtMilkProduction", "Milk Production"));
     milkRow->addWidget(box("txtRelativeMilkProduction", "Relative Milk Production"));
-    milkRow->addWidget(makeButton("cmdEstMilkProd", "Estimate"));
+    milkRow->addWidget(makeButton("cmdEstMilkProd", "&Estimate"));
     g->addWidget(labels_["txtMilkProduction"], 2, 0);
+    vesk::ui::qt::nameByLabel(labels_["txtMilkProduction"], boxes_["txtMilkProduction"]);
     g->addLayout(milkRow, 2, 1);
-    addRow(g, 3, labels_["txtMilkFat"] = new QLabel("Milk Fat"), box("txtMilkFat", "Milk Fat"));
-    auto* protein = new QGroupBox("Milk Protein", page);
+    addRow(g, 3, labels_["txtMilkFat"] = new QLabel("Milk F&at"), box("txtMilkFat", "Milk Fat"));
+    auto* protein = new QGroupBox("Milk Pro&tein", page);
     protein->setObjectName("fraMilkProtein");
     auto* pg = new QHBoxLayout(protein);
     pg->addWidget(box("txtMilkProtein", "Milk Protein"));
+    vesk::ui::qt::setAccessibleNames(boxes_["txtMilkProtein"], "Milk Protein");
     optCrude_ = new QRadioButton("Crude Protein", protein);
     optCrude_->setObjectName("optMilkCrudeProtein");
     optTrue_ = new QRadioButton("True Protein", protein);
@@ -304,11 +324,12 @@ QWidget* GroupsView::buildProductionPage() {
     pg->addWidget(optCrude_);
     pg->addWidget(optTrue_);
     g->addWidget(protein, 4, 0, 1, 2);
-    addRow(g, 5, labels_["txtMilkPrice"] = new QLabel("Milk Price"), box("txtMilkPrice", "Milk Price"));
-    auto* cs = new QGroupBox("Condition Score", page);
+    addRow(g, 5, labels_["txtMilkPrice"] = new QLabel("Milk &Price"), box("txtMilkPrice", "Milk Price"));
+    auto* cs = new QGroupBox("&Condition Score", page);
     cs->setObjectName("fraCS");
     auto* cg = new QHBoxLayout(cs);
     cg->addWidget(box("txtCS", "Condition Score"));
+    vesk::ui::qt::setAccessibleNames(boxes_["txtCS"], "Condition Score");
     optCS9_ = new QRadioButton("Beef Scale  (1-9)", cs);
     optCS9_->setObjectName("optCS9");
     optCS5_ = new QRadioButton("Dairy Scale  (1-5)", cs);
@@ -322,10 +343,10 @@ QWidget* GroupsView::buildProductionPage() {
     auto* breeds = new QGroupBox("Breeding System", page);
     breeds->setObjectName("fraBreedingSystem");
     auto* b = new QGridLayout(breeds);
-    addRow(b, 0, labels_["cboBreedingSystem"] = new QLabel("Breeding System"), list("cboBreedingSystem"));
-    addRow(b, 1, labels_["cboBreedList1"] = new QLabel("Breed List 1"), list("cboBreedList1"));
-    addRow(b, 2, labels_["cboBreedList2"] = new QLabel("Breed List 2"), list("cboBreedList2"));
-    addRow(b, 3, labels_["cboBreedList3"] = new QLabel("Breed List 3"), list("cboBreedList3"));
+    addRow(b, 0, labels_["cboBreedingSystem"] = new QLabel("&Breeding System"), list("cboBreedingSystem"));
+    addRow(b, 1, labels_["cboBreedList1"] = new QLabel("Breed List &1"), list("cboBreedList1"));
+    addRow(b, 2, labels_["cboBreedList2"] = new QLabel("Breed List &2"), list("cboBreedList2"));
+    addRow(b, 3, labels_["cboBreedList3"] = new QLabel("Breed List &3"), list("cboBreedList3"));
     b->setRowStretch(4, 1);
     layout->addWidget(breeds);
 
@@ -349,7 +370,7 @@ QWidget* GroupsView::buildManagementPage() {
     auto* layout = new QGridLayout(page);
     auto* mgt = new QGroupBox("Management", page);
     auto* m = new QGridLayout(mgt);
-    addRow(m, 0, labels_["cboAdditive"] = new QLabel("Additive"), list("cboAdditive"));
+    addRow(m, 0, labels_["cboAdditive"] = new QLabel("&Additive"), list("cboAdditive"));
     chkAddedFat_ = new QCheckBox("Added Fat in Diet", mgt);
     chkAddedFat_->setObjectName("chkAddedFat");
     m->addWidget(chkAddedFat_, 1, 0, 1, 2);
@@ -357,38 +378,38 @@ QWidget* GroupsView::buildManagementPage() {
 
     auto* env = new QGroupBox("Environment", page);
     auto* e = new QGridLayout(env);
-    addRow(e, 0, new QLabel("Wind Speed"), box("txtWindSpeed", "Wind Speed"));
-    addRow(e, 1, new QLabel("Prev. Temperature"), box("txtPrevTemp", "Previous Temperature"));
-    addRow(e, 2, new QLabel("Prev. Rel. Humidity"), box("txtPrevRH", "Previous Relative Humidity"));
-    addRow(e, 3, new QLabel("Current Temperature"), box("txtTemp", "Current Temperature"));
-    addRow(e, 4, new QLabel("Current Rel. Humidity"), box("txtRH", "Current Relative Humidity"));
-    addRow(e, 5, new QLabel("Hours in Sunlight"), box("txtHoursOfSunlight", "Hours in Sunlight"));
-    chkStormExposure_ = new QCheckBox("Storm Exposure", env);
+    addRow(e, 0, new QLabel("&Wind Speed"), box("txtWindSpeed", "Wind Speed"));
+    addRow(e, 1, new QLabel("&Prev. Temperature"), box("txtPrevTemp", "Previous Temperature"));
+    addRow(e, 2, new QLabel("Prev. &Rel. Humidity"), box("txtPrevRH", "Previous Relative Humidity"));
+    addRow(e, 3, new QLabel("Current &Temperature"), box("txtTemp", "Current Temperature"));
+    addRow(e, 4, new QLabel("Current Rel. H&umidity"), box("txtRH", "Current Relative Humidity"));
+    addRow(e, 5, new QLabel("Hours &in Sunlight"), box("txtHoursOfSunlight", "Hours in Sunlight"));
+    chkStormExposure_ = new QCheckBox("Storm E&xposure", env);
     chkStormExposure_->setObjectName("chkStormExposure");
     e->addWidget(chkStormExposure_, 6, 0, 1, 2);
     layout->addWidget(env, 1, 0, 2, 1);
 
     auto* hide = new QGroupBox("Hide Characteristics", page);
     auto* h = new QGridLayout(hide);
-    addRow(h, 0, new QLabel("Hair Depth"), box("txtHairDepth", "Hair Depth"));
-    addRow(h, 1, new QLabel("Mud Depth"), box("txtMudDepth", "Mud Depth"));
-    addRow(h, 2, new QLabel("Hide"), list("cboHide"));
+    addRow(h, 0, new QLabel("Hair &Depth"), box("txtHairDepth", "Hair Depth"));
+    addRow(h, 1, new QLabel("&Mud Depth"), box("txtMudDepth", "Mud Depth"));
+    addRow(h, 2, new QLabel("Hid&e"), list("cboHide"));
     addRow(h, 3, new QLabel("Hair Coat"), list("cboHairCoat"));
     layout->addWidget(hide, 0, 1);
 
     auto* heat = new QGroupBox("Cattle Heat Stress", page);
     auto* t = new QGridLayout(heat);
-    addRow(t, 0, new QLabel("Cattle Panting"), list("cboCattlePanting"));
-    addRow(t, 1, new QLabel("Minimum Night Temperature"), box("txtMinNightTemp", "Minimum Night Temperature"));
+    addRow(t, 0, new QLabel("&Cattle Panting"), list("cboCattlePanting"));
+    addRow(t, 1, new QLabel("Minimum &Night Temperature"), box("txtMinNightTemp", "Minimum Night Temperature"));
     layout->addWidget(heat, 1, 1);
 
     auto* activity = new QGroupBox("Activity", page);
     auto* a = new QGridLayout(activity);
-    addRow(a, 0, new QLabel("Activity"), list("cboActivity"));
-    addRow(a, 1, new QLabel("Time Spent Standing"), box("txtTimeStanding", "Time Spent Standing"));
-    addRow(a, 2, new QLabel("# of Body Position Changes"), box("txtBodyPositionChanges", "Body Position Changes"));
-    addRow(a, 3, new QLabel("Flat Distance Walked"), box("txtFlatDistance", "Flat Distance Walked"));
-    addRow(a, 4, new QLabel("Sloped Distance Walked"), box("txtSlopedDistance", "Sloped Distance Walked"));
+    addRow(a, 0, new QLabel("Activit&y"), list("cboActivity"));
+    addRow(a, 1, new QLabel("Time &Spent Standing"), box("txtTimeStanding", "Time Spent Standing"));
+    addRow(a, 2, new QLabel("# of &Body Position Changes"), box("txtBodyPositionChanges", "Body Position Changes"));
+    addRow(a, 3, new QLabel("F&lat Distance Walked"), box("txtFlatDistance", "Flat Distance Walked"));
+    addRow(a, 4, new QLabel("Sloped Distance Wal&ked"), box("txtSlopedDistance", "Sloped Distance Walked"));
     layout->addWidget(activity, 2, 1);
     layout->setRowStretch(3, 1);
 
@@ -422,20 +443,20 @@ QWidget* GroupsView::buildRationPage() {
     layout->addWidget(grid_, 1, 0, 1, 1);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(makeButton("cmdCompute", "Run Computations"));
-    side->addWidget(makeButton("cmdGoToLPOptimizer", "Least Cost Optimizer"));
-    side->addWidget(makeButton("cmdCreateMix", "Define Mix"));
-    side->addWidget(makeButton("cmdDecomposeMix", "Decompose Mix"));
-    side->addWidget(makeButton("cmdMinVit", "Create Min/Vit"));
-    auto* quick = new QGroupBox("Quick Report", page);
+    side->addWidget(makeButton("cmdCompute", "&Run Computations"));
+    side->addWidget(makeButton("cmdGoToLPOptimizer", "&Least Cost Optimizer"));
+    side->addWidget(makeButton("cmdCreateMix", "Define &Mix"));
+    side->addWidget(makeButton("cmdDecomposeMix", "&Decompose Mix"));
+    side->addWidget(makeButton("cmdMinVit", "Create Mi&n/Vit"));
+    auto* quick = new QGroupBox("&Quick Report", page);
     auto* qv = new QVBoxLayout(quick);
     cboQuickPrint_ = new QComboBox(quick);
     cboQuickPrint_->setObjectName("cboQuickPrint");
     qv->addWidget(cboQuickPrint_);
     auto* qb = new QHBoxLayout;
-    qb->addWidget(makeButton("cmdQuickView", "View"));
-    qb->addWidget(makeButton("cmdQuickPrint", "Print"));
-    qb->addWidget(makeButton("cmdQuickPageSetup", "Page Setup"));
+    qb->addWidget(makeButton("cmdQuickView", "Vie&w"));
+    qb->addWidget(makeButton("cmdQuickPrint", "&Print"));
+    qb->addWidget(makeButton("cmdQuickPageSetup", "P&age Setup"));
     qv->addLayout(qb);
     side->addWidget(quick);
     side->addStretch();
@@ -443,18 +464,23 @@ QWidget* GroupsView::buildRationPage() {
 
     auto* intake = new QGroupBox(page);
     auto* ig = new QGridLayout(intake);
-    ig->addWidget(labels_["txtPredIntake"] = new QLabel("Total Intake"), 0, 0);
+    ig->addWidget(labels_["txtPredIntake"] = new QLabel("Total &Intake"), 0, 0);
     ig->addWidget(box("txtPredIntake", "Observed DMI"), 0, 1);
-    ig->addWidget(makeButton("cmdEstIntake", "Estimate"), 0, 2);
-    ig->addWidget(makeButton("cmdResetIntake", "Set to 100%"), 0, 3);
-    ig->addWidget(new QLabel("Intake Scalar"), 1, 0);
+    vesk::ui::qt::nameByLabel(labels_["txtPredIntake"], boxes_["txtPredIntake"]);
+    ig->addWidget(makeButton("cmdEstIntake", "&Estimate"), 0, 2);
+    ig->addWidget(makeButton("cmdResetIntake", "Se&t to 100%"), 0, 3);
+    auto* scalarLabel = new QLabel("Intake S&calar");
+    ig->addWidget(scalarLabel, 1, 0);
     cboIntakeScalar_ = new QComboBox(intake);
     cboIntakeScalar_->setObjectName("cboIntakeScalar");
     cboIntakeScalar_->setEditable(true);
     cboIntakeScalar_->setInsertPolicy(QComboBox::NoInsert);
     for (const auto& e : GroupsScreen::intakeScalarEntries()) cboIntakeScalar_->addItem(q(e));
     ig->addWidget(cboIntakeScalar_, 1, 1);
-    ig->addWidget(makeButton("cmdResetScalar", "Reset"), 1, 2);
+    vesk::ui::qt::nameByLabel(scalarLabel, cboIntakeScalar_);
+    cboQuickPrint_->setAccessibleName("Quick Report");
+    cboQuickPrint_->setAccessibleDescription("The report that View and Print make");
+    ig->addWidget(makeButton("cmdResetScalar", "Re&set"), 1, 2);
     layout->addWidget(intake, 2, 0);
 
     auto* summary = new QGroupBox("Summary Results", page);
@@ -511,6 +537,7 @@ QWidget* GroupsView::buildPreview() {
     auto* layout = new QVBoxLayout(page);
     preview_ = new document::qt::PreviewWidget(page);
     preview_->setObjectName("vp");
+    preview_->setAccessibleName("Report Preview");
     previewBar_ = new document::qt::PreviewToolBar(preview_, page);
     layout->addWidget(previewBar_);
     layout->addWidget(preview_, 1);
@@ -592,10 +619,24 @@ void GroupsView::showState() {
         box->setVisible(field->visible);
         if (auto it = labels_.find(name); it != labels_.end()) it->second->setVisible(field->visible);
     }
-    labels_["txtMW"]->setText(q(c.lblMatureWt));
-    labels_["txtMilkProduction"]->setText(q(c.lblMilkProduction));
+    // Captions the presenter sets keep their access keys and go on naming their boxes.
+    const auto caption = [this](const std::string& name, const std::string& text, QWidget* field) {
+        QLabel* label = labels_.at(name);
+        const QString shown = vesk::ui::qt::withMnemonic(q(text), labelKeys().at(name));
+        if (label->text() != shown) label->setText(shown);
+        vesk::ui::qt::nameByLabel(label, field);
+    };
+    caption("txtMW", c.lblMatureWt, boxes_.at("txtMW"));
+    // Milk production names whichever of its two boxes is shown.
+    quillet::Quillet* milkBox = boxes_.at("txtMilkProduction");
+    if (!milkBox->isVisibleTo(this) && boxes_.at("txtRelativeMilkProduction")->isVisibleTo(this))
+        milkBox = boxes_.at("txtRelativeMilkProduction");
+    caption("txtMilkProduction", c.lblMilkProduction, milkBox);
     labels_["txtMilkProduction"]->setVisible(c.milkLabelVisible);
-    for (size_t i = 0; i < 3; ++i) labels_["cboBreedList" + std::to_string(i + 1)]->setText(q(c.lblBreedList[i]));
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string name = "cboBreedList" + std::to_string(i + 1);
+        caption(name, c.lblBreedList[i], lists_.at(name));
+    }
     labels_["txtRollingHerdAverage"]->setVisible(c.rollingHerdVisible);
     for (const char* n : {"txtMilkFat", "txtMilkPrice"}) labels_[n]->setVisible(boxes_[n]->isVisibleTo(this));
     buttons_["cmdEstMilkProd"]->setVisible(c.cmdEstMilkProdVisible);
@@ -631,7 +672,7 @@ void GroupsView::showState() {
     }
     buttons_["cmdCompute"]->setVisible(screen_.cmdComputeVisible);
     buttons_["cmdCompute"]->setEnabled(screen_.cmdComputeVisible);
-    buttons_["cmdCreateMix"]->setText(q(screen_.cmdCreateMixCaption));
+    buttons_["cmdCreateMix"]->setText(vesk::ui::qt::withMnemonic(q(screen_.cmdCreateMixCaption), labelKeys().at("cmdCreateMix")));
     buttons_["cmdCreateMix"]->setVisible(screen_.cmdCreateMixVisible);
     buttons_["cmdDecomposeMix"]->setVisible(screen_.cmdDecomposeMixVisible);
     {
@@ -704,6 +745,10 @@ bool GroupsView::focusNextPrevChild(bool next) {
         if (qobject_cast<QRadioButton*>(w) && qobject_cast<QRadioButton*>(current) &&
             w->parentWidget() == current->parentWidget())
             continue;
+        // A pair is entered at its checked button, from either side.
+        if (qobject_cast<QRadioButton*>(w))
+            for (auto* option : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (option->isChecked() && takes(option)) w = option;
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }

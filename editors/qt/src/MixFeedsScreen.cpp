@@ -15,6 +15,7 @@
 #include "document/qt/QtTextMetrics.h"
 #include "editors/qt/AddFeedsDialog.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
 
@@ -57,7 +58,7 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     auto* commands = new QGridLayout;
     commands->addWidget(makeButton("cmdCreateMix", tr("&Create Mix")), 0, 0);
     commands->addWidget(makeButton("cmdLoadMix", tr("&Load Mix")), 0, 1);
-    commands->addWidget(makeButton("cmdRenameMix", tr("&Rename Mix")), 1, 0);
+    commands->addWidget(makeButton("cmdRenameMix", tr("Re&name Mix")), 1, 0);
     commands->addWidget(makeButton("cmdSaveMix", tr("&Save Mix")), 1, 1);
     commands->addWidget(makeButton("cmdDeleteMix", tr("&Delete Mix")), 2, 0);
     commands->addWidget(makeButton("cmdPrintMixQtys", tr("&Print Mix Qty's")), 2, 1);
@@ -81,11 +82,17 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     listRow->addLayout(arrows);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(caption(tr("Mix Name"), this));
+    QLabel* mixLabel = caption(tr("&Mix Name"), this);
+    left->addWidget(mixLabel);
+    vesk::ui::qt::nameByLabel(mixLabel, combo_);
     left->addWidget(combo_);
     left->addLayout(commands);
     left->addSpacing(16);
-    left->addWidget(caption(tr("Mix Feeds"), this));
+    QLabel* feedsLabel = caption(tr("Mix F&eeds"), this);
+    left->addWidget(feedsLabel);
+    vesk::ui::qt::nameByLabel(feedsLabel, list_);
+    up_->setAccessibleName(tr("Move Feed Up"));
+    down_->setAccessibleName(tr("Move Feed Down"));
     left->addLayout(listRow, 1);
     left->addWidget(makeButton("cmdAddFeed", tr("&Add Feed(s)")));
     left->addWidget(makeButton("cmdRemoveFeed", tr("&Remove Feed")));
@@ -98,7 +105,7 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     avgView_ = new grid::qt::GridWidget(presenter_.averages(), this);
     avgView_->setObjectName("grdMixAverages");
     avgView_->setFocusPolicy(Qt::NoFocus);
-    auto* back = makeButton("cmdReturn", tr("Return to &Feeds"));
+    auto* back = makeButton("cmdReturn", tr("Re&turn to Feeds"));
     back->setMinimumWidth(200);
     auto* backRow = new QHBoxLayout;
     backRow->addStretch();

@@ -250,7 +250,12 @@ TEST(GroupsView, PagesOpenWithTheirTabOrderAndFirstFocus) {
             const bool pairedOption = qobject_cast<QRadioButton*>(control) &&
                                       qobject_cast<QRadioButton*>(previous) &&
                                       previous->parentWidget() == control->parentWidget();
-            if (control->isVisible() && !pairedOption) expected.push_back(name);
+            std::string stop = name;
+            // A pair is entered at its checked button.
+            if (qobject_cast<QRadioButton*>(control))
+                for (auto* option : control->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    if (option->isChecked()) stop = option->objectName().toStdString();
+            if (control->isVisible() && !pairedOption) expected.push_back(stop);
             if (control->isVisible()) previous = control;
         }
         // The page's first control has the focus; where it is hidden, the user clicks the next.
@@ -375,7 +380,7 @@ TEST(GroupsView, MixByClickingNamesAndScalarFromTheList) {
     grid::qt::GridWidget* grid = view.rationGrid();
 
     QTest::mouseClick(view.button("cmdCreateMix"), Qt::LeftButton);
-    EXPECT_EQ(view.button("cmdCreateMix")->text(), "Create Mix");
+    EXPECT_EQ(view.button("cmdCreateMix")->text(), "Create &Mix");
     for (const char* name : {"Corn Silage", "Ground Corn"}) {
         const QRect r = grid->cellRect(rowOf(grid, name), 0);
         ASSERT_FALSE(r.isEmpty()) << name;

@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/Labels.h"
+#include "ui/qt/PageKeys.h"
 
 namespace vesk::optimizer_ui::qt {
 namespace {
@@ -64,6 +66,7 @@ OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget
     optTabs->addTab(buildLinearTab(), "Linear Optimization");
     optTabs->addTab(buildSearchTab(), "Iterative Optimization");
     layout->addWidget(optTabs);
+    vesk::ui::qt::addPageKeys(this);
     connect(optTabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (refreshing_) return;
         guarded("OptTabs_Click", [&] { f_.OptTabs_Click(tab); });
@@ -103,10 +106,12 @@ QWidget* OptimizerView::buildLinearTab() {
     auto* v = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(boldLabel("Animal Group"));
+    QLabel* lpGroupLabel = boldLabel("&Animal Group");
+    top->addWidget(lpGroupLabel);
     cboLPAnimalGroup = new QComboBox;
     cboLPAnimalGroup->setMinimumWidth(220);
     top->addWidget(cboLPAnimalGroup);
+    vesk::ui::qt::nameByLabel(lpGroupLabel, cboLPAnimalGroup);
     top->addSpacing(24);
     lblOptProgress = new QLabel;
     lblOptProgress->setMinimumWidth(260);
@@ -146,8 +151,10 @@ QWidget* OptimizerView::buildLinearTab() {
     frames->addWidget(pair("Initial Diet", "Current Diet", "Standard Diet", optCurrentDiet, optStandardDiet));
     auto* type = pair("Optimization Type", "Single Run", "Iterative", optSingleRun, optIterative);
     auto* sens = new QVBoxLayout;
-    sens->addWidget(new QLabel("Sensitivity"));
+    auto* sensLabel = new QLabel("&Sensitivity");
+    sens->addWidget(sensLabel);
     cboFeedVariation = new QComboBox;
+    vesk::ui::qt::nameByLabel(sensLabel, cboFeedVariation);
     for (int i = 1; i <= 100; ++i) cboFeedVariation->addItem(QStringLiteral(" %1%").arg(i));
     sens->addWidget(cboFeedVariation);
     static_cast<QVBoxLayout*>(type->layout())->addLayout(sens);
@@ -174,8 +181,8 @@ QWidget* OptimizerView::buildLinearTab() {
     v->addLayout(progress);
 
     auto* buttons = new QHBoxLayout;
-    cmdLPOptimize = new QPushButton("Run &Optimization");
-    cmdLPReset = new QPushButton("&Reset");
+    cmdLPOptimize = new QPushButton("&Run Optimization");
+    cmdLPReset = new QPushButton("Rese&t");
     cmdEditRation = new QPushButton("&Edit Ration");
     for (auto* b : {cmdLPOptimize, cmdLPReset, cmdEditRation}) {
         b->setMinimumWidth(160);
@@ -202,10 +209,12 @@ QWidget* OptimizerView::buildSearchTab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
-    top->addWidget(boldLabel("Animal Group"));
+    QLabel* groupLabel = boldLabel("&Animal Group");
+    top->addWidget(groupLabel);
     cboAnimalGroup = new QComboBox;
     cboAnimalGroup->setMinimumWidth(220);
     top->addWidget(cboAnimalGroup);
+    vesk::ui::qt::nameByLabel(groupLabel, cboAnimalGroup);
     top->addStretch(1);
     v->addLayout(top);
     v->addWidget(boldLabel("Ration"));
@@ -224,7 +233,7 @@ QWidget* OptimizerView::buildSearchTab() {
     auto* bottom = new QHBoxLayout;
     auto* buttons = new QVBoxLayout;
     cmdOptimize = new QPushButton("&Run Optimization");
-    cmdReset = new QPushButton("&Reset");
+    cmdReset = new QPushButton("Rese&t");
     for (auto* b : {cmdOptimize, cmdReset}) {
         b->setMinimumWidth(160);
         buttons->addWidget(b);
@@ -233,8 +242,10 @@ QWidget* OptimizerView::buildSearchTab() {
     bottom->addLayout(buttons);
     bottom->addStretch(1);
     auto* listBox = new QVBoxLayout;
-    listBox->addWidget(boldLabel("Constraints List"));
+    QLabel* listLabel = boldLabel("Constraints &List");
+    listBox->addWidget(listLabel);
     lstConstraints = new QListWidget;
+    vesk::ui::qt::nameByLabel(listLabel, lstConstraints);
     lstConstraints->setMinimumWidth(240);
     lstConstraints->setToolTip("Drag a constraint onto the grid above, or press Enter, to choose it");
     listBox->addWidget(lstConstraints);

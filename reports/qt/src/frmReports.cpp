@@ -11,6 +11,7 @@
 #include "document/qt/QtTextMetrics.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::reports::ui {
 
@@ -71,7 +72,7 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     lstHerdReportComp = tickList("lstHerdReportComp");
     cmdSelectAll = button("cmdSelectAll", "Select All", 94, 33);
     cmdClearAll = button("cmdClearAll", "Clear All", 94, 33);
-    cmdPrintPreview = button("cmdPrintPreview", "&View Report", 120, 33);
+    cmdPrintPreview = button("cmdPrintPreview", "View &Report", 120, 33);
     cmdPrint = button("cmdPrint", "&Print Report", 120, 33);
     cmdPageSetup = button("cmdPageSetup", "Printer &Setup", 120, 33);
     cmdGrpSelectAll = button("cmdGrpSelectAll", "Select All", 107, 33);
@@ -83,7 +84,8 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     fraAnimalGroups->setObjectName("fraAnimalGroups");
     fraAnimalGroups->setFixedWidth(233);
     auto* left = new QVBoxLayout(fraAnimalGroups);
-    left->addWidget(heading("Animal Group(s)"));
+    QLabel* groupsHeading = heading("&Animal Group(s)");
+    left->addWidget(groupsHeading);
     lstGroups->setMinimumHeight(180);
     left->addWidget(lstGroups, 1);
     left->addLayout(buttonPair(cmdSelectAll, cmdClearAll));
@@ -95,12 +97,14 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     fraReportComponents->setObjectName("fraReportComponents");
     fraReportComponents->setFixedWidth(305);
     auto* right = new QVBoxLayout(fraReportComponents);
-    right->addWidget(heading("Individual Group - Report Components"));
+    QLabel* groupReportsHeading = heading("&Individual Group - Report Components");
+    right->addWidget(groupReportsHeading);
     lstGrpReportComp->setMinimumHeight(180);
     right->addWidget(lstGrpReportComp, 3);
     right->addLayout(buttonPair(cmdGrpSelectAll, cmdGrpClearAll));
     right->addSpacing(10);
-    right->addWidget(heading("Multiple Group - Report Components"));
+    QLabel* herdReportsHeading = heading("&Multiple Group - Report Components");
+    right->addWidget(herdReportsHeading);
     lstHerdReportComp->setMinimumHeight(96);
     right->addWidget(lstHerdReportComp, 1);
     right->addLayout(buttonPair(cmdHerdSelectAll, cmdHerdClearAll));
@@ -114,10 +118,29 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     frames->addWidget(fraReportComponents);
     frames->addStretch(3);
 
+    // Each heading names its list; each Select All / Clear All names the list it acts on. Tab
+    // goes through the lists and their buttons before the commands that use them.
+    vesk::ui::qt::nameByLabel(groupsHeading, lstGroups);
+    vesk::ui::qt::nameByLabel(groupReportsHeading, lstGrpReportComp);
+    vesk::ui::qt::nameByLabel(herdReportsHeading, lstHerdReportComp);
+    for (auto [b, name] : {std::pair{cmdSelectAll, "Select All Groups"}, std::pair{cmdClearAll, "Clear All Groups"},
+                           std::pair{cmdGrpSelectAll, "Select All Group Reports"},
+                           std::pair{cmdGrpClearAll, "Clear All Group Reports"},
+                           std::pair{cmdHerdSelectAll, "Select All Herd Reports"},
+                           std::pair{cmdHerdClearAll, "Clear All Herd Reports"}})
+        b->setAccessibleName(name);
+    for (QListWidget* l : {lstGroups, lstGrpReportComp, lstHerdReportComp})
+        l->setAccessibleDescription("A click or Space ticks an entry");
+    QWidget* order[] = {lstGroups,        cmdSelectAll,     cmdClearAll,     lstGrpReportComp,
+                        cmdGrpSelectAll,  cmdGrpClearAll,   lstHerdReportComp, cmdHerdSelectAll,
+                        cmdHerdClearAll,  cmdPrintPreview,  cmdPrint,        cmdPageSetup};
+    for (size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
     // Preview view.
     previewView_ = new QWidget;
     preview_ = new document::qt::PreviewWidget;
     preview_->setObjectName("vp");
+    preview_->setAccessibleName("Report Preview");
     cmdPPPrint = button("cmdPPPrint", "&Print Report", 100, 24);
     cmdExportReport = button("cmdExportReport", "&Export Report", 100, 24);
     cmdPPPageSetup = button("cmdPPPageSetup", "Printer &Setup", 100, 24);
@@ -168,6 +191,14 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
         connect(widget, &QListWidget::itemChanged, this, [this, widget, which](QListWidgetItem* item) {
             if (filling_) return;
             presenter_->setTicked(which, widget->row(item), item->checkState() == Qt::Checked);
+        });
+        // A click on an entry's name ticks it as Space does (a click on its box already has).
+        connect(widget, &QListWidget::itemClicked, this, [this, widget, which](QListWidgetItem* item) {
+            const int row = widget->row(item);
+            const auto& entries = presenter_->entries(which);
+            if (filling_ || row < 0 || row >= static_cast<int>(entries.size())) return;
+            presenter_->setTicked(which, row, !entries[static_cast<size_t>(row)].selected);
+            showState();
         });
         // The current entry moves by mouse or keys; the presenter holds it.
         connect(widget, &QListWidget::currentRowChanged, this, [this, which](int row) {

@@ -26,6 +26,7 @@ struct OptionsFields {
     std::vector<std::string> srList;
     int srCurrent = -1;  // the list's current item, -1 none; a drag from the list takes it
     std::array<std::string, 9> slotNames;
+    int slotCurrent = 0;  // the slot the keyboard places a result in
     bool defaultSummaryByAnimalType = false;
     // Reports tab.
     std::vector<CheckedItem> groupReports, herdReports;
@@ -92,6 +93,12 @@ public:
     void dropListItemOnSlot(int listIndex, int slot);
     void dropSlotOnSlot(int source, int target);
     void dropSlotOnList(int source);
+    // The keyboard's way: the slot a result goes to (out of range: unchanged), and the list's
+    // current result placed there as a drop does. The list's current item stays on the row the
+    // result left and the current slot moves on to the next, so results can be placed one after
+    // another; a slot is emptied by dropSlotOnList.
+    void setSlotCurrent(int slot);
+    void placeCurrentResult();
 
 private:
     void notify() {

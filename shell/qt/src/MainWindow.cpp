@@ -1,6 +1,7 @@
 #include "shell/qt/MainWindow.h"
 
 #include <cstdlib>
+#include <map>
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QWindow>
 
 #include "shell/ShellRelay.h"
+#include "ui/qt/Labels.h"
 #include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
@@ -115,6 +117,7 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     tree_ = new ProgramTree;
+    tree_->setAccessibleName("Simulation Tree");
     screenArea_ = new QStackedWidget;
     screenArea_->setObjectName("ScreenArea");
     // A screen larger than the window scrolls, so the window fits any screen at any scaling.
@@ -200,12 +203,12 @@ void MainWindow::buildMenus() {
     addMenuItem(file, "mnuSave", "&Save Simulation", QKeySequence("Ctrl+S"));
     addMenuItem(file, "mnuSaveAs", "Save Simulation &As...", QKeySequence("Ctrl+A"));
     file->addSeparator();
-    addMenuItem(file, "mnuAutoSave", "Auto-Save Simulation on Exit")->setCheckable(true);
+    addMenuItem(file, "mnuAutoSave", "A&uto-Save Simulation on Exit")->setCheckable(true);
     file->addSeparator();
     addMenuItem(file, "mnuReport", "&Reports");
     file->addSeparator();
-    addMenuItem(file, "mnuClearRecent", "Clear recent");
-    QMenu* recent = file->addMenu("Recent files");
+    addMenuItem(file, "mnuClearRecent", "&Clear recent");
+    QMenu* recent = file->addMenu("Recent &files");
     recent->setObjectName("mnuRecentFiles");
     menuActions_["mnuRecentFiles"] = recent->menuAction();
     for (int i = 0; i < 10; ++i) {
@@ -227,26 +230,26 @@ void MainWindow::buildMenus() {
     view->addSeparator();
     addMenuItem(view, "mnuEditSimulation", "&All Inputs");
     view->addSeparator();
-    addMenuItem(view, "mnuUnits", "Metric Units");
-    addMenuItem(view, "mnuBasis", "Dry Matter Basis");
-    addMenuItem(view, "mnuLevel", "Level 2 Solution");
-    addMenuItem(view, "mnuEnergyUnits", "Calorie Units");
+    addMenuItem(view, "mnuUnits", "Metric &Units");
+    addMenuItem(view, "mnuBasis", "Dry Matter &Basis");
+    addMenuItem(view, "mnuLevel", "&Level 2 Solution");
+    addMenuItem(view, "mnuEnergyUnits", "Calori&e Units");
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->setObjectName("mnuOptions");
-    addMenuItem(options, "mnuSummaryResultOptions", "Summary Results");
-    addMenuItem(options, "mnuReportOptions", "Reports");
-    addMenuItem(options, "mnuFeedLibraries", "Feed Libraries");
-    addMenuItem(options, "mnuMiscellaneousOptions", "Miscellaneous");
+    addMenuItem(options, "mnuSummaryResultOptions", "&Summary Results");
+    addMenuItem(options, "mnuReportOptions", "&Reports");
+    addMenuItem(options, "mnuFeedLibraries", "&Feed Libraries");
+    addMenuItem(options, "mnuMiscellaneousOptions", "&Miscellaneous");
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     addMenuItem(help, "mnuOpenHelp", "&Vesk quick guide");
-    addMenuItem(help, "mnuGoToWebPage", "&Vesk website");
+    addMenuItem(help, "mnuGoToWebPage", "Vesk &website");
     help->addSeparator();
     addMenuItem(help, "mnuPelto", "&Pelto 5.0 manual");
     help->addSeparator();
-    addMenuItem(help, "mnuCheckUpdate", "Check for update");
+    addMenuItem(help, "mnuCheckUpdate", "&Check for update");
     addMenuItem(help, "mnuAbout", "&About Vesk");
 }
 
@@ -386,16 +389,30 @@ void MainWindow::enableToolbar(bool enabled) { toolbar_->setEnabled(enabled); }
 void MainWindow::showMenuItem(const std::string& item, const MenuItemState& state) {
     QAction* action = menuAction(item);
     if (!action) return;
-    if (!state.text.empty()) action->setText(QString::fromStdString(state.text));
+    // The View toggles name the setting in force; their access key stays the same either way.
+    static const std::map<std::string, QChar> kToggleKeys = {
+        {"mnuUnits", 'U'}, {"mnuBasis", 'B'}, {"mnuLevel", 'L'}, {"mnuEnergyUnits", 'e'}};
+    if (!state.text.empty()) {
+        const QString text = QString::fromStdString(state.text);
+        const auto key = kToggleKeys.find(item);
+        action->setText(key == kToggleKeys.end() ? text : ui::qt::withMnemonic(text, key->second));
+    }
     if (action->isCheckable()) action->setChecked(state.checked);
     action->setEnabled(state.enabled);
 }
 
 void MainWindow::showRecentFiles(const RecentFileEntries& entries) {
+    // An entry shows its file's path ("&" in it stays literal); an entry without one is not shown,
+    // and with none the submenu is unavailable rather than empty.
+    bool any = false;
     for (size_t i = 0; i < entries.size() && i < recentActions_.size(); ++i) {
-        recentActions_[i]->setText(QString::fromStdString(entries[i].path));
-        recentActions_[i]->setVisible(entries[i].visible);
+        QString path = QString::fromStdString(entries[i].path);
+        recentActions_[i]->setText(path.replace("&", "&&"));
+        const bool shown = entries[i].visible && !entries[i].path.empty();
+        recentActions_[i]->setVisible(shown);
+        any = any || shown;
     }
+    if (QMenu* recent = menu("mnuRecentFiles")) recent->menuAction()->setEnabled(any);
 }
 
 // --- Tree ---

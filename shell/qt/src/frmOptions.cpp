@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@
 #include "quillet/Quillet.h"
 #include "reports/ReportTextPresenter.h"
 #include "shellapi/ScreenHost.h"
+#include "ui/qt/Labels.h"
+#include "ui/qt/PageKeys.h"
 
 namespace vesk::shell::screens {
 
@@ -125,6 +128,7 @@ frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
     OptionTabs->addTab(miscellaneousPage(), "Miscellaneous");
     auto* l = new QVBoxLayout(this);
     l->addWidget(OptionTabs);
+    vesk::ui::qt::addPageKeys(this);
 
     presenter_.installedFonts = [] {
         std::vector<std::string> out;
@@ -160,6 +164,9 @@ QWidget* frmOptions::summaryPage() {
     lstSR->setAcceptDrops(true);
     lstSR->viewport()->setAcceptDrops(true);
     lstSR->viewport()->installEventFilter(this);
+    lstSR->installEventFilter(this);
+    lstSR->setAccessibleName("Summary Results");
+    lstSR->setAccessibleDescription("Enter or Space places the current result in the current slot");
     grid->addWidget(lstSR, 1, 0, 9, 1);
     for (int i = 0; i < 9; ++i) {
         auto* b = new QPushButton;
@@ -167,6 +174,9 @@ QWidget* frmOptions::summaryPage() {
         b->setFixedSize(236, 27);
         b->setAcceptDrops(true);
         b->installEventFilter(this);
+        // The current slot shows pressed; only the presenter sets it.
+        b->setCheckable(true);
+        b->setAccessibleDescription(QString("Summary result slot %1; Delete empties it").arg(i + 1));
         cmdSumRes[i] = b;
         grid->addWidget(b, 1 + i, 1);
     }
@@ -183,11 +193,15 @@ QWidget* frmOptions::reportsPage() {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("Default Group Report Components"));
+    auto* groupLabel = new QLabel("Default &Group Report Components");
+    left->addWidget(groupLabel);
     lstGroupReportComp = checkList("lstGroupReportComp");
+    vesk::ui::qt::nameByLabel(groupLabel, lstGroupReportComp);
     left->addWidget(lstGroupReportComp, 3);
-    left->addWidget(new QLabel("Default Herd Report Components"));
+    auto* herdLabel = new QLabel("Default H&erd Report Components");
+    left->addWidget(herdLabel);
     lstHerdReportComp = checkList("lstHerdReportComp");
+    vesk::ui::qt::nameByLabel(herdLabel, lstHerdReportComp);
     lstHerdReportComp->setFixedHeight(90);
     left->addWidget(lstHerdReportComp);
     auto* fraFonts = new QGroupBox("Fonts");
@@ -198,10 +212,16 @@ QWidget* frmOptions::reportsPage() {
     cboHeaderFontSize = combo("cboHeaderFontSize", false);
     cboBodyFont = combo("cboBodyFont", true);
     cboBodyFontSize = combo("cboBodyFontSize", false);
-    fonts->addWidget(new QLabel("Header / Footer"), 0, 0);
+    auto* headerFontLabel = new QLabel("Hea&der / Footer");
+    vesk::ui::qt::nameByLabel(headerFontLabel, cboHeaderFont);
+    cboHeaderFontSize->setAccessibleName("Header / Footer Font Size");
+    fonts->addWidget(headerFontLabel, 0, 0);
     fonts->addWidget(cboHeaderFont, 0, 1);
     fonts->addWidget(cboHeaderFontSize, 0, 2);
-    fonts->addWidget(new QLabel("Body"), 1, 0);
+    auto* bodyFontLabel = new QLabel("&Body");
+    vesk::ui::qt::nameByLabel(bodyFontLabel, cboBodyFont);
+    cboBodyFontSize->setAccessibleName("Body Font Size");
+    fonts->addWidget(bodyFontLabel, 1, 0);
     fonts->addWidget(cboBodyFont, 1, 1);
     fonts->addWidget(cboBodyFontSize, 1, 2);
     fonts->setColumnStretch(1, 1);
@@ -214,8 +234,12 @@ QWidget* frmOptions::reportsPage() {
     cboZoomMode = combo("cboZoomMode", false);
     for (const char* m : {"Percentage", "Thumbnail", "Two Pages", "Whole Page", "Page Width", "Stretch"})
         cboZoomMode->addItem(m);
-    zoom->addRow("Default Zoom Setting", cboZoom);
-    zoom->addRow("Default Zoom Mode", cboZoomMode);
+    auto* zoomLabel = new QLabel("Default &Zoom Setting");
+    auto* zoomModeLabel = new QLabel("Default Zoom &Mode");
+    vesk::ui::qt::nameByLabel(zoomLabel, cboZoom);
+    vesk::ui::qt::nameByLabel(zoomModeLabel, cboZoomMode);
+    zoom->addRow(zoomLabel, cboZoom);
+    zoom->addRow(zoomModeLabel, cboZoomMode);
     left->addLayout(zoom);
     row->addLayout(left, 1);
 
@@ -239,14 +263,20 @@ QWidget* frmOptions::reportsPage() {
     QComboBox* headers[] = {cboLeftHeader, cboCenterHeader, cboRightHeader};
     QComboBox* footers[] = {cboLeftFooter, cboCenterFooter, cboRightFooter};
     for (int i = 0; i < 3; ++i) {
-        hf->addWidget(new QLabel(sides[i]), 1 + i, 0);
+        auto* side = new QLabel(sides[i]);
+        side->setBuddy(headers[i]);
+        vesk::ui::qt::setAccessibleNames(headers[i], QString("%1 Header").arg(sides[i]));
+        hf->addWidget(side, 1 + i, 0);
         hf->addWidget(headers[i], 1 + i, 1);
     }
     auto* footerText = new QLabel("Footer Text");
     footerText->setFont(arial(true));
     hf->addWidget(footerText, 4, 0, 1, 2);
     for (int i = 0; i < 3; ++i) {
-        hf->addWidget(new QLabel(sides[i]), 5 + i, 0);
+        auto* side = new QLabel(sides[i]);
+        side->setBuddy(footers[i]);
+        vesk::ui::qt::setAccessibleNames(footers[i], QString("%1 Footer").arg(sides[i]));
+        hf->addWidget(side, 5 + i, 0);
         hf->addWidget(footers[i], 5 + i, 1);
     }
     chkShowReportOptions = check("chkShowReportOptions", "Show Header/Footer Edit Screen For Every Report");
@@ -300,15 +330,21 @@ QWidget* frmOptions::miscellaneousPage() {
     txtYG_NFC = numberBox("txtYG_NFC", 0.3f, 0.6f);
     txtMPUtilMilkFactor = numberBox("txtMPUtilMilkFactor", 0, 100);
     auto* yg = new QHBoxLayout;
-    yg->addWidget(new QLabel("Microbial Yield Coefficient for FC"));
+    auto* fcLabel = new QLabel("Microbial Yield Coefficient for F&C");
+    auto* nfcLabel = new QLabel("Microbial Yield Coefficient for &NFC");
+    auto* milkLabel = new QLabel("&Utilization of MP for Milk Production Factor (Default = 0.65)");
+    vesk::ui::qt::nameByLabel(fcLabel, txtYG_FC);
+    vesk::ui::qt::nameByLabel(nfcLabel, txtYG_NFC);
+    vesk::ui::qt::nameByLabel(milkLabel, txtMPUtilMilkFactor);
+    yg->addWidget(fcLabel);
     yg->addWidget(txtYG_FC);
     yg->addSpacing(20);
-    yg->addWidget(new QLabel("Microbial Yield Coefficient for NFC"));
+    yg->addWidget(nfcLabel);
     yg->addWidget(txtYG_NFC);
     yg->addStretch(1);
     adv->addLayout(yg, r++, 0, 1, 3);
     auto* mp = new QHBoxLayout;
-    mp->addWidget(new QLabel("Utilization of MP for Milk Production Factor (Default = 0.65)"));
+    mp->addWidget(milkLabel);
     mp->addWidget(txtMPUtilMilkFactor);
     mp->addStretch(1);
     adv->addLayout(mp, r++, 0, 1, 3);
@@ -448,7 +484,10 @@ void frmOptions::showState() {
     }
     if (lstSR->currentRow() != f.srCurrent) lstSR->setCurrentRow(f.srCurrent);
     if (f.srCurrent < 0) lstSR->clearSelection();
-    for (int i = 0; i < 9; ++i) cmdSumRes[i]->setText(QString::fromStdString(f.slotNames[i]));
+    for (int i = 0; i < 9; ++i) {
+        cmdSumRes[i]->setText(QString::fromStdString(f.slotNames[i]));
+        cmdSumRes[i]->setChecked(i == f.slotCurrent);
+    }
     chkDefaultSummaryResults->setChecked(f.defaultSummaryByAnimalType);
     fillChecks(lstGroupReportComp, f.groupReports);
     fillChecks(lstHerdReportComp, f.herdReports);
@@ -556,6 +595,31 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 9; ++i)
         if (watched == cmdSumRes[i]) slot = i;
     switch (event->type()) {
+        case QEvent::KeyPress: {
+            // The keyboard's way to place results: Enter or Space on the list places its current
+            // result in the current slot; Delete on a slot empties it; Enter or Space on a slot
+            // makes it the current one (a slot is never pushed).
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const bool choose = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+            if (watched == lstSR && choose) {
+                presenter_.placeCurrentResult();
+                return true;
+            }
+            if (slot >= 0 && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
+                presenter_.dropSlotOnList(slot);
+                return true;
+            }
+            if (slot >= 0 && choose) {
+                presenter_.setSlotCurrent(slot);
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (slot >= 0 && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) return true;
+            break;
+        }
         case QEvent::MouseButtonPress: {
             if (!onList && slot < 0) break;
             auto* press = static_cast<QMouseEvent*>(event);
@@ -584,7 +648,11 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::MouseButtonRelease:
-            if (watched == pressedOn_) pressedOn_ = nullptr;
+            if (watched == pressedOn_) {
+                pressedOn_ = nullptr;
+                // A click on a slot, not a drag, makes it the current one.
+                if (slot >= 0) presenter_.setSlotCurrent(slot);
+            }
             return slot >= 0;
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -17,6 +17,7 @@
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
 #include "shell/qt/ShellWindows.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::shell::screens {
 
@@ -101,7 +102,11 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     fraGroupData->setObjectName("fraGroupData");
     fraGroupData->setFixedWidth(250);
     auto* left = new QVBoxLayout(fraGroupData);
-    left->addWidget(label("Animal Group", 8.25, true));
+    QLabel* groupsLabel = label("Animal &Group", 8.25, true);
+    left->addWidget(groupsLabel);
+    vesk::ui::qt::nameByLabel(groupsLabel, lstAnimalGroup);
+    cmdMoveUp->setAccessibleName("Move Group Up");
+    cmdMoveDown->setAccessibleName("Move Group Down");
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(lstAnimalGroup);
     auto* arrows = new QVBoxLayout;
@@ -112,9 +117,13 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     left->addLayout(listRow);
     left->addSpacing(12);
     auto* numbers = new QGridLayout;
-    numbers->addWidget(label("Number In Group", 8.25), 0, 0);
+    QLabel* numberLabel = label("&Number In Group", 8.25);
+    vesk::ui::qt::nameByLabel(numberLabel, txtNumberInGroup);
+    numbers->addWidget(numberLabel, 0, 0);
     numbers->addWidget(txtNumberInGroup, 0, 1);
-    numbers->addWidget(label("Days To Feed", 8.25), 1, 0);
+    QLabel* daysLabel = label("Days &To Feed", 8.25);
+    vesk::ui::qt::nameByLabel(daysLabel, txtDaysToFeed);
+    numbers->addWidget(daysLabel, 1, 0);
     numbers->addWidget(txtDaysToFeed, 1, 1);
     left->addLayout(numbers);
     left->addSpacing(16);
@@ -141,6 +150,7 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     Command20->setObjectName("Command20");
     Command20->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     Command20->setToolTip("Edit with text editor application");
+    Command20->setAccessibleName("Edit with text editor application");
     Command20->setFixedSize(28, 28);
 
     auto* fraSimulationData = new QGroupBox;
@@ -154,7 +164,9 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     frames->addWidget(optionFrame("fraSolutionLevel", "Solution Level", optLevelOne, optLevelTwo), 1, 1);
     right->addLayout(frames);
     right->addSpacing(10);
-    right->addWidget(label("Comments", 9.75, true));
+    QLabel* commentsLabel = label("Co&mments", 9.75, true);
+    vesk::ui::qt::nameByLabel(commentsLabel, txtComments);
+    right->addWidget(commentsLabel);
     right->addWidget(txtComments, 1);
     right->addWidget(Command20, 0, Qt::AlignRight);
 

@@ -55,12 +55,14 @@ TEST(MainWindowView, RecentFilesLiveInTheUsersSettings) {
         ShellWorld world(home);
         MainWindow& w = world.start();
         EXPECT_EQ(recentShown(w), (std::vector<std::string>{second, first}));
+        EXPECT_TRUE(w.menuAction("mnuRecentFiles")->isEnabled());
         w.recentFileAction(1)->trigger();
         EXPECT_EQ(w.windowTitle().toStdString(), "Vesk - herd.vsks");
         w.menuAction("mnuClearRecent")->trigger();
         EXPECT_TRUE(recentShown(w).empty());
-        EXPECT_TRUE(w.recentFileAction(0)->isVisible());
-        EXPECT_FALSE(w.recentFileAction(1)->isVisible());
+        // An empty list shows no blank entry: the submenu is unavailable instead.
+        for (int i = 0; i < 10; ++i) EXPECT_FALSE(w.recentFileAction(i)->isVisible()) << i;
+        EXPECT_FALSE(w.menuAction("mnuRecentFiles")->isEnabled());
         EXPECT_FALSE(QSettings(settingsFile(), QSettings::IniFormat).contains("Recent Files/RecentFile1"));
     }
     {

@@ -107,6 +107,61 @@ TEST(OptionsScreen, ChooserShowsTheStandardSlotsAndItsDropsFillThem) {
                                           "Predicted Dry Matter Intake", "DMI/Maintenance DMI", "", ""}));
 }
 
+// The chooser by keyboard alone: Space on a slot makes it current, Enter or Space on the list places
+// its current result there, Delete on a slot empties it; the focus read back at each step.
+TEST(OptionsScreen, ChooserPlacesResultsByKeyboard) {
+    OptionsWorld w;
+    w.enter();
+    ASSERT_TRUE(vesk::ui::qt::testing::showActive(w.window.get()));
+    frmOptions& v = *w.view;
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        vesk::ui::qt::testing::key(w.window.get(), k, m);
+        QCoreApplication::processEvents();
+    };
+    // Into the list with the mouse on a result, then to the fifth slot and back by Tab.
+    const QRect item = v.lstSR->visualItemRect(v.lstSR->item(w.listIndex("Diet ME")));
+    vesk::ui::qt::testing::click(v.lstSR->viewport(), item.center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), v.lstSR);
+    for (int i = 0; i < 5; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), v.cmdSumRes[4]);
+    EXPECT_TRUE(v.cmdSumRes[0]->isChecked());  // passing over slots chooses none
+    key(Qt::Key_Space);
+    EXPECT_TRUE(v.cmdSumRes[4]->isChecked());
+    EXPECT_FALSE(v.cmdSumRes[0]->isChecked());
+    for (int i = 0; i < 5; ++i) key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), v.lstSR);
+    EXPECT_EQ(v.lstSR->currentItem()->text().toStdString(), "Diet ME");
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.slotTexts()[4], "Diet ME");
+    EXPECT_EQ(w.listIndex("Diet ME"), -1);
+    // The next result and the next slot are current: Space places it there, over a filled slot.
+    const std::string next = v.lstSR->currentItem()->text().toStdString();
+    EXPECT_TRUE(v.cmdSumRes[5]->isChecked());
+    key(Qt::Key_Space);
+    EXPECT_EQ(w.slotTexts()[5], next);
+    EXPECT_EQ(w.listTexts().back(), "Predicted Dry Matter Intake");
+    EXPECT_EQ(QApplication::focusWidget(), v.lstSR);
+
+    // Delete on a slot sends its result back to the list; Space on a slot only makes it current.
+    for (int i = 0; i < 9; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), v.cmdSumRes[8]);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(w.slotTexts()[8], "Blank");
+    EXPECT_EQ(w.listTexts().back(), "Predicted Ruminal pH");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Space);
+    EXPECT_EQ(w.slotTexts()[7], "Blank");
+    EXPECT_TRUE(v.cmdSumRes[7]->isChecked());
+    screenshot(*w.window, "options_summary_results_keyboard");
+
+    w.leave();
+    EXPECT_EQ(w.settings().SummaryResultItems[4], "Diet ME");
+    EXPECT_EQ(w.settings().SummaryResultItems[5], next);
+    EXPECT_EQ(w.settings().SummaryResultItems[8], "");
+}
+
 TEST(OptionsScreen, ReportsTabFillsAndStoresWithTheMendedZoomAndFonts) {
     OptionsWorld w;
     w.settings().DefaultGroupReportComponents = 1 << 20;

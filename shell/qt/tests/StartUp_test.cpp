@@ -68,8 +68,8 @@ TEST(FirstStart, CreatesFoldersAndShowsTheMainWindowTexts) {
     EXPECT_TRUE(w.tree()->currentItem() == root->child(0));
 
     // Menus: the View toggles name the settings in force; the check marks.
-    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "Metric Units");
-    EXPECT_EQ(w.menuAction("mnuLevel")->text().toStdString(), "Level 2 Solution");
+    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "Metric &Units");
+    EXPECT_EQ(w.menuAction("mnuLevel")->text().toStdString(), "&Level 2 Solution");
     EXPECT_TRUE(w.menuAction("mnuTree")->isChecked());
     EXPECT_TRUE(w.menuAction("mnuAutoSave")->isChecked());
 
@@ -110,7 +110,7 @@ TEST(SecondStart, ReloadsSettingsAndTheDefaultSimulation) {
     EXPECT_EQ(second.sim().SimulationComments, "kept across runs");
     EXPECT_FALSE(second.settings().ShowToolbarText);
     EXPECT_EQ(w.toolbarAction("SaveAs")->text().toStdString(), "");
-    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English Units");
+    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English &Units");
     EXPECT_EQ(w.tree()->topLevelItem(0)->child(0)->child(0)->text(0).toStdString(), "English Units");
     EXPECT_EQ(w.windowTitle().toStdString(), "Vesk - Vesk Default Simulation Data File.vsks");
 }

@@ -87,7 +87,7 @@ TEST(UserDrive, ToolbarTreeAndMenuByMouse) {
     clickNode(w, w.tree()->node(TreeNodeKind::Units));
     EXPECT_FALSE(world.sim().MetricUnits);
     EXPECT_EQ(w.tree()->node(TreeNodeKind::Units)->text(0).toStdString(), "English Units");
-    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English Units");
+    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English &Units");
 
     clickNode(w, w.tree()->node(TreeNodeKind::Parameters));
     EXPECT_TRUE(world.flags().ParametersScreenActive);
@@ -113,7 +113,7 @@ TEST(UserDrive, ToolbarTreeAndMenuByMouse) {
     // The toggles' captions follow the setting in force.
     chooseMenu(w, "mnuView", "mnuBasis");
     EXPECT_FALSE(world.sim().DryMatterBasis);
-    EXPECT_EQ(w.menuAction("mnuBasis")->text().toStdString(), "As-Fed Basis");
+    EXPECT_EQ(w.menuAction("mnuBasis")->text().toStdString(), "As-Fed &Basis");
     EXPECT_EQ(world.trapped, 0);
 }
 
@@ -214,7 +214,7 @@ TEST(UserDrive, TypedLettersEnterAndSpaceInTheTree) {
     key(w, Qt::Key_Return);
     EXPECT_FALSE(world.sim().MetricUnits);
     EXPECT_EQ(w.tree()->currentItem()->text(0).toStdString(), "English Units");
-    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English Units");
+    EXPECT_EQ(w.menuAction("mnuUnits")->text().toStdString(), "English &Units");
     key(w, Qt::Key_Space);
     EXPECT_TRUE(world.sim().MetricUnits);
     clickNode(w, w.tree()->node(TreeNodeKind::Basis));

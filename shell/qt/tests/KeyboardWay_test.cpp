@@ -1,0 +1,391 @@
+// The program's window driven by the keyboard alone, keys sent to the top-level window as X
+// delivers them and the focus read back: one access key per letter on each screen together with
+// its menu bar, an access key on every menu item, the page keys from any control of a tabbed
+// screen, Tab in the drawn order, names for assistive tools, a click on a report's name ticking
+// it, and the step search's Reset asking first.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "ShellTestSupport.h"
+#include "WindowInput.h"
+#include "document/qt/PreviewWidget.h"
+#include "editors/qt/GroupsView.h"
+#include "grid/qt/GridWidget.h"
+#include "optimizer/qt/OptimizerView.h"
+#include "quillet/Quillet.h"
+#include "reports/qt/frmReports.h"
+#include "shell/qt/frmOptions.h"
+#include "simulation/Defaults.h"
+
+namespace vesk::shell {
+namespace {
+
+namespace input = vesk::ui::qt::testing;
+using ::testing::IsEmpty;
+
+// The access key a caption marks (the letter after a single "&"), upper case; none: a null char.
+QChar accessKey(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toUpper();
+    }
+    return {};
+}
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// One place of the program: a screen and the page its tab control shows (-1: no tabs).
+struct Place {
+    const char* screen;
+    int page;
+};
+
+std::string describe(const Place& p) {
+    return std::string(p.screen) + (p.page >= 0 ? " page " + std::to_string(p.page) : "");
+}
+
+struct KeyboardWay : ::testing::Test {
+    testing::ShellWorld world;
+    MainWindow* w = nullptr;
+
+    void SetUp() override {
+        world.registry = ScreenRegistry();
+        registerScreens(world.registry);
+        world.registry.hooks = {};  // no splash, no network
+        world.settings().ShowIterativeOptimizer = true;
+        w = &world.start();
+        world.settings().ShowIterativeOptimizer = true;
+        Simulation& sim = world.sim();
+        // A lactating dairy cow eating the default simulation's feed.
+        AnimalGroupClass* g = sim.currentGroup();
+        ASSERT_NE(g, nullptr);
+        General::SetDefaultsByAnimalType(*g, "Lactating Dairy Cow");
+        for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 10.0f;
+        w->SetUpTree();
+        w->screen(ScreenKind::Parameters)->refill();
+        w->resize(1280, 720);
+        ASSERT_TRUE(input::showActive(w));
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        input::key(w, k, mods);
+        QApplication::processEvents();
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    std::string focusName() const {
+        QWidget* f = focus();
+        if (f == nullptr) return "(none)";
+        // A number box's inner box reports the box.
+        if (auto* box = qobject_cast<quillet::Quillet*>(f->parentWidget())) return box->objectName().toStdString();
+        return f->objectName().toStdString();
+    }
+    QWidget* shown() const { return w->shownScreen(); }
+    QTabWidget* tabsOf(QWidget* screen) const { return screen->findChild<QTabWidget*>(); }
+
+    void open(const Place& p) {
+        if (std::string(p.screen) == "MixFeeds") {
+            // The mix editor opens from the feeds screen, and holds the window until it returns.
+            ASSERT_EQ(w->MoveTo("Feeds"), "OK");
+            auto* go = shown()->findChild<QPushButton*>("goToMixes");
+            ASSERT_NE(go, nullptr);
+            go->click();
+            QApplication::processEvents();
+            ASSERT_EQ(shown()->objectName().toStdString(), "frmMixFeeds");
+            return;
+        }
+        // Back from the mix editor first.
+        if (auto* back = shown()->findChild<QPushButton*>("cmdReturn"); back && shown()->objectName() == "frmMixFeeds")
+            back->click();
+        ASSERT_EQ(w->MoveTo(p.screen), "OK") << describe(p);
+        if (p.page >= 0) {
+            QTabWidget* tabs = tabsOf(shown());
+            ASSERT_NE(tabs, nullptr) << describe(p);
+            tabs->setCurrentIndex(p.page);
+        }
+        QApplication::processEvents();
+        if (p.page >= 0) {
+            ASSERT_EQ(tabsOf(shown())->currentIndex(), p.page) << describe(p);
+        }
+    }
+
+    // Every access key in force now: the menu bar's titles and the captions of the controls
+    // shown (buttons, labels that name a box, framed groups, tabs), each with its caption.
+    std::multimap<QChar, QString> accessKeys() const {
+        std::multimap<QChar, QString> keys;
+        const auto note = [&](const QString& text) {
+            if (QChar k = accessKey(text); !k.isNull()) keys.emplace(k, text);
+        };
+        for (QAction* a : w->menuBar()->actions()) note(a->text());
+        for (QWidget* c : shown()->findChildren<QWidget*>()) {
+            if (!c->isVisible()) continue;
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) note(b->text());
+            if (auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) note(l->text());
+            if (auto* g = qobject_cast<QGroupBox*>(c)) note(g->title());
+            if (auto* t = qobject_cast<QTabBar*>(c))
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->isTabVisible(i)) note(t->tabText(i));
+        }
+        return keys;
+    }
+};
+
+// The mix editor last: while it is open the rest of the window waits.
+const Place kPlaces[] = {{"Parameters", -1}, {"Feeds", -1},  {"Groups", 0},    {"Groups", 1},    {"Groups", 2},
+                         {"Groups", 3},      {"Options", 0}, {"Options", 1},   {"Options", 2},   {"Options", 3},
+                         {"Optimizer", 0},   {"Optimizer", 1}, {"Reports", -1}, {"MixFeeds", -1}};
+
+TEST_F(KeyboardWay, EachScreenHasOneAccessKeyPerLetterWithItsMenuBar) {
+    for (const Place& p : kPlaces) {
+        open(p);
+        const auto keys = accessKeys();
+        std::vector<std::string> clashes;
+        for (auto it = keys.begin(); it != keys.end(); it = keys.upper_bound(it->first)) {
+            if (keys.count(it->first) < 2) continue;
+            std::string all;
+            for (auto [k, text] = keys.equal_range(it->first); k != text; ++k) all += " \"" + k->second.toStdString() + "\"";
+            clashes.push_back(QString(it->first).toStdString() + ":" + all);
+        }
+        EXPECT_THAT(clashes, IsEmpty()) << describe(p);
+        // A label with an access key names a box; without one its "&" would show as it stands.
+        std::vector<std::string> loose;
+        for (QLabel* l : shown()->findChildren<QLabel*>())
+            if (l->isVisible() && !l->buddy() && !accessKey(l->text()).isNull()) loose.push_back(l->text().toStdString());
+        EXPECT_THAT(loose, IsEmpty()) << describe(p);
+    }
+}
+
+TEST_F(KeyboardWay, EveryMenuItemHasItsOwnAccessKey) {
+    const auto check = [&](const std::string& when) {
+        for (QAction* title : w->menuBar()->actions()) {
+            QMenu* menu = title->menu();
+            ASSERT_NE(menu, nullptr);
+            std::map<QChar, QString> seen;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || !a->isVisible()) continue;
+                const QChar k = accessKey(a->text());
+                EXPECT_FALSE(k.isNull()) << a->text().toStdString() << " " << when;
+                if (k.isNull()) continue;
+                EXPECT_FALSE(seen.count(k)) << a->text().toStdString() << " and " << seen[k].toStdString() << " "
+                                            << when;
+                seen[k] = a->text();
+            }
+        }
+    };
+    check("at start");
+    // The View toggles name the other setting once switched; their access keys stay.
+    for (const char* toggle : {"mnuUnits", "mnuBasis", "mnuLevel", "mnuEnergyUnits"}) w->menuAction(toggle)->trigger();
+    EXPECT_EQ(w->menuAction("mnuUnits")->text().toStdString(), "English &Units");
+    EXPECT_EQ(w->menuAction("mnuEnergyUnits")->text().toStdString(), "Joul&es Units");
+    check("after the toggles");
+}
+
+TEST_F(KeyboardWay, AltVFOpensFeedsFromTheReportsScreen) {
+    open({"Reports", -1});
+    key(Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu("mnuView")->isVisible(); }, 2000));
+    key(Qt::Key_F);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return world.flags().FeedsScreenActive; }, 2000));
+    EXPECT_FALSE(w->menu("mnuView")->isVisible());
+}
+
+// The page keys from a list box: the page turns, the box keeps its entry.
+TEST_F(KeyboardWay, PageKeysTurnThePageFromAListBox) {
+    struct Case {
+        Place place;
+        Qt::Key accessKey;  // with Alt: the list box's label
+        const char* box;
+    };
+    for (const Case& c : {Case{{"Groups", 0}, Qt::Key_T, "cboAnimalType"}, Case{{"Options", 1}, Qt::Key_M, "cboZoomMode"}}) {
+        open(c.place);
+        key(c.accessKey, Qt::AltModifier);
+        auto* box = shown()->findChild<QComboBox*>(c.box);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(focus(), box) << describe(c.place) << " focus on " << focusName();
+        const QString entry = box->currentText();
+        QTabWidget* tabs = tabsOf(shown());
+        const int first = c.place.page;
+        key(Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), first + 1) << describe(c.place);
+        EXPECT_EQ(box->currentText(), entry) << describe(c.place);
+        key(Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), first) << describe(c.place);
+        key(c.accessKey, Qt::AltModifier);
+        ASSERT_EQ(focus(), box);
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), first + 1) << describe(c.place);
+        key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(tabs->currentIndex(), first) << describe(c.place);
+        EXPECT_EQ(box->currentText(), entry) << describe(c.place);
+    }
+    EXPECT_EQ(world.sim().currentGroup()->AnimalType, "Lactating Dairy Cow");
+
+    // In the ration grid Ctrl+Tab is the grid's own; Ctrl+PgUp still turns the page.
+    open({"Groups", 3});
+    auto* view = dynamic_cast<editors::views::GroupsView*>(shown());
+    ASSERT_NE(view, nullptr);
+    grid::qt::GridWidget* grid = view->rationGrid();
+    input::click(grid->viewport(), grid->cellRect(1, 1).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(focus() == grid || grid->isAncestorOf(focus())) << focusName();
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(view->tabs()->currentIndex(), 3);
+    input::click(grid->viewport(), grid->cellRect(1, 1).center());
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(view->tabs()->currentIndex(), 2);
+}
+
+TEST_F(KeyboardWay, TabFollowsTheDrawnOrder) {
+    struct Case {
+        Place place;
+        Qt::Key accessKey;
+        std::vector<std::string> order;  // where the access key and each Tab after it land
+    };
+    open({"Groups", 0});
+    auto* view = dynamic_cast<editors::views::GroupsView*>(shown());
+    ASSERT_NE(view, nullptr);
+    // A pair is entered at its checked button, whichever it is.
+    const std::string checkedWeight =
+        view->findChild<QRadioButton*>("optSBW")->isChecked() ? "optSBW" : "optFBW";
+    const Case cases[] = {
+        {{"Groups", 0}, Qt::Key_S, {"cboSex", "cboBreedType", "txtBodyWeight", "txtMW", checkedWeight, "txtDaysPregnant"}},
+        {{"Groups", 1}, Qt::Key_M, {"txtMilkProduction", "cmdEstMilkProd", "txtMilkFat"}},
+        {{"Reports", -1},
+         Qt::Key_A,
+         {"lstGroups", "cmdSelectAll", "cmdClearAll", "lstGrpReportComp", "cmdGrpSelectAll", "cmdGrpClearAll",
+          "lstHerdReportComp", "cmdHerdSelectAll", "cmdHerdClearAll", "cmdPrintPreview", "cmdPrint", "cmdPageSetup"}},
+    };
+    for (const Case& c : cases) {
+        open(c.place);
+        key(c.accessKey, Qt::AltModifier);
+        std::vector<std::string> landed{focusName()};
+        for (size_t i = 1; i < c.order.size(); ++i) {
+            key(Qt::Key_Tab);
+            landed.push_back(focusName());
+        }
+        EXPECT_EQ(landed, c.order) << describe(c.place);
+        // Back again with Shift+Tab.
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focusName(), c.order[c.order.size() - 2]) << describe(c.place);
+    }
+    // The milk estimate has its access key too.
+    open({"Groups", 1});
+    EXPECT_EQ(accessKey(view->button("cmdEstMilkProd")->text()), QChar('E'));
+}
+
+TEST_F(KeyboardWay, ControlsHaveNamesForAssistiveTools) {
+    for (const Place& p : kPlaces) {
+        open(p);
+        std::vector<std::string> unnamed;
+        for (QWidget* c : shown()->findChildren<QWidget*>()) {
+            if (!c->isVisible()) continue;
+            QWidget* named = nullptr;
+            if (auto* box = qobject_cast<quillet::Quillet*>(c))
+                named = box->focusProxy();  // where the focus and the screen reader go
+            else if (qobject_cast<QComboBox*>(c) || qobject_cast<QListWidget*>(c) || qobject_cast<QTreeWidget*>(c) ||
+                     qobject_cast<QPlainTextEdit*>(c))
+                named = c;
+            else if (auto* b = qobject_cast<QToolButton*>(c); b && b->text().isEmpty())
+                named = c;
+            if (named && accessibleName(named).trimmed().isEmpty())
+                unnamed.push_back(c->metaObject()->className() + std::string(" ") + c->objectName().toStdString());
+        }
+        EXPECT_THAT(unnamed, IsEmpty()) << describe(p);
+    }
+    EXPECT_FALSE(accessibleName(w->tree()).isEmpty());
+    // A number box takes its label's caption, without the access key's mark.
+    open({"Groups", 0});
+    auto* view = dynamic_cast<editors::views::GroupsView*>(shown());
+    EXPECT_EQ(accessibleName(view->numericBox("txtDaysPregnant")->focusProxy()).toStdString(), "Days Pregnant");
+    // The Reports screen's three Select All / Clear All pairs name their lists.
+    open({"Reports", -1});
+    auto* reports = dynamic_cast<reports::ui::frmReports*>(shown());
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(accessibleName(reports->cmdHerdSelectAll).toStdString(), "Select All Herd Reports");
+    EXPECT_EQ(accessibleName(reports->cmdGrpClearAll).toStdString(), "Clear All Group Reports");
+    EXPECT_EQ(accessibleName(reports->cmdSelectAll).toStdString(), "Select All Groups");
+    EXPECT_FALSE(accessibleName(reports->preview()).isEmpty());
+    EXPECT_FALSE(accessibleName(view->findChild<document::qt::PreviewWidget*>()).isEmpty());
+    // The arrows beside the Parameters group list.
+    open({"Parameters", -1});
+    EXPECT_EQ(accessibleName(shown()->findChild<QToolButton*>("cmdMoveUp")).toStdString(), "Move Group Up");
+}
+
+TEST_F(KeyboardWay, AClickOnAReportsNameTicksItAsSpaceDoes) {
+    open({"Reports", -1});
+    auto* reports = dynamic_cast<reports::ui::frmReports*>(shown());
+    ASSERT_NE(reports, nullptr);
+    QListWidget* list = reports->lstGrpReportComp;
+    ASSERT_GT(list->count(), 1);
+    const auto ticked = [&] { return reports->presenter().entries(reports::ui::ReportsPresenter::List::GroupComponents)[1].selected; };
+    const bool before = ticked();
+    // On the name, well right of the tick box.
+    const QRect item = list->visualItemRect(list->item(1));
+    input::click(list->viewport(), QPoint(item.left() + item.width() * 2 / 3, item.center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(ticked(), !before);
+    EXPECT_EQ(list->item(1)->checkState(), before ? Qt::Unchecked : Qt::Checked);
+    ASSERT_EQ(focus(), list);
+    key(Qt::Key_Space);
+    EXPECT_EQ(ticked(), before);
+}
+
+TEST_F(KeyboardWay, TheStepSearchsResetAsksBeforeReplacingTheTable) {
+    open({"Optimizer", 1});
+    auto* view = dynamic_cast<optimizer_ui::qt::OptimizerView*>(shown());
+    ASSERT_NE(view, nullptr);
+    grid::Grid& table = view->grdFeeds->grid();
+    ASSERT_GT(table.rows(), 1);
+    // A Min, Max and Step of the user's.
+    table.setText(1, 2, "3.00");
+    table.setText(1, 3, "12.00");
+    table.setText(1, 4, "0.5");
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (int r = 0; r < table.rows(); ++r)
+            for (int c = 0; c < table.cols(); ++c) out.push_back(table.text(r, c));
+        return out;
+    };
+    const auto before = texts();
+    world.prompts.queueAnswer(ui::Answer::No);
+    key(Qt::Key_T, Qt::AltModifier);
+    // The access key presses the button as a click would, a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.prompts.messages().empty(); }, 2000));
+    EXPECT_EQ(world.prompts.lastMessage().title, "Reset");
+    EXPECT_EQ(world.prompts.lastMessage().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(texts(), before);  // No keeps the table
+    world.prompts.queueAnswer(ui::Answer::Yes);
+    key(Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return world.prompts.messages().size() == 2; }, 2000));
+    EXPECT_EQ(table.text(1, 4), "0.0");
+}
+
+}  // namespace
+}  // namespace vesk::shell
