@@ -24,13 +24,13 @@ constexpr const char* kCrLf = "\r\n";
 
 // The rows of the linear constraints grid: caption, the group's factor pair, and the upper text
 // shown for a stored upper of 0.
-struct LPRow {
+struct LPRowInfo {
     const char* variable;
     float AnimalGroupClass::*low;
     float AnimalGroupClass::*up;
     const char* zeroUpper;
 };
-const LPRow kLPRows[12] = {
+const LPRowInfo kLPRows[frmOptimizer::kLPGridRows] = {
     {"", nullptr, nullptr, ""},
     {"Dry Matter Intake", &AnimalGroupClass::Low_DMI, &AnimalGroupClass::Up_DMI, "110%"},
     {"ME Req.", &AnimalGroupClass::Low_ME, &AnimalGroupClass::Up_ME, "110%"},
@@ -46,7 +46,6 @@ const LPRow kLPRows[12] = {
 };
 constexpr const char* kOutOfUseLow = "0%";
 constexpr const char* kOutOfUseUp = "9999%";
-constexpr int kPefRow = 4, kNdfRow = 5;
 
 float element(const basic::BoundedArray<float>& a, int i) {
     return a.dimensioned() && i >= a.lbound() && i <= a.ubound() ? a[i] : 0.0f;
@@ -97,7 +96,7 @@ public:
             return;
         }
         const bool ticked = g.checked(row, 0);
-        if (ticked && (row == kPefRow || row == kNdfRow)) takeOutOfUse(g, row == kPefRow ? kNdfRow : kPefRow);
+        if (ticked && (row == PefRow || row == NDFRow)) takeOutOfUse(g, row == PefRow ? NDFRow : PefRow);
         if (!ticked)
             takeOutOfUse(g, row);
         else
@@ -195,7 +194,7 @@ public:
 // ---- construction and helpers
 
 frmOptimizer::frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics)
-    : grdLPConstraints(metrics, 12, 6, 1, 0),
+    : grdLPConstraints(metrics, kLPGridRows, 6, 1, 0),
       grdLPFeeds(metrics, 2, 4, 1, 1),
       grdFeeds(metrics, 2, 5, 1, 2),
       grdConstraints(metrics, 2, 5, 1, 0),
@@ -262,6 +261,11 @@ void frmOptimizer::setAmount(int feed, float amount) {
     group().QtyFed.item(feed) = amount;  // in place: the ration keeps the feed order
 }
 
+void frmOptimizer::setStatus(const std::string& text) {
+    statusText_ = text;
+    program_.shell.SetStatusBar("Optimizer", text);
+}
+
 void frmOptimizer::notify() {
     if (changed) changed();
 }
@@ -319,19 +323,20 @@ void frmOptimizer::OptTabs_Click(int tab) {
 
 void frmOptimizer::LPSetUp() {
     if (program_.simulation.currentGroup() == nullptr) return;
+    resultIntake_.reset();
     refreshGroupNames();
     sensitivity_ = 5;
     AnimalGroupClass& g = group();
     grid::Grid& c = grdLPConstraints;
     c.setRedraw(false);
-    c.setRows(12);
+    c.setRows(kLPGridRows);
     c.setCols(6);
     const char* headers[6] = {"Use?", "Variable", "Required", "Lower Factor", "Upper Factor", "Current"};
     for (int col = 0; col < 6; ++col) c.setText(0, col, headers[col]);
     c.setCellBold(0, 0, 0, 5, true);
     c.setColAlignment(0, 5, grid::Align::Centre);
-    for (int row = 1; row <= 11; ++row) {
-        const LPRow& r = kLPRows[row];
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
+        const LPRowInfo& r = kLPRows[row];
         const float low = g.*r.low, up = g.*r.up;
         c.setText(row, 1, r.variable);
         c.setText(row, 3, low == 0 && up == 0 ? std::string("100%") : fmt(low * 100.0, "0") + "%");
@@ -339,12 +344,12 @@ void frmOptimizer::LPSetUp() {
         const bool outOfUse = c.text(row, 3) == kOutOfUseLow && c.text(row, 4) == kOutOfUseUp;
         c.setCellCheck(row, 0, outOfUse ? grid::Check::Unchecked : grid::Check::Checked);
     }
-    if (c.checked(kPefRow, 0) && c.checked(kNdfRow, 0)) {
-        c.setCellCheck(kNdfRow, 0, grid::Check::Unchecked);
-        c.setText(kNdfRow, 3, kOutOfUseLow);
-        c.setText(kNdfRow, 4, kOutOfUseUp);
+    if (c.checked(PefRow, 0) && c.checked(NDFRow, 0)) {
+        c.setCellCheck(NDFRow, 0, grid::Check::Unchecked);
+        c.setText(NDFRow, 3, kOutOfUseLow);
+        c.setText(NDFRow, 4, kOutOfUseUp);
     }
-    for (int col : {1, 2, 5}) c.setCellBackColour(1, col, 11, col, c.fixedBackColour());
+    for (int col : {1, 2, 5}) c.setCellBackColour(kFirstLPRow, col, kLastLPRow, col, c.fixedBackColour());
     FillConstraintBalances();
     c.autoSize(0, 5, 200);
 
@@ -428,9 +433,9 @@ void frmOptimizer::cboLPAnimalGroup_Click(const std::string& name) {
 }
 
 void frmOptimizer::StoreFactors() {
-    if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < 12) return;
+    if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < kLPGridRows) return;
     AnimalGroupClass& g = group();
-    for (int row = 1; row <= 11; ++row) {
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         g.*kLPRows[row].low = number(grdLPConstraints.text(row, 3)) / 100;
         g.*kLPRows[row].up = number(grdLPConstraints.text(row, 4)) / 100;
     }
@@ -439,14 +444,16 @@ void frmOptimizer::StoreFactors() {
 void frmOptimizer::FillConstraintBalances() {
     grid::Grid& c = grdLPConstraints;
     if (runModel(currentGroupName()) == "Error") {
-        for (int row = 1; row <= 11; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
+        for (int row = kFirstLPRow; row <= kLastLPRow; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
         return;
     }
     const AnimalGroupClass& g = group();
     const double u = massFactor();
     const std::string U = " " + unitText();
-    const std::string required[12] = {"",
-                                      fmt(g.PredDMI * u, "0.0") + U,
+    const double intake = resultIntake_ ? *resultIntake_ : g.PredDMI;
+    // In LPRow order.
+    const std::string required[kLPGridRows] = {"",
+                                      fmt(intake * u, "0.0") + U,
                                       fmt(element(g.MEReq_x, 0), "0") + " Mcal",
                                       fmt(element(g.MPReq_x, 0), "0") + " g/d",
                                       fmt(g.eNDFReq * u, "0.0") + U,
@@ -458,14 +465,14 @@ void frmOptimizer::FillConstraintBalances() {
                                       fmt(element(g.MinRequired_x, 0), "0") + " g/d",
                                       fmt(element(g.MinRequired_x, 1), "0") + " g/d"};
     const auto shares = currentShares();
-    for (int row = 1; row <= 11; ++row) {
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         c.setText(row, 2, required[row]);
         const auto& share = shares[static_cast<size_t>(row)];
         c.setText(row, 5, share ? fmt(*share, "0") + "%" : std::string("N/A"));
     }
 }
 
-std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
+frmOptimizer::LPRowValues frmOptimizer::currentShares() const {
     const AnimalGroupClass& g = group();
     // Supply as a share of the requirement; a requirement of 0 has no share to show.
     const auto share = [&](double supply, double need) -> std::optional<double> {
@@ -475,8 +482,9 @@ std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
     };
     // The amino acids and minerals show 0 % when nothing is required.
     const auto shareOrZero = [&](double supply, double need) { return need > 0 ? share(supply, need) : 0.0; };
+    // In LPRow order.
     return {std::nullopt,
-            share(g.TotalDMFed, g.PredDMI),
+            share(g.TotalDMFed, resultIntake_ ? *resultIntake_ : g.PredDMI),
             share(element(g.MEAvail_x, 0), element(g.MEReq_x, 0)),
             share(element(g.MPAvail_x, 0), element(g.MPReq_x, 0)),
             share(g.eNDFSupp, g.eNDFReq),
@@ -489,29 +497,39 @@ std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
             shareOrZero(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1))};
 }
 
-std::string frmOptimizer::notSettledText(int resolves) const {
-    std::string text = "The ration has not settled: after " + std::to_string(resolves) +
-                       " re-solves the model still moved a feed by more than the sensitivity (" +
-                       std::to_string(sensitivity_) + "%), so the ration may miss the limits it was solved for.";
+std::string frmOptimizer::resultNotes(const Optimization::LinearResult& result) const {
+    // Compared as shown, to a tenth of a per cent: a share shown at its factor is not outside it.
+    const auto shown = [](double v) { return std::round(v * 10) / 10; };
     const auto shares = currentShares();
-    std::string shortRows;
-    for (int row = 1; row <= 11; ++row) {
+    std::string shortRows, overRows;
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         const auto& share = shares[static_cast<size_t>(row)];
         if (!grdLPConstraints.checked(row, 0) || !share) continue;
-        const float lower = number(grdLPConstraints.text(row, 3));
-        if (!(*share < lower)) continue;
-        if (!shortRows.empty()) shortRows += ", ";
-        shortRows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (lower factor " +
-                     grdLPConstraints.text(row, 3) + ")";
+        const auto add = [&](std::string& rows, int col, const char* factor) {
+            if (!rows.empty()) rows += ", ";
+            rows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (" + factor + " factor " +
+                    grdLPConstraints.text(row, col) + ")";
+        };
+        if (shown(*share) < number(grdLPConstraints.text(row, 3))) add(shortRows, 3, "lower");
+        if (shown(*share) > number(grdLPConstraints.text(row, 4))) add(overRows, 4, "upper");
     }
-    text += std::string(kCrLf) + kCrLf +
-            (shortRows.empty() ? std::string("No requirement in use is below its lower factor.")
-                               : "Still short: " + shortRows + ".");
+    std::string misses;
+    if (!shortRows.empty()) misses = "Still short: " + shortRows + ".";
+    if (!overRows.empty()) misses += (misses.empty() ? "" : std::string(kCrLf)) + "Above the upper factor: " + overRows + ".";
+    std::string text;
+    if (!result.Settled) {
+        text = std::string(kCrLf) + kCrLf + "The ration has not settled: after " + std::to_string(result.Iterations) +
+               " re-solves the model still moved a feed by more than the sensitivity (" + std::to_string(sensitivity_) +
+               "%), so the ration may miss the limits it was solved for.";
+        if (misses.empty()) misses = "No requirement in use is outside its factors.";
+    }
+    if (!misses.empty()) text += std::string(kCrLf) + kCrLf + misses;
     return text;
 }
 
 void frmOptimizer::cmdLPReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
+    resultIntake_.reset();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = std::min(feeds.count(), static_cast<int>(setUpRation_.size()));
     for (int i = 1; i <= n; ++i) setAmount(i, setUpRation_[static_cast<size_t>(i - 1)]);
@@ -547,10 +565,10 @@ std::string frmOptimizer::ElapsedTimeText(float t) {
 std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
     ShellServices& shell = program_.shell;
-    shell.SetStatusBar("Optimizer", "Running Optimizer...");
+    setStatus("Running Optimizer...");
     const auto refuse = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
-        shell.SetStatusBar("Optimizer", "");
+        setStatus("");
         return std::nullopt;
     };
     AnimalGroupClass& g = group();
@@ -643,10 +661,11 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
             }
             grdLPFeeds.setText(n + 1, 1, fmt(total, "0.00"));
         }
-        program_.shell.SetStatusBar("Optimizer", "");
+        setStatus("");
         notify();
         std::string found = std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds);
-        if (!r.Settled) found += std::string(kCrLf) + kCrLf + notSettledText(r.Iterations);
+        resultIntake_ = r.TargetDMI;
+        found += resultNotes(r);
         program_.prompts.messageBox(found, "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
         if (g.AnimalType == "Lactating Dairy Cow") {
             const float v = g.TotalNFCinRation;
@@ -674,7 +693,7 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     }
     // No ration: the group's ration and results are as they were before the run.
     if (open) writeValueColumn();
-    program_.shell.SetStatusBar("Optimizer", "");
+    setStatus("");
     notify();
     if (r.outcome == Optimization::LinearOutcome::Cancelled) {
         program_.prompts.messageBox("Optimizer Cancelled.", "", ui::Buttons::OK, ui::Icon::Information);
@@ -706,7 +725,7 @@ bool frmOptimizer::runRecordsOpen() const {
 }
 
 void frmOptimizer::tellNotApplied() {
-    program_.shell.SetStatusBar("Optimizer", "");
+    setStatus("");
     notify();
     program_.prompts.messageBox(
         "The ration found was not applied: the group or the feed list it was found for changed while the "
@@ -767,10 +786,6 @@ void frmOptimizer::FillConstraintInfo(int index, const std::string& name) {
     if (runModel(currentGroupName()) != "Error") {
         units = std::string(Optimization::ConstraintUnits(name));
         value = Optimization::ConstraintValue(group(), c);
-    }
-    if (showFinalValues_) {
-        c.Final = fmt(value, "0.00");
-        return;
     }
     c.Units = units;
     c.Min = static_cast<float>(value * 0.9);
@@ -935,6 +950,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
         return std::nullopt;
     }
     noteRunRecords();
+    searchStart_ = Optimization::RunStartFields::of(group());
     running_ = true;
     runningTab_ = 1;
     cancel_ = false;
@@ -952,11 +968,13 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
     endRun();
     total_ = 0;
     const int n = program_.simulation.FeedsCollection.count();
-    if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound)
-        program_.shell.SetStatusBar("Optimizer",
-                                    "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") +
-                                        " rations run, " + fmt(static_cast<double>(r.skipped), "#,##0") +
-                                        " skipped as costing more than the best found");
+    if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound) {
+        std::string status = "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") + " rations run, " +
+                             fmt(static_cast<double>(r.skipped), "#,##0") + " skipped as costing more than the best found";
+        if (r.outcome == Optimization::SearchOutcome::Found)
+            status += "; the ration found costs " + fmt(r.BestCost, "#,##0.00") + " $/d per head";
+        setStatus(status);
+    }
     switch (r.outcome) {
         case Optimization::SearchOutcome::Found: {
             if (!runRecordsOpen()) return tellNotApplied();
@@ -965,13 +983,15 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
                 setAmount(i, r.BestRation[static_cast<size_t>(i - 1)]);
                 grdFeeds.setText(i, 1, fmt(r.BestRation[static_cast<size_t>(i - 1)] * massFactor(), "0.00"));
             }
+            // The group's results are those of the evaluation that accepted the ration: the run starts
+            // from the fields the search started each evaluation from, not from the last run's.
+            searchStart_.restore(group());
             runModel(currentGroupName());
-            showFinalValues_ = true;
             for (int i = 0; i < numBFConstraints(); ++i) {
-                FillConstraintInfo(i, constraints_[static_cast<size_t>(i)].Name);
+                const size_t k = static_cast<size_t>(i);
+                constraints_[k].Final = k < r.BestValues.size() ? fmt(r.BestValues[k], "0.00") : std::string("N/A");
                 writeConstraintRow(i + 1);
             }
-            showFinalValues_ = false;
             notify();
             return;
         }

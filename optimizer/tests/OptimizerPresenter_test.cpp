@@ -155,6 +155,43 @@ TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
     EXPECT_EQ(r.text(3, 3), "12,50");
 }
 
+// The result message names exactly the rows in use whose Current share (as shown, to a tenth)
+// is below their lower factor, under "Still short", and above their upper, under "Above the
+// upper factor".
+void expectMissesNamed(ScreenWorld& s, const std::string& text) {
+    const auto section = [&](const std::string& head) {
+        const size_t at = text.find(head);
+        if (at == std::string::npos) return std::string();
+        const size_t end = text.find("\r\n", at);
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    const std::string low = section("Still short: "), high = section("Above the upper factor: ");
+    grid::Grid& c = s.f->grdLPConstraints;
+    for (int row = frmOptimizer::kFirstLPRow; row <= frmOptimizer::kLastLPRow; ++row) {
+        const std::string name = c.text(row, 1) + " at ";
+        if (!c.checked(row, 0)) {
+            EXPECT_EQ((low + high).find(name), std::string::npos) << name;
+            continue;
+        }
+        const size_t named = low.find(name), over = high.find(name);
+        const std::string shown = (named != std::string::npos ? low : high);
+        const size_t at = named != std::string::npos ? named : over;
+        if (at == std::string::npos) {
+            // Not named: its Current cell (whole per cent) lies within the factors.
+            EXPECT_GE(std::stod(c.text(row, 5)) + 0.5, std::stod(c.text(row, 3))) << name;
+            EXPECT_LE(std::stod(c.text(row, 5)) - 0.5, std::stod(c.text(row, 4))) << name;
+            continue;
+        }
+        const double value = std::stod(shown.substr(at + name.size()));
+        if (named != std::string::npos) {
+            EXPECT_LT(value, std::stod(c.text(row, 3))) << name;
+        }
+        if (over != std::string::npos) {
+            EXPECT_GT(value, std::stod(c.text(row, 4))) << name;
+        }
+    }
+}
+
 TEST(OptimizerLinearRun, FindsARationAndAppliesIt) {
     ScreenWorld s;
     const std::vector<float> before = s.ration();
@@ -189,17 +226,7 @@ TEST(OptimizerLinearRun, ARunThatDidNotSettleSaysSoAndNamesTheRequirementsStillS
     EXPECT_EQ(m.text.rfind("Ration Found\r\n\r\nElapsed Time", 0), 0u);
     const size_t line = m.text.find("\r\n\r\nThe ration has not settled: after 11 re-solves");
     ASSERT_NE(line, std::string::npos) << m.text;
-    // Named: exactly the rows in use whose Current share is below their lower factor.
-    grid::Grid& c = s.f->grdLPConstraints;
-    for (int row = 1; row <= 11; ++row) {
-        if (!c.checked(row, 0)) continue;
-        const double current = std::stod(c.text(row, 5)), lower = std::stod(c.text(row, 3));
-        const bool named = m.text.find(c.text(row, 1) + " at ", line) != std::string::npos;
-        if (named)
-            EXPECT_LE(current, lower) << c.text(row, 1);
-        else
-            EXPECT_GE(current, lower) << c.text(row, 1);
-    }
+    expectMissesNamed(s, m.text);
     EXPECT_NE(m.text.find("Still short: "), std::string::npos) << m.text;
 }
 
@@ -486,6 +513,55 @@ TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {
     EXPECT_FALSE(s.f->cmdOptimize_Click().has_value());
     EXPECT_EQ(s.ration(), before);
     EXPECT_FALSE(s.f->running());
+}
+
+// A heifer's excess calcium depends on the previous run's results, which a run reads back from
+// the record: a re-run after the search would drift from the evaluation that accepted the ration.
+// The Final column and the group's results are those of that evaluation, and the status line
+// gives the ration's cost.
+TEST(OptimizerStepSearch, FinalValuesAreThoseOfTheEvaluationThatAcceptedTheRation) {
+    ScreenWorld s;
+    AnimalGroupClass& h = s.w.addGroup("Heifer", "Replacement Heifer");
+    vesk::testing::EngineWorld::feed(h, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+    ASSERT_EQ(s.w.run("Heifer", false), "OK");
+    // The accepted evaluation: Corn Silage 4, Ground Corn 3, Soybean Meal 1, from the record as it is.
+    Simulation copy = Optimization::ScratchSimulation(s.w.sim, "Heifer");
+    copy.findGroup("Heifer")->QtyFed.item("Corn Silage") = 4;
+    copy.findGroup("Heifer")->QtyFed.item("Ground Corn") = 3;
+    ASSERT_EQ(General::GroupOutputComputations(copy, s.w.settings, s.w.engine, "Heifer", ""), "OK");
+    Optimization::BFConstraint excess;
+    excess.Name = "Excess Calcium";
+    const float accepted = Optimization::ConstraintValue(*copy.findGroup("Heifer"), excess);
+
+    s.f->OptTabs_Click(1);
+    s.f->cboAnimalGroup_Click("Heifer");
+    ASSERT_EQ(s.f->currentGroupName(), "Heifer");
+    s.f->DropOnConstraintGrid("Excess Calcium");
+    grid::Grid& c = s.f->grdConstraints;
+    c.setText(1, 2, General::FormatValue(accepted - 0.01, "0.00", s.w.settings));
+    c.setText(1, 3, General::FormatValue(accepted + 0.01, "0.00", s.w.settings));
+    grid::Grid& f = s.f->grdFeeds;
+    ASSERT_EQ(type(f, 1, 2, "4"), grid::Verdict::Accept);  // Corn Silage 4
+    ASSERT_EQ(type(f, 1, 3, "4"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, 4, 3, "3.5"), grid::Verdict::Accept);  // Ground Corn 3 or 3.5, the cheaper wins
+    ASSERT_EQ(type(f, 4, 2, "3"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, 4, 4, "0.5"), grid::Verdict::Accept);
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    ASSERT_EQ(s.prompts.messages().size(), 1u) << s.prompts.lastMessage().text;
+    AnimalGroupClass& g = *s.w.sim.findGroup("Heifer");
+    ASSERT_EQ(g.QtyFed.item("Ground Corn"), 3.0f);
+    EXPECT_EQ(c.text(1, 4), General::FormatValue(accepted, "0.00", s.w.settings));
+    EXPECT_EQ(Optimization::ConstraintValue(g, excess), accepted);
+    float cost = 0;
+    for (int i = 1; i <= g.QtyFed.count(); ++i)
+        cost += g.QtyFed.item(i) * Optimization::PricePerKgDM(*s.w.sim.FeedsCollection.item(i));
+    const std::string status = s.shell.status;
+    EXPECT_NE(status.find("; the ration found costs " + General::FormatValue(cost, "#,##0.00", s.w.settings) +
+                          " $/d per head"),
+              std::string::npos)
+        << status;
+    EXPECT_EQ(s.f->statusText(), status);
 }
 
 }  // namespace

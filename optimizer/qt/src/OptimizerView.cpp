@@ -64,6 +64,13 @@ OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget
     optTabs->addTab(buildLinearTab(), "Linear Optimization");
     optTabs->addTab(buildSearchTab(), "Iterative Optimization");
     layout->addWidget(optTabs);
+    // The status bar's line for this screen, in the screen too: a screen reader reads a label's
+    // text, and hears it change, where it does not follow the main window's status bar.
+    lblStatus = new QLabel;
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setAccessibleDescription("Optimizer status");
+    lblStatus->setWordWrap(true);
+    layout->addWidget(lblStatus);
     connect(optTabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (refreshing_) return;
         guarded("OptTabs_Click", [&] { f_.OptTabs_Click(tab); });
@@ -292,6 +299,7 @@ void OptimizerView::refresh() {
 
     const bool linearRun = running && !f_.stepSearchRunning();
     const bool searchRun = f_.stepSearchRunning();
+    if (lblStatus->text() != q(f_.statusText())) lblStatus->setText(q(f_.statusText()));
     lblOptProgress->setVisible(linearRun);
     lblOptProgress->setText(q(f_.progressCaption()));
     lpProgress->setVisible(linearRun);

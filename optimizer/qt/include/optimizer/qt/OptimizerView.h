@@ -60,6 +60,7 @@ public:
     QRadioButton* optSingleRun = nullptr;
     QRadioButton* optIterative = nullptr;
     QLabel* lblOptProgress = nullptr;
+    QLabel* lblStatus = nullptr;  // the screen's status line (statusText())
     QPushButton* cmdLPOptimize = nullptr;
     QPushButton* cmdLPReset = nullptr;
     QPushButton* cmdEditRation = nullptr;
