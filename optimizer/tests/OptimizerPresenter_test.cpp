@@ -564,5 +564,60 @@ TEST(OptimizerStepSearch, FinalValuesAreThoseOfTheEvaluationThatAcceptedTheRatio
     EXPECT_EQ(s.f->statusText(), status);
 }
 
+// The intake row measures the ration found against the intake its run was formulated for (the
+// present intake when the run used it), in the Required cell as in the Current one; a run that
+// settled still names the requirements its ration misses, above and below.
+TEST(OptimizerLinearRun, ResultsUseTheRunsIntakeAndNameEveryMiss) {
+    for (const bool currentDMI : {true, false}) {
+        SCOPED_TRACE(currentDMI ? "current intake" : "predicted intake");
+        ScreenWorld s;
+        // Tight factors a single solve of the linearised model does not meet when the model runs.
+        s.cow->Low_ME = 1.0f, s.cow->Up_ME = 1.1f, s.cow->Low_MP = 1.01f, s.cow->Up_MP = 1.29f;
+        s.cow->Low_Ca = 0.85f, s.cow->Up_Ca = 1.09f, s.cow->Low_P = 0.93f, s.cow->Up_P = 1.17f;
+        s.cow->Low_DMI = 1.02f, s.cow->Up_DMI = 1.06f;
+        s.cow->Low_RPR = 1.0f, s.cow->Up_RPR = 1.05f;
+        s.f->LPSetUp();
+        const float intakeBefore = s.cow->TotalDMFed, predictedBefore = s.cow->PredDMI;
+        s.f->optCurrentDMI_Click(currentDMI);
+        s.f->optSingleRun_Click(true);
+        ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+        ASSERT_FALSE(s.prompts.messages().empty());
+        const auto& m = s.prompts.messages()[0];
+        ASSERT_EQ(m.title, "Optimizer Successful") << m.text;
+        EXPECT_EQ(m.text.find("settled"), std::string::npos);
+        grid::Grid& c = s.f->grdLPConstraints;
+        const int row = frmOptimizer::DMIRow;
+        const double target = currentDMI ? intakeBefore : predictedBefore;
+        EXPECT_EQ(c.text(row, 2), General::FormatValue(target, "0.0", s.w.settings) + " kg/d");
+        EXPECT_EQ(c.text(row, 5), General::FormatValue(s.cow->TotalDMFed / target * 100, "0", s.w.settings) + "%");
+        EXPECT_TRUE(m.text.find("Still short: ") != std::string::npos ||
+                    m.text.find("Above the upper factor: ") != std::string::npos)
+            << m.text;
+        expectMissesNamed(s, m.text);
+    }
+}
+
+// A fed feed without dry matter is refused with its dry matter as a whole number where it is one.
+TEST(OptimizerRefusals, DryMatterIsWrittenAsAPercentage) {
+    struct Case {
+        float dm;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "has a dry matter of 0 %, so"}, Case{-3, "has a dry matter of -3 %, so"},
+                          Case{12.5f, "has a dry matter of 12.5 %, so"}}) {
+        FeedClass feed;
+        feed.FeedName = "Wet Gluten";
+        feed.DM = c.dm;
+        EXPECT_NE(Optimization::NoDryMatterMessage(feed).find(c.text), std::string::npos)
+            << Optimization::NoDryMatterMessage(feed);
+    }
+    // The model's own refusal of a group that eats such a feed.
+    ScreenWorld s;
+    s.w.sim.FeedsCollection.item(1)->DM = 0;
+    std::string message;
+    EXPECT_EQ(s.w.run(s.cow->Name, false, &message), "Error");
+    EXPECT_NE(message.find("has a dry matter of 0 %. Enter"), std::string::npos) << message;
+}
+
 }  // namespace
 }  // namespace vesk::optimizer_ui
