@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -299,7 +300,12 @@ void OptimizerView::refresh() {
 
     const bool linearRun = running && !f_.stepSearchRunning();
     const bool searchRun = f_.stepSearchRunning();
-    if (lblStatus->text() != q(f_.statusText())) lblStatus->setText(q(f_.statusText()));
+    if (lblStatus->text() != q(f_.statusText())) {
+        lblStatus->setText(q(f_.statusText()));
+        // Told to assistive tools as the label's new name, so a screen reader speaks it.
+        QAccessibleEvent changed(lblStatus, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     lblOptProgress->setVisible(linearRun);
     lblOptProgress->setText(q(f_.progressCaption()));
     lpProgress->setVisible(linearRun);

@@ -286,6 +286,25 @@ TEST_F(OptimizerViewTest, AStepSearchFindsARationWithTheKeyboardChosenConstraint
     shoot("optimizer-search-found");
 }
 
+// The search's outcome, which the status bar shows, is in the screen too, for a screen reader to
+// read (what it hears is checked under an accessibility bus, in OptimizerStatusAccessible_test).
+TEST_F(OptimizerViewTest, TheSearchsOutcomeIsShownInTheScreen) {
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(s.f->currentTab(), 1);
+    dropConstraint("MEI");
+    type(view->grdFeeds, 4, 2, "4");
+    type(view->grdFeeds, 4, 4, "0.5");
+    s.prompts.queueAnswer(ui::Answer::OK);
+    click(view->cmdOptimize);
+    waitForRun();
+    const QString status = QString::fromStdString(s.shell.status);
+    ASSERT_TRUE(status.startsWith("Step search: ")) << status.toStdString();
+    EXPECT_TRUE(status.contains("$/d per head")) << status.toStdString();
+    EXPECT_EQ(view->lblStatus->text(), status);
+    EXPECT_TRUE(view->lblStatus->isVisible());
+    shoot("optimizer-search-status");
+}
+
 // The constraint list's current row is the presenter's whichever way it moves (keys, clicks,
 // a constraint chosen, a run, a change of the list from code), and Enter takes that row.
 TEST_F(OptimizerViewTest, TheConstraintListShowsThePresentersRow) {
