@@ -30,7 +30,7 @@ struct LPRowInfo {
     float AnimalGroupClass::*up;
     const char* zeroUpper;
 };
-const LPRowInfo kLPRows[frmOptimizer::kLPGridRows] = {
+const LPRowInfo kLPRows[OptimizerPresenter::kLPGridRows] = {
     {"", nullptr, nullptr, ""},
     {"Dry Matter Intake", &AnimalGroupClass::Low_DMI, &AnimalGroupClass::Up_DMI, "110%"},
     {"ME Req.", &AnimalGroupClass::Low_ME, &AnimalGroupClass::Up_ME, "110%"},
@@ -59,9 +59,9 @@ bool isMixComponent(const std::string& name) {
 
 // ---- edit rules of the grids
 
-class frmOptimizer::LPConstraintRules : public grid::GridHandler {
+class OptimizerPresenter::LPConstraintRules : public grid::GridHandler {
 public:
-    explicit LPConstraintRules(frmOptimizer& f) : f_(f) {}
+    explicit LPConstraintRules(OptimizerPresenter& f) : f_(f) {}
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
         if (f_.running_ || col == 1 || col == 2 || col == 5) cancel = true;
         else if (col > 0 && !g.checked(row, 0)) cancel = true;
@@ -122,12 +122,12 @@ private:
             g.setText(row, 4, texts[1]);
         }
     }
-    frmOptimizer& f_;
+    OptimizerPresenter& f_;
 };
 
-class frmOptimizer::LPFeedRules : public grid::GridHandler {
+class OptimizerPresenter::LPFeedRules : public grid::GridHandler {
 public:
-    explicit LPFeedRules(frmOptimizer& f) : f_(f) {}
+    explicit LPFeedRules(OptimizerPresenter& f) : f_(f) {}
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
         if (f_.running_ || col < 2 || row > f_.program_.simulation.FeedsCollection.count()) {
             cancel = true;
@@ -161,12 +161,12 @@ private:
         basic::tryToSingle(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
         return v;
     }
-    frmOptimizer& f_;
+    OptimizerPresenter& f_;
 };
 
-class frmOptimizer::BFFeedRules : public grid::GridHandler {
+class OptimizerPresenter::BFFeedRules : public grid::GridHandler {
 public:
-    explicit BFFeedRules(frmOptimizer& f) : f_(f) {}
+    explicit BFFeedRules(OptimizerPresenter& f) : f_(f) {}
     void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
         if (f_.running_ || row == 0 || col < 2) cancel = true;
     }
@@ -188,12 +188,12 @@ public:
         basic::tryToDouble(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
         g.setText(row, col, f_.fmt(v, col == 4 ? "0.0#" : "0.00"));
     }
-    frmOptimizer& f_;
+    OptimizerPresenter& f_;
 };
 
 // ---- construction and helpers
 
-frmOptimizer::frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics)
+OptimizerPresenter::OptimizerPresenter(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics)
     : grdLPConstraints(metrics, kLPGridRows, 6, 1, 0),
       grdLPFeeds(metrics, 2, 4, 1, 1),
       grdFeeds(metrics, 2, 5, 1, 2),
@@ -209,90 +209,90 @@ frmOptimizer::frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_p
     grdConstraints.setEditable(false);
 }
 
-frmOptimizer::~frmOptimizer() {
+OptimizerPresenter::~OptimizerPresenter() {
     cancel_ = true;
 }
 
-AnimalGroupClass& frmOptimizer::group() const {
+AnimalGroupClass& OptimizerPresenter::group() const {
     AnimalGroupClass* g = program_.simulation.currentGroup();
     if (g == nullptr) throw basic::VbError(basic::vberr::kInvalidProcedureCall, "frmOptimizer", "There is no current group.");
     return *g;
 }
 
-const std::string& frmOptimizer::currentGroupName() const {
+const std::string& OptimizerPresenter::currentGroupName() const {
     return program_.simulation.CurrentGroupName;
 }
 
-std::string frmOptimizer::runModel(const std::string& name) {
+std::string OptimizerPresenter::runModel(const std::string& name) {
     return General::GroupOutputComputations(program_.simulation, program_.settings, engine_, name, "");
 }
 
-bool frmOptimizer::rationRuns() {
+bool OptimizerPresenter::rationRuns() {
     // On a copy: a refused or failed run leaves the group's results as they were.
     Simulation copy = Optimization::ScratchSimulation(program_.simulation, currentGroupName());
     return General::GroupOutputComputations(copy, program_.settings, engine_, currentGroupName(), "") == "OK";
 }
 
-std::string frmOptimizer::fmt(double value, const char* pattern) const {
+std::string OptimizerPresenter::fmt(double value, const char* pattern) const {
     return General::FormatValue(value, pattern, program_.settings);
 }
 
-float frmOptimizer::number(const std::string& text) const {
+float OptimizerPresenter::number(const std::string& text) const {
     float v = 0;
     basic::tryToSingle(General::NormalizeDecimal(General::NumericPart(text), program_.settings), v);
     return v;
 }
 
-float frmOptimizer::massFactor() const {
+float OptimizerPresenter::massFactor() const {
     return program_.simulation.MetricUnits ? 1.0f : static_cast<float>(kKgToPounds);
 }
 
-float frmOptimizer::basisFactor(int feed) const {
+float OptimizerPresenter::basisFactor(int feed) const {
     if (program_.simulation.DryMatterBasis) return 1.0f;
     const float dm = program_.simulation.FeedsCollection.item(feed)->DM;
     return static_cast<float>(100.0 / dm);
 }
 
-std::string frmOptimizer::unitText() const {
+std::string OptimizerPresenter::unitText() const {
     return program_.simulation.MetricUnits ? "kg/d" : "lb/d";
 }
 
-void frmOptimizer::setAmount(int feed, float amount) {
+void OptimizerPresenter::setAmount(int feed, float amount) {
     group().QtyFed.item(feed) = amount;  // in place: the ration keeps the feed order
 }
 
-void frmOptimizer::setStatus(const std::string& text) {
+void OptimizerPresenter::setStatus(const std::string& text) {
     statusText_ = text;
     program_.shell.SetStatusBar("Optimizer", text);
 }
 
-void frmOptimizer::notify() {
+void OptimizerPresenter::notify() {
     if (changed) changed();
 }
 
-void frmOptimizer::Trap(const std::exception& error, const std::string& procedure) {
+void OptimizerPresenter::Trap(const std::exception& error, const std::string& procedure) {
     if (const auto* vb = dynamic_cast<const basic::VbError*>(&error))
         program_.errorTrap.UnrecoverableError(*vb, "frmOptimizer", procedure);
     else
         program_.errorTrap.UnrecoverableError(basic::vberr::kInternalError, error.what(), "frmOptimizer", procedure);
 }
 
-bool frmOptimizer::iterativeTabShown() const {
+bool OptimizerPresenter::iterativeTabShown() const {
     return program_.settings.ShowIterativeOptimizer;
 }
 
-void frmOptimizer::refreshGroupNames() {
+void OptimizerPresenter::refreshGroupNames() {
     groupNames_.clear();
     for (const auto& g : program_.simulation.AnimalGroupsCollection) groupNames_.push_back(g->Name);
 }
 
-std::array<std::string, 2> frmOptimizer::storedZeroTexts(int row) const {
+std::array<std::string, 2> OptimizerPresenter::storedZeroTexts(int row) const {
     return {"100%", kLPRows[row].zeroUpper};
 }
 
 // ---- frame
 
-void frmOptimizer::Form_Activate() {
+void OptimizerPresenter::Form_Activate() {
     if (screenSetUp_) return;
     cachedFeedNames_.clear();
     for (auto it = program_.simulation.FeedsCollection.begin(); it != program_.simulation.FeedsCollection.end(); ++it)
@@ -304,12 +304,12 @@ void frmOptimizer::Form_Activate() {
     screenSetUp_ = true;
 }
 
-void frmOptimizer::Form_Deactivate() {
+void OptimizerPresenter::Form_Deactivate() {
     if (tab_ == 0 && screenSetUp_) StoreFactors();
     screenSetUp_ = false;
 }
 
-void frmOptimizer::OptTabs_Click(int tab) {
+void OptimizerPresenter::OptTabs_Click(int tab) {
     if (running_) return;
     if (tab == 1 && !iterativeTabShown()) tab = 0;
     tab_ = tab;
@@ -321,7 +321,7 @@ void frmOptimizer::OptTabs_Click(int tab) {
 
 // ---- linear tab
 
-void frmOptimizer::LPSetUp() {
+void OptimizerPresenter::LPSetUp() {
     if (program_.simulation.currentGroup() == nullptr) return;
     resultIntake_.reset();
     refreshGroupNames();
@@ -401,7 +401,7 @@ void frmOptimizer::LPSetUp() {
     notify();
 }
 
-void frmOptimizer::writeValueColumn() {
+void OptimizerPresenter::writeValueColumn() {
     const AnimalGroupClass& g = group();
     const int n = program_.simulation.FeedsCollection.count();
     for (int i = 1; i <= n && i < grdLPFeeds.rows(); ++i) {
@@ -410,12 +410,12 @@ void frmOptimizer::writeValueColumn() {
     }
 }
 
-void frmOptimizer::optCurrentDiet_Click(bool currentDiet) {
+void OptimizerPresenter::optCurrentDiet_Click(bool currentDiet) {
     currentDiet_ = currentDiet;
     if (!currentDiet) currentDMI_ = false;  // a standard diet has no intake of its own
 }
 
-bool frmOptimizer::chooseGroup(const std::string& name) {
+bool OptimizerPresenter::chooseGroup(const std::string& name) {
     if (running_ || name == currentGroupName()) return false;
     if (runModel(name) == "Error") {
         program_.prompts.messageBox("An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
@@ -428,11 +428,11 @@ bool frmOptimizer::chooseGroup(const std::string& name) {
     return true;
 }
 
-void frmOptimizer::cboLPAnimalGroup_Click(const std::string& name) {
+void OptimizerPresenter::cboLPAnimalGroup_Click(const std::string& name) {
     if (chooseGroup(name)) LPSetUp();
 }
 
-void frmOptimizer::StoreFactors() {
+void OptimizerPresenter::StoreFactors() {
     if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < kLPGridRows) return;
     AnimalGroupClass& g = group();
     for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
@@ -441,7 +441,7 @@ void frmOptimizer::StoreFactors() {
     }
 }
 
-void frmOptimizer::FillConstraintBalances() {
+void OptimizerPresenter::FillConstraintBalances() {
     grid::Grid& c = grdLPConstraints;
     if (runModel(currentGroupName()) == "Error") {
         for (int row = kFirstLPRow; row <= kLastLPRow; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
@@ -472,7 +472,7 @@ void frmOptimizer::FillConstraintBalances() {
     }
 }
 
-frmOptimizer::LPRowValues frmOptimizer::currentShares() const {
+OptimizerPresenter::LPRowValues OptimizerPresenter::currentShares() const {
     const AnimalGroupClass& g = group();
     // Supply as a share of the requirement; a requirement of 0 has no share to show.
     const auto share = [&](double supply, double need) -> std::optional<double> {
@@ -497,7 +497,7 @@ frmOptimizer::LPRowValues frmOptimizer::currentShares() const {
             shareOrZero(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1))};
 }
 
-std::string frmOptimizer::resultNotes(const Optimization::LinearResult& result) const {
+std::string OptimizerPresenter::resultNotes(const Optimization::LinearResult& result) const {
     // Compared as shown, to a tenth of a per cent: a share shown at its factor is not outside it.
     const auto shown = [](double v) { return std::round(v * 10) / 10; };
     const auto shares = currentShares();
@@ -527,7 +527,7 @@ std::string frmOptimizer::resultNotes(const Optimization::LinearResult& result) 
     return text;
 }
 
-void frmOptimizer::cmdLPReset_Click() {
+void OptimizerPresenter::cmdLPReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
     resultIntake_.reset();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
@@ -548,7 +548,7 @@ void frmOptimizer::cmdLPReset_Click() {
     notify();
 }
 
-std::string frmOptimizer::ElapsedTimeText(float t) {
+std::string OptimizerPresenter::ElapsedTimeText(float t) {
     if (t < 60) return "Elapsed Time :  " + basic::textForm(t) + " Seconds";
     if (t < 3600) {
         const int m = static_cast<int>(std::floor(t / 60));
@@ -562,7 +562,7 @@ std::string frmOptimizer::ElapsedTimeText(float t) {
            std::to_string(s) + " Seconds";
 }
 
-std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
+std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
     ShellServices& shell = program_.shell;
     setStatus("Running Optimizer...");
@@ -633,7 +633,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
     return job;
 }
 
-void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
+void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
     const float seconds =
         static_cast<float>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
     if (program_.settings.CopyLPMatrix && setClipboard && r.outcome != Optimization::LinearOutcome::Cancelled)
@@ -708,14 +708,14 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
 }
 
-void frmOptimizer::noteRunRecords() {
+void OptimizerPresenter::noteRunRecords() {
     const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
     runGroup_ = g ? *g : nullptr;
     runFeeds_.clear();
     for (const auto& feed : program_.simulation.FeedsCollection) runFeeds_.push_back(feed);
 }
 
-bool frmOptimizer::runRecordsOpen() const {
+bool OptimizerPresenter::runRecordsOpen() const {
     const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     if (g == nullptr || runGroup_.lock() != *g || static_cast<int>(runFeeds_.size()) != feeds.count()) return false;
@@ -724,7 +724,7 @@ bool frmOptimizer::runRecordsOpen() const {
     return true;
 }
 
-void frmOptimizer::tellNotApplied() {
+void OptimizerPresenter::tellNotApplied() {
     setStatus("");
     notify();
     program_.prompts.messageBox(
@@ -733,52 +733,52 @@ void frmOptimizer::tellNotApplied() {
         "Optimizer", ui::Buttons::OK, ui::Icon::Information);
 }
 
-void frmOptimizer::endRun() {
+void OptimizerPresenter::endRun() {
     running_ = false;
     std::lock_guard<std::mutex> lock(captionMutex_);
     caption_.clear();
 }
 
-void frmOptimizer::cmdCancel_Click() {
+void OptimizerPresenter::cmdCancel_Click() {
     if (running_) cancel_ = true;
 }
 
-std::string frmOptimizer::progressCaption() const {
+std::string OptimizerPresenter::progressCaption() const {
     std::lock_guard<std::mutex> lock(captionMutex_);
     return caption_;
 }
 
-double frmOptimizer::progressFraction() const {
+double OptimizerPresenter::progressFraction() const {
     return total_ > 0 ? std::min(1.0, static_cast<double>(done_.load()) / total_) : 0.0;
 }
 
 // ---- step-search tab
 
-int frmOptimizer::searchThreadCount() const {
+int OptimizerPresenter::searchThreadCount() const {
     return searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void frmOptimizer::FillConstraintsList() {
+void OptimizerPresenter::FillConstraintsList() {
     constraintList_.clear();
     for (const auto& e : Optimization::ConstraintVocabulary()) constraintList_.emplace_back(e.name);
     listRow_ = std::min(listRow_, static_cast<int>(constraintList_.size()) - 1);
 }
 
-void frmOptimizer::setConstraintListRow(int row) {
+void OptimizerPresenter::setConstraintListRow(int row) {
     listRow_ = row >= 0 && row < static_cast<int>(constraintList_.size()) ? row : -1;
 }
 
-std::string frmOptimizer::listedConstraint() const {
+std::string OptimizerPresenter::listedConstraint() const {
     return listRow_ >= 0 && listRow_ < static_cast<int>(constraintList_.size())
                ? constraintList_[static_cast<size_t>(listRow_)]
                : std::string();
 }
 
-void frmOptimizer::chooseListedConstraint() {
+void OptimizerPresenter::chooseListedConstraint() {
     DropOnConstraintGrid(listedConstraint());
 }
 
-void frmOptimizer::FillConstraintInfo(int index, const std::string& name) {
+void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name) {
     BFConstraint& c = constraints_[static_cast<size_t>(index)];
     c.Name = name;
     std::string units;
@@ -793,7 +793,7 @@ void frmOptimizer::FillConstraintInfo(int index, const std::string& name) {
     c.Final = "N/A";
 }
 
-void frmOptimizer::writeConstraintRow(int row) {
+void OptimizerPresenter::writeConstraintRow(int row) {
     const BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
     grdConstraints.setText(row, 0, c.Name);
     grdConstraints.setText(row, 1, c.Units);
@@ -802,7 +802,7 @@ void frmOptimizer::writeConstraintRow(int row) {
     grdConstraints.setText(row, 4, c.Final);
 }
 
-void frmOptimizer::BFSetUp() {
+void OptimizerPresenter::BFSetUp() {
     if (program_.simulation.currentGroup() == nullptr) return;
     refreshGroupNames();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
@@ -862,11 +862,11 @@ void frmOptimizer::BFSetUp() {
     notify();
 }
 
-void frmOptimizer::cboAnimalGroup_Click(const std::string& name) {
+void OptimizerPresenter::cboAnimalGroup_Click(const std::string& name) {
     if (chooseGroup(name)) BFSetUp();
 }
 
-void frmOptimizer::DropOnConstraintGrid(const std::string& name) {
+void OptimizerPresenter::DropOnConstraintGrid(const std::string& name) {
     auto it = std::find(constraintList_.begin(), constraintList_.end(), name);
     if (running_ || name.empty() || it == constraintList_.end()) return;
     // The row stays on the constraint it was on; where that one left, on the one after it.
@@ -882,7 +882,7 @@ void frmOptimizer::DropOnConstraintGrid(const std::string& name) {
     notify();
 }
 
-void frmOptimizer::DropOnConstraintList(int row) {
+void OptimizerPresenter::DropOnConstraintList(int row) {
     if (running_ || row < 1 || row > numBFConstraints()) return;
     const std::string name = grdConstraints.text(row, 0);
     for (int r = row; r < grdConstraints.rows() - 1; ++r)
@@ -894,7 +894,7 @@ void frmOptimizer::DropOnConstraintList(int row) {
     notify();
 }
 
-std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
+std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
     const auto tell = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
@@ -964,7 +964,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
     return job;
 }
 
-void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
+void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
     endRun();
     total_ = 0;
     const int n = program_.simulation.FeedsCollection.count();
@@ -1012,7 +1012,7 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
                                 ui::Buttons::OK, ui::Icon::Information);
 }
 
-void frmOptimizer::cmdReset_Click() {
+void OptimizerPresenter::cmdReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = std::min({feeds.count(), static_cast<int>(lastRation_.size()), grdFeeds.rows() - 1});

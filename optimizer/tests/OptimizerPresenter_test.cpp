@@ -167,7 +167,7 @@ void expectMissesNamed(ScreenWorld& s, const std::string& text) {
     };
     const std::string low = section("Still short: "), high = section("Above the upper factor: ");
     grid::Grid& c = s.f->grdLPConstraints;
-    for (int row = frmOptimizer::kFirstLPRow; row <= frmOptimizer::kLastLPRow; ++row) {
+    for (int row = OptimizerPresenter::kFirstLPRow; row <= OptimizerPresenter::kLastLPRow; ++row) {
         const std::string name = c.text(row, 1) + " at ";
         if (!c.checked(row, 0)) {
             EXPECT_EQ((low + high).find(name), std::string::npos) << name;
@@ -332,9 +332,9 @@ TEST(OptimizerGroups, AGroupWithoutARationCannotBeChosen) {
 }
 
 TEST(OptimizerElapsedTime, ThreeForms) {
-    EXPECT_EQ(frmOptimizer::ElapsedTimeText(12.5f), "Elapsed Time :  12.5 Seconds");
-    EXPECT_EQ(frmOptimizer::ElapsedTimeText(75.4f), "Elapsed Time:  1 Minutes and 15 Seconds");
-    EXPECT_EQ(frmOptimizer::ElapsedTimeText(3725), "Elapsed Time:  1 Hours, 2 Minutes and 5 Seconds");
+    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(12.5f), "Elapsed Time :  12.5 Seconds");
+    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(75.4f), "Elapsed Time:  1 Minutes and 15 Seconds");
+    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(3725), "Elapsed Time:  1 Hours, 2 Minutes and 5 Seconds");
 }
 
 TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
@@ -385,25 +385,25 @@ TEST(OptimizerStepSearch, TheConstraintListsCurrentRowFollowsItsChanges) {
     struct Case {
         const char* what;
         int row;
-        std::function<void(frmOptimizer&)> change;
+        std::function<void(OptimizerPresenter&)> change;
         int rowAfter;
         std::string onGrid;  // the constraints the grid then holds
     };
-    const auto choose = [](frmOptimizer& f) { f.chooseListedConstraint(); };
-    const auto drop = [](const std::string& name) { return [name](frmOptimizer& f) { f.DropOnConstraintGrid(name); }; };
+    const auto choose = [](OptimizerPresenter& f) { f.chooseListedConstraint(); };
+    const auto drop = [](const std::string& name) { return [name](OptimizerPresenter& f) { f.DropOnConstraintGrid(name); }; };
     const Case cases[] = {
         {"the current one chosen: the next takes its row", 3, choose, 3, names[3]},
         {"the last one chosen: the one before it", last, choose, last - 1, names[static_cast<size_t>(last)]},
         {"one above dropped: the row follows its constraint", 5, drop(names[1]), 4, names[1]},
         {"one below dropped: the row stays", 5, drop(names[9]), 5, names[9]},
         {"a row given back goes last: the row stays", 2,
-         [&](frmOptimizer& f) {
+         [&](OptimizerPresenter& f) {
              f.DropOnConstraintGrid(names[9]);
              f.DropOnConstraintList(1);
          },
          2, ""},
         {"none current: Enter chooses nothing", -1, choose, -1, ""},
-        {"the screen set up again", 7, [](frmOptimizer& f) { f.BFSetUp(); }, 7, ""},
+        {"the screen set up again", 7, [](OptimizerPresenter& f) { f.BFSetUp(); }, 7, ""},
         {"a row past the end is none", last + 1, choose, -1, ""},
     };
     for (const Case& c : cases) {
@@ -586,7 +586,7 @@ TEST(OptimizerLinearRun, ResultsUseTheRunsIntakeAndNameEveryMiss) {
         ASSERT_EQ(m.title, "Optimizer Successful") << m.text;
         EXPECT_EQ(m.text.find("settled"), std::string::npos);
         grid::Grid& c = s.f->grdLPConstraints;
-        const int row = frmOptimizer::DMIRow;
+        const int row = OptimizerPresenter::DMIRow;
         const double target = currentDMI ? intakeBefore : predictedBefore;
         EXPECT_EQ(c.text(row, 2), General::FormatValue(target, "0.0", s.w.settings) + " kg/d");
         EXPECT_EQ(c.text(row, 5), General::FormatValue(s.cow->TotalDMFed / target * 100, "0", s.w.settings) + "%");

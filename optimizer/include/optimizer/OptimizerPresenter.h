@@ -27,7 +27,7 @@ struct BackgroundJob {
 // The "Optimizer" screen without its widgets: the two tabs' state, their four grids with the
 // edit rules, the set-ups, the runs and their results. The view shows this state and forwards
 // the user's actions; tests drive it directly.
-class frmOptimizer {
+class OptimizerPresenter {
 public:
     // The rows of the linear constraints grid, below its row of headings.
     enum LPRow : int {
@@ -37,10 +37,10 @@ public:
     static constexpr int kLPGridRows = kLastLPRow + 1;
     using LPRowValues = std::array<std::optional<double>, kLPGridRows>;
 
-    frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics);
-    ~frmOptimizer();
-    frmOptimizer(const frmOptimizer&) = delete;
-    frmOptimizer& operator=(const frmOptimizer&) = delete;
+    OptimizerPresenter(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics);
+    ~OptimizerPresenter();
+    OptimizerPresenter(const OptimizerPresenter&) = delete;
+    OptimizerPresenter& operator=(const OptimizerPresenter&) = delete;
 
     // ---- the frame
     void Form_Activate();    // the screen became current

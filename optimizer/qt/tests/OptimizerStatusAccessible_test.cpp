@@ -17,7 +17,7 @@
 #include "ScreenTestSupport.h"
 #include "ScreenWorld.h"
 #include "document/qt/QtTextMetrics.h"
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 
 namespace vesk::optimizer_ui::qt {
 namespace {
@@ -39,7 +39,7 @@ TEST(OptimizerStatusAccessible, TheSearchsOutcomeIsAnnounced) {
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
         << "no accessibility bus: run under scripts/a11y-exec";
     testing::ScreenWorld s{true, std::make_shared<document::qt::QtTextMetrics>()};
-    OptimizerView view(*s.f);
+    frmOptimizer view(*s.f);
     ASSERT_TRUE(document::qt::testing::showWindow(view, {1366, 768}));
     document::qt::testing::click(view.optTabs->tabBar(), view.optTabs->tabBar()->tabRect(1).center());
     ASSERT_EQ(s.f->currentTab(), 1);

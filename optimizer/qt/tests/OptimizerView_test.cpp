@@ -29,7 +29,7 @@
 #include "ScreenWorld.h"
 #include "document/qt/QtTextMetrics.h"
 #include "grid/qt/GridWidget.h"
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui::qt {
@@ -52,7 +52,7 @@ class OptimizerViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureApp(); }
     void SetUp() override {
-        view = std::make_unique<OptimizerView>(*s.f);
+        view = std::make_unique<frmOptimizer>(*s.f);
         view->resize(1366, 768);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -141,7 +141,7 @@ protected:
     }
 
     testing::ScreenWorld s{true, std::make_shared<document::qt::QtTextMetrics>()};
-    std::unique_ptr<OptimizerView> view;
+    std::unique_ptr<frmOptimizer> view;
 };
 
 TEST_F(OptimizerViewTest, ARunFromTheButtonAppliesTheRation) {
