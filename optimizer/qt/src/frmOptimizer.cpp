@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -300,12 +299,8 @@ void frmOptimizer::refresh() {
 
     const bool linearRun = running && !f_.stepSearchRunning();
     const bool searchRun = f_.stepSearchRunning();
-    if (lblStatus->text() != q(f_.statusText())) {
-        lblStatus->setText(q(f_.statusText()));
-        // Told to assistive tools as the label's new name, so a screen reader speaks it.
-        QAccessibleEvent changed(lblStatus, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    // The label tells assistive tools of its new name itself.
+    if (lblStatus->text() != q(f_.statusText())) lblStatus->setText(q(f_.statusText()));
     lblOptProgress->setVisible(linearRun);
     lblOptProgress->setText(q(f_.progressCaption()));
     lpProgress->setVisible(linearRun);
