@@ -1,5 +1,6 @@
 // Two-phase simplex on a full tableau (Dantzig's entering rule, first index on ties, 1E-07 zeroing),
-// with its plain-text report.
+// with its plain-text report. An optimum is checked against the rows as given before it is
+// reported; see solveChecked.
 #include <algorithm>
 #include <cmath>
 #include <limits>
