@@ -197,6 +197,12 @@ void CopyModelResults(const ModelResults& results, bool levelOne, GroupResults& 
     }
 }
 
+std::string DryMatterText(float dm) {
+    std::string text = basic::format(dm, "0.##");
+    if (!text.empty() && text.back() == '.') text.pop_back();  // whole numbers without their point
+    return text + " %";
+}
+
 std::string RunGroupModel(const FeedCollection& feeds, bool levelOne, const ProgramSettings& settings,
                           Pelto& engine, AnimalGroupClass& group, std::string* errorMessage) {
     const auto fail = [&](std::string message) {
@@ -222,8 +228,8 @@ std::string RunGroupModel(const FeedCollection& feeds, bool levelOne, const Prog
     // the run on the division.
     if (withoutDryMatter != nullptr)
         return fail("The feed \"" + withoutDryMatter->FeedName + "\" in the ration of \"" + group.Name +
-                    "\" has a dry matter of " + basic::format(withoutDryMatter->DM, "0.##") +
-                    "%. Enter its dry matter on the feeds screen, or take it out of the ration.");
+                    "\" has a dry matter of " + DryMatterText(withoutDryMatter->DM) +
+                    ". Enter its dry matter on the feeds screen, or take it out of the ration.");
 
     const ModelEnvironment& environment = refillEnvironment(group, engine.GroupEnvironment);
     const ModelOptions& options = refillOptions(settings, levelOne, engine.GroupOptions);

@@ -420,6 +420,7 @@ LinearResult LinearOptimizer::Run(const LinearArguments& args, const LinearHooks
     if (!runModel(result)) return result;
     if (cancelled(hooks)) return stop();
     req_ = DeriveRequirements(results_, args.CurrentDMI);
+    result.TargetDMI = req_.TargetDMI;
     progress("Computing Feed Biological Values");
     for (int i = 1; i <= n; ++i)
         DeriveFeedCoefficients(results_, *scratch_.FeedsCollection.item(i), i, amount(i), false, coef_);

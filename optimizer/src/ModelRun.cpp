@@ -90,8 +90,8 @@ float PricePerKgDM(const FeedClass& feed) {
 }
 
 std::string NoDryMatterMessage(const FeedClass& feed) {
-    return "The feed \"" + feed.FeedName + "\" has a dry matter of " + basic::format(feed.DM, "0.##") +
-           "%, so the price of its dry matter cannot be worked out. Enter its dry matter on the feeds "
+    return "The feed \"" + feed.FeedName + "\" has a dry matter of " + General::DryMatterText(feed.DM) +
+           ", so the price of its dry matter cannot be worked out. Enter its dry matter on the feeds "
            "screen, or keep it out of the ration.";
 }
 

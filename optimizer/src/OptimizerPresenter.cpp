@@ -24,13 +24,13 @@ constexpr const char* kCrLf = "\r\n";
 
 // The rows of the linear constraints grid: caption, the group's factor pair, and the upper text
 // shown for a stored upper of 0.
-struct LPRow {
+struct LPRowInfo {
     const char* variable;
     float AnimalGroupClass::*low;
     float AnimalGroupClass::*up;
     const char* zeroUpper;
 };
-const LPRow kLPRows[12] = {
+const LPRowInfo kLPRows[OptimizerPresenter::kLPGridRows] = {
     {"", nullptr, nullptr, ""},
     {"Dry Matter Intake", &AnimalGroupClass::Low_DMI, &AnimalGroupClass::Up_DMI, "110%"},
     {"ME Req.", &AnimalGroupClass::Low_ME, &AnimalGroupClass::Up_ME, "110%"},
@@ -46,7 +46,6 @@ const LPRow kLPRows[12] = {
 };
 constexpr const char* kOutOfUseLow = "0%";
 constexpr const char* kOutOfUseUp = "9999%";
-constexpr int kPefRow = 4, kNdfRow = 5;
 
 float element(const basic::BoundedArray<float>& a, int i) {
     return a.dimensioned() && i >= a.lbound() && i <= a.ubound() ? a[i] : 0.0f;
@@ -60,9 +59,9 @@ bool isMixComponent(const std::string& name) {
 
 // ---- edit rules of the grids
 
-class frmOptimizer::LPConstraintRules : public grid::GridHandler {
+class OptimizerPresenter::LPConstraintRules : public grid::GridHandler {
 public:
-    explicit LPConstraintRules(frmOptimizer& f) : f_(f) {}
+    explicit LPConstraintRules(OptimizerPresenter& f) : f_(f) {}
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
         if (f_.running_ || col == 1 || col == 2 || col == 5) cancel = true;
         else if (col > 0 && !g.checked(row, 0)) cancel = true;
@@ -97,7 +96,7 @@ public:
             return;
         }
         const bool ticked = g.checked(row, 0);
-        if (ticked && (row == kPefRow || row == kNdfRow)) takeOutOfUse(g, row == kPefRow ? kNdfRow : kPefRow);
+        if (ticked && (row == PefRow || row == NDFRow)) takeOutOfUse(g, row == PefRow ? NDFRow : PefRow);
         if (!ticked)
             takeOutOfUse(g, row);
         else
@@ -123,12 +122,12 @@ private:
             g.setText(row, 4, texts[1]);
         }
     }
-    frmOptimizer& f_;
+    OptimizerPresenter& f_;
 };
 
-class frmOptimizer::LPFeedRules : public grid::GridHandler {
+class OptimizerPresenter::LPFeedRules : public grid::GridHandler {
 public:
-    explicit LPFeedRules(frmOptimizer& f) : f_(f) {}
+    explicit LPFeedRules(OptimizerPresenter& f) : f_(f) {}
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
         if (f_.running_ || col < 2 || row > f_.program_.simulation.FeedsCollection.count()) {
             cancel = true;
@@ -162,12 +161,12 @@ private:
         basic::tryToSingle(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
         return v;
     }
-    frmOptimizer& f_;
+    OptimizerPresenter& f_;
 };
 
-class frmOptimizer::BFFeedRules : public grid::GridHandler {
+class OptimizerPresenter::BFFeedRules : public grid::GridHandler {
 public:
-    explicit BFFeedRules(frmOptimizer& f) : f_(f) {}
+    explicit BFFeedRules(OptimizerPresenter& f) : f_(f) {}
     void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
         if (f_.running_ || row == 0 || col < 2) cancel = true;
     }
@@ -189,13 +188,13 @@ public:
         basic::tryToDouble(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
         g.setText(row, col, f_.fmt(v, col == 4 ? "0.0#" : "0.00"));
     }
-    frmOptimizer& f_;
+    OptimizerPresenter& f_;
 };
 
 // ---- construction and helpers
 
-frmOptimizer::frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics)
-    : grdLPConstraints(metrics, 12, 6, 1, 0),
+OptimizerPresenter::OptimizerPresenter(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics)
+    : grdLPConstraints(metrics, kLPGridRows, 6, 1, 0),
       grdLPFeeds(metrics, 2, 4, 1, 1),
       grdFeeds(metrics, 2, 5, 1, 2),
       grdConstraints(metrics, 2, 5, 1, 0),
@@ -210,85 +209,90 @@ frmOptimizer::frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_p
     grdConstraints.setEditable(false);
 }
 
-frmOptimizer::~frmOptimizer() {
+OptimizerPresenter::~OptimizerPresenter() {
     cancel_ = true;
 }
 
-AnimalGroupClass& frmOptimizer::group() const {
+AnimalGroupClass& OptimizerPresenter::group() const {
     AnimalGroupClass* g = program_.simulation.currentGroup();
     if (g == nullptr) throw basic::VbError(basic::vberr::kInvalidProcedureCall, "frmOptimizer", "There is no current group.");
     return *g;
 }
 
-const std::string& frmOptimizer::currentGroupName() const {
+const std::string& OptimizerPresenter::currentGroupName() const {
     return program_.simulation.CurrentGroupName;
 }
 
-std::string frmOptimizer::runModel(const std::string& name) {
+std::string OptimizerPresenter::runModel(const std::string& name) {
     return General::GroupOutputComputations(program_.simulation, program_.settings, engine_, name, "");
 }
 
-bool frmOptimizer::rationRuns() {
+bool OptimizerPresenter::rationRuns() {
     // On a copy: a refused or failed run leaves the group's results as they were.
     Simulation copy = Optimization::ScratchSimulation(program_.simulation, currentGroupName());
     return General::GroupOutputComputations(copy, program_.settings, engine_, currentGroupName(), "") == "OK";
 }
 
-std::string frmOptimizer::fmt(double value, const char* pattern) const {
+std::string OptimizerPresenter::fmt(double value, const char* pattern) const {
     return General::FormatValue(value, pattern, program_.settings);
 }
 
-float frmOptimizer::number(const std::string& text) const {
+float OptimizerPresenter::number(const std::string& text) const {
     float v = 0;
     basic::tryToSingle(General::NormalizeDecimal(General::NumericPart(text), program_.settings), v);
     return v;
 }
 
-float frmOptimizer::massFactor() const {
+float OptimizerPresenter::massFactor() const {
     return program_.simulation.MetricUnits ? 1.0f : static_cast<float>(kKgToPounds);
 }
 
-float frmOptimizer::basisFactor(int feed) const {
+float OptimizerPresenter::basisFactor(int feed) const {
     if (program_.simulation.DryMatterBasis) return 1.0f;
     const float dm = program_.simulation.FeedsCollection.item(feed)->DM;
     return static_cast<float>(100.0 / dm);
 }
 
-std::string frmOptimizer::unitText() const {
+std::string OptimizerPresenter::unitText() const {
     return program_.simulation.MetricUnits ? "kg/d" : "lb/d";
 }
 
-void frmOptimizer::setAmount(int feed, float amount) {
+void OptimizerPresenter::setAmount(int feed, float amount) {
     group().QtyFed.item(feed) = amount;  // in place: the ration keeps the feed order
 }
 
-void frmOptimizer::notify() {
+void OptimizerPresenter::setStatus(const std::string& text) {
+    statusText_ = text;
+    program_.shell.SetStatusBar("Optimizer", text);
+}
+
+void OptimizerPresenter::notify() {
     if (changed) changed();
 }
 
-void frmOptimizer::Trap(const std::exception& error, const std::string& procedure) {
+void OptimizerPresenter::Trap(const std::exception& error, const std::string& procedure) {
     if (const auto* vb = dynamic_cast<const basic::VbError*>(&error))
         program_.errorTrap.UnrecoverableError(*vb, "frmOptimizer", procedure);
     else
         program_.errorTrap.UnrecoverableError(basic::vberr::kInternalError, error.what(), "frmOptimizer", procedure);
 }
 
-bool frmOptimizer::iterativeTabShown() const {
+bool OptimizerPresenter::iterativeTabShown() const {
     return program_.settings.ShowIterativeOptimizer;
 }
 
-void frmOptimizer::refreshGroupNames() {
+void OptimizerPresenter::refreshGroupNames() {
     groupNames_.clear();
     for (const auto& g : program_.simulation.AnimalGroupsCollection) groupNames_.push_back(g->Name);
 }
 
-std::array<std::string, 2> frmOptimizer::storedZeroTexts(int row) const {
+std::array<std::string, 2> OptimizerPresenter::storedZeroTexts(int row) const {
     return {"100%", kLPRows[row].zeroUpper};
 }
 
 // ---- frame
 
-void frmOptimizer::Form_Activate() {
+void OptimizerPresenter::Form_Activate() {
     if (screenSetUp_) return;
     cachedFeedNames_.clear();
     for (auto it = program_.simulation.FeedsCollection.begin(); it != program_.simulation.FeedsCollection.end(); ++it)
@@ -300,12 +304,12 @@ void frmOptimizer::Form_Activate() {
     screenSetUp_ = true;
 }
 
-void frmOptimizer::Form_Deactivate() {
+void OptimizerPresenter::Form_Deactivate() {
     if (tab_ == 0 && screenSetUp_) StoreFactors();
     screenSetUp_ = false;
 }
 
-void frmOptimizer::OptTabs_Click(int tab) {
+void OptimizerPresenter::OptTabs_Click(int tab) {
     if (running_) return;
     if (tab == 1 && !iterativeTabShown()) tab = 0;
     tab_ = tab;
@@ -317,21 +321,22 @@ void frmOptimizer::OptTabs_Click(int tab) {
 
 // ---- linear tab
 
-void frmOptimizer::LPSetUp() {
+void OptimizerPresenter::LPSetUp() {
     if (program_.simulation.currentGroup() == nullptr) return;
+    resultIntake_.reset();
     refreshGroupNames();
     sensitivity_ = 5;
     AnimalGroupClass& g = group();
     grid::Grid& c = grdLPConstraints;
     c.setRedraw(false);
-    c.setRows(12);
+    c.setRows(kLPGridRows);
     c.setCols(6);
     const char* headers[6] = {"Use?", "Variable", "Required", "Lower Factor", "Upper Factor", "Current"};
     for (int col = 0; col < 6; ++col) c.setText(0, col, headers[col]);
     c.setCellBold(0, 0, 0, 5, true);
     c.setColAlignment(0, 5, grid::Align::Centre);
-    for (int row = 1; row <= 11; ++row) {
-        const LPRow& r = kLPRows[row];
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
+        const LPRowInfo& r = kLPRows[row];
         const float low = g.*r.low, up = g.*r.up;
         c.setText(row, 1, r.variable);
         c.setText(row, 3, low == 0 && up == 0 ? std::string("100%") : fmt(low * 100.0, "0") + "%");
@@ -339,12 +344,12 @@ void frmOptimizer::LPSetUp() {
         const bool outOfUse = c.text(row, 3) == kOutOfUseLow && c.text(row, 4) == kOutOfUseUp;
         c.setCellCheck(row, 0, outOfUse ? grid::Check::Unchecked : grid::Check::Checked);
     }
-    if (c.checked(kPefRow, 0) && c.checked(kNdfRow, 0)) {
-        c.setCellCheck(kNdfRow, 0, grid::Check::Unchecked);
-        c.setText(kNdfRow, 3, kOutOfUseLow);
-        c.setText(kNdfRow, 4, kOutOfUseUp);
+    if (c.checked(PefRow, 0) && c.checked(NDFRow, 0)) {
+        c.setCellCheck(NDFRow, 0, grid::Check::Unchecked);
+        c.setText(NDFRow, 3, kOutOfUseLow);
+        c.setText(NDFRow, 4, kOutOfUseUp);
     }
-    for (int col : {1, 2, 5}) c.setCellBackColour(1, col, 11, col, c.fixedBackColour());
+    for (int col : {1, 2, 5}) c.setCellBackColour(kFirstLPRow, col, kLastLPRow, col, c.fixedBackColour());
     FillConstraintBalances();
     c.autoSize(0, 5, 200);
 
@@ -396,7 +401,7 @@ void frmOptimizer::LPSetUp() {
     notify();
 }
 
-void frmOptimizer::writeValueColumn() {
+void OptimizerPresenter::writeValueColumn() {
     const AnimalGroupClass& g = group();
     const int n = program_.simulation.FeedsCollection.count();
     for (int i = 1; i <= n && i < grdLPFeeds.rows(); ++i) {
@@ -405,12 +410,12 @@ void frmOptimizer::writeValueColumn() {
     }
 }
 
-void frmOptimizer::optCurrentDiet_Click(bool currentDiet) {
+void OptimizerPresenter::optCurrentDiet_Click(bool currentDiet) {
     currentDiet_ = currentDiet;
     if (!currentDiet) currentDMI_ = false;  // a standard diet has no intake of its own
 }
 
-bool frmOptimizer::chooseGroup(const std::string& name) {
+bool OptimizerPresenter::chooseGroup(const std::string& name) {
     if (running_ || name == currentGroupName()) return false;
     if (runModel(name) == "Error") {
         program_.prompts.messageBox("An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
@@ -423,30 +428,32 @@ bool frmOptimizer::chooseGroup(const std::string& name) {
     return true;
 }
 
-void frmOptimizer::cboLPAnimalGroup_Click(const std::string& name) {
+void OptimizerPresenter::cboLPAnimalGroup_Click(const std::string& name) {
     if (chooseGroup(name)) LPSetUp();
 }
 
-void frmOptimizer::StoreFactors() {
-    if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < 12) return;
+void OptimizerPresenter::StoreFactors() {
+    if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < kLPGridRows) return;
     AnimalGroupClass& g = group();
-    for (int row = 1; row <= 11; ++row) {
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         g.*kLPRows[row].low = number(grdLPConstraints.text(row, 3)) / 100;
         g.*kLPRows[row].up = number(grdLPConstraints.text(row, 4)) / 100;
     }
 }
 
-void frmOptimizer::FillConstraintBalances() {
+void OptimizerPresenter::FillConstraintBalances() {
     grid::Grid& c = grdLPConstraints;
     if (runModel(currentGroupName()) == "Error") {
-        for (int row = 1; row <= 11; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
+        for (int row = kFirstLPRow; row <= kLastLPRow; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
         return;
     }
     const AnimalGroupClass& g = group();
     const double u = massFactor();
     const std::string U = " " + unitText();
-    const std::string required[12] = {"",
-                                      fmt(g.PredDMI * u, "0.0") + U,
+    const double intake = resultIntake_ ? *resultIntake_ : g.PredDMI;
+    // In LPRow order.
+    const std::string required[kLPGridRows] = {"",
+                                      fmt(intake * u, "0.0") + U,
                                       fmt(element(g.MEReq_x, 0), "0") + " Mcal",
                                       fmt(element(g.MPReq_x, 0), "0") + " g/d",
                                       fmt(g.eNDFReq * u, "0.0") + U,
@@ -458,14 +465,14 @@ void frmOptimizer::FillConstraintBalances() {
                                       fmt(element(g.MinRequired_x, 0), "0") + " g/d",
                                       fmt(element(g.MinRequired_x, 1), "0") + " g/d"};
     const auto shares = currentShares();
-    for (int row = 1; row <= 11; ++row) {
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         c.setText(row, 2, required[row]);
         const auto& share = shares[static_cast<size_t>(row)];
         c.setText(row, 5, share ? fmt(*share, "0") + "%" : std::string("N/A"));
     }
 }
 
-std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
+OptimizerPresenter::LPRowValues OptimizerPresenter::currentShares() const {
     const AnimalGroupClass& g = group();
     // Supply as a share of the requirement; a requirement of 0 has no share to show.
     const auto share = [&](double supply, double need) -> std::optional<double> {
@@ -475,8 +482,9 @@ std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
     };
     // The amino acids and minerals show 0 % when nothing is required.
     const auto shareOrZero = [&](double supply, double need) { return need > 0 ? share(supply, need) : 0.0; };
+    // In LPRow order.
     return {std::nullopt,
-            share(g.TotalDMFed, g.PredDMI),
+            share(g.TotalDMFed, resultIntake_ ? *resultIntake_ : g.PredDMI),
             share(element(g.MEAvail_x, 0), element(g.MEReq_x, 0)),
             share(element(g.MPAvail_x, 0), element(g.MPReq_x, 0)),
             share(g.eNDFSupp, g.eNDFReq),
@@ -489,29 +497,39 @@ std::array<std::optional<double>, 12> frmOptimizer::currentShares() const {
             shareOrZero(element(g.MinSupplied_x, 1), element(g.MinRequired_x, 1))};
 }
 
-std::string frmOptimizer::notSettledText(int resolves) const {
-    std::string text = "The ration has not settled: after " + std::to_string(resolves) +
-                       " re-solves the model still moved a feed by more than the sensitivity (" +
-                       std::to_string(sensitivity_) + "%), so the ration may miss the limits it was solved for.";
+std::string OptimizerPresenter::resultNotes(const Optimization::LinearResult& result) const {
+    // Compared as shown, to a tenth of a per cent: a share shown at its factor is not outside it.
+    const auto shown = [](double v) { return std::round(v * 10) / 10; };
     const auto shares = currentShares();
-    std::string shortRows;
-    for (int row = 1; row <= 11; ++row) {
+    std::string shortRows, overRows;
+    for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         const auto& share = shares[static_cast<size_t>(row)];
         if (!grdLPConstraints.checked(row, 0) || !share) continue;
-        const float lower = number(grdLPConstraints.text(row, 3));
-        if (!(*share < lower)) continue;
-        if (!shortRows.empty()) shortRows += ", ";
-        shortRows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (lower factor " +
-                     grdLPConstraints.text(row, 3) + ")";
+        const auto add = [&](std::string& rows, int col, const char* factor) {
+            if (!rows.empty()) rows += ", ";
+            rows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (" + factor + " factor " +
+                    grdLPConstraints.text(row, col) + ")";
+        };
+        if (shown(*share) < number(grdLPConstraints.text(row, 3))) add(shortRows, 3, "lower");
+        if (shown(*share) > number(grdLPConstraints.text(row, 4))) add(overRows, 4, "upper");
     }
-    text += std::string(kCrLf) + kCrLf +
-            (shortRows.empty() ? std::string("No requirement in use is below its lower factor.")
-                               : "Still short: " + shortRows + ".");
+    std::string misses;
+    if (!shortRows.empty()) misses = "Still short: " + shortRows + ".";
+    if (!overRows.empty()) misses += (misses.empty() ? "" : std::string(kCrLf)) + "Above the upper factor: " + overRows + ".";
+    std::string text;
+    if (!result.Settled) {
+        text = std::string(kCrLf) + kCrLf + "The ration has not settled: after " + std::to_string(result.Iterations) +
+               " re-solves the model still moved a feed by more than the sensitivity (" + std::to_string(sensitivity_) +
+               "%), so the ration may miss the limits it was solved for.";
+        if (misses.empty()) misses = "No requirement in use is outside its factors.";
+    }
+    if (!misses.empty()) text += std::string(kCrLf) + kCrLf + misses;
     return text;
 }
 
-void frmOptimizer::cmdLPReset_Click() {
+void OptimizerPresenter::cmdLPReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
+    resultIntake_.reset();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = std::min(feeds.count(), static_cast<int>(setUpRation_.size()));
     for (int i = 1; i <= n; ++i) setAmount(i, setUpRation_[static_cast<size_t>(i - 1)]);
@@ -530,7 +548,7 @@ void frmOptimizer::cmdLPReset_Click() {
     notify();
 }
 
-std::string frmOptimizer::ElapsedTimeText(float t) {
+std::string OptimizerPresenter::ElapsedTimeText(float t) {
     if (t < 60) return "Elapsed Time :  " + basic::textForm(t) + " Seconds";
     if (t < 3600) {
         const int m = static_cast<int>(std::floor(t / 60));
@@ -544,13 +562,13 @@ std::string frmOptimizer::ElapsedTimeText(float t) {
            std::to_string(s) + " Seconds";
 }
 
-std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
+std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
     ShellServices& shell = program_.shell;
-    shell.SetStatusBar("Optimizer", "Running Optimizer...");
+    setStatus("Running Optimizer...");
     const auto refuse = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
-        shell.SetStatusBar("Optimizer", "");
+        setStatus("");
         return std::nullopt;
     };
     AnimalGroupClass& g = group();
@@ -615,7 +633,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdLPOptimize_Click() {
     return job;
 }
 
-void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
+void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
     const float seconds =
         static_cast<float>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
     if (program_.settings.CopyLPMatrix && setClipboard && r.outcome != Optimization::LinearOutcome::Cancelled)
@@ -643,10 +661,11 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
             }
             grdLPFeeds.setText(n + 1, 1, fmt(total, "0.00"));
         }
-        program_.shell.SetStatusBar("Optimizer", "");
+        setStatus("");
         notify();
         std::string found = std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds);
-        if (!r.Settled) found += std::string(kCrLf) + kCrLf + notSettledText(r.Iterations);
+        resultIntake_ = r.TargetDMI;
+        found += resultNotes(r);
         program_.prompts.messageBox(found, "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
         if (g.AnimalType == "Lactating Dairy Cow") {
             const float v = g.TotalNFCinRation;
@@ -674,7 +693,7 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     }
     // No ration: the group's ration and results are as they were before the run.
     if (open) writeValueColumn();
-    program_.shell.SetStatusBar("Optimizer", "");
+    setStatus("");
     notify();
     if (r.outcome == Optimization::LinearOutcome::Cancelled) {
         program_.prompts.messageBox("Optimizer Cancelled.", "", ui::Buttons::OK, ui::Icon::Information);
@@ -689,14 +708,14 @@ void frmOptimizer::finishLinear(const Optimization::LinearResult& r) {
     program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
 }
 
-void frmOptimizer::noteRunRecords() {
+void OptimizerPresenter::noteRunRecords() {
     const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
     runGroup_ = g ? *g : nullptr;
     runFeeds_.clear();
     for (const auto& feed : program_.simulation.FeedsCollection) runFeeds_.push_back(feed);
 }
 
-bool frmOptimizer::runRecordsOpen() const {
+bool OptimizerPresenter::runRecordsOpen() const {
     const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     if (g == nullptr || runGroup_.lock() != *g || static_cast<int>(runFeeds_.size()) != feeds.count()) return false;
@@ -705,8 +724,8 @@ bool frmOptimizer::runRecordsOpen() const {
     return true;
 }
 
-void frmOptimizer::tellNotApplied() {
-    program_.shell.SetStatusBar("Optimizer", "");
+void OptimizerPresenter::tellNotApplied() {
+    setStatus("");
     notify();
     program_.prompts.messageBox(
         "The ration found was not applied: the group or the feed list it was found for changed while the "
@@ -714,52 +733,52 @@ void frmOptimizer::tellNotApplied() {
         "Optimizer", ui::Buttons::OK, ui::Icon::Information);
 }
 
-void frmOptimizer::endRun() {
+void OptimizerPresenter::endRun() {
     running_ = false;
     std::lock_guard<std::mutex> lock(captionMutex_);
     caption_.clear();
 }
 
-void frmOptimizer::cmdCancel_Click() {
+void OptimizerPresenter::cmdCancel_Click() {
     if (running_) cancel_ = true;
 }
 
-std::string frmOptimizer::progressCaption() const {
+std::string OptimizerPresenter::progressCaption() const {
     std::lock_guard<std::mutex> lock(captionMutex_);
     return caption_;
 }
 
-double frmOptimizer::progressFraction() const {
+double OptimizerPresenter::progressFraction() const {
     return total_ > 0 ? std::min(1.0, static_cast<double>(done_.load()) / total_) : 0.0;
 }
 
 // ---- step-search tab
 
-int frmOptimizer::searchThreadCount() const {
+int OptimizerPresenter::searchThreadCount() const {
     return searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void frmOptimizer::FillConstraintsList() {
+void OptimizerPresenter::FillConstraintsList() {
     constraintList_.clear();
     for (const auto& e : Optimization::ConstraintVocabulary()) constraintList_.emplace_back(e.name);
     listRow_ = std::min(listRow_, static_cast<int>(constraintList_.size()) - 1);
 }
 
-void frmOptimizer::setConstraintListRow(int row) {
+void OptimizerPresenter::setConstraintListRow(int row) {
     listRow_ = row >= 0 && row < static_cast<int>(constraintList_.size()) ? row : -1;
 }
 
-std::string frmOptimizer::listedConstraint() const {
+std::string OptimizerPresenter::listedConstraint() const {
     return listRow_ >= 0 && listRow_ < static_cast<int>(constraintList_.size())
                ? constraintList_[static_cast<size_t>(listRow_)]
                : std::string();
 }
 
-void frmOptimizer::chooseListedConstraint() {
+void OptimizerPresenter::chooseListedConstraint() {
     DropOnConstraintGrid(listedConstraint());
 }
 
-void frmOptimizer::FillConstraintInfo(int index, const std::string& name) {
+void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name) {
     BFConstraint& c = constraints_[static_cast<size_t>(index)];
     c.Name = name;
     std::string units;
@@ -768,17 +787,13 @@ void frmOptimizer::FillConstraintInfo(int index, const std::string& name) {
         units = std::string(Optimization::ConstraintUnits(name));
         value = Optimization::ConstraintValue(group(), c);
     }
-    if (showFinalValues_) {
-        c.Final = fmt(value, "0.00");
-        return;
-    }
     c.Units = units;
     c.Min = static_cast<float>(value * 0.9);
     c.Max = static_cast<float>(value * 1.1);
     c.Final = "N/A";
 }
 
-void frmOptimizer::writeConstraintRow(int row) {
+void OptimizerPresenter::writeConstraintRow(int row) {
     const BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
     grdConstraints.setText(row, 0, c.Name);
     grdConstraints.setText(row, 1, c.Units);
@@ -787,7 +802,7 @@ void frmOptimizer::writeConstraintRow(int row) {
     grdConstraints.setText(row, 4, c.Final);
 }
 
-void frmOptimizer::BFSetUp() {
+void OptimizerPresenter::BFSetUp() {
     if (program_.simulation.currentGroup() == nullptr) return;
     refreshGroupNames();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
@@ -847,11 +862,11 @@ void frmOptimizer::BFSetUp() {
     notify();
 }
 
-void frmOptimizer::cboAnimalGroup_Click(const std::string& name) {
+void OptimizerPresenter::cboAnimalGroup_Click(const std::string& name) {
     if (chooseGroup(name)) BFSetUp();
 }
 
-void frmOptimizer::DropOnConstraintGrid(const std::string& name) {
+void OptimizerPresenter::DropOnConstraintGrid(const std::string& name) {
     auto it = std::find(constraintList_.begin(), constraintList_.end(), name);
     if (running_ || name.empty() || it == constraintList_.end()) return;
     // The row stays on the constraint it was on; where that one left, on the one after it.
@@ -867,7 +882,7 @@ void frmOptimizer::DropOnConstraintGrid(const std::string& name) {
     notify();
 }
 
-void frmOptimizer::DropOnConstraintList(int row) {
+void OptimizerPresenter::DropOnConstraintList(int row) {
     if (running_ || row < 1 || row > numBFConstraints()) return;
     const std::string name = grdConstraints.text(row, 0);
     for (int r = row; r < grdConstraints.rows() - 1; ++r)
@@ -879,7 +894,7 @@ void frmOptimizer::DropOnConstraintList(int row) {
     notify();
 }
 
-std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
+std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
     const auto tell = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
@@ -935,6 +950,7 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
         return std::nullopt;
     }
     noteRunRecords();
+    searchStart_ = Optimization::RunStartFields::of(group());
     running_ = true;
     runningTab_ = 1;
     cancel_ = false;
@@ -948,15 +964,17 @@ std::optional<BackgroundJob> frmOptimizer::cmdOptimize_Click() {
     return job;
 }
 
-void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
+void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
     endRun();
     total_ = 0;
     const int n = program_.simulation.FeedsCollection.count();
-    if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound)
-        program_.shell.SetStatusBar("Optimizer",
-                                    "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") +
-                                        " rations run, " + fmt(static_cast<double>(r.skipped), "#,##0") +
-                                        " skipped as costing more than the best found");
+    if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound) {
+        std::string status = "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") + " rations run, " +
+                             fmt(static_cast<double>(r.skipped), "#,##0") + " skipped as costing more than the best found";
+        if (r.outcome == Optimization::SearchOutcome::Found)
+            status += "; the ration found costs " + fmt(r.BestCost, "#,##0.00") + " $/d per head";
+        setStatus(status);
+    }
     switch (r.outcome) {
         case Optimization::SearchOutcome::Found: {
             if (!runRecordsOpen()) return tellNotApplied();
@@ -965,13 +983,15 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
                 setAmount(i, r.BestRation[static_cast<size_t>(i - 1)]);
                 grdFeeds.setText(i, 1, fmt(r.BestRation[static_cast<size_t>(i - 1)] * massFactor(), "0.00"));
             }
+            // The group's results are those of the evaluation that accepted the ration: the run starts
+            // from the fields the search started each evaluation from, not from the last run's.
+            searchStart_.restore(group());
             runModel(currentGroupName());
-            showFinalValues_ = true;
             for (int i = 0; i < numBFConstraints(); ++i) {
-                FillConstraintInfo(i, constraints_[static_cast<size_t>(i)].Name);
+                const size_t k = static_cast<size_t>(i);
+                constraints_[k].Final = k < r.BestValues.size() ? fmt(r.BestValues[k], "0.00") : std::string("N/A");
                 writeConstraintRow(i + 1);
             }
-            showFinalValues_ = false;
             notify();
             return;
         }
@@ -992,7 +1012,7 @@ void frmOptimizer::finishSearch(const Optimization::SearchResult& r) {
                                 ui::Buttons::OK, ui::Icon::Information);
 }
 
-void frmOptimizer::cmdReset_Click() {
+void OptimizerPresenter::cmdReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
     // Every Min, Max and Step typed into the table goes: only on the user's word.
     const ui::Answer answer = program_.prompts.messageBox(

@@ -174,6 +174,7 @@ struct StepSearch::Worker {
     float bestCost = 1e8f;
     Path bestPath;
     std::vector<float> bestRation;
+    std::vector<float> bestValues;  // the constraints' values in the evaluation of bestRation
     int64_t evaluations = 0;
     int64_t skipped = 0;
 
@@ -194,9 +195,10 @@ struct StepSearch::Worker {
         amounts[static_cast<size_t>(feed)] = amount;
         group->QtyFed.item(feed + 1) = amount;
     }
+    float value(const Test& t) const { return t.row >= 0 ? kVocabulary[t.row].value(results) : 0.0f; }
     bool constraintsMet() const {
         for (const Test& t : search->tests_) {
-            const float v = t.row >= 0 ? kVocabulary[t.row].value(results) : 0.0f;
+            const float v = value(t);
             if (!(v >= t.Min) || v > t.Max) return false;
         }
         return true;
@@ -215,6 +217,8 @@ struct StepSearch::Worker {
             bestCost = cost;
             bestPath = path;
             bestRation = amounts;
+            bestValues.clear();
+            for (const Test& t : search->tests_) bestValues.push_back(value(t));
         }
     }
 };
@@ -322,8 +326,8 @@ SearchResult StepSearch::Run(int threads, const std::atomic<bool>* cancel, std::
 
 namespace {
 
-SearchResult finish(float bestCost, std::vector<float> bestRation, int64_t evaluations, int64_t skipped,
-                    bool stopped) {
+SearchResult finish(float bestCost, std::vector<float> bestRation, std::vector<float> bestValues, int64_t evaluations,
+                    int64_t skipped, bool stopped) {
     SearchResult r;
     r.evaluations = evaluations;
     r.skipped = skipped;
@@ -338,6 +342,7 @@ SearchResult finish(float bestCost, std::vector<float> bestRation, int64_t evalu
     r.outcome = SearchOutcome::Found;
     r.BestCost = bestCost;
     r.BestRation = std::move(bestRation);
+    r.BestValues = std::move(bestValues);
     return r;
 }
 
@@ -401,7 +406,7 @@ SearchResult StepSearch::runSequential(bool prune, const std::atomic<bool>* canc
         path.pop_back();
     };
     sweep(sweep, 0);
-    return finish(w.bestCost, std::move(w.bestRation), w.evaluations, w.skipped, stopped);
+    return finish(w.bestCost, std::move(w.bestRation), std::move(w.bestValues), w.evaluations, w.skipped, stopped);
 }
 
 // The same nodes split across threads. The ration a node evaluates follows from its place in the
@@ -526,7 +531,7 @@ SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<
 
     float bestCost = 1e8f;
     Path bestPath;
-    std::vector<float> bestRation;
+    std::vector<float> bestRation, bestValues;
     int64_t evaluations = 0, skipped = 0;
     for (auto& w : workers) {
         evaluations += w->evaluations;
@@ -535,9 +540,10 @@ SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<
             bestCost = w->bestCost;
             bestPath = w->bestPath;
             bestRation = w->bestRation;
+            bestValues = w->bestValues;
         }
     }
-    return finish(bestCost, std::move(bestRation), evaluations, skipped, stopRequested(cancel) && stop);
+    return finish(bestCost, std::move(bestRation), std::move(bestValues), evaluations, skipped, stopRequested(cancel) && stop);
 }
 
 }  // namespace vesk::Optimization

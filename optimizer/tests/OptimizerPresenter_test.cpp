@@ -155,6 +155,43 @@ TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
     EXPECT_EQ(r.text(3, 3), "12,50");
 }
 
+// The result message names exactly the rows in use whose Current share (as shown, to a tenth)
+// is below their lower factor, under "Still short", and above their upper, under "Above the
+// upper factor".
+void expectMissesNamed(ScreenWorld& s, const std::string& text) {
+    const auto section = [&](const std::string& head) {
+        const size_t at = text.find(head);
+        if (at == std::string::npos) return std::string();
+        const size_t end = text.find("\r\n", at);
+        return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    const std::string low = section("Still short: "), high = section("Above the upper factor: ");
+    grid::Grid& c = s.f->grdLPConstraints;
+    for (int row = OptimizerPresenter::kFirstLPRow; row <= OptimizerPresenter::kLastLPRow; ++row) {
+        const std::string name = c.text(row, 1) + " at ";
+        if (!c.checked(row, 0)) {
+            EXPECT_EQ((low + high).find(name), std::string::npos) << name;
+            continue;
+        }
+        const size_t named = low.find(name), over = high.find(name);
+        const std::string shown = (named != std::string::npos ? low : high);
+        const size_t at = named != std::string::npos ? named : over;
+        if (at == std::string::npos) {
+            // Not named: its Current cell (whole per cent) lies within the factors.
+            EXPECT_GE(std::stod(c.text(row, 5)) + 0.5, std::stod(c.text(row, 3))) << name;
+            EXPECT_LE(std::stod(c.text(row, 5)) - 0.5, std::stod(c.text(row, 4))) << name;
+            continue;
+        }
+        const double value = std::stod(shown.substr(at + name.size()));
+        if (named != std::string::npos) {
+            EXPECT_LT(value, std::stod(c.text(row, 3))) << name;
+        }
+        if (over != std::string::npos) {
+            EXPECT_GT(value, std::stod(c.text(row, 4))) << name;
+        }
+    }
+}
+
 TEST(OptimizerLinearRun, FindsARationAndAppliesIt) {
     ScreenWorld s;
     const std::vector<float> before = s.ration();
@@ -189,17 +226,7 @@ TEST(OptimizerLinearRun, ARunThatDidNotSettleSaysSoAndNamesTheRequirementsStillS
     EXPECT_EQ(m.text.rfind("Ration Found\r\n\r\nElapsed Time", 0), 0u);
     const size_t line = m.text.find("\r\n\r\nThe ration has not settled: after 11 re-solves");
     ASSERT_NE(line, std::string::npos) << m.text;
-    // Named: exactly the rows in use whose Current share is below their lower factor.
-    grid::Grid& c = s.f->grdLPConstraints;
-    for (int row = 1; row <= 11; ++row) {
-        if (!c.checked(row, 0)) continue;
-        const double current = std::stod(c.text(row, 5)), lower = std::stod(c.text(row, 3));
-        const bool named = m.text.find(c.text(row, 1) + " at ", line) != std::string::npos;
-        if (named)
-            EXPECT_LE(current, lower) << c.text(row, 1);
-        else
-            EXPECT_GE(current, lower) << c.text(row, 1);
-    }
+    expectMissesNamed(s, m.text);
     EXPECT_NE(m.text.find("Still short: "), std::string::npos) << m.text;
 }
 
@@ -305,9 +332,9 @@ TEST(OptimizerGroups, AGroupWithoutARationCannotBeChosen) {
 }
 
 TEST(OptimizerElapsedTime, ThreeForms) {
-    EXPECT_EQ(frmOptimizer::ElapsedTimeText(12.5f), "Elapsed Time :  12.5 Seconds");
-    EXPECT_EQ(frmOptimizer::ElapsedTimeText(75.4f), "Elapsed Time:  1 Minutes and 15 Seconds");
-    EXPECT_EQ(frmOptimizer::ElapsedTimeText(3725), "Elapsed Time:  1 Hours, 2 Minutes and 5 Seconds");
+    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(12.5f), "Elapsed Time :  12.5 Seconds");
+    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(75.4f), "Elapsed Time:  1 Minutes and 15 Seconds");
+    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(3725), "Elapsed Time:  1 Hours, 2 Minutes and 5 Seconds");
 }
 
 TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
@@ -358,25 +385,25 @@ TEST(OptimizerStepSearch, TheConstraintListsCurrentRowFollowsItsChanges) {
     struct Case {
         const char* what;
         int row;
-        std::function<void(frmOptimizer&)> change;
+        std::function<void(OptimizerPresenter&)> change;
         int rowAfter;
         std::string onGrid;  // the constraints the grid then holds
     };
-    const auto choose = [](frmOptimizer& f) { f.chooseListedConstraint(); };
-    const auto drop = [](const std::string& name) { return [name](frmOptimizer& f) { f.DropOnConstraintGrid(name); }; };
+    const auto choose = [](OptimizerPresenter& f) { f.chooseListedConstraint(); };
+    const auto drop = [](const std::string& name) { return [name](OptimizerPresenter& f) { f.DropOnConstraintGrid(name); }; };
     const Case cases[] = {
         {"the current one chosen: the next takes its row", 3, choose, 3, names[3]},
         {"the last one chosen: the one before it", last, choose, last - 1, names[static_cast<size_t>(last)]},
         {"one above dropped: the row follows its constraint", 5, drop(names[1]), 4, names[1]},
         {"one below dropped: the row stays", 5, drop(names[9]), 5, names[9]},
         {"a row given back goes last: the row stays", 2,
-         [&](frmOptimizer& f) {
+         [&](OptimizerPresenter& f) {
              f.DropOnConstraintGrid(names[9]);
              f.DropOnConstraintList(1);
          },
          2, ""},
         {"none current: Enter chooses nothing", -1, choose, -1, ""},
-        {"the screen set up again", 7, [](frmOptimizer& f) { f.BFSetUp(); }, 7, ""},
+        {"the screen set up again", 7, [](OptimizerPresenter& f) { f.BFSetUp(); }, 7, ""},
         {"a row past the end is none", last + 1, choose, -1, ""},
     };
     for (const Case& c : cases) {
@@ -486,6 +513,110 @@ TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {
     EXPECT_FALSE(s.f->cmdOptimize_Click().has_value());
     EXPECT_EQ(s.ration(), before);
     EXPECT_FALSE(s.f->running());
+}
+
+// A heifer's excess calcium depends on the previous run's results, which a run reads back from
+// the record: a re-run after the search would drift from the evaluation that accepted the ration.
+// The Final column and the group's results are those of that evaluation, and the status line
+// gives the ration's cost.
+TEST(OptimizerStepSearch, FinalValuesAreThoseOfTheEvaluationThatAcceptedTheRation) {
+    ScreenWorld s;
+    AnimalGroupClass& h = s.w.addGroup("Heifer", "Replacement Heifer");
+    vesk::testing::EngineWorld::feed(h, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+    ASSERT_EQ(s.w.run("Heifer", false), "OK");
+    // The accepted evaluation: Corn Silage 4, Ground Corn 3, Soybean Meal 1, from the record as it is.
+    Simulation copy = Optimization::ScratchSimulation(s.w.sim, "Heifer");
+    copy.findGroup("Heifer")->QtyFed.item("Corn Silage") = 4;
+    copy.findGroup("Heifer")->QtyFed.item("Ground Corn") = 3;
+    ASSERT_EQ(General::GroupOutputComputations(copy, s.w.settings, s.w.engine, "Heifer", ""), "OK");
+    Optimization::BFConstraint excess;
+    excess.Name = "Excess Calcium";
+    const float accepted = Optimization::ConstraintValue(*copy.findGroup("Heifer"), excess);
+
+    s.f->OptTabs_Click(1);
+    s.f->cboAnimalGroup_Click("Heifer");
+    ASSERT_EQ(s.f->currentGroupName(), "Heifer");
+    s.f->DropOnConstraintGrid("Excess Calcium");
+    grid::Grid& c = s.f->grdConstraints;
+    c.setText(1, 2, General::FormatValue(accepted - 0.01, "0.00", s.w.settings));
+    c.setText(1, 3, General::FormatValue(accepted + 0.01, "0.00", s.w.settings));
+    grid::Grid& f = s.f->grdFeeds;
+    ASSERT_EQ(type(f, 1, 2, "4"), grid::Verdict::Accept);  // Corn Silage 4
+    ASSERT_EQ(type(f, 1, 3, "4"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, 4, 3, "3.5"), grid::Verdict::Accept);  // Ground Corn 3 or 3.5, the cheaper wins
+    ASSERT_EQ(type(f, 4, 2, "3"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, 4, 4, "0.5"), grid::Verdict::Accept);
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    ASSERT_EQ(s.prompts.messages().size(), 1u) << s.prompts.lastMessage().text;
+    AnimalGroupClass& g = *s.w.sim.findGroup("Heifer");
+    ASSERT_EQ(g.QtyFed.item("Ground Corn"), 3.0f);
+    EXPECT_EQ(c.text(1, 4), General::FormatValue(accepted, "0.00", s.w.settings));
+    EXPECT_EQ(Optimization::ConstraintValue(g, excess), accepted);
+    float cost = 0;
+    for (int i = 1; i <= g.QtyFed.count(); ++i)
+        cost += g.QtyFed.item(i) * Optimization::PricePerKgDM(*s.w.sim.FeedsCollection.item(i));
+    const std::string status = s.shell.status;
+    EXPECT_NE(status.find("; the ration found costs " + General::FormatValue(cost, "#,##0.00", s.w.settings) +
+                          " $/d per head"),
+              std::string::npos)
+        << status;
+    EXPECT_EQ(s.f->statusText(), status);
+}
+
+// The intake row measures the ration found against the intake its run was formulated for (the
+// present intake when the run used it), in the Required cell as in the Current one; a run that
+// settled still names the requirements its ration misses, above and below.
+TEST(OptimizerLinearRun, ResultsUseTheRunsIntakeAndNameEveryMiss) {
+    for (const bool currentDMI : {true, false}) {
+        SCOPED_TRACE(currentDMI ? "current intake" : "predicted intake");
+        ScreenWorld s;
+        // Tight factors a single solve of the linearised model does not meet when the model runs.
+        s.cow->Low_ME = 1.0f, s.cow->Up_ME = 1.1f, s.cow->Low_MP = 1.01f, s.cow->Up_MP = 1.29f;
+        s.cow->Low_Ca = 0.85f, s.cow->Up_Ca = 1.09f, s.cow->Low_P = 0.93f, s.cow->Up_P = 1.17f;
+        s.cow->Low_DMI = 1.02f, s.cow->Up_DMI = 1.06f;
+        s.cow->Low_RPR = 1.0f, s.cow->Up_RPR = 1.05f;
+        s.f->LPSetUp();
+        const float intakeBefore = s.cow->TotalDMFed, predictedBefore = s.cow->PredDMI;
+        s.f->optCurrentDMI_Click(currentDMI);
+        s.f->optSingleRun_Click(true);
+        ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+        ASSERT_FALSE(s.prompts.messages().empty());
+        const auto& m = s.prompts.messages()[0];
+        ASSERT_EQ(m.title, "Optimizer Successful") << m.text;
+        EXPECT_EQ(m.text.find("settled"), std::string::npos);
+        grid::Grid& c = s.f->grdLPConstraints;
+        const int row = OptimizerPresenter::DMIRow;
+        const double target = currentDMI ? intakeBefore : predictedBefore;
+        EXPECT_EQ(c.text(row, 2), General::FormatValue(target, "0.0", s.w.settings) + " kg/d");
+        EXPECT_EQ(c.text(row, 5), General::FormatValue(s.cow->TotalDMFed / target * 100, "0", s.w.settings) + "%");
+        EXPECT_TRUE(m.text.find("Still short: ") != std::string::npos ||
+                    m.text.find("Above the upper factor: ") != std::string::npos)
+            << m.text;
+        expectMissesNamed(s, m.text);
+    }
+}
+
+// A fed feed without dry matter is refused with its dry matter as a whole number where it is one.
+TEST(OptimizerRefusals, DryMatterIsWrittenAsAPercentage) {
+    struct Case {
+        float dm;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "has a dry matter of 0 %, so"}, Case{-3, "has a dry matter of -3 %, so"},
+                          Case{12.5f, "has a dry matter of 12.5 %, so"}}) {
+        FeedClass feed;
+        feed.FeedName = "Wet Gluten";
+        feed.DM = c.dm;
+        EXPECT_NE(Optimization::NoDryMatterMessage(feed).find(c.text), std::string::npos)
+            << Optimization::NoDryMatterMessage(feed);
+    }
+    // The model's own refusal of a group that eats such a feed.
+    ScreenWorld s;
+    s.w.sim.FeedsCollection.item(1)->DM = 0;
+    std::string message;
+    EXPECT_EQ(s.w.run(s.cow->Name, false, &message), "Error");
+    EXPECT_NE(message.find("has a dry matter of 0 %. Enter"), std::string::npos) << message;
 }
 
 }  // namespace

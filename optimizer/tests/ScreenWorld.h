@@ -32,7 +32,7 @@ struct ScreenWorld {
                    }};
     ProgramContext program{w.sim, w.settings, shellState, shell, prompts, trap};
     AnimalGroupClass* cow = nullptr;
-    std::unique_ptr<frmOptimizer> f;
+    std::unique_ptr<OptimizerPresenter> f;
 
     explicit ScreenWorld(bool wideFactors = true, std::shared_ptr<const grid::TextMetrics> metrics = {}) {
         cow = &optimizer_testing::addDairyCowOnTwelveFeeds(w);
@@ -51,7 +51,7 @@ struct ScreenWorld {
             cow->Up_RNR = cow->Up_RPR = cow->Up_NDF = 99.99f;
         }
         if (w.run(cow->Name, false) != "OK") throw std::runtime_error("no base run");
-        f = std::make_unique<frmOptimizer>(program, w.engine, metrics ? metrics : std::make_shared<document::FixedMetrics>());
+        f = std::make_unique<OptimizerPresenter>(program, w.engine, metrics ? metrics : std::make_shared<document::FixedMetrics>());
         f->searchThreads = 4;
         f->Form_Activate();
     }

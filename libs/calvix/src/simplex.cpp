@@ -1,5 +1,7 @@
 // Two-phase simplex on a full tableau (Dantzig's entering rule, first index on ties, 1E-07 zeroing),
-// with its plain-text report.
+// with its plain-text report. An optimum is checked against the rows as given before it is
+// reported; see solveChecked.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -20,6 +22,7 @@ using detail::kCrLf;
 
 constexpr double kTol = 1E-07;
 constexpr double kBig = 1E+38;
+constexpr double kRowTol = 1E-07;  // of a row's scale, for the check of an answer
 
 std::string valueText(double v) { return detail::formatNumber(v, "####0.0###"); }
 std::string indexText(int64_t j) { return detail::formatNumber(static_cast<double>(j), "##."); }
@@ -159,6 +162,170 @@ struct Simplex {
 
 OrvelError badInput(const char* text) { return OrvelError(fault::InvalidCall, "Orvel.LP_SimplexMethod", text); }
 
+enum class Status { Optimal, Infeasible, Unbounded, IterationLimit };
+
+// What one solve found: the values of the basic columns among 1..L (0 elsewhere), the duals of
+// the "<=" rows and the objective, all in the terms of the programme as given.
+struct Answer {
+    Status status = Status::Optimal;
+    std::vector<double> value;  // 0..R
+    std::vector<bool> basic;    // 0..L
+    std::vector<double> dual;   // 1..k1
+    double objective = 0;       // s * the minimised objective, before rounding
+};
+
+struct Shape {
+    int64_t m, n, k1, k2, k3;
+    double s;
+};
+
+// Solves the programme on a full tableau. With divisors, row i is solved as divided by
+// divisors[i]; the answer's slacks and duals are turned back into the rows as given.
+Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+                    const Shape& sh, const std::vector<double>* divisors) {
+    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
+    const double s = sh.s;
+    Simplex S(m, n, k1, k2, k3);
+    auto& T = S.T;
+    for (int64_t i = 1; i <= m; ++i) {
+        const double d = divisors ? (*divisors)[i] : 1.0;
+        if (divisors)
+            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j) / d;
+        else
+            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j);
+        const double b = divisors ? RHS(i) / d : RHS(i);
+        if (!std::isfinite(b)) detail::raise(fault::Overflow);
+        if (i > k1) {
+            const bool ge = i > k1 + k2;
+            if (b < 0.0 && ge) {
+                // a.x >= b with b < 0 is -a.x + surplus = -b: the surplus starts in the basis.
+                for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
+                T(i, n + i - k2) = 1.0;
+                S.B[i] = n + i - k2;
+                T(i, n + k3 + i) = -1.0;
+                T(i, S.R) = -b;
+                continue;
+            }
+            if (b < 0.0)  // an "=" row is the same row negated
+                for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
+            for (int64_t j = 1; j <= n; ++j) T(m + 1, j) = T(m + 1, j) - T(i, j);
+            S.B[i] = n + k3 + i;
+            T(i, n + k3 + i) = 1.0;
+            if (ge) {
+                T(i, n + i - k2) = -1.0;
+                T(m + 1, n + i - k2) = +1.0;
+            }
+            T(i, S.R) = b < 0.0 ? -b : b;
+        } else {
+            if (b < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
+            S.B[i] = n + i;
+            T(i, n + i) = 1.0;
+            T(i, S.R) = b;
+        }
+    }
+    for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
+
+    Answer a;
+    const auto ended = [&](StepResult r) {
+        if (r == StepResult::Unbounded) a.status = Status::Unbounded;
+        else if (r == StepResult::Pivoted) a.status = Status::IterationLimit;
+        else return false;
+        return true;
+    };
+    if (m != k1) {
+        if (ended(S.runPhase(m + 1))) return a;
+        for (int64_t i = 1; i <= m; ++i) {
+            if (S.B[i] <= S.L) continue;
+            if (T(i, S.R) > kTol) {
+                a.status = Status::Infeasible;
+                return a;
+            }
+            for (int64_t j = 1; j <= S.L; ++j)
+                if (std::fabs(T(i, j)) > kTol) {
+                    S.pivot(i, j);
+                    break;
+                }
+        }
+    }
+    if (ended(S.runPhase(m + 2))) return a;
+
+    a.value.assign(static_cast<size_t>(S.R + 1), 0.0);
+    a.basic.assign(static_cast<size_t>(S.L + 1), false);
+    for (int64_t j = 1; j <= S.L; ++j)
+        for (int64_t i = 1; i <= m; ++i)
+            if (S.B[i] == j) {
+                a.basic[j] = true;
+                a.value[j] = T(i, S.R);
+                break;
+            }
+    a.dual.assign(static_cast<size_t>(k1 + 1), 0.0);
+    for (int64_t i = 1; i <= k1; ++i) a.dual[i] = -s * T(m + 2, n + i);
+    a.objective = -s * T(m + 2, S.R);
+    if (divisors) {
+        // Slack and surplus of a divided row are the row's own divided; its dual is multiplied.
+        for (int64_t i = 1; i <= k1; ++i) {
+            a.value[n + i] *= (*divisors)[i];
+            a.dual[i] /= (*divisors)[i];
+        }
+        for (int64_t i = k1 + k2 + 1; i <= m; ++i) a.value[n + i - k2] *= (*divisors)[i];
+    }
+    return a;
+}
+
+// Whether x (the answer's columns 1..n) meets every row to 1E-07 of the row's scale: the largest
+// of its right-hand side and its terms.
+bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh, const Answer& a) {
+    for (int64_t i = 1; i <= sh.m; ++i) {
+        const double b = RHS(i);
+        double lhs = 0, scale = std::fabs(b);
+        for (int64_t j = 1; j <= sh.n; ++j) {
+            const double term = Coefficients(i, j) * a.value[j];
+            lhs += term;
+            scale = std::max(scale, std::fabs(term));
+        }
+        const double broken = i <= sh.k1 ? lhs - b : i <= sh.k1 + sh.k2 ? std::fabs(lhs - b) : b - lhs;
+        if (!(broken <= kRowTol * scale)) return false;
+    }
+    return true;
+}
+
+// Each row's largest coefficient magnitude (1 for a row of zeros); empty when every one is 1, as
+// dividing by them would change nothing.
+std::vector<double> rowDivisors(const Array2<double>& Coefficients, const Shape& sh) {
+    std::vector<double> d(static_cast<size_t>(sh.m + 1), 1.0);
+    bool any = false;
+    for (int64_t i = 1; i <= sh.m; ++i) {
+        double big = 0;
+        for (int64_t j = 1; j <= sh.n; ++j) big = std::max(big, std::fabs(Coefficients(i, j)));
+        if (big > 0 && std::isfinite(big)) d[i] = big;
+        any = any || d[i] != 1.0;
+    }
+    if (!any) d.clear();
+    return d;
+}
+
+// Solves, and checks an optimum against the rows as given. The tableau zeroes entries below 1E-07
+// whatever the rows' scale, so a programme whose rows differ widely in scale can end on an
+// "optimum" that breaks a row, or find no feasible point: it is then solved again with each row
+// divided by its largest coefficient, and the second answer stands only if it meets every row.
+Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+                    const Shape& sh) {
+    Answer a = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
+    const bool broken = a.status == Status::Optimal && !meetsEveryRow(Coefficients, RHS, sh, a);
+    if (!broken && a.status != Status::Infeasible) return a;
+    const std::vector<double> d = rowDivisors(Coefficients, sh);
+    if (!d.empty()) {
+        try {
+            Answer scaled = solveTableau(Coefficients, Objectives, RHS, sh, &d);
+            if (scaled.status == Status::Optimal && meetsEveryRow(Coefficients, RHS, sh, scaled)) return scaled;
+        } catch (...) {
+            // A fault in the second solve leaves the first answer's verdict.
+        }
+    }
+    if (broken) a.status = Status::Infeasible;
+    return a;
+}
+
 // The solution, and the report into *Output when there is one to write.
 bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Array<int32_t>& MD, bool Maximize, std::string& Msg, std::string* Output,
@@ -170,42 +337,15 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
         if (k1 < 0 || k2 < 0 || k3 < 0 || k1 + k2 + k3 != m)
             throw badInput("The row counts do not add up to the number of right-hand sides");
         const double s = Maximize ? -1.0 : 1.0;
+        const Shape sh{m, n, k1, k2, k3, s};
+        const int64_t W = n + m + k3, R = W + 1, L = n + k1 + k3;
 
-        Simplex S(m, n, k1, k2, k3);
-        auto& T = S.T;
+        // The rows' faults come before the report, the solver's after its first stage.
         for (int64_t i = 1; i <= m; ++i) {
-            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j);
-            const double b = RHS(i);
-            if (!std::isfinite(b)) detail::raise(fault::Overflow);
-            if (i > k1) {
-                const bool ge = i > k1 + k2;
-                if (b < 0.0 && ge) {
-                    // a.x >= b with b < 0 is -a.x + surplus = -b: the surplus starts in the basis.
-                    for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
-                    T(i, n + i - k2) = 1.0;
-                    S.B[i] = n + i - k2;
-                    T(i, n + k3 + i) = -1.0;
-                    T(i, S.R) = -b;
-                    continue;
-                }
-                if (b < 0.0)  // an "=" row is the same row negated
-                    for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
-                for (int64_t j = 1; j <= n; ++j) T(m + 1, j) = T(m + 1, j) - T(i, j);
-                S.B[i] = n + k3 + i;
-                T(i, n + k3 + i) = 1.0;
-                if (ge) {
-                    T(i, n + i - k2) = -1.0;
-                    T(m + 1, n + i - k2) = +1.0;
-                }
-                T(i, S.R) = b < 0.0 ? -b : b;
-            } else {
-                if (b < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
-                S.B[i] = n + i;
-                T(i, n + i) = 1.0;
-                T(i, S.R) = b;
-            }
+            for (int64_t j = 1; j <= n; ++j) (void)Coefficients(i, j);
+            if (!std::isfinite(RHS(i))) detail::raise(fault::Overflow);
+            if (i <= k1 && RHS(i) < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
         }
-        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
 
         // First stage of the report: the programme as read and the numbering of its variables.
         std::string out;
@@ -242,46 +382,20 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
                 out += "Residual variables from " + detail::strInt(n + k1 + 1) + " to " + detail::strInt(n + k1 + k3) +
                        kCrLf;
             if (m != k1)
-                out += "Artificial variables from " + detail::strInt(S.L + 1) + " to " + detail::strInt(S.W) + kCrLf;
+                out += "Artificial variables from " + detail::strInt(L + 1) + " to " + detail::strInt(W) + kCrLf;
             *Output = out;
         }
 
-        auto stop = [&](StepResult r) {
-            if (r == StepResult::Unbounded) {
-                Msg = "Unlimited solution";
-                return true;
-            }
-            if (r == StepResult::Pivoted) {
-                Msg = "Iteration limit reached";
-                return true;
-            }
-            return false;
-        };
-
-        if (m != k1) {
-            if (stop(S.runPhase(m + 1))) return false;
-            for (int64_t i = 1; i <= m; ++i) {
-                if (S.B[i] <= S.L) continue;
-                if (T(i, S.R) > kTol) {
-                    Msg = "No feasible solution";
-                    return false;
-                }
-                for (int64_t j = 1; j <= S.L; ++j)
-                    if (std::fabs(T(i, j)) > kTol) {
-                        S.pivot(i, j);
-                        break;
-                    }
-            }
+        const Answer a = solveChecked(Coefficients, Objectives, RHS, sh);
+        switch (a.status) {
+            case Status::Unbounded: Msg = "Unlimited solution"; return false;
+            case Status::IterationLimit: Msg = "Iteration limit reached"; return false;
+            case Status::Infeasible: Msg = "No feasible solution"; return false;
+            case Status::Optimal: break;
         }
-        if (stop(S.runPhase(m + 2))) return false;
 
         // Second stage: basic variables, duals of the "<=" rows, objective.
-        auto basisRow = [&](int64_t j) -> int64_t {
-            for (int64_t i = 1; i <= m; ++i)
-                if (S.B[i] == j) return i;
-            return 0;
-        };
-        const double obj = std::floor(-s * T(m + 2, S.R) * 10000000.0 + 0.5) / 10000000.0;
+        const double obj = std::floor(a.objective * 10000000.0 + 0.5) / 10000000.0;
         if (Output) {
             out = kCrLf;
             out += kCrLf;
@@ -291,23 +405,21 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
             out += "Primals";
             out += kCrLf;
             bool slackHeader = false;
-            for (int64_t j = 1; j <= S.L; ++j) {
-                const int64_t i = basisRow(j);
-                if (i == 0) continue;
+            for (int64_t j = 1; j <= L; ++j) {
+                if (!a.basic[j]) continue;
                 if (j > n && !slackHeader) {
                     out += kCrLf;
                     out += "Surplus/Slack";
                     out += kCrLf;
                     slackHeader = true;
                 }
-                out += "X" + indexText(j) + " = " + valueText(round7(T(i, S.R))) + kCrLf;
+                out += "X" + indexText(j) + " = " + valueText(round7(a.value[j])) + kCrLf;
             }
             if (k1 != 0) {
                 out += kCrLf;
                 out += "Duals";
                 out += kCrLf;
-                for (int64_t i = 1; i <= k1; ++i)
-                    out += "b" + indexText(i) + " = " + valueText(round7(-s * T(m + 2, n + i))) + kCrLf;
+                for (int64_t i = 1; i <= k1; ++i) out += "b" + indexText(i) + " = " + valueText(round7(a.dual[i])) + kCrLf;
             }
             out += kCrLf;
             out += "Objective function (Z): " + valueText(obj);
@@ -315,11 +427,9 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
         }
 
         Msg = "Optimal solution found";
-        Solution.redim(0, static_cast<int32_t>(S.R));
-        for (int64_t j = 1; j <= S.L; ++j) {
-            const int64_t i = basisRow(j);
-            if (i != 0) Solution(j) = T(i, S.R);
-        }
+        Solution.redim(0, static_cast<int32_t>(R));
+        for (int64_t j = 1; j <= L; ++j)
+            if (a.basic[j]) Solution(j) = a.value[j];
         ObjFunction = obj;
         return true;
     } catch (...) {

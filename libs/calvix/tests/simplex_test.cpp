@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -372,6 +373,123 @@ TEST(SimplexRules, ColumnIndicesBeyondSixteenBits) {
     EXPECT_EQ(r.obj, 3.0);
     EXPECT_EQ(r.solution(n), 1.5);
     EXPECT_EQ(r.solution.ubound(), n + 1 + 1);
+}
+
+// A feasible, bounded programme whose optimum is known without a solver: a point x* and duals y
+// are chosen first, then costs c = A'y + r with r = 0 where x* is above 0 and r > 0 where it is 0,
+// duals of 0 on rows x* leaves slack and signs that fit each row's relation. x* is then optimal
+// by complementary slackness, with objective c.x*. Rows are scaled by 1e-3..1e3 afterwards,
+// which changes neither x* nor the objective.
+struct KnownOptimum {
+    Lp lp;
+    double objective = 0;
+};
+
+KnownOptimum scaledProgramme(std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const auto in = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
+    const auto count = [&](int lo, int hi) { return lo + static_cast<int>(u(rng) * (hi - lo + 1) * 0.999999); };
+    KnownOptimum k;
+    Lp& lp = k.lp;
+    lp.n = count(3, 8);
+    lp.k1 = count(1, 4);
+    lp.k2 = count(0, 2);
+    lp.k3 = count(1, 4);
+    lp.maximize = u(rng) < 0.3;
+    const int m = lp.k1 + lp.k2 + lp.k3;
+    std::vector<double> x(lp.n), y(m, 0.0);
+    for (double& v : x) v = u(rng) < 0.4 ? 0.0 : in(0.5, 5.0);
+    lp.a.assign(m, std::vector<double>(lp.n, 0.0));
+    lp.b.assign(m, 0.0);
+    for (int i = 0; i < m; ++i) {
+        const bool le = i < lp.k1, eq = !le && i < lp.k1 + lp.k2;
+        for (double& a : lp.a[i]) a = u(rng) < 0.2 ? 0.0 : (le ? in(0.05, 2.0) : in(-2.0, 2.0));
+        double ax = 0;
+        for (int j = 0; j < lp.n; ++j) ax += lp.a[i][j] * x[j];
+        const bool active = eq || u(rng) < 0.5;
+        lp.b[i] = active ? ax : (le ? ax + in(0.5, 3.0) : ax - in(0.5, 3.0));
+        if (active) y[i] = eq ? in(-2.0, 2.0) : (le ? -in(0.1, 2.0) : in(0.1, 2.0));
+    }
+    std::vector<double> c(lp.n);
+    for (int j = 0; j < lp.n; ++j) {
+        c[j] = x[j] > 0 ? 0.0 : in(0.1, 2.0);
+        for (int i = 0; i < m; ++i) c[j] += lp.a[i][j] * y[i];
+        k.objective += c[j] * x[j];
+    }
+    // Maximising -c has the same optimum point and the opposite objective.
+    lp.c = c;
+    if (lp.maximize) {
+        for (double& v : lp.c) v = -v;
+        k.objective = -k.objective;
+    }
+    for (int i = 0; i < m; ++i) {
+        const double scale = std::pow(10.0, in(-3.0, 3.0));
+        for (double& a : lp.a[i]) a *= scale;
+        lp.b[i] *= scale;
+    }
+    return k;
+}
+
+// How far x (the solution's columns 1..n) breaks row i, as a share of the row's scale: the largest
+// of its right-hand side and its terms.
+double rowBreak(const Lp& lp, const LpRun& r, int i) {
+    double lhs = 0, scale = std::fabs(lp.b[i]);
+    for (int j = 0; j < lp.n; ++j) {
+        const double term = lp.a[i][j] * r.solution(j + 1);
+        lhs += term;
+        scale = std::max(scale, std::fabs(term));
+    }
+    const double d = lp.b[i];
+    const double broken = i < lp.k1 ? lhs - d : i < lp.k1 + lp.k2 ? std::fabs(lhs - d) : d - lhs;
+    return scale > 0 ? std::max(0.0, broken) / scale : std::max(0.0, broken);
+}
+
+TEST(SimplexScaling, RowsOfEveryScaleAreMetAndTheKnownOptimumFound) {
+    std::mt19937_64 rng(20261215);
+    int programmes = 0;
+    for (int k = 0; k < 500; ++k) {
+        const KnownOptimum p = scaledProgramme(rng);
+        const Lp& lp = p.lp;
+        const LpRun r = solve(lp, false);
+        SCOPED_TRACE("programme " + std::to_string(k));
+        ++programmes;
+        ASSERT_TRUE(r.ok) << r.msg;
+        const int m = lp.k1 + lp.k2 + lp.k3;
+        for (int i = 0; i < m; ++i) EXPECT_LE(rowBreak(lp, r, i), 1e-7) << "row " << i + 1;
+        double z = 0;
+        for (int j = 1; j <= lp.n; ++j) {
+            EXPECT_GE(r.solution(j), 0.0) << "x" << j;
+            z += lp.c[j - 1] * r.solution(j);
+        }
+        const double tol = 1e-6 * std::max(1.0, std::fabs(p.objective));
+        EXPECT_NEAR(r.obj, p.objective, tol);
+        EXPECT_NEAR(z, p.objective, tol);
+    }
+    EXPECT_EQ(programmes, 500);
+}
+
+// An answer found on the divided rows gives the slacks of the rows as given, report or none.
+TEST(SimplexScaling, SlacksOfARescaledAnswerAreThoseOfTheRowsAsGiven) {
+    std::mt19937_64 rng(20261215);
+    for (int k = 0; k < 500; ++k) {
+        const KnownOptimum p = scaledProgramme(rng);
+        const LpRun quiet = solve(p.lp, false);
+        const LpRun withReport = solve(p.lp);
+        SCOPED_TRACE("programme " + std::to_string(k));
+        ASSERT_EQ(quiet.ok, withReport.ok);
+        if (!quiet.ok) continue;
+        EXPECT_EQ(quiet.obj, withReport.obj);
+        // Each "<=" row's slack is its right-hand side less its left.
+        for (int i = 0; i < p.lp.k1; ++i) {
+            double lhs = 0, scale = std::fabs(p.lp.b[i]);
+            for (int j = 0; j < p.lp.n; ++j) {
+                lhs += p.lp.a[i][j] * quiet.solution(j + 1);
+                scale = std::max(scale, std::fabs(p.lp.a[i][j] * quiet.solution(j + 1)));
+            }
+            const double slack = quiet.solution(p.lp.n + i + 1);
+            EXPECT_NEAR(slack, p.lp.b[i] - lhs, 1e-5 * std::max(1.0, scale)) << "row " << i + 1;
+        }
+    }
 }
 
 }  // namespace

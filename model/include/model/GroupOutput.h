@@ -27,6 +27,9 @@ std::string GroupOutputComputations(Simulation& simulation, const ProgramSetting
 std::string RunGroupModel(const FeedCollection& feeds, bool levelOne, const ProgramSettings& settings,
                           Pelto& engine, AnimalGroupClass& group, std::string* errorMessage = nullptr);
 
+// A feed's dry matter as a refusal names it: "0 %", "-3 %", "12.5 %".
+std::string DryMatterText(float dm);
+
 // The run's weather values and options, as the model reads them.
 ModelEnvironment BuildModelEnvironment(const AnimalGroupClass& group);
 ModelOptions BuildModelOptions(const ProgramSettings& settings, bool levelOneSolution);

@@ -100,6 +100,9 @@ struct LinearResult {
     // The programmes, costs, solutions and captions of the run, for the clipboard option; empty
     // when the arguments asked for no run text.
     std::string LPMatrixText;
+    // The intake the programme was built on, kg DM per head per day: the base ration's intake when
+    // the arguments asked for the current intake, else its predicted intake.
+    float TargetDMI = 0;
     // Re-solves made after the first solve.
     int Iterations = 0;
     // False when the last re-solve still moved a feed by more than the sensitivity: the run

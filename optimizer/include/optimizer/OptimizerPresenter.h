@@ -27,12 +27,20 @@ struct BackgroundJob {
 // The "Optimizer" screen without its widgets: the two tabs' state, their four grids with the
 // edit rules, the set-ups, the runs and their results. The view shows this state and forwards
 // the user's actions; tests drive it directly.
-class frmOptimizer {
+class OptimizerPresenter {
 public:
-    frmOptimizer(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics);
-    ~frmOptimizer();
-    frmOptimizer(const frmOptimizer&) = delete;
-    frmOptimizer& operator=(const frmOptimizer&) = delete;
+    // The rows of the linear constraints grid, below its row of headings.
+    enum LPRow : int {
+        DMIRow = 1, MERow, MPRow, PefRow, NDFRow, RuminalNRow, RuminalPeptideRow, METRow, LYSRow, CaRow, PRow
+    };
+    static constexpr int kFirstLPRow = DMIRow, kLastLPRow = PRow;
+    static constexpr int kLPGridRows = kLastLPRow + 1;
+    using LPRowValues = std::array<std::optional<double>, kLPGridRows>;
+
+    OptimizerPresenter(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics);
+    ~OptimizerPresenter();
+    OptimizerPresenter(const OptimizerPresenter&) = delete;
+    OptimizerPresenter& operator=(const OptimizerPresenter&) = delete;
 
     // ---- the frame
     void Form_Activate();    // the screen became current
@@ -60,7 +68,7 @@ public:
     std::optional<BackgroundJob> cmdLPOptimize_Click();
     void cmdLPReset_Click();
     void FillConstraintBalances();
-    // The factor texts of rows 1..11 into the group's Low_ and Up_ fields.
+    // The factor texts of the constraint rows into the group's Low_ and Up_ fields.
     void StoreFactors();
 
     // ---- step-search tab
@@ -93,6 +101,10 @@ public:
     std::string progressCaption() const;
     double progressFraction() const;
     bool stepSearchRunning() const { return running_ && runningTab_ == 1; }
+
+    // The line the screen last put in the status bar (a run's stage or its outcome), which the
+    // screen shows as well so that assistive tools read it.
+    const std::string& statusText() const { return statusText_; }
 
     // The screen's grids.
     grid::Grid grdLPConstraints;
@@ -132,6 +144,7 @@ private:
     void setAmount(int feed, float amount);
     void writeValueColumn();
     void notify();
+    void setStatus(const std::string& text);
     void endRun();
     // The group and feed records a run starts from, and whether they are still the simulation's
     // when it ends: the rest of the program stays usable meanwhile, so a file may be opened or a
@@ -146,9 +159,11 @@ private:
     bool chooseGroup(const std::string& name);
     // Each constraint row's supply as a percentage of its requirement, as its "Current" cell shows
     // it; empty where there is none to show.
-    std::array<std::optional<double>, 12> currentShares() const;
-    // The lines a successful run adds when its last re-solve did not settle.
-    std::string notSettledText(int resolves) const;
+    // The intake a found ration is measured against is the one its run used (resultIntake_).
+    LPRowValues currentShares() const;
+    // The lines a successful run adds: the requirements in use outside their factors, and, when
+    // its last re-solve did not settle, that it did not.
+    std::string resultNotes(const Optimization::LinearResult& result) const;
     void FillConstraintInfo(int index, const std::string& name);
     void FillConstraintsList();
     void writeConstraintRow(int row);
@@ -170,14 +185,17 @@ private:
     bool freshLPSetUp_ = true;
     bool currentDMI_ = true, currentDiet_ = true, singleRun_ = false;
     int sensitivity_ = 5;
-    // Factors of a row kept when its box was cleared: row 1..11 -> lower, upper; unset until then.
-    std::array<std::optional<std::array<float, 2>>, 12> savedFactors_{};
+    // Factors of a row kept when its box was cleared: lower, upper; unset until then.
+    std::array<std::optional<std::array<float, 2>>, kLPGridRows> savedFactors_{};
+    // The intake (kg DM) the last ration found was formulated for, until the next set-up or run.
+    std::optional<float> resultIntake_;
+    std::string statusText_;
 
     std::vector<Optimization::BFConstraint> constraints_;
     std::vector<std::string> constraintList_;
     int listRow_ = -1;
     double benchMarkMs_ = 0;
-    bool showFinalValues_ = false;
+    Optimization::RunStartFields searchStart_;  // the group's start fields when the search began
 
     bool running_ = false;
     int runningTab_ = 0;

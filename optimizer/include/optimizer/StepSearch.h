@@ -69,6 +69,8 @@ enum class SearchOutcome { Found, NotFound, Cancelled, Failed };
 struct SearchResult {
     SearchOutcome outcome = SearchOutcome::NotFound;
     std::vector<float> BestRation;  // Found: the amount of every feed, feed order
+    std::vector<float> BestValues;  // Found: each constraint's value in the evaluation that accepted
+                                    // BestRation, constraint order
     float BestCost = 1e8f;
     int64_t evaluations = 0;  // model runs made
     int64_t skipped = 0;      // rations a pruned search did not run, knowing they cannot win

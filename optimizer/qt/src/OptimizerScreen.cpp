@@ -5,7 +5,7 @@
 
 #include "document/qt/QtTextMetrics.h"
 #include "optimizer/OptimizerPresenter.h"
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 
 namespace vesk::optimizer_ui::qt {
 namespace {
@@ -15,7 +15,7 @@ public:
     OptimizerScreen(shell::AppState& app, shell::ScreenHost& host)
         : app_(app),
           presenter_(app.context, app.engine, std::make_shared<document::qt::QtTextMetrics>()),
-          view_(std::make_unique<OptimizerView>(presenter_)) {
+          view_(std::make_unique<frmOptimizer>(presenter_)) {
         presenter_.setClipboard = [](const std::string& text) {
             QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
         };
@@ -51,8 +51,8 @@ public:
 
 private:
     shell::AppState& app_;
-    frmOptimizer presenter_;
-    std::unique_ptr<OptimizerView> view_;
+    OptimizerPresenter presenter_;
+    std::unique_ptr<frmOptimizer> view_;
 };
 
 }  // namespace

@@ -29,7 +29,7 @@
 #include "ScreenWorld.h"
 #include "document/qt/QtTextMetrics.h"
 #include "grid/qt/GridWidget.h"
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui::qt {
@@ -52,7 +52,7 @@ class OptimizerViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureApp(); }
     void SetUp() override {
-        view = std::make_unique<OptimizerView>(*s.f);
+        view = std::make_unique<frmOptimizer>(*s.f);
         view->resize(1366, 768);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -141,7 +141,7 @@ protected:
     }
 
     testing::ScreenWorld s{true, std::make_shared<document::qt::QtTextMetrics>()};
-    std::unique_ptr<OptimizerView> view;
+    std::unique_ptr<frmOptimizer> view;
 };
 
 TEST_F(OptimizerViewTest, ARunFromTheButtonAppliesTheRation) {
@@ -284,6 +284,25 @@ TEST_F(OptimizerViewTest, AStepSearchFindsARationWithTheKeyboardChosenConstraint
     EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
     EXPECT_EQ(s.f->grdFeeds.text(4, 1), General::FormatValue(s.cow->QtyFed.item(4), "0.00", s.w.settings));
     shoot("optimizer-search-found");
+}
+
+// The search's outcome, which the status bar shows, is in the screen too, for a screen reader to
+// read (what it hears is checked under an accessibility bus, in OptimizerStatusAccessible_test).
+TEST_F(OptimizerViewTest, TheSearchsOutcomeIsShownInTheScreen) {
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(s.f->currentTab(), 1);
+    dropConstraint("MEI");
+    type(view->grdFeeds, 4, 2, "4");
+    type(view->grdFeeds, 4, 4, "0.5");
+    s.prompts.queueAnswer(ui::Answer::OK);
+    click(view->cmdOptimize);
+    waitForRun();
+    const QString status = QString::fromStdString(s.shell.status);
+    ASSERT_TRUE(status.startsWith("Step search: ")) << status.toStdString();
+    EXPECT_TRUE(status.contains("$/d per head")) << status.toStdString();
+    EXPECT_EQ(view->lblStatus->text(), status);
+    EXPECT_TRUE(view->lblStatus->isVisible());
+    shoot("optimizer-search-status");
 }
 
 // The constraint list's current row is the presenter's whichever way it moves (keys, clicks,

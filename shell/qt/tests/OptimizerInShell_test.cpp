@@ -10,7 +10,7 @@
 #include "OptimizerFixtures.h"
 #include "ShellTestSupport.h"
 #include "optimizer/qt/OptimizerScreen.h"
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 #include "simulation/Defaults.h"
 
 namespace vesk::optimizer_ui::qt {
@@ -50,7 +50,7 @@ TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
 
     EXPECT_EQ(window.MoveTo("Optimizer"), "OK");
     EXPECT_TRUE(world.flags().OptimizerScreenActive);
-    auto* view = window.findChild<OptimizerView*>();
+    auto* view = window.findChild<frmOptimizer*>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
     QTest::mouseClick(view->cmdLPOptimize, Qt::LeftButton);

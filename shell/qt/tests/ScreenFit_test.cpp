@@ -23,7 +23,7 @@
 #include "TextFit.h"
 #include "model/GroupOutput.h"
 #include "../../../model/tests/EngineFixtures.h"
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 #include "quillet/Quillet.h"
 #include "reports/qt/frmReports.h"
 #include "reports/qt/frmReportText.h"
@@ -266,8 +266,8 @@ TEST_F(ScreenFit, BothOptimizerPages) {
     world.settings().ShowIterativeOptimizer = true;
     QWidget* view = show("Optimizer");
     ASSERT_NE(view, nullptr);
-    auto* optimizer = view->findChild<optimizer_ui::qt::OptimizerView*>();
-    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::OptimizerView*>(view);
+    auto* optimizer = view->findChild<optimizer_ui::qt::frmOptimizer*>();
+    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(view);
     ASSERT_NE(optimizer, nullptr);
     expectFits(view, world.window.get(), "optimizer-linear");
     optimizer->lpTabs->setCurrentIndex(1);

@@ -132,8 +132,12 @@ public:
                                          const int32_t& n, const double& x, double dY1 = 0.0, double dYn = 0.0,
                                          std::string* Msg = nullptr);
 
-    // --- Linear programming (two-phase tableau simplex) ---
-    // Rows: MD(1) "<=" rows, then MD(2) "=" rows, then MD(3) ">=" rows.
+    // --- Linear programming (two-phase simplex on a full tableau, not a revised simplex) ---
+    // Rows: MD(1) "<=" rows, then MD(2) "=" rows, then MD(3) ">=" rows. An optimum is reported only
+    // once it meets every row to 1E-07 of the row's scale (the largest of its right-hand side and
+    // its terms); one that does not, or a programme found infeasible, is solved again with each row
+    // divided by its largest coefficient, and "No feasible solution" stands only if that answer
+    // fails the same check. The report's heading reads "Revised Simplex".
     bool LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
                           const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
                           std::string& Msg, std::string& Output, Array<double>& Solution, double& ObjFunction);

@@ -29,11 +29,11 @@ class GridWidget;
 
 namespace vesk::optimizer_ui::qt {
 
-class OptimizerView : public QWidget {
+class frmOptimizer : public QWidget {
     Q_OBJECT
 public:
-    explicit OptimizerView(frmOptimizer& presenter, QWidget* parent = nullptr);
-    ~OptimizerView() override;
+    explicit frmOptimizer(OptimizerPresenter& presenter, QWidget* parent = nullptr);
+    ~frmOptimizer() override;
 
     // Redraws every control from the presenter.
     void refresh();
@@ -60,6 +60,7 @@ public:
     QRadioButton* optSingleRun = nullptr;
     QRadioButton* optIterative = nullptr;
     QLabel* lblOptProgress = nullptr;
+    QLabel* lblStatus = nullptr;  // the screen's status line (statusText())
     QPushButton* cmdLPOptimize = nullptr;
     QPushButton* cmdLPReset = nullptr;
     QPushButton* cmdEditRation = nullptr;
@@ -90,7 +91,7 @@ private:
     // A Run button: the presenter's checks, then its work on the worker thread.
     void startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start);
 
-    frmOptimizer& f_;
+    OptimizerPresenter& f_;
     bool refreshing_ = false;
     std::unique_ptr<std::thread> worker_;
     std::shared_ptr<std::atomic<bool>> workDone_;

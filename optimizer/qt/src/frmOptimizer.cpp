@@ -1,4 +1,4 @@
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -59,13 +59,20 @@ void setItems(QComboBox* combo, const std::vector<std::string>& items, const std
 
 }  // namespace
 
-OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget(parent), f_(presenter) {
+frmOptimizer::frmOptimizer(OptimizerPresenter& presenter, QWidget* parent) : QWidget(parent), f_(presenter) {
     setObjectName("Optimizer");
     auto* layout = new QVBoxLayout(this);
     optTabs = new QTabWidget;
     optTabs->addTab(buildLinearTab(), "Linear Optimization");
     optTabs->addTab(buildSearchTab(), "Iterative Optimization");
     layout->addWidget(optTabs);
+    // The status bar's line for this screen, in the screen too: a screen reader reads a label's
+    // text, and hears it change, where it does not follow the main window's status bar.
+    lblStatus = new QLabel;
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setAccessibleDescription("Optimizer status");
+    lblStatus->setWordWrap(true);
+    layout->addWidget(lblStatus);
     vesk::ui::qt::addPageKeys(this);
     connect(optTabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (refreshing_) return;
@@ -74,7 +81,7 @@ OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget
     });
     timer_ = new QTimer(this);
     timer_->setInterval(100);
-    connect(timer_, &QTimer::timeout, this, &OptimizerView::poll);
+    connect(timer_, &QTimer::timeout, this, &frmOptimizer::poll);
     // Escape stops a run wherever the focus is in the window; it is off otherwise, so grid editors
     // keep their own Escape.
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -87,7 +94,7 @@ OptimizerView::OptimizerView(frmOptimizer& presenter, QWidget* parent) : QWidget
     refresh();
 }
 
-OptimizerView::~OptimizerView() {
+frmOptimizer::~frmOptimizer() {
     f_.changed = nullptr;
     if (worker_) {
         f_.cmdCancel_Click();
@@ -95,13 +102,13 @@ OptimizerView::~OptimizerView() {
     }
 }
 
-void OptimizerView::closeEvent(QCloseEvent* event) {
+void frmOptimizer::closeEvent(QCloseEvent* event) {
     // Closing the window is a way of asking the run to stop.
     if (worker_) f_.cmdCancel_Click();
     QWidget::closeEvent(event);
 }
 
-QWidget* OptimizerView::buildLinearTab() {
+QWidget* frmOptimizer::buildLinearTab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
 
@@ -205,7 +212,7 @@ QWidget* OptimizerView::buildLinearTab() {
     return page;
 }
 
-QWidget* OptimizerView::buildSearchTab() {
+QWidget* frmOptimizer::buildSearchTab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
@@ -276,7 +283,7 @@ QWidget* OptimizerView::buildSearchTab() {
     return page;
 }
 
-void OptimizerView::refresh() {
+void frmOptimizer::refresh() {
     refreshing_ = true;
     const bool running = f_.running();
     optTabs->setTabVisible(1, f_.iterativeTabShown());
@@ -303,6 +310,8 @@ void OptimizerView::refresh() {
 
     const bool linearRun = running && !f_.stepSearchRunning();
     const bool searchRun = f_.stepSearchRunning();
+    // The label tells assistive tools of its new name itself.
+    if (lblStatus->text() != q(f_.statusText())) lblStatus->setText(q(f_.statusText()));
     lblOptProgress->setVisible(linearRun);
     lblOptProgress->setText(q(f_.progressCaption()));
     lpProgress->setVisible(linearRun);
@@ -330,7 +339,7 @@ void OptimizerView::refresh() {
     refreshing_ = false;
 }
 
-void OptimizerView::runJob(BackgroundJob job) {
+void frmOptimizer::runJob(BackgroundJob job) {
     if (worker_) return;
     workDone_ = std::make_shared<std::atomic<bool>>(false);
     finish_ = std::move(job.finish);
@@ -346,14 +355,14 @@ void OptimizerView::runJob(BackgroundJob job) {
     if (isVisible()) cancel->setFocus(Qt::OtherFocusReason);
 }
 
-void OptimizerView::stopJob() {
+void frmOptimizer::stopJob() {
     if (!worker_) return;
     f_.cmdCancel_Click();
     worker_->join();
     completeJob();
 }
 
-void OptimizerView::poll() {
+void frmOptimizer::poll() {
     lblOptProgress->setText(q(f_.progressCaption()));
     optimizationProgress->setValue(static_cast<int>(f_.progressFraction() * 1000));
     if (!worker_ || !*workDone_) return;
@@ -361,7 +370,7 @@ void OptimizerView::poll() {
     completeJob();
 }
 
-void OptimizerView::completeJob() {
+void frmOptimizer::completeJob() {
     worker_.reset();
     timer_->stop();
     auto finish = std::move(finish_);
@@ -370,7 +379,7 @@ void OptimizerView::completeJob() {
     refresh();
 }
 
-void OptimizerView::guarded(const char* procedure, const std::function<void()>& handler) {
+void frmOptimizer::guarded(const char* procedure, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
@@ -379,13 +388,13 @@ void OptimizerView::guarded(const char* procedure, const std::function<void()>& 
     refresh();
 }
 
-void OptimizerView::startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start) {
+void frmOptimizer::startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start) {
     std::optional<BackgroundJob> job;
     guarded(procedure, [&] { job = start(); });
     if (job) runJob(std::move(*job));
 }
 
-void OptimizerView::startDrag(QWidget* source, const QString& text) {
+void frmOptimizer::startDrag(QWidget* source, const QString& text) {
     auto* drag = new QDrag(source);
     auto* mime = new QMimeData;
     mime->setText(text);
@@ -393,7 +402,7 @@ void OptimizerView::startDrag(QWidget* source, const QString& text) {
     drag->exec(Qt::MoveAction);
 }
 
-bool OptimizerView::eventFilter(QObject* watched, QEvent* event) {
+bool frmOptimizer::eventFilter(QObject* watched, QEvent* event) {
     QWidget* listPort = lstConstraints->viewport();
     QWidget* gridPort = grdConstraints->viewport();
     switch (event->type()) {
