@@ -32,7 +32,7 @@
 #include "document/qt/PreviewWidget.h"
 #include "editors/qt/GroupsView.h"
 #include "grid/qt/GridWidget.h"
-#include "optimizer/qt/OptimizerView.h"
+#include "optimizer/qt/frmOptimizer.h"
 #include "quillet/Quillet.h"
 #include "reports/qt/frmReports.h"
 #include "shell/qt/frmOptions.h"
@@ -359,7 +359,7 @@ TEST_F(KeyboardWay, AClickOnAReportsNameTicksItAsSpaceDoes) {
 
 TEST_F(KeyboardWay, TheStepSearchsResetAsksBeforeReplacingTheTable) {
     open({"Optimizer", 1});
-    auto* view = dynamic_cast<optimizer_ui::qt::OptimizerView*>(shown());
+    auto* view = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(shown());
     ASSERT_NE(view, nullptr);
     grid::Grid& table = view->grdFeeds->grid();
     ASSERT_GT(table.rows(), 1);
