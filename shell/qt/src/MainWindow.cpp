@@ -348,11 +348,23 @@ WindowFitInput MainWindow::screenArea() const {
 
 void MainWindow::placeWindow(const WindowFit& fit) {
     setMinimumSize(fit.minimum.width, fit.minimum.height);
-    if (!fit.maximized) showNormal();
-    // The inside is placed inside the frame the fit allowed for; a window manager whose frame
-    // is no larger keeps the title bar on the screen.
-    setGeometry(fit.x + fit.frame.left, fit.y + fit.frame.top, fit.size.width, fit.size.height);
-    if (fit.maximized) showMaximized();
+    if (isMaximized() && !fit.maximized) showNormal();
+    resize(fit.size.width, fit.size.height);
+    const QMargins frame = ui::qt::knownFrame(*this);
+    if (!isVisible()) {
+        // The frame's corner goes where the fit put it and the window manager draws its frame
+        // from there, whatever its size, so the window reopens where it was saved.
+        move(fit.x, fit.y);
+    } else {
+        // A shown window's inside is placed inside its frame, or inside the frame the fit allowed
+        // for while the window manager has not framed it yet.
+        const QPoint corner = frame.isNull() ? QPoint(fit.frame.left, fit.frame.top) : QPoint(frame.left(), frame.top());
+        setGeometry(fit.x + corner.x(), fit.y + corner.y(), fit.size.width, fit.size.height);
+    }
+    if (fit.maximized)
+        showMaximized();
+    else
+        showNormal();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,8 +2,9 @@
 // Reports screen and its preview, both Optimizer pages, and the splash, About, download and report
 // headers windows. No label, button, combo or edit box is narrower or shorter than its text; at
 // 100 % every control shows without scrolling; at any scale every button can be reached and
-// every window lies on the screen. CTest runs this on a 1366 x 768 display at 100 % and at 200 %
-// (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named after the scale.
+// every window lies on the screen. CTest runs this on a 1366 x 768 display at 100 % and a
+// 2560 x 1440 display at 200 % (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named
+// after the scale.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -74,10 +75,9 @@ std::vector<QWidget*> inputsOf(QWidget* root) {
     return out;
 }
 
-// The checks every screen and window passes: texts fit their controls; at 100 % all of them are
-// in view at once, at 200 % each can be scrolled into view, and every button, combo and number
-// box can be brought whole into view at any scale: none is laid out wider or taller than the
-// room it has.
+// The checks every screen and window passes: texts fit their controls; every button is in view
+// without scrolling, and every button, combo and number box can be brought whole into view: none
+// is laid out wider or taller than the room it has.
 void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     QCoreApplication::processEvents();
@@ -93,15 +93,12 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
         area->verticalScrollBar()->setValue(0);
     }
     EXPECT_TRUE(window->grab().save(shot(what)));
-    const bool small = scale() > 1.5;
     // The part of the window on the screen.
     const QRect area = window->screen()->availableGeometry();
     const QRect onScreen = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & window->rect();
     for (QAbstractButton* b : buttonsOf(controls)) {
         const std::string name = b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
-        if (!small) {
-            EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
-        }
+        EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
         // A control wider than the room the window has for it is seen as far as that room goes.
         const QRect seen = reachableRect(b, window) & onScreen;
         const QSize room = (roomFor(b, window) & onScreen).size();
