@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "shell/ShellRelay.h"
+#include "ui/qt/Focus.h"
 #include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
@@ -135,6 +136,12 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     });
     connect(tree_, &ProgramTree::nodeActivated, this, [this](const TreeNodeRef& ref) {
         QMetaObject::invokeMethod(this, [this, ref] { presenter_->treeNodeActivated(ref); }, Qt::QueuedConnection);
+    });
+    connect(tree_, &ProgramTree::nodeEntered, this, [this](const TreeNodeRef& ref) {
+        QMetaObject::invokeMethod(this, [this, ref] { presenter_->treeNodeEntered(ref); }, Qt::QueuedConnection);
+    });
+    connect(tree_, &ProgramTree::screenEntered, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { presenter_->enterCurrentScreen(); }, Qt::QueuedConnection);
     });
     connect(tree_, &ProgramTree::nodeExpanded, this,
             [this](const TreeNodeRef& ref, bool expanded) { presenter_->treeNodeExpanded(ref, expanded); });
@@ -430,7 +437,11 @@ void MainWindow::showScreen(Screen& screen) {
 }
 
 void MainWindow::focusScreen(Screen& screen) {
-    if (QWidget* w = screen.widget()) w->setFocus();
+    if (QWidget* w = screen.widget()) ui::qt::focusFirstControl(*w);
+}
+
+void MainWindow::focusTree() {
+    if (tree_->isVisibleTo(this) && tree_->isEnabled()) tree_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::openInputsWindow(Screen& inputs, bool modal) {
@@ -438,7 +449,9 @@ void MainWindow::openInputsWindow(Screen& inputs, bool modal) {
     if (!w) return;
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     w->show();
+    // Brought forward, it takes the keys too.
     w->raise();
+    w->activateWindow();
 }
 
 void MainWindow::waitForInputsWindow(Screen& inputs) {

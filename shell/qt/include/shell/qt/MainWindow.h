@@ -93,6 +93,7 @@ public:
     void showCurrentTreeNode(const TreeNodeRef* ref) override;
     void showScreen(Screen& screen) override;
     void focusScreen(Screen& screen) override;
+    void focusTree() override;
     void openInputsWindow(Screen& inputs, bool modal) override;
     void waitForInputsWindow(Screen& inputs) override;
     void closeInputsWindow(Screen& inputs) override;

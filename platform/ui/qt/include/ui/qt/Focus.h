@@ -11,13 +11,13 @@ namespace vesk::ui::qt {
 
 // Whether Tab could stop at the widget now.
 inline bool takesTabFocus(const QWidget& w) {
-    return w.isVisible() && w.isEnabled() && (w.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    return w.isVisibleTo(w.window()) && w.isEnabled() && (w.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
 // Gives the focus to the first control under root that Tab stops at, in the window's Tab order;
-// false when root holds none.
+// false when root holds none. A window not shown yet gives it when it is.
 inline bool focusFirstControl(QWidget& root) {
-    if (!root.isVisible()) return false;
+    if (!root.isVisibleTo(root.window())) return false;
     if (takesTabFocus(root) && root.focusProxy() == nullptr) {
         root.setFocus(Qt::TabFocusReason);
         return true;
