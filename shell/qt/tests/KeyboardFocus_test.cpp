@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
@@ -132,6 +133,24 @@ TEST_F(KeyboardFocus, AScreenReachedByMenuOrToolbarGivesItsFirstControlTheFocus)
     w.presenter().toolbarButtonClick("Parameters");
     EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(screenWidget(ScreenKind::Parameters)); }))
         << "focus on " << nameOf(QApplication::focusWidget());
+}
+
+// Alt+C copies the group chosen in the list and leaves the user in the list, on the copy, so the
+// arrows go on choosing groups.
+TEST_F(KeyboardFocus, CopyByItsLetterLeavesTheFocusInTheGroupList) {
+    MainWindow& w = start();
+    w.presenter().toolbarButtonClick("Parameters");
+    auto* list = screenWidget(ScreenKind::Parameters)->findChild<QListWidget*>("lstAnimalGroup");
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    const std::string first = world.sim().CurrentGroupName;
+    key(&w, Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2; }));
+    EXPECT_EQ(world.sim().CurrentGroupName, "Copy of " + first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }))
+        << "focus on " << nameOf(QApplication::focusWidget());
+    key(&w, Qt::Key_Up);
+    EXPECT_EQ(world.sim().CurrentGroupName, first);
 }
 
 // View > All Inputs opens the window beside the main window and gives it the keys; asked again
