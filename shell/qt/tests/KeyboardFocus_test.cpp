@@ -170,7 +170,8 @@ TEST_F(KeyboardFocus, AllInputsActivatesItsWindow) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(inputs->groupGrid()); }))
             << "focus on " << nameOf(QApplication::focusWidget());
     }
-    // Esc with nothing changed closes it and leaves the user in the main window.
+    // Esc asks as Cancel does; answered OK, the window closes and the user is back in the main
+    // window.
     key(inputs, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !inputs->isVisible(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }))
