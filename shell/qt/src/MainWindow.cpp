@@ -1,5 +1,6 @@
 #include "shell/qt/MainWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -419,7 +421,10 @@ void MainWindow::showRecentFiles(const RecentFileEntries& entries) {
 
 // --- Tree ---
 
-void MainWindow::showTreePane(bool shown) { tree_->setVisible(shown); }
+void MainWindow::showTreePane(bool shown) {
+    tree_->setVisible(shown);
+    fitScreenArea();
+}
 void MainWindow::enableTree(bool enabled) { tree_->setEnabled(enabled); }
 void MainWindow::showTreeNodes(const TreeNode& root) { tree_->paint(root); }
 void MainWindow::insertTreeNode(const TreeNodeRef& parent, int index, const TreeNode& node) {
@@ -434,6 +439,32 @@ void MainWindow::showCurrentTreeNode(const TreeNodeRef* ref) { tree_->setCurrent
 
 void MainWindow::showScreen(Screen& screen) {
     if (QWidget* w = screen.widget(); w && screenArea_->indexOf(w) >= 0) screenArea_->setCurrentWidget(w);
+    fitScreenArea();
+}
+
+void MainWindow::fitScreenArea() {
+    // The screens take the width they need from the tree pane, down to a tree of about sixteen
+    // characters, before they scroll sideways.
+    const int treeLeast = tree_->isVisibleTo(this) ? 16 * tree_->fontMetrics().averageCharWidth() : 0;
+    const int room = centralWidget()->width() - treeLeast - centralWidget()->layout()->spacing();
+    int need = screenArea_->minimumSizeHint().width();
+    // A screen whose pages scroll inside it needs the width of those pages as well, with what
+    // lies around them.
+    if (QWidget* shown = screenArea_->currentWidget()) {
+        for (QScrollArea* pages : shown->findChildren<QScrollArea*>()) {
+            if (!pages->widgetResizable() || pages->widget() == nullptr || !pages->isVisibleTo(shown)) continue;
+            const int around = shown->width() - pages->viewport()->width();
+            need = std::max(need, pages->widget()->minimumSizeHint().width() + around);
+        }
+    }
+    need += screenScroll_->verticalScrollBar()->sizeHint().width() + 2 * screenScroll_->frameWidth();
+    const int least = std::max(0, std::min(need, room));
+    if (screenScroll_->minimumWidth() != least) screenScroll_->setMinimumWidth(least);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitScreenArea();
 }
 
 void MainWindow::focusScreen(Screen& screen) {

@@ -105,6 +105,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -112,6 +113,8 @@ private:
     void buildScreens(const ScreenRegistry& registry);
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     double pixelsPerTwip() const;
+    // Gives the screen area the width its screens need, as far as the window allows.
+    void fitScreenArea();
 
     AppState& state_;
     const ShellHooks hooks_;
