@@ -254,9 +254,24 @@ TEST_F(ScreenFit, ReportsAndThePreview) {
     });
     reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
     reports->lstGrpReportComp->item(1)->setCheckState(Qt::Checked);
-    QTest::mouseClick(reports->cmdPrintPreview, Qt::LeftButton);
+    QWidget* top = world.window.get();
+    const auto clickOn = [top](QWidget* b) {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, b->mapTo(top, b->rect().center()));
+    };
+    clickOn(reports->cmdPrintPreview);
     ASSERT_TRUE(reports->presenter().previewShown());
+    // The user is taken into the preview, and back to View Report by its Return.
+    auto* previewPane = reports->findChild<QWidget*>("vp");
+    ASSERT_NE(previewPane, nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus != nullptr && previewPane->parentWidget()->isAncestorOf(focus));
     expectFits(view, world.window.get(), "reports-preview");
+    auto* back = reports->findChild<QPushButton*>("cmdCancel");
+    ASSERT_NE(back, nullptr);
+    clickOn(back);
+    ASSERT_FALSE(reports->presenter().previewShown());
+    EXPECT_EQ(QApplication::focusWidget(), reports->cmdPrintPreview)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 TEST_F(ScreenFit, BothOptimizerPages) {
