@@ -255,6 +255,9 @@ TEST_F(ScreenFit, ReportsAndThePreview) {
     reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
     reports->lstGrpReportComp->item(1)->setCheckState(Qt::Checked);
     QWidget* top = world.window.get();
+    // Keys and focus go to the active window.
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     const auto clickOn = [top](QWidget* b) {
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, b->mapTo(top, b->rect().center()));
     };
