@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +33,7 @@
 #include "shell/WebUpdatePresenter.h"
 #include "shell/qt/ShellWindows.h"
 #include "simulation/Defaults.h"
+#include "ui/qt/QtPrompts.h"
 #include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
@@ -290,6 +292,24 @@ TEST_F(ScreenFit, BothOptimizerPages) {
     if (optimizer->optTabs->isTabVisible(1)) {
         optimizer->optTabs->setCurrentIndex(1);
         expectFits(view, world.window.get(), "optimizer-search");
+    }
+}
+
+// The open and save dialogs as the prompts set them up: on the screen, their buttons in view.
+TEST_F(ScreenFit, FileDialogs) {
+    for (bool save : {false, true}) {
+        QFileDialog dialog(world.window.get());
+        ui::FileDialogOptions options;
+        options.title = save ? "Save Simulation As" : "Load Simulation";
+        options.filter = "Vesk Simulation Files (*.vsks)|*.vsks|All Files (*.*)|*.*";
+        options.initialFolder = world.home->root().string();
+        ui::QtPrompts::setUpFileDialog(dialog, options, save);
+        showWindow(dialog);
+        expectOnScreen(&dialog);
+        const QString what = save ? "save-dialog" : "open-dialog";
+        EXPECT_TRUE(dialog.grab().save(shot(what)));
+        for (QAbstractButton* b : buttonsOf(&dialog))
+            EXPECT_TRUE(wholeInView(b, &dialog)) << what.toStdString() << " " << b->text().toStdString();
     }
 }
 
