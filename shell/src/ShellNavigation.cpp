@@ -94,6 +94,8 @@ void ShellPresenter::screenSwitch(ScreenKind target) {
     SetUpButtons(name);
     // The tree shows where the user is, whatever took them there.
     SelectCurrentTreeNode();
+    // A screen reached from the tree leaves the user in the tree; any other way takes them in.
+    if (treeDriven_ == 0) view_.focusScreen(*s);
 }
 
 void ShellPresenter::viewToggle(ViewSetting setting) {

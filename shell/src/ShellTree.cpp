@@ -154,6 +154,20 @@ void ShellPresenter::treeCurrentChanged(const TreeNodeRef& ref) {
     // A setting node only toggles when it is clicked.
     if (!isSettingNode(ref.kind)) dispatchTreeNode(ref);
     view_.showCurrentTreeNode(treeCurrent_ ? &*treeCurrent_ : nullptr);
+    // Passing over a node shows its screen; the user stays in the tree, whatever the screen did
+    // with the focus, until Enter or Tab takes them in.
+    view_.focusTree();
+}
+
+void ShellPresenter::treeNodeEntered(const TreeNodeRef& ref) {
+    if (isSettingNode(ref.kind))
+        treeNodeActivated(ref);
+    else
+        enterCurrentScreen();
+}
+
+void ShellPresenter::enterCurrentScreen() {
+    if (Screen* s = current()) view_.focusScreen(*s);
 }
 
 void ShellPresenter::treeNodeActivated(const TreeNodeRef& ref) {

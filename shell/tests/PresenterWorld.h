@@ -136,7 +136,8 @@ public:
             currentNode.reset();
     }
     void showScreen(Screen& screen) override { shownScreen = &screen; }
-    void focusScreen(Screen&) override {}
+    void focusScreen(Screen& screen) override { focused = &screen; }
+    void focusTree() override { focused = nullptr; ++treeFocused; }
     void openInputsWindow(Screen&, bool modal) override {
         inputsOpen = true;
         inputsModal = modal;
@@ -176,6 +177,10 @@ public:
     bool visible = false, toolbarCaptions = true, toolbarEnabled = true, treeShown = false, treeEnabled = true;
     bool inputsOpen = false, inputsModal = false;
     int closeRequests = 0, treeRebuilds = 0;
+    // The screen last given the keyboard focus (nullptr once the tree has it), and how often the
+    // tree was given it.
+    Screen* focused = nullptr;
+    int treeFocused = 0;
     std::optional<int> ended;
     WindowPlacement placement;
     WindowFitInput area{{}, 96.0 / 1440.0, {0, 0, 1600, 1000}, {}, kMainWindowMinimum};

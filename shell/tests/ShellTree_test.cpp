@@ -61,6 +61,30 @@ TEST_F(Tree, FollowsTheCurrentScreenWhateverTookTheUserThere) {
     EXPECT_TRUE(RecordingView::find(world.view.tree, node(TreeNodeKind::Feeds))->expanded);
 }
 
+// A screen reached by toolbar or menu takes the keyboard focus; one reached by moving in the tree
+// leaves it in the tree until Enter (on a node that is no setting) or Tab.
+TEST_F(Tree, TheFocusStaysInTheTreeUntilTheUserEntersTheScreen) {
+    RecordingView& v = world.view;
+    p.toolbarButtonClick("Feeds");
+    EXPECT_EQ(v.focused, p.screen(ScreenKind::Feeds));
+    const int before = v.treeFocused;
+    p.treeCurrentChanged(node(TreeNodeKind::GroupPage, "Level A", 1));
+    ASSERT_TRUE(world.shellState.GroupsScreenActive);
+    EXPECT_EQ(v.focused, nullptr);
+    EXPECT_EQ(v.treeFocused, before + 1);
+    p.treeNodeEntered(node(TreeNodeKind::GroupPage, "Level A", 1));
+    EXPECT_EQ(v.focused, p.screen(ScreenKind::Groups));
+    p.treeCurrentChanged(node(TreeNodeKind::Parameters));
+    EXPECT_EQ(v.focused, nullptr);
+    p.enterCurrentScreen();
+    EXPECT_EQ(v.focused, p.screen(ScreenKind::Parameters));
+    // Enter on a setting switches it and leaves the focus where it is.
+    const bool metric = world.simulation.MetricUnits;
+    p.treeNodeEntered(node(TreeNodeKind::Units));
+    EXPECT_NE(world.simulation.MetricUnits, metric);
+    EXPECT_EQ(v.focused, p.screen(ScreenKind::Parameters));
+}
+
 TEST_F(Tree, FollowsTheRecordAScreenChoosesThroughTheHost) {
     p.MoveTo("Feeds");
     // As the Feeds screen does when the user chooses another feed in its list.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,7 +53,7 @@ InputsWindow::InputsWindow(InputsPresenter& presenter,
     fontSize_ = new QComboBox(this);
     fontSize_->setObjectName("cboFontSize");
     for (const char* size : kInputsFontSizes) fontSize_->addItem(size);
-    return_ = new QPushButton("Return", this);
+    return_ = new QPushButton("&Return", this);
     return_->setObjectName("cmdReturn");
     cancel_ = new QPushButton("&Cancel", this);
     cancel_->setObjectName("cmdCancel");
@@ -87,6 +88,12 @@ InputsWindow::InputsWindow(InputsPresenter& presenter,
     layout->addSpacing(12);
     layout->addLayout(buttons);
 
+    // Tab goes from the group grid to the feed grid, the font size and the two buttons.
+    setTabOrder(groups_, feeds_);
+    setTabOrder(feeds_, fontSize_);
+    setTabOrder(fontSize_, return_);
+    setTabOrder(return_, cancel_);
+
     connect(fontSize_, &QComboBox::currentIndexChanged, this, &InputsWindow::fontSizeChosen);
     connect(return_, &QPushButton::clicked, this, &InputsWindow::returnClicked);
     connect(cancel_, &QPushButton::clicked, this, &InputsWindow::cancelClicked);
@@ -114,6 +121,8 @@ void InputsWindow::open() {
     fontSize_->setCurrentText("10");
     filling_ = false;
     fitGridHeights();
+    // Each opening starts in the group grid.
+    groups_->setFocus(Qt::OtherFocusReason);
 }
 
 void InputsWindow::fitGridHeights() {
@@ -154,9 +163,23 @@ void InputsWindow::cancelClicked() {
     if (presenter_.cancelPressed()) close();
 }
 
+void InputsWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc that no control took (a grid's open editor takes it first) is Cancel.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        cancelClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void InputsWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) presenter_.closed();
+    if (event->spontaneous()) return;
+    presenter_.closed();
+    // The user goes back to the window it was opened from.
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->window()->isVisible())
+        owner->window()->activateWindow();
 }
 
 void InputsWindow::closeEvent(QCloseEvent* event) {

@@ -218,6 +218,60 @@ TEST_F(WindowFixture, OpeningAgainKeepsTheEditsOfTheWindowAlreadyOpen) {
     EXPECT_NE(presenter->groups().text(r, 4), "33");
 }
 
+// The window finished by keyboard: it opens in the group grid; Tab and Shift+Tab go through the
+// feed grid, the font size and both buttons; Alt+R is Return; Esc is Cancel, asking first.
+TEST_F(WindowFixture, FinishedByKeyboard) {
+    namespace input = vesk::ui::qt::testing;
+    window->open();
+    ASSERT_TRUE(input::showActive(window.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window->groupGrid(); }));
+    const int r = groupRow("Dry Cows");
+    window->groupGrid()->grid().setCurrent(r, 4);
+    input::type(window.get(), "33");
+    input::key(window.get(), Qt::Key_Return);
+    ASSERT_EQ(presenter->groups().text(r, 4), "33");
+
+    // Beyond the grids, whose own keys decide when Tab leaves them.
+    window->fontSizeList()->setFocus();
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* reached;
+    } steps[] = {{Qt::NoModifier, window->returnButton()}, {Qt::NoModifier, window->cancelButton()},
+                 {Qt::ShiftModifier, window->returnButton()}, {Qt::ShiftModifier, window->fontSizeList()},
+                 {Qt::ShiftModifier, window->feedGrid()}};
+    for (const auto& step : steps) {
+        input::key(window.get(), Qt::Key_Tab, step.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), step.reached) << step.reached->objectName().toStdString();
+    }
+
+    // Esc asks as Cancel does; kept, the window stays with its edit.
+    window->fontSizeList()->setFocus();
+    prompts.queueAnswer(ui::Answer::Cancel);
+    input::key(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(prompts.lastMessage().title, "Cancel Changes?");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(presenter->groups().text(r, 4), "33");
+
+    input::key(window.get(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(sim.findGroup("Dry Cows")->Age, 33.0f);
+}
+
+TEST_F(WindowFixture, EscapeAnsweredOKLeavesTheRecordsAsTheyWere) {
+    namespace input = vesk::ui::qt::testing;
+    window->open();
+    ASSERT_TRUE(input::showActive(window.get()));
+    const float age = sim.findGroup("Dry Cows")->Age;
+    window->groupGrid()->grid().setCurrent(groupRow("Dry Cows"), 4);
+    input::type(window.get(), "33");
+    input::key(window.get(), Qt::Key_Return);
+    prompts.queueAnswer(ui::Answer::OK);
+    input::key(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(prompts.lastMessage().text, "Exit without saving changes?");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(sim.findGroup("Dry Cows")->Age, age);
+}
+
 TEST_F(WindowFixture, ChoiceListOpensOnADropDown) {
     show();
     const int r = groupRow("Feedlot Steers");

@@ -1,5 +1,6 @@
 #include "reports/qt/frmReports.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
 #include "ui/qt/Labels.h"
+#include "ui/qt/Focus.h"
 
 namespace vesk::reports::ui {
 
@@ -178,7 +180,11 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     connect(cmdHerdSelectAll, &QPushButton::clicked, this,
             [this] { presenter_->selectAll(List::HerdComponents); });
     connect(cmdHerdClearAll, &QPushButton::clicked, this, [this] { presenter_->clearAll(List::HerdComponents); });
-    connect(cmdPrintPreview, &QPushButton::clicked, this, [this] { presenter_->ViewReport(); });
+    connect(cmdPrintPreview, &QPushButton::clicked, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        leftFrom_ = focus != nullptr && isAncestorOf(focus) ? focus : cmdPrintPreview;
+        presenter_->ViewReport();
+    });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { presenter_->PrintReport(); });
     connect(cmdPageSetup, &QPushButton::clicked, this, [this] { presenter_->PageSetup(); });
     connect(cmdPPPrint, &QPushButton::clicked, this, [this] { presenter_->PreviewPrint(); });
@@ -236,8 +242,15 @@ void frmReports::showState() {
     fillList(lstHerdReportComp, List::HerdComponents);
     filling_ = false;
     const bool preview = presenter_->previewShown();
+    if (preview == previewView_->isVisibleTo(this)) return;
     selectionView_->setVisible(!preview);
     previewView_->setVisible(preview);
+    // The user goes with the view: into the preview, and back to the control they opened it from.
+    if (!isVisible()) return;
+    if (!preview && leftFrom_ && vesk::ui::qt::takesTabFocus(*leftFrom_))
+        leftFrom_->setFocus(Qt::OtherFocusReason);
+    else
+        vesk::ui::qt::focusFirstControl(preview ? *previewView_ : *selectionView_);
 }
 
 namespace {

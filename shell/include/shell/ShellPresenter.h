@@ -69,8 +69,12 @@ public:
     void recentFileChosen(int index);
     // The tree's current node moved (mouse, arrows, Home/End, a typed letter).
     void treeCurrentChanged(const TreeNodeRef& ref);
-    // A node was clicked or Enter pressed on it: the setting nodes toggle.
+    // A node was clicked or Space pressed on it: the setting nodes toggle.
     void treeNodeActivated(const TreeNodeRef& ref);
+    // Enter on a node: a setting node toggles; any other takes the user into the screen shown.
+    void treeNodeEntered(const TreeNodeRef& ref);
+    // Tab in the tree: the keyboard focus goes into the screen shown.
+    void enterCurrentScreen();
     void treeNodeExpanded(const TreeNodeRef& ref, bool expanded);
     // The window was restored or maximised.
     void windowRestored();

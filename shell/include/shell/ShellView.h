@@ -95,7 +95,10 @@ public:
     virtual ~ShellScreenView() = default;
     // Brings a screen to the front of the screen area.
     virtual void showScreen(Screen& screen) = 0;
+    // Gives the screen's first control the keyboard focus.
     virtual void focusScreen(Screen& screen) = 0;
+    // Gives the program tree the keyboard focus (while it is shown).
+    virtual void focusTree() = 0;
     // The all-inputs window: shown as a window of its own, modal or not.
     virtual void openInputsWindow(Screen& inputs, bool modal) = 0;
     // Returns when the window has closed, or the program is quitting.

@@ -1,5 +1,6 @@
 #include "shell/qt/MainWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -24,6 +26,7 @@
 
 #include "shell/ShellRelay.h"
 #include "ui/qt/Labels.h"
+#include "ui/qt/Focus.h"
 #include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
@@ -138,6 +141,12 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     });
     connect(tree_, &ProgramTree::nodeActivated, this, [this](const TreeNodeRef& ref) {
         QMetaObject::invokeMethod(this, [this, ref] { presenter_->treeNodeActivated(ref); }, Qt::QueuedConnection);
+    });
+    connect(tree_, &ProgramTree::nodeEntered, this, [this](const TreeNodeRef& ref) {
+        QMetaObject::invokeMethod(this, [this, ref] { presenter_->treeNodeEntered(ref); }, Qt::QueuedConnection);
+    });
+    connect(tree_, &ProgramTree::screenEntered, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { presenter_->enterCurrentScreen(); }, Qt::QueuedConnection);
     });
     connect(tree_, &ProgramTree::nodeExpanded, this,
             [this](const TreeNodeRef& ref, bool expanded) { presenter_->treeNodeExpanded(ref, expanded); });
@@ -351,11 +360,23 @@ WindowFitInput MainWindow::screenArea() const {
 
 void MainWindow::placeWindow(const WindowFit& fit) {
     setMinimumSize(fit.minimum.width, fit.minimum.height);
-    if (!fit.maximized) showNormal();
-    // The inside is placed inside the frame the fit allowed for; a window manager whose frame
-    // is no larger keeps the title bar on the screen.
-    setGeometry(fit.x + fit.frame.left, fit.y + fit.frame.top, fit.size.width, fit.size.height);
-    if (fit.maximized) showMaximized();
+    if (isMaximized() && !fit.maximized) showNormal();
+    resize(fit.size.width, fit.size.height);
+    const QMargins frame = ui::qt::knownFrame(*this);
+    if (!isVisible()) {
+        // The frame's corner goes where the fit put it and the window manager draws its frame
+        // from there, whatever its size, so the window reopens where it was saved.
+        move(fit.x, fit.y);
+    } else {
+        // A shown window's inside is placed inside its frame, or inside the frame the fit allowed
+        // for while the window manager has not framed it yet.
+        const QPoint corner = frame.isNull() ? QPoint(fit.frame.left, fit.frame.top) : QPoint(frame.left(), frame.top());
+        setGeometry(fit.x + corner.x(), fit.y + corner.y(), fit.size.width, fit.size.height);
+    }
+    if (fit.maximized)
+        showMaximized();
+    else
+        showNormal();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -417,7 +438,10 @@ void MainWindow::showRecentFiles(const RecentFileEntries& entries) {
 
 // --- Tree ---
 
-void MainWindow::showTreePane(bool shown) { tree_->setVisible(shown); }
+void MainWindow::showTreePane(bool shown) {
+    tree_->setVisible(shown);
+    fitScreenArea();
+}
 void MainWindow::enableTree(bool enabled) { tree_->setEnabled(enabled); }
 void MainWindow::showTreeNodes(const TreeNode& root) { tree_->paint(root); }
 void MainWindow::insertTreeNode(const TreeNodeRef& parent, int index, const TreeNode& node) {
@@ -432,10 +456,40 @@ void MainWindow::showCurrentTreeNode(const TreeNodeRef* ref) { tree_->setCurrent
 
 void MainWindow::showScreen(Screen& screen) {
     if (QWidget* w = screen.widget(); w && screenArea_->indexOf(w) >= 0) screenArea_->setCurrentWidget(w);
+    fitScreenArea();
+}
+
+void MainWindow::fitScreenArea() {
+    // The screens take the width they need from the tree pane, down to a tree of about sixteen
+    // characters, before they scroll sideways.
+    const int treeLeast = tree_->isVisibleTo(this) ? 16 * tree_->fontMetrics().averageCharWidth() : 0;
+    const int room = centralWidget()->width() - treeLeast - centralWidget()->layout()->spacing();
+    int need = screenArea_->minimumSizeHint().width();
+    // A screen whose pages scroll inside it needs the width of those pages as well, with what
+    // lies around them.
+    if (QWidget* shown = screenArea_->currentWidget()) {
+        for (QScrollArea* pages : shown->findChildren<QScrollArea*>()) {
+            if (!pages->widgetResizable() || pages->widget() == nullptr || !pages->isVisibleTo(shown)) continue;
+            const int around = shown->width() - pages->viewport()->width();
+            need = std::max(need, pages->widget()->minimumSizeHint().width() + around);
+        }
+    }
+    need += screenScroll_->verticalScrollBar()->sizeHint().width() + 2 * screenScroll_->frameWidth();
+    const int least = std::max(0, std::min(need, room));
+    if (screenScroll_->minimumWidth() != least) screenScroll_->setMinimumWidth(least);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitScreenArea();
 }
 
 void MainWindow::focusScreen(Screen& screen) {
-    if (QWidget* w = screen.widget()) w->setFocus();
+    if (QWidget* w = screen.widget()) ui::qt::focusFirstControl(*w);
+}
+
+void MainWindow::focusTree() {
+    if (tree_->isVisibleTo(this) && tree_->isEnabled()) tree_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::openInputsWindow(Screen& inputs, bool modal) {
@@ -443,7 +497,9 @@ void MainWindow::openInputsWindow(Screen& inputs, bool modal) {
     if (!w) return;
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     w->show();
+    // Brought forward, it takes the keys too.
     w->raise();
+    w->activateWindow();
 }
 
 void MainWindow::waitForInputsWindow(Screen& inputs) {

@@ -37,12 +37,25 @@ ProgramTree::ProgramTree(QWidget* parent) : QTreeWidget(parent) {
 
 void ProgramTree::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentItem()) {
+    if (key == Qt::Key_Space && currentItem()) {
         emit nodeActivated(refOf(currentItem()));
         event->accept();
         return;
     }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentItem()) {
+        emit nodeEntered(refOf(currentItem()));
+        event->accept();
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
+}
+
+bool ProgramTree::focusNextPrevChild(bool next) {
+    if (next && hasFocus()) {
+        emit screenEntered();
+        return true;
+    }
+    return QTreeWidget::focusNextPrevChild(next);
 }
 
 TreeNodeRef ProgramTree::refOf(const QTreeWidgetItem* item) {

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -146,6 +147,9 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     txtComments->setObjectName("txtComments");
     txtComments->setFont(arial(9.75, false));
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab and Shift+Tab go on to the next control; Ctrl+Tab types a tab.
+    txtComments->setTabChangesFocus(true);
+    txtComments->installEventFilter(this);
     Command20 = new QToolButton;
     Command20->setObjectName("Command20");
     Command20->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -222,6 +226,17 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     choose(optLevelTwo, [this] { presenter_.setLevelOne(false); });
     choose(optMcal, [this] { presenter_.setCalories(true); });
     choose(optMJ, [this] { presenter_.setCalories(false); });
+}
+
+bool frmSimParameters::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtComments && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            txtComments->insertPlainText("\t");
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmSimParameters::showState() {

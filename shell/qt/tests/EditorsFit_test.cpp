@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -146,8 +147,11 @@ struct EditorsFit : ::testing::Test {
         EXPECT_THAT(input::clippedTexts(shown->window()), IsEmpty()) << name.toStdString();
         EXPECT_THAT(squashedGrids(shown->window()), IsEmpty()) << name.toStdString();
         if (shown->window() != w) return;
+        EXPECT_FALSE(sidewaysScroll()) << name.toStdString() << " scrolls sideways";
         w->resize(firstSize);
         QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(shotPath(shown, name + "-first")));
+        EXPECT_FALSE(sidewaysScroll()) << name.toStdString() << " scrolls sideways at the first start's size";
         EXPECT_THAT(input::clippedTexts(w), IsEmpty()) << name.toStdString() << " at the first start's size";
         EXPECT_THAT(squashedGrids(w), IsEmpty()) << name.toStdString() << " at the first start's size";
         w->resize(w->minimumSizeHint());
@@ -156,6 +160,13 @@ struct EditorsFit : ::testing::Test {
         EXPECT_THAT(squashedGrids(w), IsEmpty()) << name.toStdString() << " at the smallest size";
         w->resize(largest());
         QApplication::processEvents();
+    }
+    // Whether the screen shown in the main window, or a page in it, is wider than the room it has
+    // there and scrolls sideways.
+    bool sidewaysScroll() const {
+        for (QScrollArea* area : w->findChildren<QScrollArea*>())
+            if (area->isVisible() && area->widgetResizable() && area->horizontalScrollBar()->isVisible()) return true;
+        return false;
     }
     // 1366 x 768, or the screen's free area where that is smaller (a 1366 x 768 display at 200 %).
     QSize largest() const {

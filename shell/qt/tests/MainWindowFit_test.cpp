@@ -1,6 +1,7 @@
 // The main window on the screen it opens on, with the program's own screens: a placement saved on
 // a larger screen is fitted to this one, and the whole window, status bar included, is on it.
-// CTest runs this on the default test display and on a 1366 x 768 display at 100 % and 200 %
+// CTest runs this on the default test display, on a 1366 x 768 display at 100 % and on a
+// 2560 x 1440 display at 200 %
 // (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named after the screen and scale.
 #include <gtest/gtest.h>
 
@@ -95,6 +96,41 @@ TEST_F(MainWindowFit, TheSmallestWindowFitsAndEveryScreenShowsInIt) {
         EXPECT_TRUE(w.grab().save(shotName(*w.QWidget::screen(), (std::string("smallest-") + button).c_str())));
     }
     EXPECT_EQ(world.trapped, 0);
+}
+
+// Closed and started again, the window opens where it was: its frame's corner and its inside's
+// size are what it saved, however large the window manager's frame is.
+TEST_F(MainWindowFit, TheWindowReopensWhereItClosed) {
+    if (!qEnvironmentVariableIsSet("VESK_XVFB_WM")) GTEST_SKIP() << "needs a window manager's frame";
+    ProgramSettings& s = world.settings();
+    s.MainWindowState = 0;
+    s.MainWindowLeft = 40 * 15;
+    s.MainWindowTop = 30 * 15;
+    s.MainWindowWidth = 900 * 15;
+    s.MainWindowHeight = 600 * 15;
+    const WindowPlacement first{0, double(s.MainWindowLeft), double(s.MainWindowTop), double(s.MainWindowWidth),
+                                double(s.MainWindowHeight)};
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        world.window.reset();
+        world.window = std::make_unique<MainWindow>(world.program->state, world.registry);
+        MainWindow& w = *world.window;
+        // As a start places the window: before it is shown and framed.
+        w.presenter().applyStoredPlacement();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::qt::knownFrame(w).isNull(); }));
+        QTest::qWait(200);  // the window manager's last move
+        const WindowPlacement saved = w.windowPlacement();
+        EXPECT_EQ(saved.left / 15, first.left / 15);
+        EXPECT_EQ(saved.top / 15, first.top / 15);
+        EXPECT_EQ(saved.width / 15, first.width / 15);
+        EXPECT_EQ(saved.height / 15, first.height / 15);
+        // What the exit writes is what the next start reads.
+        s.MainWindowLeft = int32_t(saved.left);
+        s.MainWindowTop = int32_t(saved.top);
+        s.MainWindowWidth = int32_t(saved.width);
+        s.MainWindowHeight = int32_t(saved.height);
+    }
 }
 
 }  // namespace

@@ -227,6 +227,30 @@ TEST_F(ParametersScreenTest, CopyThenUpThenDeleteDeletesTheGroupHighlighted) {
     expectEverywhere({"Copy of " + first, "Copy of " + first + " #2"}, "Copy of " + first);
 }
 
+// Tab leaves the comments for the button that opens them in a text editor and changes nothing;
+// Ctrl+Tab types a tab.
+TEST_F(ParametersScreenTest, TabLeavesTheCommentsAndCtrlTabTypesATab) {
+    world.sim().SimulationComments = "Pen 4 ration";
+    view->presenter().SetUp();
+    input::click(view->txtComments->viewport());
+    ASSERT_EQ(QApplication::focusWidget(), view->txtComments);
+    input::key(w, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->Command20);
+    input::key(w, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view->txtComments);
+    EXPECT_EQ(view->txtComments->toPlainText().toStdString(), "Pen 4 ration");
+    w->MoveTo("Reports");  // leaving stores
+    EXPECT_EQ(world.sim().SimulationComments, "Pen 4 ration");
+
+    w->MoveTo("Parameters");
+    input::click(view->txtComments->viewport());
+    input::key(w, Qt::Key_End, Qt::ControlModifier);
+    input::key(w, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view->txtComments);
+    w->MoveTo("Reports");
+    EXPECT_EQ(world.sim().SimulationComments, "Pen 4 ration\t");
+}
+
 TEST_F(ParametersScreenTest, RenamePromptRefusesNumbersAndIgnoresBlanksAndCancel) {
     const std::string name = world.sim().CurrentGroupName;
     for (auto answer : {std::optional<std::string>{}, std::optional<std::string>{"   "},

@@ -2,13 +2,15 @@
 // Reports screen and its preview, both Optimizer pages, and the splash, About, download and report
 // headers windows. No label, button, combo or edit box is narrower or shorter than its text; at
 // 100 % every control shows without scrolling; at any scale every button can be reached and
-// every window lies on the screen. CTest runs this on a 1366 x 768 display at 100 % and at 200 %
-// (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named after the scale.
+// every window lies on the screen. CTest runs this on a 1366 x 768 display at 100 % and a
+// 2560 x 1440 display at 200 % (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named
+// after the scale.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +33,7 @@
 #include "shell/WebUpdatePresenter.h"
 #include "shell/qt/ShellWindows.h"
 #include "simulation/Defaults.h"
+#include "ui/qt/QtPrompts.h"
 #include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
@@ -74,10 +77,9 @@ std::vector<QWidget*> inputsOf(QWidget* root) {
     return out;
 }
 
-// The checks every screen and window passes: texts fit their controls; at 100 % all of them are
-// in view at once, at 200 % each can be scrolled into view, and every button, combo and number
-// box can be brought whole into view at any scale: none is laid out wider or taller than the
-// room it has.
+// The checks every screen and window passes: texts fit their controls; every button is in view
+// without scrolling, and every button, combo and number box can be brought whole into view: none
+// is laid out wider or taller than the room it has.
 void expectFits(QWidget* controls, QWidget* window, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     QCoreApplication::processEvents();
@@ -93,15 +95,12 @@ void expectFits(QWidget* controls, QWidget* window, const QString& what) {
         area->verticalScrollBar()->setValue(0);
     }
     EXPECT_TRUE(window->grab().save(shot(what)));
-    const bool small = scale() > 1.5;
     // The part of the window on the screen.
     const QRect area = window->screen()->availableGeometry();
     const QRect onScreen = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & window->rect();
     for (QAbstractButton* b : buttonsOf(controls)) {
         const std::string name = b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
-        if (!small) {
-            EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
-        }
+        EXPECT_TRUE(wholeInView(b, window)) << name << " is out of view";
         // A control wider than the room the window has for it is seen as far as that room goes.
         const QRect seen = reachableRect(b, window) & onScreen;
         const QSize room = (roomFor(b, window) & onScreen).size();
@@ -257,9 +256,27 @@ TEST_F(ScreenFit, ReportsAndThePreview) {
     });
     reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
     reports->lstGrpReportComp->item(1)->setCheckState(Qt::Checked);
-    QTest::mouseClick(reports->cmdPrintPreview, Qt::LeftButton);
+    QWidget* top = world.window.get();
+    // Keys and focus go to the active window.
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    const auto clickOn = [top](QWidget* b) {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, b->mapTo(top, b->rect().center()));
+    };
+    clickOn(reports->cmdPrintPreview);
     ASSERT_TRUE(reports->presenter().previewShown());
+    // The user is taken into the preview, and back to View Report by its Return.
+    auto* previewPane = reports->findChild<QWidget*>("vp");
+    ASSERT_NE(previewPane, nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus != nullptr && previewPane->parentWidget()->isAncestorOf(focus));
     expectFits(view, world.window.get(), "reports-preview");
+    auto* back = reports->findChild<QPushButton*>("cmdCancel");
+    ASSERT_NE(back, nullptr);
+    clickOn(back);
+    ASSERT_FALSE(reports->presenter().previewShown());
+    EXPECT_EQ(QApplication::focusWidget(), reports->cmdPrintPreview)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 TEST_F(ScreenFit, BothOptimizerPages) {
@@ -275,6 +292,24 @@ TEST_F(ScreenFit, BothOptimizerPages) {
     if (optimizer->optTabs->isTabVisible(1)) {
         optimizer->optTabs->setCurrentIndex(1);
         expectFits(view, world.window.get(), "optimizer-search");
+    }
+}
+
+// The open and save dialogs as the prompts set them up: on the screen, their buttons in view.
+TEST_F(ScreenFit, FileDialogs) {
+    for (bool save : {false, true}) {
+        QFileDialog dialog(world.window.get());
+        ui::FileDialogOptions options;
+        options.title = save ? "Save Simulation As" : "Load Simulation";
+        options.filter = "Vesk Simulation Files (*.vsks)|*.vsks|All Files (*.*)|*.*";
+        options.initialFolder = world.home->root().string();
+        ui::QtPrompts::setUpFileDialog(dialog, options, save);
+        showWindow(dialog);
+        expectOnScreen(&dialog);
+        const QString what = save ? "save-dialog" : "open-dialog";
+        EXPECT_TRUE(dialog.grab().save(shot(what)));
+        for (QAbstractButton* b : buttonsOf(&dialog))
+            EXPECT_TRUE(wholeInView(b, &dialog)) << what.toStdString() << " " << b->text().toStdString();
     }
 }
 

@@ -4,13 +4,19 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+
+#include "ui/qt/Focus.h"
 
 namespace vesk::ui {
 
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// Room for a window manager's frame around a dialog: its title bar and borders.
+constexpr QSize kFrameAllowance(16, 48);
 
 struct ButtonSet {
     QMessageBox::StandardButton buttons[3];
@@ -77,15 +83,21 @@ void QtPrompts::setUpMessageBox(QMessageBox& box, const std::string& text, const
 
 Answer QtPrompts::showMessage(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
                               DefaultButton defaultButton) {
-    QMessageBox box(parent_);
+    qt::FocusReturn back;
+    QMessageBox box(over(back));
     setUpMessageBox(box, text, title, buttons, icon, defaultButton);
-    return answerOf(box.exec(), buttons);
+    const int pressed = box.exec();
+    back.restore();
+    return answerOf(pressed, buttons);
 }
 
 std::optional<std::string> QtPrompts::showInput(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent_, q(title), q(prompt), QLineEdit::Normal, q(defaultText), &ok);
+    qt::FocusReturn back;
+    const QString text =
+        QInputDialog::getText(over(back), q(title), q(prompt), QLineEdit::Normal, q(defaultText), &ok);
+    back.restore();
     if (!ok) return std::nullopt;
     return text.toStdString();
 }
@@ -121,15 +133,26 @@ void QtPrompts::setUpFileDialog(QFileDialog& dialog, const FileDialogOptions& op
     if (!options.initialFolder.empty()) dialog.setDirectory(q(options.initialFolder));
     if (!options.defaultExtension.empty()) dialog.setDefaultSuffix(q(options.defaultExtension));
     if (!options.fileName.empty()) dialog.selectFile(q(options.fileName));
+    // No larger than the free area of its screen, frame included, so its buttons are in view.
+    const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QSize room = screen->availableGeometry().size() - QSize(kFrameAllowance.width(), kFrameAllowance.height());
+        dialog.resize(dialog.sizeHint().boundedTo(room).expandedTo(dialog.minimumSizeHint().boundedTo(room)));
+    }
 }
 
 std::string QtPrompts::runFileDialog(const FileDialogOptions& options, bool save) {
-    QFileDialog dialog(parent_);
+    qt::FocusReturn back;
+    QFileDialog dialog(over(back));
     setUpFileDialog(dialog, options, save);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const int result = dialog.exec();
+    back.restore();
+    if (result != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? std::string() : files.front().toStdString();
 }
+
+QWidget* QtPrompts::over(const qt::FocusReturn& back) const { return back.window() ? back.window() : parent_; }
 
 std::string QtPrompts::openFileDialog(const FileDialogOptions& options) { return runFileDialog(options, false); }
 std::string QtPrompts::saveFileDialog(const FileDialogOptions& options) { return runFileDialog(options, true); }

@@ -23,7 +23,8 @@ class GridWidget;
 namespace vesk::editors::views {
 
 // The "Edit Inputs" window: the group and feed grids of the presenter, the font-size list and
-// the Return and Cancel buttons. It only shows and forwards; the presenter keeps the rules.
+// the Return and Cancel buttons, in that Tab order; Esc is Cancel. It only shows and forwards;
+// the presenter keeps the rules.
 class InputsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

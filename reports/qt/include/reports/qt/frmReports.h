@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -59,6 +60,8 @@ private:
     std::unique_ptr<document::qt::QtDocumentHost> host_;
     QWidget* selectionView_ = nullptr;
     QWidget* previewView_ = nullptr;
+    // The control the user opened the preview from, which gets the focus back on Return.
+    QPointer<QWidget> leftFrom_;
     ReportTextRunner reportTextRunner_;
     ProgramSettings& settings_;
     bool filling_ = false;

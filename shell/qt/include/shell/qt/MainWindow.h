@@ -93,6 +93,7 @@ public:
     void showCurrentTreeNode(const TreeNodeRef* ref) override;
     void showScreen(Screen& screen) override;
     void focusScreen(Screen& screen) override;
+    void focusTree() override;
     void openInputsWindow(Screen& inputs, bool modal) override;
     void waitForInputsWindow(Screen& inputs) override;
     void closeInputsWindow(Screen& inputs) override;
@@ -104,6 +105,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -111,6 +113,8 @@ private:
     void buildScreens(const ScreenRegistry& registry);
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     double pixelsPerTwip() const;
+    // Gives the screen area the width its screens need, as far as the window allows.
+    void fitScreenArea();
 
     AppState& state_;
     const ShellHooks hooks_;

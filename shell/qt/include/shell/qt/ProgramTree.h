@@ -10,7 +10,7 @@ namespace vesk::shell {
 
 // The program tree pane: paints the shell presenter's tree model and its current node, and
 // reports every move of the current node (mouse, arrows, Home/End, a typed letter), every click
-// or Enter on a node and every expanded or collapsed node. Nodes carry their kind and record name
+// or Space on a node, Enter on a node, Tab, and every expanded or collapsed node. Nodes carry their kind and record name
 // as item data; several nodes may show the same text.
 class ProgramTree : public QTreeWidget {
     Q_OBJECT
@@ -35,10 +35,15 @@ public:
 signals:
     void currentNodeChanged(const vesk::shell::TreeNodeRef& ref);
     void nodeActivated(const vesk::shell::TreeNodeRef& ref);
+    // Enter on a node.
+    void nodeEntered(const vesk::shell::TreeNodeRef& ref);
+    // Tab: the user leaves the tree for the screen.
+    void screenEntered();
     void nodeExpanded(const vesk::shell::TreeNodeRef& ref, bool expanded);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QTreeWidgetItem* makeItem(const TreeNode& node) const;

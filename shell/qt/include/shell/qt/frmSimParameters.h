@@ -44,6 +44,9 @@ public:
     QRadioButton *optMetric, *optEnglish, *optDryMatter, *optAsFed, *optMcal, *optMJ, *optLevelOne, *optLevelTwo;
     QPlainTextEdit* txtComments;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     SimParametersPresenter presenter_;
     std::function<void(QDialog&)> runDialog_;

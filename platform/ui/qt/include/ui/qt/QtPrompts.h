@@ -13,8 +13,13 @@ class QMessageBox;
 
 namespace vesk::ui {
 
-// The prompts as Qt dialogs. Message and input boxes are modal to the parent window; the status
-// panels are written through a sink that the main window sets.
+namespace qt {
+class FocusReturn;
+}
+
+// The prompts as Qt dialogs. Each dialog opens over the window the user is in (the parent window
+// when none is active) and gives that window and its focused control back when it closes; the
+// status panels are written through a sink that the main window sets.
 class QtPrompts : public Prompts {
 public:
     using StatusSink = std::function<void(StatusPanel, const std::string&)>;
@@ -46,6 +51,7 @@ protected:
 
 private:
     std::string runFileDialog(const FileDialogOptions& options, bool save);
+    QWidget* over(const qt::FocusReturn& back) const;
 
     QWidget* parent_;
     StatusSink sink_;

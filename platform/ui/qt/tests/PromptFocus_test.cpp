@@ -1,0 +1,108 @@
+// A prompt answered by keyboard gives the user back the window and the control they were in,
+// also when that window is not the prompts' parent (a second top-level window of the program).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "WindowInput.h"
+#include "ui/qt/QtPrompts.h"
+
+namespace vesk::ui {
+namespace {
+
+namespace input = qt::testing;
+
+void ensureApp() {
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "prompt_focus_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+struct WithApp {
+    WithApp() { ensureApp(); }
+};
+
+// The program's main window and a second window of its own over it, each with controls.
+struct TwoWindows : ::testing::Test, WithApp {
+    TwoWindows() {
+        main.setObjectName("main");
+        new QVBoxLayout(&main);
+        main.layout()->addWidget(mainEdit = new QLineEdit);
+        main.resize(400, 300);
+        second = new QWidget(&main, Qt::Window);
+        second->setObjectName("second");
+        auto* l = new QVBoxLayout(second);
+        l->addWidget(first = new QPushButton("First"));
+        holder = new QWidget;
+        holder->setObjectName("holder");
+        holder->setFocusPolicy(Qt::StrongFocus);
+        new QVBoxLayout(holder);
+        holder->layout()->addWidget(editor = new QLineEdit);
+        l->addWidget(holder);
+        second->resize(300, 200);
+    }
+    // Shows a message box through the prompts and answers it with Esc, after `meanwhile`.
+    void answerWithEscape(std::function<void()> meanwhile = {}) {
+        QTimer::singleShot(0, [&, meanwhile] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            openedOver = box->parentWidget();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            if (meanwhile) meanwhile();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        });
+        answer = prompts.messageBox("Cancel all changes?", "Cancel Changes?", Buttons::YesNo, Icon::Question);
+    }
+
+    QWidget main;
+    QWidget* second = nullptr;
+    QLineEdit* mainEdit = nullptr;
+    QPushButton* first = nullptr;
+    QWidget* holder = nullptr;
+    QLineEdit* editor = nullptr;
+    QtPrompts prompts{&main};
+    QWidget* openedOver = nullptr;
+    Answer answer = Answer::OK;
+};
+
+TEST_F(TwoWindows, EscapeLeavesTheUserInTheWindowAndControlTheyWereIn) {
+    ASSERT_TRUE(input::showActive(&main));
+    ASSERT_TRUE(input::showActive(second));
+    first->setFocus();
+    answerWithEscape();
+    EXPECT_EQ(answer, Answer::No);
+    EXPECT_EQ(openedOver, second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == second; }))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }));
+}
+
+TEST_F(TwoWindows, AControlGoneMeanwhileLeavesTheFocusWithItsHolder) {
+    ASSERT_TRUE(input::showActive(&main));
+    ASSERT_TRUE(input::showActive(second));
+    editor->setFocus();
+    // The editor the prompt was about closes while it is open, as a grid's editor does.
+    answerWithEscape([&] { editor->hide(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == second; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == holder; }));
+}
+
+TEST_F(TwoWindows, WithoutAnActiveWindowThePromptOpensOverTheParent) {
+    ASSERT_TRUE(input::showActive(&main));
+    mainEdit->setFocus();
+    answerWithEscape();
+    EXPECT_EQ(openedOver, &main);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == mainEdit; }));
+}
+
+}  // namespace
+}  // namespace vesk::ui
