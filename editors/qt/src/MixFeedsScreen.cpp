@@ -94,9 +94,11 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     qtyLabel_ = caption(tr("Mix Quantities"), this);
     qtyView_ = new grid::qt::GridWidget(presenter_.quantities(), this);
     qtyView_->setObjectName("grdMixQtys");
+    qtyView_->setAccessibleName(tr("Mix Quantities"));
     avgLabel_ = caption(tr("Mix Averages"), this);
     avgView_ = new grid::qt::GridWidget(presenter_.averages(), this);
     avgView_->setObjectName("grdMixAverages");
+    avgView_->setAccessibleName(tr("Mix Averages"));
     avgView_->setFocusPolicy(Qt::NoFocus);
     auto* back = makeButton("cmdReturn", tr("Return to &Feeds"));
     back->setMinimumWidth(200);
