@@ -65,9 +65,14 @@ void GroupsScreen::endMixSelection(bool clearHighlights) {
 
 void GroupsScreen::grdRation_MouseUp(int row, int col, bool leftButton) {
     if (!leftButton || col != 0) return;
+    grdRation_SelectRow(row, true);
+}
+
+void GroupsScreen::grdRation_SelectRow(int row, bool toggle) {
     const int F = feedRows(), M = mixRows();
     if (row < 0 || row >= grid.rows()) return;
     auto hl = grid.highlighted(row);
+    if (hl && !toggle) return;  // already chosen
     if (DefiningMix) {
         if (row >= 1 && row <= F) grid.setHighlighted(row, !hl);
     } else if (DecomposingMix) {

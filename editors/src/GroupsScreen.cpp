@@ -28,6 +28,10 @@ public:
         s_.grdRation_MouseUp(row, col, button == grid::MouseButton::Left);
         done();
     }
+    void selectRow(grid::Grid&, int row, grid::RowSelect how) override {
+        s_.grdRation_SelectRow(row, how == grid::RowSelect::Toggle);
+        done();
+    }
 
 private:
     void done() {

@@ -72,6 +72,39 @@ TEST(DefineMix, MovesTheHighlightedFeedsOntoANewMix) {
     EXPECT_FALSE(w.screen.grid.highlighted(w.rowOf("Corn Silage")));
 }
 
+// Rows chosen by keys (Shift+Space toggles the current row, Shift+Down adds the row left and the
+// row reached) are the highlights a click on the names makes; only feed rows take them, and
+// only while a mix is being defined.
+TEST(DefineMix, RowsChosenByKeysAreTheHighlightedFeeds) {
+    MixWorld w;
+    grid::Grid& g = w.screen.grid.model();
+    g.setCurrent(w.rowOf("Corn Silage"), 1);
+    g.selectCurrentRow();
+    EXPECT_FALSE(w.screen.grid.highlighted(w.rowOf("Corn Silage"))) << "not defining a mix";
+    w.screen.cmdCreateMix_Click();
+    g.setCurrent(w.rowOf("Grass Hay"), 1);
+    g.selectCurrentRow();
+    g.selectCurrentRow();  // toggled off again
+    g.setCurrent(w.rowOf("Corn Silage"), 1);
+    g.selectCurrentRow();
+    g.setCurrent(w.rowOf("Ground Corn"), 1);
+    ASSERT_EQ(w.rowOf("Soybean Meal 48"), w.rowOf("Ground Corn") + 1);
+    g.extendRowSelection(grid::Move::Down);
+    g.extendRowSelection(grid::Move::Up);  // adds, never clears
+    for (const char* name : {"Corn Silage", "Ground Corn", "Soybean Meal 48"})
+        EXPECT_TRUE(w.screen.grid.highlighted(w.rowOf(name))) << name;
+    EXPECT_FALSE(w.screen.grid.highlighted(w.rowOf("Grass Hay")));
+    g.setCurrent(w.rowOf("Totals"), 1);
+    g.selectCurrentRow();
+    EXPECT_FALSE(w.screen.grid.highlighted(w.rowOf("Totals")));
+    w.prompts.queueInput(std::string("TMR"));
+    w.screen.cmdCreateMix_Click();
+    const MixClass* mix = w.sim.findMix("TMR");
+    ASSERT_NE(mix, nullptr);
+    EXPECT_EQ(mix->NumMixFds, 3);
+    EXPECT_FLOAT_EQ(mix->MixTotal, 11);
+}
+
 TEST(DefineMix, NamesAreAskedAgainOrMadeUnique) {
     MixWorld w;
     w.defineMix({"Corn Silage"}, {"12", "1.5", "TMR"});

@@ -7,6 +7,7 @@
 #include "shell/qt/Program.h"
 #include "shellapi/ScreenRegistry.h"
 #include "shell/qt/SingleInstance.h"
+#include "ui/qt/FocusHighlight.h"
 #include "ui/qt/QtPrompts.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Kelmor");
     QApplication::setQuitOnLastWindowClosed(false);
     vesk::shell::useCNumberFormat();
+    vesk::ui::qt::useFocusHighlight();
 
     // The whole command line is one simulation file path; a relative one is taken from here.
     QStringList arguments = QApplication::arguments();

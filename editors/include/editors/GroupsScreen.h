@@ -169,6 +169,9 @@ public:
     bool editCell(int row, int col, const std::string& typed);
     // A left-button release over a name cell while a mix is defined or decomposed.
     void grdRation_MouseUp(int row, int col, bool leftButton = true);
+    // A row chosen for Define Mix / Decompose Mix, by a click on its name (toggle) or by keys
+    // (Shift+Space toggles, Shift+Up/Down add).
+    void grdRation_SelectRow(int row, bool toggle);
 
     // Intake scalar and Total Intake.
     void cboIntakeScalar_Focus();

@@ -56,6 +56,7 @@ AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidge
     previewGrid_.setFontSize(8.25);
     previewGrid_.setScrollBars(grid::ScrollBars::Both);
     preview_ = new grid::qt::GridWidget(previewGrid_, this);
+    preview_->setAccessibleName(tr("Feed Preview"));
     noFeeds_ = new QLabel(tr("No Feeds Selected"), this);
     noFeeds_->setAlignment(Qt::AlignCenter);
     QFont big = bold;

@@ -123,6 +123,7 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     handler_ = std::make_unique<FeedGridHandler>(*this);
     grid_.setHandler(handler_.get());
     gridView_ = new grid::qt::GridWidget(grid_, this);
+    gridView_->setAccessibleName(gridTitle->text());
     auto* right = new QVBoxLayout;
     right->addWidget(gridTitle);
     right->addWidget(gridView_, 1);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -434,6 +435,7 @@ QWidget* GroupsView::buildRationPage() {
     layout->addWidget(lblBasis_, 0, 0);
     grid_ = new grid::qt::GridWidget(screen_.grid.model(), page);
     grid_->setObjectName("grdRation");
+    grid_->setAccessibleName(tr("Ration List"));
     // The grid's events reach the presenter directly; the rest of the page follows afterwards.
     screen_.onGridEvent = [this] {
         QTimer::singleShot(0, this, [this] {
@@ -552,6 +554,9 @@ QWidget* GroupsView::buildPreview() {
     row->addWidget(makeButton("cmdCancel", "&Return"));
     row->addStretch();
     layout->addLayout(row);
+    // Escape leaves the preview as Return does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, buttons_["cmdCancel"], &QPushButton::click);
     host_ = std::make_unique<document::qt::QtDocumentHost>(vp_, preview_, this);
     // Without a printer, quick reports are printed into PDF files beside the exported ones.
     host_->setPdfFallback({&screen_.prompts(), [this] { return screen_.documentsFolder + "/Kelmor/Vesk Files"; }});

@@ -42,11 +42,13 @@ InputsWindow::InputsWindow(InputsPresenter& presenter,
     groupLabel_->setAlignment(Qt::AlignCenter);
     groups_ = new grid::qt::GridWidget(presenter_.groups(), this);
     groups_->setObjectName("grdGroups");
+    groups_->setAccessibleName(tr("Group Data"));
     feedLabel_ = caption("Feed Data", this);
     feedLabel_->setObjectName("lblFeedData");
     feedLabel_->setAlignment(Qt::AlignCenter);
     feeds_ = new grid::qt::GridWidget(presenter_.feeds(), this);
     feeds_->setObjectName("grdFeeds");
+    feeds_->setAccessibleName(tr("Feed Data"));
 
     auto* sizeLabel = caption("Re-Set Font Size :", this);
     sizeLabel->setObjectName("lblFontSize");

@@ -101,9 +101,11 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     qtyLabel_ = caption(tr("Mix Quantities"), this);
     qtyView_ = new grid::qt::GridWidget(presenter_.quantities(), this);
     qtyView_->setObjectName("grdMixQtys");
+    qtyView_->setAccessibleName(tr("Mix Quantities"));
     avgLabel_ = caption(tr("Mix Averages"), this);
     avgView_ = new grid::qt::GridWidget(presenter_.averages(), this);
     avgView_->setObjectName("grdMixAverages");
+    avgView_->setAccessibleName(tr("Mix Averages"));
     avgView_->setFocusPolicy(Qt::NoFocus);
     auto* back = makeButton("cmdReturn", tr("Re&turn to Feeds"));
     back->setMinimumWidth(200);

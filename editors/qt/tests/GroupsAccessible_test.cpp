@@ -58,6 +58,7 @@ TEST(GroupsAccessible, TheRationGridReadsAsTheScreenShowsIt) {
     QAccessibleInterface* table = findInTree(QAccessible::queryAccessibleInterface(&view), gridView);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), "Ration List");
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     const grid::Grid& g = gridView->grid();

@@ -105,6 +105,24 @@ TEST_F(GroupsPreview, TheQuickPreviewMovesThroughEveryPageWithItsBar) {
     EXPECT_FALSE(view->previewShowing());
 }
 
+// The preview pane takes keys and shows when it has them; Escape leaves the preview as Return does.
+TEST_F(GroupsPreview, ThePaneShowsItsFocusAndEscapeReturns) {
+    chooseReport("Summary Report");
+    click(view->button("cmdQuickView"));
+    ASSERT_TRUE(view->previewShowing());
+    document::qt::PreviewWidget* preview = view->preview();
+    const QColor highlight = preview->palette().color(QPalette::Highlight);
+    const auto frameColour = [&] { return preview->grab().toImage().pixelColor(0, preview->height() / 2); };
+    view->button("cmdCancel")->setFocus();
+    EXPECT_NE(frameColour(), highlight);
+    for (int i = 0; i < 8 && !preview->hasFocus(); ++i) document::qt::testing::key(view.get(), Qt::Key_Tab);
+    ASSERT_TRUE(preview->hasFocus());
+    EXPECT_EQ(frameColour(), highlight);
+    document::qt::testing::saveScreenshot(*view, "groups_quick_preview_focused");
+    document::qt::testing::key(view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(view->previewShowing());
+}
+
 TEST_F(GroupsPreview, WithoutAPrinterQuickPrintSavesAPdfFile) {
     struct Case {
         const char* name;

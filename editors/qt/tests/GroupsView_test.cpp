@@ -370,6 +370,59 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
 namespace vesk::editors::views {
 namespace {
 
+// Presses `k` until the named control has the focus; false when it never comes.
+bool keyUntilFocused(QWidget& view, const std::string& name, Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    for (int i = 0; i < 40 && focusedControl() != name; ++i) input::key(&view, k, mods);
+    return focusedControl() == name;
+}
+
+// Define Mix by keys alone: the button by Tab, the rows by Shift+Space and Shift+Down in the
+// grid, which leaves by Ctrl+Tab; the mix is made of the rows chosen.
+TEST(GroupsView, MixByKeysAlone) {
+    ensureApp();
+    ViewWorld w;
+    auto& g = w.addGroup("Cows");
+    w.feed(g, {{"Corn Silage", 6}, {"Ground Corn", 4}, {"Soybean Meal 48", 1}});
+    w.sim.CurrentGroupName = "Cows";
+    auto shown = openOnPage(w, 3);
+    GroupsView& view = *shown;
+    grid::qt::GridWidget* grid = view.rationGrid();
+    ASSERT_EQ(rowOf(grid, "Soybean Meal 48"), rowOf(grid, "Ground Corn") + 1);
+
+    ASSERT_TRUE(keyUntilFocused(view, "grdRation", Qt::Key_Tab));
+    input::key(&view, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(keyUntilFocused(view, "cmdCreateMix", Qt::Key_Tab));
+    input::key(&view, Qt::Key_Space);
+    EXPECT_EQ(w.prompts.lastMessage().title, "Define New Mix");
+    EXPECT_EQ(view.button("cmdCreateMix")->text(), "Create Mix");
+
+    ASSERT_TRUE(keyUntilFocused(view, "grdRation", Qt::Key_Backtab, Qt::ShiftModifier));
+    input::key(&view, Qt::Key_Home, Qt::ControlModifier);
+    const auto downTo = [&](const char* name) {
+        while (grid->grid().row() < rowOf(grid, name)) input::key(&view, Qt::Key_Down);
+    };
+    downTo("Corn Silage");
+    input::key(&view, Qt::Key_Space, Qt::ShiftModifier);
+    downTo("Ground Corn");
+    input::key(&view, Qt::Key_Down, Qt::ShiftModifier);
+    for (const char* name : {"Corn Silage", "Ground Corn", "Soybean Meal 48"})
+        EXPECT_TRUE(w.qscreen.grid.highlighted(rowOf(grid, name))) << name;
+    EXPECT_FALSE(w.qscreen.grid.highlighted(rowOf(grid, "Grass Hay")));
+    EXPECT_EQ(grid->editor(), nullptr);
+    save(view, "groups_define_mix_by_keys");
+
+    input::key(&view, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(focusedControl(), "grdRation");
+    ASSERT_TRUE(keyUntilFocused(view, "cmdCreateMix", Qt::Key_Tab));
+    w.prompts.queueInput(std::string("TMR"));
+    input::key(&view, Qt::Key_Space);
+    QApplication::processEvents();
+    const MixClass* mix = w.sim.findMix("TMR");
+    ASSERT_NE(mix, nullptr);
+    EXPECT_EQ(mix->NumMixFds, 3);
+    EXPECT_EQ(cell(grid, rowOf(grid, "TMR"), 1), "11.000");
+}
+
 TEST(GroupsView, MixByClickingNamesAndScalarFromTheList) {
     ensureApp();
     ViewWorld w;

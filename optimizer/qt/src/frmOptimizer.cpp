@@ -133,6 +133,8 @@ QWidget* frmOptimizer::buildLinearTab() {
     lpTabs = new QTabWidget;
     grdLPFeeds = new grid::qt::GridWidget(f_.grdLPFeeds);
     grdLPConstraints = new grid::qt::GridWidget(f_.grdLPConstraints);
+    grdLPFeeds->setAccessibleName("Ration Values");
+    grdLPConstraints->setAccessibleName("Constraints");
     lpTabs->addTab(grdLPFeeds, "Ration Values  -  Dry Matter Basis");
     lpTabs->addTab(grdLPConstraints, "Constraints");
     v->addWidget(lpTabs, 1);
@@ -226,9 +228,11 @@ QWidget* frmOptimizer::buildSearchTab() {
     v->addLayout(top);
     v->addWidget(boldLabel("Ration"));
     grdFeeds = new grid::qt::GridWidget(f_.grdFeeds);
+    grdFeeds->setAccessibleName("Ration");
     v->addWidget(grdFeeds, 3);
     v->addWidget(boldLabel("Constraints"));
     grdConstraints = new grid::qt::GridWidget(f_.grdConstraints);
+    grdConstraints->setAccessibleName("Constraints");
     v->addWidget(grdConstraints, 2);
     cmdCancel = new QPushButton("Cancel");
     auto* cancelRow = new QHBoxLayout;

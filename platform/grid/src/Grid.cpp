@@ -13,6 +13,7 @@ void GridHandler::leaveCell(Grid&) {}
 void GridHandler::enterCell(Grid&) {}
 void GridHandler::click(Grid&) {}
 void GridHandler::mouseUp(Grid&, MouseButton, int, int) {}
+void GridHandler::selectRow(Grid&, int, RowSelect) {}
 
 namespace {
 
@@ -568,11 +569,10 @@ bool Grid::moveTo(int row, int col) {
     return true;
 }
 
-bool Grid::navigate(Move m, int pageRows) {
-    const Impl& d = *d_;
-    if (d.row < 0) return false;
-    int r = d.row, c = d.col;
-    int firstR = d.fixedRows, lastR = d.rows - 1, firstC = d.fixedCols, lastC = d.cols - 1;
+namespace {
+
+// The cell a move reaches from (r, c) inside the scrollable part.
+std::pair<int, int> moveTarget(Move m, int r, int c, int firstR, int lastR, int firstC, int lastC, int pageRows) {
     pageRows = std::max(pageRows, 1);
     switch (m) {
     case Move::Up:
@@ -596,11 +596,42 @@ bool Grid::navigate(Move m, int pageRows) {
     case Move::PageUp: r = std::max(r - pageRows, firstR); break;
     case Move::PageDown: r = std::min(r + pageRows, lastR); break;
     }
+    return {r, c};
+}
+
+}  // namespace
+
+bool Grid::canMove(Move m, int pageRows) const {
+    const Impl& d = *d_;
+    if (d.row < 0) return false;
+    const auto [r, c] = moveTarget(m, d.row, d.col, d.fixedRows, d.rows - 1, d.fixedCols, d.cols - 1, pageRows);
+    return r != d.row || c != d.col;
+}
+
+bool Grid::navigate(Move m, int pageRows) {
+    const Impl& d = *d_;
+    if (d.row < 0) return false;
+    const auto [r, c] = moveTarget(m, d.row, d.col, d.fixedRows, d.rows - 1, d.fixedCols, d.cols - 1, pageRows);
     if (d_->editing) {
         if (commitEdit() == Verdict::RefuseKeepEditing) return false;
     }
     if (!d_->scrollable(r, c)) return false;  // the edit reshaped the grid
     setCurrent(r, c);
+    return true;
+}
+
+bool Grid::selectCurrentRow() {
+    if (d_->row < 0 || d_->editing) return false;
+    if (d_->handler) d_->handler->selectRow(*this, d_->row, RowSelect::Toggle);
+    return true;
+}
+
+bool Grid::extendRowSelection(Move m, int pageRows) {
+    if (d_->row < 0 || d_->editing) return false;
+    const int left = d_->row;
+    if (d_->handler) d_->handler->selectRow(*this, left, RowSelect::Add);
+    if (!navigate(m, pageRows)) return false;
+    if (d_->handler && d_->row >= 0 && d_->row != left) d_->handler->selectRow(*this, d_->row, RowSelect::Add);
     return true;
 }
 

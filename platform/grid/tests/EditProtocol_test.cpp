@@ -284,6 +284,8 @@ TEST_P(Navigation, MovesAsASpreadsheetDoes) {
     const MoveCase& k = GetParam();
     Fixture f;
     f.grid.setCurrent(k.fromRow, k.fromCol);
+    // Tab leaves the grid where no move is left to make.
+    EXPECT_EQ(f.grid.canMove(k.move, 2), k.toRow != k.fromRow || k.toCol != k.fromCol);
     f.grid.navigate(k.move, 2);
     EXPECT_EQ(f.grid.row(), k.toRow);
     EXPECT_EQ(f.grid.col(), k.toCol);
@@ -301,6 +303,27 @@ INSTANTIATE_TEST_SUITE_P(Moves, Navigation,
                                            MoveCase{Move::First, 3, 2, 1, 1}, MoveCase{Move::Last, 1, 1, 3, 2},
                                            MoveCase{Move::PageDown, 1, 1, 3, 1},
                                            MoveCase{Move::PageUp, 2, 2, 1, 2}));
+
+// The grid keeps no row selection: rows chosen by keys are handed to the screen's rules, the
+// row left and the row reached for an extending move.
+TEST(Navigation, RowsChosenByKeysGoToTheScreen) {
+    Fixture f;
+    EXPECT_TRUE(f.grid.selectCurrentRow());
+    EXPECT_TRUE(f.grid.extendRowSelection(Move::Down));
+    EXPECT_TRUE(f.grid.extendRowSelection(Move::Down));
+    EXPECT_TRUE(f.grid.extendRowSelection(Move::Down));  // at the last row: no move, no new row
+    EXPECT_EQ(joined(f.handler.log), "select(1,toggle) select(1,add) leave(1,1) enter(2,1) select(2,add) "
+                                     "select(2,add) leave(2,1) enter(3,1) select(3,add) select(3,add)");
+    f.handler.log.clear();
+    f.grid.beginEdit("4");
+    EXPECT_FALSE(f.grid.selectCurrentRow()) << "an open entry takes the keys";
+    EXPECT_FALSE(f.grid.extendRowSelection(Move::Up));
+    EXPECT_EQ(joined(f.handler.log), "before(3,1)");
+    Fixture empty;
+    empty.grid.setRows(1);
+    EXPECT_FALSE(empty.grid.canMove(Move::Next));
+    EXPECT_FALSE(empty.grid.selectCurrentRow());
+}
 
 TEST(Navigation, UserCannotMoveOntoFixedCellsOrOutside) {
     Fixture f;

@@ -1,7 +1,8 @@
 #pragma once
 // A handler whose rules a test sets case by case, and which writes every event it hears
 // into a log as "before(1,2)", "validate(1,2:typed)", "after(1,2)", "leave(1,2)",
-// "enter(1,2)", "click(1,2)" and "up(L,1,2)", the cells being those the grid names.
+// "enter(1,2)", "click(1,2)", "up(L,1,2)" and "select(1,toggle)", the cells being those the
+// grid names.
 
 #include <functional>
 #include <string>
@@ -41,6 +42,9 @@ struct ScriptedHandler : GridHandler {
     void mouseUp(Grid&, MouseButton b, int r, int c) override {
         const char* name = b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M";
         log.push_back(std::string("up(") + name + "," + cellName(r, c) + ")");
+    }
+    void selectRow(Grid&, int r, RowSelect how) override {
+        log.push_back("select(" + std::to_string(r) + (how == RowSelect::Toggle ? ",toggle)" : ",add)"));
     }
 };
 

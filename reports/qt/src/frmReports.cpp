@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "document/qt/PreviewToolBar.h"
@@ -158,6 +159,9 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
     }
     row->addStretch(1);
     pv->addLayout(row);
+    // Escape leaves the preview as Return does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), previewView_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);

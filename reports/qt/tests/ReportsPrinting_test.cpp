@@ -99,7 +99,10 @@ TEST_F(ReportsPrinting, ThePreviewMovesThroughEveryPageWithItsBar) {
     click(view->cmdPPPageSetup);
     EXPECT_EQ(preview->previewPage(), 3);
     EXPECT_EQ(bar->pageLabel()->text(), QString("Page 3 of %1").arg(pages));
-    click(view->cmdCancel);
+    // Escape in the pane leaves the preview as Return does.
+    preview->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }));
+    document::qt::testing::key(preview, Qt::Key_Escape);
     EXPECT_FALSE(view->presenter().previewShown());
 }
 

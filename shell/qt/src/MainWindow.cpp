@@ -129,6 +129,8 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     screenScroll_->setFrameShape(QFrame::NoFrame);
     screenScroll_->setWidgetResizable(true);
     screenScroll_->setWidget(screenArea_);
+    // Only a frame for the screens: the controls in them take the keys, never the frame itself.
+    screenScroll_->setFocusPolicy(Qt::NoFocus);
     // The tree pane takes 27 % of the window's width; the screens the rest.
     layout->addWidget(tree_, 27);
     layout->addWidget(screenScroll_, 73);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -69,6 +70,15 @@ std::vector<std::string> squashedGrids(QWidget* window) {
             out.push_back(g->objectName().toStdString() + " shows " +
                           std::to_string(g->viewport()->height()) + " px of its " + std::to_string(rows));
     }
+    return out;
+}
+
+// Grids that assistive tools could not name.
+std::vector<std::string> unnamedGrids(QWidget* window) {
+    std::vector<std::string> out;
+    for (auto* g : window->findChildren<grid::qt::GridWidget*>())
+        if (QAccessible::queryAccessibleInterface(g)->text(QAccessible::Name).isEmpty())
+            out.push_back(g->objectName().toStdString());
     return out;
 }
 
@@ -146,6 +156,7 @@ struct EditorsFit : ::testing::Test {
         EXPECT_TRUE(shown->window()->grab().save(shotPath(shown, name)));
         EXPECT_THAT(input::clippedTexts(shown->window()), IsEmpty()) << name.toStdString();
         EXPECT_THAT(squashedGrids(shown->window()), IsEmpty()) << name.toStdString();
+        EXPECT_THAT(unnamedGrids(shown->window()), IsEmpty()) << name.toStdString();
         if (shown->window() != w) return;
         EXPECT_FALSE(sidewaysScroll()) << name.toStdString() << " scrolls sideways";
         w->resize(firstSize);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "ShellTestSupport.h"
+#include "WindowInput.h"
 
 namespace vesk::shell {
 namespace {
@@ -107,6 +109,23 @@ TEST(MainWindowView, MenusAndToolbarShowThePresentersState) {
     EXPECT_TRUE(w.tree()->isEnabled());
     EXPECT_TRUE(w.menu("mnuFile")->menuAction()->isEnabled());
     EXPECT_EQ(w.shownScreen(), world.screen(ScreenKind::Feeds).widget());
+}
+
+// The frame the screens sit in takes no keys, so Tab never stops on it where nothing shows focus.
+TEST(MainWindowView, TabNeverStopsOnTheScreenFrame) {
+    ShellWorld world;
+    MainWindow& w = world.start();
+    ASSERT_TRUE(ui::qt::testing::showActive(&w));
+    for (const char* screen : {"Parameters", "Groups", "Feeds"}) {
+        ASSERT_EQ(w.MoveTo(screen), "OK");
+        for (int i = 0; i < 30; ++i) {
+            ui::qt::testing::key(&w, Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << screen;
+            EXPECT_NE(focus->objectName(), "ScreenScroll") << screen << " after " << i + 1 << " Tab";
+            EXPECT_NE(focus->objectName(), "ScreenArea") << screen;
+        }
+    }
 }
 
 TEST(MainWindowView, TheModalInputsWindowIsWaitedForUntilItCloses) {

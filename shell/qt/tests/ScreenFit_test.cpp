@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -25,6 +26,7 @@
 #include "TextFit.h"
 #include "model/GroupOutput.h"
 #include "../../../model/tests/EngineFixtures.h"
+#include "grid/qt/GridWidget.h"
 #include "optimizer/qt/frmOptimizer.h"
 #include "quillet/Quillet.h"
 #include "reports/qt/frmReports.h"
@@ -287,6 +289,9 @@ TEST_F(ScreenFit, BothOptimizerPages) {
     if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(view);
     ASSERT_NE(optimizer, nullptr);
     expectFits(view, world.window.get(), "optimizer-linear");
+    // Assistive tools name each grid.
+    for (auto* g : optimizer->findChildren<grid::qt::GridWidget*>())
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(g)->text(QAccessible::Name).isEmpty());
     optimizer->lpTabs->setCurrentIndex(1);
     expectFits(view, world.window.get(), "optimizer-linear-constraints");
     if (optimizer->optTabs->isTabVisible(1)) {

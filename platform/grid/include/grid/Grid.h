@@ -26,6 +26,9 @@
 //                                       name the cell being left), by the user or by code.
 //        enterCell()                    after it changed.
 //        click(), mouseUp(button, row, col) for the mouse; mouseRow()/mouseCol() too.
+//        selectRow(row, how)            the user chose a row by keys (Shift+Space, Shift+Up/
+//                                       Down); a screen that acts on chosen rows records it
+//                                       where it records a click on the row's name.
 //   3. Write back (decision: viewing never rounds a record): changed(row, col) tells whether
 //      a cell's text differs from what it held at the last recordFilled(); write back only
 //      those cells.
@@ -68,6 +71,9 @@ enum class Check { None, Unchecked, Checked };  // a tick box in the cell, or no
 enum class MouseButton { Left, Right, Middle };
 enum class Verdict { Accept, RefuseKeepEditing, RefuseDropEntry };
 enum class ScrollBars { None, Horizontal, Vertical, Both };
+// How a row chosen by keys joins the screen's selection: Shift+Space toggles the current row;
+// Shift+Up/Down adds the row left and the row reached.
+enum class RowSelect { Toggle, Add };
 
 // Keyboard moves as a spreadsheet makes them (the view maps keys onto these).
 enum class Move {
@@ -94,6 +100,8 @@ public:
     virtual void enterCell(Grid& grid);
     virtual void click(Grid& grid);
     virtual void mouseUp(Grid& grid, MouseButton button, int row, int col);
+    // The grid keeps no selection of its own: a screen that lets rows be chosen keeps it.
+    virtual void selectRow(Grid& grid, int row, RowSelect how);
 };
 
 // What a view hears. Changes are held back while redraw is off and come together when it is
@@ -239,6 +247,14 @@ public:
     // editor first; false when the editor stays open (refused) or the cell is not one to move to.
     bool moveTo(int row, int col);
     bool navigate(Move m, int pageRows = 10);
+    // Whether the move would reach another cell: false at the grid's edge that way, or with
+    // no cell (Tab from the last cell leaves the grid).
+    bool canMove(Move m, int pageRows = 10) const;
+    // Rows chosen by keys, raised as selectRow: the current row toggled (Shift+Space), or the
+    // row left and the row reached by an Up or Down move (Shift+Up/Down), the move made as
+    // navigate makes it. False when there is no current cell or an edit stays open.
+    bool selectCurrentRow();
+    bool extendRowSelection(Move m, int pageRows = 10);
     // The user ticks or clears the current cell's tick box (a click on it, or Space):
     // beforeEdit, validateEdit (editText() "True" for ticked, "False" for cleared), the
     // change, afterEdit. False when the cell has no box or the change was refused.

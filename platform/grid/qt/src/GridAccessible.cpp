@@ -207,20 +207,28 @@ QAccessible::Role GridAccessible::role() const {
     return QAccessible::Table;
 }
 
+QAccessibleInterface* GridAccessible::editorChild() const {
+    QWidget* editor = grid()->editor();
+    return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
+}
+
 int GridAccessible::childCount() const {
     const Grid& g = grid()->grid();
-    return g.rows() * g.cols();
+    return g.rows() * g.cols() + (grid()->editor() ? 1 : 0);
 }
 
 QAccessibleInterface* GridAccessible::child(int index) const {
-    const int cols = grid()->grid().cols();
+    const Grid& g = grid()->grid();
+    const int cols = g.cols();
     if (index < 0 || cols == 0) return nullptr;
+    if (index == g.rows() * cols) return editorChild();
     return gridCell(index / cols, index % cols);
 }
 
 int GridAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (!child) return -1;
     const Grid& g = grid()->grid();
+    if (QWidget* editor = grid()->editor(); editor && child->object() == editor) return g.rows() * g.cols();
     for (auto it = cells_.constBegin(); it != cells_.constEnd(); ++it)
         if (QAccessible::accessibleInterface(it.value()) == child) return it.key() < g.rows() * g.cols() ? it.key() : -1;
     return -1;

@@ -409,32 +409,38 @@ void GridWidget::placeEditor() {
     ed->setGeometry(r);
 }
 
-bool GridWidget::startEdit(const QString& typed, bool showList, bool selectAll) {
+bool GridWidget::startEdit(const QString& typed, bool showList) {
     openListOnEdit_ = showList;
     const bool ok = grid_.beginEdit(typed.toStdString());
     openListOnEdit_ = false;
-    if (ok && line_) {
-        // Opened by a click, the old text is selected so that typing replaces it.
-        if (selectAll) line_->selectAll();
-        else line_->end(false);
-        openedByPress_ = selectAll;
-    }
+    if (ok && line_) line_->end(false);
     return ok;
+}
+
+void GridWidget::tabKey(bool forward, bool leave) {
+    const Move m = forward ? Move::Next : Move::Previous;
+    if (!leave && grid_.canMove(m)) {
+        grid_.navigate(m, visibleRows());
+        return;
+    }
+    // Leaving the grid ends an open entry first; one the screen refuses keeps the focus here.
+    if (grid_.editing() && grid_.commitEdit() == Verdict::RefuseKeepEditing) return;
+    if (!hasFocus()) setFocus(Qt::TabFocusReason);  // the next control is found from the grid
+    QAbstractScrollArea::focusNextPrevChild(forward);
 }
 
 bool GridWidget::editorKey(QKeyEvent* e) {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool alt = e->modifiers() & Qt::AltModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         grid_.navigate(shift ? Move::BackEnter : Move::Enter, visibleRows());
         return true;
     case Qt::Key_Tab:
-        grid_.navigate(Move::Next, visibleRows());
-        return true;
     case Qt::Key_Backtab:
-        grid_.navigate(Move::Previous, visibleRows());
+        tabKey(e->key() == Qt::Key_Tab && !shift, ctrl);
         return true;
     case Qt::Key_Escape:
         grid_.cancelEdit();
@@ -481,20 +487,6 @@ bool GridWidget::editorKey(QKeyEvent* e) {
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor()) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            openedByPress_ = false;  // a click on the open editor edits in place
-            return false;
-        case QEvent::MouseButtonDblClick:
-            // The second press of a double click that opened the editor: edit in place at the
-            // pointer rather than select a word.
-            if (line_ && openedByPress_) {
-                openedByPress_ = false;
-                auto* mouse = static_cast<QMouseEvent*>(event);
-                line_->deselect();
-                line_->setCursorPosition(line_->cursorPositionAt(mouse->position().toPoint()));
-                return true;
-            }
-            return false;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -531,7 +523,7 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
 // ---- user input on the grid
 
 bool GridWidget::focusNextPrevChild(bool) {
-    return false;  // Tab moves between cells
+    return false;  // Tab moves between cells; keyPressEvent lets it leave at the ends
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* e) {
@@ -541,16 +533,18 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
     const int page = visibleRows();
     switch (e->key()) {
     case Qt::Key_Up:
-        grid_.navigate(Move::Up, page);
+        if (shift) grid_.extendRowSelection(Move::Up, page);
+        else grid_.navigate(Move::Up, page);
         return;
     case Qt::Key_Down:
         if (alt) startEdit(QString(), true);
+        else if (shift) grid_.extendRowSelection(Move::Down, page);
         else grid_.navigate(Move::Down, page);
         return;
     case Qt::Key_Left: grid_.navigate(Move::Left, page); return;
     case Qt::Key_Right: grid_.navigate(Move::Right, page); return;
-    case Qt::Key_Tab: grid_.navigate(Move::Next, page); return;
-    case Qt::Key_Backtab: grid_.navigate(Move::Previous, page); return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: tabKey(e->key() == Qt::Key_Tab && !shift, ctrl); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: grid_.navigate(shift ? Move::BackEnter : Move::Enter, page); return;
     case Qt::Key_Home: grid_.navigate(ctrl ? Move::First : Move::RowStart, page); return;
@@ -574,6 +568,10 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
         }
         return;
     case Qt::Key_Space:
+        if (shift && !ctrl && !alt) {
+            grid_.selectCurrentRow();
+            return;
+        }
         if (grid_.row() >= 0 && grid_.cellCheck(grid_.row(), grid_.col()) != Check::None) {
             grid_.toggleCheck();
             return;
@@ -603,13 +601,11 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
     }
     auto [row, col] = cellAt(pos);
     if (row < 0 || grid_.isFixed(row, col)) return;
-    const bool wasCurrent = row == grid_.row() && col == grid_.col() && !grid_.editing();
-    if (!wasCurrent && !grid_.moveTo(row, col)) return;
-    if (grid_.cellCheck(row, col) != Check::None) {
-        if (checkBoxRect(cellRect(row, col)).contains(pos)) grid_.toggleCheck();
-        return;
-    }
-    if (wasCurrent) startEdit(QString(), true, true);
+    // A press only makes the cell current, however often it comes: no editor opens.
+    const bool current = row == grid_.row() && col == grid_.col() && !grid_.editing();
+    if (!current && !grid_.moveTo(row, col)) return;
+    if (grid_.cellCheck(row, col) != Check::None && checkBoxRect(cellRect(row, col)).contains(pos))
+        grid_.toggleCheck();
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -636,9 +632,13 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    auto [row, col] = cellAt(e->position().toPoint());
+    const QPoint pos = e->position().toPoint();
+    auto [row, col] = cellAt(pos);
     if (row < 0 || grid_.isFixed(row, col) || grid_.cellCheck(row, col) != Check::None) return;
-    if (row == grid_.row() && col == grid_.col() && !grid_.editing()) startEdit(QString(), true);
+    if (row != grid_.row() || col != grid_.col() || grid_.editing()) return;
+    // Edits in place, the caret where the pointer is.
+    if (startEdit(QString(), true) && line_)
+        line_->setCursorPosition(line_->cursorPositionAt(line_->mapFrom(viewport(), pos)));
 }
 
 }  // namespace vesk::grid::qt

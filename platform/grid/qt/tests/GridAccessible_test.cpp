@@ -4,6 +4,8 @@
 #include "grid/qt/GridAccessible.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -137,6 +139,36 @@ TEST_F(GridAccessibleTest, AnOpenEditIsTheCellsText) {
     EXPECT_FALSE(g().editing());
     EXPECT_EQ(name(cell), "35.00");
     EXPECT_FALSE(cell->state().editable);
+}
+
+// The open editor follows the cells; a drop-down is a combo box whose list names the choices.
+TEST_F(GridAccessibleTest, TheOpenDropDownIsAListOfItsChoices) {
+    view->setAccessibleName("Feeds");
+    EXPECT_EQ(name(table), "Feeds");
+    clickCell(3, 1);
+    key(view, Qt::Key_F4);
+    ASSERT_NE(view->choiceEditor(), nullptr);
+    ASSERT_EQ(table->childCount(), 7 * 5 + 1);
+    QAccessibleInterface* editor = table->child(7 * 5);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->role(), QAccessible::ComboBox);
+    EXPECT_EQ(table->indexOfChild(editor), 7 * 5);
+    EXPECT_EQ(editor->text(QAccessible::Value), "Energy Concentrate");
+    QAccessibleInterface* list = nullptr;
+    for (int i = 0; i < editor->childCount() && !list; ++i)
+        if (editor->child(i) && editor->child(i)->role() == QAccessible::List) list = editor->child(i);
+    ASSERT_NE(list, nullptr) << "the drop-down is a list";
+    const std::vector<std::string> items = sample.grid.choices();
+    ASSERT_EQ(list->childCount(), static_cast<int>(items.size()));
+    for (int i = 0; i < list->childCount(); ++i) {
+        EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem) << i;
+        EXPECT_EQ(name(list->child(i)).toStdString(), items[static_cast<size_t>(i)]) << i;
+    }
+    key(view->choiceEditor()->view(), Qt::Key_Escape);
+    key(view, Qt::Key_Escape);
+    EXPECT_EQ(view->editor(), nullptr);
+    EXPECT_EQ(table->childCount(), 7 * 5);
+    EXPECT_EQ(table->child(7 * 5), nullptr);
 }
 
 TEST_F(GridAccessibleTest, TickBoxesAndReadOnlyGrids) {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -152,8 +154,11 @@ TEST_F(GridWidgetTest, ACancelInBeforeEditOpensNoEditor) {
     EXPECT_EQ(text(5, 3), "100.00");
 }
 
-TEST_F(GridWidgetTest, ClickingTheCurrentCellDropsTheListAndAChoiceEndsTheEdit) {
-    click(1, 1);  // (1,1) is current from the start
+TEST_F(GridWidgetTest, ADoubleClickDropsTheListAndAChoiceEndsTheEdit) {
+    click(1, 1);  // (1,1) is current from the start: a click opens nothing
+    EXPECT_EQ(view.editor(), nullptr);
+    sample.rules.log.clear();
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at(1, 1));
     QComboBox* combo = view.choiceEditor();
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->count(), 9);
@@ -166,7 +171,7 @@ TEST_F(GridWidgetTest, ClickingTheCurrentCellDropsTheListAndAChoiceEndsTheEdit) 
     QTest::qWait(1);
     EXPECT_EQ(view.editor(), nullptr);
     EXPECT_EQ(sample.grid.row(), 1) << "a choice stays on its cell";
-    EXPECT_EQ(log(), "before(1,1) up(L,1,1) click(1,1) validate(1,1:Mineral) after(1,1)");
+    EXPECT_EQ(log(), "before(1,1) validate(1,1:Mineral) after(1,1)");
 }
 
 TEST_F(GridWidgetTest, KeysMoveTheChoiceWithoutEndingTheEditUntilEnter) {
@@ -296,8 +301,9 @@ TEST_F(GridWidgetTest, AGridOfHeadersAloneTakesKeysAndClicksWithoutACell) {
     EXPECT_FALSE(view.viewport()->grab().isNull());
 }
 
-// Typing into a cell replaces its text, as in a spreadsheet; F2, a double click or a click on
-// the open editor edits in place. Mouse and keys go to the window, as X delivers them.
+// Typing into a cell replaces its text, as in a spreadsheet, however often the cell was clicked
+// first; F2 or a double click edits in place, and only then does a click in the editor move the
+// caret. Mouse and keys go to the window, as X delivers them.
 struct EntryCase {
     const char* how;
     void (*start)(GridWidget& view, QPoint cell);
@@ -307,6 +313,20 @@ struct EntryCase {
 const EntryCase kEntryCases[] = {
     {"a click on the current cell, then a digit",
      [](GridWidget& view, QPoint cell) { ui::qt::testing::click(view.viewport(), cell); }, "9.00"},
+    {"a click, a pause of 0.6 s and a second click, then a digit",
+     [](GridWidget& view, QPoint cell) {
+         ui::qt::testing::click(view.viewport(), cell);
+         QTest::qWait(600);
+         ui::qt::testing::click(view.viewport(), cell);
+         EXPECT_EQ(view.editor(), nullptr) << "clicks open no editor";
+     },
+     "9.00"},
+    {"three clicks from another cell, then a digit",
+     [](GridWidget& view, QPoint cell) {
+         view.grid().setCurrent(2, 3);
+         for (int i = 0; i < 3; ++i) ui::qt::testing::click(view.viewport(), cell);
+     },
+     "9.00"},
     {"a digit on the current cell", [](GridWidget&, QPoint) {}, "9.00"},
     {"F2 edits in place",
      [](GridWidget& view, QPoint) {
@@ -317,15 +337,20 @@ const EntryCase kEntryCases[] = {
     {"a double click edits in place",
      [](GridWidget& view, QPoint cell) {
          ui::qt::testing::doubleClick(view.viewport(), cell);
+         ASSERT_TRUE(view.lineEditor());
+         EXPECT_EQ(view.lineEditor()->text(), "35.00");
+         EXPECT_FALSE(view.lineEditor()->hasSelectedText());
          ui::qt::testing::key(&view, Qt::Key_End);
      },
      "35.01"},
-    {"a click on the open editor edits in place",
-     [](GridWidget& view, QPoint cell) {
-         ui::qt::testing::click(view.viewport(), cell);
+    {"a click in the open editor moves the caret",
+     [](GridWidget& view, QPoint) {
+         ui::qt::testing::key(&view, Qt::Key_F2);
+         ui::qt::testing::key(&view, Qt::Key_Home);
          ASSERT_TRUE(view.lineEditor());
-         ui::qt::testing::click(view.lineEditor(), view.lineEditor()->rect().center());
-         ui::qt::testing::key(&view, Qt::Key_End);
+         QLineEdit* line = view.lineEditor();
+         ui::qt::testing::click(line, QPoint(line->width() - 2, line->height() / 2));
+         EXPECT_EQ(line->cursorPosition(), 5);
      },
      "35.01"},
 };
@@ -344,6 +369,85 @@ TEST_F(GridWidgetTest, TypingReplacesTheTextAndEditingInPlaceKeepsIt) {
     }
 }
 
+// Tab moves between cells inside the grid and leaves it at its ends; Ctrl+Tab and
+// Ctrl+Shift+Tab leave it from any cell. Keys alone, sent to the window; the focus read back.
+TEST_F(GridWidgetTest, TabLeavesTheGridAtItsEndsAndCtrlTabFromAnyCell) {
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* after = new QPushButton("After", &form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(before);
+    view.setParent(&form);
+    layout->addWidget(&view);
+    layout->addWidget(after);
+    QWidget::setTabOrder(before, &view);
+    QWidget::setTabOrder(&view, after);
+    form.resize(760, 360);
+    ASSERT_TRUE(ui::qt::testing::showActive(&form));
+    before->setFocus();
+    QWidget* focus = nullptr;
+    const auto keyTo = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        ui::qt::testing::key(&form, k, mods);
+        focus = QApplication::focusWidget();
+    };
+    const auto at = [&](int r, int c) { return sample.grid.row() == r && sample.grid.col() == c; };
+
+    keyTo(Qt::Key_Tab);
+    EXPECT_EQ(focus, &view);
+    EXPECT_TRUE(at(1, 1));
+    keyTo(Qt::Key_Tab);
+    EXPECT_EQ(focus, &view) << "Tab moves inside";
+    EXPECT_TRUE(at(1, 2));
+    keyTo(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus, after);
+    keyTo(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus, &view);
+    EXPECT_TRUE(at(1, 2)) << "the grid is entered at its current cell";
+    keyTo(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focus, before);
+
+    // From the last cell Tab leaves; from the first, Shift+Tab does.
+    keyTo(Qt::Key_Tab);
+    keyTo(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(at(6, 4));
+    keyTo(Qt::Key_Tab);
+    EXPECT_EQ(focus, after);
+    keyTo(Qt::Key_Backtab, Qt::ShiftModifier);
+    keyTo(Qt::Key_Home, Qt::ControlModifier);
+    keyTo(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus, before);
+
+    // An entry being typed is stored on the way out; a refused one keeps the focus in the grid.
+    keyTo(Qt::Key_Tab);
+    keyTo(Qt::Key_Right);
+    keyTo(Qt::Key_Right);
+    ui::qt::testing::type(&form, "7");
+    keyTo(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus, after);
+    EXPECT_EQ(text(1, 3), "7.00");
+    keyTo(Qt::Key_Backtab, Qt::ShiftModifier);
+    ui::qt::testing::type(&form, "x");
+    keyTo(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focus, view.lineEditor());
+    EXPECT_EQ(text(1, 3), "7.00");
+    keyTo(Qt::Key_Escape);
+    EXPECT_EQ(focus, &view);
+    view.setParent(nullptr);
+}
+
+// Shift+Space and Shift+Up/Down hand the rows to the screen, which keeps the choice.
+TEST_F(GridWidgetTest, ShiftSpaceAndShiftArrowsChooseRowsThroughTheScreen) {
+    sample.grid.setCurrent(2, 3);
+    sample.rules.log.clear();
+    press(Qt::Key_Space, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(log(), "select(2,toggle) select(2,add) leave(2,3) enter(3,3) select(3,add) select(3,add) "
+                     "leave(3,3) enter(2,3) select(2,add)");
+    EXPECT_EQ(view.editor(), nullptr) << "Shift+Space starts no entry";
+    EXPECT_EQ(text(2, 3), "89.00");
+}
+
 // Screenshots for people to review: the sample grid, an open drop-down, an open editor.
 class GridScreenshots : public GridWidgetTest {
 protected:
@@ -359,7 +463,7 @@ TEST_F(GridScreenshots, SampleGridDropDownAndEditor) {
     ASSERT_TRUE(view.grab().save(dir() + "grid-sample.png"));
 
     sample.grid.setCurrent(3, 1);
-    click(3, 1);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at(3, 1));
     QComboBox* combo = view.choiceEditor();
     ASSERT_TRUE(combo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));

@@ -4,7 +4,8 @@
 // and selected one, and while an edit is open the cell's text is the text being typed.
 //
 // Children of the table, in this order, are every cell of the grid row by row, fixed ones
-// included (child index = row × columns + column). The table interface counts only the cells
+// included (child index = row × columns + column), then the open editor, if any: a text box,
+// or a combo box whose drop-down is a list of the choices. The table interface counts only the cells
 // below and right of the fixed ones: its cell (r, c) is the grid's cell (r + fixed rows,
 // c + fixed columns).
 
@@ -66,6 +67,7 @@ public:
     QAccessibleInterface* gridCell(int row, int col) const;
 
 private:
+    QAccessibleInterface* editorChild() const;
     void forgetCells();
     mutable QHash<int, QAccessible::Id> cells_;  // by child index
     int cachedColumns_ = 0;

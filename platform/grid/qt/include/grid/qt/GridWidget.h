@@ -3,16 +3,20 @@
 // rest scrolls a whole row or column at a time, and forwards the user's keys and mouse to
 // the grid's edit protocol. It keeps no cell data of its own; the grid must outlive it.
 //
-// Keys: arrows move; Tab and Shift+Tab move across and wrap to the next or previous row;
-// Enter and Shift+Enter move down and up (ending an open edit first, which stays open when
-// the screen refuses the entry); Home, End, Ctrl+Home, Ctrl+End, Page Up and Page Down;
-// typing starts a new entry with the typed text, as in a spreadsheet; F2 edits the cell's
-// text in place; Delete edits it to empty; Escape abandons an edit; Space ticks a tick box;
-// Alt+Down or F4 opens a drop-down.
-// Mouse: a press moves to the cell; a press on the current cell opens its editor with the
-// text selected, so typing replaces it (a drop-down opens its list); a double click, or a
-// click on the open editor, edits in place; a press on a tick box ticks it; dragging a
-// column's right edge in a fixed row changes its width.
+// Entry is a spreadsheet's.
+// Keys: arrows move; Tab and Shift+Tab move across and wrap to the next or previous row, and
+// leave the grid for the next or previous control from its last or first cell; Ctrl+Tab and
+// Ctrl+Shift+Tab leave it from any cell (an open entry is ended first); Enter and
+// Shift+Enter move down and up (ending an open edit first, which stays open when the screen
+// refuses the entry); Home, End, Ctrl+Home, Ctrl+End, Page Up and Page Down; typing starts a
+// new entry that replaces the cell's text; F2 edits the text in place; Delete edits it to
+// empty; Escape abandons an edit; Space ticks a tick box; Shift+Space chooses the current row
+// and Shift+Up/Down extend the choice (for screens that act on chosen rows); Alt+Down or F4
+// opens a drop-down.
+// Mouse: a press only makes the cell current, however often it comes; a double click edits
+// in place (a drop-down opens its list); while an editor is open a press inside it moves the
+// caret; a press on a tick box ticks it; dragging a column's right edge in a fixed row
+// changes its width.
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -98,8 +102,10 @@ private:
     void closeEditor();
     void placeEditor();
     bool editorKey(QKeyEvent* event);
-    // selectAll: the old text is selected, so the first key typed replaces it.
-    bool startEdit(const QString& typed, bool showList, bool selectAll = false);
+    bool startEdit(const QString& typed, bool showList);
+    // Tab or Shift+Tab: to the next or previous cell, or out of the grid at its ends or
+    // when `leave` (Ctrl held).
+    void tabKey(bool forward, bool leave);
     int visibleRows() const;
     Axis rowAxis() const;
     Axis colAxis() const;
@@ -114,7 +120,6 @@ private:
     QPointer<QLineEdit> line_;
     QPointer<QComboBox> combo_;
     bool openListOnEdit_ = false;
-    bool openedByPress_ = false;  // the editor was opened by a press, its text selected
     int resizingCol_ = -1;
     int resizeStartX_ = 0;
     double resizeStartWidth_ = 0;
