@@ -1,4 +1,5 @@
 #include "ui/qt/QtPrompts.h"
+#include "ui/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,7 +11,7 @@ namespace vesk::ui {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+using qt::q;
 
 struct ButtonSet {
     QMessageBox::StandardButton buttons[3];
