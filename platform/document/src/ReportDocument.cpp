@@ -322,6 +322,64 @@ struct ReportDocument::Impl {
         return true;
     }
 
+    // Keep with next: a page about to end before a paragraph's first text takes the one-line
+    // paragraph that closes it (a heading, a label), and the empty lines after it, to the new
+    // page, where something else stays behind on this page. `pending` are the lines of the
+    // paragraph being written. False, and nothing done, when there is no such line.
+    bool breakKeepingLastLine(std::vector<JournalLine>* pending) {
+        const auto& paragraphs = journal.paragraphs();
+        const int here = pageNumber();
+        auto inkedText = [](const std::string& t) { return t.find_first_not_of(' ') != std::string::npos; };
+        for (const JournalLine& l : *pending)
+            if (inkedText(l.text)) return false;
+        // The last paragraph with ink, written after the page's last table.
+        double lineY = -1;
+        size_t k = paragraphs.size();
+        while (k-- > leadParagraphs) {
+            const JournalParagraph& p = paragraphs[k];
+            int inkedLines = 0;
+            for (const JournalLine& l : p.lines)
+                if (inkedText(l.text)) {
+                    if (l.page != here) return false;
+                    ++inkedLines;
+                    lineY = l.y;
+                }
+            if (inkedLines == 0) continue;
+            if (inkedLines != 1) return false;
+            break;
+        }
+        if (lineY < 0) return false;
+        FinishedPage& old = page();
+        bool inkBefore = !old.rules.empty();
+        size_t first = old.texts.size();
+        for (size_t i = 0; i < old.texts.size(); ++i) {
+            if (old.texts[i].y >= lineY) {
+                first = std::min(first, i);
+            } else if (inkedText(old.texts[i].text)) {
+                inkBefore = true;
+            }
+        }
+        if (!inkBefore || first == old.texts.size()) return false;
+        std::vector<TextItem> moved(std::make_move_iterator(old.texts.begin() + static_cast<std::ptrdiff_t>(first)),
+                                    std::make_move_iterator(old.texts.end()));
+        old.texts.resize(first);
+        const double oldY = y;
+        breakPage(true);
+        const double shift = mT - lineY;
+        for (auto& item : moved) {
+            item.y += shift;
+            page().texts.push_back(std::move(item));
+        }
+        journal.moveLines(k, here, lineY, pageNumber(), shift);
+        for (JournalLine& l : *pending)
+            if (l.page == here && l.y >= lineY) {
+                l.page = pageNumber();
+                l.y += shift;
+            }
+        y = oldY + shift;
+        return true;
+    }
+
     // Moves to a new page when a block of `height` does not fit below y; a block at the
     // top of a page stays, so a block taller than a page cannot loop.
     void makeRoom(double height) {
@@ -347,6 +405,11 @@ struct ReportDocument::Impl {
                     y = std::max(y, bottom());
                     jp.lines.push_back({line, pageNumber(), y, lineStart + piece.start});
                     continue;
+                }
+                // The first text of a paragraph that starts a new page takes a heading along.
+                if (y + lh > bottom() && y > mT && !line.empty() && breakKeepingLastLine(&jp.lines)) {
+                    jp.page = jp.lines.empty() ? pageNumber() : jp.lines.front().page;
+                    jp.startY = jp.lines.empty() ? y : jp.lines.front().y;
                 }
                 makeRoom(lh);
                 if (!line.empty()) {
@@ -463,12 +526,14 @@ struct ReportDocument::Impl {
         const double scale = avail > 0 && asked > avail ? avail / asked : 1.0;
         std::vector<double> width(C), left(C + 1);
         for (int c = 0; c < C; ++c) width[c] = (t.colWidth[c] > 0 ? t.colWidth[c] : share) * scale;
-        // No column narrower than its longest word (with the cell margins of a ruled table), so
-        // heads and figures break between words only; the width comes from the room left to the
-        // right margin, then from columns wider than their own longest word.
+        // No column narrower than the longest word of its heads (with the cell margins of a
+        // ruled table), nor, in a table narrowed to the text width, of any of its cells: words
+        // break between words only. The width comes from the room left to the right margin,
+        // then from columns wider than their own longest word. A column the report sized itself
+        // keeps its body texts as it sized them.
         {
             std::vector<double> least(C, 0.0);
-            for (int r = 1; r <= R; ++r)
+            for (int r = 1; r <= (scale < 1.0 ? R : std::min(R, t.headerRows)); ++r)
                 for (int c = 1; c <= C; ++c) {
                     const CellData& cell = t.at(r, c);
                     if (cell.colSpan > 1 || cell.text.empty()) continue;
