@@ -420,8 +420,9 @@ TEST_F(NoPrinterHostTest, PrintingGoesIntoThePdfFileTheUserNames) {
             description = e.description();
         }
         EXPECT_EQ(raised, c.error) << c.name << ": " << description;
-        if (c.error != 0)
+        if (c.error != 0) {
             EXPECT_NE(description.find("gone/report.pdf"), std::string::npos) << description;
+        }
         ASSERT_EQ(prompts.fileDialogs().size(), 1u) << c.name;
         EXPECT_EQ(prompts.fileDialogs()[0].options.fileName, "Vesk Report.pdf") << c.name;
         EXPECT_EQ(prompts.fileDialogs()[0].options.initialFolder, dir.path().toStdString()) << c.name;
