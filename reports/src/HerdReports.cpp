@@ -113,8 +113,10 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         const float energy = mcal ? 1.0f : kMJPerMcal;
         const std::string energyUnit = mcal ? " Mcal/cow/d" : " MJ/cow/d";
         // Pounds of a large herd's year run past a single's seven digits: converted in double.
-        const double annualMilk = metric ? static_cast<double>(t.HerdAnnualMilk)
-                                         : static_cast<double>(t.HerdAnnualMilk) * units::kPoundsPerKilogram;
+        // The kilograms are the herd's single and print as one.
+        const std::string annualMilk =
+            metric ? fmt(ctx, t.HerdAnnualMilk, "#,##0")
+                   : fmt(ctx, static_cast<double>(t.HerdAnnualMilk) * units::kPoundsPerKilogram, "#,##0");
         const std::string annualMilkUnit = metric ? " kg/yr" : " lb/yr";
         const float milkCost = metric ? kMilkPerLitre : static_cast<float>(100.0 / units::kPoundsPerKilogram);
         const std::string milkCostUnit = metric ? "$/L" : "$/cwt";
@@ -136,7 +138,7 @@ void HerdAnalysisReport(ReportContext& ctx, ReportDocument& vp, const AnimalGrou
         lines::heading(vp, "Herd Analysis");
 
         const std::string annualMilkText =
-            "Annual Milk Production :  " + fmt(ctx, annualMilk, "#,##0") + annualMilkUnit;
+            "Annual Milk Production :  " + annualMilk + annualMilkUnit;
         const std::string avgMilkText = text(
             "Average Milk Production of Lactating Cattle :  ", t.HerdAvgMilkLactating * mass, "0.0", rate);
         const std::string gainText =

@@ -138,6 +138,7 @@ bool ReportRenderer::CreateDoc(bool Printing, bool ExportFile, const std::string
             }
             vp_.setPreview(!Printing);
             Report::SetUpDoc(ctx_, vp_);
+            vp_.setDocumentName(documentName());
             RenderDoc();
             vp_.EndDocument();
         });
@@ -150,6 +151,27 @@ bool ReportRenderer::CreateDoc(bool Printing, bool ExportFile, const std::string
     if (ExportFile) vp_.setExportFileName("");
     building_ = false;
     return finished;
+}
+
+std::string ReportRenderer::documentName() const {
+    std::vector<std::string> groups, groupReports, herdReports;
+    for (const auto& g : selection.groups)
+        if (g.selected) groups.push_back(g.caption);
+    for (const auto& c : selection.groupComponents) {
+        const GroupReportEntry* entry = c.selected ? catalogue_.findGroupReport(c.caption) : nullptr;
+        if (entry != nullptr && entry->procedure) groupReports.push_back(c.caption);
+    }
+    for (const auto& c : selection.herdComponents) {
+        const HerdReportEntry* entry = c.selected ? catalogue_.findHerdReport(c.caption) : nullptr;
+        if (entry != nullptr && entry->procedure) herdReports.push_back(c.caption);
+    }
+    const bool groupPart = !groups.empty() && !groupReports.empty();
+    const bool herdPart = !groups.empty() && !herdReports.empty();
+    if (groupPart && !herdPart && groups.size() == 1)
+        return groupReports.size() == 1 ? groups.front() + " - " + groupReports.front() : groups.front();
+    if (herdPart && !groupPart && herdReports.size() == 1) return herdReports.front();
+    const std::string simulation = titleSimulationName(ctx_.simulation.SimulationName);
+    return simulation.empty() ? std::string("Vesk Report") : simulation;
 }
 
 void ReportRenderer::RenderDoc() {

@@ -72,13 +72,13 @@ void LactationReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
     Guarded("LactationReport", [&] {
         const bool metric = ctx.simulation.MetricUnits;
         const bool mcal = ctx.simulation.CalorieUnits;
-        const float w = metric ? 1.0f : kPoundsPerKg;
+        const float mass = massFactor(metric);
         const double yieldFactor = metric ? 1.0 : units::kPoundsPerKilogram;
         const std::string yieldUnit = metric ? "kg/d" : "lb/d";
-        const float e = mcal ? 1.0f : kMJPerMcal;
+        const float energy = energyFactor(mcal);
         const std::string energyUnit = mcal ? " Mcal/d" : " MJ/d";
         const std::string me =
-            "ME Requirement for Lactation :  " + fmt(ctx, g.MELact * e, ctx.EnergyFormat) + energyUnit;
+            "ME Requirement for Lactation :  " + fmt(ctx, g.MELact * energy, ctx.EnergyFormat) + energyUnit;
         const std::string mp = "MP Requirement for Lactation :  " + fmt(ctx, g.MPLact, "0") + " g/d";
         const std::string peak =
             "Peak Milk Yield :  " + fmt(ctx, times(g.PKYD, yieldFactor), "0.0") + " " + yieldUnit;
@@ -91,7 +91,7 @@ void LactationReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
         CheckSpace(ctx, vp, 18, nullptr, true);
         ReportTitle(ctx, vp, "Lactation Requirements");
         lines::heading(vp, "Major Inputs Used to Compute Lactation Requirements");
-        line(vp, "Milk Production :  ", fmt(ctx, g.MilkProduction * w, "0.0"), metric ? " (kg)" : " (lb)", 1);
+        line(vp, "Milk Production :  ", fmt(ctx, g.MilkProduction * mass, "0.0"), metric ? " (kg)" : " (lb)", 1);
         line(vp, "Milk Fat :  ", fmt(ctx, g.MilkFat, "0.00"), "%", 1);
         line(vp, "Milk Protein :  ", fmt(ctx, g.MilkProtein, "0.00"), "%", 0);
         vp.AddParagraph(lineBreaks(3));
@@ -116,11 +116,11 @@ void MaintenanceReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocu
     Guarded("MaintenanceReport", [&] {
         const bool metric = ctx.simulation.MetricUnits;
         const bool mcal = ctx.simulation.CalorieUnits;
-        const float e = mcal ? 1.0f : kMJPerMcal;
-        const float w = metric ? 1.0f : kPoundsPerKg;
-        const float c = energyDensityFactor(ctx);
-        const float a = metric ? 1.0f : single(units::kFeetPerMetre * units::kFeetPerMetre);
-        const float i = mcal ? 1.0f : single(1.0 / units::kMegajoulesPerMegacalorie);
+        const float energy = energyFactor(mcal);
+        const float mass = massFactor(metric);
+        const float energyDensity = energyDensityFactor(ctx);
+        const float area = metric ? 1.0f : single(units::kFeetPerMetre * units::kFeetPerMetre);
+        const float insulationFactor = mcal ? 1.0f : single(1.0 / units::kMegajoulesPerMegacalorie);
         const std::string perDay = mcal ? " (Mcal/d)" : " (MJ/d)";
         const std::string basalUnit = mcal ? " (Mcal/d/kg/SBW^0.75)" : " (MJ/d/kg/SBW^0.75)";
         const std::string density = " (" + energyDensityWord(ctx) + ")";
@@ -162,12 +162,12 @@ void MaintenanceReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocu
         vp.AddParagraph(lineBreaks(4));
 
         lines::section(ctx, vp, 18, "Computations for Net Energy for Maintenance (Without Stress)");
-        line(vp, "     Basal Metabolism Requirement :  ", fmt(ctx, g.a1 * e, mcal ? "0.0000" : "0.0"),
+        line(vp, "     Basal Metabolism Requirement :  ", fmt(ctx, g.a1 * energy, mcal ? "0.0000" : "0.0"),
              basalUnit, 1);
         line(vp, "     Previous Month's Adjusted (for Humidity and Sunlight) Average Temperature :  ",
              fmt(ctx, g.TpAdj, "0.0"), " (deg. C)", 1);
         line(vp,
-             "     Maintenance Adjustment for Previous Temperature Effect :  ", fmt(ctx, g.a2 * e, "0.000"),
+             "     Maintenance Adjustment for Previous Temperature Effect :  ", fmt(ctx, g.a2 * energy, "0.000"),
              basalUnit, 1);
         line(vp, "     Energy Spent Standing :  ", fmt(ctx, g.STAND, "0.0"), " (kcal/d)", 1);
         line(vp, "     Energy Spent Changing Position :  ", fmt(ctx, g.PSCHANGE, "0.0"), " (kcal/d)", 1);
@@ -179,41 +179,41 @@ void MaintenanceReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocu
              fmt(ctx, g.ACT, "0.00"), " (Mcal/d)", 2);
         vp.setFontItalic(true);
         line(vp, "Net Energy for Maintenance Requirement (With Activity, Without Stress) :  ",
-             fmt(ctx, g.NEm_NS * e, mcal ? "0.00" : "0.0"), perDay, 1);
+             fmt(ctx, g.NEm_NS * energy, mcal ? "0.00" : "0.0"), perDay, 1);
         vp.setFontItalic(false);
         vp.AddParagraph(lineBreaks(4));
 
         lines::section(ctx, vp, 11, "Computations for Net Energy for Maintenance (With Stress)");
         line(vp, "     Additive Effect on NEm Multiplier :  ", fmt(ctx, g.NEmAdditive, "0.0"), "", 1);
         line(vp, "     Condition Score Effect on NEm Multiplier :  ", fmt(ctx, g.NEm_CS, "0.0"), "", 1);
-        line(vp, "     Net Energy Value of Diet for Maintenance :  ", fmt(ctx, g.NEma * c, ef), density, 1);
+        line(vp, "     Net Energy Value of Diet for Maintenance :  ", fmt(ctx, g.NEma * energyDensity, ef), density, 1);
         line(vp,
-             "     Dry Matter Intake Required for Maintenance (No Stress) :  ", fmt(ctx, g.Im_NS * w, "0.00"),
+             "     Dry Matter Intake Required for Maintenance (No Stress) :  ", fmt(ctx, g.Im_NS * mass, "0.00"),
              metric ? " (kg/d)" : " (lb/d)", 1);
-        line(vp, "     Diet Net Energy Concentration for Gain :  ", fmt(ctx, g.NEga * c, ef), density, 1);
-        line(vp, "     Net Energy Available for Production :  ", fmt(ctx, g.NEFP * e, ef), perDay, 1);
+        line(vp, "     Diet Net Energy Concentration for Gain :  ", fmt(ctx, g.NEga * energyDensity, ef), density, 1);
+        line(vp, "     Net Energy Available for Production :  ", fmt(ctx, g.NEFP * energy, ef), perDay, 1);
         vp.AddParagraph(lineBreaks(3));
 
         lines::section(ctx, vp, 18, "Environmental Stress Calculations");
-        line(vp, "     Surface Area :  ", fmt(ctx, g.SA * a, "0.00"), metric ? " (m^2)" : " (ft^2)", 1);
-        line(vp, "     Heat Production :  ", fmt(ctx, g.HE * e, ef), mcal ? " (Mcal/m^2/d)" : " (MJ/m^2/d)",
+        line(vp, "     Surface Area :  ", fmt(ctx, g.SA * area, "0.00"), metric ? " (m^2)" : " (ft^2)", 1);
+        line(vp, "     Heat Production :  ", fmt(ctx, g.HE * energy, ef), mcal ? " (Mcal/m^2/d)" : " (MJ/m^2/d)",
              1);
         line(vp, "     Mud Adjustment Factor for External Insulation :  ", fmt(ctx, g.MudAdj, "0.00"), "", 1);
         line(vp, "     Hide Adjustment Factor for External Insulation :  ", fmt(ctx, g.HideAdj, "0.00"), "",
              1);
-        line(vp, "     External Insulation :  ", fmt(ctx, g.EI * i, "0.00"), insulation, 1);
-        line(vp, "     Tissue (Internal) Insulation :  ", fmt(ctx, g.TI * i, "0.00"), insulation, 1);
-        line(vp, "     Total Insulation :  ", fmt(ctx, g.INSUL * i, "0.00"), insulation, 1);
+        line(vp, "     External Insulation :  ", fmt(ctx, g.EI * insulationFactor, "0.00"), insulation, 1);
+        line(vp, "     Tissue (Internal) Insulation :  ", fmt(ctx, g.TI * insulationFactor, "0.00"), insulation, 1);
+        line(vp, "     Total Insulation :  ", fmt(ctx, g.INSUL * insulationFactor, "0.00"), insulation, 1);
         line(vp, "     Lower Critical Temperature :  ", fmt(ctx, g.LCT, "0.0"), " (deg C)", 1);
-        line(vp, "     Metabolizable Energy Required for Cold Stress :  ", fmt(ctx, g.MEcs * e, ef), perDay,
+        line(vp, "     Metabolizable Energy Required for Cold Stress :  ", fmt(ctx, g.MEcs * energy, ef), perDay,
              1);
-        line(vp, "     Net Energy Required for Cold Stress :  ", fmt(ctx, g.NEmcs * e, ef), perDay, 1);
+        line(vp, "     Net Energy Required for Cold Stress :  ", fmt(ctx, g.NEmcs * energy, ef), perDay, 1);
         line(vp, "     Heat Stress Multiplier :  ", fmt(ctx, g.NEmhs, "0.00"), "", 2);
         vp.setFontItalic(true);
-        line(vp, "Net Energy Required for Maintenance (With Stress) :  ", fmt(ctx, g.NEMaint * e, ef), perDay,
+        line(vp, "Net Energy Required for Maintenance (With Stress) :  ", fmt(ctx, g.NEMaint * energy, ef), perDay,
              1);
         line(vp, "Metabolizable Energy Required for Maintenance, With Stress (No Urea Cost) :  ",
-             fmt(ctx, g.MEm_WO_Urea * e, ef), perDay, 2);
+             fmt(ctx, g.MEm_WO_Urea * energy, ef), perDay, 2);
         vp.setFontItalic(false);
         vp.AddParagraph(lineBreaks(3));
 
@@ -229,16 +229,16 @@ void MaintenanceReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocu
              1);
         line(vp, "Rumen N Balance :  ", fmt(ctx, g.RuminalNBal, "0.00"), " (g/d)", 1);
         line(vp, "Peptide Balance :  ", fmt(ctx, g.PEPBAL, "0.00"), " (g/d)", 1);
-        line(vp, "ME Urea Cost :  ", fmt(ctx, g.UREA * e, ef), perDay, 2);
+        line(vp, "ME Urea Cost :  ", fmt(ctx, g.UREA * energy, ef), perDay, 2);
         vp.setFontItalic(true);
-        line(vp, "Total ME Required for Maintenance with Urea cost:  ", fmt(ctx, g.MEm * e, ef), perDay, 0);
+        line(vp, "Total ME Required for Maintenance with Urea cost:  ", fmt(ctx, g.MEm * energy, ef), perDay, 0);
         vp.setFontItalic(false);
         vp.AddParagraph(lineBreaks(4));
 
         lines::section(ctx, vp, 6, "Miscellaneous Factors");
-        line(vp, "Dry Matter Intake Required for Maintenance :  ", fmt(ctx, g.Im * w, "0.00"),
+        line(vp, "Dry Matter Intake Required for Maintenance :  ", fmt(ctx, g.Im * mass, "0.00"),
              metric ? " (kg/d)" : " (lb/d)", 1);
-        line(vp, "Net Energy Content of Diet Available for Gain :  ", fmt(ctx, g.RE * e, ef), perDay, 1);
+        line(vp, "Net Energy Content of Diet Available for Gain :  ", fmt(ctx, g.RE * energy, ef), perDay, 1);
     });
 }
 
@@ -248,15 +248,15 @@ void PregnancyReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
     Guarded("PregnancyReport", [&] {
         const bool metric = ctx.simulation.MetricUnits;
         const bool mcal = ctx.simulation.CalorieUnits;
-        const float w = metric ? 1.0f : kPoundsPerKg;
-        const float e = mcal ? 1.0f : kMJPerMcal;
+        const float mass = massFactor(metric);
+        const float energy = energyFactor(mcal);
 
         RestoreOrientation(ctx, vp);
         CheckSpace(ctx, vp, 20, nullptr, true);
         ReportTitle(ctx, vp, "Pregnancy Requirements");
         lines::heading(vp, "Major Inputs Used to Compute Pregnancy Requirements");
         line(vp, "Days Pregnant :  ", fmt(ctx, static_cast<float>(g.DaysPregnant), "0"), " (days)", 1);
-        line(vp, "Expected Calf Birth Weight :  ", fmt(ctx, g.CBW * w, "0.00"), metric ? " (kg)" : " (lb)",
+        line(vp, "Expected Calf Birth Weight :  ", fmt(ctx, g.CBW * mass, "0.00"), metric ? " (kg)" : " (lb)",
              1);
         line(vp, "Breed :  ", g.Breed, "", 0);
         vp.AddParagraph(lineBreaks(3));
@@ -267,10 +267,10 @@ void PregnancyReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
         lines::widthText(vp, 2, "3.5in");
         cell(vp, 1, 1, "Average Daily Gain for Pregnancy :  " + fmt(ctx, g.ADGPreg, "0") + " g/d");
         cell(vp, 1, 2,
-             "ME Requirement for Pregnancy :  " + fmt(ctx, g.MEPreg * e, ctx.EnergyFormat) +
+             "ME Requirement for Pregnancy :  " + fmt(ctx, g.MEPreg * energy, ctx.EnergyFormat) +
                  (mcal ? " Mcal/d" : " MJ/d"));
         cell(vp, 2, 1,
-             "Conceptus and Tissue Weight :  " + fmt(ctx, g.CW * w, "0") + (metric ? " kg" : " lb"));
+             "Conceptus and Tissue Weight :  " + fmt(ctx, g.CW * mass, "0") + (metric ? " kg" : " lb"));
         cell(vp, 2, 2, "MP Requirement for Pregnancy :  " + fmt(ctx, g.MPPreg, "0") + " g/d");
         vp.EndTable();
         vp.AddParagraph(lineBreaks(3));
@@ -282,7 +282,7 @@ void PregnancyReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocume
 void TargetWeightsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
     Guarded("TargetWeightsReport", [&] {
         const bool metric = ctx.simulation.MetricUnits;
-        const float w = metric ? 1.0f : kPoundsPerKg;
+        const float mass = massFactor(metric);
         const std::string unit = metric ? " (kg)" : " (lb)";
 
         RestoreOrientation(ctx, vp);
@@ -294,8 +294,8 @@ void TargetWeightsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
         startTable(vp, 2, 4);
         cell(vp, 1, 1, "Animal Type :  " + g.AnimalType);
         cell(vp, 2, 1, "Age :  " + plain(g.Age) + " (months)");
-        cell(vp, 3, 1, "Body Weight :  " + fmt(ctx, g.SBW * w, "0") + unit);
-        cell(vp, 4, 1, "Mature Weight :  " + fmt(ctx, g.MW * w, "0") + unit);
+        cell(vp, 3, 1, "Body Weight :  " + fmt(ctx, g.SBW * mass, "0") + unit);
+        cell(vp, 4, 1, "Mature Weight :  " + fmt(ctx, g.MW * mass, "0") + unit);
         cell(vp, 1, 2, "Days Pregnant :  " + basic::Str(g.DaysPregnant) + " (days)");
         cell(vp, 2, 2, "Calving Interval :  " + plain(g.CalvingInterval) + " (months)");
         cell(vp, 3, 2, "Age at First Calving :  " + plain(g.AgeAtFirstCalving) + " (months)");
@@ -324,7 +324,7 @@ void TargetWeightsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
         for (const auto& t : targets) {
             cell(vp, r, 1, t.label);
             cell(vp, r, 2, fmt(ctx, t.age, "0.00"));
-            cell(vp, r, 3, fmt(ctx, t.weight * w, "0"));
+            cell(vp, r, 3, fmt(ctx, t.weight * mass, "0"));
             ++r;
         }
         lines::align(vp, 6, 3, 7);
@@ -347,7 +347,7 @@ void TargetWeightsReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDo
         r = 2;
         for (const auto& x : gains) {
             cell(vp, r, 1, x.label);
-            cell(vp, r, 2, fmt(ctx, x.gain * w, "0.00"));
+            cell(vp, r, 2, fmt(ctx, x.gain * mass, "0.00"));
             ++r;
         }
         lines::align(vp, 6, 2, 7);
@@ -363,10 +363,10 @@ void GrowthReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument&
     Guarded("GrowthReport", [&] {
         const bool metric = ctx.simulation.MetricUnits;
         const bool mcal = ctx.simulation.CalorieUnits;
-        const float w = metric ? 1.0f : kPoundsPerKg;
+        const float mass = massFactor(metric);
         const std::string weightUnit = metric ? " (kg)" : " (lb)";
         const std::string dailyUnit = metric ? " (kg/d)" : " (lb/d)";
-        const float e = energyDensityFactor(ctx);
+        const float energyDensity = energyDensityFactor(ctx);
         const std::string density = " (" + energyDensityWord(ctx) + ")";
         // Daily energies: the field in Mcal, or times 4.1868 in MJ with one decimal.
         const auto energy = [&](float mcalValue, const char* mcalPattern) {
@@ -383,35 +383,35 @@ void GrowthReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument&
         startTable(vp, 2, 4);
         cell(vp, 1, 1, "Animal Type :  " + g.AnimalType);
         cell(vp, 2, 1, "Age :  " + plain(g.Age) + " (months)");
-        cell(vp, 3, 1, "Body Weight :  " + fmt(ctx, g.SBW * w, "0") + weightUnit);
-        cell(vp, 4, 1, "Mature Weight :  " + fmt(ctx, g.MW * w, "0") + weightUnit);
-        cell(vp, 1, 2, "Dry Matter Intake :  " + fmt(ctx, g.TotalDMFed * w, "0.00") + weightUnit);
-        cell(vp, 2, 2, "Diet ME :  " + fmt(ctx, g.TotalMEConc * e, ctx.EnergyFormat) + density);
-        cell(vp, 3, 2, "Diet NEm :  " + fmt(ctx, g.TotalNEmConc * e, ctx.EnergyFormat) + density);
-        cell(vp, 4, 2, "Diet NEg :  " + fmt(ctx, g.TotalNEgConc * e, ctx.EnergyFormat) + density);
+        cell(vp, 3, 1, "Body Weight :  " + fmt(ctx, g.SBW * mass, "0") + weightUnit);
+        cell(vp, 4, 1, "Mature Weight :  " + fmt(ctx, g.MW * mass, "0") + weightUnit);
+        cell(vp, 1, 2, "Dry Matter Intake :  " + fmt(ctx, g.TotalDMFed * mass, "0.00") + weightUnit);
+        cell(vp, 2, 2, "Diet ME :  " + fmt(ctx, g.TotalMEConc * energyDensity, ctx.EnergyFormat) + density);
+        cell(vp, 3, 2, "Diet NEm :  " + fmt(ctx, g.TotalNEmConc * energyDensity, ctx.EnergyFormat) + density);
+        cell(vp, 4, 2, "Diet NEg :  " + fmt(ctx, g.TotalNEgConc * energyDensity, ctx.EnergyFormat) + density);
         lines::align(vp, 4, 2, 6);
         setColumnWidths(vp, std::span(samples).first(2));
         vp.EndTable();
 
         vp.AddParagraph(lineBreaks(3));
         lines::section(ctx, vp, 0, "Calculation of Growth Requirements");
-        line(vp, "EQSBW :  ", fmt(ctx, g.EQSBW * w, "0"), weightUnit, 1);
+        line(vp, "EQSBW :  ", fmt(ctx, g.EQSBW * mass, "0"), weightUnit, 1);
         if (!isGrowing(g.AnimalType)) {
-            line(vp, "EQEBW : ", fmt(ctx, g.EQEBW * w, "0"), weightUnit, 1);
-            line(vp, "Target ADG w/o Conceptus :  ", fmt(ctx, g.TargetADGwoConceptus * w, "0.00"), dailyUnit,
+            line(vp, "EQEBW : ", fmt(ctx, g.EQEBW * mass, "0"), weightUnit, 1);
+            line(vp, "Target ADG w/o Conceptus :  ", fmt(ctx, g.TargetADGwoConceptus * mass, "0.00"), dailyUnit,
                  1);
-            line(vp, "EBG :  ", fmt(ctx, g.EBG * w, "0.00"), dailyUnit, 1);
+            line(vp, "EBG :  ", fmt(ctx, g.EBG * mass, "0.00"), dailyUnit, 1);
         }
         vp.AddParagraph(lineBreaks(1));
         line(vp, "NE Required for Maintenance :  ", energy(g.NEMaint, "0.00"), "", 1);
         line(vp, "ME Required for Maintenance :  ", energy(g.MEm, "0.00"), "", 2);
-        line(vp, "Dry Matter Intake Required for Maintenance :  ", fmt(ctx, g.Im * w, "0.00"), dailyUnit, 1);
-        line(vp, "Dry Matter Available for Growth :  ", fmt(ctx, (g.TotalDMFed - g.Im - g.Ip) * w, "0.00"),
+        line(vp, "Dry Matter Intake Required for Maintenance :  ", fmt(ctx, g.Im * mass, "0.00"), dailyUnit, 1);
+        line(vp, "Dry Matter Available for Growth :  ", fmt(ctx, (g.TotalDMFed - g.Im - g.Ip) * mass, "0.00"),
              dailyUnit, 2);
         line(vp, "Net Energy Available for Growth :  ", energy(g.RE, "0.00"), "", 1);
         line(vp, "Metabolizable Energy Required for Growth  :  ", energy(g.MEGrowth, "0.00"), "", 2);
-        line(vp, "ME Allowable Gain (w/o Pregnancy) :  ", fmt(ctx, g.SWG * w, "0.00"), dailyUnit, 1);
-        line(vp, "ME Allowable Gain (with Pregnancy) :  ", fmt(ctx, g.MEAllowableGain * w, "0.00"), dailyUnit,
+        line(vp, "ME Allowable Gain (w/o Pregnancy) :  ", fmt(ctx, g.SWG * mass, "0.00"), dailyUnit, 1);
+        line(vp, "ME Allowable Gain (with Pregnancy) :  ", fmt(ctx, g.MEAllowableGain * mass, "0.00"), dailyUnit,
              1);
         line(vp, "ME Mammogenesis :  ", energy(g.MEMammogenesis, "0.0"), "", 1);
         line(vp, "(Maintenance + Growth) ME Requirement  :  ", energy(g.MEm + g.MEGrowth, "0.0"), "", 2);
@@ -433,16 +433,16 @@ void BodyReservesReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
                                                                 "1.069", "1.137", "1.206", "1.274"};
         const bool metric = ctx.simulation.MetricUnits;
         const bool mcal = ctx.simulation.CalorieUnits;
-        const float w = metric ? 1.0f : kPoundsPerKg;
+        const float mass = massFactor(metric);
         const std::string u = metric ? "kg" : "lb";
-        const float e = mcal ? 1.0f : kMJPerMcal;
+        const float energy = energyFactor(mcal);
         const std::string t = mcal ? " (Mcal)" : " (MJ)";
 
         RestoreOrientation(ctx, vp);
         CheckSpace(ctx, vp, 38, nullptr, true);
         ReportTitle(ctx, vp, "Body Reserves");
         lines::heading(vp, "Inputs Used to Compute Body Reserves");
-        vp.AddParagraph("Shrunk Body Weight :  " + fmt(ctx, g.SBW * w, "0") + " (" + u + ")" + lineBreaks(1));
+        vp.AddParagraph("Shrunk Body Weight :  " + fmt(ctx, g.SBW * mass, "0") + " (" + u + ")" + lineBreaks(1));
         vp.AddParagraph("Condition Score :  " + fmt(ctx, g.BreedType == "Beef" ? g.CS9 : g.CS5, "0.0") +
                         lineBreaks(1));
         vp.AddParagraph(lineBreaks(2));
@@ -469,18 +469,18 @@ void BodyReservesReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
             const int r = i + 1;
             cell(vp, r, 1, fmt(ctx, dairy ? i / 2.0f + 0.5f : static_cast<float>(i), "0.0"));
             cell(vp, r, 2, kFactors[static_cast<size_t>(i - 1)]);
-            cell(vp, r, 3, fmt(ctx, resultAt(g.EBW_CS_x, i) * w, "0.0"));
+            cell(vp, r, 3, fmt(ctx, resultAt(g.EBW_CS_x, i) * mass, "0.0"));
             cell(vp, r, 4, fmt(ctx, resultAt(g.AF_CS_x, i), "0.0"));
             cell(vp, r, 5, fmt(ctx, resultAt(g.AP_CS_x, i), "0.0"));
-            cell(vp, r, 6, fmt(ctx, resultAt(g.TF_CS_x, i) * w, "0.0"));
-            cell(vp, r, 7, fmt(ctx, resultAt(g.TP_CS_x, i) * w, "0.0"));
-            cell(vp, r, 8, fmt(ctx, resultAt(g.TE_CS_x, i) * e, "0.0"));
+            cell(vp, r, 6, fmt(ctx, resultAt(g.TF_CS_x, i) * mass, "0.0"));
+            cell(vp, r, 7, fmt(ctx, resultAt(g.TP_CS_x, i) * mass, "0.0"));
+            cell(vp, r, 8, fmt(ctx, resultAt(g.TE_CS_x, i) * energy, "0.0"));
         }
         lines::align(vp, 10, 8, 7);
         vp.EndTable();
         vp.AddParagraph(lineBreaks(2));
 
-        const auto weight = [&](float v) { return fmt(ctx, v * w, "0.0") + "  " + u; };
+        const auto weight = [&](float v) { return fmt(ctx, v * mass, "0.0") + "  " + u; };
         startTable(vp, 2, 9);
         lines::widthText(vp, 1, "3.5in");
         lines::widthText(vp, 2, "3.5in");
@@ -492,9 +492,9 @@ void BodyReservesReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDoc
         cell(vp, 3, 2, "Total Body Fat (TF) :  " + weight(g.TF));
         cell(vp, 4, 1, "Proportion of Empty Body Protein (AP) :  " + fmt(ctx, g.AP, "0.00"));
         cell(vp, 4, 2, "Total Body Protein (TP) :  " + weight(g.TP));
-        cell(vp, 6, 1, "Total Energy Reserves (TE) :  " + fmt(ctx, g.TE * e, ctx.EnergyFormat) + t);
-        cell(vp, 8, 1, "Energy to Lose 1 CS :  " + fmt(ctx, g.Lose1CS * e, "0") + t);
-        cell(vp, 9, 1, "Energy to Gain 1 CS :  " + fmt(ctx, g.Gain1CS * e, "0") + t);
+        cell(vp, 6, 1, "Total Energy Reserves (TE) :  " + fmt(ctx, g.TE * energy, ctx.EnergyFormat) + t);
+        cell(vp, 8, 1, "Energy to Lose 1 CS :  " + fmt(ctx, g.Lose1CS * energy, "0") + t);
+        cell(vp, 9, 1, "Energy to Gain 1 CS :  " + fmt(ctx, g.Gain1CS * energy, "0") + t);
         vp.setTableBorder(0);
         vp.EndTable();
         vp.AddParagraph(lineBreaks(4));
@@ -749,8 +749,8 @@ void MineralBalancesReport(ReportContext& ctx, const AnimalGroupClass& g, Report
 void PredictedDMIReport(ReportContext& ctx, const AnimalGroupClass& g, ReportDocument& vp) {
     Guarded("PredictedDMIReport", [&] {
         const bool metric = ctx.simulation.MetricUnits;
-        const float w = metric ? 1.0f : kPoundsPerKg;
-        const std::string intake = "Predicted Dry Matter Intake :  " + fmt(ctx, g.PredDMI * w, "0.0") + " (" +
+        const float mass = massFactor(metric);
+        const std::string intake = "Predicted Dry Matter Intake :  " + fmt(ctx, g.PredDMI * mass, "0.0") + " (" +
                                    (metric ? "kg/d" : "lb/d") + ")";
         const std::string lag = "Lag Factor for Lactation :  " + fmt(ctx, g.lag, "0.0");
 

@@ -257,15 +257,14 @@ size_t linesThatFit(ReportDocument& vp, const std::vector<DietLine>& lines, size
 }
 
 // The type size of the one-page diet table (set on the document) and how many of its lines go
-// into it: the largest size, down to 5 points, at which all of them fit the room; at 5 points
-// as many as fit, the rest continuing on later pages.
+// into it: the largest size, down to kSmallestFontSize, at which all of them fit the room; at
+// that size as many as fit (long names wrapped), the rest continuing on later pages.
 size_t fitOnePageDietTable(ReportDocument& vp, const std::vector<DietLine>& lines, double room) {
-    constexpr double kSmallest = 5;
     for (double size = vp.FontSize();; size -= 1) {
-        vp.setFontSize(size);
+        vp.setFontSize(std::max(size, kSmallestFontSize));
         const size_t fit = linesThatFit(vp, lines, 0, room, true);
         if (fit >= std::max<size_t>(lines.size(), 20)) return lines.size();
-        if (size <= kSmallest) {
+        if (size <= kSmallestFontSize) {
             // Where not even the parameters' rows fit, the table goes whole and the document
             // breaks it between rows.
             return fit < 20 ? lines.size() : fit;

@@ -29,12 +29,15 @@ using testing::QtReportRendering;
 using testing::ReportWorld;
 
 // Copies of the sample feeds until the simulation has `total` feeds, each fed a little to
-// every group, so feed tables run long.
-void addFeeds(ReportWorld& w, int total) {
+// every group, so feed tables run long; long names fill a feed column to its 60 characters.
+void addFeeds(ReportWorld& w, int total, bool longNames = false) {
     int k = 0;
     while (static_cast<int>(w.sim.FeedsCollection.count()) < total) {
         auto f = std::make_shared<FeedClass>(*w.sim.FeedsCollection.item(2 + (k % 9)));
-        f->FeedName = "Extra feed number " + std::to_string(++k);
+        ++k;
+        f->FeedName = longNames ? ("Purchased Grain Lot " + std::to_string(k) + " - Cracked, Steam Flaked, Organic Origin")
+                                      .substr(0, 60)
+                                : "Extra feed number " + std::to_string(k);
         w.sim.addFeed(f);
         for (auto& g : w.sim.AnimalGroupsCollection) g->QtyFed.item(f->FeedName) = 0.1f;
     }
@@ -47,45 +50,63 @@ bool inked(const document::FinishedPage& p) {
     return false;
 }
 
-// The page-level faults of a finished document, one line each.
+// The page-level faults of a finished document, one line each: a page showing nothing or only
+// one line, type below 6 points, a table continued without its header, a table split although
+// it fits on a page below its lead-in, and a piece of a split table with fewer than three body rows.
 std::vector<std::string> pageFaults(const document::FinishedDocument& doc, const document::Journal& j) {
     std::vector<std::string> faults;
     for (const auto& p : doc.pages) {
-        if (!inked(p)) faults.push_back("page " + std::to_string(p.number) + " shows nothing");
+        const std::string page = "page " + std::to_string(p.number);
+        if (!inked(p)) faults.push_back(page + " shows nothing");
+        std::set<double> lineTops;
+        std::string firstText;
+        for (const auto& t : p.texts) {
+            if (t.text.find_first_not_of(' ') == std::string::npos) continue;
+            if (firstText.empty()) firstText = t.text;
+            lineTops.insert(t.y);
+        }
+        // (The last page may hold one line: nothing follows it to go along with.)
+        if (p.rules.empty() && lineTops.size() == 1 && p.number < static_cast<int>(doc.pages.size()))
+            faults.push_back(page + " holds one line: \"" + firstText + "\"");
         for (const auto& t : p.texts)
             if (t.font.size < kSmallestFontSize) {
-                faults.push_back("page " + std::to_string(p.number) + ": \"" + t.text + "\" in " +
-                                 std::to_string(t.font.size) + " pt");
+                faults.push_back(page + ": \"" + t.text + "\" in " + std::to_string(t.font.size) + " pt");
                 break;
             }
     }
     for (size_t k = 0; k < j.tables().size(); ++k) {
         const auto& t = j.tables()[k];
         if (t.rows == 0) continue;
-        std::set<int> bodyPages;
-        for (int r = t.headerRows; r < t.rows; ++r) bodyPages.insert(t.rowPages[static_cast<size_t>(r)]);
+        const std::string table = "table " + std::to_string(k) + " (" + t.cells[0][0].text + ")";
+        std::map<int, int> bodyRowsOn;
+        for (int r = t.headerRows; r < t.rows; ++r) ++bodyRowsOn[t.rowPages[static_cast<size_t>(r)]];
         const std::set<int> repeats(t.headerRepeatPages.begin(), t.headerRepeatPages.end());
         const int first = t.rowPages.front();
-        for (int p : bodyPages)
+        for (const auto& [p, rows] : bodyRowsOn)
             if (p != first && t.headerRows > 0 && !repeats.count(p))
-                faults.push_back("table " + std::to_string(k) + " continues on page " + std::to_string(p) +
-                                 " without its header");
-        // A table shorter than a page is never split.
+                faults.push_back(table + " continues on page " + std::to_string(p) + " without its header");
+        if (t.rowPages.back() == first) continue;
+        // A table no taller than a page is split only where its lead-in takes the top of the page.
+        const auto& page = doc.pages[static_cast<size_t>(first - 1)];
+        const double body = page.height - page.marginTop - page.marginBottom;
         double height = 0;
         for (double h : t.rowHeights) height += h;
-        if (t.rowPages.back() != first && height < 15840 - 2 * 720 - 4000 && t.headerRows == 0)
-            faults.push_back("table " + std::to_string(k) + " (" + t.cells[0][0].text +
-                             ") split over pages " + std::to_string(first) + "-" +
+        if (height <= body && t.rowY.front() > page.marginTop + body / 4)
+            faults.push_back(table + " split over pages " + std::to_string(first) + "-" +
                              std::to_string(t.rowPages.back()));
+        for (const auto& [p, rows] : bodyRowsOn)
+            if (rows < 3)
+                faults.push_back(table + " leaves " + std::to_string(rows) + " body rows on page " +
+                                 std::to_string(p));
     }
     return faults;
 }
 
 struct Herd {
     ReportWorld w;
-    explicit Herd(int feeds) {
+    explicit Herd(int feeds, bool longNames = false) {
         testing::addSampleHerd(w, 4);
-        addFeeds(w, feeds);
+        addFeeds(w, feeds, longNames);
         w.runAll(false);
     }
 };
@@ -133,6 +154,39 @@ TEST(AllReportsSamples, ASummaryReportOnThirtyFeedsEndsOnAWrittenPage) {
     EXPECT_EQ(pageFaults(r.finished, r.vp.journal()), std::vector<std::string>{});
     ASSERT_FALSE(r.finished.pages.empty());
     EXPECT_TRUE(inked(r.finished.pages.back()));
+}
+
+// The reports whose feed tables ran long in the findings, each on its own, written to
+// report-samples for a reader to look at.
+TEST(AllReportsSamples, LongFeedTablesKeepTheirLinesTogether) {
+    document::qt::testing::ensureApp();
+    const struct {
+        const char* report;
+        int feeds;
+        bool longNames;
+        const char* file;
+    } cases[] = {
+        {"Ration CHO and Protein Fractions", 30, false, "ration-cho-30-feeds"},
+        {"Ration Degradation And Passage", 30, false, "ration-degradation-30-feeds"},
+        {"Ration Degradation And Passage", 30, true, "ration-degradation-30-long-names"},
+        {"Feed Requirements", 25, true, "feed-requirements-25-long-names"},
+    };
+    const std::filesystem::path folder = VESK_REPORT_SAMPLES;
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Herd herd(c.feeds, c.longNames);
+        QtReportRendering r(herd.w);
+        r.tickGroup(testing::kMixedHerd);
+        r.tickReport(c.report);
+        const auto pdf = folder / (std::string(c.file) + ".pdf");
+        ASSERT_EQ(r.write(folder / (std::string(c.file) + ".rtf"), pdf), "");
+        EXPECT_GE(r.finished.pages.size(), 2u);  // long enough to be paginated
+        EXPECT_EQ(pageFaults(r.finished, r.vp.journal()), std::vector<std::string>{});
+        if (document::qt::testing::haveTool("pdftoppm"))
+            document::qt::testing::runTool("pdftoppm", {"-r", "60", "-png", QString::fromStdString(pdf.string()),
+                                                        QString::fromStdString((folder / c.file).string())});
+    }
 }
 
 }  // namespace

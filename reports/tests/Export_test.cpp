@@ -134,7 +134,9 @@ TEST(ReportExport, SummaryReportsToRtfAndPdf) {
 
 // With the real fonts the One Page Summary of a group on 24 feeds named up to 60 characters and
 // a fed mix stays on its one page.
-TEST(ReportExport, OnePageSummaryOfTwentyFourLongFeedNamesOnOnePage) {
+// Twenty-four long feed names: the diet table keeps to 6-point type at least, wrapping the names
+// and continuing on the next page what the first cannot hold.
+TEST(ReportExport, OnePageSummaryOfTwentyFourLongFeedNamesNeverBelowSixPoints) {
     if (!haveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     ensureApp();
     ReportWorld w;
@@ -163,8 +165,10 @@ TEST(ReportExport, OnePageSummaryOfTwentyFourLongFeedNamesOnOnePage) {
     selectSummaries(renderer, vp, finished, {g.Name}, {"One Page Summary"});
     ASSERT_TRUE(renderer.CreateDoc(false, true, ""))
         << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
-    EXPECT_EQ(finished.pages.size(), 1u);
+    ASSERT_GE(finished.pages.size(), 1u);
     expectWithinTheTextWidth(vp, finished);
+    for (const auto& page : finished.pages)
+        for (const auto& text : page.texts) EXPECT_GE(text.font.size, kSmallestFontSize) << text.text;
 
     const std::filesystem::path folder = VESK_REPORT_SAMPLES;
     std::filesystem::create_directories(folder);
@@ -174,6 +178,8 @@ TEST(ReportExport, OnePageSummaryOfTwentyFourLongFeedNamesOnOnePage) {
         << error.toStdString();
     const std::string pdfText = squeezed(readBack("pdftotext -enc UTF-8", pdfFile, "-"));
     EXPECT_NE(pdfText.find("Spring Concentrate Mix"), std::string::npos);
+    for (int k = 1; k <= 14; ++k)
+        EXPECT_NE(pdfText.find("Purchased Grain Lot " + std::to_string(k) + " "), std::string::npos) << k;
     EXPECT_NE(pdfText.find("Vitamin E"), std::string::npos);
     writePngs(pdfFile, folder / "one-page-summary-24-feeds");
 }

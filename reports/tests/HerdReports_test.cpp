@@ -133,6 +133,31 @@ TEST(HerdAnalysisReport, EnglishAnnualMilkOfALargeHerdKeepsEveryDigit) {
     EXPECT_EQ(w.texts(0)[1][0], "Annual Milk Production :  73,226,453 lb/yr");
 }
 
+// The herd's kilograms are a single and print with its seven digits; only the pounds, converted
+// in double, keep every digit.
+TEST(HerdAnalysisReport, AnnualMilkOfALargeHerdInEachUnit) {
+    GroupSpec big = kDairy;
+    big.head = 2000;
+    big.milk = 46.249f;
+    big.days = 365;
+    // 2000 x 46.249 x 365 held as a single is 33,761,768 kg; 33,761,768 x 2.20462 = 74,431,869.0 lb.
+    const struct {
+        bool metric;
+        const char* expected;
+    } cases[] = {
+        {true, "Annual Milk Production :  33,761,770 kg/yr"},
+        {false, "Annual Milk Production :  74,431,869 lb/yr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        HerdWorld w;
+        w.setUnits(c.metric, true);
+        w.setUpDoc();
+        Report::HerdAnalysisReport(w.ctx, w.vp, w.prepared(herdOf({big})));
+        EXPECT_EQ(w.texts(0)[1][0], c.expected);
+    }
+}
+
 TEST(HerdAnalysisReport, BeefLayoutKeepsTwoDecimalsOfEnergy) {
     HerdWorld w;
     w.setUnits(true, false);

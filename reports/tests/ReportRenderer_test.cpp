@@ -304,6 +304,34 @@ TEST(RenderDoc, CaptionsWithoutAReportWriteNothing) {
 
 // ---------------------------------------------------------------- herd part
 
+// The name the document goes by, which the PDF file printed without a printer is offered as.
+TEST(RenderDoc, TheDocumentIsNamedAfterItsGroupOrReport) {
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> groups, reports, herd;
+        std::string simulation;
+        const char* expected;
+    } cases[] = {
+        {"one group's one report", {"A"}, {"Maintenance Requirements"}, {}, "Spring.vsks", "A - Maintenance Requirements"},
+        {"one group's reports", {"A"}, {"Maintenance Requirements", "Growth Requirements"}, {}, "Spring.vsks", "A"},
+        {"one herd report", {"A", "B"}, {}, {"Whole Herd Analysis"}, "Spring.vsks", "Whole Herd Analysis"},
+        {"two groups", {"A", "B"}, {"Maintenance Requirements"}, {}, "Spring.vsks", "Spring"},
+        {"a group and the herd", {"A"}, {"Maintenance Requirements"}, {"Whole Herd Analysis"}, "Spring.vsks", "Spring"},
+        {"two groups of an unnamed simulation", {"A", "B"}, {"Maintenance Requirements"}, {}, "", "Vesk Report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld w;
+        w.sim.SimulationName = c.simulation;
+        w.groups(c.groups);
+        w.reports(c.reports);
+        w.herd(c.herd);
+        EXPECT_EQ(w.r.documentName(), c.expected);
+        w.render();
+        EXPECT_EQ(w.vp.DocumentName(), c.expected);
+    }
+}
+
 TEST(RenderDoc, HerdReportsOnlyStartOnPageOne) {
     for (const char* caption : {"Whole Herd Analysis", "Inputs Summary"}) {
         SCOPED_TRACE(caption);

@@ -24,6 +24,6 @@ void AboutPresenter::openHelp(const std::string& programFolder) {
     opener_.open((std::filesystem::path(programFolder) / "Vesk_help.pdf").string());
 }
 
-void AboutPresenter::openWebPage(const std::string& address) { folders_.OpenLocation(address, 1); }
+void AboutPresenter::openWebPage(const std::string& address) { opener_.openAddress(address); }
 
 }  // namespace vesk::shell::screens

@@ -262,7 +262,11 @@ void ShellPresenter::menuCommand(const std::string& item) {
     } else if (item == "mnuPelto") {
         openProgramDocument(kModelManual);
     } else if (item == "mnuGoToWebPage") {
-        state_.systemFolder.OpenLocation(makerWebPage(state_.settings()), 1);
+        const std::string address = makerWebPage(state_.settings());
+        if (hooks_.openAddress)
+            hooks_.openAddress(state_, view_.dialogParent(), address);
+        else
+            state_.systemFolder.OpenLocation(address, 1);
     } else if (item == "mnuCheckUpdate") {
         if (hooks_.updateCheck) hooks_.updateCheck(state_, view_.dialogParent(), false);
     } else if (item == "mnuAbout") {

@@ -109,6 +109,36 @@ TEST_F(DocumentOpenerTest, NothingToOpenTheFileIsSaid) {
     EXPECT_EQ(prompts.messages().size(), 1u);
 }
 
+// The program's web page (Help > Vesk website, About > Web): without a browser the message
+// names the address, whether the opener cannot start or gives up later.
+TEST_F(DocumentOpenerTest, AWebAddressNoBrowserOpensIsNamed) {
+    const std::string address = "https://www.example.org/vesk";
+    const std::string said = DocumentOpener::addressNotOpenedText(address);
+    EXPECT_NE(said.find("\"" + address + "\""), std::string::npos);
+    DocumentOpener opener(folders, prompts, queue.post());
+
+    folders.setOpener((dir / "no such opener").string());
+    opener.openAddress(address);
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastMessage().text, said);
+    EXPECT_EQ(prompts.lastMessage().title, "Vesk");
+
+    prompts.clearRecord();
+    openerEndingWith(3);
+    opener.openAddress(address);
+    EXPECT_TRUE(prompts.messages().empty());
+    ASSERT_TRUE(queue.runNext());
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastMessage().text, said);
+
+    // A browser that opens it: nothing to say.
+    prompts.clearRecord();
+    openerEndingWith(0);
+    opener.openAddress(address);
+    EXPECT_FALSE(queue.runNext(std::chrono::seconds(2)));
+    EXPECT_TRUE(prompts.messages().empty());
+}
+
 TEST_F(DocumentOpenerTest, AnOpenerThatGivesUpAfterTheCallerIsGoneSaysNothing) {
     openerEndingWith(4);
     {

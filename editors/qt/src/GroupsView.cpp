@@ -33,14 +33,13 @@
 #include "quillet/Quillet.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/PageKeys.h"
+#include "ui/qt/QtText.h"
 
 namespace vesk::editors::views {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vesk::ui::qt::q;
 
 // Calls back when a widget gains or loses the focus, after the widget itself has dealt with it.
 class FocusWatcher : public QObject {

@@ -25,13 +25,12 @@
 #include "grid/qt/GridWidget.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/PageKeys.h"
+#include "ui/qt/QtText.h"
 
 namespace vesk::optimizer_ui::qt {
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
+using vesk::ui::qt::q;
 
 const QString kFromList = QStringLiteral("constraint-list:");
 const QString kFromGrid = QStringLiteral("constraint-row:");

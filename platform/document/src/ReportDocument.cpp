@@ -25,6 +25,8 @@ constexpr double kMinColumnWidth = 720.0;
 constexpr int kMaxTableSide = 100000;  // rows or columns; more is a caller's fault, not a table
 constexpr double kGridRule = 15.0;
 constexpr double kFrameRule = 30.0;
+// The fewest body rows of a split table a page holds (where the table has that many).
+constexpr int kLeastRows = 3;
 
 bool fontSizeAccepted(double points) {
     return std::isfinite(points) && points >= kMinFontSize && points <= kMaxFontSize;
@@ -320,6 +322,64 @@ struct ReportDocument::Impl {
         return true;
     }
 
+    // Keep with next: a page about to end before a paragraph's first text takes the one-line
+    // paragraph that closes it (a heading, a label), and the empty lines after it, to the new
+    // page, where something else stays behind on this page. `pending` are the lines of the
+    // paragraph being written. False, and nothing done, when there is no such line.
+    bool breakKeepingLastLine(std::vector<JournalLine>* pending) {
+        const auto& paragraphs = journal.paragraphs();
+        const int here = pageNumber();
+        auto inkedText = [](const std::string& t) { return t.find_first_not_of(' ') != std::string::npos; };
+        for (const JournalLine& l : *pending)
+            if (inkedText(l.text)) return false;
+        // The last paragraph with ink, written after the page's last table.
+        double lineY = -1;
+        size_t k = paragraphs.size();
+        while (k-- > leadParagraphs) {
+            const JournalParagraph& p = paragraphs[k];
+            int inkedLines = 0;
+            for (const JournalLine& l : p.lines)
+                if (inkedText(l.text)) {
+                    if (l.page != here) return false;
+                    ++inkedLines;
+                    lineY = l.y;
+                }
+            if (inkedLines == 0) continue;
+            if (inkedLines != 1) return false;
+            break;
+        }
+        if (lineY < 0) return false;
+        FinishedPage& old = page();
+        bool inkBefore = !old.rules.empty();
+        size_t first = old.texts.size();
+        for (size_t i = 0; i < old.texts.size(); ++i) {
+            if (old.texts[i].y >= lineY) {
+                first = std::min(first, i);
+            } else if (inkedText(old.texts[i].text)) {
+                inkBefore = true;
+            }
+        }
+        if (!inkBefore || first == old.texts.size()) return false;
+        std::vector<TextItem> moved(std::make_move_iterator(old.texts.begin() + static_cast<std::ptrdiff_t>(first)),
+                                    std::make_move_iterator(old.texts.end()));
+        old.texts.resize(first);
+        const double oldY = y;
+        breakPage(true);
+        const double shift = mT - lineY;
+        for (auto& item : moved) {
+            item.y += shift;
+            page().texts.push_back(std::move(item));
+        }
+        journal.moveLines(k, here, lineY, pageNumber(), shift);
+        for (JournalLine& l : *pending)
+            if (l.page == here && l.y >= lineY) {
+                l.page = pageNumber();
+                l.y += shift;
+            }
+        y = oldY + shift;
+        return true;
+    }
+
     // Moves to a new page when a block of `height` does not fit below y; a block at the
     // top of a page stays, so a block taller than a page cannot loop.
     void makeRoom(double height) {
@@ -345,6 +405,11 @@ struct ReportDocument::Impl {
                     y = std::max(y, bottom());
                     jp.lines.push_back({line, pageNumber(), y, lineStart + piece.start});
                     continue;
+                }
+                // The first text of a paragraph that starts a new page takes a heading along.
+                if (y + lh > bottom() && y > mT && !line.empty() && breakKeepingLastLine(&jp.lines)) {
+                    jp.page = jp.lines.empty() ? pageNumber() : jp.lines.front().page;
+                    jp.startY = jp.lines.empty() ? y : jp.lines.front().y;
                 }
                 makeRoom(lh);
                 if (!line.empty()) {
@@ -388,6 +453,45 @@ struct ReportDocument::Impl {
         return f;
     }
 
+    // The width of the widest word of a text (words end at blanks and line ends).
+    double longestWord(const std::string& text, const FontSpec& f) const {
+        double widest = 0;
+        for (const auto& hard : detail::splitHardLines(text)) {
+            size_t start = 0;
+            while (start < hard.size()) {
+                size_t end = hard.find(' ', start);
+                if (end == std::string::npos) end = hard.size();
+                if (end > start) widest = std::max(widest, metrics->textWidth(f, hard.substr(start, end - start)));
+                start = end + 1;
+            }
+        }
+        return widest;
+    }
+
+    // Widens the columns narrower than `least` to it, from the room between the table and
+    // `avail`, then from the columns wider than their own least width in proportion to what
+    // they have to spare. Where that is not enough the widths stay as they are.
+    static void keepWordsWhole(std::vector<double>& width, const std::vector<double>& least, double avail) {
+        double need = 0, total = 0, spare = 0;
+        for (size_t c = 0; c < width.size(); ++c) {
+            total += width[c];
+            if (width[c] < least[c])
+                need += least[c] - width[c];
+            else
+                spare += width[c] - least[c];
+        }
+        if (need <= 0) return;
+        const double room = std::max(0.0, avail - total);
+        const double taken = std::max(0.0, need - room);
+        if (taken > spare) return;
+        for (size_t c = 0; c < width.size(); ++c) {
+            if (width[c] < least[c])
+                width[c] = least[c];
+            else if (spare > 0)
+                width[c] -= (width[c] - least[c]) * taken / spare;
+        }
+    }
+
     void layoutTable(const TableData& t) {
         requireWriting("EndTable");
         JournalTable jt;
@@ -421,11 +525,25 @@ struct ReportDocument::Impl {
         const double asked = fixed + share * unset;
         const double scale = avail > 0 && asked > avail ? avail / asked : 1.0;
         std::vector<double> width(C), left(C + 1);
-        left[0] = mL;
-        for (int c = 0; c < C; ++c) {
-            width[c] = (t.colWidth[c] > 0 ? t.colWidth[c] : share) * scale;
-            left[c + 1] = left[c] + width[c];
+        for (int c = 0; c < C; ++c) width[c] = (t.colWidth[c] > 0 ? t.colWidth[c] : share) * scale;
+        // No column narrower than the longest word of its heads (with the cell margins of a
+        // ruled table), nor, in a table narrowed to the text width, of any of its cells: words
+        // break between words only. The width comes from the room left to the right margin,
+        // then from columns wider than their own longest word. A column the report sized itself
+        // keeps its body texts as it sized them.
+        {
+            std::vector<double> least(C, 0.0);
+            for (int r = 1; r <= (scale < 1.0 ? R : std::min(R, t.headerRows)); ++r)
+                for (int c = 1; c <= C; ++c) {
+                    const CellData& cell = t.at(r, c);
+                    if (cell.colSpan > 1 || cell.text.empty()) continue;
+                    least[c - 1] = std::max(least[c - 1], longestWord(cell.text, cellFont(cell)) +
+                                                               (border != 0 ? 2 * kCellPadX : 0.0));
+                }
+            keepWordsWhole(width, least, avail);
         }
+        left[0] = mL;
+        for (int c = 0; c < C; ++c) left[c + 1] = left[c] + width[c];
 
         // Spans, clipped to the table and to cells not already taken by another span.
         std::vector<int> owner(static_cast<size_t>(R) * C, -1);
@@ -519,32 +637,83 @@ struct ReportDocument::Impl {
         const double headerH = heightOf(1, headerEnd);
         const double tableH = heightOf(1, R);
         const double pageBody = bottom() - mT;
-        // A table that fits on a page is not split: it starts on the next page, and the
-        // heading written just above it goes along.
+        auto bodyRows = [&](size_t b) {
+            return blocks[b].first > headerEnd ? blocks[b].second - blocks[b].first + 1 : 0;
+        };
+        // The blocks each page after the first begins with, the table starting at y: a block
+        // goes to a new page when it does not fit below what is there (the header rows with the
+        // block after them). No page keeps fewer than kLeastRows body rows of the table where
+        // the table has rows enough: the last page takes rows from the one before.
+        auto planBreaks = [&](double startY) {
+            std::vector<size_t> breaks;
+            double at = startY;
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                const double h = heightOf(blocks[b].first, blocks[b].second);
+                double need = h;
+                if (blocks[b].second == headerEnd && b + 1 < blocks.size())
+                    need += heightOf(blocks[b + 1].first, blocks[b + 1].second);
+                const double pageTop = breaks.empty() ? mT : mT + (headerEnd > 0 ? headerH : 0.0);
+                if (at + need > bottom() && at > pageTop) {
+                    breaks.push_back(b);
+                    at = mT + (bodyRows(b) > 0 && headerEnd > 0 ? headerH : 0.0);
+                }
+                at += h;
+            }
+            if (breaks.size() >= 1) {
+                auto rowsBetween = [&](size_t from, size_t to) {
+                    int n = 0;
+                    for (size_t b = from; b < to; ++b) n += bodyRows(b);
+                    return n;
+                };
+                size_t& last = breaks.back();
+                const size_t lastStart = breaks.size() > 1 ? breaks[breaks.size() - 2] : 0;
+                while (rowsBetween(last, blocks.size()) < kLeastRows && last > lastStart + 1 &&
+                       rowsBetween(lastStart, last - 1) >= kLeastRows &&
+                       bodyRows(last - 1) > 0 &&
+                       headerH + heightOf(blocks[last - 1].first, R) <= pageBody)
+                    --last;
+            }
+            return breaks;
+        };
+        // A table that fits on a page is not split: it starts on the next page, and the heading
+        // written just above it goes along. A longer one starts there too when fewer than
+        // kLeastRows of its body rows would stand at the foot of this page.
         bool keptWhole = false;
-        if (tableH <= pageBody && y + tableH > bottom() && y > mT) {
-            keptWhole = moveLeadInToNewPage(tableH);
-            jt.page = pageNumber();
-            jt.startY = y;
+        if (y > mT) {
+            bool move = false;
+            double needed = tableH;
+            if (tableH <= pageBody) {
+                move = y + tableH > bottom();
+            } else {
+                const std::vector<size_t> breaks = planBreaks(y);
+                int firstRows = 0;
+                for (size_t b = 0; b < (breaks.empty() ? blocks.size() : breaks.front()); ++b)
+                    firstRows += bodyRows(b);
+                move = !breaks.empty() && firstRows < std::min(kLeastRows, R - headerEnd);
+                needed = heightOf(1, std::min(R, headerEnd + kLeastRows));
+            }
+            if (move) {
+                keptWhole = moveLeadInToNewPage(needed) && tableH <= pageBody;
+                jt.page = pageNumber();
+                jt.startY = y;
+            }
         }
 
         std::vector<double> top(R + 1, 0.0);
         std::vector<int> rowPage(R + 1, 1);
         // Header rows repeated on the pages the table continues on: page and top of each copy.
         std::vector<std::pair<int, double>> repeats;
+        const std::vector<size_t> breaks = planBreaks(y);
+        size_t nextBreak = 0;
         for (size_t b = 0; b < blocks.size(); ++b) {
             const auto [first, last] = blocks[b];
-            double blockH = heightOf(first, last);
-            // The header rows never stand alone at a page's foot: they go with the first block
-            // after them.
-            if (last == headerEnd && b + 1 < blocks.size())
-                blockH += heightOf(blocks[b + 1].first, blocks[b + 1].second);
-            const int pageBefore = pageNumber();
-            const bool body = first > headerEnd;
-            makeRoom(blockH);
-            if (body && headerEnd > 0 && pageNumber() != pageBefore) {
-                repeats.push_back({pageNumber(), y});
-                y += headerH;
+            if (nextBreak < breaks.size() && breaks[nextBreak] == b) {
+                ++nextBreak;
+                breakPage(true);
+                if (first > headerEnd && headerEnd > 0) {
+                    repeats.push_back({pageNumber(), y});
+                    y += headerH;
+                }
             }
             for (int k = first; k <= last; ++k) {
                 top[k] = y;

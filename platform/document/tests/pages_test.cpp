@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -156,13 +157,18 @@ TEST(EmptyPages, EmptyLinesAtTheFootStartNoPage) {
     EXPECT_EQ(d.vp.PageCount(), 1);
     d.vp.EndDocument();
     EXPECT_EQ(d.vp.pages().pages.size(), 1u);
-    // What follows them begins the next page at its top.
+    // What follows them begins the next page, which the one-line paragraph before them
+    // (the last "x") begins with it.
     Doc e;
     for (int i = 0; i < 59; ++i) e.vp.AddParagraph("x");
     e.vp.AddParagraph("\r\n\r\n\r\nnext");
     EXPECT_EQ(e.vp.PageCount(), 2);
     EXPECT_EQ(e.vp.journal().pageOf("next"), 2);
-    EXPECT_DOUBLE_EQ(e.vp.journal().paragraphs().back().lines.back().y, kTop);
+    const auto& paragraphs = e.vp.journal().paragraphs();
+    EXPECT_DOUBLE_EQ(paragraphs[58].lines.front().y, kTop);
+    EXPECT_EQ(paragraphs[58].page, 2);
+    EXPECT_DOUBLE_EQ(paragraphs.back().lines.back().y, kTop + 2 * kLine);
+    EXPECT_EQ(paragraphs[57].endPage, 1);
 }
 
 TEST(Orientation, LandscapeTextWrapsAtTheWiderMargin) {
@@ -399,6 +405,52 @@ TEST(Journal, PageOfFindsTheLineWhereATextBegins) {
     EXPECT_EQ(d.vp.journal().pageOf("gamma\r\ndelta"), 1);  // starts on page 1
     EXPECT_EQ(d.vp.journal().pageOf("delta"), 2);
     EXPECT_EQ(d.vp.journal().pageOf("filler"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Keep with next: a one-line paragraph (a heading or a label) that would close a page goes to
+// the next page with the paragraph that starts there; a longer one stays, and so does a line
+// that is all its page holds. A page holds 60 lines (720 to 15120).
+TEST(KeepWithNext, AOneLineParagraphGoesOverWithWhatFollows) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // paragraphs written down to the foot of page 1
+        const char* closing;              // the paragraph that reaches the foot
+        int closingPage;                  // where it ends up
+    } cases[] = {
+        {"a heading with its empty line", {"body"}, "NDF Concentration in Ration\r\n", 2},
+        {"a label line", {"body"}, "Forage Concentration in Ration :  63.6%", 2},
+        {"two lines stay", {"body"}, "first line\r\nsecond line", 1},
+        {"nothing else on the page", {}, "Heading", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc d;
+        for (const auto& text : c.before) d.vp.AddParagraph(text);
+        // The closing paragraph fills the page to its foot, or all but its last line.
+        const std::string closing = c.closing;
+        const int lines = static_cast<int>(std::count(closing.begin(), closing.end(), '\n')) + 1;
+        d.vp.setCurrentY(kBottom - lines * kLine);
+        d.vp.AddParagraph(c.closing);
+        d.vp.AddParagraph("\r\nWhat follows");
+        d.vp.EndDocument();
+        const Journal& j = d.vp.journal();
+        const std::string closingText = closing.substr(0, closing.find('\r'));
+        EXPECT_EQ(j.pageOf(closingText), c.closingPage);
+        EXPECT_EQ(j.pageOf("What follows"), 2);
+        const FinishedDocument out = d.vp.pages();
+        ASSERT_EQ(out.pages.size(), 2u);
+        // What went over starts at the top of the new page, in order, and its journal agrees.
+        const auto& top = out.pages[1].texts.front();
+        EXPECT_DOUBLE_EQ(top.y, kTop);
+        EXPECT_EQ(top.text, c.closingPage == 2 ? closingText : std::string("What follows"));
+        for (const auto& p : out.pages)
+            for (const auto& t : p.texts) EXPECT_LE(t.y + kLine, kBottom + 1e-9) << t.text;
+        if (!c.before.empty()) EXPECT_EQ(j.pageOf("body"), 1);
+    }
 }
 
 }  // namespace

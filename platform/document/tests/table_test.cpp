@@ -715,7 +715,7 @@ TEST(Journal, PageOfFindsTableCellsByTheirRowsPage) {
 
 TEST(TableLayout, TableWiderThanTheTextWidthIsNarrowedToIt) {
     // The text width is 10800 twips. Columns asked for 1.25 times that are each narrowed by the
-    // same factor; texts wrap inside the narrowed cells and none runs past the right margin.
+    // same factor, but none below its longest word; none runs past the right margin.
     Doc d;
     d.vp.StartTable();
     d.vp.setTableBorder(7);
@@ -728,8 +728,14 @@ TEST(TableLayout, TableWiderThanTheTextWidthIsNarrowedToIt) {
     d.vp.TableCell(CellText, 2, 1) = std::string(67, 'x');
     d.vp.EndTable();
     const JournalTable& t = d.vp.journal().tables()[0];
-    EXPECT_EQ(t.colWidths, (std::vector<double>{5400, 3600, 1800}));
-    EXPECT_EQ(t.rowHeights[1], 2 * kLine + kRuledPad);  // 67 characters wrap at 54
+    // 5400, 3600 and 1800 by the factor; the 67-character word of column 1 breaks nowhere, so
+    // that column takes 6820 (with the cell margins) from the others as they have room to spare
+    // above their own longest words (none in column 2, "Values" in column 3).
+    ASSERT_EQ(t.colWidths.size(), 3u);
+    EXPECT_DOUBLE_EQ(t.colWidths[0], 6820);
+    EXPECT_NEAR(t.colWidths[1], 3600 - 3600 * 1420.0 / 4680, 1e-6);
+    EXPECT_NEAR(t.colWidths[2], 1800 - 1080 * 1420.0 / 4680, 1e-6);
+    EXPECT_EQ(t.rowHeights[1], kLine + kRuledPad);
     const FinishedDocument out = d.vp.pages();
     for (const auto& item : out.pages[0].texts) EXPECT_LE(item.x + item.width, 720 + 10800) << item.text;
     for (const auto& rule : out.pages[0].rules) {
@@ -758,4 +764,116 @@ TEST(TableLayout, TableWiderThanTheTextWidthIsNarrowedToIt) {
     land.vp.StartDocument();
     land.vp.AddTable("+6750|+6750", "a|b", {});
     EXPECT_EQ(land.vp.journal().tables()[0].colWidths, (std::vector<double>{6750, 6750}));
+}
+
+namespace {
+
+// Body rows of a laid-out table on each of its pages, in page order.
+std::vector<int> bodyRowsPerPage(const JournalTable& t) {
+    std::vector<int> counts;
+    int page = 0;
+    for (int r = t.headerRows; r < t.rows; ++r) {
+        if (t.rowPages[static_cast<size_t>(r)] != page) {
+            page = t.rowPages[static_cast<size_t>(r)];
+            counts.push_back(0);
+        }
+        ++counts.back();
+    }
+    return counts;
+}
+
+}  // namespace
+
+// A table that fits on a page moves whole; a longer one leaves no page with fewer than three of
+// its body rows (its totals row alone included). A page holds 60 rows of 240 twips; "above"
+// takes the first line where the table starts below the top.
+TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) {
+    struct Case {
+        const char* name;
+        double startY;
+        int header;  // header rows
+        int rows;    // body rows
+        std::vector<int> expected;
+    } cases[] = {
+        {"fits a page, not below the text: whole on the next", kBottom - 10 * kRow, 0, 30, {30}},
+        {"fits a page with its header", kBottom - 10 * kRow, 1, 58, {58}},
+        {"two rows of room at the foot: starts on the next page", kBottom - 2.5 * kRow, 0, 100, {60, 40}},
+        {"three rows of room: they stay", kBottom - 3 * kRow, 0, 100, {3, 60, 37}},
+        {"one row would be left over: three go over", kTop + kRow, 0, 60, {57, 3}},
+        {"the last row alone under a repeated header", kTop + kRow, 1, 59, {56, 3}},
+        {"two rows under a repeated header", kTop + kRow, 1, 60, {57, 3}},
+        {"enough rows either side stay as they fall", kTop + kRow, 1, 70, {58, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Laid l = lay(
+            [&](ReportDocument& vp) {
+                vp.TableCell(CellCols) = 2;
+                vp.TableCell(CellRows) = c.header + c.rows;
+                vp.setTableHeaderRows(c.header);
+                for (int r = 1; r <= c.header + c.rows; ++r)
+                    vp.TableCell(CellText, r, 1) = r <= c.header ? "Feed Name" : "row " + std::to_string(r);
+            },
+            c.startY);
+        EXPECT_EQ(bodyRowsPerPage(l.table), c.expected);
+        for (size_t r = 0; r < l.table.rowY.size(); ++r)
+            EXPECT_LE(l.table.rowY[r] + l.table.rowHeights[r], kBottom + 1e-9) << r;
+        // The header rows stand above the first body row on its page.
+        if (c.header > 0) EXPECT_EQ(l.table.rowPages[0], l.table.rowPages[1]);
+    }
+}
+
+// Heads break between words only, and no column is narrower than its longest word with the
+// cell margins: a column sized too small for a head's word, and a table narrowed to the text
+// width, give the width to it from the room left or from the other columns.
+TEST(TableLayout, AColumnIsAtLeastAsWideAsItsLongestWord) {
+    struct Case {
+        const char* name;
+        std::vector<double> widths;  // asked for
+        int narrow;                  // the column checked, 1-based
+        std::string head, body;
+    } cases[] = {
+        {"a head's word wider than its column", {2000, 500, 2000}, 2, "Adjusted Yield", "0.26"},
+        {"a narrowed table's figures", {6000, 6000, 800}, 3, "Yield", "123456789"},
+        {"a narrowed table's head", {6000, 6000, 800}, 3, "Adjusted Yield", "0.26"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc d;
+        d.vp.StartTable();
+        d.vp.setTableBorder(7);
+        d.vp.TableCell(CellCols) = static_cast<int>(c.widths.size());
+        d.vp.TableCell(CellRows) = 2;
+        d.vp.setTableHeaderRows(1);
+        for (size_t k = 0; k < c.widths.size(); ++k) {
+            d.vp.TableCell(CellColWidth, 0, static_cast<int>(k) + 1) = c.widths[k];
+            d.vp.TableCell(CellText, 1, static_cast<int>(k) + 1) = k + 1 == static_cast<size_t>(c.narrow) ? c.head : "Name";
+            d.vp.TableCell(CellText, 2, static_cast<int>(k) + 1) = k + 1 == static_cast<size_t>(c.narrow) ? c.body : "x";
+        }
+        d.vp.EndTable();
+        const JournalTable& t = d.vp.journal().tables()[0];
+        double total = 0;
+        for (double w : t.colWidths) total += w;
+        EXPECT_LE(total, 10800 + 1e-6);  // within the margins
+        double left = 720;
+        for (int k = 1; k < c.narrow; ++k) left += t.colWidths[static_cast<size_t>(k - 1)];
+        const double right = left + t.colWidths[static_cast<size_t>(c.narrow - 1)];
+        // Every text of the column is a whole word of what was written, inside the cell margins.
+        std::set<std::string> words;
+        for (const std::string& text : {c.head, c.body})
+            for (size_t a = 0; a < text.size();) {
+                const size_t b = std::min(text.find(' ', a), text.size());
+                words.insert(text.substr(a, b - a));
+                a = b + 1;
+            }
+        int seen = 0;
+        for (const auto& item : d.vp.pages().pages[0].texts) {
+            if (item.x < left || item.x >= right) continue;
+            ++seen;
+            EXPECT_TRUE(words.count(item.text) || item.text == c.head || item.text == c.body) << item.text;
+            EXPECT_GE(item.x, left + kCellMargin - 1e-6) << item.text;
+            EXPECT_LE(item.x + item.width, right - kCellMargin + 1e-6) << item.text;
+        }
+        EXPECT_GE(seen, 2);
+    }
 }

@@ -108,6 +108,11 @@ public:
     // already under way.
     bool CreateDoc(bool Printing, bool ExportFile, const std::string& FileName);
 
+    // The name the document goes by (the print job, the PDF file offered): "<group> - <report>"
+    // for one group's one report, the group's name for several of its reports, the report's
+    // caption for one herd report alone, else the simulation's name ("Vesk Report" without one).
+    std::string documentName() const;
+
     bool building() const { return building_; }
     const AnimalGroupCollection& SelectedGroups() const { return selectedGroups_; }
     bool WholeHerdReport() const { return wholeHerdReport_; }

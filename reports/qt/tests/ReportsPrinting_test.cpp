@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +22,7 @@
 #include "PreviewTestSupport.h"
 #include "document/qt/PageSetupDialog.h"
 #include "document/qt/PreviewToolBar.h"
+#include "document/qt/Printing.h"
 
 namespace vesk::reports::ui {
 namespace {
@@ -116,19 +119,33 @@ TEST_F(ReportsPrinting, WithoutAPrinterPrintSavesAPdfFile) {
         {"print, cancelled", view->cmdPrint, ""},
         {"print", view->cmdPrint, dir.filePath("Spring ration").toStdString()},
     };
+    const mode_t umaskWas = ::umask(022);
     for (const Case& c : cases) {
         w.prompts.clearRecord();
         if (!c.answer.empty()) w.prompts.queueFile(c.answer);
         click(c.button);
         EXPECT_FALSE(anyUnrecoverable()) << c.name << ": " << w.prompts.lastMessage().text;
-        EXPECT_TRUE(w.prompts.messages().empty()) << c.name << ": " << w.prompts.lastMessage().text;
+        // The file printed is named in a message; a cancelled dialog says nothing.
+        if (c.answer.empty()) {
+            EXPECT_TRUE(w.prompts.messages().empty()) << c.name << ": " << w.prompts.lastMessage().text;
+        } else {
+            ASSERT_EQ(w.prompts.messages().size(), 1u) << c.name;
+            EXPECT_EQ(w.prompts.lastMessage().text, document::qt::printedToPdfText(c.answer + ".pdf"));
+            // The user's normal permissions, as the umask gives them.
+            EXPECT_EQ(std::filesystem::status(c.answer + ".pdf").permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                          std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+        }
         ASSERT_EQ(w.prompts.fileDialogs().size(), 1u) << c.name;
         const auto& asked = w.prompts.fileDialogs()[0].options;
-        EXPECT_EQ(asked.fileName, "Vesk Report.pdf");
+        // Two groups' reports go by the simulation's name.
+        EXPECT_EQ(asked.fileName, view->presenter().renderer().documentName() + ".pdf");
+        EXPECT_NE(asked.fileName, "Vesk Report.pdf");
         EXPECT_EQ(asked.initialFolder, w.shellState.DocumentsFolder + "/Kelmor/Vesk Files");
         EXPECT_FALSE(view->presenter().previewShown()) << c.name;  // printing stays in the selection view
         EXPECT_EQ(std::filesystem::exists(c.answer + ".pdf"), !c.answer.empty()) << c.name;
     }
+    ::umask(umaskWas);
     const std::string pdf = dir.filePath("Spring ration.pdf").toStdString();
     EXPECT_EQ(slurp(pdf).substr(0, 5), "%PDF-");
     if (document::qt::testing::haveTool("pdftotext")) {
@@ -144,6 +161,22 @@ TEST_F(ReportsPrinting, WithoutAPrinterPrintSavesAPdfFile) {
     click(view->cmdPPPrint);
     EXPECT_TRUE(std::filesystem::exists(dir.filePath("from the preview.pdf").toStdString()));
     EXPECT_FALSE(anyUnrecoverable());
+}
+
+// A PDF file that cannot be written fails the printing: its line is in Vesk.LOG, as the message
+// says, and the program goes on.
+TEST_F(ReportsPrinting, APdfFileThatCannotBeWrittenIsLoggedWhereItsMessageSays) {
+    tick(view->lstGroups, "Early Lactation");
+    w.prompts.queueFile(dir.filePath("no such folder/report.pdf").toStdString());
+    click(view->cmdPrint);
+    ASSERT_TRUE(anyUnrecoverable());
+    const std::string message = w.prompts.lastMessage().text;
+    EXPECT_NE(message.find("This error has been logged"), std::string::npos) << message;
+    EXPECT_NE(message.find("no such folder/report.pdf"), std::string::npos) << message;
+    ASSERT_TRUE(std::filesystem::exists(log)) << log;
+    EXPECT_NE(slurp(log).find("Un-Recoverable Error in frmReports.CreateDoc\r\n"), std::string::npos) << slurp(log);
+    EXPECT_FALSE(std::filesystem::exists(dir.filePath("no such folder").toStdString()));
+    EXPECT_TRUE(view->isVisible());
 }
 
 TEST_F(ReportsPrinting, WithoutAPrinterPrinterSetupSetsUpThePdfPage) {

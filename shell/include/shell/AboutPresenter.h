@@ -25,7 +25,7 @@ public:
     void StartSysInfo();
     // The help document in the program's folder.
     void openHelp(const std::string& programFolder);
-    // The program's web page; a failure shows nothing.
+    // The program's web page; when no browser can be started a message names the address.
     void openWebPage(const std::string& address);
 
 private:

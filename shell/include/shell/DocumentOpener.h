@@ -9,9 +9,9 @@
 
 namespace vesk::shell::screens {
 
-// Opens a file with the desktop's opener, and says so in a message naming the file's full path
-// when nothing opens it: the file does not exist, no opener can be started, or the opener gives
-// up (no program for that kind of file).
+// Opens a file or a web address with the desktop's opener, and says so in a message naming the
+// file's full path or the address when nothing opens it: the file does not exist, no opener can
+// be started, or the opener gives up (no program for that kind of file, no web browser).
 class DocumentOpener {
 public:
     // Runs a function on the thread that shows messages; the opener's end is heard on a thread of
@@ -23,13 +23,19 @@ public:
     DocumentOpener& operator=(const DocumentOpener&) = delete;
 
     void open(const std::string& path);
+    // A web address (the program's web page), in the user's web browser.
+    void openAddress(const std::string& address);
 
     static std::string missingText(const std::string& fullPath);
     static std::string notOpenedText(const std::string& fullPath);
+    static std::string addressNotOpenedText(const std::string& address);
     static constexpr const char* kTitle = "Vesk";
 
 private:
-    void notOpened(const std::string& fullPath);
+    // Starts the opener through `start` (given how the opener ends, it returns the result code)
+    // and shows `failure` when it cannot be started or gives up.
+    void launch(const std::function<int32_t(brenix::ExitHandler)>& start, const std::string& failure);
+    void say(const std::string& text);
 
     const brenix::SystemFolder& folders_;
     ui::Prompts& prompts_;

@@ -1,4 +1,5 @@
 #include "shell/qt/ProgramTree.h"
+#include "ui/qt/QtText.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,7 +14,7 @@ constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
 constexpr int kPageRole = Qt::UserRole + 3;
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+using vesk::ui::qt::q;
 
 }  // namespace
 

@@ -446,6 +446,9 @@ void installShellWindows(ShellHooks& hooks) {
         const std::string folder = QCoreApplication::applicationDirPath().toStdString();
         shared->openerFor(state).open((std::filesystem::path(folder) / fileName).string());
     };
+    hooks.openAddress = [shared](AppState& state, QWidget*, const std::string& address) {
+        shared->openerFor(state).openAddress(address);
+    };
 }
 
 }  // namespace vesk::shell::screens

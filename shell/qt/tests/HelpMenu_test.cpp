@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "shell/DocumentOpener.h"
+#include "shell/ShellText.h"
 #include "shell/qt/ShellWindows.h"
 
 namespace {
@@ -51,6 +53,21 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
         ASSERT_EQ(world.prompts.messages().size(), 1u);
         EXPECT_EQ(world.prompts.lastMessage().text, missing(c.file));
     }
+
+    // Help > Vesk website with no browser to start: the message names the address.
+    world.program->systemFolder.setOpener("/nonexistent/vesk-no-browser");
+    world.prompts.clearRecord();
+    QTest::keyClick(w.windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QMenu* help = w.menu("mnuHelp");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    // The website is the item below the quick guide, which the menu opens on.
+    QTest::keyClick(help->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(help->windowHandle(), Qt::Key_Return);
+    for (int i = 0; i < 200 && world.prompts.messages().empty(); ++i) QTest::qWait(10);
+    ASSERT_EQ(world.prompts.messages().size(), 1u);
+    EXPECT_EQ(world.prompts.lastMessage().text, vesk::shell::screens::DocumentOpener::addressNotOpenedText(
+                                                    vesk::shell::makerWebPage(world.program->state.settings())));
+    world.program->systemFolder.setOpener("true");
 
     // The toolbar's Help button, clicked in the window.
     world.prompts.clearRecord();

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "ShellTestSupport.h"
+#include "shell/ShellText.h"
 #include "shell/qt/ShellWindows.h"
 #include "ui/qt/WindowFrame.h"
 
@@ -153,6 +154,18 @@ TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonIsSilentAndReturnCloses) {
     EXPECT_EQ(world.prompts.messages().size(), 1u);
     QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+// Web with no browser to start: the message names the address, as Help > Vesk website does.
+TEST_F(AboutTest, TheWebButtonNamesTheAddressWhenNoBrowserStarts) {
+    world.program->systemFolder.setOpener("/nonexistent/vesk-no-browser");
+    frmAbout about(world.program->state, checker, opener, world.window.get());
+    showWindow(about);
+    world.prompts.clearRecord();
+    click(about.Command2);
+    ASSERT_EQ(world.prompts.messages().size(), 1u);
+    EXPECT_EQ(world.prompts.lastMessage().text,
+              DocumentOpener::addressNotOpenedText(makerWebPage(world.program->state.settings())));
 }
 
 // System Information starts the first of the common programs found on PATH, without a shell;

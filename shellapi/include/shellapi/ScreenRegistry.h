@@ -36,6 +36,9 @@ struct ShellHooks {
     // Opens a document of the program's folder (the quick guide, the model manual) and says so,
     // naming the file, when nothing opens it.
     std::function<void(AppState&, QWidget* mainWindow, const std::string& fileName)> openDocument;
+    // Opens a web address (the program's web page) in the web browser and says so, naming the
+    // address, when no browser can be started.
+    std::function<void(AppState&, QWidget* mainWindow, const std::string& address)> openAddress;
 };
 
 // Which factory builds which screen. The shell fills it through registerScreens() and asks it

@@ -20,12 +20,22 @@
 //     after the columns that have one (never less than 720 twips).
 //   - A table wider than the text width has all its columns narrowed by the same factor so
 //     that it ends at the right margin; the texts of the narrowed cells wrap.
+//   - No column is narrower than the longest word of its header rows' texts, nor, in a narrowed
+//     table, of any of its texts (with the cell margins where ruled): the width comes from the
+//     room to the right margin, then from columns wider than their own longest word. Where
+//     that is not enough the widths stay and a word may break.
 //   - A table that fits on a page but not below CurrentY starts on a new page, whole; the
 //     short lead-in written since the page's last table (its heading) goes along, unless that
 //     would leave the page empty. A page that shows nothing is used from its top instead.
 //   - A taller table is split between rows onto new pages; rows joined by a row span stay
 //     together, and the table's header rows (setTableHeaderRows) are repeated at the top of
-//     every page it continues on and never left alone at the foot of a page.
+//     every page it continues on and never left alone at the foot of a page. It starts on a
+//     new page (with its lead-in) when fewer than three of its body rows would stand at the
+//     foot of this one, and its last page takes rows from the one before so that it holds at
+//     least three (a totals row never stands alone).
+//   - A paragraph whose first text starts a new page takes along the one-line paragraph that
+//     ended the page before (a heading, a label line) with the empty lines after it, unless
+//     that line is all its page shows.
 //   - FontSize refuses sizes below 1 point or above 1638 points: the old size stays.
 
 #include <functional>

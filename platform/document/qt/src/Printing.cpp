@@ -11,9 +11,13 @@
 #include <QTemporaryFile>
 
 #include "document/qt/PageSetupDialog.h"
+#include "basic/LineFile.h"
+#include "basic/VbError.h"
 #include "document/qt/PagedOutput.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 
 namespace vesk::document::qt {
 
@@ -62,7 +66,10 @@ std::string askPdfFile(const PdfFallback& pdf, const std::string& documentName) 
     options.initialFolder = pdf.folder ? pdf.folder() : std::string();
     if (options.initialFolder.empty())
         options.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    options.fileName = (documentName.empty() ? std::string("Report") : documentName) + ".pdf";
+    // A name is offered as a file name: a "/" in it would name a folder.
+    std::string name = documentName.empty() ? std::string("Report") : documentName;
+    std::replace(name.begin(), name.end(), '/', '-');
+    options.fileName = name + ".pdf";
     options.defaultExtension = "pdf";
     std::string path = pdf.prompts->saveFileDialog(options);
     if (path.empty()) return path;
@@ -70,14 +77,17 @@ std::string askPdfFile(const PdfFallback& pdf, const std::string& documentName) 
     return path;
 }
 
-bool printToPdf(const FinishedDocument& doc, const QString& path, QString* error) {
-    const QFileInfo target(path);
-    // Printed beside the target and moved over it only when complete.
-    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.%1.XXXXXX.part").arg(target.fileName()));
-    if (!part.open()) {
-        if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, part.errorString());
+bool printToPdf(const FinishedDocument& doc, const QString& path, QString* error, int* errorNumber) {
+    if (errorNumber) *errorNumber = 0;
+    const auto fail = [&](const QString& why, int number) {
+        if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, why);
+        if (errorNumber) *errorNumber = number;
         return false;
-    }
+    };
+    // Printed into a file of its own, then written over the target as the program writes every
+    // file: whole or not at all, with the permissions the user's files get.
+    QTemporaryFile part(QDir::tempPath() + QStringLiteral("/vesk-print.XXXXXX.pdf"));
+    if (!part.open()) return fail(part.errorString(), basic::vberr::kPathFileAccessError);
     part.close();
     {
         QPrinter printer(QPrinter::HighResolution);
@@ -86,26 +96,34 @@ bool printToPdf(const FinishedDocument& doc, const QString& path, QString* error
         printer.setFullPage(true);
         printer.setDocName(QString::fromStdString(doc.name));
         printer.setCreator(QStringLiteral("Vesk"));
-        if (!paintDocument(printer, doc, error)) return false;
+        QString why;
+        if (!paintDocument(printer, doc, &why)) return fail(why, basic::vberr::kPathFileAccessError);
     }
-    if (QFileInfo(part.fileName()).size() == 0) {
-        if (error) *error = QStringLiteral("Cannot write \"%1\".").arg(path);
-        return false;
+    QFile printed(part.fileName());
+    if (!printed.open(QIODevice::ReadOnly)) return fail(printed.errorString(), basic::vberr::kPathFileAccessError);
+    const QByteArray bytes = printed.readAll();
+    if (bytes.isEmpty()) return fail(QStringLiteral("nothing was printed."), basic::vberr::kPathFileAccessError);
+    try {
+        basic::writeFileAtomically(std::filesystem::path(path.toStdString()),
+                                   std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const basic::VbError& e) {
+        return fail(QString::fromStdString(e.description()), e.number());
     }
-    QFile::remove(path);
-    if (!QFile::rename(part.fileName(), path)) {
-        if (error) *error = QStringLiteral("Cannot write \"%1\": the file could not be replaced.").arg(path);
-        return false;
-    }
-    part.setAutoRemove(false);
     return true;
 }
 
-bool printToPdfFile(const FinishedDocument& doc, const PdfFallback& pdf, QString* error) {
+std::string printedToPdfText(const std::string& path) {
+    return "Printed to the PDF file \"" + path + "\".";
+}
+
+bool printToPdfFile(const FinishedDocument& doc, const PdfFallback& pdf, QString* error, int* errorNumber) {
     if (error) error->clear();
+    if (errorNumber) *errorNumber = 0;
     const std::string path = askPdfFile(pdf, doc.name);
     if (path.empty()) return false;
-    return printToPdf(doc, QString::fromStdString(path), error);
+    if (!printToPdf(doc, QString::fromStdString(path), error, errorNumber)) return false;
+    pdf.prompts->messageBox(printedToPdfText(path), kPrintToPdfTitle, ui::Buttons::OK, ui::Icon::Information);
+    return true;
 }
 
 void applySetupToPrinter(const PageSetup& setup, QPrinter& printer) {

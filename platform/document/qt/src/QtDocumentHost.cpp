@@ -98,9 +98,11 @@ void QtDocumentHost::endDocument(ReportDocument& doc, const FinishedDocument& pa
     }
     QString error;
     if (pdf_.prompts && !anyPrinterInstalled(resolve_)) {
-        // Cancelling the file dialog prints nothing and says nothing.
-        if (!printToPdfFile(pages, pdf_, &error) && !error.isEmpty())
-            pdf_.prompts->messageBox(error.toStdString(), "Print to PDF File", ui::Buttons::OK, ui::Icon::Critical);
+        // Cancelling the file dialog prints nothing and says nothing; a file that could not be
+        // written fails the printing as a printer's error does, so the caller logs and shows it.
+        int number = 0;
+        if (!printToPdfFile(pages, pdf_, &error, &number) && !error.isEmpty())
+            throw DocumentError(error.toStdString(), number != 0 ? number : PrinterError);
         return;
     }
     bool unknown = false;

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "ScreenTestSupport.h"
 #include "document/qt/PageSetupDialog.h"
 
@@ -267,6 +271,33 @@ TEST_F(PrintingTest, ThePdfFileIsAskedForInTheSaveDialog) {
         EXPECT_NE(asked.options.title.find("PDF"), std::string::npos);
     }
     EXPECT_EQ(askPdfFile(PdfFallback{}, "Vesk Report"), "");  // nobody to ask
+    // A report's name is offered as a file name: a "/" in it would name a folder.
+    prompts.queueFile("");
+    askPdfFile(pdf, "Heifers - Min/Vit Feed Report");
+    EXPECT_EQ(prompts.fileDialogs().back().options.fileName, "Heifers - Min-Vit Feed Report.pdf");
+}
+
+// A new PDF file gets the permissions the umask gives the user's files; one printed over an
+// existing file keeps that file's own.
+TEST_F(PrintingTest, APdfFileGetsTheUsersNormalPermissions) {
+    FinishedDocument doc;
+    doc.name = "Vesk Report";
+    doc.pages.push_back(letterPage(0));
+    QTemporaryDir dir;
+    namespace fs = std::filesystem;
+    const mode_t umaskWas = ::umask(022);
+    const QString fresh = dir.filePath("fresh.pdf");
+    QString error;
+    EXPECT_TRUE(printToPdf(doc, fresh, &error)) << error.toStdString();
+    EXPECT_EQ(fs::status(fresh.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    const QString kept = dir.filePath("kept.pdf");
+    QFile(kept).open(QIODevice::WriteOnly);
+    fs::permissions(kept.toStdString(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(printToPdf(doc, kept, &error)) << error.toStdString();
+    EXPECT_EQ(fs::status(kept.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ::umask(umaskWas);
 }
 
 TEST_F(PrintingTest, PrintingIntoAPdfFileKeepsEachPagesPaper) {

@@ -395,30 +395,44 @@ protected:
     int printerJobs = 0;
 };
 
+// The file printed is named in a message; a file that cannot be written fails the printing
+// with its file error (76, path not found), for the caller to log and show.
 TEST_F(NoPrinterHostTest, PrintingGoesIntoThePdfFileTheUserNames) {
     struct Case {
         const char* name;
         std::string answer;  // "" cancels the dialog
         QString written;     // "" nothing written
-        bool message;
+        int error;           // the error number raised, 0 none
     } cases[] = {
-        {"named", dir.filePath("Early Lactation").toStdString(), dir.filePath("Early Lactation.pdf"), false},
-        {"cancelled", "", "", false},
-        {"a folder that is not there", dir.filePath("gone/report.pdf").toStdString(), "", true},
+        {"named", dir.filePath("Early Lactation").toStdString(), dir.filePath("Early Lactation.pdf"), 0},
+        {"cancelled", "", "", 0},
+        {"a folder that is not there", dir.filePath("gone/report.pdf").toStdString(), "", 76},
     };
     for (const Case& c : cases) {
         prompts.clearRecord();
         if (!c.answer.empty()) prompts.queueFile(c.answer);
-        EXPECT_NO_THROW(buildReport(120)) << c.name;
+        int raised = 0;
+        std::string description;
+        try {
+            buildReport(120);
+        } catch (const DocumentError& e) {
+            raised = e.number();
+            description = e.description();
+        }
+        EXPECT_EQ(raised, c.error) << c.name << ": " << description;
+        if (c.error != 0) {
+            EXPECT_NE(description.find("gone/report.pdf"), std::string::npos) << description;
+        }
         ASSERT_EQ(prompts.fileDialogs().size(), 1u) << c.name;
         EXPECT_EQ(prompts.fileDialogs()[0].options.fileName, "Vesk Report.pdf") << c.name;
         EXPECT_EQ(prompts.fileDialogs()[0].options.initialFolder, dir.path().toStdString()) << c.name;
         EXPECT_EQ(printerJobs, 0) << c.name;
-        EXPECT_EQ(prompts.messages().size(), c.message ? 1u : 0u) << c.name;
-        if (c.message) {
-            EXPECT_EQ(prompts.lastMessage().icon, ui::Icon::Critical);
-            EXPECT_NE(prompts.lastMessage().text.find("gone/report.pdf"), std::string::npos)
-                << prompts.lastMessage().text;
+        if (c.written.isEmpty()) {
+            EXPECT_TRUE(prompts.messages().empty()) << c.name;
+        } else {
+            ASSERT_EQ(prompts.messages().size(), 1u) << c.name;
+            EXPECT_EQ(prompts.lastMessage().text, printedToPdfText(c.written.toStdString()));
+            EXPECT_EQ(prompts.lastMessage().icon, ui::Icon::Information);
         }
         if (c.written.isEmpty()) continue;
         QFile pdf(c.written);

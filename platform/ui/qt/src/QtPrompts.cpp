@@ -1,4 +1,5 @@
 #include "ui/qt/QtPrompts.h"
+#include "ui/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -13,7 +14,7 @@ namespace vesk::ui {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+using qt::q;
 
 // Room for a window manager's frame around a dialog: its title bar and borders.
 constexpr QSize kFrameAllowance(16, 48);

@@ -47,17 +47,27 @@ struct PdfFallback {
     std::function<std::string()> folder;
 };
 
-// Asks for the PDF file a document is printed to: a save dialog offering "<name>.pdf";
-// ".pdf" is added to a name without it. "" when the user cancels or no prompts are set.
+// Asks for the PDF file a document is printed to: a save dialog offering "<name>.pdf" (a "/"
+// in the name becomes "-"); ".pdf" is added to a name without it. "" when the user cancels or
+// no prompts are set.
 std::string askPdfFile(const PdfFallback& pdf, const std::string& documentName);
 
 // Prints `doc` into a PDF file through Qt's PDF printer, each page in its own size and
-// orientation. The file appears complete or not at all.
-bool printToPdf(const FinishedDocument& doc, const QString& path, QString* error);
+// orientation. The file appears complete or not at all, written as every file of the program
+// is (a new file gets the permissions the user's umask gives, a replaced one keeps its own).
+// On failure `error` says why and `errorNumber` is the run-time error number (70 permission
+// denied, 76 path not found, 61 disk full, 75 otherwise).
+bool printToPdf(const FinishedDocument& doc, const QString& path, QString* error, int* errorNumber = nullptr);
 
-// With no printer installed: asks for the PDF file and prints `doc` into it. False when the
-// user cancels (error left empty) or the file could not be written (error says why).
-bool printToPdfFile(const FinishedDocument& doc, const PdfFallback& pdf, QString* error);
+// The message that names the PDF file a document was printed to.
+inline constexpr const char* kPrintToPdfTitle = "Print to PDF File";
+std::string printedToPdfText(const std::string& path);
+
+// With no printer installed: asks for the PDF file, prints `doc` into it and says where it
+// went (printedToPdfText). False when the user cancels (error left empty) or the file could
+// not be written (error and errorNumber as printToPdf gives them).
+bool printToPdfFile(const FinishedDocument& doc, const PdfFallback& pdf, QString* error,
+                    int* errorNumber = nullptr);
 
 // Puts `setup` on `printer` (the printer's name only when `setup` names one) and reads it back.
 void applySetupToPrinter(const PageSetup& setup, QPrinter& printer);

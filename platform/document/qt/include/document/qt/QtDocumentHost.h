@@ -43,8 +43,10 @@ public:
     // document had. (doc.setPrinterName takes "" as "no printer" where there is none.)
     void setPrinterName(const std::string& name);
 
-    // On a machine without printers, printing asks for a PDF file through these prompts and
-    // prints into it; without prompts it is refused (DocumentError 380).
+    // On a machine without printers, printing asks for a PDF file through these prompts,
+    // prints into it and names the file in a message; a file that cannot be written raises
+    // DocumentError with its file error number. Without prompts printing is refused
+    // (DocumentError 380).
     void setPdfFallback(PdfFallback pdf) { pdf_ = std::move(pdf); }
 
     // Stand-ins for tests: the printer, the installed printers and the way a dialog is run.
