@@ -184,6 +184,9 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     access_ = access;
     if (writable) removeColdJournal();
     if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    // Room for a large library's pages (up to 32 MiB, taken only as pages are read): a save's
+    // look-up before its question and its check under the write lock then read the file once.
+    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
     Statement st(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     if (st.prepared() != SQLITE_OK) {
