@@ -65,11 +65,8 @@ private:
         const std::string& documents = state_.shellState().DocumentsFolder;
         if (librariesChecked_ || documents.empty()) return;
         librariesChecked_ = true;
-        feeddb::LibraryError error;
         const auto log = [this](const std::string& line) { state_.errorTrap().LogEvent(line); };
-        if (!EnsureBaseFeedLibraries(documents, error, log))
-            state_.prompts().messageBox("The base feed libraries could not be made.\r\n\r\n" + error.description,
-                                        "Feed Libraries", ui::Buttons::OK, ui::Icon::Exclamation);
+        EnsureBaseFeedLibraries(documents, state_.prompts(), log);
     }
 
     shell::AppState& state_;
