@@ -260,7 +260,11 @@ void ShellPresenter::menuCommand(const std::string& item) {
     } else if (item == "mnuPelto") {
         openProgramDocument(kModelManual);
     } else if (item == "mnuGoToWebPage") {
-        state_.systemFolder.OpenLocation(makerWebPage(state_.settings()), 1);
+        const std::string page = makerWebPage(state_.settings());
+        if (page.empty())
+            state_.prompts().messageBox(kNoWebPageText, "Vesk", ui::Buttons::OK, ui::Icon::Information);
+        else
+            state_.systemFolder.OpenLocation(page, 1);
     } else if (item == "mnuCheckUpdate") {
         if (hooks_.updateCheck) hooks_.updateCheck(state_, view_.dialogParent(), false);
     } else if (item == "mnuAbout") {

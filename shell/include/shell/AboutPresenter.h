@@ -25,7 +25,8 @@ public:
     void StartSysInfo();
     // The help document in the program's folder.
     void openHelp(const std::string& programFolder);
-    // The program's web page; a failure shows nothing.
+    // The program's web page; a failure shows nothing. Without an address (no update server is
+    // set) it says so.
     void openWebPage(const std::string& address);
 
 private:
