@@ -5,6 +5,7 @@
 
 #include "feeddb/FeedLibrary.h"
 #include "feeddb/LibraryColumns.h"
+#include "simulation/ErrorTrap.h"
 
 namespace vesk::feeddb {
 
@@ -86,11 +87,10 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         if (fs::exists(status) && !fs::is_regular_file(path, ec)) {
             // Not ours to move: a folder (or the like) may hold the user's own things.
             const std::string what = fs::is_directory(path, ec) ? "a folder" : "not an ordinary file";
-            const std::string text = "The feed library '" + path.string() + "' is " + what +
-                                     ", not a library file, so its feeds cannot be listed and no feed can be "
-                                     "saved to it. Move or rename it, then start Vesk again.";
-            if (log) log(text);
-            if (tell) tell(text);
+            const std::string why = " is " + what +
+                                    ", not a library file, so its feeds cannot be listed and no feed can be saved to it.";
+            if (log) log("The base feed library " + logQuoted(path.string()) + why);
+            if (tell) tell("The feed library '" + path.string() + "'" + why + " Move or rename it, then start Vesk again.");
             continue;
         }
         if (fs::exists(status)) {
@@ -99,8 +99,8 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
             const fs::path aside = setAsidePath(path);
             if (moveAside(path, aside, ec)) {
                 if (log)
-                    log("The base feed library '" + path.string() + "' " + reason + "; it was set aside as '" +
-                        aside.filename().string() + "' and made anew.");
+                    log("The base feed library " + logQuoted(path.string()) + " " + reason + "; it was set aside as " +
+                        logQuoted(aside.filename().string()) + " and made anew.");
                 if (tell)
                     tell("The feed library file '" + path.filename().string() + "' " + reason +
                          ". It was set aside as '" + aside.filename().string() + "' in the folder '" +
