@@ -14,6 +14,8 @@
 
 #include "../../libs/lumet/tests/support/loopback_server.h"
 #include "PresenterWorld.h"
+#include "shell/AboutPresenter.h"
+#include "shell/ShellText.h"
 #include "shell/UpdateCheck.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -249,6 +251,21 @@ TEST(UpdateCheck, WithoutAHostNothingIsAskedAndTheMenuSaysWhereToSetOne) {
                   "as Host in the [Update] section of the settings file '/home/user/.config/Kelmor/Vesk.conf'.");
     }
     EXPECT_EQ(requests, 0);
+}
+
+TEST(UpdateCheck, TheWebPageIsOnTheUpdateServerAndWithoutOneTheAboutBoxSaysSo) {
+    ProgramSettings settings;
+    EXPECT_EQ(makerWebPage(settings), "");
+    settings.UpdateHost = "updates.example.org";
+    EXPECT_EQ(makerWebPage(settings), "http://updates.example.org/vesk.html");
+
+    brenix::SystemFolder folders;
+    ui::ScriptedPrompts prompts;
+    DocumentOpener opener(folders, prompts);
+    AboutPresenter about(folders, prompts, opener);
+    about.openWebPage("");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastMessage().text, kNoWebPageText);
 }
 
 TEST(UpdateCheck, AFailedCheckLogsWhy) {
