@@ -96,10 +96,16 @@ std::vector<FeedClass> standardLibraryFeeds() {
     return feeds;
 }
 
-bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error,
+bool EnsureBaseFeedLibraries(const std::string& documentsFolder, ui::Prompts& prompts,
                              const feeddb::LibraryLog& log) {
     const auto rows = standardFeedLibraries(documentsFolder);
-    return feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error, log);
+    std::string told;
+    const auto tell = [&](const std::string& text) { told += (told.empty() ? "" : "\r\n\r\n") + text; };
+    feeddb::LibraryError error;
+    const bool made = feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error, log, tell);
+    if (!made) tell("The base feed libraries could not be made.\r\n\r\n" + error.description);
+    if (!told.empty()) prompts.messageBox(told, "Feed Libraries", ui::Buttons::OK, ui::Icon::Exclamation);
+    return made;
 }
 
 }  // namespace vesk::editors

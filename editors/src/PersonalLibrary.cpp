@@ -57,8 +57,22 @@ bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings,
         if (prompts.messageBox("You are about to create a new feed.  Continue?", "Create New Feed?", ui::Buttons::YesNo,
                                ui::Icon::Question) != ui::Answer::Yes)
             return false;
-        if (!lib.WriteFeedRecord(*feed)) showError(lib.error(), prompts);
-        return false;
+        if (lib.WriteFeedRecord(*feed)) return false;
+        if (lib.error().number != liberr::kDuplicateName) {
+            showError(lib.error(), prompts);
+            return false;
+        }
+        // Another instance saved this name after the question: its record is asked about as any
+        // record of the name is.
+        const feeddb::LibraryError taken = lib.error();
+        if (!lib.findRecord(feed->FeedName, id) || (id != 0 && !lib.isReadOnly(id, readOnly))) {
+            showError(lib.error(), prompts);
+            return false;
+        }
+        if (id == 0) {
+            showError(taken, prompts);  // gone again: the user tries once more
+            return false;
+        }
     }
     if (readOnly) {
         prompts.messageBox("A feed with this name already exists and cannot be altered.\rPlease assign it a new name and try again.",

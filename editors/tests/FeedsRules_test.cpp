@@ -3,6 +3,11 @@
 #include "editors/FeedsRules.h"
 #include "editors/FeedTemplates.h"
 #include "FeedLibrarySupport.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <sqlite3.h>
+
+#include <functional>
 
 using namespace vesk;
 using namespace vesk::editors;
@@ -143,7 +148,9 @@ TEST(FeedTemplates, CompositionsNamesAndPlace) {
 
     TempFolder docs;
     feeddb::LibraryError error;
-    ASSERT_TRUE(EnsureBaseFeedLibraries(docs.str(), error)) << error.description;
+    ui::ScriptedPrompts prompts;
+    ASSERT_TRUE(EnsureBaseFeedLibraries(docs.str(), prompts)) << prompts.lastMessage().text;
+    EXPECT_TRUE(prompts.messages().empty()) << "a first start has nothing to tell";
     feeddb::LibraryTable table;
     ASSERT_TRUE(feeddb::readLibraryFile(docs.path() / "Kelmor/Vesk Files/Feed Libraries/Pelto Feed Library.sqlite",
                                         table, error));
@@ -154,4 +161,63 @@ TEST(FeedTemplates, CompositionsNamesAndPlace) {
     ASSERT_EQ(standard.size(), 7u);
     EXPECT_EQ(standard[0].FeedName, "Corn Sil. 40% GR - Medium grnd (308)");
     EXPECT_EQ(standard[6].FeedName, "Default Mineral");
+}
+
+TEST(BaseFeedLibraries, ThePersonalLibrarySetAsideOrAFolderInItsPlaceIsToldToTheUser) {
+    const std::string personal = feeddb::kPersonalLibraryFile;
+    const struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        std::vector<std::string> told;  // parts of the message
+        bool setAside;
+    } cases[] = {
+        {"a library lacking a column",
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             writeLibrary(f, {});
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "ALTER TABLE \"Feed Library\" DROP COLUMN \"Sugar\"", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         {"'" + personal + "' is not a feed library (it has no column 'Sugar')", "It was set aside as '",
+          "(set aside ", "a new, empty library took its place"},
+         true},
+        {"a folder",
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directories(f / "notes");
+         },
+         {"is a folder, not a library file", "Move or rename it"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder docs;
+        ui::ScriptedPrompts prompts;
+        std::vector<std::string> log;
+        ASSERT_TRUE(EnsureBaseFeedLibraries(docs.str(), prompts));
+        const auto folder = docs.path() / "Kelmor/Vesk Files/Feed Libraries";
+        c.spoil(folder / personal);
+        EnsureBaseFeedLibraries(docs.str(), prompts, [&](const std::string& line) { log.push_back(line); });
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        const auto& m = prompts.lastMessage();
+        EXPECT_EQ(m.title, "Feed Libraries");
+        for (const auto& part : c.told) EXPECT_NE(m.text.find(part), std::string::npos) << part << "\n" << m.text;
+        EXPECT_EQ(log.size(), 1u);
+        if (c.setAside) {
+            EXPECT_NE(m.text.find("in the folder '" + folder.string() + "'"), std::string::npos) << m.text;
+            size_t files = 0;
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                const std::string leaf = e.path().filename().string();
+                if (leaf.find("(set aside ") == std::string::npos) continue;
+                ++files;
+                EXPECT_NE(m.text.find("'" + leaf + "'"), std::string::npos) << "the message names " << leaf;
+            }
+            EXPECT_EQ(files, 1u);
+        } else {
+            EXPECT_NE(m.text.find("'" + (folder / personal).string() + "'"), std::string::npos) << m.text;
+            EXPECT_TRUE(std::filesystem::exists(folder / personal / "notes")) << "the folder is left as it was";
+        }
+    }
 }

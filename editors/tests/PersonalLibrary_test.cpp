@@ -11,11 +11,24 @@ using ui::Answer;
 
 namespace {
 
+// Scripted prompts that let another instance act while a question is on the screen.
+class InterleavedPrompts : public ui::ScriptedPrompts {
+public:
+    std::function<void(const std::string& title)> whileAsking;
+
+protected:
+    Answer showMessage(const std::string& text, const std::string& title, ui::Buttons buttons, ui::Icon icon,
+                       ui::DefaultButton defaultButton) override {
+        if (whileAsking) whileAsking(title);
+        return ScriptedPrompts::showMessage(text, title, buttons, icon, defaultButton);
+    }
+};
+
 struct PersonalFixture : ::testing::Test {
     TempFolder dir;
     Simulation sim;
     ProgramSettings settings;
-    ui::ScriptedPrompts prompts;
+    InterleavedPrompts prompts;
     std::filesystem::path file;
 
     void SetUp() override {
@@ -116,4 +129,47 @@ TEST_F(PersonalFixture, EmptyOrMissingLibrary) {
     EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
     EXPECT_EQ(prompts.lastMessage().title, "Cannot Find Feed Library");
     EXPECT_NE(prompts.lastMessage().text.find("Pelto User-Created Feeds Library.sqlite"), std::string::npos);
+}
+
+TEST_F(PersonalFixture, ANameAnotherInstanceSavesWhileCreateIsAskedIsReplacedOnlyWhenAsked) {
+    const struct Case {
+        const char* name;
+        bool theirsReadOnly;
+        Answer replace;
+        std::vector<std::string> titles;  // after "Create New Feed?"
+        float storedCost;
+        bool replaced;
+    } cases[] = {
+        {"declined", false, Answer::No, {"Replace Feed Record?"}, 77, false},
+        {"agreed", false, Answer::Yes, {"Replace Feed Record?"}, 100, true},
+        {"their record read-only", true, Answer::Yes, {"Feed Already Exists"}, 77, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        writeLibrary(file, {});
+        prompts.clearRecord();
+        // Another instance saves "A" while this one's user reads "Create New Feed?".
+        prompts.whileAsking = [&](const std::string& title) {
+            if (title != "Create New Feed?") return;
+            FeedClass theirs = *makeFeed("A", 77);
+            theirs.ReadOnly = c.theirsReadOnly;
+            std::vector<FeedClass> one{theirs};
+            feeddb::FeedLibrary other;
+            ASSERT_TRUE(other.open(file, feeddb::FeedLibrary::Access::ReadWrite));
+            ASSERT_TRUE(other.insertFeeds(one));
+        };
+        prompts.queueAnswer(Answer::Yes);
+        prompts.queueAnswer(c.replace);
+        EXPECT_EQ(SaveFeedToPersonalLibrary(sim, settings, prompts), c.replaced);
+        prompts.whileAsking = nullptr;
+        std::vector<std::string> titles;
+        for (const auto& m : prompts.messages()) titles.push_back(m.title);
+        std::vector<std::string> want{"Create New Feed?"};
+        want.insert(want.end(), c.titles.begin(), c.titles.end());
+        EXPECT_EQ(titles, want);
+        const auto t = read();
+        ASSERT_EQ(t.rows.size(), 1u) << "one record of the name";
+        EXPECT_EQ(feeddb::feedFromRecord(t, 0).Cost, c.storedCost);
+    }
 }

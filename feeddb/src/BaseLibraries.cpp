@@ -5,6 +5,7 @@
 
 #include "feeddb/FeedLibrary.h"
 #include "feeddb/LibraryColumns.h"
+#include "simulation/ErrorTrap.h"
 
 namespace vesk::feeddb {
 
@@ -73,7 +74,7 @@ bool moveAside(const fs::path& path, const fs::path& aside, std::error_code& ec)
 }  // namespace
 
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
-                         LibraryError& error, const LibraryLog& log) {
+                         LibraryError& error, const LibraryLog& log, const LibraryLog& tell) {
     error.clear();
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -82,14 +83,29 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         const auto path = folder / row.LibraryFileName;
         const bool standard = row.LibraryFileName == kStandardLibraryFile;
         removeStaleParts(path);
-        if (fs::exists(path, ec)) {
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (fs::exists(status) && !fs::is_regular_file(path, ec)) {
+            // Not ours to move: a folder (or the like) may hold the user's own things.
+            const std::string what = fs::is_directory(path, ec) ? "a folder" : "not an ordinary file";
+            const std::string why = " is " + what +
+                                    ", not a library file, so its feeds cannot be listed and no feed can be saved to it.";
+            if (log) log("The base feed library " + logQuoted(path.string()) + why);
+            if (tell) tell("The feed library '" + path.string() + "'" + why + " Move or rename it, then start Vesk again.");
+            continue;
+        }
+        if (fs::exists(status)) {
             const std::string reason = spoiledReason(path, standard, standardFeeds);
             if (reason.empty()) continue;
             const fs::path aside = setAsidePath(path);
             if (moveAside(path, aside, ec)) {
                 if (log)
-                    log("The base feed library '" + path.string() + "' " + reason + "; it was set aside as '" +
-                        aside.filename().string() + "' and made anew.");
+                    log("The base feed library " + logQuoted(path.string()) + " " + reason + "; it was set aside as " +
+                        logQuoted(aside.filename().string()) + " and made anew.");
+                if (tell)
+                    tell("The feed library file '" + path.filename().string() + "' " + reason +
+                         ". It was set aside as '" + aside.filename().string() + "' in the folder '" +
+                         folder.string() + "', and a new" + (standard ? "" : ", empty") +
+                         " library took its place.");
             } else if (fs::exists(path)) {
                 error = {liberr::kDiskError, "The feed library '" + path.string() + "' could not be set aside: " +
                                                  ec.message()};

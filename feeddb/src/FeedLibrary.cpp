@@ -184,6 +184,9 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     access_ = access;
     if (writable) removeColdJournal();
     if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    // Room for a large library's pages (up to 32 MiB, taken only as pages are read): a save's
+    // look-up before its question and its check under the write lock then read the file once.
+    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
     Statement st(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     if (st.prepared() != SQLITE_OK) {
@@ -301,6 +304,27 @@ std::vector<std::string> allColumnNames() {
 
 }  // namespace
 
+bool FeedLibrary::scanForSave(std::string_view name, int64_t& found) {
+    found = 0;
+    // The table's last column, whatever the file's layout: reading it walks each record's whole
+    // header, where SQLite finds a damaged page or record as a full listing does.
+    std::string last;
+    {
+        Statement columns(db_, "SELECT * FROM " + tableName());
+        if (columns.prepared() != SQLITE_OK) return failFromSqlite(columns.prepared(), "reading the library");
+        const int n = sqlite3_column_count(columns.get());
+        last = quotedIdentifier(sqlite3_column_name(columns.get(), n - 1));
+    }
+    Statement st(db_, "SELECT rowid, " + quotedIdentifier("Feed Name") + " = ?1, " + last + " FROM " + tableName() +
+                          " ORDER BY rowid");
+    if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "reading the library");
+    st.bind(1, std::string(name));
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        if (found == 0 && sqlite3_column_int(st.get(), 1) == 1) found = sqlite3_column_int64(st.get(), 0);
+    return rc == SQLITE_DONE || failFromSqlite(rc, "reading the library");
+}
+
 bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     error_.clear();
     if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
@@ -310,20 +334,15 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     written.ReadOnly = false;
     const std::vector<LibraryValue> values = recordFromFeed(written);
     const bool stored = inTransaction([&] {
-        // A library the lists cannot read would hide the feed: refuse it as they do.
-        LibraryTable whole;
-        if (!readAll(whole)) return false;
-        int64_t target = recordId;
-        if (target == 0) {
-            // Looked up again inside the write lock: another instance may have saved the name since
-            // this one asked, and a name stays unique in the library.
-            bool readOnly = false;
-            if (!findRecord(feed.FeedName, target) || (target != 0 && !isReadOnly(target, readOnly))) return false;
-            if (readOnly)
-                return fail(liberr::kReadOnlyDatabase,
-                            "A feed with this name already exists and cannot be altered.");
-        }
-        if (target == 0) return insertValues(allColumnNames(), values);
+        // A library the lists cannot read would hide the feed: refuse it as they do. The name is
+        // looked up again inside the write lock: another instance may have saved it since the
+        // user was asked about a new feed, and that record is never replaced unasked.
+        int64_t existing = 0;
+        if (!scanForSave(feed.FeedName, existing)) return false;
+        if (recordId == 0 && existing != 0)
+            return fail(liberr::kDuplicateName, "The feed '" + feed.FeedName + "' was saved to the library '" +
+                                                    path_.string() + "' by another program meanwhile.");
+        if (recordId == 0) return insertValues(allColumnNames(), values);
         std::string sql = "UPDATE " + tableName() + " SET ";
         int k = 0;
         for (const auto& col : libraryColumns()) {
@@ -334,7 +353,7 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
         Statement st(db_, sql);
         if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "replacing a feed");
         for (size_t v = 0; v < values.size(); ++v) st.bind(static_cast<int>(v + 1), values[v]);
-        sqlite3_bind_int64(st.get(), k + 1, target);
+        sqlite3_bind_int64(st.get(), k + 1, recordId);
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE) return failFromSqlite(rc, "replacing a feed");
         return sqlite3_changes(db_) == 1 || fail(liberr::kNoCurrentRecord, "No current record.");
@@ -456,7 +475,9 @@ bool buildLibraryFile(const std::filesystem::path& target, const std::function<b
     }
     library.close();
     if (!publish(part, target, replace, ec)) {
-        std::filesystem::remove(part, ec);
+        // Its own code: the removal must not wipe out why the publish failed.
+        std::error_code removeError;
+        std::filesystem::remove(part, removeError);
         if (ec == std::errc::file_exists)
             error = {3204, "Database '" + target.string() + "' already exists."};
         else

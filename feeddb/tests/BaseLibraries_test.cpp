@@ -170,3 +170,47 @@ TEST(BaseLibraryCreation, GoodAndBusyLibrariesAreLeftAlone) {
     ASSERT_TRUE(readLibraryFile(folder / kPersonalLibraryFile, t, error));
     EXPECT_EQ(names(t), std::vector<std::string>{"Kept"});
 }
+
+TEST(BaseLibraryCreation, ALibraryAnotherStartMadeMeanwhileCountsAsMade) {
+    TempFolder dir;
+    const fs::path target = dir / kStandardLibraryFile;
+    // The other start finishes its file while this one fills its own.
+    LibraryError error;
+    const bool made = buildLibraryFile(
+        target,
+        [&](FeedLibrary&) {
+            LibraryError theirs;
+            return buildLibraryFile(target, [](FeedLibrary&) { return true; }, false, theirs);
+        },
+        false, error);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(error.number, 3204) << error.description;
+    EXPECT_EQ(error.description, "Database '" + target.string() + "' already exists.");
+    EXPECT_TRUE(otherFiles(dir.path()).empty()) << "this start's half is gone";
+}
+
+TEST(BaseLibraryCreation, TwoStartsAtTheSameMomentBothUseTheLibrariesOneMade) {
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    for (int round = 0; round < 20; ++round) {
+        const fs::path folder = dir / ("empty " + std::to_string(round));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> starts;
+        for (int who = 0; who < 3; ++who)
+            starts.push_back(spawn([&] {
+                char byte = 0;
+                if (read(go[0], &byte, 1) != 1) return 2;
+                LibraryError e;
+                if (ensureBaseLibraries(folder, feeds, e)) return 0;
+                std::fprintf(stderr, "%s\n", e.description.c_str());
+                return 1;
+            }));
+        ASSERT_EQ(write(go[1], "ggg", 3), 3);
+        for (pid_t p : starts) EXPECT_EQ(exitStatus(p), 0) << "round " << round;
+        close(go[0]);
+        close(go[1]);
+        expectUsable(folder, "round " + std::to_string(round));
+        EXPECT_TRUE(otherFiles(folder).empty()) << "round " << round;
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -135,6 +136,43 @@ TEST(LibraryCrashes, AReadOnlyFileStillLists) {
     EXPECT_EQ(lib.error().number, liberr::kReadOnlyDatabase);
 }
 
+TEST(LibrarySaves, ANewNameAnotherInstanceSavedAfterTheLookUpIsNotReplaced) {
+    TempFolder dir;
+    const fs::path file = dir / "personal.sqlite";
+    {
+        FeedLibrary lib;
+        ASSERT_TRUE(lib.create(file));
+    }
+    FeedLibrary first, second;
+    ASSERT_TRUE(first.open(file, FeedLibrary::Access::ReadWrite));
+    ASSERT_TRUE(second.open(file, FeedLibrary::Access::ReadWrite));
+    // Both look the name up and find nothing, so both users are asked about a new feed.
+    int64_t id = -1;
+    ASSERT_TRUE(first.findRecord("Wet brewers grains", id));
+    ASSERT_EQ(id, 0);
+    ASSERT_TRUE(second.findRecord("Wet brewers grains", id));
+    ASSERT_EQ(id, 0);
+    FeedClass mine = feedNamed("Wet brewers grains", 10), theirs = feedNamed("Wet brewers grains", 20);
+    ASSERT_TRUE(first.WriteFeedRecord(mine)) << first.error().description;
+    EXPECT_FALSE(second.WriteFeedRecord(theirs));
+    EXPECT_EQ(second.error().number, liberr::kDuplicateName);
+    EXPECT_NE(second.error().description.find("'Wet brewers grains'"), std::string::npos)
+        << second.error().description;
+
+    LibraryTable table;
+    LibraryError error;
+    ASSERT_TRUE(readLibraryFile(file, table, error)) << error.description;
+    ASSERT_EQ(names(table), std::vector<std::string>{"Wet brewers grains"});
+    EXPECT_EQ(feedFromRecord(table, 0).Cost, 10.0f) << "the first save stands";
+
+    // Asked and agreed, the second replaces the record by its id.
+    ASSERT_TRUE(second.findRecord("Wet brewers grains", id));
+    ASSERT_TRUE(second.WriteFeedRecord(theirs, id)) << second.error().description;
+    ASSERT_TRUE(readLibraryFile(file, table, error));
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(feedFromRecord(table, 0).Cost, 20.0f);
+}
+
 TEST(LibrarySaves, TwoInstancesSavingOneNewNameMakeOneRecord) {
     TempFolder dir;
     const fs::path file = dir / "personal.sqlite";
@@ -157,21 +195,31 @@ TEST(LibrarySaves, TwoInstancesSavingOneNewNameMakeOneRecord) {
                 char byte = 'r';
                 if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) return 2;
                 FeedClass f = feedNamed(name, 10.0f + static_cast<float>(who));
-                return lib.WriteFeedRecord(f) ? 0 : 3;
+                if (lib.WriteFeedRecord(f)) return 0;
+                return lib.error().number == liberr::kDuplicateName ? 10 : 3;
             }));
         }
         char byte = 0;
         for (int k = 0; k < 2; ++k) ASSERT_EQ(read(ready[0], &byte, 1), 1);
         for (int k = 0; k < 2; ++k) ASSERT_EQ(write(go[1], "g", 1), 1);
-        for (pid_t p : savers) EXPECT_EQ(exitStatus(p), 0) << "round " << round;
+        std::vector<int> status;
+        for (pid_t p : savers) status.push_back(exitStatus(p));
         for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+        // One save goes through; the other is refused as a name taken meanwhile, never replacing.
+        const int winner = status[0] == 0 ? 0 : 1;
+        std::vector<int> sorted = status;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<int>{0, 10})) << "round " << round;
 
         LibraryTable table;
         LibraryError error;
         ASSERT_TRUE(readLibraryFile(file, table, error)) << error.description;
         int records = 0;
         for (const auto& n : names(table)) records += n == name;
-        EXPECT_EQ(records, 1) << "round " << round << ": the second save replaces the first";
+        EXPECT_EQ(records, 1) << "round " << round;
+        EXPECT_EQ(feedFromRecord(table, static_cast<size_t>(table.findRecord(name))).Cost,
+                  10.0f + static_cast<float>(winner))
+            << "round " << round << ": the record is the saved one's";
     }
 }
 

@@ -86,12 +86,14 @@ TEST(FeedLibraryStore, CreateWriteFindReplaceDeleteInStoredOrder) {
     EXPECT_EQ(feedFromRecord(table, 0).Cost, 555.0f);
     EXPECT_EQ(feedFromRecord(table, 3).Cost, 7.0f) << "only the record found is replaced";
 
-    // Saved as new, a name already stored replaces the first record of that name.
+    // Saved as new, a name already stored is refused, naming the feed; nothing is replaced.
     FeedClass again = feedNamed("Zeta", 9);
-    ASSERT_TRUE(lib.WriteFeedRecord(again));
+    EXPECT_FALSE(lib.WriteFeedRecord(again));
+    EXPECT_EQ(lib.error().number, liberr::kDuplicateName);
+    EXPECT_NE(lib.error().description.find("'Zeta'"), std::string::npos) << lib.error().description;
     ASSERT_TRUE(lib.readAll(table));
     ASSERT_EQ(table.rows.size(), 4u);
-    EXPECT_EQ(feedFromRecord(table, 0).Cost, 9.0f);
+    EXPECT_EQ(feedFromRecord(table, 0).Cost, 555.0f);
     EXPECT_EQ(feedFromRecord(table, 3).Cost, 7.0f);
 
     ASSERT_TRUE(lib.deleteRecord(id));

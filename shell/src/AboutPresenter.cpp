@@ -1,5 +1,7 @@
 #include "shell/AboutPresenter.h"
 
+#include "shell/ShellText.h"
+
 #include <filesystem>
 
 namespace vesk::shell::screens {
@@ -24,6 +26,12 @@ void AboutPresenter::openHelp(const std::string& programFolder) {
     opener_.open((std::filesystem::path(programFolder) / "Vesk_help.pdf").string());
 }
 
-void AboutPresenter::openWebPage(const std::string& address) { opener_.openAddress(address); }
+void AboutPresenter::openWebPage(const std::string& address) {
+    if (address.empty()) {
+        prompts_.messageBox(kNoWebPageText, "Vesk", ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    opener_.openAddress(address);
+}
 
 }  // namespace vesk::shell::screens

@@ -263,7 +263,9 @@ void ShellPresenter::menuCommand(const std::string& item) {
         openProgramDocument(kModelManual);
     } else if (item == "mnuGoToWebPage") {
         const std::string address = makerWebPage(state_.settings());
-        if (hooks_.openAddress)
+        if (address.empty())
+            state_.prompts().messageBox(kNoWebPageText, "Vesk", ui::Buttons::OK, ui::Icon::Information);
+        else if (hooks_.openAddress)
             hooks_.openAddress(state_, view_.dialogParent(), address);
         else
             state_.systemFolder.OpenLocation(address, 1);

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <string_view>
+
+#include "simulation/ErrorTrap.h"
 
 namespace vesk::shell::screens {
 
@@ -19,7 +22,15 @@ bool fitForRequest(const std::string& text) {
     return true;
 }
 
-bool validHost(const std::string& host) { return !host.empty() && fitForRequest(host); }
+// A host name or an address, IPv6 in brackets: nothing a request line or a list could hold.
+bool validHost(const std::string& host) {
+    for (char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        std::string_view(".-_:[]").find(c) != std::string_view::npos;
+        if (!ok) return false;
+    }
+    return !host.empty();
+}
 
 bool validPort(const std::string& text, int32_t& port) {
     if (text.empty() || text.size() > 5) return false;
@@ -45,10 +56,11 @@ UpdateServer updateServerFrom(const StoredUpdateSettings& stored, const std::fun
     const UpdateServer defaults;
     auto damaged = [&](const char* key, const std::string& value, const std::string& fallback) {
         if (log)
-            log(std::string("Update setting ") + key + " \"" + value + "\" is not valid; the default \"" + fallback +
-                "\" is used");
+            log(std::string("Update setting ") + key + " " + logQuoted(value) + " is not valid; " +
+                (fallback.empty() ? std::string("no update server is used") :
+                                    "the default " + logQuoted(fallback) + " is used"));
     };
-    if (stored.host) {
+    if (stored.host && !stored.host->empty()) {
         if (validHost(*stored.host))
             server.host = *stored.host;
         else
@@ -103,7 +115,11 @@ void UpdateFetch::start() {
     }
     try {
         download_->StartDownload();
+    } catch (const std::exception& e) {
+        error_ = std::string("the request could not be sent: ") + e.what();
+        end();
     } catch (...) {
+        error_ = "the request could not be sent";
         end();
     }
 }
@@ -135,6 +151,20 @@ void UpdateFetch::DownloadProgress(int64_t received, int64_t) {
     if (received > static_cast<int64_t>(kMaxUpdateFileSize)) refuse();
 }
 
+void UpdateFetch::Error(int32_t number, const std::string&, const std::string& description) {
+    error_ = "error " + std::to_string(number) + " " + logQuoted(description);
+    end();
+}
+
+std::string UpdateFetch::failure() const {
+    if (complete_) return {};
+    if (tooLarge_) return "too large: the file is larger than " + std::to_string(kMaxUpdateFileSize) + " bytes";
+    if (folder_.empty()) return "no temporary folder for the file";
+    if (!error_.empty()) return "refused: " + error_;
+    if (ended_) return "the connection closed before the whole file came";
+    return {};
+}
+
 void UpdateFetch::DownloadCompleted() {
     complete_ = !tooLarge_;
     end();
@@ -147,16 +177,35 @@ UpdateFileResult UpdateFetch::result() const {
 
 // Check ----------------------------------------------------------------------------------------
 
+std::string UpdateCheck::noServer(const std::string& settingsFile) {
+    return "No update server is set, so Vesk cannot look for a newer version.\r\n\r\nTo set one, give its name "
+           "as Host in the [Update] section of the settings file " +
+           (settingsFile.empty() ? std::string("Vesk.conf") : "'" + settingsFile + "'") + ".";
+}
+
 std::optional<WebUpdateTarget> UpdateCheck::run(lumet::EventPump& pump, ui::Prompts& prompts, UpdateEntry entry,
                                                 const UpdateServer& server, const std::string& archiveFolder,
-                                                const Wait& wait) {
+                                                const Wait& wait, const Log& log) {
     if (busy_) return std::nullopt;
+    if (server.host.empty()) {
+        if (entry != UpdateEntry::StartUp)
+            prompts.messageBox(noServer(settingsFile_), kTitle, ui::Buttons::OK, ui::Icon::Information);
+        return std::nullopt;
+    }
     busy_ = true;
     struct Release {
         bool& busy;
         ~Release() { busy = false; }
     } release{busy_};
 
+    const std::string asked = "http://" + server.host + ":" + std::to_string(server.port) + server.informationPath;
+    auto failed = [&](const std::string& why) {
+        if (!log) return;
+        try {
+            log("Update check of " + logQuoted(asked) + " failed: " + why);
+        } catch (...) {
+        }
+    };
     UpdateFileResult result;
     try {
         UpdateFetch fetch(pump, server);
@@ -166,10 +215,22 @@ std::optional<WebUpdateTarget> UpdateCheck::run(lumet::EventPump& pump, ui::Prom
         // The program is ending: nothing more is said or shown.
         if (end == WaitEnd::Quit) return std::nullopt;
         // A transfer still running at the time limit is abandoned, its file with it.
-        if (!fetch.ended()) fetch.cancel();
+        const bool timedOut = !fetch.ended();
+        if (timedOut) fetch.cancel();
         result = fetch.result();
+        if (timedOut)
+            failed("timed out: no whole answer within " +
+                   (waitMs_ % 1000 == 0 ? std::to_string(waitMs_ / 1000) + " s" : std::to_string(waitMs_) + " ms"));
+        else if (!fetch.failure().empty())
+            failed(fetch.failure());
+        else if (result.answer == UpdateAnswer::Unreadable)
+            failed("not a version line: the file holds no version that reads");
+    } catch (const std::exception& e) {
+        result = {};
+        failed(e.what());
     } catch (...) {
         result = {};
+        failed("an unexpected error");
     }
     try {
         return report(prompts, entry, result, server, archiveFolder);

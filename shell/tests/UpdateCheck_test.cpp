@@ -9,9 +9,13 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "../../libs/lumet/tests/support/loopback_server.h"
 #include "PresenterWorld.h"
+#include "shell/AboutPresenter.h"
+#include "shell/ShellText.h"
 #include "shell/UpdateCheck.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -114,7 +118,7 @@ TEST(UpdateFile, KeysLinesAndSize) {
 
 TEST(UpdateServerSettings, StoredValuesAreUsedAndDamagedOnesFallBackWithALogLine) {
     const UpdateServer defaults;
-    EXPECT_EQ(defaults.host, "www.kelmor.com");
+    EXPECT_EQ(defaults.host, "") << "no server until the settings name one";
     EXPECT_EQ(defaults.port, 80);
     EXPECT_EQ(defaults.informationPath, "/download/update.txt");
     EXPECT_EQ(defaults.archivePath, "/download/vesk_setup.zip");
@@ -127,6 +131,9 @@ TEST(UpdateServerSettings, StoredValuesAreUsedAndDamagedOnesFallBackWithALogLine
     const UpdateServer none = read({});
     EXPECT_EQ(none.host, defaults.host);
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(read({"", {}, {}, {}}).host, "") << "an empty host is no host";
+    EXPECT_TRUE(log.empty()) << "and nothing to log";
+    EXPECT_EQ(read({"[::1]", {}, {}, {}}).host, "[::1]");
     const UpdateServer mirror = read({"mirror.example.org", "8080", "/vesk/info.txt", "/vesk/setup.zip"});
     EXPECT_EQ(mirror.host, "mirror.example.org");
     EXPECT_EQ(mirror.port, 8080);
@@ -142,8 +149,11 @@ TEST(UpdateServerSettings, StoredValuesAreUsedAndDamagedOnesFallBackWithALogLine
         const char* logged;  // what the log line says
     };
     const Damage damage[] = {
-        {"empty host", {"", {}, {}, {}}, "Update setting Host \"\" is not valid; the default \"www.kelmor.com\" is used"},
-        {"host with a blank", {"a b", {}, {}, {}}, "Host \"a b\""},
+        {"host with a blank", {"a b", {}, {}, {}},
+         "Update setting Host \"a b\" is not valid; no update server is used"},
+        {"host read as a list", {"a,b", {}, {}, {}}, "Update setting Host \"a,b\" is not valid"},
+        {"host with CR LF", {"a\r\nb", {}, {}, {}}, "Update setting Host \"a\\r\\nb\" is not valid"},
+        {"host with a tab and DEL", {"a\tb\x7f", {}, {}, {}}, "Host \"a\\tb\\x7F\""},
         {"port 0", {{}, "0", {}, {}}, "Update setting Port \"0\" is not valid; the default \"80\" is used"},
         {"port above 65535", {{}, "65536", {}, {}}, "Port \"65536\""},
         {"port far above", {{}, "99999999999", {}, {}}, "Port \"99999999999\""},
@@ -155,6 +165,7 @@ TEST(UpdateServerSettings, StoredValuesAreUsedAndDamagedOnesFallBackWithALogLine
          "is used"},
         {"path naming no file", {{}, {}, {}, "/download/"}, "SetupArchive \"/download/\""},
         {"archive without a leading slash", {{}, {}, {}, "setup.zip"}, "SetupArchive \"setup.zip\""},
+        {"path with CR LF", {{}, {}, "/a\r\n/b.txt", {}}, "InformationFile \"/a\\r\\n/b.txt\""},
     };
     for (const Damage& d : damage) {
         SCOPED_TRACE(d.name);
@@ -165,9 +176,10 @@ TEST(UpdateServerSettings, StoredValuesAreUsedAndDamagedOnesFallBackWithALogLine
         EXPECT_EQ(s.archivePath, defaults.archivePath);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_NE(log[0].find(d.logged), std::string::npos) << log[0];
+        EXPECT_EQ(log[0].find_first_of("\r\n\t\x7f"), std::string::npos) << "one line: " << log[0];
     }
     // Each damaged value has its own line; the sound ones are kept.
-    const UpdateServer mixed = read({"", "8080", "info.txt", "/setup.zip"});
+    const UpdateServer mixed = read({"a b", "8080", "info.txt", "/setup.zip"});
     EXPECT_EQ(mixed.port, 8080);
     EXPECT_EQ(mixed.archivePath, "/setup.zip");
     EXPECT_EQ(log.size(), 2u);
@@ -178,15 +190,18 @@ struct CheckWorld {
     CheckWorld() { server.host = "127.0.0.1"; }
 
     std::optional<WebUpdateTarget> run(UpdateEntry entry, int waitMs = 20000) {
-        UpdateCheck check(waitMs);
+        UpdateCheck check(waitMs, kSettingsFile);
         how.reset();
-        auto result = check.run(pump, prompts, entry, server, (dir.path() / "Update").string(),
-                                [this](UpdateFetch& fetch, int limitMs) {
-                                    const bool answered = testsupport::pumpUntil(pump, [&] { return fetch.ended(); }, limitMs);
-                                    how = answered ? WaitEnd::Answer : WaitEnd::TimeLimit;
-                                    tooLarge = fetch.tooLarge();
-                                    return *how;
-                                });
+        log.clear();
+        auto result = check.run(
+            pump, prompts, entry, server, (dir.path() / "Update").string(),
+            [this](UpdateFetch& fetch, int limitMs) {
+                const bool answered = testsupport::pumpUntil(pump, [&] { return fetch.ended(); }, limitMs);
+                how = answered ? WaitEnd::Answer : WaitEnd::TimeLimit;
+                tooLarge = fetch.tooLarge();
+                return *how;
+            },
+            [this](const std::string& line) { log.push_back(line); });
         EXPECT_FALSE(check.busy());
         return result;
     }
@@ -198,6 +213,8 @@ struct CheckWorld {
     TempFolder dir;
     std::optional<WaitEnd> how;
     bool tooLarge = false;
+    std::vector<std::string> log;
+    static constexpr const char* kSettingsFile = "/home/user/.config/Kelmor/Vesk.conf";
 };
 
 // Serves one fixed answer to every request.
@@ -206,6 +223,93 @@ testsupport::LoopbackServer::Script answer(std::string text) {
         testsupport::readHeader(fd);
         testsupport::sendAll(fd, text);
     };
+}
+
+TEST(UpdateCheck, WithoutAHostNothingIsAskedAndTheMenuSaysWhereToSetOne) {
+    std::atomic<int> requests{0};
+    testsupport::LoopbackServer server([&](int fd) {
+        ++requests;
+        testsupport::readHeader(fd);
+        testsupport::sendAll(fd, "HTTP/1.0 200 OK\r\n\r\nVESK,2.0.0X\r\n");
+    });
+    for (UpdateEntry entry : {UpdateEntry::StartUp, UpdateEntry::HelpMenu, UpdateEntry::About}) {
+        CheckWorld w;
+        w.server = UpdateServer{};
+        w.server.port = server.port();
+        w.prompts.clearRecord();
+        EXPECT_FALSE(w.run(entry));
+        EXPECT_FALSE(w.how.has_value()) << "no wait: nothing was fetched";
+        EXPECT_TRUE(w.log.empty());
+        if (entry == UpdateEntry::StartUp) {
+            EXPECT_TRUE(w.prompts.messages().empty()) << "the start-up check is skipped without a word";
+            continue;
+        }
+        ASSERT_EQ(w.prompts.messages().size(), 1u);
+        EXPECT_EQ(w.prompts.lastMessage().title, "Vesk WebUpdate");
+        EXPECT_EQ(w.message(),
+                  "No update server is set, so Vesk cannot look for a newer version.\r\n\r\nTo set one, give its name "
+                  "as Host in the [Update] section of the settings file '/home/user/.config/Kelmor/Vesk.conf'.");
+    }
+    EXPECT_EQ(requests, 0);
+}
+
+TEST(UpdateCheck, TheWebPageIsOnTheUpdateServerAndWithoutOneTheAboutBoxSaysSo) {
+    ProgramSettings settings;
+    EXPECT_EQ(makerWebPage(settings), "");
+    settings.UpdateHost = "updates.example.org";
+    EXPECT_EQ(makerWebPage(settings), "http://updates.example.org/vesk.html");
+
+    brenix::SystemFolder folders;
+    ui::ScriptedPrompts prompts;
+    DocumentOpener opener(folders, prompts);
+    AboutPresenter about(folders, prompts, opener);
+    about.openWebPage("");
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastMessage().text, kNoWebPageText);
+}
+
+TEST(UpdateCheck, AFailedCheckLogsWhy) {
+    const std::string ok = "HTTP/1.0 200 OK\r\n\r\n";
+    std::string large = "VESK,2.0.0X\r\n";
+    large.resize(kMaxUpdateFileSize + 1, '#');
+    std::atomic<bool> stop{false};
+    struct Case {
+        const char* name;
+        testsupport::LoopbackServer::Script script;  // empty: nobody listens
+        int waitMs;
+        const char* logged;  // "" for no line
+    } cases[] = {
+        {"a version", answer(ok + "VESK,1.0.0X\r\n"), 20000, ""},
+        {"not found", answer("HTTP/1.0 404 Not Found\r\n\r\n"), 20000, "failed: refused: error "},
+        {"nobody listens", {}, 20000, "failed: refused: error "},
+        {"too large", answer(ok + large), 20000, "failed: too large: the file is larger than 65536 bytes"},
+        {"silent", [&](int) { while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, 300,
+         "failed: timed out: no whole answer within 300 ms"},
+        {"no version line", answer(ok + "VESK,one.twoX\r\n"), 20000, "failed: not a version line"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckWorld w;
+        std::optional<testsupport::LoopbackServer> server;
+        if (c.script) {
+            server.emplace(c.script);
+            w.server.port = server->port();
+        } else {
+            w.server.port = testsupport::freePort();
+        }
+        stop = false;
+        w.run(UpdateEntry::HelpMenu, c.waitMs);
+        stop = true;  // the silent server lets go
+        if (std::string(c.logged).empty()) {
+            EXPECT_TRUE(w.log.empty()) << w.log.front();
+            continue;
+        }
+        ASSERT_EQ(w.log.size(), 1u);
+        const std::string asked = "Update check of \"http://127.0.0.1:" + std::to_string(w.server.port) +
+                                  "/download/update.txt\" ";
+        EXPECT_EQ(w.log[0].rfind(asked, 0), 0u) << w.log[0];
+        EXPECT_NE(w.log[0].find(c.logged), std::string::npos) << w.log[0];
+    }
 }
 
 TEST(UpdateCheck, EachEntryPointSaysWhatTheServerAnswered) {

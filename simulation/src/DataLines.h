@@ -147,4 +147,47 @@ inline ReadError readError(ReadStatus status, int number = 0) {
     return ReadError{status, number, number ? basic::vbErrorDescription(number) : std::string()};
 }
 
+// How a section of records is spelled: its header and end line (and the older program's), how its
+// count is written and what it counts (for the message when there are too many), and the fewest
+// records it may hold.
+struct SectionFormat {
+    std::string_view header, olderHeader, end, olderEnd;
+    const char* counted;
+    Enc countEnc;
+    int fewest;
+};
+
+// A section: the header, the count, each record through writeRecord, the end line.
+template <class Collection, class WriteRecord>
+void writeSection(basic::LineWriter& out, const SectionFormat& format, const Collection& records,
+                  WriteRecord writeRecord) {
+    out.writeLine(format.header);
+    putCount(out, records.count(), format.counted, format.countEnc);
+    for (const auto& record : records) writeRecord(out, *record);
+    out.writeLine(format.end);
+}
+
+// Reads a section, each record through readRecord (a shared pointer to it) and keyed by keyOf.
+// records take the section only when all of it reads; otherwise they stay as they were.
+template <class Collection, class ReadRecord, class KeyOf>
+ReadError readSection(basic::LineReader& in, const SectionFormat& format, Collection& records, ReadRecord readRecord,
+                      KeyOf keyOf) {
+    Collection read;
+    try {
+        if (!isEither(headerLine(in), format.header, format.olderHeader)) return readError(ReadStatus::WrongHeader);
+        const int count = basic::toInteger(in.readLine());
+        if (count < format.fewest) return readError(ReadStatus::Damaged, basic::vberr::kInvalidProcedureCall);
+        for (int k = 0; k < count; ++k) {
+            auto record = readRecord(in);
+            const std::string key = keyOf(*record);
+            read.add(std::move(record), key);
+        }
+        if (!isEither(in.readLine(), format.end, format.olderEnd)) return readError(ReadStatus::WrongEndLine);
+    } catch (const basic::VbError& e) {
+        return readErrorOf(e);
+    }
+    records = std::move(read);
+    return {};
+}
+
 }  // namespace vesk::datalines

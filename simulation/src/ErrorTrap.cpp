@@ -27,7 +27,34 @@ std::tm localNow() {
     return tm;
 }
 
+// Control characters and DEL as escapes; everything else as it stands.
+void appendEscaped(std::string& out, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+        case '\r': out += "\\r"; return;
+        case '\n': out += "\\n"; return;
+        case '\t': out += "\\t"; return;
+        default: break;
+    }
+    if (u < 0x20 || u == 0x7f) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02X", u);
+        out += buf;
+        return;
+    }
+    out += c;
+}
+
 }  // namespace
+
+std::string logQuoted(std::string_view value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '\\' || c == '"') out += '\\';
+        appendEscaped(out, c);
+    }
+    return out + "\"";
+}
 
 std::string errorLines(int number, const std::string& description) {
     return "Error Number :  " + basic::Str(int32_t{number}) + "\r\nError Description :  " + description;
@@ -74,7 +101,9 @@ bool ErrorTrap::LogEvent(const std::string& text) {
     } else if (!LogRunStarted) {
         lines = "\r\n" + date + "NEW SESSION\r\n";
     }
-    lines += time + text + "\r\n";
+    lines += time;
+    for (char c : text) appendEscaped(lines, c);
+    lines += "\r\n";
     try {
         std::filesystem::create_directories(logFile_.parent_path(), ec);
         basic::appendToFile(logFile_, basic::utf8ToWindows1252(lines));

@@ -127,33 +127,24 @@ FeedClass readFeedRecord(basic::LineReader& in, int lines) {
     return feed;
 }
 
+namespace {
+
+// The program always keeps at least one feed; an empty collection cannot be installed.
+constexpr datalines::SectionFormat kFeedsSection{kFeedsHeader, kFeedsHeaderOld, kFeedsEnd, kFeedsEndOld, "feeds",
+                                                 Enc::Number, 1};
+
+}  // namespace
+
 void writeFeedsSection(basic::LineWriter& out, const FeedCollection& feeds) {
-    out.writeLine(kFeedsHeader);
-    datalines::putCount(out, feeds.count(), "feeds", Enc::Number);
-    for (const auto& feed : feeds) writeFeedRecord(out, *feed);
-    out.writeLine(kFeedsEnd);
+    datalines::writeSection(out, kFeedsSection, feeds, [](basic::LineWriter& w, const FeedClass& feed) {
+        writeFeedRecord(w, feed);
+    });
 }
 
 ReadError readFeedsSection(basic::LineReader& in, FeedCollection& feeds) {
-    FeedCollection read;
-    try {
-        if (!datalines::isEither(datalines::headerLine(in), kFeedsHeader, kFeedsHeaderOld))
-            return datalines::readError(ReadStatus::WrongHeader);
-        const int count = basic::toInteger(in.readLine());
-        // The program always keeps at least one feed; an empty collection cannot be installed.
-        if (count < 1) return datalines::readError(ReadStatus::Damaged, basic::vberr::kInvalidProcedureCall);
-        for (int k = 0; k < count; ++k) {
-            auto feed = std::make_shared<FeedClass>(readFeedRecord(in));
-            const std::string key = feed->FeedName;
-            read.add(std::move(feed), key);
-        }
-        if (!datalines::isEither(in.readLine(), kFeedsEnd, kFeedsEndOld))
-            return datalines::readError(ReadStatus::WrongEndLine);
-    } catch (const basic::VbError& e) {
-        return datalines::readErrorOf(e);
-    }
-    feeds = std::move(read);
-    return {};
+    return datalines::readSection(
+        in, kFeedsSection, feeds, [](basic::LineReader& r) { return std::make_shared<FeedClass>(readFeedRecord(r)); },
+        [](const FeedClass& feed) { return feed.FeedName; });
 }
 
 void installFeeds(Simulation& sim, FeedCollection feeds) {

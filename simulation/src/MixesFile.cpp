@@ -32,32 +32,21 @@ MixClass readMixBlock(basic::LineReader& in) {
     return mix;
 }
 
+namespace {
+
+constexpr datalines::SectionFormat kMixesSection{kMixesHeader, kMixesHeaderOld, kMixesEnd, kMixesEndOld, "mixes",
+                                                 datalines::Enc::Print, 0};
+
+}  // namespace
+
 void writeMixesSection(basic::LineWriter& out, const MixCollection& mixes) {
-    out.writeLine(kMixesHeader);
-    datalines::putCount(out, mixes.count(), "mixes", datalines::Enc::Print);
-    for (const auto& mix : mixes) writeMixBlock(out, *mix);
-    out.writeLine(kMixesEnd);
+    datalines::writeSection(out, kMixesSection, mixes, writeMixBlock);
 }
 
 ReadError readMixesSection(basic::LineReader& in, MixCollection& mixes) {
-    MixCollection read;
-    try {
-        if (!datalines::isEither(datalines::headerLine(in), kMixesHeader, kMixesHeaderOld))
-            return datalines::readError(ReadStatus::WrongHeader);
-        const int count = basic::toInteger(in.readLine());
-        if (count < 0) return datalines::readError(ReadStatus::Damaged, basic::vberr::kInvalidProcedureCall);
-        for (int k = 0; k < count; ++k) {
-            auto mix = std::make_shared<MixClass>(readMixBlock(in));
-            const std::string key = mix->MixName;
-            read.add(std::move(mix), key);
-        }
-        if (!datalines::isEither(in.readLine(), kMixesEnd, kMixesEndOld))
-            return datalines::readError(ReadStatus::WrongEndLine);
-    } catch (const basic::VbError& e) {
-        return datalines::readErrorOf(e);
-    }
-    mixes = std::move(read);
-    return {};
+    return datalines::readSection(
+        in, kMixesSection, mixes, [](basic::LineReader& r) { return std::make_shared<MixClass>(readMixBlock(r)); },
+        [](const MixClass& mix) { return mix.MixName; });
 }
 
 bool MixFile::save(const std::filesystem::path& path, const Simulation& sim, const std::string& mixName) {

@@ -111,6 +111,32 @@ TEST(ErrorTrapTest, ALaterRunStartsANewSession) {
     EXPECT_EQ(crlfLines(readBytes(log)).size(), 6u);
 }
 
+TEST(ErrorTrapTest, QuotedValuesAndControlCharactersKeepOneEventOnOneLine) {
+    const struct Case {
+        const char* name;
+        std::string value, quoted;
+    } cases[] = {
+        {"plain", "www.example.org", "\"www.example.org\""},
+        {"empty", "", "\"\""},
+        {"CR LF", "a\r\nb", "\"a\\r\\nb\""},
+        {"tab and lone LF", "a\tb\nc", "\"a\\tb\\nc\""},
+        {"other controls and DEL", std::string("a\0b\x1b\x7f", 5), "\"a\\x00b\\x1B\\x7F\""},
+        {"quote and backslash", "say \"C:\\x\"", "\"say \\\"C:\\\\x\\\"\""},
+        {"accented letters stay", "Ration d\u00e9j\u00e0", "\"Ration d\u00e9j\u00e0\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(logQuoted(c.value), c.quoted) << c.name;
+
+    ScratchFolder dir;
+    const auto log = dir / "Vesk.LOG";
+    ProgramRun run(log, at(2026, 3, 4, 5, 6, 7));
+    EXPECT_TRUE(run.trap.LogEvent("Update setting Host " + logQuoted("evil\r\n[05:06:07] forged") + " is not valid"));
+    EXPECT_TRUE(run.trap.LogEvent("raw\r\ntext\x7f"));
+    const auto lines = crlfLines(readBytes(log));
+    ASSERT_EQ(lines.size(), 3u) << readBytes(log);
+    EXPECT_EQ(lines[1], "[05:06:07] Update setting Host \"evil\\r\\n[05:06:07] forged\" is not valid");
+    EXPECT_EQ(lines[2], "[05:06:07] raw\\r\\ntext\\x7F");
+}
+
 TEST(ErrorTrapTest, AnUnwritableLogStillEndsTheProgram) {
     ScratchFolder dir;
     fs::create_directories(dir / "Vesk.LOG");  // a folder where the log should be

@@ -9,6 +9,7 @@
 #include "feeddb/LibraryError.h"
 #include "simulation/FeedClass.h"
 #include "simulation/Simulation.h"
+#include "ui/Prompts.h"
 
 namespace vesk::editors {
 
@@ -38,8 +39,10 @@ std::vector<FeedClass> standardLibraryFeeds();
 
 // At start-up: makes the base library files that are missing or spoiled in
 // <documents>/Kelmor/Vesk Files/Feed Libraries, the standard one holding standardLibraryFeeds();
-// a spoiled one is set aside with a line for the log.
-bool EnsureBaseFeedLibraries(const std::string& documentsFolder, feeddb::LibraryError& error,
+// a spoiled one is set aside with a line for the log. What the user must hear of (a library set
+// aside, a library path that is a folder, a library that could not be made) is said in one
+// message. False when a library could not be made.
+bool EnsureBaseFeedLibraries(const std::string& documentsFolder, ui::Prompts& prompts,
                              const feeddb::LibraryLog& log = {});
 
 }  // namespace vesk::editors

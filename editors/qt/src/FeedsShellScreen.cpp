@@ -2,43 +2,18 @@
 
 #include "editors/FeedTemplates.h"
 #include "editors/qt/FeedsScreen.h"
+#include "ShellFeedHost.h"
 
 namespace vesk::editors::views {
 
 namespace {
 
-// The feed screens' requests, passed on to the shell.
-class ShellFeedHost : public FeedScreensHost {
-public:
-    ShellFeedHost(shell::ScreenHost& host) : host_(host) {}
-    void AddFeedToTree(const std::string& name) override { host_.AddFeedToTree(name, "", ""); }
-    void RenameFeedInTree(const std::string& o, const std::string& n) override { host_.RenameFeedInTree(o, n); }
-    void SetUpTree() override { host_.SetUpTree(); }
-    void SelectCurrentTreeNode() override { host_.SelectCurrentTreeNode(); }
-    bool MixEditorOpen() const override { return host_.mixEditorOpen(); }
-    void SetUpFeeds(const std::string& name) override {
-        if (screen) screen->setUpFeeds(name);
-    }
-    void SetUpMixFeedsList(const std::string&) override {
-        if (auto* mixes = host_.screen(shell::ScreenKind::MixFeeds)) mixes->refill();
-    }
-    void OpenMixEditor() override { host_.setMixEditorOpen(true); }
-
-    FeedsScreen* screen = nullptr;
-
-private:
-    shell::ScreenHost& host_;
-};
-
-class FeedsShellScreen : public shell::Screen {
+class FeedsShellScreen : public shell::Screen, public ShellFeedHost {
 public:
     FeedsShellScreen(shell::AppState& state, shell::ScreenHost& host)
-        : state_(state),
-          feedHost_(host),
-          view_(new FeedsScreen(state.simulation(), state.settings(), state.prompts(), feedHost_,
-                                state.shellState().DocumentsFolder)) {
-        feedHost_.screen = view_.get();
-    }
+        : ShellFeedHost(state, host),
+          view_(new FeedsScreen(state.simulation(), state.settings(), state.prompts(), *this,
+                                state.shellState().DocumentsFolder)) {}
 
     shell::ScreenKind kind() const override { return shell::ScreenKind::Feeds; }
     QWidget* widget() override { return view_.get(); }
@@ -57,6 +32,10 @@ public:
         state_.simulation().CurrentFeedName = name;
         view_->setUpFeeds(name);
     }
+    // This screen's own list is refilled here.
+    void SetUpFeeds(const std::string& name) override {
+        if (view_) view_->setUpFeeds(name);
+    }
 
 private:
     // The screens are built before the start-up knows the documents folder, so the base
@@ -65,16 +44,11 @@ private:
         const std::string& documents = state_.shellState().DocumentsFolder;
         if (librariesChecked_ || documents.empty()) return;
         librariesChecked_ = true;
-        feeddb::LibraryError error;
         const auto log = [this](const std::string& line) { state_.errorTrap().LogEvent(line); };
-        if (!EnsureBaseFeedLibraries(documents, error, log))
-            state_.prompts().messageBox("The base feed libraries could not be made.\r\n\r\n" + error.description,
-                                        "Feed Libraries", ui::Buttons::OK, ui::Icon::Exclamation);
+        EnsureBaseFeedLibraries(documents, state_.prompts(), log);
     }
 
-    shell::AppState& state_;
     bool librariesChecked_ = false;
-    ShellFeedHost feedHost_;
     std::unique_ptr<FeedsScreen> view_;
 };
 

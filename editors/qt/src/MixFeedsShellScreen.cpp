@@ -1,6 +1,6 @@
 #include "editors/qt/MixFeedsShellScreen.h"
 
-#include "editors/FeedScreensHost.h"
+#include "ShellFeedHost.h"
 #include "editors/qt/MixFeedsScreen.h"
 #include "grid/qt/GridWidget.h"
 
@@ -10,11 +10,10 @@ namespace {
 
 // The mix editor in the shell: the screen manager's calls go to the view, and the view's and
 // the Add Feeds dialog's requests go to the shell.
-class MixFeedsShellScreen : public shell::Screen, public FeedScreensHost {
+class MixFeedsShellScreen : public shell::Screen, public ShellFeedHost {
 public:
     MixFeedsShellScreen(shell::AppState& state, shell::ScreenHost& host)
-        : state_(state),
-          host_(host),
+        : ShellFeedHost(state, host),
           view_(std::make_unique<MixFeedsScreen>(state.simulation(), state.settings(), state.prompts(), *this,
                                                  state.shellState().DocumentsFolder)) {
         view_->setReturned([this] { host_.setMixEditorOpen(false); });
@@ -38,24 +37,13 @@ public:
         view_->presenter().exitProgram();
     }
 
-    void AddFeedToTree(const std::string& name) override { host_.AddFeedToTree(name, "", ""); }
-    void RenameFeedInTree(const std::string& o, const std::string& n) override { host_.RenameFeedInTree(o, n); }
-    void SetUpTree() override { host_.SetUpTree(); }
-    void SelectCurrentTreeNode() override { host_.SelectCurrentTreeNode(); }
-    bool MixEditorOpen() const override { return host_.mixEditorOpen(); }
-    void SetUpFeeds(const std::string& name) override {
-        state_.simulation().CurrentFeedName = name;
-        if (shell::Screen* feeds = host_.screen(shell::ScreenKind::Feeds)) feeds->refill();
-    }
+    // This screen's own list is refilled here.
     void SetUpMixFeedsList(const std::string& mix) override {
         view_->presenter().SetUpMixFeedsList(mix, 0);
         view_->refresh();
     }
-    void OpenMixEditor() override { host_.setMixEditorOpen(true); }
 
 private:
-    shell::AppState& state_;
-    shell::ScreenHost& host_;
     std::unique_ptr<MixFeedsScreen> view_;
 };
 

@@ -29,9 +29,11 @@ using LibraryLog = std::function<void(const std::string&)>;
 // standard library with the given feeds as read-only records, the others empty, each built whole
 // before it takes its name. A file that is not a feed library of the full layout, or a standard
 // library that lacks one of the feeds, is first renamed aside under a dated name, with a line for
-// the log; good files, and files in use, are left as they are. False with error at the first
-// file that cannot be made.
+// the log and a text for the user (tell) naming the file it became and its folder; good files,
+// and files in use, are left as they are. A library path that is a folder (or anything but a
+// file) is left alone and told the same way. False with error at the first file that cannot be
+// made.
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
-                         LibraryError& error, const LibraryLog& log = {});
+                         LibraryError& error, const LibraryLog& log = {}, const LibraryLog& tell = {});
 
 }  // namespace vesk::feeddb

@@ -43,9 +43,10 @@ public:
 
     // Stores a feed: as a new record (recordId 0) or over the record given, every column from
     // its field, "Read Only" false; the feed's own ReadOnly is cleared once the record is stored.
-    // A new record replaces a record of the same name that another instance has stored meanwhile
-    // (a read-only one refuses the save). A library that does not read whole, as the lists read
-    // it, is refused with their error. All in one transaction: on failure the library is as it was.
+    // A new record whose name the library holds by now (another instance saved it meanwhile) is
+    // refused with kDuplicateName: the caller asks before that record is replaced. A library
+    // whose records do not read, as the lists read them, is refused with their error. All in one
+    // transaction: on failure the library is as it was.
     bool WriteFeedRecord(FeedClass& feed, int64_t recordId = 0);
     // Deletes one record, in one transaction.
     bool deleteRecord(int64_t recordId);
@@ -65,6 +66,9 @@ private:
     // Runs work in one write transaction: committed when it succeeds, rolled back otherwise.
     bool inTransaction(const std::function<bool()>& work);
     bool insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values);
+    // Under a save's write lock: reads every record as far as SQLite checks it and finds the first
+    // one named name (0 when none).
+    bool scanForSave(std::string_view name, int64_t& found);
 
     sqlite3* db_ = nullptr;
     Access access_ = Access::ReadOnly;

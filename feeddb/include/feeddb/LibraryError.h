@@ -8,6 +8,7 @@ namespace vesk::feeddb {
 // they stay fixed: a number a user reports always means the same fault.
 namespace liberr {
 inline constexpr int kNoCurrentRecord = 3021;    // the table holds no record
+inline constexpr int kDuplicateName = 3022;      // a new record's name is taken meanwhile
 inline constexpr int kFileNotFound = 3024;       // no file where the library row says
 inline constexpr int kDiskError = 3043;          // the file cannot be read or written (in use, I/O)
 inline constexpr int kTableNotFound = 3078;      // no table "Feed Library"

@@ -25,7 +25,8 @@ public:
     void StartSysInfo();
     // The help document in the program's folder.
     void openHelp(const std::string& programFolder);
-    // The program's web page; when no browser can be started a message names the address.
+    // The program's web page; without an address (no update server is set) it says so, and when
+    // no browser can be started a message names the address.
     void openWebPage(const std::string& address);
 
 private:

@@ -9,12 +9,13 @@ namespace vesk::shell {
 // Documents in the program's folder.
 inline constexpr const char* kHelpDocument = "Vesk_help.pdf";
 inline constexpr const char* kModelManual = "Pelto_manual.pdf";
-// The maker's web server when the settings name none.
-inline constexpr const char* kMakerHost = "www.kelmor.com";
-
+// The program's web page, on the update server; empty when no server is set.
 inline std::string makerWebPage(const ProgramSettings& settings) {
-    return "http://" + (settings.UpdateHost.empty() ? std::string(kMakerHost) : settings.UpdateHost) + "/vesk.html";
+    return settings.UpdateHost.empty() ? std::string() : "http://" + settings.UpdateHost + "/vesk.html";
 }
+inline constexpr const char* kNoWebPageText =
+    "No update server is set, and the Vesk web page is on that server.\r\n\r\nTo set one, give its name as Host "
+    "in the [Update] section of the settings file Kelmor/Vesk.conf in your configuration folder.";
 
 inline constexpr const char* kMixEditorTreeText = "The Program Tree is not accessible from the Mix Feeds screen.";
 inline constexpr const char* kMixEditorSwitchText =

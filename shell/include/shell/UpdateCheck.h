@@ -15,9 +15,10 @@
 
 namespace vesk::shell::screens {
 
-// Where the update check asks. The defaults are the maker's server.
+// Where the update check asks. There is no host until the settings name one: without it no
+// check is made.
 struct UpdateServer {
-    std::string host = "www.kelmor.com";
+    std::string host;
     int32_t port = 80;
     std::string informationPath = "/download/update.txt";
     std::string archivePath = "/download/vesk_setup.zip";
@@ -35,9 +36,10 @@ inline constexpr const char* kUpdatePortKey = "Port";
 inline constexpr const char* kUpdateInformationKey = "InformationFile";
 inline constexpr const char* kUpdateArchiveKey = "SetupArchive";
 
-// The server the stored texts name. A damaged text (an empty host, a port that is not a number
-// from 1 to 65535, a path without a leading "/" or without a file name, blanks or control
-// characters anywhere) gives way to its default, and one line per damaged text goes to log.
+// The server the stored texts name; an empty or absent host is no host. A damaged text (a host
+// with anything but letters, digits and ".-_:[]", a port that is not a number from 1 to 65535,
+// a path without a leading "/" or without a file name, blanks or control characters anywhere)
+// gives way to its default, and one line per damaged text goes to log, the text quoted.
 UpdateServer updateServerFrom(const StoredUpdateSettings& stored, const std::function<void(const std::string&)>& log);
 
 enum class UpdateEntry { StartUp, HelpMenu, About };
@@ -63,11 +65,13 @@ public:
     UpdateFileResult result() const;
     // More than kMaxUpdateFileSize bytes were announced or came.
     bool tooLarge() const { return tooLarge_; }
+    // Why the whole file did not come (empty when it did, or while the fetch runs).
+    std::string failure() const;
 
 private:
     void DownloadCompleted() override;
     void Disconnected() override { end(); }
-    void Error(int32_t, const std::string&, const std::string&) override { end(); }
+    void Error(int32_t number, const std::string&, const std::string& description) override;
     void FileInfoRetrieved() override;
     void DownloadProgress(int64_t received, int64_t remaining) override;
     void refuse();
@@ -79,6 +83,7 @@ private:
     bool complete_ = false;
     bool tooLarge_ = false;
     bool ended_ = false;
+    std::string error_;  // the downloader's error, or why the request could not be sent
 };
 
 // How a wait on the program's event loop ended.
@@ -90,17 +95,22 @@ enum class WaitEnd { Answer, TimeLimit, Quit };
 class UpdateCheck {
 public:
     using Wait = std::function<WaitEnd(UpdateFetch& fetch, int limitMs)>;
+    using Log = std::function<void(const std::string&)>;
     static constexpr int kWaitMs = 120000;
 
-    explicit UpdateCheck(int waitMs = kWaitMs) : waitMs_(waitMs) {}
+    // settingsFile: where the user sets the server, for the message that says none is set.
+    explicit UpdateCheck(int waitMs = kWaitMs, std::string settingsFile = {})
+        : waitMs_(waitMs), settingsFile_(std::move(settingsFile)) {}
 
     // One check from an entry point: fetch, wait, read, and the entry point's message. Returns
     // the download window's target when that window is to be shown (a newer version, asked for
-    // from the Help menu or the About box); the archive folder then exists. A quit ends the
-    // check without a word. Never throws. A check asked for while another waits does nothing.
+    // from the Help menu or the About box); the archive folder then exists. Without a host the
+    // start-up check is skipped without a word and the others say where to set one. A check that
+    // fails writes why to log (too large, refused, timed out, not a version line). A quit ends
+    // the check without a word. Never throws. A check asked for while another waits does nothing.
     std::optional<WebUpdateTarget> run(lumet::EventPump& pump, ui::Prompts& prompts, UpdateEntry entry,
                                        const UpdateServer& server, const std::string& archiveFolder,
-                                       const Wait& wait);
+                                       const Wait& wait, const Log& log = {});
     bool busy() const { return busy_; }
 
     static constexpr const char* kTitle = "Vesk WebUpdate";
@@ -109,12 +119,14 @@ public:
     static std::string newerAtStartUp(const std::string& webVersion) {
         return "Newer version " + webVersion + " available. Click on 'Help/About' to download it.";
     }
+    static std::string noServer(const std::string& settingsFile);
 
 private:
     std::optional<WebUpdateTarget> report(ui::Prompts& prompts, UpdateEntry entry, const UpdateFileResult& result,
                                           const UpdateServer& server, const std::string& archiveFolder);
 
     int waitMs_;
+    std::string settingsFile_;
     bool busy_ = false;
 };
 

@@ -262,7 +262,10 @@ UpdateServer readUpdateServer(AppState& state) {
         store.beginGroup(kUpdateGroup);
         auto text = [&](const char* key) -> std::optional<std::string> {
             if (!store.contains(key)) return std::nullopt;
-            return store.value(key).toString().toStdString();
+            const QVariant value = store.value(key);
+            // An unquoted value with commas reads as a list: it is the text the file holds.
+            if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',').toStdString();
+            return value.toString().toStdString();
         };
         stored.host = text(kUpdateHostKey);
         stored.port = text(kUpdatePortKey);
@@ -318,9 +321,10 @@ frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry e
         const UpdateServer server = readUpdateServer(state);
         const std::string archiveFolder =
             (std::filesystem::path(state.shellState().DocumentsFolder) / "Kelmor" / "Vesk Files" / "Update").string();
-        const std::optional<WebUpdateTarget> target =
-            check_.run(state.eventPump, state.prompts(), entry, server, archiveFolder,
-                       [parent](UpdateFetch& fetch, int limitMs) { return waitOnEventLoop(fetch, limitMs, parent); });
+        const std::optional<WebUpdateTarget> target = check_.run(
+            state.eventPump, state.prompts(), entry, server, archiveFolder,
+            [parent](UpdateFetch& fetch, int limitMs) { return waitOnEventLoop(fetch, limitMs, parent); },
+            [&state](const std::string& line) { state.errorTrap().LogEvent(line); });
         if (!target) return nullptr;
 
         auto presenter = std::make_unique<WebUpdatePresenter>(state.eventPump, state.prompts(), state.systemFolder, *target);

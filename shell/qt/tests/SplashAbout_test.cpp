@@ -142,7 +142,7 @@ struct AboutTest : ::testing::Test {
     DocumentOpener opener{world.program->systemFolder, world.prompts, guiThreadPost()};
 };
 
-TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonIsSilentAndReturnCloses) {
+TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonNeedsAServerAndReturnCloses) {
     frmAbout about(world.program->state, checker, opener, world.window.get());
     showWindow(about);
     screenshot(about.grab(), "about");
@@ -150,8 +150,16 @@ TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonIsSilentAndReturnCloses) {
     click(about.Command3);  // no guide beside the test program
     const std::string guide = (fs::path(QCoreApplication::applicationDirPath().toStdString()) / "Vesk_help.pdf").string();
     EXPECT_EQ(world.prompts.lastMessage().text, "The file \"" + guide + "\" does not exist.");
+    // The web page is on the update server: without one the box says where to set it.
+    world.program->state.settings().UpdateHost.clear();
     click(about.Command2);
-    EXPECT_EQ(world.prompts.messages().size(), 1u);
+    ASSERT_EQ(world.prompts.messages().size(), 2u);
+    EXPECT_EQ(world.prompts.lastMessage().text, kNoWebPageText);
+    // With one, the page is handed to the opener without a word.
+    world.program->systemFolder.setOpener("true");
+    world.program->state.settings().UpdateHost = "updates.example.org";
+    click(about.Command2);
+    EXPECT_EQ(world.prompts.messages().size(), 2u);
     QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
 }

@@ -222,24 +222,63 @@ TEST(UpdateSettings, TheStoreNamesTheServerAndDamagedValuesFallBackWithALogLine)
     EXPECT_EQ(w.settings().UpdatePort, server.port());
     EXPECT_EQ(w.settings().UpdateArchivePath, "/mirror/setup.zip");
 
-    // Damaged values: the defaults, one log line each.
+    // Damaged values: the defaults, one log line each; an empty host is no host, and no line.
     storeUpdateSetting(kUpdateHostKey, "");
     storeUpdateSetting(kUpdatePortKey, "70000");
     storeUpdateSetting(kUpdateInformationKey, "download/update.txt");
     s = readUpdateServer(w.program->state);
-    EXPECT_EQ(s.host, "www.kelmor.com");
+    EXPECT_EQ(s.host, "");
     EXPECT_EQ(s.port, 80);
     EXPECT_EQ(s.informationPath, "/download/update.txt");
     EXPECT_EQ(s.archivePath, "/mirror/setup.zip");
     const std::string text = logText();
-    for (const char* line : {"Update setting Host \"\" is not valid; the default \"www.kelmor.com\" is used",
-                             "Update setting Port \"70000\" is not valid; the default \"80\" is used",
+    EXPECT_EQ(text.find("Update setting Host"), std::string::npos) << text;
+    for (const char* line : {"Update setting Port \"70000\" is not valid; the default \"80\" is used",
                              "Update setting InformationFile \"download/update.txt\" is not valid; the default "
                              "\"/download/update.txt\" is used"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     storeUpdateSetting(kUpdatePortKey, "0");
     EXPECT_EQ(readUpdateServer(w.program->state).port, 80);
     EXPECT_NE(logText().find("Update setting Port \"0\" is not valid"), std::string::npos);
+}
+
+TEST(UpdateSettings, ALoggedSettingStaysOnOneLineAndAListIsQuotedAsTheFileHoldsIt) {
+    UpdateWorld w;
+    const fs::path log = w.program->errorTrap.logFile();
+    // A CR LF inside a setting, as the store writes it back.
+    storeUpdateSetting(kUpdateInformationKey, "/download/update.txt\r\n[12:00:00] Update check of x");
+    readUpdateServer(w.program->state);
+    // An unquoted value with a comma, as a person types it into the file.
+    {
+        std::string conf = readFile(settingsStorePath().toStdString());
+        const size_t at = conf.find("Host=127.0.0.1");
+        ASSERT_NE(at, std::string::npos) << conf;
+        conf.replace(at, std::string("Host=127.0.0.1").size(), "Host=a,b");
+        writeFile(settingsStorePath().toStdString(), conf);
+    }
+    EXPECT_EQ(readUpdateServer(w.program->state).host, "");
+    const std::string text = readFile(log);
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t end = text.find("\r\n", pos);
+        lines.push_back(text.substr(pos, end - pos));
+        if (end == std::string::npos) break;
+        pos = end + 2;
+    }
+    std::vector<std::string> settingLines;
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        if (line.find("Update setting") != std::string::npos) settingLines.push_back(line);
+    }
+    ASSERT_EQ(settingLines.size(), 3u) << text;  // the path twice (both reads), the host once
+    EXPECT_NE(settingLines[0].find(
+                  "] Update setting InformationFile \"/download/update.txt\\r\\n[12:00:00] Update check of x\" is "
+                  "not valid; the default \"/download/update.txt\" is used"),
+              std::string::npos)
+        << settingLines[0];
+    EXPECT_NE(settingLines[1].find("] Update setting Host \"a,b\" is not valid; no update server is used"),
+              std::string::npos)
+        << settingLines[1];
 }
 
 TEST(UpdateCheck, RefusedPortAndASilentServerStayResponsive) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "simulation/DataFiles.h"
 #include "ui/Prompts.h"
@@ -18,6 +19,11 @@ class VbError;
 // "Error Number :  <n>" and "Error Description :  <text>", the two lines by which every error
 // message names a run-time error.
 std::string errorLines(int number, const std::string& description);
+
+// A value for a log line, in double quotes: a backslash and a double quote get a backslash
+// before them, CR, LF and tab are shown as \r, \n and \t, every other control character and
+// DEL as \xNN, so the value can never split its line or end its quotes early.
+std::string logQuoted(std::string_view value);
 
 // The last line of defence: an error nothing else can handle is shown to the user, logged, and
 // the program ends at once without saving.
@@ -39,7 +45,8 @@ public:
                             const std::string& procedureName);
 
     // Appends one time-stamped line to the log, creating the log with its header line, or
-    // starting this run with a "NEW SESSION" line. False when the log could not be written (the
+    // starting this run with a "NEW SESSION" line. Control characters in text are shown as
+    // logQuoted shows them, so one event is one line. False when the log could not be written (the
     // reason is also written to standard error, since the program is usually ending).
     bool LogEvent(const std::string& text);
 

@@ -74,8 +74,8 @@ struct UpdateCheckOptions {
 // user's configuration folder.
 QString settingsStorePath();
 
-// The update server the settings store names (the maker's server where it names none); each
-// damaged value falls back to its default with a line in the log. The program's settings take
+// The update server the settings store names (no host where it names none); each damaged value
+// falls back to its default with a line in the log. The program's settings take
 // the values, so the web page follows the same host.
 UpdateServer readUpdateServer(AppState& state);
 
@@ -105,7 +105,8 @@ private:
 // does nothing; nothing it meets escapes it.
 class UpdateChecker {
 public:
-    explicit UpdateChecker(UpdateCheckOptions options = {}) : options_(std::move(options)), check_(options_.waitMs) {}
+    explicit UpdateChecker(UpdateCheckOptions options = {})
+        : options_(std::move(options)), check_(options_.waitMs, settingsStorePath().toStdString()) {}
     frmWebUpdate* run(AppState& state, QWidget* parent, UpdateEntry entry);
     bool busy() const { return check_.busy(); }
 
