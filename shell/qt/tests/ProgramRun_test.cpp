@@ -173,6 +173,29 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(std::string(VESK_SCREENSHOTS "/") + name)));
     }
 
+    // Closes a window through its close button, answering each question that comes with the
+    // default button (Enter), until the window is gone (or, for the main window, the program).
+    void closeAnswering(Window w, const std::string& name) {
+        std::vector<Window> known = windows();
+        x.close(w);
+        for (int answered = 0; answered < 4; ++answered) {
+            std::optional<Window> prompt = newWindow(known, 3000);
+            if (!prompt) break;
+            QTest::qWait(300);
+            save(shot(*prompt), "program-" + name + "-question-" + std::to_string(answered + 1) + ".png");
+            x.focus(*prompt);
+            x.key(*prompt, XK_Return);
+            known = windows();
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto now = windows();
+                return std::find(now.begin(), now.end(), w) == now.end();
+            },
+            30000))
+            << name << " did not close";
+    }
+
     // A menu command by its keys (Alt and the menu's letter, then the item's keys); then waits
     // for the main window to change or another window of the program to open, which is
     // photographed and closed.
@@ -189,14 +212,7 @@ protected:
         if (other) {
             QTest::qWait(500);
             save(shot(*other), std::string("program-") + name + ".png");
-            x.close(*other);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    const auto now = windows();
-                    return std::find(now.begin(), now.end(), *other) == now.end();
-                },
-                30000))
-                << name << " did not close";
+            closeAnswering(*other, name);
             return;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return shot(main) != before; }, 30000)) << name << " changed nothing";
@@ -234,18 +250,10 @@ TEST_F(ProgramRun, OpensASimulationVisitsEveryScreenAndExitsThroughTheWindow) {
     command("reports", XK_f, {XK_r});
     command("options", XK_o, {XK_Return});
 
-    // Closed through the window; a question on the way out is answered No (nothing to keep).
-    std::vector<Window> known = windows();
-    x.close(main);
-    for (int answered = 0; answered < 3; ++answered) {
-        std::optional<Window> prompt = newWindow(known, 3000);
-        if (!prompt) break;
-        save(shot(*prompt), "program-exit-question.png");
-        x.focus(*prompt);
-        x.key(*prompt, XK_n);
-        known = windows();
-    }
-    ASSERT_TRUE(program.waitForFinished(120000)) << "the program did not end";
+    // Closed through the window, its questions answered with their default buttons.
+    closeAnswering(main, "exit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000))
+        << "the program did not end";
     const std::string errors = program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
     EXPECT_EQ(program.exitCode(), 0) << errors;
