@@ -35,10 +35,29 @@ bool isWhole(const LibraryTable& t, size_t row) {
     return f.Cost == f.IsoButyric && f.Cost == f.Ca && f.Cost == f.DM && f.Cost == f.Zn;
 }
 
+// Kills a writer only while it stands inside a save: it is frozen, and killed if its journal is
+// on disk, else let go on for a moment (a different one each try) and frozen again. False when
+// no try found it saving.
+bool killInsideSave(pid_t child, const fs::path& file, std::mt19937& rng) {
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        kill(child, SIGSTOP);
+        int status = 0;
+        if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) break;
+        if (!sideFiles(file).empty()) {
+            killNow(child);
+            return true;
+        }
+        kill(child, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 500)(rng)));
+    }
+    killNow(child);
+    return false;
+}
+
 }  // namespace
 
 TEST(LibraryCrashes, ListingWorksAfterAWriterIsKilledMidSaveAndLeavesNoSideFiles) {
-    // On a disk a save spends most of its time syncing its journal, so most kills catch one.
+    // Every round kills the writer inside a save, leaving a hot journal the listing must undo.
     TempFolder dir(Storage::Disk);
     const fs::path file = dir / "personal.sqlite";
     constexpr int kFeeds = 8;
@@ -51,9 +70,7 @@ TEST(LibraryCrashes, ListingWorksAfterAWriterIsKilledMidSaveAndLeavesNoSideFiles
         }
     }
     std::mt19937 rng(29);
-    int hotJournals = 0;
-    // Rounds go on until enough kills have caught a save in the act (most do).
-    for (int round = 0; round < 200 && hotJournals < 8; ++round) {
+    for (int round = 0; round < 8; ++round) {
         int started[2];
         ASSERT_EQ(pipe(started), 0);
         const pid_t child = spawn([&] {
@@ -72,9 +89,7 @@ TEST(LibraryCrashes, ListingWorksAfterAWriterIsKilledMidSaveAndLeavesNoSideFiles
         ASSERT_EQ(read(started[0], &byte, 1), 1);
         close(started[0]);
         close(started[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(rng)));
-        killNow(child);
-        if (!sideFiles(file).empty()) ++hotJournals;
+        ASSERT_TRUE(killInsideSave(child, file, rng)) << "round " << round << ": never caught saving";
 
         LibraryTable table;
         LibraryError error;
@@ -85,7 +100,6 @@ TEST(LibraryCrashes, ListingWorksAfterAWriterIsKilledMidSaveAndLeavesNoSideFiles
         EXPECT_TRUE(left.empty()) << "round " << round << ": a clean listing leaves no side file"
                                   << (left.empty() ? "" : " (" + left[0].filename().string() + ")");
     }
-    EXPECT_GT(hotJournals, 0) << "no kill landed inside a save, so nothing was proved";
 }
 
 TEST(LibraryCrashes, LibrariesOfEveryJournalKindListWithoutSideFiles) {

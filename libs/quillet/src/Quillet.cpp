@@ -21,25 +21,30 @@ class NumberBox : public QLineEdit {
 public:
     explicit NumberBox(Quillet* owner) : QLineEdit(owner), owner_(owner) {}
 
+    // The owner's destruction has begun: what reaches the box from now on (the focus leaving
+    // it as the owner's base destructor clears it) stays with the box.
+    void orphan() { owner_ = nullptr; }
+
 protected:
     // The box is entered once and left once: switching to another window or opening a
     // context menu neither leaves it nor, on coming back, enters it again.
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
-        if (inside_) return;
+        if (inside_ || !owner_) return;
         inside_ = true;
         owner_->entering();
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
-        if (!inside_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        if (!inside_ || !owner_ || e->reason() == Qt::ActiveWindowFocusReason ||
+            e->reason() == Qt::PopupFocusReason)
             return;
         inside_ = false;
         owner_->leaving();
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
-        owner_->mouseReleased();
+        if (owner_) owner_->mouseReleased();
     }
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -254,6 +259,7 @@ std::optional<quint32> colourValueOf(const QVariant& v) {
 }  // namespace
 
 void NumberBox::keyPressEvent(QKeyEvent* e) {
+    if (!owner_) return QLineEdit::keyPressEvent(e);
     qint16 keyCode = keyCodeOf(e), shift = shiftOf(e->modifiers());
     emit owner_->KeyDown(keyCode, shift);
     auto typed = typedCode(e);
@@ -274,6 +280,7 @@ void NumberBox::keyPressEvent(QKeyEvent* e) {
 
 void NumberBox::keyReleaseEvent(QKeyEvent* e) {
     QLineEdit::keyReleaseEvent(e);
+    if (!owner_) return;
     qint16 keyCode = keyCodeOf(e), shift = shiftOf(e->modifiers());
     emit owner_->KeyUp(keyCode, shift);
 }
@@ -288,7 +295,10 @@ Quillet::Quillet(QWidget* parent) : QWidget(parent), box_(new NumberBox(this)) {
     InitProperties();
 }
 
-Quillet::~Quillet() = default;
+Quillet::~Quillet() {
+    box_->orphan();
+    box_->disconnect(this);
+}
 
 QLineEdit* Quillet::txtValue() const {
     return box_;

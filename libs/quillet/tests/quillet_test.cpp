@@ -256,6 +256,23 @@ TEST_F(QuilletTest, OutOfRangeLeaveReportsAndKeepsTheNumber) {
     EXPECT_EQ(messages->count(), 1);
 }
 
+// The focus leaves the box as the Qt base destructor clears it; by then the control is half
+// gone, so it must not check the entry, nor report on it.
+TEST_F(QuilletTest, DeletedWhileItsBoxHasFocusCallsNothingBack) {
+    decimalBox();
+    enter();
+    type("150");
+    QSignalSpy changes(q, &Quillet::Change);
+    QSignalSpy keys(q, &Quillet::KeyUp);
+    delete q;
+    q = nullptr;
+    box = nullptr;
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_EQ(beeps->count(), 0);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(keys.count(), 0);
+}
+
 TEST_F(QuilletTest, ModalMessageFromTheHostThenFocusComesBack) {
     auto* other = new Quillet(window.get());
     window->layout()->addWidget(other);

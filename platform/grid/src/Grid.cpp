@@ -153,12 +153,22 @@ Grid::Grid(std::shared_ptr<const TextMetrics> metrics, int rows, int cols, int f
     setFixedCols(fixedCols);
 }
 
-Grid::~Grid() = default;
+Grid::~Grid() {
+    if (GridListener* listener = std::exchange(d_->listener, nullptr)) listener->gridDetached(*this);
+}
 
 void Grid::setHandler(GridHandler* handler) { d_->handler = handler; }
 GridHandler* Grid::handler() const { return d_->handler; }
-void Grid::setListener(GridListener* listener) { d_->listener = listener; }
+void Grid::setListener(GridListener* listener) {
+    GridListener* old = std::exchange(d_->listener, listener);
+    if (old && old != listener) old->gridDetached(*this);
+}
+GridListener* Grid::listener() const { return d_->listener; }
+void Grid::dropListener(GridListener* listener) {
+    if (d_->listener == listener) d_->listener = nullptr;
+}
 const TextMetrics& Grid::metrics() const { return *d_->metrics; }
+const std::shared_ptr<const TextMetrics>& Grid::sharedMetrics() const { return d_->metrics; }
 
 // ---- shape
 

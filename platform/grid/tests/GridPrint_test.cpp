@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "grid/GridPrint.h"
 
@@ -15,13 +16,16 @@ namespace {
 struct Paper {
     std::shared_ptr<document::FixedMetrics> metrics = std::make_shared<document::FixedMetrics>();
     document::ReportDocument doc{metrics};
+    std::optional<document::FinishedDocument> finished;
     Paper() {
         doc.setMarginLeft(720);
         doc.setMarginRight(720);
         doc.StartDocument();
     }
+    // The finished pages are a copy; the texts found point into the one kept here.
     const document::TextItem* find(const std::string& text) {
-        for (const auto& page : doc.pages().pages)
+        if (!finished) finished = doc.pages();
+        for (const auto& page : finished->pages)
             for (const auto& t : page.texts)
                 if (t.text == text) return &t;
         return nullptr;
@@ -71,7 +75,8 @@ TEST(GridPrint, AGridWiderThanThePaperIsShrunkToTheMargins) {
     g.setColWidth(3, 0);  // a hidden column is not printed
     printGrid(g, p.doc);
     p.doc.EndDocument();
-    const auto& page = p.doc.pages().pages.at(0);
+    const document::FinishedDocument finished = p.doc.pages();
+    const auto& page = finished.pages.at(0);
     double right = 0;
     for (const auto& rule : page.rules) right = std::max({right, rule.x1, rule.x2});
     EXPECT_LE(right, 12240 - 720 + 1);

@@ -13,9 +13,21 @@ namespace {
 // FixedMetrics: a character is size × 10 twips wide (× 1.1 bold), a line size × 24 high.
 std::shared_ptr<document::FixedMetrics> fixedMetrics() { return std::make_shared<document::FixedMetrics>(); }
 
+// A view stand-in: listens from construction and lets go of a grid that outlives it.
 struct Recorder : GridListener {
+    Grid* grid;
     std::vector<unsigned> calls;
+    int detached = 0;
+    explicit Recorder(Grid& g) : grid(&g) { g.setListener(this); }
+    ~Recorder() override {
+        if (grid) grid->dropListener(this);
+    }
     void gridChanged(unsigned what) override { calls.push_back(what); }
+    void gridDetached(Grid& g) override {
+        EXPECT_EQ(&g, grid);
+        ++detached;
+        grid = nullptr;
+    }
 };
 
 TEST(GridShape, ResizingKeepsTheCellsThatStayAndClearsNewOnes) {
@@ -141,8 +153,7 @@ TEST(GridGeometry, RowHeightIsOneLineOfTheRowsLargestFontUnlessSet) {
 
 TEST(GridRedraw, ChangesWhileSuspendedAreReportedOnceWhenResumed) {
     Grid g(fixedMetrics(), 2, 2);
-    Recorder view;
-    g.setListener(&view);
+    Recorder view(g);
     g.setRedraw(false);
     for (int i = 0; i < 50; ++i) g.setText(1, 1, std::to_string(i));
     g.setRows(10);
@@ -158,12 +169,40 @@ TEST(GridRedraw, ChangesWhileSuspendedAreReportedOnceWhenResumed) {
 
 TEST(GridRedraw, TheEditorOpensEvenWhileDrawingIsSuspended) {
     Grid g(fixedMetrics(), 2, 2);
-    Recorder view;
-    g.setListener(&view);
+    Recorder view(g);
     g.setRedraw(false);
     ASSERT_TRUE(g.beginEdit());
     ASSERT_EQ(view.calls.size(), 1u);
     EXPECT_TRUE(view.calls[0] & GridListener::Editor);
+}
+
+TEST(GridListenerLifetime, EitherMayDieFirst) {
+    {  // the grid first: its listener hears it once, while the grid is still whole
+        auto g = std::make_unique<Grid>(fixedMetrics(), 2, 2);
+        Recorder view(*g);
+        g.reset();
+        EXPECT_EQ(view.detached, 1);
+        EXPECT_EQ(view.grid, nullptr);
+    }
+    {  // the listener first: the grid forgets it and tells nobody when it dies
+        Grid g(fixedMetrics(), 2, 2);
+        { Recorder view(g); }
+        EXPECT_EQ(g.listener(), nullptr);
+        g.setText(1, 1, "x");  // nothing to notify
+    }
+}
+
+TEST(GridListenerLifetime, AListenerReplacedIsToldAndItsLeavingKeepsTheNewOne) {
+    Grid g(fixedMetrics(), 2, 2);
+    auto first = std::make_unique<Recorder>(g);
+    Recorder second(g);
+    EXPECT_EQ(first->detached, 1);
+    EXPECT_EQ(second.detached, 0);
+    g.dropListener(first.get());  // a listener that was already replaced
+    first.reset();
+    EXPECT_EQ(g.listener(), &second);
+    g.setText(1, 1, "x");
+    EXPECT_FALSE(second.calls.empty());
 }
 
 TEST(GridFilled, OnlyCellsWhoseTextDiffersFromTheFillCountAsChanged) {

@@ -20,6 +20,7 @@
 #include "quillet/Quillet.h"
 #include <cmath>
 #include <functional>
+#include <vector>
 #include "shell/qt/frmOptions.h"
 
 namespace vesk::shell::screens {
@@ -326,8 +327,9 @@ TEST(OptionsScreen, KeyboardEditsReachThePresenterAtOnceAndLeavingStoresThem) {
         std::function<void()> keys;
         std::function<bool()> presenterHasIt, storedIt;
     };
-    auto keys = [&](std::initializer_list<Qt::Key> ks) {
-        return [&v, ks] {
+    // A vector, not the initializer list: its array would die before the case runs.
+    auto keys = [&](std::vector<Qt::Key> ks) {
+        return [&v, ks = std::move(ks)] {
             for (Qt::Key k : ks) input::key(&v, k);
         };
     };

@@ -106,11 +106,17 @@ public:
 
 // What a view hears. Changes are held back while redraw is off and come together when it is
 // switched on again; editor changes always come at once.
+//
+// A grid and its view may die in either order: the grid tells its listener gridDetached when
+// it is destroyed or another listener takes its place, and a listener that goes away first
+// calls dropListener. After gridDetached the listener never touches the grid again.
 class GridListener {
 public:
     enum Change : unsigned { Cells = 1, Layout = 2, Current = 4, Editor = 8 };
     virtual ~GridListener() = default;
     virtual void gridChanged(unsigned changes) = 0;
+    // The grid is still whole while this runs.
+    virtual void gridDetached(Grid& grid) = 0;
 };
 
 class Grid {
@@ -128,8 +134,13 @@ public:
 
     void setHandler(GridHandler* handler);  // not owned; nullptr for none
     GridHandler* handler() const;
-    void setListener(GridListener* listener);  // not owned; the view
+    // Not owned; the view. A listener it replaces is told gridDetached.
+    void setListener(GridListener* listener);
+    GridListener* listener() const;
+    // The listener is going away: forgets it if it is the grid's, without telling it.
+    void dropListener(GridListener* listener);
     const TextMetrics& metrics() const;
+    const std::shared_ptr<const TextMetrics>& sharedMetrics() const;
 
     // ---- shape. Cells that stay keep their text and format; new cells are empty.
     int rows() const;

@@ -109,19 +109,19 @@ std::vector<Span> Axis::spans(int room) const {
     return out;
 }
 
-GridWidget::GridWidget(Grid& grid, QWidget* parent) : QAbstractScrollArea(parent), grid_(grid) {
+GridWidget::GridWidget(Grid& grid, QWidget* parent) : QAbstractScrollArea(parent), grid_(&grid) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_InputMethodEnabled, true);
-    grid_.setListener(this);
-    fontFamily_ = document::qt::resolveFamily(grid_.fontName());
+    grid_->setListener(this);
+    fontFamily_ = document::qt::resolveFamily(grid_->fontName());
     updateScrollBars();
     installGridAccessibility();
 }
 
 GridWidget::~GridWidget() {
-    grid_.setListener(nullptr);
+    grid_->dropListener(this);
 }
 
 int GridWidget::pixels(double twips) const {
@@ -150,24 +150,24 @@ const QFont& GridWidget::fontFor(const FontSpec& spec) {
 
 Axis GridWidget::rowAxis() const {
     Axis a;
-    a.fixed = grid_.fixedRows();
+    a.fixed = grid_->fixedRows();
     a.scrolled = topRow_;
-    a.sizes.reserve(grid_.rows());
-    for (int r = 0; r < grid_.rows(); ++r) a.sizes.push_back(pixelsDown(grid_.rowHeight(r)));
+    a.sizes.reserve(grid_->rows());
+    for (int r = 0; r < grid_->rows(); ++r) a.sizes.push_back(pixelsDown(grid_->rowHeight(r)));
     return a;
 }
 
 Axis GridWidget::colAxis() const {
     Axis a;
-    a.fixed = grid_.fixedCols();
+    a.fixed = grid_->fixedCols();
     a.scrolled = leftCol_;
-    a.sizes.reserve(grid_.cols());
-    for (int c = 0; c < grid_.cols(); ++c) a.sizes.push_back(pixels(grid_.colWidth(c)));
+    a.sizes.reserve(grid_->cols());
+    for (int c = 0; c < grid_->cols(); ++c) a.sizes.push_back(pixels(grid_->colWidth(c)));
     return a;
 }
 
 QRect GridWidget::cellRect(int row, int col) const {
-    if (row < 0 || col < 0 || row >= grid_.rows() || col >= grid_.cols()) return {};
+    if (row < 0 || col < 0 || row >= grid_->rows() || col >= grid_->cols()) return {};
     const Axis rows = rowAxis(), cols = colAxis();
     const int x = cols.start(col), y = rows.start(row);
     if (x < 0 || y < 0) return {};
@@ -182,7 +182,7 @@ std::pair<int, int> GridWidget::cellAt(const QPoint& pos) const {
 
 int GridWidget::columnEdgeAt(const QPoint& pos) const {
     auto [row, col] = cellAt(pos);
-    if (row < 0 || row >= grid_.fixedRows()) return -1;
+    if (row < 0 || row >= grid_->fixedRows()) return -1;
     for (int c : {col - 1, col}) {
         QRect r = cellRect(row, c);
         if (!r.isEmpty() && std::abs(pos.x() - (r.right() + 1)) <= 3) return c;
@@ -211,7 +211,7 @@ QSize GridWidget::minimumSizeHint() const { return QSize(60, 40); }
 // ---- scrolling
 
 void GridWidget::updateScrollBars() {
-    const ScrollBars s = grid_.scrollBars();
+    const ScrollBars s = grid_->scrollBars();
     setVerticalScrollBarPolicy(s == ScrollBars::Vertical || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
                                                                                   : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(s == ScrollBars::Horizontal || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
@@ -238,9 +238,9 @@ void GridWidget::scrollContentsBy(int, int) {
 }
 
 void GridWidget::ensureCurrentVisible() {
-    if (grid_.row() < 0) return;
-    const int top = rowAxis().scrolledToShow(grid_.row(), viewport()->height());
-    const int left = colAxis().scrolledToShow(grid_.col(), viewport()->width());
+    if (grid_->row() < 0) return;
+    const int top = rowAxis().scrolledToShow(grid_->row(), viewport()->height());
+    const int left = colAxis().scrolledToShow(grid_->col(), viewport()->width());
     if (top != topRow_) verticalScrollBar()->setValue(top);
     if (left != leftCol_) horizontalScrollBar()->setValue(left);
     topRow_ = top;
@@ -256,14 +256,14 @@ void GridWidget::resizeEvent(QResizeEvent* event) {
 // ---- painting
 
 void GridWidget::paintCell(QPainter& p, int row, int col, const QRect& rect) {
-    const bool fixed = grid_.isFixed(row, col);
-    p.fillRect(rect, qcolour(grid_.shownBackColour(row, col)));
+    const bool fixed = grid_->isFixed(row, col);
+    p.fillRect(rect, qcolour(grid_->shownBackColour(row, col)));
     p.setPen(fixed ? QColor(128, 128, 128) : QColor(192, 192, 192));
     p.drawLine(rect.topRight(), rect.bottomRight());
     p.drawLine(rect.bottomLeft(), rect.bottomRight());
 
     QRect textRect = rect.adjusted(pixels(Grid::kPadX), 0, -pixels(Grid::kPadX), 0);
-    const Check check = grid_.cellCheck(row, col);
+    const Check check = grid_->cellCheck(row, col);
     if (check != Check::None) {
         QStyleOptionButton box;
         box.rect = checkBoxRect(rect);
@@ -271,27 +271,27 @@ void GridWidget::paintCell(QPainter& p, int row, int col, const QRect& rect) {
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, this);
         textRect.setLeft(box.rect.right() + pixels(Grid::kPadX));
     }
-    const std::string& text = grid_.text(row, col);
+    const std::string& text = grid_->text(row, col);
     if (text.empty()) return;
-    p.setFont(fontFor(grid_.cellFont(row, col)));
-    p.setPen(qcolour(grid_.shownForeColour(row, col)));
+    p.setFont(fontFor(grid_->cellFont(row, col)));
+    p.setPen(qcolour(grid_->shownForeColour(row, col)));
     p.save();
     p.setClipRect(rect.adjusted(0, 0, -1, -1));
-    p.drawText(textRect, static_cast<int>(qalign(grid_.cellAlignment(row, col))) | Qt::TextSingleLine,
+    p.drawText(textRect, static_cast<int>(qalign(grid_->cellAlignment(row, col))) | Qt::TextSingleLine,
                QString::fromStdString(text));
     p.restore();
 }
 
 void GridWidget::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), qcolour(grid_.emptyAreaColour()));
+    p.fillRect(viewport()->rect(), qcolour(grid_->emptyAreaColour()));
     const int width = viewport()->width(), height = viewport()->height();
 
     const std::vector<Span> rows = rowAxis().spans(height), cols = colAxis().spans(width);
     const bool editorOpen = editor() != nullptr;
     for (const Span& r : rows)
         for (const Span& c : cols) {
-            if (editorOpen && r.index == grid_.editRow() && c.index == grid_.editCol()) {
+            if (editorOpen && r.index == grid_->editRow() && c.index == grid_->editCol()) {
                 p.fillRect(QRect(c.start, r.start, c.length, r.length), Qt::white);
                 continue;
             }
@@ -299,7 +299,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
         }
 
     // The current cell's frame: bold while the grid has the focus.
-    QRect cur = cellRect(grid_.row(), grid_.col());
+    QRect cur = cellRect(grid_->row(), grid_->col());
     if (!cur.isEmpty()) {
         QPen pen(hasFocus() || editorOpen ? QColor(0, 0, 128) : QColor(96, 96, 96));
         pen.setWidth(hasFocus() || editorOpen ? 2 : 1);
@@ -314,7 +314,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
 
 void GridWidget::gridChanged(unsigned changes) {
     if (changes & Layout) {  // font changes come as layout changes
-        fontFamily_ = document::qt::resolveFamily(grid_.fontName());
+        fontFamily_ = document::qt::resolveFamily(grid_->fontName());
         fonts_.clear();
         updateScrollBars();
         updateGeometry();
@@ -324,6 +324,15 @@ void GridWidget::gridChanged(unsigned changes) {
     placeEditor();
     viewport()->update();
     notifyGridAccessibility(*this, changes);
+}
+
+// The screen's grid is going (its owner's members can die before this widget, a child, is
+// deleted): drop its open editor unanswered and show an empty grid of our own, so nothing
+// that reaches this widget later (focus leaving, painting, an assistive tool) reads the dead one.
+void GridWidget::gridDetached(Grid& grid) {
+    detached_ = std::make_unique<Grid>(grid.sharedMetrics(), 0, 0, 0, 0);
+    grid_ = detached_.get();
+    gridChanged(Layout | Cells | Current | Editor);
 }
 
 // ---- the editor
@@ -337,29 +346,29 @@ QLineEdit* GridWidget::lineEditor() const { return line_; }
 QComboBox* GridWidget::choiceEditor() const { return combo_; }
 
 void GridWidget::syncEditor(bool showList) {
-    if (!grid_.editing()) {
+    if (!grid_->editing()) {
         closeEditor();
         return;
     }
     if (editor()) return;
-    const int row = grid_.editRow(), col = grid_.editCol();
-    const QFont& font = fontFor(grid_.cellFont(row, col));
-    const std::vector<std::string> items = grid_.choices();
+    const int row = grid_->editRow(), col = grid_->editCol();
+    const QFont& font = fontFor(grid_->cellFont(row, col));
+    const std::vector<std::string> items = grid_->choices();
     if (!items.empty()) {
         auto* combo = new QComboBox(viewport());
         combo->setObjectName(QStringLiteral("gridChoiceEditor"));
         combo->setFont(font);
         combo->setEditable(false);
         for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
-        combo->setCurrentIndex(combo->findText(QString::fromStdString(grid_.editText())));
+        combo->setCurrentIndex(combo->findText(QString::fromStdString(grid_->editText())));
         connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (combo_ && index >= 0) grid_.setEditText(combo_->itemText(index).toStdString());
+            if (combo_ && index >= 0) grid_->setEditText(combo_->itemText(index).toStdString());
         });
         // Only a choice in the list ends the edit; keys move the choice without ending it.
         connect(combo, &QComboBox::activated, this, [this](int index) {
             if (!combo_ || index < 0) return;
-            grid_.setEditText(combo_->itemText(index).toStdString());
-            grid_.commitEdit();
+            grid_->setEditText(combo_->itemText(index).toStdString());
+            grid_->commitEdit();
         });
         combo->installEventFilter(this);
         combo_ = combo;
@@ -368,10 +377,10 @@ void GridWidget::syncEditor(bool showList) {
         line->setObjectName(QStringLiteral("gridTextEditor"));
         line->setFont(font);
         line->setFrame(false);
-        line->setText(QString::fromStdString(grid_.editText()));
-        line->setAlignment(qalign(grid_.cellAlignment(row, col)));
+        line->setText(QString::fromStdString(grid_->editText()));
+        line->setAlignment(qalign(grid_->cellAlignment(row, col)));
         connect(line, &QLineEdit::textEdited, this,
-                [this](const QString& t) { grid_.setEditText(t.toStdString()); });
+                [this](const QString& t) { grid_->setEditText(t.toStdString()); });
         line->installEventFilter(this);
         line_ = line;
     }
@@ -399,7 +408,7 @@ void GridWidget::closeEditor() {
 void GridWidget::placeEditor() {
     QWidget* ed = editor();
     if (!ed) return;
-    QRect r = cellRect(grid_.editRow(), grid_.editCol());
+    QRect r = cellRect(grid_->editRow(), grid_->editCol());
     if (r.isEmpty()) {
         ed->setGeometry(-1000, -1000, 10, 10);  // scrolled away; keeps the focus and text
         return;
@@ -411,7 +420,7 @@ void GridWidget::placeEditor() {
 
 bool GridWidget::startEdit(const QString& typed, bool showList) {
     openListOnEdit_ = showList;
-    const bool ok = grid_.beginEdit(typed.toStdString());
+    const bool ok = grid_->beginEdit(typed.toStdString());
     openListOnEdit_ = false;
     if (ok && line_) line_->end(false);
     return ok;
@@ -419,12 +428,12 @@ bool GridWidget::startEdit(const QString& typed, bool showList) {
 
 void GridWidget::tabKey(bool forward, bool leave) {
     const Move m = forward ? Move::Next : Move::Previous;
-    if (!leave && grid_.canMove(m)) {
-        grid_.navigate(m, visibleRows());
+    if (!leave && grid_->canMove(m)) {
+        grid_->navigate(m, visibleRows());
         return;
     }
     // Leaving the grid ends an open entry first; one the screen refuses keeps the focus here.
-    if (grid_.editing() && grid_.commitEdit() == Verdict::RefuseKeepEditing) return;
+    if (grid_->editing() && grid_->commitEdit() == Verdict::RefuseKeepEditing) return;
     if (!hasFocus()) setFocus(Qt::TabFocusReason);  // the next control is found from the grid
     QAbstractScrollArea::focusNextPrevChild(forward);
 }
@@ -436,14 +445,14 @@ bool GridWidget::editorKey(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        grid_.navigate(shift ? Move::BackEnter : Move::Enter, visibleRows());
+        grid_->navigate(shift ? Move::BackEnter : Move::Enter, visibleRows());
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         tabKey(e->key() == Qt::Key_Tab && !shift, ctrl);
         return true;
     case Qt::Key_Escape:
-        grid_.cancelEdit();
+        grid_->cancelEdit();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -456,7 +465,7 @@ bool GridWidget::editorKey(QKeyEvent* e) {
             if (i >= 0 && i < combo_->count()) combo_->setCurrentIndex(i);
             return true;
         }
-        grid_.navigate(e->key() == Qt::Key_Down ? Move::Down : Move::Up, visibleRows());
+        grid_->navigate(e->key() == Qt::Key_Down ? Move::Down : Move::Up, visibleRows());
         return true;
     case Qt::Key_F4:
         if (combo_) combo_->showPopup();
@@ -509,8 +518,8 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
             const bool toList = combo_ && now && combo_->view()->window()->isAncestorOf(now);
             // Our own keys and clicks end the edit; the drop-down list belongs to the editor.
             if (focus->reason() != Qt::PopupFocusReason && !insideGrid && !toList &&
-                !QApplication::activePopupWidget() && grid_.editing())
-                grid_.commitEdit();
+                !QApplication::activePopupWidget() && grid_->editing())
+                grid_->commitEdit();
             return false;
         }
         default:
@@ -533,47 +542,47 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
     const int page = visibleRows();
     switch (e->key()) {
     case Qt::Key_Up:
-        if (shift) grid_.extendRowSelection(Move::Up, page);
-        else grid_.navigate(Move::Up, page);
+        if (shift) grid_->extendRowSelection(Move::Up, page);
+        else grid_->navigate(Move::Up, page);
         return;
     case Qt::Key_Down:
         if (alt) startEdit(QString(), true);
-        else if (shift) grid_.extendRowSelection(Move::Down, page);
-        else grid_.navigate(Move::Down, page);
+        else if (shift) grid_->extendRowSelection(Move::Down, page);
+        else grid_->navigate(Move::Down, page);
         return;
-    case Qt::Key_Left: grid_.navigate(Move::Left, page); return;
-    case Qt::Key_Right: grid_.navigate(Move::Right, page); return;
+    case Qt::Key_Left: grid_->navigate(Move::Left, page); return;
+    case Qt::Key_Right: grid_->navigate(Move::Right, page); return;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: tabKey(e->key() == Qt::Key_Tab && !shift, ctrl); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: grid_.navigate(shift ? Move::BackEnter : Move::Enter, page); return;
-    case Qt::Key_Home: grid_.navigate(ctrl ? Move::First : Move::RowStart, page); return;
-    case Qt::Key_End: grid_.navigate(ctrl ? Move::Last : Move::RowEnd, page); return;
-    case Qt::Key_PageUp: grid_.navigate(Move::PageUp, page); return;
-    case Qt::Key_PageDown: grid_.navigate(Move::PageDown, page); return;
+    case Qt::Key_Enter: grid_->navigate(shift ? Move::BackEnter : Move::Enter, page); return;
+    case Qt::Key_Home: grid_->navigate(ctrl ? Move::First : Move::RowStart, page); return;
+    case Qt::Key_End: grid_->navigate(ctrl ? Move::Last : Move::RowEnd, page); return;
+    case Qt::Key_PageUp: grid_->navigate(Move::PageUp, page); return;
+    case Qt::Key_PageDown: grid_->navigate(Move::PageDown, page); return;
     case Qt::Key_F2: startEdit(QString(), false); return;
     case Qt::Key_F4: startEdit(QString(), true); return;
     case Qt::Key_Escape: e->ignore(); return;
     case Qt::Key_Delete:
         if (startEdit(QString(), false)) {
-            grid_.setEditText("");
+            grid_->setEditText("");
             if (line_) line_->clear();
-            grid_.commitEdit();
+            grid_->commitEdit();
         }
         return;
     case Qt::Key_Backspace:
         if (startEdit(QString(), false)) {
-            grid_.setEditText("");
+            grid_->setEditText("");
             if (line_) line_->clear();
         }
         return;
     case Qt::Key_Space:
         if (shift && !ctrl && !alt) {
-            grid_.selectCurrentRow();
+            grid_->selectCurrentRow();
             return;
         }
-        if (grid_.row() >= 0 && grid_.cellCheck(grid_.row(), grid_.col()) != Check::None) {
-            grid_.toggleCheck();
+        if (grid_->row() >= 0 && grid_->cellCheck(grid_->row(), grid_->col()) != Check::None) {
+            grid_->toggleCheck();
             return;
         }
         break;
@@ -596,23 +605,23 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
     if (edge >= 0) {
         resizingCol_ = edge;
         resizeStartX_ = pos.x();
-        resizeStartWidth_ = grid_.colWidth(edge);
+        resizeStartWidth_ = grid_->colWidth(edge);
         return;
     }
     auto [row, col] = cellAt(pos);
-    if (row < 0 || grid_.isFixed(row, col)) return;
+    if (row < 0 || grid_->isFixed(row, col)) return;
     // A press only makes the cell current, however often it comes: no editor opens.
-    const bool current = row == grid_.row() && col == grid_.col() && !grid_.editing();
-    if (!current && !grid_.moveTo(row, col)) return;
-    if (grid_.cellCheck(row, col) != Check::None && checkBoxRect(cellRect(row, col)).contains(pos))
-        grid_.toggleCheck();
+    const bool current = row == grid_->row() && col == grid_->col() && !grid_->editing();
+    if (!current && !grid_->moveTo(row, col)) return;
+    if (grid_->cellCheck(row, col) != Check::None && checkBoxRect(cellRect(row, col)).contains(pos))
+        grid_->toggleCheck();
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     if (resizingCol_ >= 0) {
         const double twips = resizeStartWidth_ + (pos.x() - resizeStartX_) * 1440.0 / logicalDpiX();
-        grid_.setColWidth(resizingCol_, std::max(0.0, twips));
+        grid_->setColWidth(resizingCol_, std::max(0.0, twips));
         return;
     }
     viewport()->setCursor(columnEdgeAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
@@ -627,15 +636,15 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
     MouseButton b = e->button() == Qt::RightButton ? MouseButton::Right
                     : e->button() == Qt::MiddleButton ? MouseButton::Middle
                                                        : MouseButton::Left;
-    grid_.mouseUp(b, row, col);
+    grid_->mouseUp(b, row, col);
 }
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     const QPoint pos = e->position().toPoint();
     auto [row, col] = cellAt(pos);
-    if (row < 0 || grid_.isFixed(row, col) || grid_.cellCheck(row, col) != Check::None) return;
-    if (row != grid_.row() || col != grid_.col() || grid_.editing()) return;
+    if (row < 0 || grid_->isFixed(row, col) || grid_->cellCheck(row, col) != Check::None) return;
+    if (row != grid_->row() || col != grid_->col() || grid_->editing()) return;
     // Edits in place, the caret where the pointer is.
     if (startEdit(QString(), true) && line_)
         line_->setCursorPosition(line_->cursorPositionAt(line_->mapFrom(viewport(), pos)));

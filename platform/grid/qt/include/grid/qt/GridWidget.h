@@ -1,7 +1,8 @@
 #pragma once
 // The grid on screen: draws a grid::Grid with its fixed rows and columns frozen while the
 // rest scrolls a whole row or column at a time, and forwards the user's keys and mouse to
-// the grid's edit protocol. It keeps no cell data of its own; the grid must outlive it.
+// the grid's edit protocol. It keeps no cell data of its own. The grid and the widget may die
+// in either order: a widget whose grid dies first shows an empty grid from then on.
 //
 // Entry is a spreadsheet's.
 // Keys: arrows move; Tab and Shift+Tab move across and wrap to the next or previous row, and
@@ -23,6 +24,7 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -63,7 +65,7 @@ public:
     explicit GridWidget(Grid& grid, QWidget* parent = nullptr);
     ~GridWidget() override;
 
-    Grid& grid() { return grid_; }
+    Grid& grid() { return *grid_; }
 
     // The cell under a point of the viewport; (-1, -1) where there is none.
     std::pair<int, int> cellAt(const QPoint& viewportPos) const;
@@ -96,6 +98,7 @@ protected:
 
 private:
     void gridChanged(unsigned changes) override;
+    void gridDetached(Grid& grid) override;
     void updateScrollBars();
     void ensureCurrentVisible();
     void syncEditor(bool showList);
@@ -114,7 +117,8 @@ private:
     const QFont& fontFor(const FontSpec& spec);
     void paintCell(QPainter& p, int row, int col, const QRect& rect);
 
-    Grid& grid_;
+    Grid* grid_;  // the screen's grid, or detached_ once that one is gone
+    std::unique_ptr<Grid> detached_;
     int topRow_ = 0;   // index of the first scrollable row shown
     int leftCol_ = 0;  // likewise for columns
     QPointer<QLineEdit> line_;
