@@ -19,6 +19,7 @@
 
 #include "../../tests/GroupsFixture.h"
 #include "../../../platform/document/qt/tests/PreviewTestSupport.h"
+#include "document/qt/Printing.h"
 #include "document/qt/PageSetupDialog.h"
 #include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
@@ -136,7 +137,11 @@ TEST_F(GroupsPreview, WithoutAPrinterQuickPrintSavesAPdfFile) {
         w.prompts.clearRecord();
         if (!c.answer.empty()) w.prompts.queueFile(c.answer);
         click(view->button(c.button));
-        EXPECT_TRUE(w.prompts.messages().empty()) << c.name << ": " << w.prompts.lastMessage().text;
+        // Only a file printed is named, in a message of its own.
+        if (c.answer.empty())
+            EXPECT_TRUE(w.prompts.messages().empty()) << c.name << ": " << w.prompts.lastMessage().text;
+        else
+            EXPECT_EQ(w.prompts.lastMessage().text, document::qt::printedToPdfText(c.answer + ".pdf")) << c.name;
         ASSERT_EQ(w.prompts.fileDialogs().size(), 1u) << c.name;
         EXPECT_EQ(w.prompts.fileDialogs()[0].options.initialFolder, w.dir.path().toStdString() + "/Kelmor/Vesk Files");
         EXPECT_FALSE(view->previewShowing()) << c.name;  // the input pages stay

@@ -394,7 +394,7 @@ TEST(GroupsView, MixByKeysAlone) {
     ASSERT_TRUE(keyUntilFocused(view, "cmdCreateMix", Qt::Key_Tab));
     input::key(&view, Qt::Key_Space);
     EXPECT_EQ(w.prompts.lastMessage().title, "Define New Mix");
-    EXPECT_EQ(view.button("cmdCreateMix")->text(), "Create Mix");
+    EXPECT_EQ(view.button("cmdCreateMix")->text(), "Create &Mix");
 
     ASSERT_TRUE(keyUntilFocused(view, "grdRation", Qt::Key_Backtab, Qt::ShiftModifier));
     input::key(&view, Qt::Key_Home, Qt::ControlModifier);

@@ -54,7 +54,9 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
         EXPECT_EQ(world.prompts.lastMessage().text, missing(c.file));
     }
 
-    // Help > Vesk website with no browser to start: the message names the address.
+    // Help > Vesk website with no browser to start: the message names the address (the page is
+    // on the update server, so one is set).
+    world.program->state.settings().UpdateHost = "updates.example.org";
     world.program->systemFolder.setOpener("/nonexistent/vesk-no-browser");
     world.prompts.clearRecord();
     QTest::keyClick(w.windowHandle(), Qt::Key_H, Qt::AltModifier);

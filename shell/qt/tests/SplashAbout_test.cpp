@@ -166,6 +166,7 @@ TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonNeedsAServerAndReturnCloses)
 
 // Web with no browser to start: the message names the address, as Help > Vesk website does.
 TEST_F(AboutTest, TheWebButtonNamesTheAddressWhenNoBrowserStarts) {
+    world.program->state.settings().UpdateHost = "updates.example.org";
     world.program->systemFolder.setOpener("/nonexistent/vesk-no-browser");
     frmAbout about(world.program->state, checker, opener, world.window.get());
     showWindow(about);
