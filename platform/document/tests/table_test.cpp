@@ -867,7 +867,8 @@ TEST(TableLayout, AColumnIsAtLeastAsWideAsItsLongestWord) {
                 a = b + 1;
             }
         int seen = 0;
-        for (const auto& item : d.vp.pages().pages[0].texts) {
+        const auto finished = d.vp.pages();  // pages() hands back a copy: keep it while reading
+        for (const auto& item : finished.pages[0].texts) {
             if (item.x < left || item.x >= right) continue;
             ++seen;
             EXPECT_TRUE(words.count(item.text) || item.text == c.head || item.text == c.body) << item.text;
