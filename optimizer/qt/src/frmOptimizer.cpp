@@ -43,6 +43,18 @@ QLabel* boldLabel(const QString& text) {
     return l;
 }
 
+// The "Animal Group" row both tabs open with: the label names and reaches its combo.
+QHBoxLayout* groupRow(QComboBox*& combo) {
+    auto* row = new QHBoxLayout;
+    QLabel* label = boldLabel("&Animal Group");
+    row->addWidget(label);
+    combo = new QComboBox;
+    combo->setMinimumWidth(220);
+    row->addWidget(combo);
+    vesk::ui::qt::nameByLabel(label, combo);
+    return row;
+}
+
 // Replaces a combo's items only when they differ, so its current text survives a redraw.
 void setItems(QComboBox* combo, const std::vector<std::string>& items, const std::string& current) {
     QStringList list;
@@ -111,13 +123,7 @@ QWidget* frmOptimizer::buildLinearTab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
 
-    auto* top = new QHBoxLayout;
-    QLabel* lpGroupLabel = boldLabel("&Animal Group");
-    top->addWidget(lpGroupLabel);
-    cboLPAnimalGroup = new QComboBox;
-    cboLPAnimalGroup->setMinimumWidth(220);
-    top->addWidget(cboLPAnimalGroup);
-    vesk::ui::qt::nameByLabel(lpGroupLabel, cboLPAnimalGroup);
+    QHBoxLayout* top = groupRow(cboLPAnimalGroup);
     top->addSpacing(24);
     lblOptProgress = new QLabel;
     lblOptProgress->setMinimumWidth(260);
@@ -216,13 +222,7 @@ QWidget* frmOptimizer::buildLinearTab() {
 QWidget* frmOptimizer::buildSearchTab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    QLabel* groupLabel = boldLabel("&Animal Group");
-    top->addWidget(groupLabel);
-    cboAnimalGroup = new QComboBox;
-    cboAnimalGroup->setMinimumWidth(220);
-    top->addWidget(cboAnimalGroup);
-    vesk::ui::qt::nameByLabel(groupLabel, cboAnimalGroup);
+    QHBoxLayout* top = groupRow(cboAnimalGroup);
     top->addStretch(1);
     v->addLayout(top);
     v->addWidget(boldLabel("Ration"));
