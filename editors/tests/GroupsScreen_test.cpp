@@ -115,7 +115,9 @@ TEST(GroupsScreen, UnitsAndBasisSwitchesAskOnTheRationPage) {
         // Stored when it goes on, left alone when the user declined.
         EXPECT_EQ(g.Age, c.page == 0 ? 63.0f : age);
         EXPECT_EQ(g.MilkProduction, c.page == 1 ? 41.0f : milk);
-        if (c.page == 3 && !c.goesOn) EXPECT_EQ(w.c().txtPredIntake.text, "23.5 kg/d");
+        if (c.page == 3 && !c.goesOn) {
+            EXPECT_EQ(w.c().txtPredIntake.text, "23.5 kg/d");
+        }
     }
 }
 

@@ -542,7 +542,9 @@ TEST(InputsGroupRules, RangesByHeader) {
         const std::string before = w.gg().text(r, col);
         const std::string got = edit(w.gg(), r, col, c.typed);
         EXPECT_EQ(got, c.taken ? "taken" : "kept") << w.gg().text(0, col) << " " << c.typed;
-        if (!c.taken) EXPECT_EQ(w.gg().text(r, col), before);
+        if (!c.taken) {
+            EXPECT_EQ(w.gg().text(r, col), before);
+        }
     }
 }
 

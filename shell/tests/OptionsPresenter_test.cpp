@@ -75,7 +75,9 @@ TEST_F(OptionsPresenterTest, TheSummaryListsCurrentItemFollowsTheListThroughDrop
         p.dropListItemOnSlot(c.dragged, 4);
         EXPECT_EQ(p.f.slotNames[4], dragged);
         EXPECT_EQ(p.f.srCurrent, c.expected);
-        if (c.expected >= 0) EXPECT_EQ(p.f.srList[c.expected], current);
+        if (c.expected >= 0) {
+            EXPECT_EQ(p.f.srList[c.expected], current);
+        }
     }
 
     // Names returned to the list go to its end and leave the current item where it is.

@@ -73,7 +73,9 @@ TEST_F(Exit, Matrix) {
         // Written at every exit, also when the user cancels.
         EXPECT_TRUE(fs::exists(world.settingsFile()));
         EXPECT_EQ(commentsOf(world.defaultSimulation()), c.name);
-        if (c.named) EXPECT_EQ(fs::exists(own), c.ownFileWritten);
+        if (c.named) {
+            EXPECT_EQ(fs::exists(own), c.ownFileWritten);
+        }
     }
     name("herd.vsks");
     world.settings.AutoSaveOnExit = false;

@@ -19,7 +19,12 @@ TEST(WindowFit, StoredPlacementsOnScreens) {
         PixelRect available;
         FrameMargins frame;
         PixelSize minimum;
-        WindowFit expected;
+        // The fit's placement; its frame is the case's own.
+        struct {
+            bool maximized;
+            int x, y;
+            PixelSize size, minimum;
+        } expected;
     };
     const Case cases[] = {
         {"fits as stored", px(0, 100, 80, 1000, 700), {0, 0, 1920, 1040}, titled, kMainWindowMinimum,

@@ -78,8 +78,9 @@ TEST(SimulationFileSave, KilledSavesLeaveTheTargetWholeAndNothingBeside) {
         ASSERT_TRUE(now == bytesA || now == bytesB) << "round " << round << ": " << now.size() << " bytes";
         // Anything beside the target is a temporary file of ours, which the next save clears.
         for (const auto& name : namesIn(folder.path())) {
-            if (name != "herd.vsks")
+            if (name != "herd.vsks") {
                 ASSERT_TRUE(name.rfind(".herd.vsks.", 0) == 0 && name.ends_with(".tmp")) << name;
+            }
         }
     }
     // The delays come from one timed save, so on a busy machine fewer kills may land inside a save;

@@ -198,7 +198,9 @@ TEST_F(ViewsFixture, AddFeedsSelectionByKeysAndClicksIsThePresenters) {
         EXPECT_EQ(dialog.addButton()->isEnabled(), selected);
         EXPECT_EQ(dialog.noFeedsLabel()->isVisible(), !selected);
         EXPECT_EQ(dialog.previewView()->isVisible(), selected);
-        if (selected) EXPECT_EQ(dialog.preview().text(1, 0), first.toStdString());
+        if (selected) {
+            EXPECT_EQ(dialog.preview().text(1, 0), first.toStdString());
+        }
     };
     list->setFocus();
     list->setCurrentRow(0, QItemSelectionModel::NoUpdate);

@@ -449,7 +449,9 @@ TEST(KeepWithNext, AOneLineParagraphGoesOverWithWhatFollows) {
         EXPECT_EQ(top.text, c.closingPage == 2 ? closingText : std::string("What follows"));
         for (const auto& p : out.pages)
             for (const auto& t : p.texts) EXPECT_LE(t.y + kLine, kBottom + 1e-9) << t.text;
-        if (!c.before.empty()) EXPECT_EQ(j.pageOf("body"), 1);
+        if (!c.before.empty()) {
+            EXPECT_EQ(j.pageOf("body"), 1);
+        }
     }
 }
 

@@ -819,7 +819,9 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
         for (size_t r = 0; r < l.table.rowY.size(); ++r)
             EXPECT_LE(l.table.rowY[r] + l.table.rowHeights[r], kBottom + 1e-9) << r;
         // The header rows stand above the first body row on its page.
-        if (c.header > 0) EXPECT_EQ(l.table.rowPages[0], l.table.rowPages[1]);
+        if (c.header > 0) {
+            EXPECT_EQ(l.table.rowPages[0], l.table.rowPages[1]);
+        }
     }
 }
 

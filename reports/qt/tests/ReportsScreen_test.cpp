@@ -126,7 +126,9 @@ TEST(ReportsPresenter, MissingSelectionsAreRefusedAndLeaveTheStatusReady) {
         EXPECT_FALSE(p.previewShown());
         EXPECT_FALSE(w.prompts.busy());
         EXPECT_FALSE(w.vp.finished());
-        if (!c.print) EXPECT_EQ(w.shell.status, "Ready");
+        if (!c.print) {
+            EXPECT_EQ(w.shell.status, "Ready");
+        }
     }
 }
 

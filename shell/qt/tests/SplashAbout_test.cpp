@@ -225,7 +225,9 @@ TEST_F(AboutTest, SystemInformationStartsAProgramFoundOnPathOrSaysItIsUnavailabl
         std::getline(in, arguments);
         EXPECT_EQ(arguments, "0");
         for (const std::string& name : c.installed)
-            if (name != c.started) EXPECT_FALSE(fs::exists(folder / ("ran-" + name))) << name;
+            if (name != c.started) {
+                EXPECT_FALSE(fs::exists(folder / ("ran-" + name))) << name;
+            }
     }
 }
 
