@@ -149,8 +149,9 @@ struct EditorsFit : ::testing::Test {
     void look(QWidget* shown, const QString& name) {
         QWidget* window = shown->window();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        if (qEnvironmentVariableIsSet("VESK_XVFB_WM") && !(window->windowFlags() & Qt::FramelessWindowHint))
+        if (qEnvironmentVariableIsSet("VESK_XVFB_WM") && !(window->windowFlags() & Qt::FramelessWindowHint)) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }));
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->width() >= window->minimumSizeHint().width(); }));
         QApplication::processEvents();
         EXPECT_TRUE(shown->window()->grab().save(shotPath(shown, name)));

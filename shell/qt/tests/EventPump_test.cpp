@@ -27,7 +27,7 @@ TEST(LumetQtDriver, SocketEventsArriveThroughTheQtEventLoop) {
     QTcpSocket client;
     client.connectToHost("127.0.0.1", quint16(server.LocalPort()));
     // Nothing here calls pump.processEvents: the driver does, from the Qt loop.
-    QTest::qWaitFor([&] { return events.requests >= 1; }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.requests >= 1; }, 5000));
     EXPECT_EQ(events.requests, 1);
 }
 
