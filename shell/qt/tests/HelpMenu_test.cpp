@@ -10,26 +10,18 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "basic/LineFile.h"
 #include "shell/DocumentOpener.h"
 #include "shell/ShellText.h"
 #include "shell/qt/ShellWindows.h"
 
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every "Menu > Item" the help documents and the README name is an item of that menu, as it reads.
 TEST(HelpMenu, TheDocumentsNameTheMenuItemsThereAre) {
@@ -52,7 +44,7 @@ TEST(HelpMenu, TheDocumentsNameTheMenuItemsThereAre) {
     size_t references = 0;
     for (const char* path : {"help/Vesk_help.md", "help/Pelto_manual.md", "../README.md"}) {
         // One line, without the emphasis and quotes that set an item off.
-        std::string text = std::regex_replace(fileText(path), std::regex(R"(\s+)"), " ");
+        std::string text = std::regex_replace(vesk::basic::readFileBytes(path), std::regex(R"(\s+)"), " ");
         ASSERT_GT(text.size(), 1000u) << path << " not found or empty";
         text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '*' || c == '"'; }), text.end());
         for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
