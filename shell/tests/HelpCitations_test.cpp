@@ -1,32 +1,59 @@
 // The help documents cite only the sources the program itself names: every text shaped like a
 // citation ("et al.", a name followed by a year, an author with initials, a journal volume and
-// page, a journal or publisher word) must be one of those few.
+// page, a journal or publisher word) must be one of those few, and the manual's list of named
+// sources must be the program's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The citations the program names, as it spells them.
-const std::vector<std::string> kNamedSources = {
-    "Ostrel et al. (2008)",
-    // Numerical references of the statistics library.
-    "Statistics (1995)",
-    "Computing (1980)",
+struct Caption {
+    std::string text;
+    std::string file;  // the program's source that shows it, from the shell folder
 };
+
+// A source the program names: its name as the manual's list spells it and every caption naming it.
+struct NamedSource {
+    std::string name;
+    std::vector<Caption> captions;
+};
+
+const std::vector<NamedSource> kNamedSources = {
+    {"NRC",
+     {{"2001 NRC Ideal", "../reports/src/SummaryReports.cpp"},
+      {"2001 NRC Acceptable", "../reports/src/SummaryReports.cpp"},
+      {"Use Beef NRC MP Maintenance Requirements", "qt/src/frmOptions.cpp"}}},
+    {"\"Marolt\"", {{"Marolt", "../reports/src/SummaryReports.cpp"}}},
+    {"\"Ostrel et al. (2008)\"",
+     {{"Use Ostrel et al. (2008) equations to compute TDN for Level 1", "qt/src/frmOptions.cpp"}}},
+    {"\"Harwin\"", {{"Always Use Harwin Equation for Lactating Dairy Cows", "qt/src/frmOptions.cpp"}}},
+};
+
+// The folders of the program whose texts a user sees (the companion libraries name no source).
+const char* const kProgramFolders[] = {"../platform", "../simulation", "../feeddb",  "../model", "../shellapi",
+                                       "../reports",  "../optimizer",  "../editors", "."};
 
 // Runs of white space as one blank, so a citation broken over two lines is still one text.
 std::string oneLine(const std::string& text) {
     return std::regex_replace(text, std::regex(R"(\s+)"), " ");
 }
 
-// Every citation-shaped text of the document that is not a named source.
-std::vector<std::string> foreignCitations(const std::string& document) {
+struct Citation {
+    std::string text;
+    size_t position;
+};
+
+// Every citation-shaped text of a text, each where it starts.
+std::vector<Citation> citationShapes(const std::string& text) {
     static const std::vector<std::regex> shapes = {
         // "Smith et al.", "Smith et al. (1999)", "Smith et al. 1999"
         std::regex(R"([A-Za-z'\-]+ et al\.?(?: \(?\d{4}[a-z]?\)?)?)"),
@@ -39,15 +66,33 @@ std::vector<std::string> foreignCitations(const std::string& document) {
         // Journal, publisher and institution words
         std::regex(R"(\b(?:Journal|J\.|Sci\.|Proceedings|Proc\.|Press|Publishers?|University|Council|Academy|Institute)(?=\W|$))"),
     };
+    std::vector<Citation> found;
+    for (const auto& shape : shapes)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), shape); it != std::sregex_iterator(); ++it)
+            found.push_back({it->str(), static_cast<size_t>(it->position())});
+    return found;
+}
+
+// The citation-shaped texts of the program's own captions: the only ones a document may hold.
+const std::set<std::string>& namedCitations() {
+    static const std::set<std::string> named = [] {
+        std::set<std::string> texts;
+        for (const auto& source : kNamedSources)
+            for (const auto& caption : source.captions)
+                for (const auto& citation : citationShapes(caption.text)) texts.insert(citation.text);
+        return texts;
+    }();
+    return named;
+}
+
+// Every citation-shaped text of the document that is not a named source.
+std::vector<std::string> foreignCitations(const std::string& document) {
     const std::string text = oneLine(document);
     std::vector<std::string> found;
-    for (const auto& shape : shapes) {
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), shape); it != std::sregex_iterator(); ++it) {
-            const std::string match = it->str();
-            if (std::find(kNamedSources.begin(), kNamedSources.end(), match) != kNamedSources.end()) continue;
-            const size_t from = it->position() > 40 ? it->position() - 40 : 0;
-            found.push_back("\"" + match + "\" in \"..." + text.substr(from, 100) + "...\"");
-        }
+    for (const auto& citation : citationShapes(text)) {
+        if (namedCitations().count(citation.text) != 0) continue;
+        const size_t from = citation.position > 40 ? citation.position - 40 : 0;
+        found.push_back("\"" + citation.text + "\" in \"..." + text.substr(from, 100) + "...\"");
     }
     return found;
 }
@@ -65,6 +110,102 @@ TEST(HelpCitations, TheHelpDocumentsCiteOnlyTheSourcesTheProgramNames) {
         ASSERT_GT(text.size(), 1000u) << path << " not found or empty";
         for (const std::string& citation : foreignCitations(text)) ADD_FAILURE() << path << ": " << citation;
     }
+}
+
+// The bullets of the manual's "Named sources" section, each on one line.
+std::vector<std::string> namedSourceBullets(const std::string& manual, std::string& opening) {
+    std::istringstream lines(manual);
+    std::vector<std::string> bullets;
+    bool inSection = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            if (inSection) break;
+            inSection = std::regex_match(line, std::regex(R"(## \d+\. Named sources\s*)"));
+            continue;
+        }
+        if (!inSection) continue;
+        if (line.rfind("- ", 0) == 0)
+            bullets.push_back(line.substr(2));
+        else if (line.rfind("  ", 0) == 0 && !bullets.empty())
+            bullets.back() += " " + line.substr(2);
+        else if (bullets.empty())
+            opening += line + " ";
+    }
+    return bullets;
+}
+
+TEST(HelpCitations, TheManualListsEverySourceTheProgramNamesAndNoOther) {
+    const std::string manual = fileText("help/Pelto_manual.md");
+    ASSERT_GT(manual.size(), 1000u) << "help/Pelto_manual.md not found or empty";
+    std::string opening;
+    const auto bullets = namedSourceBullets(manual, opening);
+
+    static const char* const kCounts[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+    ASSERT_LT(kNamedSources.size(), std::size(kCounts));
+    EXPECT_NE(oneLine(opening).find(std::string("names ") + kCounts[kNamedSources.size()] + " sources"),
+              std::string::npos)
+        << "the section's count: " << opening;
+
+    std::set<std::string> listed;
+    for (const std::string& bullet : bullets) listed.insert(bullet.substr(0, bullet.find(": ")));
+    for (const auto& source : kNamedSources) {
+        EXPECT_EQ(listed.count(source.name), 1u) << source.name << " is named by the program, not by the manual";
+        listed.erase(source.name);
+        const auto bullet = std::find_if(bullets.begin(), bullets.end(),
+                                         [&](const std::string& b) { return b.rfind(source.name + ": ", 0) == 0; });
+        if (bullet == bullets.end()) continue;
+        for (const auto& caption : source.captions)
+            EXPECT_NE(oneLine(*bullet).find("\"" + caption.text + "\""), std::string::npos)
+                << source.name << ": the manual does not quote \"" << caption.text << "\"";
+    }
+    for (const std::string& name : listed) ADD_FAILURE() << name << " is listed but the program does not name it";
+}
+
+// Each caption of the list is still one of the program's texts.
+TEST(HelpCitations, EveryNamedSourceIsACaptionOfTheProgram) {
+    for (const auto& source : kNamedSources)
+        for (const auto& caption : source.captions)
+            EXPECT_NE(fileText(caption.file).find("\"" + caption.text), std::string::npos)
+                << caption.file << " no longer shows \"" << caption.text << "\"";
+}
+
+// A text of the program that is shaped like a citation or names a source belongs in the list.
+TEST(HelpCitations, EveryCaptionNamingASourceIsListed) {
+    std::vector<std::regex> names;
+    for (const auto& source : kNamedSources) {
+        std::string name = source.name;
+        name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+        names.emplace_back("\\b" + name.substr(0, name.find(' ')) + "\\b");
+    }
+    const std::regex literal(R"("(?:[^"\\\n]|\\.)*")");
+    const auto listed = [](const std::string& text) {
+        for (const auto& source : kNamedSources)
+            for (const auto& caption : source.captions)
+                if (text.rfind(caption.text, 0) == 0) return true;
+        return false;
+    };
+    size_t filesRead = 0;
+    for (const char* folder : kProgramFolders) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            const auto& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+            if (std::find(path.begin(), path.end(), "tests") != path.end()) continue;
+            ++filesRead;
+            std::istringstream lines(fileText(path.string()));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find("#include") != std::string::npos) continue;
+                for (auto it = std::sregex_iterator(line.begin(), line.end(), literal); it != std::sregex_iterator();
+                     ++it) {
+                    const std::string text = it->str().substr(1, it->length() - 2);
+                    const bool naming = !citationShapes(text).empty() ||
+                                        std::any_of(names.begin(), names.end(),
+                                                    [&](const std::regex& name) { return std::regex_search(text, name); });
+                    if (naming && !listed(text)) ADD_FAILURE() << path.string() << ": \"" << text << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(filesRead, 100u) << "the program's sources were not found from " << std::filesystem::current_path();
 }
 
 TEST(HelpCitations, EveryShapeOfForeignCitationIsFound) {

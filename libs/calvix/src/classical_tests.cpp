@@ -1,6 +1,7 @@
-// Two-sample t and F tests, the simultaneous intercept-and-slope F test (Dent and Blackie; Mayer et
-// al.), the regularised incomplete beta function (Numerical Recipes betai and betacf, modified Lentz)
-// and the chi-square analysis of a contingency table (cntab1).
+// Two-sample t and F tests, the simultaneous F test that a fitted line has intercept 0 and slope 1
+// (one sum of squares in two scalings, with and without the factor (n - 2) / n), the regularised
+// incomplete beta function (Numerical Recipes betai and betacf, modified Lentz) and the chi-square
+// analysis of a contingency table (cntab1).
 #include <algorithm>
 #include <cmath>
 #include <limits>

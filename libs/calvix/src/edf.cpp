@@ -1,6 +1,6 @@
-// Goodness of fit from the empirical distribution function (AS 248, Stephens' modified statistics
-// and piecewise p-values): Kolmogorov-Smirnov D, Kuiper V, Cramer-von Mises W2, Watson U2 and
-// Anderson-Darling A2.
+// Goodness of fit from the empirical distribution function (AS 248, with the statistics modified
+// for sample size and piecewise p-value curves through their percentage points): Kolmogorov-Smirnov
+// D, Kuiper V, Cramer-von Mises W2, Watson U2 and Anderson-Darling A2.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>

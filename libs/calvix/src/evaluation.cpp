@@ -1,7 +1,8 @@
-// Model evaluation (mean bias, MAE, MSEP and its decomposition after Kobayashi and Salam and
-// Theil, modelling efficiency), a median-based R2, straight-line influence diagnostics (leverage,
-// Cook's distance, studentized and deleted residuals, DFFITS, PRESS, Blom normal scores) and the
-// mean-response and prediction limits of a multiple regression.
+// Model evaluation (mean bias, MAE, MSEP and its parts: squared bias, squared difference of the
+// standard deviations and lack of correlation, or slope and random parts; modelling efficiency), a
+// median-based R2, straight-line influence diagnostics (leverage, Cook's distance, studentized and
+// deleted residuals, DFFITS, PRESS, Blom normal scores) and the mean-response and prediction limits
+// of a multiple regression.
 #include <cmath>
 
 #include "Internal.h"

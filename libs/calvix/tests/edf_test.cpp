@@ -1,5 +1,5 @@
 // EDF goodness of fit: the five statistics against SciPy (tests/gen/edf_reference.py), the p-value
-// curves against Stephens' published percentage points, their bounds, and the fault codes.
+// curves against the published percentage points, their bounds, and the fault codes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,8 +129,8 @@ TEST_F(Edf, StatisticsMatchSciPy) {
     }
 }
 
-// Stephens' modified statistics and the p-values of the raw and the modified ones, worked out by
-// the generator from SciPy's statistics and the published curves.
+// The statistics modified for sample size and the p-values of the raw and the modified ones, worked
+// out by the generator from SciPy's statistics and the published curves.
 TEST_F(Edf, ModifiedStatisticsAndTheirPValues) {
     const auto rows = testdata::section(testdata::cached("edf_scipy.txt"), "modified");
     ASSERT_EQ(rows.size() % 2, 0u);

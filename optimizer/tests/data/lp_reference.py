@@ -5,9 +5,11 @@ Each case gives per-feed coefficients, requirements, factors and feed limits (si
 values, written exactly). The programme is built here from the row layout of the least-cost ration
 (nutrients between requirement x lower and upper factor, feed limits, ruminal N and peptide
 balances), written in CPLEX LP form and solved with glpsol (Debian package glpk-utils). Not run by
-the build; rerun by hand after changing the layout, through a temporary file so that a failed run
-leaves the fixture as it was:
-    python3 lp_reference.py > /tmp/lp_reference.txt && mv /tmp/lp_reference.txt lp_reference.txt
+the build; rerun by hand after changing the layout:
+    python3 lp_reference.py lp_reference.txt
+The fixture is written to a private temporary file beside it and renamed over it only once every
+case is solved, so a failed run (glpsol missing, an unexpected answer) leaves it as it was.
+Without an argument the cases go to standard output.
 """
 import os
 import random
@@ -105,7 +107,12 @@ def solve(n, c, programme):
         lp, out = os.path.join(d, "p.lp"), os.path.join(d, "p.txt")
         with open(lp, "w") as f:
             f.write("\n".join(lines))
-        subprocess.run(["glpsol", "--lp", lp, "--exact", "-w", out], check=True, capture_output=True)
+        try:
+            subprocess.run(["glpsol", "--lp", lp, "--exact", "-w", out], check=True, capture_output=True)
+        except FileNotFoundError:
+            sys.exit("glpsol not found: install Debian's glpk-utils")
+        except subprocess.CalledProcessError as e:
+            sys.exit("glpsol failed:\n" + e.stdout.decode(errors="replace") + e.stderr.decode(errors="replace"))
         with open(out) as f:
             text = f.read()
     m = re.search(r"^s bas \d+ \d+ (\w) (\w) (\S+)", text, re.M)
@@ -114,22 +121,54 @@ def solve(n, c, programme):
     return ("optimal", float(m.group(3))) if m.group(1) == "f" and m.group(2) == "f" else ("infeasible", None)
 
 
-def main():
+def cases():
     rng = random.Random(20261214)
-    print("# Least-cost programmes and their optimum from glpsol (lp_reference.py).")
-    print("# A case: n, the requirement values, 22 factors, the per-feed coefficients, limits, expected result.")
+    out = ["# Least-cost programmes and their optimum from glpsol (lp_reference.py).",
+           "# A case: n, the requirement values, 22 factors, the per-feed coefficients, limits, expected result."]
     for index in range(84):
         n, c, req, factors, fmin, fmax = make_case(rng, index)
         status, objective = solve(n, c, rows(n, c, req, factors, fmin, fmax))
         w = lambda values: " ".join(repr(float(v)) for v in values)
-        print("case %d %d" % (index + 1, n))
-        print("req " + w(req[k] for k in REQS))
-        print("factors " + w(factors))
+        out.append("case %d %d" % (index + 1, n))
+        out.append("req " + w(req[k] for k in REQS))
+        out.append("factors " + w(factors))
         for key in list(RANGES) + ["FeedCost"]:
-            print(key + " " + w(c[key]))
-        print("FeedMin " + w(fmin))
-        print("FeedMax " + w(fmax))
-        print("expect " + status + ("" if objective is None else " %r" % objective))
+            out.append(key + " " + w(c[key]))
+        out.append("FeedMin " + w(fmin))
+        out.append("FeedMax " + w(fmax))
+        out.append("expect " + status + ("" if objective is None else " %r" % objective))
+    return "".join(line + "\n" for line in out)
+
+
+def write_beside(path, text):
+    """Writes text to path through a private temporary file in its folder, renamed over it when
+    complete; the file keeps the permissions it had (new: those the umask gives)."""
+    folder = os.path.dirname(os.path.abspath(path))
+    if os.path.exists(path):
+        mode = os.stat(path).st_mode & 0o7777
+    else:
+        umask = os.umask(0)
+        os.umask(umask)
+        mode = 0o666 & ~umask
+    fd, tmp = tempfile.mkstemp(dir=folder, prefix="." + os.path.basename(path) + ".", suffix=".tmp")
+    try:
+        with os.fdopen(fd, "w") as f:
+            f.write(text)
+        os.chmod(tmp, mode)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
+def main():
+    if len(sys.argv) > 2:
+        sys.exit("usage: lp_reference.py [fixture]")
+    text = cases()
+    if len(sys.argv) == 2:
+        write_beside(sys.argv[1], text)
+    else:
+        sys.stdout.write(text)
 
 
 if __name__ == "__main__":

@@ -3,19 +3,63 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "basic/LineFile.h"
 #include "shell/DocumentOpener.h"
 #include "shell/ShellText.h"
 #include "shell/qt/ShellWindows.h"
 
 namespace {
+
+// Every "Menu > Item" the help documents and the README name is an item of that menu, as it reads.
+TEST(HelpMenu, TheDocumentsNameTheMenuItemsThereAre) {
+    vesk::shell::testing::ShellWorld world;
+    world.registry.hooks.splash = nullptr;
+    world.registry.hooks.updateCheck = nullptr;
+    world.start();
+    std::map<std::string, std::vector<std::string>> items;
+    const auto plain = [](QString text) { return text.remove('&').toStdString(); };
+    for (QAction* title : world.window->menuBar()->actions()) {
+        if (title->menu() == nullptr) continue;
+        auto& captions = items[plain(title->text())];
+        for (QAction* item : title->menu()->actions())
+            if (!item->isSeparator()) captions.push_back(plain(item->text()));
+    }
+    ASSERT_EQ(items.count("File"), 1u);
+    ASSERT_EQ(items.count("Help"), 1u);
+
+    const std::regex reference(R"(\b(File|View|Options|Help) > )");
+    size_t references = 0;
+    for (const char* path : {"help/Vesk_help.md", "help/Pelto_manual.md", "../README.md"}) {
+        // One line, without the emphasis and quotes that set an item off.
+        std::string text = std::regex_replace(vesk::basic::readFileBytes(path), std::regex(R"(\s+)"), " ");
+        ASSERT_GT(text.size(), 1000u) << path << " not found or empty";
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '*' || c == '"'; }), text.end());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
+            ++references;
+            const std::string rest = text.substr(static_cast<size_t>(it->position() + it->length()));
+            const auto& captions = items[(*it)[1].str()];
+            const bool named = std::any_of(captions.begin(), captions.end(), [&](const std::string& caption) {
+                return rest.rfind(caption, 0) == 0 &&
+                       (rest.size() == caption.size() || !std::isalnum(static_cast<unsigned char>(rest[caption.size()])));
+            });
+            EXPECT_TRUE(named) << path << ": \"" << it->str() << rest.substr(0, 40) << "...\" names no item of the menu";
+        }
+    }
+    EXPECT_GT(references, 5u);
+}
 
 // Help > "Pelto 5.0 manual", Help > "Vesk quick guide" and the toolbar's Help button, with no
 // document beside the test program: each says so, naming the file's full path.

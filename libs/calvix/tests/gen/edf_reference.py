@@ -9,7 +9,7 @@ D from kstest (V = D+ + D-), W2 from cramervonmises, A2 from anderson where SciP
 U2 = W2 - n (mean(z) - 1/2)^2 (Watson).
 [modified]: the same samples and a few near-perfect fits, two rows each: "iTest" and the values,
 then the modified D V W2 U2 A2, the p-values of the raw W2 U2 A2 and those of the modified ones
-(zeros in case 1, which has none). Modifications and p-value curves are Stephens' (AS 248).
+(zeros in case 1, which has none). Modifications and p-value curves are those of AS 248.
 [pvalue]: "curve t p", curve 0..5 = W2 U2 A2 of the normal case then of the exponential case; a
 point inside every piece, on both sides of every cut point and far out. The p-value is the
 published piecewise curve, held at its running minimum from 0 (never rising) and kept in [0, 1],
@@ -78,7 +78,7 @@ for x in [np.round(rng.exponential(2, 2), 3), np.round(rng.exponential(2, 15), 3
     row(m, 0, d, v, w2, u2, a2)
     cases.append((3, x, (d, v, w2, u2, a2)))
 
-# Stephens' modified statistics: (D, V, W2, U2, A2) -> modified, by case.
+# Statistics modified for sample size: (D, V, W2, U2, A2) -> modified, by case.
 def modified(case, n, st):
     d, v, w2, u2, a2 = st
     r = np.sqrt(n)
