@@ -18,6 +18,7 @@
 #include "editors/qt/InputsWindow.h"
 #include "editors/qt/FeedsScreen.h"
 #include "editors/qt/MixFeedsScreen.h"
+#include "shell/qt/frmSimParameters.h"
 #include "model/GroupOutput.h"
 #include "reports/qt/frmReports.h"
 #include "simulation/Defaults.h"
@@ -241,8 +242,14 @@ void walkEverywhere(ProgramWorld& w) {
     settle();
     ASSERT_FALSE(shell.mixEditorOpen()) << w.prompts.lastMessage().title << ": " << w.prompts.lastMessage().text;
 
-    // The parameters and the four options pages.
+    // The parameters with each group chosen in its list, and the four options pages.
     ASSERT_EQ(win.MoveTo("Parameters"), "OK");
+    auto* parameters = dynamic_cast<screens::frmSimParameters*>(win.screen(ScreenKind::Parameters)->widget());
+    ASSERT_NE(parameters, nullptr);
+    for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
+        parameters->presenter().selectGroup(i);
+        settle();
+    }
     ASSERT_EQ(win.MoveTo("Options"), "OK");
     for (int page : {0, 1, 2, 3, 0}) {
         win.screen(ScreenKind::Options)->showPage(page);
