@@ -321,12 +321,15 @@ bool GroupPages::cboAnimalType_Click(AnimalGroupClass& g) {
 void GroupPages::optFBW_Click(bool fullWeight) {
     auto& c = controls;
     if (c.optFBW == fullWeight) return;
+    const bool wasEdited = edited(0);
     c.optFBW = fullWeight;
     for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
         const auto x = static_cast<float>(basic::Val(General::NumericPart(General::NormalizeDecimal(box->text, ctx_.settings))));
         const double shown = fullWeight ? x / 0.96 : x * 0.96;
         show(*box, shown, "0");
     }
+    // Another way of showing the same weights is no edit.
+    if (!wasEdited) remember(0);
 }
 
 // ---- Breed lists ----
@@ -460,6 +463,7 @@ bool GroupPages::RetrieveProduction(AnimalGroupClass& g) {
 void GroupPages::optCS_Click(bool beefScale) {
     auto& c = controls;
     if (c.optCS9 == beefScale) return;
+    const bool wasEdited = edited(1);
     c.optCS9 = beefScale;
     auto s = static_cast<float>(c.txtCS.leadingNumber());
     if (beefScale) {
@@ -471,15 +475,18 @@ void GroupPages::optCS_Click(bool beefScale) {
         c.txtCS.setText(fmt(s, "0.0"));
         c.txtCS.maxValue = 5;
     }
+    if (!wasEdited) remember(1);
 }
 
 void GroupPages::optMilkProtein_Click(bool crude) {
     auto& c = controls;
     if (c.optMilkCrudeProtein == crude) return;
+    const bool wasEdited = edited(1);
     c.optMilkCrudeProtein = crude;
     const auto x = static_cast<float>(c.txtMilkProtein.leadingNumber());
     const double shown = crude ? x / 0.93 : x * 0.93;
     c.txtMilkProtein.setText(fmt(static_cast<float>(shown), "0.00") + " (%)");
+    if (!wasEdited) remember(1);
 }
 
 void GroupPages::cmdEstMilkProd_Click(const AnimalGroupClass& g) {

@@ -187,6 +187,41 @@ TEST(DescriptionPage, WeightsInPoundsAndOnTheFullBasis) {
     EXPECT_EQ(w.c().txtBodyWeight.text, "600 kg");
 }
 
+// The option buttons only change how a value is shown: switching them back and forth and
+// leaving the page writes nothing, in either unit system.
+TEST(Pages, DisplayOptionsAloneWriteNothing) {
+    for (const bool metric : {true, false}) {
+        GroupsWorld w;
+        w.setMetric(metric);
+        auto& g = w.addGroup("Cows");
+        g.SBW = 612.37f;
+        g.FBW = 637.9f;
+        g.MW = 588.8f;
+        g.CS5 = 2.77f;
+        g.CS9 = 5.31f;
+        g.MilkProtein = 3.07f;
+        w.showGroup("Cows");
+        const AnimalGroupClass before = g;
+        w.pages().optFBW_Click(true);
+        ASSERT_TRUE(w.pages().RetrieveDescription(g));
+        w.pages().optFBW_Click(false);
+        w.pages().optFBW_Click(true);
+        ASSERT_TRUE(w.pages().RetrieveDescription(g));
+        for (bool on : {true, false, true}) {
+            w.pages().optCS_Click(on);
+            w.pages().optMilkProtein_Click(on);
+            ASSERT_TRUE(w.pages().RetrieveProduction(g));
+        }
+        EXPECT_EQ(g.SBW, before.SBW) << metric;
+        EXPECT_EQ(g.FBW, before.FBW) << metric;
+        EXPECT_EQ(g.MW, before.MW) << metric;
+        EXPECT_EQ(g.CS5, before.CS5) << metric;
+        EXPECT_EQ(g.CS9, before.CS9) << metric;
+        EXPECT_EQ(g.MilkProtein, before.MilkProtein) << metric;
+        EXPECT_EQ(g.Grade, before.Grade) << metric;
+    }
+}
+
 TEST(DescriptionPage, SteerLosesItsCalvingFieldsAndABadBoxStopsTheRetrieval) {
     GroupsWorld w;
     auto& g = w.showGroup("Steers", "Growing/Finishing");
@@ -328,8 +363,14 @@ TEST(ProductionPage, MilkInEnglishUnitsAndCrudeProtein) {
     EXPECT_EQ(w.c().txtRollingHerdAverage.text, "22,046 lb/yr");
     w.pages().optMilkProtein_Click(true);
     EXPECT_EQ(w.c().txtMilkProtein.text, "3.33 (%)");
+    // Showing crude protein is no edit; a crude value typed is stored as true protein, and the
+    // page stored with it reads the herd average back from pounds.
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
-    EXPECT_FLOAT_EQ(g.MilkProtein, 3.33f * 0.93f);
+    EXPECT_EQ(g.MilkProtein, 3.10f);
+    EXPECT_EQ(g.RollingHerdAverage, 10000);
+    w.c().txtMilkProtein.type("3.40 (%)");
+    ASSERT_TRUE(w.pages().RetrieveProduction(g));
+    EXPECT_FLOAT_EQ(g.MilkProtein, 3.40f * 0.93f);
     EXPECT_FLOAT_EQ(g.RollingHerdAverage, static_cast<float>(22046 / 2.20462));
     EXPECT_LT(g.RollingHerdAverage, 10000);
 
