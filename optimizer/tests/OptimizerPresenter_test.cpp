@@ -133,7 +133,7 @@ TEST(OptimizerConstraintGrid, TickBoxesTakeRowsOutOfUseAndBack) {
 // changes them: looking at the tab stores none of them; a run takes them as shown.
 TEST(OptimizerConstraintGrid, LookingStoresNoFactor) {
     ScreenWorld s(false);
-    s.cow->Low_ME = 0.955f;   // shown as 96%
+    s.cow->Low_ME = 0.956f;   // shown as 96%
     s.cow->Up_P = 0;          // shown as 110%
     s.cow->Low_NDF = 0.85f;   // out of use while pef is in use
     const std::vector<float> before = [&] {
