@@ -148,6 +148,55 @@ void GroupPages::show(NumericField& box, double v, const char* pattern) {
     box.setText(fmt(v, pattern) + " " + box.units);
 }
 
+std::vector<std::string> GroupPages::pageState(int page) const {
+    const GroupPageControls& c = controls;
+    std::vector<std::string> state;
+    const auto number = [&](const NumericField& box) {
+        const auto v = box.value();
+        state.push_back(v ? basic::textForm(*v) : "text " + box.text);
+    };
+    const auto choice = [&](const ChoiceField& list) { state.push_back(list.text); };
+    const auto tick = [&](bool on) { state.push_back(on ? "1" : "0"); };
+    switch (page) {
+        case 0:
+            for (const ChoiceField* list : {&c.cboAnimalType, &c.cboSex, &c.cboBreedType}) choice(*list);
+            for (const NumericField* box : {&c.txtAge, &c.txtBodyWeight, &c.txtMW, &c.txtDaysPregnant,
+                                            &c.txtDaysSinceCalving, &c.txtLactationNumber, &c.txtCalvingInterval,
+                                            &c.txtExpectedCBW, &c.txtAgeAtFirstCalving})
+                number(*box);
+            break;
+        case 1:
+            for (const ChoiceField* list :
+                 {&c.cboGrade, &c.cboBreedingSystem, &c.cboBreedList[0], &c.cboBreedList[1], &c.cboBreedList[2]})
+                choice(*list);
+            for (const NumericField* box : {&c.txtRollingHerdAverage, &c.txtMilkProduction,
+                                            &c.txtRelativeMilkProduction, &c.txtMilkFat, &c.txtMilkProtein,
+                                            &c.txtMilkPrice, &c.txtCS})
+                number(*box);
+            break;
+        case 2:
+            for (const ChoiceField* list : {&c.cboAdditive, &c.cboHide, &c.cboHairCoat, &c.cboCattlePanting,
+                                            &c.cboActivity})
+                choice(*list);
+            tick(c.chkAddedFat);
+            tick(c.chkStormExposure);
+            for (const NumericField* box :
+                 {&c.txtWindSpeed, &c.txtPrevTemp, &c.txtPrevRH, &c.txtTemp, &c.txtRH, &c.txtHoursOfSunlight,
+                  &c.txtHairDepth, &c.txtMudDepth, &c.txtMinNightTemp, &c.txtTimeStanding,
+                  &c.txtBodyPositionChanges, &c.txtFlatDistance, &c.txtSlopedDistance})
+                number(*box);
+            break;
+        default:
+            break;
+    }
+    return state;
+}
+
+bool GroupPages::edited(int page) const {
+    if (page < 0 || page > 2) return true;
+    return pageState(page) != shown_[static_cast<size_t>(page)];
+}
+
 void GroupPages::applyEuropeSettings() {
     for (auto& [name, box] : controls.numericFields()) box->europe = ctx_.settings.EuropeSettings;
 }
@@ -211,9 +260,11 @@ void GroupPages::FillDescriptionInput(AnimalGroupClass& g) {
     c.txtDaysSinceCalving.enabled = rules.calvingEnabled;
     c.txtLactationNumber.enabled = rules.calvingEnabled;
     c.txtCalvingInterval.enabled = true;
+    remember(0);
 }
 
 bool GroupPages::RetrieveDescription(AnimalGroupClass& g) {
+    if (!edited(0)) return true;
     auto& c = controls;
     const float r = ctx_.simulation.MetricUnits ? 1.0f : static_cast<float>(kKgPerLb);
     try {
@@ -247,6 +298,7 @@ bool GroupPages::RetrieveDescription(AnimalGroupClass& g) {
         g.CBW = 0;
         g.AgeAtFirstCalving = 0;
     }
+    remember(0);
     return true;
 }
 
@@ -269,12 +321,15 @@ bool GroupPages::cboAnimalType_Click(AnimalGroupClass& g) {
 void GroupPages::optFBW_Click(bool fullWeight) {
     auto& c = controls;
     if (c.optFBW == fullWeight) return;
+    const bool wasEdited = edited(0);
     c.optFBW = fullWeight;
     for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
         const auto x = static_cast<float>(basic::Val(General::NumericPart(General::NormalizeDecimal(box->text, ctx_.settings))));
         const double shown = fullWeight ? x / 0.96 : x * 0.96;
         show(*box, shown, "0");
     }
+    // Another way of showing the same weights is no edit.
+    if (!wasEdited) remember(0);
 }
 
 // ---- Breed lists ----
@@ -363,9 +418,11 @@ void GroupPages::FillProductionInput(AnimalGroupClass& g) {
     c.cboGrade.visible = growing;
     c.cboGrade.enabled = growing;
     if (growing) c.cboGrade.select(gradePosition(g.Grade));
+    remember(1);
 }
 
 bool GroupPages::RetrieveProduction(AnimalGroupClass& g) {
+    if (!edited(1)) return true;
     auto& c = controls;
     const bool metric = ctx_.simulation.MetricUnits;
     const double a = metric ? 1.0 : kKgPerLb;
@@ -399,12 +456,14 @@ bool GroupPages::RetrieveProduction(AnimalGroupClass& g) {
     } else if (const int pos = c.cboGrade.selectedIndex(); pos >= 0) {
         g.Grade = kGradeShort[static_cast<size_t>(pos)];
     }
+    remember(1);
     return true;
 }
 
 void GroupPages::optCS_Click(bool beefScale) {
     auto& c = controls;
     if (c.optCS9 == beefScale) return;
+    const bool wasEdited = edited(1);
     c.optCS9 = beefScale;
     auto s = static_cast<float>(c.txtCS.leadingNumber());
     if (beefScale) {
@@ -416,15 +475,18 @@ void GroupPages::optCS_Click(bool beefScale) {
         c.txtCS.setText(fmt(s, "0.0"));
         c.txtCS.maxValue = 5;
     }
+    if (!wasEdited) remember(1);
 }
 
 void GroupPages::optMilkProtein_Click(bool crude) {
     auto& c = controls;
     if (c.optMilkCrudeProtein == crude) return;
+    const bool wasEdited = edited(1);
     c.optMilkCrudeProtein = crude;
     const auto x = static_cast<float>(c.txtMilkProtein.leadingNumber());
     const double shown = crude ? x / 0.93 : x * 0.93;
     c.txtMilkProtein.setText(fmt(static_cast<float>(shown), "0.00") + " (%)");
+    if (!wasEdited) remember(1);
 }
 
 void GroupPages::cmdEstMilkProd_Click(const AnimalGroupClass& g) {
@@ -479,6 +541,7 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
     c.txtSlopedDistance.setGroupedText(
         formatGroupedEditable(static_cast<float>(g.SlopedDistanceWalked * m), ctx_.settings) + " " +
         c.txtSlopedDistance.units);
+    remember(2);
 }
 
 void GroupPages::cboActivity_Click() {
@@ -496,6 +559,7 @@ void GroupPages::cboActivity_Click() {
 }
 
 bool GroupPages::RetrieveManagement(AnimalGroupClass& g) {
+    if (!edited(2)) return true;
     auto& c = controls;
     const bool metric = ctx_.simulation.MetricUnits;
     const double cw = metric ? 1.0 : kKphPerMph;
@@ -530,6 +594,7 @@ bool GroupPages::RetrieveManagement(AnimalGroupClass& g) {
     } catch (const NotANumber&) {
         return false;
     }
+    remember(2);
     return true;
 }
 

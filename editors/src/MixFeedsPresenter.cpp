@@ -237,6 +237,8 @@ void MixFeedsPresenter::RetrieveMixQtys(const std::string& mixName) {
             }
             qty_.recordFilled();
         }
+        // Unchanged shares leave every ration's mix quantities as they are.
+        if (!changed) return;
     }
     SpreadMixQuantities(sim_, *mix);
 }

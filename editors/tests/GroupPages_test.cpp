@@ -162,8 +162,12 @@ TEST(DescriptionPage, WeightsInPoundsAndOnTheFullBasis) {
     EXPECT_EQ(w.c().txtBodyWeight.text, "1102 lb");
     EXPECT_EQ(w.c().txtBodyWeight.minValue, 2.20462f);
     EXPECT_EQ(w.c().txtBodyWeight.maxValue, 3306.93f);
+    // Looking rounds nothing; a weight typed in pounds is stored in kilograms.
     ASSERT_TRUE(w.pages().RetrieveDescription(g));
-    EXPECT_FLOAT_EQ(g.SBW, 1102 * static_cast<float>(1 / 2.20462));
+    EXPECT_EQ(g.SBW, 500);
+    w.c().txtBodyWeight.type("1100 lb");
+    ASSERT_TRUE(w.pages().RetrieveDescription(g));
+    EXPECT_FLOAT_EQ(g.SBW, 1100 * static_cast<float>(1 / 2.20462));
 
     w.setMetric(true);
     g.SBW = 576;
@@ -173,13 +177,49 @@ TEST(DescriptionPage, WeightsInPoundsAndOnTheFullBasis) {
     w.pages().FillDescriptionInput(g);
     EXPECT_EQ(w.c().txtBodyWeight.text, "600 kg");
     EXPECT_EQ(w.c().txtMW.text, "600 kg");
+    w.c().txtBodyWeight.type("625 kg");
     ASSERT_TRUE(w.pages().RetrieveDescription(g));
-    EXPECT_FLOAT_EQ(g.FBW, 600);
-    EXPECT_FLOAT_EQ(g.SBW, 576);
+    EXPECT_FLOAT_EQ(g.FBW, 625);
+    EXPECT_FLOAT_EQ(g.SBW, 600);
     EXPECT_FLOAT_EQ(g.MW, 576);
     // Back to shrunk weight: only the shown texts change.
     w.pages().optFBW_Click(false);
-    EXPECT_EQ(w.c().txtBodyWeight.text, "576 kg");
+    EXPECT_EQ(w.c().txtBodyWeight.text, "600 kg");
+}
+
+// The option buttons only change how a value is shown: switching them back and forth and
+// leaving the page writes nothing, in either unit system.
+TEST(Pages, DisplayOptionsAloneWriteNothing) {
+    for (const bool metric : {true, false}) {
+        GroupsWorld w;
+        w.setMetric(metric);
+        auto& g = w.addGroup("Cows");
+        g.SBW = 612.37f;
+        g.FBW = 637.9f;
+        g.MW = 588.8f;
+        g.CS5 = 2.77f;
+        g.CS9 = 5.31f;
+        g.MilkProtein = 3.07f;
+        w.showGroup("Cows");
+        const AnimalGroupClass before = g;
+        w.pages().optFBW_Click(true);
+        ASSERT_TRUE(w.pages().RetrieveDescription(g));
+        w.pages().optFBW_Click(false);
+        w.pages().optFBW_Click(true);
+        ASSERT_TRUE(w.pages().RetrieveDescription(g));
+        for (bool on : {true, false, true}) {
+            w.pages().optCS_Click(on);
+            w.pages().optMilkProtein_Click(on);
+            ASSERT_TRUE(w.pages().RetrieveProduction(g));
+        }
+        EXPECT_EQ(g.SBW, before.SBW) << metric;
+        EXPECT_EQ(g.FBW, before.FBW) << metric;
+        EXPECT_EQ(g.MW, before.MW) << metric;
+        EXPECT_EQ(g.CS5, before.CS5) << metric;
+        EXPECT_EQ(g.CS9, before.CS9) << metric;
+        EXPECT_EQ(g.MilkProtein, before.MilkProtein) << metric;
+        EXPECT_EQ(g.Grade, before.Grade) << metric;
+    }
 }
 
 TEST(DescriptionPage, SteerLosesItsCalvingFieldsAndABadBoxStopsTheRetrieval) {
@@ -276,18 +316,39 @@ TEST(ProductionPage, CorrectionsOnFillAndGradeOnRetrieval) {
     w.showGroup("Steers");
     EXPECT_EQ(steer.Grade, "28% Body Fat");
     EXPECT_EQ(w.c().cboGrade.text, "Small Marbling, 28% Body Fat");
-    steer.Grade = "Slight Marbling, 27% Body Fat";
-    w.pages().FillProductionInput(steer);
-    ASSERT_TRUE(w.pages().RetrieveProduction(steer));
-    EXPECT_EQ(steer.Grade, "27% Body Fat");
-    steer.Grade = "Prime";
-    w.pages().FillProductionInput(steer);
-    ASSERT_TRUE(w.pages().RetrieveProduction(steer));
-    EXPECT_EQ(steer.Grade, "22% Body Fat");
+    // Leaving the page without an edit keeps the grade; storing an edited page writes the grade
+    // the list shows, in its short form.
+    struct Case {
+        const char* stored;
+        const char* typedScore;  // other than the one shown
+        const char* afterEdit;
+    };
+    for (const Case& k : {Case{"Slight Marbling, 27% Body Fat", "6", "27% Body Fat"},
+                          Case{"Prime", "7", "22% Body Fat"}}) {
+        steer.Grade = k.stored;
+        w.pages().FillProductionInput(steer);
+        ASSERT_TRUE(w.pages().RetrieveProduction(steer));
+        EXPECT_EQ(steer.Grade, k.stored);
+        w.c().txtCS.type(k.typedScore);
+        ASSERT_TRUE(w.pages().RetrieveProduction(steer));
+        EXPECT_EQ(steer.Grade, k.afterEdit) << k.stored;
+    }
 
-    w.showGroup("Beef");
-    ASSERT_TRUE(w.pages().RetrieveProduction(beef));
-    EXPECT_EQ(beef.Grade, "N/A");
+    // Another type: an edited page stores "N/A" (each case types a score other than the one shown).
+    struct Other {
+        const char* grade;
+        const char* typedScore;
+    };
+    for (const Other& k : {Other{"", "4"}, Other{"28% Body Fat", "3"}}) {
+        const std::string grade = k.grade;
+        beef.Grade = grade;
+        w.pages().FillProductionInput(beef);
+        ASSERT_TRUE(w.pages().RetrieveProduction(beef));
+        EXPECT_EQ(beef.Grade, grade);
+        w.c().txtCS.type(k.typedScore);
+        ASSERT_TRUE(w.pages().RetrieveProduction(beef));
+        EXPECT_EQ(beef.Grade, "N/A") << grade;
+    }
 }
 
 TEST(ProductionPage, MilkInEnglishUnitsAndCrudeProtein) {
@@ -302,15 +363,25 @@ TEST(ProductionPage, MilkInEnglishUnitsAndCrudeProtein) {
     EXPECT_EQ(w.c().txtRollingHerdAverage.text, "22,046 lb/yr");
     w.pages().optMilkProtein_Click(true);
     EXPECT_EQ(w.c().txtMilkProtein.text, "3.33 (%)");
+    // Showing crude protein is no edit; a crude value typed is stored as true protein, and the
+    // page stored with it reads the herd average back from pounds.
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
-    EXPECT_FLOAT_EQ(g.MilkProtein, 3.33f * 0.93f);
+    EXPECT_EQ(g.MilkProtein, 3.10f);
+    EXPECT_EQ(g.RollingHerdAverage, 10000);
+    w.c().txtMilkProtein.type("3.40 (%)");
+    ASSERT_TRUE(w.pages().RetrieveProduction(g));
+    EXPECT_FLOAT_EQ(g.MilkProtein, 3.40f * 0.93f);
     EXPECT_FLOAT_EQ(g.RollingHerdAverage, static_cast<float>(22046 / 2.20462));
     EXPECT_LT(g.RollingHerdAverage, 10000);
 
-    // A price beyond the box's limit shows the limit and is stored as that limit.
+    // A price beyond the box's limit shows the limit; it is stored as that limit when the page
+    // is stored after an edit, and kept when the page was only looked at.
     g.MilkPrice = 6;
     w.pages().FillProductionInput(g);
     EXPECT_EQ(w.c().txtMilkPrice.text, "226.8");
+    ASSERT_TRUE(w.pages().RetrieveProduction(g));
+    EXPECT_EQ(g.MilkPrice, 6);
+    w.c().txtMilkFat.type("3.5 (%)");
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
     EXPECT_NEAR(g.MilkPrice, 226.8 / 45.3592, 1e-5);
 }
@@ -418,6 +489,9 @@ TEST(ManagementPage, ActivityListsAndDefaults) {
     w.showGroup("Cows");
     EXPECT_EQ(w.c().cboActivity.text, "Small Free-Stalls (< 200 Cows)");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
+    EXPECT_EQ(g.Activity, "Conventional Barn, 30-50 sq.ft/hd");
+    w.c().txtRH.type("55 (%)");
+    ASSERT_TRUE(w.pages().RetrieveManagement(g));
     EXPECT_EQ(g.Activity, "Small Free-Stalls (< 200 Cows)");
     // The fill shows the record's distances, grouped.
     g.FlatDistanceWalked = 1500;
@@ -474,6 +548,10 @@ TEST(ManagementPage, EnglishDisplayConvertsBack) {
     EXPECT_EQ(w.c().txtHairDepth.text, "0.39 in");
     EXPECT_EQ(w.c().txtTemp.text, "60.0 \u00B0F");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
+    EXPECT_EQ(g.WindSpeed, 10);
+    EXPECT_EQ(g.HairDepth, 1);
+    w.c().txtRH.type("55 (%)");
+    ASSERT_TRUE(w.pages().RetrieveManagement(g));
     EXPECT_FLOAT_EQ(g.WindSpeed, static_cast<float>(6.2 / 0.62137));
     EXPECT_FLOAT_EQ(g.HairDepth, static_cast<float>(0.39 / 0.3937));
 }
@@ -487,6 +565,7 @@ TEST(ManagementPage, DecimalCommaKeepsDistancesWhole) {
     w.showGroup("Cows");
     EXPECT_EQ(w.c().txtFlatDistance.text, "1500 m");
     EXPECT_EQ(w.c().txtWindSpeed.text, "1,6 kph");
+    w.c().txtRH.type("55 (%)");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
     EXPECT_EQ(g.FlatDistanceWalked, 1500);
     EXPECT_FLOAT_EQ(g.WindSpeed, 1.6f);

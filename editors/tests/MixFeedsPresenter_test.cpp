@@ -178,12 +178,16 @@ TEST(MixQuantities, StoredSharesShortOf100KeepTheGroupsTotals) {
     w.mixes.MixesSetUp();
     EXPECT_EQ(w.g().text(5, 3), "90.0000%");
     EXPECT_FALSE(w.mixes.MixOK("Short"));
+    // Viewing changes nothing: the stored shares and every ration stay as they were.
     w.mixes.RetrieveMixQtys("Short");
+    EXPECT_FLOAT_EQ(mix.MixFeeds.item(1)->MixPercent, 0.6f);
+    EXPECT_EQ(w.qty("Group 1", "Short part 1 (M)"), 5);
+    EXPECT_EQ(w.qty("Group 1", "Short part 2 (M)"), 5);
+    // Spread by those shares, each group's total of the mix is kept.
+    SpreadMixQuantities(w.sim, mix);
     EXPECT_NEAR(w.qty("Group 1", "Short part 1 (M)"), 10 * 0.6 / 0.9, 1e-4);
     EXPECT_NEAR(w.qty("Group 1", "Short part 2 (M)"), 10 * 0.3 / 0.9, 1e-4);
     EXPECT_FLOAT_EQ(w.qty("Group 2", "Short part 1 (M)"), 0);
-    // Viewing rounds nothing: the stored shares stay as they were.
-    EXPECT_FLOAT_EQ(mix.MixFeeds.item(1)->MixPercent, 0.6f);
     w.expectRationsInStep();
 }
 

@@ -432,12 +432,13 @@ void OptimizerPresenter::cboLPAnimalGroup_Click(const std::string& name) {
     if (chooseGroup(name)) LPSetUp();
 }
 
-void OptimizerPresenter::StoreFactors() {
+void OptimizerPresenter::StoreFactors(bool asShown) {
     if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < kLPGridRows) return;
     AnimalGroupClass& g = group();
+    const grid::Grid& c = grdLPConstraints;
     for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
-        g.*kLPRows[row].low = number(grdLPConstraints.text(row, 3)) / 100;
-        g.*kLPRows[row].up = number(grdLPConstraints.text(row, 4)) / 100;
+        if (asShown || c.changed(row, 3)) g.*kLPRows[row].low = number(c.text(row, 3)) / 100;
+        if (asShown || c.changed(row, 4)) g.*kLPRows[row].up = number(c.text(row, 4)) / 100;
     }
 }
 
@@ -564,7 +565,6 @@ std::string OptimizerPresenter::ElapsedTimeText(float t) {
 
 std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
-    ShellServices& shell = program_.shell;
     setStatus("Running Optimizer...");
     const auto refuse = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
@@ -578,7 +578,7 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
     grdLPFeeds.setRows(n + 1);
-    StoreFactors();
+    StoreFactors(true);
     Optimization::LinearArguments a;
     a.Factors = Optimization::FactorsOf(g);
     for (int i = 1; i <= n; ++i) {

@@ -118,11 +118,42 @@ TEST(OptimizerConstraintGrid, TickBoxesTakeRowsOutOfUseAndBack) {
     EXPECT_EQ(c.text(4, 3), "100%");
     EXPECT_EQ(c.text(4, 4), "1000%");
     EXPECT_FALSE(c.checked(5, 0));
-    // Leaving the screen stores the grid's factors in the group.
+    // Leaving the screen stores the factors the user changed; rows ticked out and back show what
+    // they showed before and keep the group's factors.
+    EXPECT_EQ(type(c, 2, 4, "120"), grid::Verdict::Accept);
+    const float lowNdf = s.cow->Low_NDF, upNdf = s.cow->Up_NDF;
     s.f->Form_Deactivate();
-    EXPECT_FLOAT_EQ(s.cow->Low_NDF, 0);
-    EXPECT_FLOAT_EQ(s.cow->Up_NDF, 99.99f);
+    EXPECT_FLOAT_EQ(s.cow->Up_ME, 1.2f);
+    EXPECT_EQ(s.cow->Low_NDF, lowNdf);
+    EXPECT_EQ(s.cow->Up_NDF, upNdf);
     EXPECT_FLOAT_EQ(s.cow->Up_Ca, 1.0f);
+}
+
+// Factors the grid shows rounded, or shows for open bounds, are the group's own until the user
+// changes them: looking at the tab stores none of them; a run takes them as shown.
+TEST(OptimizerConstraintGrid, LookingStoresNoFactor) {
+    ScreenWorld s(false);
+    s.cow->Low_ME = 0.956f;   // shown as 96%
+    s.cow->Up_P = 0;          // shown as 110%
+    s.cow->Low_NDF = 0.85f;   // out of use while pef is in use
+    const std::vector<float> before = [&] {
+        std::vector<float> v;
+        for (const auto& f : animalGroupBoundFields()) v.push_back(f.single(*s.cow));
+        return v;
+    }();
+    s.f->LPSetUp();
+    EXPECT_EQ(s.f->grdLPConstraints.text(2, 3), "96%");
+    for (int look = 0; look < 2; ++look) {
+        s.f->Form_Deactivate();
+        s.f->Form_Activate();
+    }
+    s.f->StoreFactors();
+    size_t i = 0;
+    for (const auto& f : animalGroupBoundFields()) EXPECT_EQ(f.single(*s.cow), before[i++]) << f.name;
+
+    s.f->StoreFactors(true);
+    EXPECT_FLOAT_EQ(s.cow->Low_ME, 0.96f);
+    EXPECT_FLOAT_EQ(s.cow->Up_P, 1.1f);
 }
 
 TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {

@@ -52,8 +52,8 @@ std::string SimParametersPresenter::clampedText(int value, int minValue, int max
 
 void SimParametersPresenter::fillGroupNumbers() {
     const AnimalGroupClass& g = *s_.simulation.AnimalGroupsCollection.item(s_.simulation.CurrentGroupName);
-    txtNumberInGroup = clampedText(g.NumberInGroup, 1, 5000);
-    txtDaysToFeed = clampedText(g.DaysToFeed, 1, 365);
+    txtNumberInGroup = shownNumberInGroup_ = clampedText(g.NumberInGroup, 1, 5000);
+    txtDaysToFeed = shownDaysToFeed_ = clampedText(g.DaysToFeed, 1, 365);
 }
 
 void SimParametersPresenter::SetUp() {
@@ -64,7 +64,7 @@ void SimParametersPresenter::SetUp() {
         optDryMatter = sim.DryMatterBasis;
         optLevelOne = sim.LevelOneSolution;
         optMcal = sim.CalorieUnits;
-        txtComments = sim.SimulationComments;
+        txtComments = shownComments_ = sim.SimulationComments;
         fillGroupNumbers();
         if (s_.settings.TreeVisible) s_.tree.SelectCurrentTreeNode();
         groups.clear();
@@ -88,8 +88,14 @@ void SimParametersPresenter::RetrieveData() {
         sim.CalorieUnits = optMcal;
         sim.SimulationComments = txtComments;
         AnimalGroupClass& g = *sim.AnimalGroupsCollection.item(sim.CurrentGroupName);
+        if (txtNumberInGroup == shownNumberInGroup_ && txtDaysToFeed == shownDaysToFeed_ &&
+            txtComments == shownComments_)
+            return;
         readWhole(txtNumberInGroup, g.NumberInGroup);
         readWhole(txtDaysToFeed, g.DaysToFeed);
+        shownNumberInGroup_ = txtNumberInGroup;
+        shownDaysToFeed_ = txtDaysToFeed;
+        shownComments_ = txtComments;
     });
 }
 

@@ -87,7 +87,8 @@ public:
     void FillProductionInput(AnimalGroupClass& group);
     void FillManagementInput(AnimalGroupClass& group);
     // Each stops at the first box that holds no number and returns false; the fields written
-    // before it keep their new values.
+    // before it keep their new values. A page whose controls still show what its fill put there
+    // writes nothing: looking at a group never changes it.
     bool RetrieveDescription(AnimalGroupClass& group);
     bool RetrieveProduction(AnimalGroupClass& group);
     bool RetrieveManagement(AnimalGroupClass& group);
@@ -106,12 +107,21 @@ public:
     // The milk yield from the lactation curve into the milk box.
     void cmdEstMilkProd_Click(const AnimalGroupClass& group);
 
+    // The page (0 description, 1 production, 2 management) shows something other than what its
+    // last fill or retrieval left there.
+    bool edited(int page) const;
+
 private:
+    // What the page's controls hold, numbers by value, so a box re-shown in another form (the
+    // thousands separators dropped for editing) is no edit.
+    std::vector<std::string> pageState(int page) const;
+    void remember(int page) { shown_[static_cast<size_t>(page)] = pageState(page); }
     void showBreedLists(AnimalGroupClass& group);
     std::string fmt(double v, const char* pattern) const;
     void show(NumericField& box, double v, const char* pattern);
 
     PageContext ctx_;
+    std::array<std::vector<std::string>, 3> shown_;
 };
 
 }  // namespace vesk::editors

@@ -134,11 +134,12 @@ TEST(GroupsShellScreen, AListChosenByKeysAloneIsThePresentersAndIsSaved) {
         ChoiceField* field = w.controls().choice(c.list);
         ASSERT_TRUE(list && field);
         const std::string before = field->text;
+        const std::string held = c.stored(w.steers());
         ASSERT_TRUE(w.tabTo(list));
         input::key(w.view, c.key);
         EXPECT_NE(field->text, before) << "the key chose another entry";
         EXPECT_EQ(field->text, list->currentText().toStdString());
-        EXPECT_EQ(c.stored(w.steers()), before) << "nothing saved yet";
+        EXPECT_EQ(c.stored(w.steers()), held) << "nothing saved yet";
         w.screen->store();
         EXPECT_EQ(c.stored(w.steers()), field->text);
         EXPECT_EQ(list->currentText().toStdString(), field->text);

@@ -68,8 +68,10 @@ public:
     std::optional<BackgroundJob> cmdLPOptimize_Click();
     void cmdLPReset_Click();
     void FillConstraintBalances();
-    // The factor texts of the constraint rows into the group's Low_ and Up_ fields.
-    void StoreFactors();
+    // The factor texts of the constraint rows into the group's Low_ and Up_ fields: only those the
+    // user changed, so a look at the tab rounds no factor; a run (asShown) takes every factor
+    // as the grid shows it.
+    void StoreFactors(bool asShown = false);
 
     // ---- step-search tab
     void BFSetUp();

@@ -100,6 +100,9 @@ private:
     DocumentOpener opener_;
     // The comments file and the simulation (folder and file name) it belongs to.
     std::string commentsFile_, commentsOwner_;
+    // The boxes as last shown: with none of them changed the group keeps its numbers, so a number
+    // shown within the box's range is not stored by a look.
+    std::string shownNumberInGroup_, shownDaysToFeed_, shownComments_;
     bool settingUp_ = false;
 };
 

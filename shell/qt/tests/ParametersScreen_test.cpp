@@ -307,13 +307,17 @@ TEST_F(ParametersScreenTest, OptionButtonsNumbersAndCommentsReachTheRecords) {
     EXPECT_FALSE(world.sim().MetricUnits);
     EXPECT_EQ(w->tree()->node(TreeNodeKind::Units)->text(0).toStdString(), "English Units");
 
-    // Out-of-range numbers show at the nearer bound and are stored so.
+    // Out-of-range numbers show at the nearer bound; leaving without an edit keeps them, leaving
+    // after an edit stores them at that bound.
     AnimalGroupClass& g = *world.sim().currentGroup();
     g.NumberInGroup = 6000;
     g.DaysToFeed = 0;
     view->presenter().SetUp();
     EXPECT_EQ(view->txtNumberInGroup->Text().toStdString(), "5000");
     EXPECT_EQ(view->txtDaysToFeed->Text().toStdString(), "1");
+    view->presenter().RetrieveData();
+    EXPECT_EQ(g.NumberInGroup, 6000);
+    EXPECT_EQ(g.DaysToFeed, 0);
     click(view->optMJ);  // acts only when stored
     EXPECT_TRUE(world.sim().CalorieUnits);
     view->txtComments->setPlainText("First line\nSecond line");
