@@ -300,6 +300,42 @@ TEST_F(KeyboardWay, TabFollowsTheDrawnOrder) {
     EXPECT_EQ(accessKey(view->button("cmdEstMilkProd")->text()), QChar('E'));
 }
 
+// A framed group's access key goes to the box its caption names, even from the group's own option
+// buttons; the feeds screen's buttons each have an access key of their own.
+TEST_F(KeyboardWay, AccessKeysLandOnTheBoxTheirCaptionNames) {
+    struct Case {
+        Place place;
+        const char* from;  // where the focus is before
+        Qt::Key accessKey;
+        const char* box;
+    };
+    const Case cases[] = {
+        {{"Groups", 1}, "optMilkTrueProtein", Qt::Key_T, "txtMilkProtein"},
+        {{"Groups", 1}, "optCS5", Qt::Key_C, "txtCS"},
+        {{"Groups", 3}, "cmdQuickView", Qt::Key_Q, "cboQuickPrint"},
+    };
+    for (const Case& c : cases) {
+        open(c.place);
+        auto* from = shown()->findChild<QWidget*>(c.from);
+        ASSERT_NE(from, nullptr) << c.from;
+        from->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(focusName(), c.from);
+        key(c.accessKey, Qt::AltModifier);
+        EXPECT_EQ(focusName(), c.box) << describe(c.place) << " from " << c.from;
+        // Once more from elsewhere on the page.
+        shown()->findChild<QTabWidget*>()->setFocus(Qt::TabFocusReason);
+        key(c.accessKey, Qt::AltModifier);
+        EXPECT_EQ(focusName(), c.box) << describe(c.place);
+    }
+    open({"Feeds", -1});
+    for (const char* name : {"saveCollection", "goToMixes", "defaultBV"}) {
+        auto* b = shown()->findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(accessKey(b->text()).isNull()) << name << " \"" << b->text().toStdString() << "\"";
+    }
+}
+
 TEST_F(KeyboardWay, ControlsHaveNamesForAssistiveTools) {
     for (const Place& p : kPlaces) {
         open(p);
