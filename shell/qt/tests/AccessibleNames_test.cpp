@@ -96,21 +96,10 @@ struct AccessibleNames : ::testing::Test {
     MainWindow* w = nullptr;
 
     void SetUp() override {
-        world.registry = ScreenRegistry();
-        registerScreens(world.registry);
-        world.registry.hooks = {};  // no splash, no network
-        world.settings().ShowIterativeOptimizer = true;
         world.settings().ShowReportOptions = false;
-        w = &world.start();
-        world.settings().ShowIterativeOptimizer = true;
-        AnimalGroupClass* g = world.sim().currentGroup();
-        ASSERT_NE(g, nullptr);
-        General::SetDefaultsByAnimalType(*g, "Lactating Dairy Cow");
-        for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 10.0f;
-        w->SetUpTree();
-        w->screen(ScreenKind::Parameters)->refill();
-        w->resize(1280, 720);
-        ASSERT_TRUE(input::showActive(w));
+        w = testing::startOnRealScreens(world);
+        ASSERT_NE(w, nullptr);
+        world.settings().ShowReportOptions = false;  // the preview opens without the headers dialog
     }
 
     QWidget* shown() const { return w->shownScreen(); }
@@ -266,15 +255,7 @@ TEST_F(AccessibleNames, EveryFocusableControlHasANameThatIsNotItsValue) {
         EXPECT_THAT(unheard(&about), IsEmpty()) << "About";
     }
     {
-        screens::WebUpdateTarget target;
-        target.host = "update.example";
-        target.remoteFile = "/download/vesk_setup.zip";
-        target.localFolder = (world.home->root() / "Update").string();
-        target.webVersion = "1.2.30";
-        target.installedVersion = "1.0.0";
-        auto presenter = std::make_unique<screens::WebUpdatePresenter>(
-            world.program->state.eventPump, world.prompts, world.program->systemFolder, target);
-        screens::frmWebUpdate download(std::move(presenter), w);
+        screens::frmWebUpdate download(testing::testDownload(world), w);
         download.showState();
         showWindow(download);
         EXPECT_THAT(unheard(&download), IsEmpty()) << "download";

@@ -77,22 +77,8 @@ struct KeyboardWay : ::testing::Test {
     MainWindow* w = nullptr;
 
     void SetUp() override {
-        world.registry = ScreenRegistry();
-        registerScreens(world.registry);
-        world.registry.hooks = {};  // no splash, no network
-        world.settings().ShowIterativeOptimizer = true;
-        w = &world.start();
-        world.settings().ShowIterativeOptimizer = true;
-        Simulation& sim = world.sim();
-        // A lactating dairy cow eating the default simulation's feed.
-        AnimalGroupClass* g = sim.currentGroup();
-        ASSERT_NE(g, nullptr);
-        General::SetDefaultsByAnimalType(*g, "Lactating Dairy Cow");
-        for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 10.0f;
-        w->SetUpTree();
-        w->screen(ScreenKind::Parameters)->refill();
-        w->resize(1280, 720);
-        ASSERT_TRUE(input::showActive(w));
+        w = testing::startOnRealScreens(world);
+        ASSERT_NE(w, nullptr);
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
