@@ -7,6 +7,7 @@
 #include "shell/qt/Program.h"
 #include "shellapi/ScreenRegistry.h"
 #include "shell/qt/SingleInstance.h"
+#include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/FocusHighlight.h"
 #include "ui/qt/QtPrompts.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     vesk::shell::useCNumberFormat();
     vesk::ui::qt::useFocusHighlight();
+    vesk::ui::qt::installAccessibleInterfaces();
 
     // The whole command line is one simulation file path; a relative one is taken from here.
     QStringList arguments = QApplication::arguments();

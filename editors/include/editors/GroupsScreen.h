@@ -67,8 +67,13 @@ public:
         for (int c = 0; c < 3; ++c) g_.setText(r, c, texts[static_cast<size_t>(c)]);
     }
     std::array<std::string, 3> row(int r) const { return {g_.text(r, 0), g_.text(r, 1), g_.text(r, 2)}; }
-    bool highlighted(int r) const { return g_.cellBackColour(r, 0) == kHighlight; }
-    void setHighlighted(int r, bool on) { g_.setCellBackColour(r, 0, on ? kHighlight : 0); }
+    // A row chosen for a mix: marked yellow, and chosen in the grid, so assistive tools read it
+    // as selected.
+    bool highlighted(int r) const { return g_.rowChosen(r); }
+    void setHighlighted(int r, bool on) {
+        g_.setCellBackColour(r, 0, on ? kHighlight : 0);
+        g_.setRowChosen(r, on);
+    }
     // The cell's text differs from what the last fill showed.
     bool changed(int r, int c) const { return g_.changed(r, c); }
 

@@ -10,6 +10,7 @@
 
 #include "document/qt/QtTextMetrics.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
 
@@ -35,6 +36,7 @@ AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidge
         list->setSelectionMode(QAbstractItemView::MultiSelection);
         list->setMinimumHeight(90);
         lists_[static_cast<size_t>(k)] = list;
+        vesk::ui::qt::nameByLabel(caption, list);
         auto* cell = new QVBoxLayout;
         cell->addWidget(caption);
         cell->addWidget(list);
@@ -76,6 +78,7 @@ AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidge
     libraryLabel->setFont(bold);
     library_ = new QComboBox(this);
     library_->setEditable(false);
+    vesk::ui::qt::nameByLabel(libraryLabel, library_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(add_);
     bottom->addWidget(cancel_);

@@ -108,10 +108,10 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     left->addWidget(makeButton("removeFeed", tr("&Remove Feed")));
     left->addWidget(makeButton("createFeed", tr("&Create Feed")));
     left->addWidget(makeButton("loadCollection", tr("&Load Collection")));
-    left->addWidget(makeButton("saveCollection", tr("Save Collection")));
+    left->addWidget(makeButton("saveCollection", tr("Save Coll&ection")));
     left->addSpacing(8);
-    left->addWidget(makeButton("goToMixes", tr("Add/Edit/Remove Mixes")));
-    left->addWidget(makeButton("defaultBV", tr("Set Default Bioavailabilities")));
+    left->addWidget(makeButton("goToMixes", tr("Add/Edit/Remove &Mixes")));
+    left->addWidget(makeButton("defaultBV", tr("Set &Default Bioavailabilities")));
 
     auto* gridTitle = new QLabel(tr("Feed Components"), this);
     gridTitle->setFont(bold);

@@ -324,6 +324,7 @@ QWidget* GroupsView::buildProductionPage() {
     pg->addWidget(optCrude_);
     pg->addWidget(optTrue_);
     g->addWidget(protein, 4, 0, 1, 2);
+    vesk::ui::qt::sendAccessKeyTo(protein, boxes_["txtMilkProtein"]);
     addRow(g, 5, labels_["txtMilkPrice"] = new QLabel("Milk &Price"), box("txtMilkPrice", "Milk Price"));
     auto* cs = new QGroupBox("&Condition Score", page);
     cs->setObjectName("fraCS");
@@ -337,6 +338,7 @@ QWidget* GroupsView::buildProductionPage() {
     cg->addWidget(optCS9_);
     cg->addWidget(optCS5_);
     g->addWidget(cs, 6, 0, 1, 2);
+    vesk::ui::qt::sendAccessKeyTo(cs, boxes_["txtCS"]);
     g->setRowStretch(7, 1);
     layout->addWidget(milk);
 
@@ -479,7 +481,8 @@ QWidget* GroupsView::buildRationPage() {
     for (const auto& e : GroupsScreen::intakeScalarEntries()) cboIntakeScalar_->addItem(q(e));
     ig->addWidget(cboIntakeScalar_, 1, 1);
     vesk::ui::qt::nameByLabel(scalarLabel, cboIntakeScalar_);
-    cboQuickPrint_->setAccessibleName("Quick Report");
+    vesk::ui::qt::setAccessibleNames(cboQuickPrint_, "Quick Report");
+    vesk::ui::qt::sendAccessKeyTo(quick, cboQuickPrint_);
     cboQuickPrint_->setAccessibleDescription("The report that View and Print make");
     ig->addWidget(makeButton("cmdResetScalar", "Re&set"), 1, 2);
     layout->addWidget(intake, 2, 0);

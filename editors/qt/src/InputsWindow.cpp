@@ -13,6 +13,8 @@
 #include "document/qt/QtTextMetrics.h"
 #include "grid/qt/GridWidget.h"
 #include "model/Pelto.h"
+#include "ui/qt/AccessibleRoles.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
 
@@ -34,6 +36,8 @@ InputsWindow::InputsWindow(InputsPresenter& presenter,
     : QWidget(parent, Qt::Window), presenter_(presenter), onError_(std::move(onError)) {
     setObjectName("frmInputs");
     setWindowTitle("Edit Inputs");
+    // A window of its own (a plain widget reads as a filler inside something else).
+    vesk::ui::qt::setAccessibleRole(this, QAccessible::Dialog);
     // 11340 x 8055 twips as designed.
     resize(756, 537);
 
@@ -55,6 +59,8 @@ InputsWindow::InputsWindow(InputsPresenter& presenter,
     fontSize_ = new QComboBox(this);
     fontSize_->setObjectName("cboFontSize");
     for (const char* size : kInputsFontSizes) fontSize_->addItem(size);
+    sizeLabel->setBuddy(fontSize_);
+    vesk::ui::qt::setAccessibleNames(fontSize_, "Font Size");
     return_ = new QPushButton("&Return", this);
     return_->setObjectName("cmdReturn");
     cancel_ = new QPushButton("&Cancel", this);

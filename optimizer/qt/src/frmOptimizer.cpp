@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/PageKeys.h"
 #include "ui/qt/QtText.h"
@@ -82,6 +83,8 @@ frmOptimizer::frmOptimizer(OptimizerPresenter& presenter, QWidget* parent) : QWi
     lblStatus = new QLabel;
     lblStatus->setObjectName("lblStatus");
     lblStatus->setAccessibleDescription("Optimizer status");
+    // A status line, so assistive tools read its changes as the program's status.
+    vesk::ui::qt::setAccessibleRole(lblStatus, QAccessible::StatusBar);
     lblStatus->setWordWrap(true);
     layout->addWidget(lblStatus);
     vesk::ui::qt::addPageKeys(this);
@@ -189,6 +192,7 @@ QWidget* frmOptimizer::buildLinearTab() {
     auto* progress = new QHBoxLayout;
     lpProgress = new QProgressBar;
     lpProgress->setRange(0, 0);  // the linear run's length is not known ahead
+    lpProgress->setAccessibleName("Optimization Progress");
     cmdLPCancel = new QPushButton("Cancel");
     progress->addWidget(lpProgress, 1);
     progress->addWidget(cmdLPCancel);
@@ -262,6 +266,7 @@ QWidget* frmOptimizer::buildSearchTab() {
     bottom->addLayout(listBox);
     v->addLayout(bottom, 2);
     optimizationProgress = new QProgressBar;
+    optimizationProgress->setAccessibleName("Optimization Progress");
     v->addWidget(optimizationProgress);
 
     for (QWidget* w : {static_cast<QWidget*>(lstConstraints->viewport()), grdConstraints->viewport(),

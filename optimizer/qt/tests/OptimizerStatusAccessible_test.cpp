@@ -1,6 +1,6 @@
 // What a listening assistive tool hears of the Optimizer's outcome, on an X display with an
 // accessibility bus of its own: the step search's status line, which the status bar shows, is the
-// name of the screen's status label, and its change is announced. CTest runs it under
+// name of the screen's status label, a status bar to assistive tools, and its change is announced. CTest runs it under
 // scripts/a11y-exec, which starts the buses.
 #include <QAccessible>
 #include <QLabel>
@@ -63,6 +63,8 @@ TEST(OptimizerStatusAccessible, TheSearchsOutcomeIsAnnounced) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(QAccessible::Name), status);
     EXPECT_EQ(label->text(QAccessible::Description), "Optimizer status");
+    // Read as the screen's status bar, also where the tool listened while the screen was built.
+    EXPECT_EQ(label->role(), QAccessible::StatusBar);
 }
 
 }  // namespace

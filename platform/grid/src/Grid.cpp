@@ -28,6 +28,7 @@ struct Cell {
     Colour back = 0;
     Colour fore = 0;
     double fontSize = 0;  // 0: the grid's
+    bool chosen = false;  // its row is one the screen chose
 };
 
 const std::string kEmpty;
@@ -213,6 +214,15 @@ void Grid::setText(int row, int col, const std::string& text) {
     d_->check(row, col);
     d_->at(row, col).text = text;
     d_->notify(GridListener::Cells);
+}
+
+bool Grid::rowChosen(int row) const {
+    d_->check(row, 0);
+    return d_->at(row, 0).chosen;
+}
+void Grid::setRowChosen(int row, bool chosen) {
+    d_->check(row, 0);
+    d_->forRange(row, 0, row, d_->cols - 1, [chosen](Cell& x) { x.chosen = chosen; });
 }
 
 // ---- cell formats

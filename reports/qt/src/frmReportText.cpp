@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/qt/Labels.h"
+
 namespace vesk::reports::ui {
 
 namespace {
@@ -65,9 +67,16 @@ frmReportText::frmReportText(ReportTextPresenter& presenter, QWidget* parent)
     QComboBox* headers[] = {leftHeader, centerHeader, rightHeader};
     QComboBox* footers[] = {leftFooter, centerFooter, rightFooter};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(label(sides[i]), i + 1, 0);
+        QLabel* header = label(sides[i]);
+        QLabel* footer = label(sides[i]);
+        header->setBuddy(headers[i]);
+        footer->setBuddy(footers[i]);
+        // Two boxes share each side's caption: the name says which column.
+        vesk::ui::qt::setAccessibleNames(headers[i], QString("%1 Header").arg(sides[i]));
+        vesk::ui::qt::setAccessibleNames(footers[i], QString("%1 Footer").arg(sides[i]));
+        grid->addWidget(header, i + 1, 0);
         grid->addWidget(headers[i], i + 1, 1);
-        grid->addWidget(label(sides[i]), i + 1, 3);
+        grid->addWidget(footer, i + 1, 3);
         grid->addWidget(footers[i], i + 1, 4);
     }
     grid->setColumnMinimumWidth(2, 24);

@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include "shell/ShellRelay.h"
+#include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/Focus.h"
 #include "ui/qt/WindowFrame.h"
@@ -109,6 +110,8 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     : QMainWindow(parent), state_(state), hooks_(registry.hooks) {
     setObjectName("frmVesk");
     setWindowTitle("Vesk");
+    // Before any control is read, so every combo box is named by its label.
+    vesk::ui::qt::installAccessibleInterfaces();
     recentStore_ = std::make_unique<QtRecentFilesStore>();
     presenter_ = std::make_unique<ShellPresenter>(state_, *this, *recentStore_,
                                                   QCoreApplication::applicationDirPath().toStdString(), registry.hooks);

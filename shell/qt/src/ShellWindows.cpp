@@ -143,6 +143,7 @@ frmSplash::frmSplash(const std::string& disclaimer, std::function<int64_t()> clo
     ProgressBar1->setRange(0, SplashPresenter::kCountdown);
     ProgressBar1->setValue(SplashPresenter::kCountdown);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setAccessibleName("Time Left");
     ProgressBar1->setFixedHeight(10);
     l->addWidget(ProgressBar1);
     setFixedSize(607, l->totalHeightForWidth(607));
@@ -208,6 +209,7 @@ frmWebUpdate::frmWebUpdate(std::unique_ptr<WebUpdatePresenter> presenter, QWidge
     g->addWidget(lblStatus, 2, 1, 1, 5);
     ProgressBar1 = new QProgressBar;
     ProgressBar1->setRange(0, 100);
+    ProgressBar1->setAccessibleName("Download Progress");
     g->addWidget(ProgressBar1, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption, const char* tip, QStyle::StandardPixmap icon) {
@@ -378,6 +380,7 @@ frmAbout::frmAbout(AppState& state, UpdateChecker& checker, DocumentOpener& open
     auto* disclaimer = new QPlainTextEdit(disclaimerText());
     disclaimer->setObjectName("lblDisclaimer");
     disclaimer->setReadOnly(true);
+    disclaimer->setAccessibleName("Disclaimer");
     l->addWidget(disclaimer, 1);
     auto* notice = new QLabel(
         "Warning: this program is protected by copyright law. Copying or distributing it, or any part of it, "

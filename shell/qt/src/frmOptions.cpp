@@ -25,6 +25,7 @@
 #include "quillet/Quillet.h"
 #include "reports/ReportTextPresenter.h"
 #include "shellapi/ScreenHost.h"
+#include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/PageKeys.h"
 
@@ -176,6 +177,8 @@ QWidget* frmOptions::summaryPage() {
         b->installEventFilter(this);
         // The current slot shows pressed; only the presenter sets it.
         b->setCheckable(true);
+        // Held down shows the current slot; it is a button, not a tick box.
+        vesk::ui::qt::setAccessibleRole(b, QAccessible::Button);
         b->setAccessibleDescription(QString("Summary result slot %1; Delete empties it").arg(i + 1));
         cmdSumRes[i] = b;
         grid->addWidget(b, 1 + i, 1);
@@ -214,13 +217,13 @@ QWidget* frmOptions::reportsPage() {
     cboBodyFontSize = combo("cboBodyFontSize", false);
     auto* headerFontLabel = new QLabel("Hea&der / Footer");
     vesk::ui::qt::nameByLabel(headerFontLabel, cboHeaderFont);
-    cboHeaderFontSize->setAccessibleName("Header / Footer Font Size");
+    vesk::ui::qt::setAccessibleNames(cboHeaderFontSize, "Header / Footer Font Size");
     fonts->addWidget(headerFontLabel, 0, 0);
     fonts->addWidget(cboHeaderFont, 0, 1);
     fonts->addWidget(cboHeaderFontSize, 0, 2);
     auto* bodyFontLabel = new QLabel("&Body");
     vesk::ui::qt::nameByLabel(bodyFontLabel, cboBodyFont);
-    cboBodyFontSize->setAccessibleName("Body Font Size");
+    vesk::ui::qt::setAccessibleNames(cboBodyFontSize, "Body Font Size");
     fonts->addWidget(bodyFontLabel, 1, 0);
     fonts->addWidget(cboBodyFont, 1, 1);
     fonts->addWidget(cboBodyFontSize, 1, 2);
@@ -486,6 +489,8 @@ void frmOptions::showState() {
     if (f.srCurrent < 0) lstSR->clearSelection();
     for (int i = 0; i < 9; ++i) {
         cmdSumRes[i]->setText(QString::fromStdString(f.slotNames[i]));
+        cmdSumRes[i]->setAccessibleName(f.slotNames[i].empty() ? QString("Slot %1, empty").arg(i + 1)
+                                                                : QString("Slot %1, %2").arg(QString::number(i + 1), QString::fromStdString(f.slotNames[i])));
         cmdSumRes[i]->setChecked(i == f.slotCurrent);
     }
     chkDefaultSummaryResults->setChecked(f.defaultSummaryByAnimalType);

@@ -77,22 +77,8 @@ struct KeyboardWay : ::testing::Test {
     MainWindow* w = nullptr;
 
     void SetUp() override {
-        world.registry = ScreenRegistry();
-        registerScreens(world.registry);
-        world.registry.hooks = {};  // no splash, no network
-        world.settings().ShowIterativeOptimizer = true;
-        w = &world.start();
-        world.settings().ShowIterativeOptimizer = true;
-        Simulation& sim = world.sim();
-        // A lactating dairy cow eating the default simulation's feed.
-        AnimalGroupClass* g = sim.currentGroup();
-        ASSERT_NE(g, nullptr);
-        General::SetDefaultsByAnimalType(*g, "Lactating Dairy Cow");
-        for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 10.0f;
-        w->SetUpTree();
-        w->screen(ScreenKind::Parameters)->refill();
-        w->resize(1280, 720);
-        ASSERT_TRUE(input::showActive(w));
+        w = testing::startOnRealScreens(world);
+        ASSERT_NE(w, nullptr);
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
@@ -298,6 +284,42 @@ TEST_F(KeyboardWay, TabFollowsTheDrawnOrder) {
     // The milk estimate has its access key too.
     open({"Groups", 1});
     EXPECT_EQ(accessKey(view->button("cmdEstMilkProd")->text()), QChar('E'));
+}
+
+// A framed group's access key goes to the box its caption names, even from the group's own option
+// buttons; the feeds screen's buttons each have an access key of their own.
+TEST_F(KeyboardWay, AccessKeysLandOnTheBoxTheirCaptionNames) {
+    struct Case {
+        Place place;
+        const char* from;  // where the focus is before
+        Qt::Key accessKey;
+        const char* box;
+    };
+    const Case cases[] = {
+        {{"Groups", 1}, "optMilkTrueProtein", Qt::Key_T, "txtMilkProtein"},
+        {{"Groups", 1}, "optCS5", Qt::Key_C, "txtCS"},
+        {{"Groups", 3}, "cmdQuickView", Qt::Key_Q, "cboQuickPrint"},
+    };
+    for (const Case& c : cases) {
+        open(c.place);
+        auto* from = shown()->findChild<QWidget*>(c.from);
+        ASSERT_NE(from, nullptr) << c.from;
+        from->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(focusName(), c.from);
+        key(c.accessKey, Qt::AltModifier);
+        EXPECT_EQ(focusName(), c.box) << describe(c.place) << " from " << c.from;
+        // Once more from elsewhere on the page.
+        shown()->findChild<QTabWidget*>()->setFocus(Qt::TabFocusReason);
+        key(c.accessKey, Qt::AltModifier);
+        EXPECT_EQ(focusName(), c.box) << describe(c.place);
+    }
+    open({"Feeds", -1});
+    for (const char* name : {"saveCollection", "goToMixes", "defaultBV"}) {
+        auto* b = shown()->findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(accessKey(b->text()).isNull()) << name << " \"" << b->text().toStdString() << "\"";
+    }
 }
 
 TEST_F(KeyboardWay, ControlsHaveNamesForAssistiveTools) {

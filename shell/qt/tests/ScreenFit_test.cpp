@@ -335,15 +335,7 @@ TEST_F(ScreenFit, SplashAboutAndDownloadWindows) {
         expectFits(&about, &about, "about");
     }
     {
-        screens::WebUpdateTarget target;
-        target.host = "update.example";
-        target.remoteFile = "/download/vesk_setup.zip";
-        target.localFolder = (world.home->root() / "Update").string();
-        target.webVersion = "1.2.30";
-        target.installedVersion = "1.0.0";
-        auto presenter = std::make_unique<screens::WebUpdatePresenter>(world.program->state.eventPump, world.prompts,
-                                                              world.program->systemFolder, target);
-        screens::frmWebUpdate download(std::move(presenter), &w);
+        screens::frmWebUpdate download(testing::testDownload(world), &w);
         // Half way through a download.
         download.presenter().status = "Downloading Data...12,345.67Kb / 23,456.78 Kb";
         download.presenter().fileLength = "23,456.78 Kb";

@@ -14,9 +14,12 @@
 #include <QWidget>
 
 #include "../../tests/PresenterWorld.h"
+#include "WindowInput.h"
+#include "shell/WebUpdatePresenter.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Program.h"
 #include "shellapi/ScreenRegistry.h"
+#include "simulation/Defaults.h"
 #include "ui/ScriptedPrompts.h"
 
 namespace vesk::shell::testing {
@@ -136,5 +139,37 @@ struct ShellWorld {
     CallLog log;
     int trapped = 0;
 };
+
+// The program's window over its real screens (no splash, no network, the step search shown), the
+// default group a lactating dairy cow eating 10 kg of each feed, shown and active at 1280 x 720.
+// Null where the window could not be made active.
+inline MainWindow* startOnRealScreens(ShellWorld& world) {
+    world.registry = ScreenRegistry();
+    registerScreens(world.registry);
+    world.registry.hooks = {};
+    world.settings().ShowIterativeOptimizer = true;
+    MainWindow* w = &world.start();
+    world.settings().ShowIterativeOptimizer = true;
+    AnimalGroupClass* g = world.sim().currentGroup();
+    if (g == nullptr) return nullptr;
+    General::SetDefaultsByAnimalType(*g, "Lactating Dairy Cow");
+    for (int i = 1; i <= g->QtyFed.count(); ++i) g->QtyFed.item(i) = 10.0f;
+    w->SetUpTree();
+    w->screen(ScreenKind::Parameters)->refill();
+    w->resize(1280, 720);
+    return ui::qt::testing::showActive(w) ? w : nullptr;
+}
+
+// The presenter of a download window offering version 1.2.30 from a test server.
+inline std::unique_ptr<screens::WebUpdatePresenter> testDownload(ShellWorld& world) {
+    screens::WebUpdateTarget target;
+    target.host = "update.example";
+    target.remoteFile = "/download/vesk_setup.zip";
+    target.localFolder = (world.home->root() / "Update").string();
+    target.webVersion = "1.2.30";
+    target.installedVersion = "1.0.0";
+    return std::make_unique<screens::WebUpdatePresenter>(world.program->state.eventPump, world.prompts,
+                                                         world.program->systemFolder, target);
+}
 
 }  // namespace vesk::shell::testing

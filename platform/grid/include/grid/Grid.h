@@ -266,6 +266,10 @@ public:
     // navigate makes it. False when there is no current cell or an edit stays open.
     bool selectCurrentRow();
     bool extendRowSelection(Move m, int pageRows = 10);
+    // The rows the screen has chosen (what selectRow asked for, as the screen decided): they
+    // read as selected to assistive tools. Emptied by clear(). Row outside: GridError 381.
+    bool rowChosen(int row) const;
+    void setRowChosen(int row, bool chosen);
     // The user ticks or clears the current cell's tick box (a click on it, or Space):
     // beforeEdit, validateEdit (editText() "True" for ticked, "False" for cleared), the
     // change, afterEdit. False when the cell has no box or the change was refused.

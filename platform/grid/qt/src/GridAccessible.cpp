@@ -76,6 +76,8 @@ public:
         s.focusable = true;
         s.selectable = true;
         if (!g.editable()) s.readOnly = true;
+        // The rows a screen chose (Shift+Space) are selected as the current cell is.
+        if (g.rowChosen(row_)) s.selected = true;
         const bool current = row_ == g.row() && col_ == g.col();
         if (current) {
             s.selected = true;
@@ -264,8 +266,11 @@ int GridAccessible::selectedCellCount() const {
 
 QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
     const Grid& g = grid()->grid();
-    if (g.row() < 0) return {};
-    return {gridCell(g.row(), g.col())};
+    QList<QAccessibleInterface*> out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        for (int c = g.fixedCols(); c < g.cols(); ++c)
+            if (g.rowChosen(r) || (r == g.row() && c == g.col())) out << gridCell(r, c);
+    return out;
 }
 
 QString GridAccessible::columnDescription(int column) const {

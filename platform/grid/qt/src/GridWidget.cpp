@@ -384,6 +384,8 @@ void GridWidget::syncEditor(bool showList) {
         line->installEventFilter(this);
         line_ = line;
     }
+    // The open editor has the focus, so assistive tools read it by itself: it carries the grid's name.
+    editor()->setAccessibleName(accessibleName());
     placeEditor();
     editor()->show();
     editor()->setFocus(Qt::OtherFocusReason);

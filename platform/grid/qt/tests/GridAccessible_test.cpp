@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,46 @@ TEST_F(GridAccessibleTest, TheOpenDropDownIsAListOfItsChoices) {
     EXPECT_EQ(view->editor(), nullptr);
     EXPECT_EQ(table->childCount(), 7 * 5);
     EXPECT_EQ(table->child(7 * 5), nullptr);
+}
+
+// Rows the screen chose (for a mix, by Shift+Space) read as selected, beside the current cell;
+// a row given up, or a grid emptied, no longer does.
+TEST_F(GridAccessibleTest, RowsTheScreenChoseReadAsSelected) {
+    clickCell(1, 1);
+    const auto selected = [&](int row, int col) { return table->child(row * g().cols() + col)->state().selected; };
+    sample.grid.setRowChosen(3, true);
+    sample.grid.setRowChosen(5, true);
+    for (int col = 1; col < g().cols(); ++col) {
+        EXPECT_TRUE(selected(3, col)) << col;
+        EXPECT_TRUE(selected(5, col)) << col;
+        EXPECT_FALSE(selected(4, col)) << col;
+    }
+    EXPECT_FALSE(selected(3, 0)) << "a row header is not a cell to select";
+    EXPECT_EQ(cells()->selectedCellCount(), 1 + 2 * (g().cols() - 1));
+    EXPECT_TRUE(cells()->selectedCells().contains(table->child(1 * g().cols() + 1)));
+    EXPECT_TRUE(cells()->selectedCells().contains(table->child(5 * g().cols() + 4)));
+    sample.grid.setRowChosen(3, false);
+    EXPECT_FALSE(selected(3, 2));
+    EXPECT_TRUE(selected(5, 2));
+    sample.grid.clear();
+    EXPECT_FALSE(selected(5, 2));
+    EXPECT_EQ(cells()->selectedCellCount(), 1);
+}
+
+// The open editor has the focus, so it is read on its own: it is called by the grid's name.
+TEST_F(GridAccessibleTest, TheOpenEditorHasTheGridsName) {
+    view->setAccessibleName("Feeds");
+    clickCell(1, 3);
+    document::qt::testing::type(view, "4");
+    ASSERT_NE(view->lineEditor(), nullptr);
+    EXPECT_EQ(name(QAccessible::queryAccessibleInterface(view->lineEditor())), "Feeds");
+    key(view->editor(), Qt::Key_Escape);
+    clickCell(3, 1);
+    key(view, Qt::Key_F4);
+    ASSERT_NE(view->choiceEditor(), nullptr);
+    EXPECT_EQ(view->choiceEditor()->accessibleName(), "Feeds");
+    key(view->choiceEditor()->view(), Qt::Key_Escape);
+    key(view, Qt::Key_Escape);
 }
 
 TEST_F(GridAccessibleTest, TickBoxesAndReadOnlyGrids) {

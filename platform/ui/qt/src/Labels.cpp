@@ -1,6 +1,13 @@
 #include "ui/qt/Labels.h"
 
+#include "ui/qt/AccessibleRoles.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace vesk::ui::qt {
@@ -24,9 +31,7 @@ QString withMnemonic(const QString& caption, QChar letter) {
     return text;
 }
 
-namespace {
-
-QString stripped(QString text) {
+QString captionText(QString text) {
     // "&&" is a literal "&"; a single "&" only marks the access key.
     QString out;
     for (int i = 0; i < text.size(); ++i) {
@@ -37,18 +42,47 @@ QString stripped(QString text) {
     return out.replace("\r\n", " ").replace('\n', ' ').simplified();
 }
 
-}  // namespace
-
 void setAccessibleNames(QWidget* field, const QString& name) {
+    installAccessibleInterfaces();
     field->setAccessibleName(name);
     if (QWidget* inner = field->focusProxy()) inner->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        useComboBoxInterface(combo);
+        // An editable combo's text box takes the focus and is read on its own.
+        if (combo->lineEdit()) combo->lineEdit()->setAccessibleName(name);
+    }
 }
 
 void nameByLabel(QLabel* label, QWidget* field) {
     // A field that only passes its focus on (a number box) has the box inside as the buddy.
     QWidget* inner = field->focusProxy();
     label->setBuddy(inner != nullptr && field->focusPolicy() == Qt::NoFocus ? inner : field);
-    setAccessibleNames(field, stripped(label->text()));
+    setAccessibleNames(field, captionText(label->text()));
+}
+
+namespace {
+
+// Takes a framed group's access key, which Qt sends to the group's checked option button or first
+// control, to the control the caption is about.
+class AccessKeyTarget : public QObject {
+public:
+    AccessKeyTarget(QGroupBox* frame, QWidget* target) : QObject(frame), target_(target) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || target_ == nullptr) return QObject::eventFilter(watched, event);
+        target_->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> target_;
+};
+
+}  // namespace
+
+void sendAccessKeyTo(QGroupBox* frame, QWidget* target) {
+    frame->installEventFilter(new AccessKeyTarget(frame, target));
 }
 
 }  // namespace vesk::ui::qt

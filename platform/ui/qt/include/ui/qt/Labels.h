@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -18,7 +19,14 @@ QString withMnemonic(const QString& caption, QChar letter);
 // again after the label's caption changes.
 void nameByLabel(QLabel* label, QWidget* field);
 
+// A caption as it reads: without its access key's mark, over one line.
+QString captionText(QString caption);
+
 // Sets a control's name for assistive tools, and that of the box inside it that takes its focus.
 void setAccessibleNames(QWidget* field, const QString& name);
+
+// The framed group's access key moves the focus to `target` (the box its caption names) rather
+// than to the group's first control or checked option button.
+void sendAccessKeyTo(QGroupBox* frame, QWidget* target);
 
 }  // namespace vesk::ui::qt

@@ -1,0 +1,26 @@
+#pragma once
+// What assistive tools are told of controls whose own Qt interfaces tell it wrongly: a combo box
+// named by its label rather than by the entry it shows, and controls that play a role other than
+// their class's (a status line, a window, a slot that is a button, not a tick box).
+
+#include <QAccessible>
+
+class QComboBox;
+class QWidget;
+
+namespace vesk::ui::qt {
+
+// Puts the program's accessible interfaces in front of Qt's own. Idempotent; call it once the
+// application object exists and before assistive tools first read the controls (the naming
+// helpers in Labels.h call it).
+void installAccessibleInterfaces();
+
+// The role assistive tools are given for `w`; its name stays its accessible name, else its caption
+// (a label's text, a button's caption). Set it before the control is first read.
+void setAccessibleRole(QWidget* w, QAccessible::Role role);
+
+// Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
+// made its own before the program's were installed.
+void useComboBoxInterface(QComboBox* box);
+
+}  // namespace vesk::ui::qt

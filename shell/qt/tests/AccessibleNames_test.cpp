@@ -1,0 +1,369 @@
+// What an assistive tool hears of the program's screens and dialogs, read from the accessibility
+// tree of the running views: every control that takes the focus has a name, and its name is not
+// its value (a combo box is called by its label, never by the entry it shows); controls are
+// told in the role they play (the Summary Results slots are buttons, Edit Inputs is a window of
+// its own, the step search's status line is a status bar); the rows chosen for a mix read as
+// selected.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "ShellTestSupport.h"
+#include "WindowInput.h"
+#include "editors/qt/AddFeedsDialog.h"
+#include "editors/qt/CreateFeedDialog.h"
+#include "editors/qt/CreateGroupView.h"
+#include "editors/qt/FeedsScreen.h"
+#include "editors/qt/GroupsView.h"
+#include "grid/qt/GridWidget.h"
+#include "optimizer/qt/frmOptimizer.h"
+#include "reports/qt/frmReportText.h"
+#include "reports/qt/frmReports.h"
+#include "shell/DocumentOpener.h"
+#include "shell/WebUpdatePresenter.h"
+#include "shell/qt/ShellWindows.h"
+#include "shell/qt/frmOptions.h"
+#include "simulation/Defaults.h"
+
+namespace vesk::shell {
+namespace {
+
+namespace input = vesk::ui::qt::testing;
+using ::testing::IsEmpty;
+
+std::string describe(QObject* o) {
+    std::string what = o->metaObject()->className();
+    if (!o->objectName().isEmpty()) return what + " " + o->objectName().toStdString();
+    // An unnamed control is told by the nearest named control holding it.
+    for (QObject* p = o->parent(); p != nullptr; p = p->parent())
+        if (!p->objectName().isEmpty()) return what + " in " + p->objectName().toStdString();
+    return what;
+}
+
+// Each focusable control of the tree below `i` (and of `extra`) that is unnamed or named by its
+// value, once each.
+void listUnheard(QAccessibleInterface* i, std::set<QObject*>& seen, std::vector<std::string>& out, int depth = 0) {
+    if (i == nullptr || !i->isValid() || depth > 60) return;
+    const QAccessible::State state = i->state();
+    if (state.invisible) return;  // a hidden page, a closed list
+    QObject* o = i->object();
+    if (o != nullptr && !seen.insert(o).second) return;
+    // A control that hands its focus on (a tab control to its tabs) is never the one heard.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w != nullptr && state.focusable && w->focusProxy() == nullptr) {
+        const QString name = i->text(QAccessible::Name).trimmed();
+        const QString value = i->text(QAccessible::Value).trimmed();
+        // Qt gives a list, tree or table its name for every text it is asked.
+        const QAccessible::Role role = i->role();
+        const bool hasValue = role != QAccessible::List && role != QAccessible::Tree && role != QAccessible::Table;
+        if (name.isEmpty())
+            out.push_back(describe(o) + ": no name");
+        else if (hasValue && name == value)
+            out.push_back(describe(o) + ": named by its value \"" + value.toStdString() + "\"");
+    }
+    // A grid's cells are not controls of their own: they are read as the table's.
+    if (i->role() == QAccessible::Table) return;
+    for (int c = 0; c < i->childCount(); ++c) listUnheard(i->child(c), seen, out, depth + 1);
+}
+
+std::vector<std::string> unheard(QWidget* window) {
+    std::vector<std::string> out;
+    std::set<QObject*> seen;
+    listUnheard(QAccessible::queryAccessibleInterface(window), seen, out);
+    // The controls the tree leaves out (an open grid editor) are read when they take the focus.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || seen.count(w)) continue;
+        listUnheard(QAccessible::queryAccessibleInterface(w), seen, out, 60);
+    }
+    return out;
+}
+
+struct AccessibleNames : ::testing::Test {
+    testing::ShellWorld world;
+    MainWindow* w = nullptr;
+
+    void SetUp() override {
+        world.settings().ShowReportOptions = false;
+        w = testing::startOnRealScreens(world);
+        ASSERT_NE(w, nullptr);
+        world.settings().ShowReportOptions = false;  // the preview opens without the headers dialog
+    }
+
+    QWidget* shown() const { return w->shownScreen(); }
+    QWidget* open(const char* screen, int page = -1) {
+        if (auto* back = shown()->findChild<QPushButton*>("cmdReturn"); back && shown()->objectName() == "frmMixFeeds")
+            back->click();
+        EXPECT_EQ(w->MoveTo(screen), "OK") << screen;
+        if (page >= 0) {
+            auto* tabs = shown()->findChild<QTabWidget*>();
+            EXPECT_NE(tabs, nullptr) << screen;
+            if (tabs) tabs->setCurrentIndex(page);
+        }
+        QApplication::processEvents();
+        return shown();
+    }
+    template <class T>
+    T* view() const {
+        T* v = dynamic_cast<T*>(shown());
+        if (v == nullptr) v = shown()->findChild<T*>();
+        EXPECT_NE(v, nullptr);
+        return v;
+    }
+    // Shows a window of its own and waits for it.
+    static void showWindow(QWidget& d) {
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(AccessibleNames, EveryFocusableControlHasANameThatIsNotItsValue) {
+    struct Place {
+        std::string what;
+        std::function<QWidget*()> show;  // the window to read, as the user now sees it
+    };
+    const auto screen = [this](const char* name, int page = -1) {
+        return [this, name, page] {
+            open(name, page);
+            return static_cast<QWidget*>(w);
+        };
+    };
+    std::vector<Place> places = {
+        {"Parameters", screen("Parameters")},
+        {"Feeds", screen("Feeds")},
+        {"Groups Description", screen("Groups", 0)},
+        {"Groups Production", screen("Groups", 1)},
+        {"Groups Mgt/Environment", screen("Groups", 2)},
+        {"Groups Ration", screen("Groups", 3)},
+        {"Options Summary Results", screen("Options", 0)},
+        {"Options Reports", screen("Options", 1)},
+        {"Options Feed Libraries", screen("Options", 2)},
+        {"Options Miscellaneous", screen("Options", 3)},
+        {"Optimizer linear", screen("Optimizer", 0)},
+        {"Optimizer step search", screen("Optimizer", 1)},
+        {"Reports", screen("Reports")},
+    };
+    places.push_back({"Optimizer linear constraints", [this] {
+                          open("Optimizer", 0);
+                          view<optimizer_ui::qt::frmOptimizer>()->lpTabs->setCurrentIndex(1);
+                          QApplication::processEvents();
+                          return static_cast<QWidget*>(w);
+                      }});
+    places.push_back({"Ration grid with its editor open", [this] {
+                          open("Groups", 3);
+                          grid::qt::GridWidget* grid = view<editors::views::GroupsView>()->rationGrid();
+                          input::click(grid->viewport(), grid->cellRect(1, 1).center());
+                          input::type(grid, "7");
+                          EXPECT_NE(grid->editor(), nullptr);
+                          return static_cast<QWidget*>(w);
+                      }});
+    places.push_back({"Quick report preview", [this] {
+                          open("Groups", 3);
+                          view<editors::views::GroupsView>()->button("cmdQuickView")->click();
+                          QApplication::processEvents();
+                          EXPECT_TRUE(view<editors::views::GroupsView>()->previewShowing());
+                          return static_cast<QWidget*>(w);
+                      }});
+    places.push_back({"Reports preview", [this] {
+                          open("Reports");
+                          auto* reports = view<reports::ui::frmReports>();
+                          reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
+                          reports->cmdPrintPreview->click();
+                          QApplication::processEvents();
+                          EXPECT_TRUE(reports->presenter().previewShown());
+                          return static_cast<QWidget*>(w);
+                      }});
+    places.push_back({"Mix Feeds", [this] {
+                          open("Feeds");
+                          view<editors::views::FeedsScreen>()->button("goToMixes")->click();
+                          QApplication::processEvents();
+                          EXPECT_EQ(shown()->objectName().toStdString(), "frmMixFeeds");
+                          return static_cast<QWidget*>(w);
+                      }});
+    places.push_back({"Add Feeds", [this] {
+                          open("Feeds");
+                          auto* feeds = view<editors::views::FeedsScreen>();
+                          feeds->button("addFeed")->click();
+                          QApplication::processEvents();
+                          EXPECT_NE(feeds->addFeedsDialog(), nullptr) << world.prompts.lastMessage().text;
+                          return feeds->addFeedsDialog() ? static_cast<QWidget*>(feeds->addFeedsDialog()) : nullptr;
+                      }});
+    for (const Place& p : places) {
+        QWidget* window = p.show();
+        ASSERT_NE(window, nullptr) << p.what;
+        EXPECT_THAT(unheard(window), IsEmpty()) << p.what;
+        if (window != w) window->close();
+        if (QWidget* editor = w->findChild<QWidget*>("gridTextEditor")) input::key(editor, Qt::Key_Escape);
+    }
+
+    // The dialogs and windows of their own.
+    open("Parameters");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<editors::views::CreateGroupView*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_THAT(unheard(dialog), IsEmpty()) << "Create Group";
+        seen = true;
+        dialog->reject();
+    });
+    shown()->findChild<QPushButton*>("cmdCreateAnimalGroup")->click();
+    EXPECT_TRUE(seen);
+    {
+        editors::views::CreateFeedDialog dialog(w);
+        showWindow(dialog);
+        EXPECT_THAT(unheard(&dialog), IsEmpty()) << "Create Feed";
+    }
+    {
+        Screen* inputs = w->screen(ScreenKind::Inputs);
+        inputs->refill();
+        showWindow(*inputs->widget());
+        EXPECT_THAT(unheard(inputs->widget()), IsEmpty()) << "Edit Inputs";
+        world.prompts.queueAnswer(ui::Answer::OK);
+        inputs->widget()->close();
+    }
+    seen = false;
+    reports::ui::showReportText(world.settings(), w, [&](reports::ui::frmReportText& d) {
+        showWindow(d);
+        EXPECT_THAT(unheard(&d), IsEmpty()) << "Headers/Footers";
+        seen = true;
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(seen);
+    {
+        screens::frmSplash splash(screens::disclaimerText(), {}, w);
+        showWindow(splash);
+        EXPECT_THAT(unheard(&splash), IsEmpty()) << "splash";
+    }
+    {
+        screens::UpdateChecker checker;
+        screens::DocumentOpener opener(world.program->systemFolder, world.prompts);
+        screens::frmAbout about(world.program->state, checker, opener, w);
+        showWindow(about);
+        EXPECT_THAT(unheard(&about), IsEmpty()) << "About";
+    }
+    {
+        screens::frmWebUpdate download(testing::testDownload(world), w);
+        download.showState();
+        showWindow(download);
+        EXPECT_THAT(unheard(&download), IsEmpty()) << "download";
+    }
+}
+
+// A combo box says what it is for as its name and the entry it shows as its value, also where
+// its label is a caption of the screen and where it is edited in a text box of its own.
+TEST_F(AccessibleNames, AComboIsCalledByItsLabelAndShowsItsEntryAsItsValue) {
+    struct Case {
+        const char* screen;
+        int page;
+        const char* combo;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Groups", 0, "cboAnimalGroup", "Animal Group"},
+        {"Groups", 0, "cboAnimalType", "Animal Type"},
+        {"Groups", 3, "cboIntakeScalar", "Intake Scalar"},
+        {"Groups", 3, "cboQuickPrint", "Quick Report"},
+        {"Options", 1, "cboHeaderFontSize", "Header / Footer Font Size"},
+        {"Options", 1, "cboBodyFontSize", "Body Font Size"},
+        {"Options", 1, "cboHeaderFont", "Header / Footer"},
+    };
+    for (const Case& c : cases) {
+        open(c.screen, c.page);
+        auto* combo = shown()->findChild<QComboBox*>(c.combo);
+        ASSERT_NE(combo, nullptr) << c.combo;
+        ASSERT_FALSE(combo->currentText().isEmpty()) << c.combo;
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(combo);
+        EXPECT_EQ(i->role(), QAccessible::ComboBox) << c.combo;
+        EXPECT_EQ(i->text(QAccessible::Name).toStdString(), c.name) << c.combo;
+        EXPECT_EQ(i->text(QAccessible::Value), combo->currentText()) << c.combo;
+        // The entries are its first child, the text box (if any) its second, as Qt gives them.
+        ASSERT_GE(i->childCount(), 1) << c.combo;
+        EXPECT_EQ(i->child(0)->object(), combo->view()) << c.combo;
+        if (QLineEdit* box = combo->lineEdit()) {
+            ASSERT_EQ(i->childCount(), 2) << c.combo;
+            EXPECT_EQ(i->child(1)->object(), box) << c.combo;
+            EXPECT_EQ(i->indexOfChild(i->child(1)), 1) << c.combo;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name).toStdString(), c.name)
+                << c.combo;
+        }
+    }
+}
+
+TEST_F(AccessibleNames, ControlsAreToldInTheRoleTheyPlay) {
+    // The Summary Results slots are buttons; the current one is held down, not ticked.
+    open("Options", 0);
+    auto* options = view<screens::frmOptions>();
+    ASSERT_NE(options, nullptr);
+    int current = -1;
+    for (int i = 0; i < 9; ++i) {
+        QAccessibleInterface* slot = QAccessible::queryAccessibleInterface(options->cmdSumRes[i]);
+        EXPECT_EQ(slot->role(), QAccessible::Button) << i;
+        EXPECT_FALSE(slot->state().checkable) << i;
+        EXPECT_TRUE(slot->text(QAccessible::Name).startsWith(QString("Slot %1, ").arg(i + 1)))
+            << slot->text(QAccessible::Name).toStdString();
+        if (slot->state().pressed) current = i;
+        EXPECT_EQ(slot->state().pressed, options->cmdSumRes[i]->isChecked()) << i;
+    }
+    EXPECT_GE(current, 0);
+
+    // Edit Inputs is a window of its own, named by its title.
+    Screen* inputs = w->screen(ScreenKind::Inputs);
+    inputs->refill();
+    showWindow(*inputs->widget());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(inputs->widget());
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    EXPECT_EQ(window->text(QAccessible::Name), "Edit Inputs");
+    world.prompts.queueAnswer(ui::Answer::OK);
+    inputs->widget()->close();
+
+    // The step search's status line is the screen's status bar; the progress bars are named.
+    open("Optimizer", 1);
+    auto* optimizer = view<optimizer_ui::qt::frmOptimizer>();
+    ASSERT_NE(optimizer, nullptr);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(optimizer->lblStatus);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    optimizer->lblStatus->setText("Step search: 12 rations run, 3 skipped");
+    EXPECT_EQ(status->text(QAccessible::Name), "Step search: 12 rations run, 3 skipped");
+    for (QProgressBar* bar : optimizer->findChildren<QProgressBar*>())
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name).isEmpty());
+}
+
+// Rows chosen for a new mix (Shift+Space on the ration grid) read as selected, and no longer
+// once chosen again.
+TEST_F(AccessibleNames, RowsChosenForAMixReadAsSelected) {
+    open("Groups", 3);
+    auto* groups = view<editors::views::GroupsView>();
+    grid::qt::GridWidget* grid = groups->rationGrid();
+    world.prompts.queueAnswer(ui::Answer::OK);  // "Highlight the feeds you wish to comprise your mix"
+    groups->button("cmdCreateMix")->click();
+    QApplication::processEvents();
+    input::click(grid->viewport(), grid->cellRect(1, 1).center());
+    ASSERT_EQ(grid->grid().row(), 1);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    const int cols = grid->grid().cols();
+    const auto selected = [&](int row, int col) { return table->child(row * cols + col)->state().selected; };
+    EXPECT_FALSE(selected(1, 2));
+    input::key(grid, Qt::Key_Space, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(selected(1, 2)) << "chosen";
+    EXPECT_EQ(table->tableInterface()->selectedCellCount(), cols - 1);
+    input::key(grid, Qt::Key_Space, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(selected(1, 2)) << "given up";
+}
+
+}  // namespace
+}  // namespace vesk::shell
