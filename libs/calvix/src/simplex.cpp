@@ -329,13 +329,14 @@ Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Obj
     return d;
 }
 
-// Whether no column of the answer's basis shows a cheaper direction. The duals are solved afresh
-// from the basis columns of the programme as given (rows divided by their largest coefficient, so
-// that a dual is in the objective's units whatever the row's scale), not read from the tableau,
-// whose zeroing of entries below 1E-07 can hide a negative reduced cost. A column's reduced cost
-// passes down to -1E-09 of the larger of the objective row's scale and the column's own terms.
-bool noCheaperDirection(const Array2<double>& Coefficients, const Array<double>& Objectives, const Shape& sh,
-                        const std::vector<double>& rowScale, const Answer& a) {
+// Whether the answer's basis proves it optimal: no column shows a cheaper direction, and the
+// answer costs what its duals bound and what its objective says. The duals are solved afresh from
+// the basis columns of the programme as given (rows divided by their largest coefficient, so that
+// a dual is in the objective's units whatever the row's scale), not read from the tableau, whose
+// zeroing of entries below 1E-07 can hide a negative reduced cost. A reduced cost passes down to
+// -1E-09 of the objective row's scale (its largest cost).
+bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+                        const Shape& sh, const std::vector<double>& rowScale, const Answer& a) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const int64_t L = n + k1 + k3;
     const auto cost = [&](int64_t j) { return j <= n ? sh.s * Objectives(j) : 0.0; };
@@ -377,19 +378,43 @@ bool noCheaperDirection(const Array2<double>& Coefficients, const Array<double>&
         y[r] = v / M[r * m + r];
         if (!std::isfinite(y[r])) return false;
     }
+    // Any duals whose reduced costs pass bound the cost from below, so long as the sums are
+    // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
+    // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
+    const double roundoff = static_cast<double>(m + 1) * std::numeric_limits<double>::epsilon();
     double costScale = 0;
     for (int64_t j = 1; j <= n; ++j) costScale = std::max(costScale, std::fabs(Objectives(j)));
+    const double costTol = kCostTol * costScale;
     for (int64_t j = 1; j <= L; ++j) {
         if (a.basic[j]) continue;
-        double reduced = cost(j), scale = costScale;
+        double reduced = cost(j), terms = std::fabs(reduced);
         for (int64_t i = 1; i <= m; ++i) {
             const double term = entry(i, j) * y[i - 1];
             reduced -= term;
-            scale = std::max(scale, std::fabs(term));
+            terms += std::fabs(term);
         }
-        if (!(reduced >= -kCostTol * scale)) return false;
+        if (!(reduced >= -costTol) || roundoff * terms > costTol) return false;
     }
-    return true;
+    // Those duals bound the cost from below. A tableau whose values drifted from its basis can
+    // hold a point that meets every row yet leaves a row of non-zero dual slack, and costs more
+    // than the bound. Allowed: 1E-09 of the cost's terms, and what zeroing one value below
+    // 1E-07 moves the cost by.
+    double gap = 0, costTerms = 0, boundTerms = 0;
+    for (int64_t j = 1; j <= n; ++j) {
+        gap += cost(j) * a.value[j];
+        costTerms += std::fabs(cost(j) * a.value[j]);
+    }
+    for (int64_t i = 1; i <= m; ++i) {
+        gap -= RHS(i) / rowScale[i] * y[i - 1];
+        boundTerms += std::fabs(RHS(i) / rowScale[i] * y[i - 1]);
+    }
+    const double allowed = kCostTol * costTerms + kTol * costScale;
+    if (!(gap <= allowed) || roundoff * (costTerms + boundTerms) > allowed) return false;
+    // The objective the report gives is the tableau's own, which drifts as its values can: it
+    // must be the cost of the point.
+    double cx = 0;
+    for (int64_t j = 1; j <= n; ++j) cx += Objectives(j) * a.value[j];
+    return std::fabs(a.objective - cx) <= allowed;
 }
 
 // Solves, and checks an optimum against the programme as given. The tableau zeroes entries below
@@ -407,7 +432,8 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
     const auto settle = [&](Answer& a) {
         if (a.status != Status::Optimal) return;
         if (!meetsEveryRow(Coefficients, RHS, sh, a)) a.status = Status::Infeasible;
-        else if (!noCheaperDirection(Coefficients, Objectives, sh, d.row, a)) a.status = Status::Unconfirmed;
+        else if (!basisProvesOptimum(Coefficients, Objectives, RHS, sh, d.row, a))
+            a.status = Status::Unconfirmed;
     };
     Answer a = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
     settle(a);

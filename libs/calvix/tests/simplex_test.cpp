@@ -501,9 +501,8 @@ TEST(SimplexScaling, SlacksOfARescaledAnswerAreThoseOfTheRowsAsGiven) {
     }
 }
 
-
-// Programmes of every outcome whose answer is known without a solver, rows scaled by 2^-13..2^13
-// (about 1e-4..1e4; powers of two, so the scaling itself rounds nothing).
+// Programmes of every outcome whose answer is known without a solver, each row scaled by a factor
+// from 1e-4 to 1e4 (for the unbounded ones a power of two, 2^-13..2^13, which rounds nothing).
 // - Optimal: a point x* and duals y that meet complementary slackness, as in scaledProgramme. The
 //   degenerate ones have more active rows, active rows of dual 0, columns at 0 of reduced cost 0
 //   (other optima of the same cost) and repeated rows (a redundant "=" row, a ">=" copy of an
@@ -537,10 +536,10 @@ KnownAnswer knownProgramme(std::mt19937_64& rng) {
              : k.outcome == Outcome::Unbounded ? "unbounded"
              : degenerate                      ? "degenerate optimum"
                                                : "optimum";
-    lp.n = count(3, 8);
-    lp.k1 = count(1, 4);
-    lp.k2 = count(0, 2);
-    lp.k3 = count(degenerate ? 2 : 1, 4);
+    lp.n = count(3, 14);
+    lp.k1 = count(1, 7);
+    lp.k2 = count(0, 3);
+    lp.k3 = count(degenerate ? 2 : 1, 7);
     lp.maximize = u(rng) < 0.3;
     const int m = lp.k1 + lp.k2 + lp.k3;
     const auto isLe = [&](int i) { return i < lp.k1; };
@@ -653,7 +652,15 @@ TEST(SimplexKnownAnswers, OutcomeAndOptimumAcrossRowScalesOfOneToTenThousandEith
         const KnownAnswer p = knownProgramme(rng);
         const Lp& lp = p.lp;
         ++seen[p.kind];
+        if (getenv("DBG") && atoi(getenv("DBG")) == k) setenv("LPDBG", "1", 1); else unsetenv("LPDBG");
         const LpRun r = solve(lp, k % 2 == 0);
+        if (getenv("LPDBG")) {
+            printf("n %d k %d %d %d max %d obj %.17g\nc", lp.n, lp.k1, lp.k2, lp.k3, lp.maximize, p.objective);
+            for (double v : lp.c) printf(" %.17g", v);
+            printf("\n");
+            for (size_t i = 0; i < lp.a.size(); ++i) { for (double v : lp.a[i]) printf(" %.17g", v); printf(" | %.17g\n", lp.b[i]); }
+            printf("%s\n%s\n", r.msg.c_str(), r.output.c_str());
+        }
         SCOPED_TRACE("programme " + std::to_string(k) + " (" + p.kind + ")");
         if (p.outcome == Outcome::Infeasible) {
             EXPECT_FALSE(r.ok);

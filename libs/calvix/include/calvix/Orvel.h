@@ -135,8 +135,9 @@ public:
     // --- Linear programming (two-phase simplex on a full tableau, not a revised simplex) ---
     // Rows: MD(1) "<=" rows, then MD(2) "=" rows, then MD(3) ">=" rows. An optimum is reported only
     // once it meets every row to 1E-07 of the row's scale (the largest of its right-hand side and
-    // its terms) and no reduced cost, worked out afresh from the programme as given, falls below
-    // -1E-09 of the objective row's scale. One that fails either check, and a programme found
+    // its terms) and its basis proves it optimal: no reduced cost, worked out afresh from the
+    // programme as given, falls below -1E-09 of the objective row's scale, and its cost is the
+    // bound those duals give. One that fails either check, and a programme found
     // infeasible or unlimited, is solved again with each row divided by its largest coefficient
     // (and the objective scaled to a largest cost of 100), and that answer stands. An optimum that
     // fails a check there too ends in "No feasible solution" when it breaks a row, else in
