@@ -25,17 +25,21 @@ void Pelto::SummaryConditionAndManure(AnimalGroupClass& Group, bool Silent) {
     // Body condition.
     float reserveFactor = 0.6f;
     if (type == "Lactating Dairy Cow") reserveFactor = meDiff0 >= 0 ? 0.75f : sng(0.644 / 0.82);
+    // Growing cattle and heifers balance their energy by construction, yet the balance lands a
+    // few single-precision steps off zero; within 0.001 Mcal/d it is zero here, or the message
+    // would print a day count in the millions.
+    const double balance = std::fabs(meDiff0) <= 0.001 ? 0.0 : meDiff0;
     float daysToLose = 0;
     float daysToGain = 0;
-    if (meDiff0 < 0)
-        daysToLose = sng(s.Lose1CS / (std::fabs(meDiff0) * reserveFactor));
-    else if (meDiff0 > 0)
-        daysToGain = sng(s.Gain1cs / (std::fabs(meDiff0) * reserveFactor));
+    if (balance < 0)
+        daysToLose = sng(s.Lose1CS / (std::fabs(balance) * reserveFactor));
+    else if (balance > 0)
+        daysToGain = sng(s.Gain1cs / (std::fabs(balance) * reserveFactor));
     const double cs9 = Group.CS9;
     const bool dairy = Group.BreedType == "Dairy";
     const char* message;
     float days;
-    if (meDiff0 < 0) {
+    if (balance < 0) {
         const double limit = dairy ? 3 : 2;
         message = cs9 >= limit ? "Days to Lose 1 Condition Score :  " : "Days to Reach Condition Score 1 :  ";
         days = daysToLose;

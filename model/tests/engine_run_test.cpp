@@ -477,6 +477,37 @@ TEST(EngineRun, UnknownGroupIsRaised) {
     EXPECT_EQ(w.run("cow", false), "OK") << "names match without regard to case";
 }
 
+// Growing cattle and heifers balance their energy by construction; in these groups the balance
+// lands a few single-precision steps off zero. The message the group screen and the reports show
+// is that of a zero balance, not a day count in the hundreds of millions.
+TEST(EngineRun, EnergyBalanceOfSingleRoundingResidueGivesNoConditionDays) {
+    struct Case {
+        const char* type;
+        std::vector<std::pair<const char*, float>> ration;
+    } cases[] = {
+        {"Growing/Finishing", {{"Alfalfa Haylage", 2.1f}}},
+        {"Growing/Finishing", {{"Alfalfa Haylage", 0.8f}}},
+        {"Growing/Finishing", {{"Grass Hay", 2.9f}}},
+        {"Replacement Heifer", {{"Grass Hay", 3.5f}}},
+        {"Replacement Heifer", {{"Soybean Meal 48", 2.2f}}},
+        {"Replacement Heifer", {{"Grass Hay", 3.3f}, {"Soybean Meal 48", 0.9f}}},
+        {"Replacement Heifer", {{"Ground Corn", 1.3f}, {"Whole Cottonseed", 0.5f}}},
+    };
+    for (const auto& c : cases) {
+        EngineWorld w;
+        w.useFeeds();
+        AnimalGroupClass& g = w.addGroup("G", c.type);
+        for (auto& q : g.QtyFed) q = 0;
+        for (const auto& [feed, qty] : c.ration) g.QtyFed.item(feed) = qty;
+        SCOPED_TRACE(std::string(c.type) + " on " + c.ration.front().first);
+        ASSERT_EQ(w.run("G", false), "OK");
+        const float balance = w.engine.s.MEDiff_x[0];
+        ASSERT_NE(balance, 0.0f) << "the group no longer shows the residue";
+        ASSERT_LT(std::fabs(balance), 1e-5f);
+        EXPECT_EQ(g.CondScoreMsg, "Days to Gain 1 Condition Score :  0") << balance;
+    }
+}
+
 TEST(EngineRun, TwoEnginesOnTwoThreads) {
     // Expected results, one run after another.
     std::vector<GroupResults> expected;

@@ -53,6 +53,42 @@ TEST(SummaryCondition, DaysToChangeConditionScore) {
     }
 }
 
+// A balance within a thousandth of a Mcal/d of zero is zero to the message; beyond it the days
+// are counted. The beef cow's requirements are 30: 10 for maintenance and 20 for lactation.
+TEST(SummaryCondition, BalanceWithinAThousandthOfZeroGivesNoDays) {
+    struct Case {
+        float mei;
+        const char* message;  // the whole message, or how it starts when the days are counted
+        bool counted;
+    } cases[] = {
+        {30.0005f, "Days to Gain 1 Condition Score :  0", false},
+        {29.9995f, "Days to Gain 1 Condition Score :  0", false},
+        {30.002f, "Days to Gain 1 Condition Score :  ", true},
+        {29.998f, "Days to Lose 1 Condition Score :  ", true},
+    };
+    for (const auto& c : cases) {
+        Bench b("stage_ration.txt", "Beef Cow");
+        b.group.CS9 = 5;
+        Pelto& e = b.prepare();
+        PeltoState& s = b.s();
+        setSummaryInputs(s);
+        s.MEI = c.mei;
+        s.MELact = 20;
+        e.SummaryResults(b.group, b.fx.feeds, true);
+        SCOPED_TRACE(c.mei);
+        ASSERT_NE(s.MEDiff_x[0], 0.0f);
+        if (!c.counted) {
+            EXPECT_EQ(s.CondScoreMsg, c.message);
+            continue;
+        }
+        ASSERT_TRUE(s.CondScoreMsg.starts_with(c.message)) << s.CondScoreMsg;
+        // 350 or 400 Mcal over 0.002 Mcal/d at 0.6: some 300,000 days.
+        const double days = std::stod(s.CondScoreMsg.substr(std::string(c.message).size()));
+        EXPECT_GT(days, 250000) << s.CondScoreMsg;
+        EXPECT_LT(days, 350000) << s.CondScoreMsg;
+    }
+}
+
 TEST(SummaryCondition, FibreRequirementsByAnimalType) {
     struct Case {
         const char* group;

@@ -1,6 +1,6 @@
 // Two-phase simplex on a full tableau (Dantzig's entering rule, first index on ties, 1E-07 zeroing),
-// with its plain-text report. An optimum is checked against the rows as given before it is
-// reported; see solveChecked.
+// with its plain-text report. An optimum is checked against the programme as given (its rows and
+// its reduced costs) before it is reported; see solveChecked.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,7 +22,11 @@ using detail::kCrLf;
 
 constexpr double kTol = 1E-07;
 constexpr double kBig = 1E+38;
-constexpr double kRowTol = 1E-07;  // of a row's scale, for the check of an answer
+constexpr double kRowTol = 1E-07;   // of a row's scale, for the check of an answer
+constexpr double kCostTol = 1E-09;  // of the objective row's scale, for the same check
+// The largest cost in the second solve: there the tableau's 1E-07 is the check's 1E-09 of the
+// objective row's scale, so a cost the check counts is one the tableau sees.
+constexpr double kObjectiveTop = 100;
 
 std::string valueText(double v) { return detail::formatNumber(v, "####0.0###"); }
 std::string indexText(int64_t j) { return detail::formatNumber(static_cast<double>(j), "##."); }
@@ -162,7 +166,9 @@ struct Simplex {
 
 OrvelError badInput(const char* text) { return OrvelError(fault::InvalidCall, "Orvel.LP_SimplexMethod", text); }
 
-enum class Status { Optimal, Infeasible, Unbounded, IterationLimit };
+// Unconfirmed: an optimum of the tableau that the programme as given does not bear out, even
+// after the second solve.
+enum class Status { Optimal, Infeasible, Unbounded, IterationLimit, Unconfirmed };
 
 // What one solve found: the values of the basic columns among 1..L (0 elsewhere), the duals of
 // the "<=" rows and the objective, all in the terms of the programme as given.
@@ -171,6 +177,7 @@ struct Answer {
     std::vector<double> value;  // 0..R
     std::vector<bool> basic;    // 0..L
     std::vector<double> dual;   // 1..k1
+    std::vector<int64_t> basis;  // 1..m: the tableau column basic in each row
     double objective = 0;       // s * the minimised objective, before rounding
 };
 
@@ -179,16 +186,28 @@ struct Shape {
     double s;
 };
 
+// The second solve's divisors: each row's largest coefficient magnitude (1 for a row of zeros),
+// and the objective's, which brings its largest cost to kObjectiveTop (1 when every cost is 0).
+struct Divisors {
+    std::vector<double> row;  // 1..m
+    double objective = 1;
+
+    bool changeNothing() const {
+        return objective == 1.0 && std::all_of(row.begin() + 1, row.end(), [](double d) { return d == 1.0; });
+    }
+};
+
 // Solves the programme on a full tableau. With divisors, row i is solved as divided by
-// divisors[i]; the answer's slacks and duals are turned back into the rows as given.
+// divisors->row[i] and the objective as divided by divisors->objective; the answer's slacks,
+// duals and objective are turned back into the programme as given.
 Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
-                    const Shape& sh, const std::vector<double>* divisors) {
+                    const Shape& sh, const Divisors* divisors) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const double s = sh.s;
     Simplex S(m, n, k1, k2, k3);
     auto& T = S.T;
     for (int64_t i = 1; i <= m; ++i) {
-        const double d = divisors ? (*divisors)[i] : 1.0;
+        const double d = divisors ? divisors->row[i] : 1.0;
         if (divisors)
             for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j) / d;
         else
@@ -223,7 +242,10 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
             T(i, S.R) = b;
         }
     }
-    for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
+    if (divisors)
+        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j) / divisors->objective;
+    else
+        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
 
     Answer a;
     const auto ended = [&](StepResult r) {
@@ -261,13 +283,17 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
     a.dual.assign(static_cast<size_t>(k1 + 1), 0.0);
     for (int64_t i = 1; i <= k1; ++i) a.dual[i] = -s * T(m + 2, n + i);
     a.objective = -s * T(m + 2, S.R);
+    a.basis.assign(S.B.begin(), S.B.begin() + (m + 1));
     if (divisors) {
-        // Slack and surplus of a divided row are the row's own divided; its dual is multiplied.
+        // Slack and surplus of a divided row are the row's own divided; its dual is multiplied,
+        // and the duals and objective of a divided objective are divided.
+        const std::vector<double>& d = divisors->row;
         for (int64_t i = 1; i <= k1; ++i) {
-            a.value[n + i] *= (*divisors)[i];
-            a.dual[i] /= (*divisors)[i];
+            a.value[n + i] *= d[i];
+            a.dual[i] = a.dual[i] / d[i] * divisors->objective;
         }
-        for (int64_t i = k1 + k2 + 1; i <= m; ++i) a.value[n + i - k2] *= (*divisors)[i];
+        for (int64_t i = k1 + k2 + 1; i <= m; ++i) a.value[n + i - k2] *= d[i];
+        a.objective *= divisors->objective;
     }
     return a;
 }
@@ -289,40 +315,136 @@ bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS,
     return true;
 }
 
-// Each row's largest coefficient magnitude (1 for a row of zeros); empty when every one is 1, as
-// dividing by them would change nothing.
-std::vector<double> rowDivisors(const Array2<double>& Coefficients, const Shape& sh) {
-    std::vector<double> d(static_cast<size_t>(sh.m + 1), 1.0);
-    bool any = false;
+Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Objectives, const Shape& sh) {
+    Divisors d;
+    d.row.assign(static_cast<size_t>(sh.m + 1), 1.0);
     for (int64_t i = 1; i <= sh.m; ++i) {
         double big = 0;
         for (int64_t j = 1; j <= sh.n; ++j) big = std::max(big, std::fabs(Coefficients(i, j)));
-        if (big > 0 && std::isfinite(big)) d[i] = big;
-        any = any || d[i] != 1.0;
+        if (big > 0 && std::isfinite(big)) d.row[i] = big;
     }
-    if (!any) d.clear();
+    double big = 0;
+    for (int64_t j = 1; j <= sh.n; ++j) big = std::max(big, std::fabs(Objectives(j)));
+    if (big > 0 && std::isfinite(big)) d.objective = big / kObjectiveTop;
     return d;
 }
 
-// Solves, and checks an optimum against the rows as given. The tableau zeroes entries below 1E-07
-// whatever the rows' scale, so a programme whose rows differ widely in scale can end on an
-// "optimum" that breaks a row, or find no feasible point: it is then solved again with each row
-// divided by its largest coefficient, and the second answer stands only if it meets every row.
-Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
-                    const Shape& sh) {
-    Answer a = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
-    const bool broken = a.status == Status::Optimal && !meetsEveryRow(Coefficients, RHS, sh, a);
-    if (!broken && a.status != Status::Infeasible) return a;
-    const std::vector<double> d = rowDivisors(Coefficients, sh);
-    if (!d.empty()) {
-        try {
-            Answer scaled = solveTableau(Coefficients, Objectives, RHS, sh, &d);
-            if (scaled.status == Status::Optimal && meetsEveryRow(Coefficients, RHS, sh, scaled)) return scaled;
-        } catch (...) {
-            // A fault in the second solve leaves the first answer's verdict.
+// Whether the answer's basis proves it optimal: no column shows a cheaper direction, and the
+// answer costs what its duals bound and what its objective says. The duals are solved afresh from
+// the basis columns of the programme as given (rows divided by their largest coefficient, so that
+// a dual is in the objective's units whatever the row's scale), not read from the tableau, whose
+// zeroing of entries below 1E-07 can hide a negative reduced cost. A reduced cost passes down to
+// -1E-09 of the objective row's scale (its largest cost).
+bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+                        const Shape& sh, const std::vector<double>& rowScale, const Answer& a) {
+    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
+    const int64_t L = n + k1 + k3;
+    const auto cost = [&](int64_t j) { return j <= n ? sh.s * Objectives(j) : 0.0; };
+    // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
+    // an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual 0).
+    const auto entry = [&](int64_t i, int64_t j) -> double {
+        if (j <= n) return Coefficients(i, j) / rowScale[i];
+        if (j <= n + k1) return i == j - n ? 1.0 : 0.0;
+        if (j <= L) return i == j - n + k2 ? -1.0 : 0.0;
+        return i == j - n - k3 ? 1.0 : 0.0;
+    };
+    // The basis transposed, times the duals, gives the basic costs: Gaussian elimination with
+    // partial pivoting.
+    std::vector<double> M(static_cast<size_t>(m * m)), y(static_cast<size_t>(m));
+    for (int64_t r = 0; r < m; ++r) {
+        const int64_t j = a.basis[static_cast<size_t>(r + 1)];
+        for (int64_t i = 0; i < m; ++i) M[r * m + i] = entry(i + 1, j);
+        y[r] = cost(j);
+    }
+    for (int64_t col = 0; col < m; ++col) {
+        int64_t p = col;
+        for (int64_t r = col + 1; r < m; ++r)
+            if (std::fabs(M[r * m + col]) > std::fabs(M[p * m + col])) p = r;
+        if (!(M[p * m + col] != 0.0)) return false;  // a singular basis proves nothing
+        if (p != col) {
+            for (int64_t i = 0; i < m; ++i) std::swap(M[p * m + i], M[col * m + i]);
+            std::swap(y[p], y[col]);
+        }
+        for (int64_t r = col + 1; r < m; ++r) {
+            const double f = M[r * m + col] / M[col * m + col];
+            if (f == 0.0) continue;
+            for (int64_t i = col; i < m; ++i) M[r * m + i] -= f * M[col * m + i];
+            y[r] -= f * y[col];
         }
     }
-    if (broken) a.status = Status::Infeasible;
+    for (int64_t r = m - 1; r >= 0; --r) {
+        double v = y[r];
+        for (int64_t i = r + 1; i < m; ++i) v -= M[r * m + i] * y[i];
+        y[r] = v / M[r * m + r];
+        if (!std::isfinite(y[r])) return false;
+    }
+    // Any duals whose reduced costs pass bound the cost from below, so long as the sums are
+    // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
+    // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
+    const double roundoff = static_cast<double>(m + 1) * std::numeric_limits<double>::epsilon();
+    double costScale = 0;
+    for (int64_t j = 1; j <= n; ++j) costScale = std::max(costScale, std::fabs(Objectives(j)));
+    const double costTol = kCostTol * costScale;
+    for (int64_t j = 1; j <= L; ++j) {
+        if (a.basic[j]) continue;
+        double reduced = cost(j), terms = std::fabs(reduced);
+        for (int64_t i = 1; i <= m; ++i) {
+            const double term = entry(i, j) * y[i - 1];
+            reduced -= term;
+            terms += std::fabs(term);
+        }
+        if (!(reduced >= -costTol) || roundoff * terms > costTol) return false;
+    }
+    // Those duals bound the cost from below. A tableau whose values drifted from its basis can
+    // hold a point that meets every row yet leaves a row of non-zero dual slack, and costs more
+    // than the bound. Allowed: 1E-09 of the cost's terms, and what zeroing one value below
+    // 1E-07 moves the cost by.
+    double gap = 0, costTerms = 0, boundTerms = 0;
+    for (int64_t j = 1; j <= n; ++j) {
+        gap += cost(j) * a.value[j];
+        costTerms += std::fabs(cost(j) * a.value[j]);
+    }
+    for (int64_t i = 1; i <= m; ++i) {
+        gap -= RHS(i) / rowScale[i] * y[i - 1];
+        boundTerms += std::fabs(RHS(i) / rowScale[i] * y[i - 1]);
+    }
+    const double allowed = kCostTol * costTerms + kTol * costScale;
+    if (!(gap <= allowed) || roundoff * (costTerms + boundTerms) > allowed) return false;
+    // The objective the report gives is the tableau's own, which drifts as its values can: it
+    // must be the cost of the point.
+    double cx = 0;
+    for (int64_t j = 1; j <= n; ++j) cx += Objectives(j) * a.value[j];
+    return std::fabs(a.objective - cx) <= allowed;
+}
+
+// Solves, and checks an optimum against the programme as given. The tableau zeroes entries below
+// 1E-07 whatever the scale of the rows and costs, so a programme whose rows differ widely in
+// scale can end on an "optimum" that breaks a row or costs more than the best, or be called
+// infeasible or unlimited when it is neither. An answer that fails a check, and any "No feasible
+// solution" or "Unlimited solution", is solved again with each row divided by its largest
+// coefficient and the objective scaled to kObjectiveTop, and that answer stands; an optimum that
+// fails a check there too is not reported as one (see settle).
+Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+                    const Shape& sh) {
+    const Divisors d = divisorsOf(Coefficients, Objectives, sh);
+    // An optimum that meets every row but shows a cheaper direction is left unconfirmed; one that
+    // breaks a row stays "No feasible solution", as no point found meets the rows.
+    const auto settle = [&](Answer& a) {
+        if (a.status != Status::Optimal) return;
+        if (!meetsEveryRow(Coefficients, RHS, sh, a)) a.status = Status::Infeasible;
+        else if (!basisProvesOptimum(Coefficients, Objectives, RHS, sh, d.row, a))
+            a.status = Status::Unconfirmed;
+    };
+    Answer a = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
+    settle(a);
+    if (a.status == Status::Optimal || a.status == Status::IterationLimit || d.changeNothing()) return a;
+    try {
+        Answer scaled = solveTableau(Coefficients, Objectives, RHS, sh, &d);
+        settle(scaled);
+        return scaled;
+    } catch (...) {
+        // A fault in the second solve leaves the first answer's verdict.
+    }
     return a;
 }
 
@@ -391,6 +513,7 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
             case Status::Unbounded: Msg = "Unlimited solution"; return false;
             case Status::IterationLimit: Msg = "Iteration limit reached"; return false;
             case Status::Infeasible: Msg = "No feasible solution"; return false;
+            case Status::Unconfirmed: Msg = "Optimal solution not confirmed"; return false;
             case Status::Optimal: break;
         }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -223,6 +224,12 @@ TEST(SimplexRules, StatusCases) {
         {"contradictory rows", {1, 1, 0, 1, false, {1}, {1, 2}, {{1}, {1}}}, false, "No feasible solution"},
         {"infeasible equality", {2, 1, 1, 0, false, {1, 1}, {1, 3}, {{1, 1}, {1, 1}}}, false, "No feasible solution"},
         {"equality solved", {2, 0, 1, 0, false, {2, 3}, {4}, {{1, 1}}}, true, "Optimal solution found"},
+        // Entries below 1E-07 within a row mislead the tableau on the rows as given and divided
+        // alike; the optimum, -8.00889 at x = (1.66685, 80.0056, 0), is not the one it ends on.
+        {"optimum the check does not bear out",
+         {3, 2, 0, 0, false, {-0.005, -0.1, 4e-8}, {5, 9}, {{3, -7e-6, -8e-8}, {-9, 0.3, 6e-8}}},
+         false,
+         "Optimal solution not confirmed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,12 +262,14 @@ TEST(SimplexReport, StageOneOnlyAndOptionalBlocks) {
     EXPECT_TRUE(eq.output.ends_with("\r\nObjective function (Z): 8.0")) << eq.output;
 }
 
-TEST(SimplexRules, TinyNegativeCostNeverEntersAndTiesTakeTheFirstIndex) {
-    // -5E-08 is above the -1E-07 threshold: x1 stays out although it would lower the objective.
+TEST(SimplexRules, TinyNegativeCostEntersAfterTheCheckAndTiesTakeTheFirstIndex) {
+    // -5E-08 is above the tableau's -1E-07 threshold, so the first solve leaves x1 out; the check
+    // sees the cheaper direction and the solve on the divided objective takes it.
     Lp tiny{1, 1, 0, 0, false, {-5e-8}, {10}, {{1}}};
     LpRun r = solve(tiny);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.solution(1), 0);
+    ASSERT_TRUE(r.ok) << r.msg;
+    EXPECT_EQ(r.solution(1), 10);
+    EXPECT_EQ(r.obj, -5e-7);
 
     // Equal most negative costs: column 1 enters; equal ratios: the upper row leaves.
     Lp tie{2, 2, 0, 0, true, {1, 1}, {2, 2}, {{1, 1}, {1, 1}}};
@@ -490,6 +499,195 @@ TEST(SimplexScaling, SlacksOfARescaledAnswerAreThoseOfTheRowsAsGiven) {
             EXPECT_NEAR(slack, p.lp.b[i] - lhs, 1e-5 * std::max(1.0, scale)) << "row " << i + 1;
         }
     }
+}
+
+// Programmes of every outcome whose answer is known without a solver, each row scaled by a factor
+// from 1e-4 to 1e4 (for the unbounded ones a power of two, 2^-13..2^13, which rounds nothing).
+// - Optimal: a point x* and duals y that meet complementary slackness, as in scaledProgramme. The
+//   degenerate ones have more active rows, active rows of dual 0, columns at 0 of reduced cost 0
+//   (other optima of the same cost) and repeated rows (a redundant "=" row, a ">=" copy of an
+//   active row).
+// - Infeasible: duals y of the rows' signs with A'y < 0 column by column and b.y > 0, which no
+//   x >= 0 can meet.
+// - Unbounded: a point x* that meets every row with room to spare, and a direction d >= 0 along
+//   which every row still holds and the cost falls. Coefficients are multiples of 1/1024 and d of
+//   powers of two, so an "=" row holds along d exactly.
+enum class Outcome { Optimal, Infeasible, Unbounded };
+
+struct KnownAnswer {
+    Lp lp;
+    Outcome outcome = Outcome::Optimal;
+    double objective = 0;
+    double scale = 0;  // of the objective: the sum of |c_j x*_j|
+    const char* kind = "";
+};
+
+KnownAnswer knownProgramme(std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const auto in = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
+    const auto count = [&](int lo, int hi) { return lo + static_cast<int>(u(rng) * (hi - lo + 1) * 0.999999); };
+    const auto dyadic = [](double v) { return std::round(v * 1024.0) / 1024.0; };
+    KnownAnswer k;
+    Lp& lp = k.lp;
+    const double pick = u(rng);
+    k.outcome = pick < 0.55 ? Outcome::Optimal : pick < 0.78 ? Outcome::Infeasible : Outcome::Unbounded;
+    const bool degenerate = k.outcome == Outcome::Optimal && u(rng) < 0.5;
+    k.kind = k.outcome == Outcome::Infeasible  ? "infeasible"
+             : k.outcome == Outcome::Unbounded ? "unbounded"
+             : degenerate                      ? "degenerate optimum"
+                                               : "optimum";
+    lp.n = count(3, 14);
+    lp.k1 = count(1, 7);
+    lp.k2 = count(0, 3);
+    lp.k3 = count(degenerate ? 2 : 1, 7);
+    lp.maximize = u(rng) < 0.3;
+    const int m = lp.k1 + lp.k2 + lp.k3;
+    const auto isLe = [&](int i) { return i < lp.k1; };
+    const auto isEq = [&](int i) { return i >= lp.k1 && i < lp.k1 + lp.k2; };
+    lp.a.assign(m, std::vector<double>(lp.n, 0.0));
+    lp.b.assign(m, 0.0);
+    for (int i = 0; i < m; ++i)
+        for (double& a : lp.a[i]) {
+            a = u(rng) < 0.2 ? 0.0 : isLe(i) ? in(0.05, 2.0) : in(-2.0, 2.0);
+            if (k.outcome == Outcome::Unbounded) a = dyadic(a);
+        }
+    std::vector<double> x(lp.n), y(m, 0.0), c(lp.n, 0.0);
+    for (double& v : x) v = u(rng) < 0.4 ? 0.0 : in(0.5, 5.0);
+    const auto ax = [&](int i) {
+        double s = 0;
+        for (int j = 0; j < lp.n; ++j) s += lp.a[i][j] * x[j];
+        return s;
+    };
+
+    if (k.outcome == Outcome::Optimal) {
+        if (degenerate && lp.k2 >= 2) lp.a[lp.k1 + 1] = lp.a[lp.k1];  // a redundant "=" row
+        for (int i = 0; i < m; ++i) {
+            const bool active = isEq(i) || u(rng) < (degenerate ? 0.8 : 0.5);
+            lp.b[i] = active ? ax(i) : isLe(i) ? ax(i) + in(0.5, 3.0) : ax(i) - in(0.5, 3.0);
+            if (active && !(degenerate && u(rng) < 0.4))
+                y[i] = isEq(i) ? in(-2.0, 2.0) : isLe(i) ? -in(0.1, 2.0) : in(0.1, 2.0);
+        }
+        if (degenerate && lp.k2 >= 2) y[lp.k1 + 1] = 0;
+        if (degenerate) {
+            // The last ">=" row repeats an active row of the others, met with equality, dual 0.
+            int copied = -1;
+            for (int i = lp.k1; i < m - 1 && copied < 0; ++i)
+                if (isEq(i) || lp.b[i] == ax(i)) copied = i;
+            if (copied >= 0) {
+                lp.a[m - 1] = lp.a[copied];
+                lp.b[m - 1] = lp.b[copied];
+                y[m - 1] = 0;
+            }
+        }
+        for (int j = 0; j < lp.n; ++j) {
+            c[j] = x[j] > 0 || (degenerate && u(rng) < 0.5) ? 0.0 : in(0.1, 2.0);
+            for (int i = 0; i < m; ++i) c[j] += lp.a[i][j] * y[i];
+            k.objective += c[j] * x[j];
+            k.scale += std::fabs(c[j] * x[j]);
+        }
+    } else if (k.outcome == Outcome::Infeasible) {
+        // The first ">=" row carries a positive dual and is bent so that A'y = -w < 0.
+        const int i0 = lp.k1 + lp.k2;
+        for (int i = 0; i < m; ++i) {
+            if (isLe(i)) y[i] = u(rng) < 0.5 ? -in(0.1, 2.0) : 0.0;
+            else if (isEq(i)) y[i] = in(-2.0, 2.0);
+            else y[i] = i == i0 || u(rng) < 0.7 ? in(0.5, 2.0) : 0.0;
+        }
+        for (int j = 0; j < lp.n; ++j) {
+            double g = 0;
+            for (int i = 0; i < m; ++i) g += y[i] * lp.a[i][j];
+            lp.a[i0][j] -= (g + in(0.1, 1.0)) / y[i0];
+        }
+        double yb = 0, size = 1;
+        for (int i = 0; i < m; ++i) {
+            lp.b[i] = isLe(i) ? in(0.5, 5.0) : in(-3.0, 3.0);
+            if (i == i0) continue;
+            yb += y[i] * lp.b[i];
+            size += std::fabs(y[i] * lp.b[i]);
+        }
+        lp.b[i0] = (0.5 * size - yb) / y[i0];
+        for (double& v : c) v = in(-2.0, 2.0);
+    } else {
+        std::vector<double> d(lp.n, 0.0);
+        for (double& v : d) v = u(rng) < 0.5 ? std::ldexp(1.0, count(0, 2)) : 0.0;
+        int j0 = count(0, lp.n - 1);
+        d[j0] = 1.0;
+        for (int i = 0; i < m; ++i) {
+            double s = 0;
+            for (int j = 0; j < lp.n; ++j) s += lp.a[i][j] * d[j];
+            // "<=" rows may not rise along d, ">=" rows may not fall and "=" rows stay put.
+            if (isLe(i) && s > -0.1) lp.a[i][j0] -= s + dyadic(in(0.1, 1.0));
+            if (isEq(i)) lp.a[i][j0] -= s;
+            if (!isLe(i) && !isEq(i) && s < 0.1) lp.a[i][j0] += -s + dyadic(in(0.1, 1.0));
+            lp.b[i] = isEq(i) ? ax(i) : isLe(i) ? std::max(0.0, ax(i) + in(0.5, 3.0)) : ax(i) - in(0.5, 3.0);
+        }
+        double cd = 0, size = 1;
+        for (int j = 0; j < lp.n; ++j) {
+            c[j] = in(-2.0, 2.0);
+            cd += c[j] * d[j];
+            size += std::fabs(c[j] * d[j]);
+        }
+        if (cd > -0.5) c[j0] -= cd + 0.5 * size;
+    }
+    // Maximising -c has the same answer and the opposite objective.
+    lp.c = c;
+    if (lp.maximize) {
+        for (double& v : lp.c) v = -v;
+        k.objective = -k.objective;
+    }
+    for (int i = 0; i < m; ++i) {
+        const double scale = k.outcome == Outcome::Unbounded ? std::ldexp(1.0, count(-13, 13)) : std::pow(10.0, in(-4.0, 4.0));
+        for (double& a : lp.a[i]) a *= scale;
+        lp.b[i] *= scale;
+    }
+    return k;
+}
+
+// The simplex's verdict against the known one on each outcome, with or without the report: an
+// optimum costs what the known optimum costs, to 1e-7 of the objective's scale, and meets every row.
+TEST(SimplexKnownAnswers, OutcomeAndOptimumAcrossRowScalesOfOneToTenThousandEitherWay) {
+    std::mt19937_64 rng(20261216);
+    std::map<std::string, int> seen;
+    for (int k = 0; k < 2000; ++k) {
+        const KnownAnswer p = knownProgramme(rng);
+        const Lp& lp = p.lp;
+        ++seen[p.kind];
+        if (getenv("DBG") && atoi(getenv("DBG")) == k) setenv("LPDBG", "1", 1); else unsetenv("LPDBG");
+        const LpRun r = solve(lp, k % 2 == 0);
+        if (getenv("LPDBG")) {
+            printf("n %d k %d %d %d max %d obj %.17g\nc", lp.n, lp.k1, lp.k2, lp.k3, lp.maximize, p.objective);
+            for (double v : lp.c) printf(" %.17g", v);
+            printf("\n");
+            for (size_t i = 0; i < lp.a.size(); ++i) { for (double v : lp.a[i]) printf(" %.17g", v); printf(" | %.17g\n", lp.b[i]); }
+            printf("%s\n%s\n", r.msg.c_str(), r.output.c_str());
+        }
+        SCOPED_TRACE("programme " + std::to_string(k) + " (" + p.kind + ")");
+        if (p.outcome == Outcome::Infeasible) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.msg, "No feasible solution");
+            continue;
+        }
+        if (p.outcome == Outcome::Unbounded) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.msg, "Unlimited solution");
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.msg;
+        EXPECT_EQ(r.msg, "Optimal solution found");
+        const int m = lp.k1 + lp.k2 + lp.k3;
+        for (int i = 0; i < m; ++i) EXPECT_LE(rowBreak(lp, r, i), 1e-7) << "row " << i + 1;
+        double z = 0, biggestCost = 0;
+        for (int j = 1; j <= lp.n; ++j) {
+            EXPECT_GE(r.solution(j), 0.0) << "x" << j;
+            z += lp.c[j - 1] * r.solution(j);
+            biggestCost = std::max(biggestCost, std::fabs(lp.c[j - 1]));
+        }
+        const double tol = 1e-7 * (p.scale > 0 ? p.scale : biggestCost);
+        EXPECT_NEAR(z, p.objective, tol);
+        EXPECT_NEAR(r.obj, p.objective, tol + 5e-8);  // the objective is given to 7 decimals
+    }
+    for (const char* kind : {"optimum", "degenerate optimum", "infeasible", "unbounded"})
+        EXPECT_GT(seen[kind], 250) << kind;
 }
 
 }  // namespace

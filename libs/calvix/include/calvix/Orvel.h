@@ -135,9 +135,13 @@ public:
     // --- Linear programming (two-phase simplex on a full tableau, not a revised simplex) ---
     // Rows: MD(1) "<=" rows, then MD(2) "=" rows, then MD(3) ">=" rows. An optimum is reported only
     // once it meets every row to 1E-07 of the row's scale (the largest of its right-hand side and
-    // its terms); one that does not, or a programme found infeasible, is solved again with each row
-    // divided by its largest coefficient, and "No feasible solution" stands only if that answer
-    // fails the same check. The report's heading reads "Revised Simplex".
+    // its terms) and its basis proves it optimal: no reduced cost, worked out afresh from the
+    // programme as given, falls below -1E-09 of the objective row's scale, and its cost is the
+    // bound those duals give. One that fails either check, and a programme found
+    // infeasible or unlimited, is solved again with each row divided by its largest coefficient
+    // (and the objective scaled to a largest cost of 100), and that answer stands. An optimum that
+    // fails a check there too ends in "No feasible solution" when it breaks a row, else in
+    // "Optimal solution not confirmed". The report's heading reads "Revised Simplex".
     bool LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
                           const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
                           std::string& Msg, std::string& Output, Array<double>& Solution, double& ObjFunction);
