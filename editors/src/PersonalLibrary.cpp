@@ -40,6 +40,15 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
     return false;
 }
 
+// Finds the feed's record: its id (0 when there is none) and whether it is read-only. False after
+// the error's message.
+bool lookUp(FeedLibrary& lib, const std::string& name, int64_t& id, bool& readOnly, ui::Prompts& prompts) {
+    readOnly = false;
+    if (lib.findRecord(name, id) && (id == 0 || lib.isReadOnly(id, readOnly))) return true;
+    showError(lib.error(), prompts);
+    return false;
+}
+
 }  // namespace
 
 bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ui::Prompts& prompts) {
@@ -49,44 +58,51 @@ bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings,
     if (!openPersonal(lib, settings, prompts)) return false;
     int64_t id = 0;
     bool readOnly = false;
-    if (!lib.findRecord(feed->FeedName, id) || (id != 0 && !lib.isReadOnly(id, readOnly))) {
-        showError(lib.error(), prompts);
+    if (!lookUp(lib, feed->FeedName, id, readOnly, prompts)) return false;
+    if (id == 0 && prompts.messageBox("You are about to create a new feed.  Continue?", "Create New Feed?",
+                                      ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
         return false;
-    }
-    if (id == 0) {
-        if (prompts.messageBox("You are about to create a new feed.  Continue?", "Create New Feed?", ui::Buttons::YesNo,
-                               ui::Icon::Question) != ui::Answer::Yes)
-            return false;
-        if (lib.WriteFeedRecord(*feed)) return false;
-        if (lib.error().number != liberr::kDuplicateName) {
-            showError(lib.error(), prompts);
-            return false;
-        }
-        // Another instance saved this name after the question: its record is asked about as any
-        // record of the name is.
-        const feeddb::LibraryError taken = lib.error();
-        if (!lib.findRecord(feed->FeedName, id) || (id != 0 && !lib.isReadOnly(id, readOnly))) {
-            showError(lib.error(), prompts);
-            return false;
-        }
+    // Another instance may change the record while the user reads a question: each turn follows
+    // such a change with the question it calls for, so nothing is stored or lost unasked.
+    for (;;) {
         if (id == 0) {
-            showError(taken, prompts);  // gone again: the user tries once more
+            if (lib.WriteFeedRecord(*feed)) return false;
+            if (lib.error().number != liberr::kDuplicateName) {
+                showError(lib.error(), prompts);
+                return false;
+            }
+            // Another instance saved this name after the question: its record is asked about as
+            // any record of the name is.
+            const feeddb::LibraryError taken = lib.error();
+            if (!lookUp(lib, feed->FeedName, id, readOnly, prompts)) return false;
+            if (id == 0) {
+                showError(taken, prompts);  // gone again: the user tries once more
+                return false;
+            }
+        }
+        if (readOnly) {
+            prompts.messageBox(
+                "A feed with this name already exists and cannot be altered.\rPlease assign it a new name and try again.",
+                "Feed Already Exists", ui::Buttons::OK, ui::Icon::Critical);
             return false;
         }
+        if (prompts.messageBox("A feed with this name already exists.  Replace it?", "Replace Feed Record?",
+                               ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+            return false;
+        if (lib.WriteFeedRecord(*feed, id)) return true;
+        if (lib.error().number != liberr::kNoCurrentRecord) {
+            showError(lib.error(), prompts);
+            return false;
+        }
+        // Another instance deleted the record while the user was asked; No keeps the feed as it
+        // is in the simulation, to be saved later.
+        if (prompts.messageBox("This feed's record has been removed from the Library by another program.  Save the "
+                               "feed as a new record?",
+                               "Save As New Feed?", ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+            return false;
+        id = 0;
+        readOnly = false;
     }
-    if (readOnly) {
-        prompts.messageBox("A feed with this name already exists and cannot be altered.\rPlease assign it a new name and try again.",
-                           "Feed Already Exists", ui::Buttons::OK, ui::Icon::Critical);
-        return false;
-    }
-    if (prompts.messageBox("A feed with this name already exists.  Replace it?", "Replace Feed Record?",
-                           ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return false;
-    if (!lib.WriteFeedRecord(*feed, id)) {
-        showError(lib.error(), prompts);
-        return false;
-    }
-    return true;
 }
 
 std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ui::Prompts& prompts) {
@@ -107,10 +123,7 @@ std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings
     }
     int64_t id = 0;
     bool readOnly = false;
-    if (!lib.findRecord(name, id) || (id != 0 && !lib.isReadOnly(id, readOnly))) {
-        showError(lib.error(), prompts);
-        return {};
-    }
+    if (!lookUp(lib, name, id, readOnly, prompts)) return {};
     if (id == 0) {
         prompts.messageBox("This feed is not present in the User-Created Feeds Library.", "Record Not Present");
         return {};

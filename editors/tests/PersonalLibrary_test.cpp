@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "editors/PersonalLibrary.h"
 #include "feeddb/FeedLibrary.h"
 #include "FeedLibrarySupport.h"
@@ -171,5 +173,66 @@ TEST_F(PersonalFixture, ANameAnotherInstanceSavesWhileCreateIsAskedIsReplacedOnl
         const auto t = read();
         ASSERT_EQ(t.rows.size(), 1u) << "one record of the name";
         EXPECT_EQ(feeddb::feedFromRecord(t, 0).Cost, c.storedCost);
+    }
+}
+
+TEST_F(PersonalFixture, ARecordAnotherInstanceDeletesWhileReplaceIsAskedIsOfferedAsANewFeed) {
+    const struct Case {
+        const char* name;
+        std::vector<Answer> answers;  // from "Replace Feed Record?" on
+        bool savedAgainMeanwhile;     // another instance saves the name while "Save As New Feed?" is asked
+        std::vector<std::string> titles;
+        bool replaced;
+        std::optional<float> storedCost;  // of the one record named "A"; none when there is none
+    } cases[] = {
+        {"saved as new", {Answer::Yes, Answer::Yes}, false, {"Replace Feed Record?", "Save As New Feed?"}, false, 100},
+        {"kept to save later", {Answer::Yes, Answer::No}, false, {"Replace Feed Record?", "Save As New Feed?"}, false, {}},
+        {"saved again by the other instance",
+         {Answer::Yes, Answer::Yes, Answer::Yes},
+         true,
+         {"Replace Feed Record?", "Save As New Feed?", "Replace Feed Record?"},
+         true,
+         100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        writeLibrary(file, {*makeFeed("A", 77)});
+        sim.FeedsCollection.item("A")->ReadOnly = true;
+        prompts.clearRecord();
+        int replaceAsked = 0;
+        prompts.whileAsking = [&](const std::string& title) {
+            feeddb::FeedLibrary other;
+            ASSERT_TRUE(other.open(file, feeddb::FeedLibrary::Access::ReadWrite));
+            if (title == "Replace Feed Record?" && replaceAsked++ == 0) {
+                int64_t id = 0;
+                ASSERT_TRUE(other.findRecord("A", id));
+                ASSERT_TRUE(other.deleteRecord(id));
+            } else if (title == "Save As New Feed?" && c.savedAgainMeanwhile) {
+                std::vector<FeedClass> one{*makeFeed("A", 55)};
+                ASSERT_TRUE(other.insertFeeds(one));
+            }
+        };
+        for (Answer a : c.answers) prompts.queueAnswer(a);
+        EXPECT_EQ(SaveFeedToPersonalLibrary(sim, settings, prompts), c.replaced);
+        prompts.whileAsking = nullptr;
+
+        std::vector<std::string> titles;
+        for (const auto& m : prompts.messages()) titles.push_back(m.title);
+        EXPECT_EQ(titles, c.titles) << "no error box: the user is asked what to do";
+        const auto& asked = prompts.messages().at(1);
+        EXPECT_EQ(asked.text,
+                  "This feed's record has been removed from the Library by another program.  Save the feed as a new "
+                  "record?");
+        EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(asked.icon, ui::Icon::Question);
+
+        const auto t = read();
+        std::vector<float> costs;
+        for (size_t r = 0; r < t.rows.size(); ++r)
+            if (feeddb::feedFromRecord(t, r).FeedName == "A") costs.push_back(feeddb::feedFromRecord(t, r).Cost);
+        EXPECT_EQ(costs, c.storedCost ? std::vector<float>{*c.storedCost} : std::vector<float>{});
+        EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, 100.0f) << "the feed keeps its values";
+        EXPECT_EQ(sim.FeedsCollection.item("A")->ReadOnly, !c.storedCost) << "a stored feed is the user's own";
     }
 }

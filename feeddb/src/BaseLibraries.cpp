@@ -1,9 +1,11 @@
 #include "feeddb/BaseLibraries.h"
 
+#include <chrono>
 #include <ctime>
 #include <vector>
 
 #include "feeddb/FeedLibrary.h"
+#include "feeddb/FolderLock.h"
 #include "feeddb/LibraryColumns.h"
 #include "simulation/ErrorTrap.h"
 
@@ -22,6 +24,10 @@ const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings) {
 }
 
 namespace {
+
+// Another start checking and making the libraries takes well under a second; one that waits for a
+// library held by a running instance may take a few seconds per file.
+constexpr std::chrono::seconds kOtherStartWait{30};
 
 // Why an existing base library cannot serve; empty when it can. Only a file that reads and is
 // wrong counts: one in use by another instance or behind a disk error is left for later.
@@ -78,6 +84,15 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
     error.clear();
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // One start at a time checks, sets aside and makes: a start that comes while another is at
+    // work waits for it and then finds its libraries made, so it never takes a library just made
+    // for a spoiled one. Where the folder takes no lock, each file is still published whole.
+    FolderLock lock;
+    if (lock.lock(folder, kOtherStartWait) == FolderLock::Outcome::TimedOut) {
+        error = {liberr::kDiskError, "The feed libraries in '" + folder.string() +
+                                         "' are in use by another program.  Please try again later."};
+        return false;
+    }
     // Only the file names of the base rows matter here; their folder is the one given.
     for (const auto& row : standardFeedLibraries(std::string())) {
         const auto path = folder / row.LibraryFileName;

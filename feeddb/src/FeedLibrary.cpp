@@ -23,12 +23,6 @@ namespace {
 constexpr int kBusyRetries = 40;
 constexpr auto kBusyPause = std::chrono::milliseconds(50);
 
-int busyHandler(void*, int attempts) {
-    if (attempts >= kBusyRetries) return 0;
-    std::this_thread::sleep_for(kBusyPause);
-    return 1;
-}
-
 const std::string& tableName() {
     static const std::string name = quotedIdentifier(kFeedLibraryTable);
     return name;
@@ -90,6 +84,13 @@ std::string createTableSql() {
 
 }  // namespace
 
+int FeedLibrary::busyHandler(void* library, int attempts) {
+    if (attempts == 0) ++static_cast<FeedLibrary*>(library)->busyWaits_;
+    if (attempts >= kBusyRetries) return 0;
+    std::this_thread::sleep_for(kBusyPause);
+    return 1;
+}
+
 FeedLibrary::~FeedLibrary() { close(); }
 
 void FeedLibrary::close() {
@@ -144,6 +145,7 @@ bool FeedLibrary::exec(const char* sql) {
 bool FeedLibrary::create(const std::filesystem::path& path) {
     close();
     error_.clear();
+    busyWaits_ = 0;
     path_ = path;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return fail(3204, "Database '" + path.string() + "' already exists.");
@@ -153,7 +155,7 @@ bool FeedLibrary::create(const std::filesystem::path& path) {
         close();
         return false;
     }
-    sqlite3_busy_handler(db_, busyHandler, nullptr);
+    sqlite3_busy_handler(db_, busyHandler, this);
     access_ = Access::ReadWrite;
     if (!exec(createTableSql().c_str())) {
         close();
@@ -166,6 +168,7 @@ bool FeedLibrary::create(const std::filesystem::path& path) {
 bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     close();
     error_.clear();
+    busyWaits_ = 0;
     path_ = path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -180,13 +183,10 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
         close();
         return false;
     }
-    sqlite3_busy_handler(db_, busyHandler, nullptr);
+    sqlite3_busy_handler(db_, busyHandler, this);
     access_ = access;
     if (writable) removeColdJournal();
     if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
-    // Room for a large library's pages (up to 32 MiB, taken only as pages are read): a save's
-    // look-up before its question and its check under the write lock then read the file once.
-    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
     Statement st(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     if (st.prepared() != SQLITE_OK) {
@@ -206,6 +206,11 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
         return fail(liberr::kTableNotFound, "The database '" + path.string() + "' has no table '" +
                                                 std::string(kFeedLibraryTable) + "', so it is not a feed library.");
     }
+    // Room for a large library's pages (up to 32 MiB, taken only as pages are read): a save's
+    // look-up before its question and its check under the write lock then read the file once.
+    // Set only now: the pragma reads the schema, and on a file another program holds it would
+    // wait on its own before the read above waits again.
+    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     return true;
 }
 
@@ -222,7 +227,7 @@ void FeedLibrary::removeColdJournal() {
         std::filesystem::remove(journal, ec);
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_busy_handler(db_, busyHandler, nullptr);
+    sqlite3_busy_handler(db_, busyHandler, this);
 }
 
 bool FeedLibrary::readAll(LibraryTable& table) {

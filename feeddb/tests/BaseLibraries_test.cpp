@@ -214,3 +214,43 @@ TEST(BaseLibraryCreation, TwoStartsAtTheSameMomentBothUseTheLibrariesOneMade) {
         EXPECT_TRUE(otherFiles(folder).empty()) << "round " << round;
     }
 }
+
+TEST(BaseLibraryCreation, StartsAtOnceOverASpoiledLibrarySetItAsideOnceAndUseTheNewOne) {
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    const std::string spoiled = "Dear farmer,\n" + std::string(5000, 'x');
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path folder = dir / ("spoiled " + std::to_string(round));
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        writeBytes(folder / kStandardLibraryFile, spoiled);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int who = 0; who < 3; ++who)
+            children.push_back(spawn([&] {
+                char byte = 0;
+                if (read(go[0], &byte, 1) != 1) return 100;
+                LibraryError e;
+                int told = 0;
+                if (!ensureBaseLibraries(folder, feeds, e, {}, [&](const std::string&) { ++told; })) return 101;
+                return told;
+            }));
+        ASSERT_EQ(write(go[1], "ggg", 3), 3);
+        int told = 0;
+        for (pid_t p : children) {
+            const int status = exitStatus(p);
+            EXPECT_LE(status, 1) << "a start failed";
+            told += status;
+        }
+        close(go[0]);
+        close(go[1]);
+        EXPECT_EQ(told, 1) << "only the start that set the spoiled file aside says so";
+        const auto others = otherFiles(folder);
+        ASSERT_EQ(others.size(), 1u) << "only the spoiled file is set aside";
+        EXPECT_TRUE(fileBytes(folder / others[0]) == spoiled) << others[0];
+        expectUsable(folder, "round " + std::to_string(round));
+        if (::testing::Test::HasFailure()) break;
+    }
+}

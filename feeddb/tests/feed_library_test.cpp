@@ -199,6 +199,47 @@ TEST(FeedLibraryStore, ALockedFileGivesUpAfterBoundedRetries) {
     EXPECT_TRUE(lib.WriteFeedRecord(f)) << "free again, the write goes through";
 }
 
+TEST(FeedLibraryStore, ALibraryInUseIsReportedAfterOneWait) {
+    TempFolder dir;
+    const fs::path file = dir / "held.sqlite";
+    {
+        FeedLibrary made;
+        ASSERT_TRUE(made.create(file));
+    }
+    const std::string inUse = "The feed library '" + file.string() + "' is in use by another program.  Please try again later.";
+    const struct Case {
+        const char* name;
+        bool openFirst;  // opened while free, then used while held
+        std::function<bool(FeedLibrary&)> act;
+    } cases[] = {
+        {"opening for reading", false, [&](FeedLibrary& l) { return l.open(file, FeedLibrary::Access::ReadOnly); }},
+        {"opening for writing", false, [&](FeedLibrary& l) { return l.open(file, FeedLibrary::Access::ReadWrite); }},
+        {"a save", true,
+         [](FeedLibrary& l) {
+             FeedClass f = feedNamed("A");
+             return l.WriteFeedRecord(f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeedLibrary lib;
+        if (c.openFirst) {
+            ASSERT_TRUE(lib.open(file, FeedLibrary::Access::ReadWrite));
+        }
+        EXPECT_EQ(lib.busyWaits(), 0);
+        // Another program writes the file and keeps it.
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_FALSE(c.act(lib));
+        EXPECT_EQ(lib.error().number, liberr::kDiskError);
+        EXPECT_EQ(lib.error().description, inUse);
+        EXPECT_EQ(lib.busyWaits(), 1) << "one wait for the other program, then the message";
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+}
+
 TEST(LibraryRecords, CopyRules) {
     LibraryTable t;
     t.columns = {"Feed Name", "Category", "IFN", "Read Only", "Cost ($/Ton)", "Ca-Bio", "P-Bio", "Mg-Bio"};

@@ -152,6 +152,13 @@ void UpdateFetch::DownloadProgress(int64_t received, int64_t) {
 }
 
 void UpdateFetch::Error(int32_t number, const std::string&, const std::string& description) {
+    // An answer that is not the file says why in its status code; the downloader's own error
+    // ("Error starting download.") would hide it.
+    const int32_t status = download_->StatusCode();
+    if (status == 404)
+        notServed_ = "not found (404)";
+    else if (status != 0 && status != 200)
+        notServed_ = "refused by the server (status " + std::to_string(status) + ")";
     error_ = "error " + std::to_string(number) + " " + logQuoted(description);
     end();
 }
@@ -160,6 +167,7 @@ std::string UpdateFetch::failure() const {
     if (complete_) return {};
     if (tooLarge_) return "too large: the file is larger than " + std::to_string(kMaxUpdateFileSize) + " bytes";
     if (folder_.empty()) return "no temporary folder for the file";
+    if (!notServed_.empty()) return notServed_;
     if (!error_.empty()) return "refused: " + error_;
     if (ended_) return "the connection closed before the whole file came";
     return {};

@@ -280,7 +280,12 @@ TEST(UpdateCheck, AFailedCheckLogsWhy) {
         const char* logged;  // "" for no line
     } cases[] = {
         {"a version", answer(ok + "VESK,1.0.0X\r\n"), 20000, ""},
-        {"not found", answer("HTTP/1.0 404 Not Found\r\n\r\n"), 20000, "failed: refused: error "},
+        {"not found", answer("HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found"), 20000,
+         "failed: not found (404)"},
+        {"a server error", answer("HTTP/1.1 503 Service Unavailable\r\n\r\n"), 20000,
+         "failed: refused by the server (status 503)"},
+        {"a chunked answer", answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nd\r\nVESK,2.0.0X\r\n\r\n0\r\n\r\n"),
+         20000, "failed: refused: error -2147221504 \"Error starting download.\""},
         {"nobody listens", {}, 20000, "failed: refused: error "},
         {"too large", answer(ok + large), 20000, "failed: too large: the file is larger than 65536 bytes"},
         {"silent", [&](int) { while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, 300,
@@ -308,7 +313,7 @@ TEST(UpdateCheck, AFailedCheckLogsWhy) {
         const std::string asked = "Update check of \"http://127.0.0.1:" + std::to_string(w.server.port) +
                                   "/download/update.txt\" ";
         EXPECT_EQ(w.log[0].rfind(asked, 0), 0u) << w.log[0];
-        EXPECT_NE(w.log[0].find(c.logged), std::string::npos) << w.log[0];
+        EXPECT_EQ(w.log[0].find(c.logged), asked.size()) << w.log[0];
     }
 }
 

@@ -10,7 +10,9 @@ namespace vesk::editors {
 
 // Stores the current feed in the personal library, adding a record or, after the user agreed,
 // replacing the writable record of the same name. True when a record was replaced (the feeds
-// screen then shows the feed again). The caller has taken the grid's edits into the feed.
+// screen then shows the feed again). A record another instance deletes while the user is asked
+// about replacing it is offered to be saved as a new record. The caller has taken the grid's
+// edits into the feed.
 bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ::vesk::ui::Prompts& prompts);
 
 // Deletes the current feed's record from the personal library after the user confirmed, then asks

@@ -32,7 +32,8 @@ using LibraryLog = std::function<void(const std::string&)>;
 // the log and a text for the user (tell) naming the file it became and its folder; good files,
 // and files in use, are left as they are. A library path that is a folder (or anything but a
 // file) is left alone and told the same way. False with error at the first file that cannot be
-// made.
+// made. Starts at the same moment take turns: one that finds another at work waits for it (30 s at
+// most, then fails with 3043 and nothing touched) and uses the libraries it made.
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
                          LibraryError& error, const LibraryLog& log = {}, const LibraryLog& tell = {});
 

@@ -57,12 +57,16 @@ public:
     bool importTable(const LibraryTable& table);
 
     const LibraryError& error() const { return error_; }
+    // How often, since the library was opened, an operation waited for another program to let go
+    // of the file: each wait lasts about two seconds before the operation gives up.
+    int busyWaits() const { return busyWaits_; }
 
 private:
     bool fail(int number, std::string description);
     bool failFromSqlite(int rc, std::string_view what);
     bool exec(const char* sql);
     void removeColdJournal();
+    static int busyHandler(void* library, int attempts);
     // Runs work in one write transaction: committed when it succeeds, rolled back otherwise.
     bool inTransaction(const std::function<bool()>& work);
     bool insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values);
@@ -74,6 +78,7 @@ private:
     Access access_ = Access::ReadOnly;
     std::filesystem::path path_;
     LibraryError error_;
+    int busyWaits_ = 0;
 };
 
 // Reads a whole library file into memory and closes it at once.

@@ -214,6 +214,7 @@ void Download::request(Kind kind, const char* source) {
 void Download::connectToServer() {
     fileLength_ = 0;
     bytesReceived_ = 0;
+    statusCode_ = 0;
     header_.clear();
     headerDone_ = false;
     lengthKnown_ = false;
@@ -287,6 +288,7 @@ bool Download::complete() {
 
 bool Download::handleHeader() {
     const ResponseHead head = parseHead(header_);
+    statusCode_ = head.status;
     if (requestKind_ == Kind::FileInformation) {
         if (head.status == 404) return fail(kErrNotFound, "2", "Not Found");
         // Only a 200 answer describes the whole file (204 has none, 206 a part of it).

@@ -84,6 +84,7 @@ private:
     bool tooLarge_ = false;
     bool ended_ = false;
     std::string error_;  // the downloader's error, or why the request could not be sent
+    std::string notServed_;  // the server answered with a status other than the file's
 };
 
 // How a wait on the program's event loop ended.
@@ -106,8 +107,9 @@ public:
     // the download window's target when that window is to be shown (a newer version, asked for
     // from the Help menu or the About box); the archive folder then exists. Without a host the
     // start-up check is skipped without a word and the others say where to set one. A check that
-    // fails writes why to log (too large, refused, timed out, not a version line). A quit ends
-    // the check without a word. Never throws. A check asked for while another waits does nothing.
+    // fails writes why to log (not found, too large, refused, timed out, not a version line). A
+    // quit ends the check without a word. Never throws. A check asked for while another waits
+    // does nothing.
     std::optional<WebUpdateTarget> run(lumet::EventPump& pump, ui::Prompts& prompts, UpdateEntry entry,
                                        const UpdateServer& server, const std::string& archiveFolder,
                                        const Wait& wait, const Log& log = {});

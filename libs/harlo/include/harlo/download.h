@@ -67,6 +67,10 @@ public:
     int64_t BytesReceived() const { return bytesReceived_; }
     // 0 while the length is unknown.
     int64_t BytesRemaining() const { return fileLength_ > 0 ? fileLength_ - bytesReceived_ : 0; }
+    // The status code of the current transfer's answer (404 for a file the server does not have),
+    // so that a caller can say why a transfer failed; 0 until a whole header with an HTTP/1.x
+    // status line has come.
+    int32_t StatusCode() const { return statusCode_; }
 
     void Cancel();
     void GetFileInformation();
@@ -114,6 +118,7 @@ private:
     std::string localPath_;
     int64_t fileLength_ = 0;
     int64_t bytesReceived_ = 0;
+    int32_t statusCode_ = 0;
     Kind requestKind_ = Kind::None;
     bool finished_ = false;
     bool isClosing_ = false;
