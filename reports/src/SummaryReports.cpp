@@ -248,7 +248,9 @@ std::optional<size_t> linesThatFit(ReportDocument& vp, const std::vector<DietLin
     const double across = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight();
     const double nameWidth = vp.TextWidth(samples.front()) * (wide > across ? across / wide : 1.0);
     const size_t least = withParameters ? 20 : 0;  // rows 5 to 24 hold the parameters
-    auto parameterRowsBelow = [&](size_t shown) { return shown < least ? static_cast<double>(least - shown) * line : 0.0; };
+    auto parameterRowsBelow = [&](size_t shown) {
+        return shown < least ? static_cast<double>(least - shown) * line : 0.0;
+    };
     if (used + parameterRowsBelow(0) > room) return std::nullopt;
     size_t fit = 0;
     for (size_t k = from; k < lines.size(); ++k) {
@@ -275,7 +277,8 @@ size_t fitOnePageDietTable(ReportDocument& vp, const std::vector<DietLine>& line
         if (size <= kSmallestFontSize) {
             // Where not even the parameters' rows and a few lines fit, the table goes whole to
             // the next page.
-            const size_t shown = fit ? std::min(*fit, lines.size() - std::min(lines.size(), kLeastContinuedLines)) : 0;
+            const size_t shown =
+                fit ? std::min(*fit, lines.size() - std::min(lines.size(), kLeastContinuedLines)) : 0;
             return shown == 0 ? lines.size() : shown;
         }
     }
@@ -323,8 +326,8 @@ void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, Rep
             vp.NewPage();
             vp.setFontSize(tableSize);
             const double room = vp.PageHeight() - vp.MarginBottom() - vp.CurrentY();
-            size_t count =
-                std::clamp<size_t>(linesThatFit(vp, lines, from, room, false).value_or(1), 1, lines.size() - from);
+            size_t count = std::clamp<size_t>(linesThatFit(vp, lines, from, room, false).value_or(1), 1,
+                                              lines.size() - from);
             // A few lines left over go on together with some of these.
             const size_t rest = lines.size() - from - count;
             if (rest > 0 && rest < kLeastContinuedLines && count > kLeastContinuedLines)

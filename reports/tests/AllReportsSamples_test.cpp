@@ -54,7 +54,8 @@ bool inked(const document::FinishedPage& p) {
 double inkBottom(const document::FinishedPage& p) {
     double bottom = p.marginTop;
     for (const auto& t : p.texts)
-        if (t.text.find_first_not_of(' ') != std::string::npos) bottom = std::max(bottom, t.y + t.font.size * 20);
+        if (t.text.find_first_not_of(' ') != std::string::npos)
+            bottom = std::max(bottom, t.y + t.font.size * 20);
     for (const auto& r : p.rules) bottom = std::max({bottom, r.y1, r.y2});
     return bottom;
 }
@@ -112,7 +113,8 @@ std::vector<std::string> pageFaults(const document::FinishedDocument& doc, const
         double height = 0;
         for (double h : t.rowHeights) height += h;
         const double below = page.height - page.marginBottom - t.rowY.front();
-        if (height <= body && t.rowY.front() > page.marginTop + body / 4 && (t.headerRows == 0 || below < body / 4))
+        if (height <= body && t.rowY.front() > page.marginTop + body / 4 &&
+            (t.headerRows == 0 || below < body / 4))
             faults.push_back(table + " split over pages " + std::to_string(first) + "-" +
                              std::to_string(t.rowPages.back()));
         for (const auto& [p, rows] : bodyRowsOn)
@@ -132,7 +134,8 @@ struct Herd {
         const auto& herd = w.group(testing::kMixedHerd);
         int eatenNow = 0;
         for (const auto& f : w.sim.FeedsCollection) eatenNow += herd.QtyFed.item(f->FeedName) > 0;
-        addFeeds(w, std::max(feeds, static_cast<int>(w.sim.FeedsCollection.count()) + eaten - eatenNow), longNames);
+        addFeeds(w, std::max(feeds, static_cast<int>(w.sim.FeedsCollection.count()) + eaten - eatenNow),
+                 longNames);
         w.runAll(false);
     }
 };

@@ -193,7 +193,8 @@ ReportWorld& longNamedRation(ReportWorld& w, int count) {
     for (int k = 1; k <= count; ++k) {
         auto feed = std::make_shared<FeedClass>(source);
         feed->FeedName =
-            ("Purchased Grain Lot " + std::to_string(k) + " - Cracked, Steam Flaked, Organic Origin").substr(0, 60);
+            ("Purchased Grain Lot " + std::to_string(k) + " - Cracked, Steam Flaked, Organic Origin")
+                .substr(0, 60);
         w.sim.addFeed(feed);
         g.QtyFed.item(feed->FeedName) = 1.0f;
     }
@@ -242,7 +243,9 @@ TEST(ReportExport, OnePageSummaryDietTableFillsTheFirstPageAndContinuesTheRest) 
         }
         ASSERT_EQ(names.size(), static_cast<size_t>(count));
         for (int k = 1; k <= count; ++k)
-            EXPECT_EQ(names[static_cast<size_t>(k - 1)].rfind("Purchased Grain Lot " + std::to_string(k) + " ", 0), 0u);
+            EXPECT_EQ(
+                names[static_cast<size_t>(k - 1)].rfind("Purchased Grain Lot " + std::to_string(k) + " ", 0),
+                0u);
 
         const auto& first = finished.pages.front();
         double lowest = 0;

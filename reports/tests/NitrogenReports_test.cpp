@@ -203,7 +203,8 @@ TEST(RationAnalysisReport, FibreTableHeadsKeepClearOfTheirRules) {
             ASSERT_GE(col, 0) << t.text;
             ASSERT_LT(col, static_cast<long>(fibre.cols)) << t.text;
             EXPECT_GE(t.x, rule[static_cast<size_t>(col)] + document::kCellMargin - 1e-6) << t.text;
-            EXPECT_LE(t.x + t.width, rule[static_cast<size_t>(col) + 1] - document::kCellMargin + 1e-6) << t.text;
+            EXPECT_LE(t.x + t.width, rule[static_cast<size_t>(col) + 1] - document::kCellMargin + 1e-6)
+                << t.text;
         }
         EXPECT_GE(heads, 5);
     }

@@ -832,7 +832,7 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
 TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
     struct Case {
         const char* name;
-        double room;  // rows of room below the table's start
+        double room;   // rows of room below the table's start
         bool heading;  // a two-line heading just above the table, which would go along with it
         int header;
         int rows;
