@@ -37,9 +37,6 @@ void boldParagraph(ReportDocument& vp, const std::string& text) {
 
 // ---- Feeds Summary ----
 
-// Room beyond the cell margins, so neighbouring figures do not read as one.
-constexpr double kFeedColumnAir = 120;
-
 // A value column of the feeds tables: its header and the feed's value as printed.
 struct FeedColumn {
     std::string header;
@@ -65,7 +62,7 @@ void feedTable(ReportContext& ctx, ReportDocument& vp, int headerRows, const std
     }
     vp.TableCell(CellAlign, 1, 1, rows, cols) = 7;
     vp.setFontSize(ctx.settings.BodyFontSize);
-    fitColumnsToTexts(vp, kFeedColumnAir, headerRows);
+    fitColumnsToTexts(vp, kColumnAir, headerRows);
     vp.EndTable();
 }
 

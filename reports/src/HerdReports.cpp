@@ -41,9 +41,6 @@ void restartEmptyDocument(ReportContext& ctx, ReportDocument& vp, int orientatio
     }
 }
 
-// Room beyond the cell margins, so neighbouring figures do not read as one.
-constexpr double kGroupColumnAir = 120;
-
 bool landscapePage(const ReportDocument& vp) {
     return vp.PageWidth() > vp.PageHeight();
 }
@@ -53,7 +50,7 @@ bool landscapePage(const ReportDocument& vp) {
 // smaller down to the smallest type, then the group columns share what is left of the width.
 void sizeGroupColumns(const ReportContext& ctx, ReportDocument& vp, int groups) {
     vp.setFontSize(ctx.settings.BodyFontSize);
-    fitColumnsToTexts(vp, kGroupColumnAir, 1);
+    fitColumnsToTexts(vp, kColumnAir, 1);
     const int cols = std::stoi(vp.TableCell(document::CellCols).text());
     if (groups <= 0) return;
     // Group columns of one width, the widest group's, and all the room that is left.
@@ -453,9 +450,6 @@ void SimulationCommentsReport(ReportContext& ctx, ReportDocument& vp) {
 
 namespace {
 
-// Room beyond the cell margins, so neighbouring inputs do not read as one.
-constexpr double kInputsColumnAir = 120;
-
 // One inputs table: heading, header row (repeated on every page), a row per group, each
 // column as wide as what it prints, in the body size or as much smaller as the page needs.
 template <class Fill>
@@ -470,7 +464,7 @@ void inputsTable(ReportContext& ctx, ReportDocument& vp, const AnimalGroupCollec
     for (int c = 1; c <= cols; ++c) cell(vp, 1, c, headers[static_cast<size_t>(c - 1)]);
     for (int r = 1; r < rows; ++r) fill(r + 1, *groups.item(r));
     lines::align(vp, rows, cols, 7);
-    fitColumnsToTexts(vp, kInputsColumnAir, 1);
+    fitColumnsToTexts(vp, kColumnAir, 1);
     vp.EndTable();
 }
 

@@ -88,7 +88,12 @@ void RationAnalysisReport(ReportContext& ctx, const AnimalGroupClass& g, ReportD
         vp.AddTable("^+1.5in|^+1.5in|^+1.5in|^+1.5in|^+1.5in",
                     "Feed Name|Qty. Fed (" + u + ")|NDF (" + u + ")|peNDF (" + u + ")|Forage (" + u + ")",
                     body);
-        endTable(vp, samples);
+        // Each column as wide as its widest text, heads included, with the cell margins and air
+        // beside them, so no head runs into its rules or its neighbour; the heads repeat on any
+        // page the table continues on.
+        vp.setTableHeaderRows(1);
+        fitColumnsToTexts(vp, kColumnAir);
+        vp.EndTable();
 
         vp.setFontSize(ctx.settings.BodyFontSize);
         vp.AddParagraph(lineBreaks(1) +

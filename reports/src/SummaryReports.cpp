@@ -231,9 +231,10 @@ int wrappedLineCount(const ReportDocument& vp, const std::string& text, double w
 }
 
 // How many diet lines from `from` on fit in `room` twips under the table's heading rows, in the
-// current type; with the diet parameters the table is at least 24 rows long.
-size_t linesThatFit(ReportDocument& vp, const std::vector<DietLine>& lines, size_t from, double room,
-                    bool withParameters) {
+// current type. With the diet parameters, rows 5 to 24 hold them beside the lines, so the lines
+// shown leave room for the parameter rows below them; nullopt where not even those rows fit.
+std::optional<size_t> linesThatFit(ReportDocument& vp, const std::vector<DietLine>& lines, size_t from,
+                                   double room, bool withParameters) {
     const double size = vp.FontSize();
     const double line = vp.TextHeight("A");
     vp.setFontSize(10);  // the heading row is in 10-point type
@@ -247,27 +248,38 @@ size_t linesThatFit(ReportDocument& vp, const std::vector<DietLine>& lines, size
     const double across = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight();
     const double nameWidth = vp.TextWidth(samples.front()) * (wide > across ? across / wide : 1.0);
     const size_t least = withParameters ? 20 : 0;  // rows 5 to 24 hold the parameters
+    auto parameterRowsBelow = [&](size_t shown) {
+        return shown < least ? static_cast<double>(least - shown) * line : 0.0;
+    };
+    if (used + parameterRowsBelow(0) > room) return std::nullopt;
     size_t fit = 0;
-    for (size_t k = from; k < lines.size() || fit < least; ++k, ++fit) {
-        const double h = k < lines.size() ? wrappedLineCount(vp, lines[k].name, nameWidth) * line : line;
-        if (used + h > room) break;
+    for (size_t k = from; k < lines.size(); ++k) {
+        const double h = wrappedLineCount(vp, lines[k].name, nameWidth) * line;
+        if (used + h + parameterRowsBelow(fit + 1) > room) break;
         used += h;
+        ++fit;
     }
     return fit;
 }
 
+// The least number of lines a continued diet table shows, as the document keeps of a split table.
+constexpr size_t kLeastContinuedLines = 3;
+
 // The type size of the one-page diet table (set on the document) and how many of its lines go
 // into it: the largest size, down to kSmallestFontSize, at which all of them fit the room; at
-// that size as many as fit (long names wrapped), the rest continuing on later pages.
+// that size as many as fit (long names wrapped), the rest, at least kLeastContinuedLines of them,
+// continuing on later pages.
 size_t fitOnePageDietTable(ReportDocument& vp, const std::vector<DietLine>& lines, double room) {
     for (double size = vp.FontSize();; size -= 1) {
         vp.setFontSize(std::max(size, kSmallestFontSize));
-        const size_t fit = linesThatFit(vp, lines, 0, room, true);
-        if (fit >= std::max<size_t>(lines.size(), 20)) return lines.size();
+        const std::optional<size_t> fit = linesThatFit(vp, lines, 0, room, true);
+        if (fit && *fit >= lines.size()) return lines.size();
         if (size <= kSmallestFontSize) {
-            // Where not even the parameters' rows fit, the table goes whole and the document
-            // breaks it between rows.
-            return fit < 20 ? lines.size() : fit;
+            // Where not even the parameters' rows and a few lines fit, the table goes whole to
+            // the next page.
+            const size_t shown =
+                fit ? std::min(*fit, lines.size() - std::min(lines.size(), kLeastContinuedLines)) : 0;
+            return shown == 0 ? lines.size() : shown;
         }
     }
 }
@@ -314,8 +326,12 @@ void OnePageSummaryReport(ReportContext& ctx, const AnimalGroupClass& Group, Rep
             vp.NewPage();
             vp.setFontSize(tableSize);
             const double room = vp.PageHeight() - vp.MarginBottom() - vp.CurrentY();
-            const size_t count =
-                std::clamp<size_t>(linesThatFit(vp, lines, from, room, false), 1, lines.size() - from);
+            size_t count = std::clamp<size_t>(linesThatFit(vp, lines, from, room, false).value_or(1), 1,
+                                              lines.size() - from);
+            // A few lines left over go on together with some of these.
+            const size_t rest = lines.size() - from - count;
+            if (rest > 0 && rest < kLeastContinuedLines && count > kLeastContinuedLines)
+                count -= std::min(kLeastContinuedLines - rest, count - kLeastContinuedLines);
             PrintOnePageDietContinuation(ctx, Group, vp, from, count);
             from += count;
         }

@@ -50,9 +50,20 @@ bool inked(const document::FinishedPage& p) {
     return false;
 }
 
+// The foot of the lowest text or ruling of a page; its top margin when it shows nothing.
+double inkBottom(const document::FinishedPage& p) {
+    double bottom = p.marginTop;
+    for (const auto& t : p.texts)
+        if (t.text.find_first_not_of(' ') != std::string::npos)
+            bottom = std::max(bottom, t.y + t.font.size * 20);
+    for (const auto& r : p.rules) bottom = std::max({bottom, r.y1, r.y2});
+    return bottom;
+}
+
 // The page-level faults of a finished document, one line each: a page showing nothing or only
 // one line, type below 6 points, a table continued without its header, a table split although
-// it fits on a page below its lead-in, and a piece of a split table with fewer than three body rows.
+// it fits on a page below its lead-in, a table with header rows moved whole although that left
+// more than a third of a page empty, and a piece of a split table with fewer than three body rows.
 std::vector<std::string> pageFaults(const document::FinishedDocument& doc, const document::Journal& j) {
     std::vector<std::string> faults;
     for (const auto& p : doc.pages) {
@@ -85,13 +96,25 @@ std::vector<std::string> pageFaults(const document::FinishedDocument& doc, const
         for (const auto& [p, rows] : bodyRowsOn)
             if (p != first && t.headerRows > 0 && !repeats.count(p))
                 faults.push_back(table + " continues on page " + std::to_string(p) + " without its header");
+        // A table with header rows that went whole to the next page left no more than a third
+        // of the page before it empty.
+        if (t.keptWhole && t.headerRows > 0 && first > 1) {
+            const auto& before = doc.pages[static_cast<size_t>(first - 2)];
+            const double empty = before.height - before.marginBottom - inkBottom(before);
+            if (empty > (before.height - before.marginTop - before.marginBottom) / 3)
+                faults.push_back(table + " leaves page " + std::to_string(first - 1) + " " +
+                                 std::to_string(static_cast<int>(empty)) + " twips empty");
+        }
         if (t.rowPages.back() == first) continue;
-        // A table no taller than a page is split only where its lead-in takes the top of the page.
+        // A table no taller than a page is split only where its lead-in takes the top of the page,
+        // or, repeating its header rows, where it starts in the upper three quarters.
         const auto& page = doc.pages[static_cast<size_t>(first - 1)];
         const double body = page.height - page.marginTop - page.marginBottom;
         double height = 0;
         for (double h : t.rowHeights) height += h;
-        if (height <= body && t.rowY.front() > page.marginTop + body / 4)
+        const double below = page.height - page.marginBottom - t.rowY.front();
+        if (height <= body && t.rowY.front() > page.marginTop + body / 4 &&
+            (t.headerRows == 0 || below < body / 4))
             faults.push_back(table + " split over pages " + std::to_string(first) + "-" +
                              std::to_string(t.rowPages.back()));
         for (const auto& [p, rows] : bodyRowsOn)
@@ -104,9 +127,15 @@ std::vector<std::string> pageFaults(const document::FinishedDocument& doc, const
 
 struct Herd {
     ReportWorld w;
-    explicit Herd(int feeds, bool longNames = false) {
+    // `eaten` > 0: more feeds until the mixed herd eats that many.
+    explicit Herd(int feeds, bool longNames = false, int eaten = 0) {
         testing::addSampleHerd(w, 4);
-        addFeeds(w, feeds, longNames);
+        // Every feed added is fed to every group.
+        const auto& herd = w.group(testing::kMixedHerd);
+        int eatenNow = 0;
+        for (const auto& f : w.sim.FeedsCollection) eatenNow += herd.QtyFed.item(f->FeedName) > 0;
+        addFeeds(w, std::max(feeds, static_cast<int>(w.sim.FeedsCollection.count()) + eaten - eatenNow),
+                 longNames);
         w.runAll(false);
     }
 };
@@ -165,8 +194,11 @@ TEST(AllReportsSamples, LongFeedTablesKeepTheirLinesTogether) {
         int feeds;
         bool longNames;
         const char* file;
+        int eaten = 0;  // feeds the group eats, where set
     } cases[] = {
         {"Ration CHO and Protein Fractions", 30, false, "ration-cho-30-feeds"},
+        {"Ration CHO and Protein Fractions", 30, false, "ration-cho-30-fed-feeds", 30},
+        {"Ration CHO and Protein Fractions", 30, true, "ration-cho-30-fed-long-names", 30},
         {"Ration Degradation And Passage", 30, false, "ration-degradation-30-feeds"},
         {"Ration Degradation And Passage", 30, true, "ration-degradation-30-long-names"},
         {"Feed Requirements", 25, true, "feed-requirements-25-long-names"},
@@ -175,7 +207,7 @@ TEST(AllReportsSamples, LongFeedTablesKeepTheirLinesTogether) {
     std::filesystem::create_directories(folder);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        Herd herd(c.feeds, c.longNames);
+        Herd herd(c.feeds, c.longNames, c.eaten);
         QtReportRendering r(herd.w);
         r.tickGroup(testing::kMixedHerd);
         r.tickReport(c.report);
@@ -183,6 +215,12 @@ TEST(AllReportsSamples, LongFeedTablesKeepTheirLinesTogether) {
         ASSERT_EQ(r.write(folder / (std::string(c.file) + ".rtf"), pdf), "");
         EXPECT_GE(r.finished.pages.size(), 2u);  // long enough to be paginated
         EXPECT_EQ(pageFaults(r.finished, r.vp.journal()), std::vector<std::string>{});
+        // Column heads read apart ("Qty. Fed (kg/d)NDF (kg/d)" where they touched).
+        if (document::qt::testing::haveTool("pdftotext")) {
+            const std::string text = testing::readBack("pdftotext -layout -enc UTF-8", pdf, "-");
+            for (const char* joined : {"/d)NDF", "/d)peNDF", "/d)Forage"})
+                EXPECT_EQ(text.find(joined), std::string::npos) << joined;
+        }
         if (document::qt::testing::haveTool("pdftoppm"))
             document::qt::testing::runTool("pdftoppm", {"-r", "60", "-png", QString::fromStdString(pdf.string()),
                                                         QString::fromStdString((folder / c.file).string())});

@@ -184,5 +184,89 @@ TEST(ReportExport, OnePageSummaryOfTwentyFourLongFeedNamesNeverBelowSixPoints) {
     writePngs(pdfFile, folder / "one-page-summary-24-feeds");
 }
 
+// A group fed only `count` feeds named up to 60 characters: long enough that the names wrap in
+// the one-page diet table and the table fills the rest of the first page or runs past it.
+ReportWorld& longNamedRation(ReportWorld& w, int count) {
+    auto& g = w.addGroup("Long names", "Lactating Dairy Cow", false);
+    for (auto& q : g.QtyFed) q = 0;
+    const auto& source = *w.sim.findFeed("Ground Corn");
+    for (int k = 1; k <= count; ++k) {
+        auto feed = std::make_shared<FeedClass>(source);
+        feed->FeedName =
+            ("Purchased Grain Lot " + std::to_string(k) + " - Cracked, Steam Flaked, Organic Origin")
+                .substr(0, 60);
+        w.sim.addFeed(feed);
+        g.QtyFed.item(feed->FeedName) = 1.0f;
+    }
+    w.runAll(false);
+    return w;
+}
+
+// The one-page diet table starts on the first page whatever the number of long names: those that
+// fit beside the diet parameters stay there and the rest, at least three, follow under
+// "Diet Summary (continued)"; every name is printed once and the first page is not left a third
+// empty.
+TEST(ReportExport, OnePageSummaryDietTableFillsTheFirstPageAndContinuesTheRest) {
+    ensureApp();
+    for (int count : {11, 13, 14, 16, 20, 40}) {
+        SCOPED_TRACE(count);
+        ReportWorld w;
+        longNamedRation(w, count);
+        document::ReportDocument vp(std::make_shared<document::qt::QtTextMetrics>());
+        document::FinishedDocument finished;
+        ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
+        selectSummaries(renderer, vp, finished, {"Long names"}, {"One Page Summary"});
+        ASSERT_TRUE(renderer.CreateDoc(false, true, ""))
+            << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
+        ASSERT_GE(finished.pages.size(), 1u);
+
+        std::vector<const document::JournalTable*> diet;
+        for (const auto& t : vp.journal().tables())
+            if (t.rows > 0 && t.cells[0][0].text.rfind("Diet Summary", 0) == 0) diet.push_back(&t);
+        ASSERT_FALSE(diet.empty());
+        EXPECT_EQ(diet[0]->cells[0][0].text, "Diet Summary");
+        EXPECT_EQ(diet[0]->rowPages.front(), 1);
+        EXPECT_EQ(diet[0]->rowPages.back(), 1);
+        std::vector<std::string> names;
+        for (size_t k = 0; k < diet.size(); ++k) {
+            const auto& t = *diet[k];
+            int shown = 0;
+            for (int r = 5; r <= t.rows; ++r)
+                if (!t.cell(r, 1).text.empty()) {
+                    names.push_back(t.cell(r, 1).text);
+                    ++shown;
+                }
+            if (k == 0) continue;
+            EXPECT_EQ(t.cells[0][0].text, "Diet Summary (continued)");
+            EXPECT_EQ(t.rowPages.front(), static_cast<int>(k) + 1);
+            EXPECT_GE(shown, 3) << "page " << k + 1;
+        }
+        ASSERT_EQ(names.size(), static_cast<size_t>(count));
+        for (int k = 1; k <= count; ++k)
+            EXPECT_EQ(
+                names[static_cast<size_t>(k - 1)].rfind("Purchased Grain Lot " + std::to_string(k) + " ", 0),
+                0u);
+
+        const auto& first = finished.pages.front();
+        double lowest = 0;
+        for (const auto& text : first.texts) lowest = std::max(lowest, text.y);
+        const double body = first.height - first.marginTop - first.marginBottom;
+        EXPECT_LT(first.height - first.marginBottom - lowest, body / 3);
+        for (const auto& page : finished.pages)
+            for (const auto& text : page.texts) EXPECT_GE(text.font.size, kSmallestFontSize) << text.text;
+        expectWithinTheTextWidth(vp, finished);
+
+        if (count == 14) {  // continued onto a second page: a sample to look at
+            const std::filesystem::path folder = VESK_REPORT_SAMPLES;
+            std::filesystem::create_directories(folder);
+            const auto pdfFile = folder / "one-page-summary-14-long-names.pdf";
+            QString error;
+            ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdfFile.string()), &error))
+                << error.toStdString();
+            writePngs(pdfFile, folder / "one-page-summary-14-long-names");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vesk::reports

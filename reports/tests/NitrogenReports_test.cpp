@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,57 @@ TEST(RationAnalysisReport, NameColumnFitsTheLongestFedName) {
     ASSERT_LE(w.feedName(3).size(), w.feedName(2).size() + 5);
     Report::RationAnalysisReport(w.ctx, g, w.vp);
     EXPECT_GE(w.table(0).colWidths[0], w.vp.TextWidth(w.feedName(3)));
+}
+
+// Every head of the fibre table stands inside its column, the cell margins clear of the rules, so
+// no two heads run together; with long feed names, English units and a large type alike. The
+// heads repeat where the table continues.
+TEST(RationAnalysisReport, FibreTableHeadsKeepClearOfTheirRules) {
+    const struct {
+        const char* name;
+        bool metric;
+        int fontSize;
+        bool longName;
+    } cases[] = {
+        {"metric", true, 10, false},
+        {"English units", false, 10, false},
+        {"long fed name", true, 10, true},
+        {"large type", true, 14, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NitrogenWorld w;
+        w.setMetric(c.metric);
+        w.settings.BodyFontSize = static_cast<int16_t>(c.fontSize);
+        const std::string longName(60, 'W');
+        if (c.longName) {
+            auto feed = std::make_shared<FeedClass>(*w.sim.FeedsCollection.item(1));
+            feed->FeedName = longName;
+            w.sim.addFeed(feed);
+        }
+        auto& g = feedsOneAndThree(w);
+        if (c.longName) g.QtyFed.item(longName) = 1;
+        Report::RationAnalysisReport(w.ctx, g, w.vp);
+        const document::JournalTable& fibre = w.table(0);
+        ASSERT_EQ(fibre.cell(1, 2).text.substr(0, 8), "Qty. Fed");
+        EXPECT_EQ(fibre.headerRows, 1);
+        const auto doc = w.vp.pages();
+        const auto& page = doc.pages.at(static_cast<size_t>(fibre.rowPages[0] - 1));
+        std::vector<double> rule = {w.vp.MarginLeft()};
+        for (double width : fibre.colWidths) rule.push_back(rule.back() + width);
+        int heads = 0;
+        for (const auto& t : page.texts) {
+            if (t.y < fibre.rowY[0] || t.y >= fibre.rowY[0] + fibre.rowHeights[0]) continue;
+            ++heads;
+            const auto col = std::upper_bound(rule.begin(), rule.end(), t.x) - rule.begin() - 1;
+            ASSERT_GE(col, 0) << t.text;
+            ASSERT_LT(col, static_cast<long>(fibre.cols)) << t.text;
+            EXPECT_GE(t.x, rule[static_cast<size_t>(col)] + document::kCellMargin - 1e-6) << t.text;
+            EXPECT_LE(t.x + t.width, rule[static_cast<size_t>(col) + 1] - document::kCellMargin + 1e-6)
+                << t.text;
+        }
+        EXPECT_GE(heads, 5);
+    }
 }
 
 TEST(RationAnalysisReport, EnglishUnits) {

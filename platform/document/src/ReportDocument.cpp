@@ -273,21 +273,35 @@ struct ReportDocument::Impl {
     // something else stays behind; a page that shows nothing is used from its top instead.
     // False when the table stays and is split after all: a page with only its own heading on it
     // would be left empty.
-    bool moveLeadInToNewPage(double tableH) {
-        FinishedPage& old = page();
-        auto inked = [](const TextItem& t) { return t.text.find_first_not_of(' ') != std::string::npos; };
-        const double pageBody = bottom() - mT;
-        // The lead-in: the last paragraphs since the page's last table, within a quarter page.
+    static bool inked(const TextItem& t) { return t.text.find_first_not_of(' ') != std::string::npos; }
+
+    // The first of this page's texts that a table moved to the next page takes along: the last
+    // paragraphs since the page's last table, within a quarter page, from their first text.
+    size_t leadInFirst() const {
+        const FinishedPage& old = pages.back();
         double leadStart = y;
         const auto& paragraphs = journal.paragraphs();
         for (size_t i = paragraphs.size(); i-- > leadParagraphs;) {
             const JournalParagraph& p = paragraphs[i];
-            if (p.page != pageNumber() || y - p.startY > pageBody / 4) break;
+            if (p.page != pageNumber() || y - p.startY > (bottom() - mT) / 4) break;
             leadStart = p.startY;
         }
         size_t first = std::min(leadTexts, old.texts.size());
         while (first < old.texts.size() && (old.texts[first].y < leadStart || !inked(old.texts[first])))
             ++first;
+        return first;
+    }
+
+    // Where this page's writing would end if a table went to the next page with its lead-in.
+    double leadInTop() const {
+        const size_t first = leadInFirst();
+        return first < pages.back().texts.size() ? pages.back().texts[first].y : y;
+    }
+
+    bool moveLeadInToNewPage(double tableH) {
+        FinishedPage& old = page();
+        const double pageBody = bottom() - mT;
+        const size_t first = leadInFirst();
         bool inkBefore = !old.rules.empty();
         for (size_t i = 0; i < first && !inkBefore; ++i) inkBefore = inked(old.texts[i]);
         if (!inkBefore && first == old.texts.size()) {
@@ -677,19 +691,26 @@ struct ReportDocument::Impl {
         };
         // A table that fits on a page is not split: it starts on the next page, and the heading
         // written just above it goes along. A longer one starts there too when fewer than
-        // kLeastRows of its body rows would stand at the foot of this page.
+        // kLeastRows of its body rows would stand at the foot of this page. So does one that
+        // repeats its header rows and fits on a page, unless moving it would leave more than a
+        // third of this page empty: then it is split like a longer one.
         bool keptWhole = false;
         if (y > mT) {
-            bool move = false;
-            double needed = tableH;
-            if (tableH <= pageBody) {
-                move = y + tableH > bottom();
-            } else {
+            auto tooFewRowsHere = [&] {
                 const std::vector<size_t> breaks = planBreaks(y);
                 int firstRows = 0;
                 for (size_t b = 0; b < (breaks.empty() ? blocks.size() : breaks.front()); ++b)
                     firstRows += bodyRows(b);
-                move = !breaks.empty() && firstRows < std::min(kLeastRows, R - headerEnd);
+                return !breaks.empty() && firstRows < std::min(kLeastRows, R - headerEnd);
+            };
+            bool move = false;
+            double needed = tableH;
+            if (tableH <= pageBody) {
+                move = y + tableH > bottom();
+                if (move && headerEnd > 0 && headerEnd < R && bottom() - leadInTop() > pageBody / 3)
+                    move = tooFewRowsHere();
+            } else {
+                move = tooFewRowsHere();
                 needed = heightOf(1, std::min(R, headerEnd + kLeastRows));
             }
             if (move) {

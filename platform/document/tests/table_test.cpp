@@ -825,6 +825,62 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
     }
 }
 
+// A table that repeats its header rows can continue on the next page: where moving it whole
+// would leave more than a third of the page empty (a third is 20 rows of 240 twips) it is split
+// there instead. A table without header rows, which could not be read on its next page, and
+// one that leaves a third or less behind still move whole.
+TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
+    struct Case {
+        const char* name;
+        double room;   // rows of room below the table's start
+        bool heading;  // a two-line heading just above the table, which would go along with it
+        int header;
+        int rows;
+        std::vector<int> expected;
+    } cases[] = {
+        {"half a page of room: split under its header", 30, false, 1, 50, {29, 21}},
+        {"two header rows", 30, false, 2, 50, {28, 22}},
+        {"just over a third of the page: split", 21, false, 1, 50, {20, 30}},
+        {"a third of the page exactly: whole on the next", 20, false, 1, 50, {50}},
+        {"the heading that would go along counts: split", 19, true, 1, 50, {18, 32}},
+        {"a third with its heading: whole on the next", 18, true, 1, 50, {50}},
+        {"no header rows: whole on the next", 30, false, 0, 50, {50}},
+        {"the last rows stay three together", 30, false, 1, 31, {28, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc d;
+        d.vp.AddParagraph("above");
+        const double start = kBottom - c.room * kRow;
+        d.vp.setCurrentY(c.heading ? start - 2 * kLine : start);
+        if (c.heading) d.vp.AddParagraph("Heading\r\n");
+        d.vp.StartTable();
+        d.vp.TableCell(CellCols) = 2;
+        d.vp.TableCell(CellRows) = c.header + c.rows;
+        d.vp.setTableHeaderRows(c.header);
+        for (int r = 1; r <= c.header + c.rows; ++r)
+            d.vp.TableCell(CellText, r, 1) = r <= c.header ? "Feed Name" : "row " + std::to_string(r);
+        d.vp.EndTable();
+        const JournalTable& t = d.vp.journal().tables().at(0);
+        EXPECT_EQ(bodyRowsPerPage(t), c.expected);
+        EXPECT_EQ(t.keptWhole, c.expected.size() == 1);
+        // Split, it begins where it was written, its heading stays above it, and its header
+        // shows again on the next page.
+        if (c.expected.size() > 1) {
+            EXPECT_EQ(t.page, 1);
+            EXPECT_DOUBLE_EQ(t.rowY[0], start);
+            EXPECT_EQ(t.headerRepeatPages, std::vector<int>{2});
+            if (c.heading) {
+                EXPECT_EQ(d.vp.journal().pageOf("Heading"), 1);
+            }
+        } else if (c.heading) {
+            EXPECT_EQ(d.vp.journal().pageOf("Heading"), 2);
+        }
+        for (size_t r = 0; r < t.rowY.size(); ++r)
+            EXPECT_LE(t.rowY[r] + t.rowHeights[r], kBottom + 1e-9) << r;
+    }
+}
+
 // Heads break between words only, and no column is narrower than its longest word with the
 // cell margins: a column sized too small for a head's word, and a table narrowed to the text
 // width, give the width to it from the room left or from the other columns.

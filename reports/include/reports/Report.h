@@ -94,6 +94,9 @@ inline double wholeTwips(double v) {
 // The smallest type a report prints: tables that would need less are continued instead.
 inline constexpr double kSmallestFontSize = 6;
 
+// Room beyond the cell margins of a fitted column, so neighbouring figures do not read as one.
+inline constexpr double kColumnAir = 120;
+
 // Sizes every column of the open table on the widest text it prints, with the cell margins and
 // `extra` twips more, lowering the font a point at a time (not below kSmallestFontSize) until
 // the table fits between the margins. The first `headerRows` rows are column titles, which

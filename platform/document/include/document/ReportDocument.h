@@ -27,6 +27,8 @@
 //   - A table that fits on a page but not below CurrentY starts on a new page, whole; the
 //     short lead-in written since the page's last table (its heading) goes along, unless that
 //     would leave the page empty. A page that shows nothing is used from its top instead.
+//     A table with header rows is split instead, as a taller one is, where moving it would
+//     leave more than a third of the page empty.
 //   - A taller table is split between rows onto new pages; rows joined by a row span stay
 //     together, and the table's header rows (setTableHeaderRows) are repeated at the top of
 //     every page it continues on and never left alone at the foot of a page. It starts on a
