@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScreenWorld.h"
@@ -498,6 +499,79 @@ TEST(OptimizerRuns, ARationFoundForRecordsThatHaveGoneIsNotApplied) {
         search->finish();
         EXPECT_EQ(s.prompts.lastMessage().text.rfind("The ration found was not applied", 0), 0u);
         EXPECT_EQ(s.ration(), beforeSearch);
+    }
+}
+
+// Another window (the inputs window, the feeds grid) edits records while a run works on its own
+// copies of them: the run's answer is that of the records as they were, and it is not applied to
+// records that no longer hold what it was found for. An edit put back before the run ends changes
+// nothing. The edits are made while the run works on another thread, as the program makes them.
+TEST(OptimizerRuns, ARationFoundForRecordsEditedMeanwhileIsNotApplied) {
+    struct Case {
+        const char* what;
+        std::function<void(ScreenWorld&)> edit;
+        const char* refusal;  // nullptr: the ration is applied
+    };
+    const Case cases[] = {
+        {"a feed", [](ScreenWorld& s) { s.w.sim.findFeed("Ground Corn")->CP += 1; },
+         "The ration found was not applied: the feed \"Ground Corn\" changed while the optimizer worked."},
+        {"the group and a feed",
+         [](ScreenWorld& s) { s.cow->SBW += 40, s.w.sim.findFeed("Canola Meal")->DM -= 5; },
+         "The ration found was not applied: the group \"Cow\" and the feed \"Canola Meal\" changed while the "
+         "optimizer worked."},
+        {"a feed edited and put back",
+         [](ScreenWorld& s) {
+             FeedClass& corn = *s.w.sim.findFeed("Ground Corn");
+             const float cp = corn.CP;
+             corn.CP += 1;
+             corn.CP = cp;
+         },
+         nullptr},
+    };
+    const auto runWhileEditing = [](ScreenWorld& s, std::optional<BackgroundJob> job, const Case& c) {
+        ASSERT_TRUE(job.has_value());
+        std::thread worker(job->work);
+        c.edit(s);
+        worker.join();
+        const std::vector<float> before = s.ration();
+        const size_t shown = s.prompts.messages().size();
+        job->finish();
+        EXPECT_FALSE(s.f->running());
+        const auto& m = s.prompts.messages();
+        if (c.refusal != nullptr) {
+            ASSERT_GT(m.size(), shown);
+            EXPECT_EQ(m[shown].text, c.refusal);
+            EXPECT_EQ(s.ration(), before);
+        }
+        for (size_t k = shown; k < m.size() && c.refusal == nullptr; ++k)
+            EXPECT_NE(m[k].text.rfind("The ration found was not applied", 0), 0u) << m[k].text;
+    };
+    // The run text of a run on records nobody touched.
+    std::string untouched;
+    {
+        ScreenWorld s;
+        s.w.settings.CopyLPMatrix = true;
+        s.f->setClipboard = [&](const std::string& text) { untouched = text; };
+        ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+        ASSERT_EQ(s.prompts.lastMessage().title, "Optimizer Successful");
+    }
+    ASSERT_FALSE(untouched.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenWorld s;
+        s.w.settings.CopyLPMatrix = true;
+        std::string text;
+        s.f->setClipboard = [&](const std::string& t) { text = t; };
+        runWhileEditing(s, s.f->cmdLPOptimize_Click(), c);
+        if (c.refusal == nullptr) EXPECT_EQ(s.prompts.lastMessage().title, "Optimizer Successful");
+        EXPECT_EQ(text, untouched);
+
+        s.f->OptTabs_Click(1);
+        s.f->DropOnConstraintGrid("MEI");
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
+        s.prompts.queueAnswer(ui::Answer::OK);
+        runWhileEditing(s, s.f->cmdOptimize_Click(), c);
     }
 }
 

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstdint>
+
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/FeedClass.h"
 
@@ -237,6 +240,17 @@ std::span<const FieldInfo<AnimalGroupClass>> animalGroupBoundFields() {
 }
 std::span<const FieldInfo<FeedClass>> feedFields() {
     return kFeedFields;
+}
+
+bool sameInputs(const AnimalGroupClass& a, const AnimalGroupClass& b) {
+    if (!sameFields(animalGroupInputFields(), a, b) || !sameFields(animalGroupBatchFields(), a, b) ||
+        !(a.Bat_FeedsList_x == b.Bat_FeedsList_x) || a.QtyFed.count() != b.QtyFed.count())
+        return false;
+    for (int i = 1; i <= a.QtyFed.count(); ++i)
+        if (a.QtyFed.keyAt(i) != b.QtyFed.keyAt(i) ||
+            std::bit_cast<uint32_t>(a.QtyFed.item(i)) != std::bit_cast<uint32_t>(b.QtyFed.item(i)))
+            return false;
+    return true;
 }
 
 }  // namespace vesk

@@ -1,5 +1,8 @@
 #include "simulation/Simulation.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace vesk {
 
 basic::KeyedCollection<float> rationFor(const FeedCollection& feeds,
@@ -10,6 +13,36 @@ basic::KeyedCollection<float> rationFor(const FeedCollection& feeds,
         ration.add(qty ? *qty : 0.0f, feed->FeedName);
     }
     return ration;
+}
+
+FeedCollection copyFeeds(const FeedCollection& feeds) {
+    FeedCollection copies;
+    for (auto it = feeds.begin(); it != feeds.end(); ++it) copies.add(std::make_shared<FeedClass>(**it), it.key());
+    return copies;
+}
+
+MixCollection copyMixes(const MixCollection& mixes, const FeedCollection& feeds) {
+    MixCollection copies;
+    for (auto it = mixes.begin(); it != mixes.end(); ++it) {
+        auto mix = std::make_shared<MixClass>(**it);
+        mix->MixFeeds.clear();
+        for (auto c = (*it)->MixFeeds.begin(); c != (*it)->MixFeeds.end(); ++c) {
+            const auto* feed = feeds.find(c.key());
+            mix->MixFeeds.add(feed ? *feed : std::make_shared<FeedClass>(**c), c.key());
+        }
+        copies.add(std::move(mix), it.key());
+    }
+    return copies;
+}
+
+bool sameMix(const MixClass& a, const MixClass& b) {
+    if (a.MixName != b.MixName || a.NumMixFds != b.NumMixFds ||
+        std::bit_cast<uint32_t>(a.MixTotal) != std::bit_cast<uint32_t>(b.MixTotal) ||
+        a.MixFeeds.count() != b.MixFeeds.count())
+        return false;
+    for (int i = 1; i <= a.MixFeeds.count(); ++i)
+        if (a.MixFeeds.keyAt(i) != b.MixFeeds.keyAt(i)) return false;
+    return true;
 }
 
 AnimalGroupClass* Simulation::findGroup(std::string_view name) const {
