@@ -158,7 +158,7 @@ TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
 
 // The result message names exactly the rows in use whose Current share (as shown, to a tenth)
 // is below their lower factor, under "Still short", and above their upper, under "Above the
-// upper factor".
+// upper factor", each at the share its Current cell shows (there to a whole per cent).
 void expectMissesNamed(ScreenWorld& s, const std::string& text) {
     const auto section = [&](const std::string& head) {
         const size_t at = text.find(head);
@@ -184,6 +184,7 @@ void expectMissesNamed(ScreenWorld& s, const std::string& text) {
             continue;
         }
         const double value = std::stod(shown.substr(at + name.size()));
+        EXPECT_NEAR(value, std::stod(c.text(row, 5)), 0.55) << name;
         if (named != std::string::npos) {
             EXPECT_LT(value, std::stod(c.text(row, 3))) << name;
         }
@@ -568,6 +569,7 @@ TEST(OptimizerRuns, ARationFoundForRecordsEditedMeanwhileIsNotApplied) {
 
         s.f->OptTabs_Click(1);
         s.f->DropOnConstraintGrid("MEI");
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 3, "5"), grid::Verdict::Accept);
         ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
         ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
         s.prompts.queueAnswer(ui::Answer::OK);
@@ -669,6 +671,38 @@ TEST(OptimizerLinearRun, ResultsUseTheRunsIntakeAndNameEveryMiss) {
             << m.text;
         expectMissesNamed(s, m.text);
     }
+}
+
+// A growing steer's calcium requirement follows the gain of the run before (read back from the
+// record), so a second run of the ration found moves it: the message and the grid after a run
+// both come from the one run made of the ration found.
+TEST(OptimizerLinearRun, TheMessageAndTheGridShowTheSameRunOfAGrowingAnimal) {
+    ScreenWorld s;
+    AnimalGroupClass& steer = s.w.addGroup("Steer", "Growing/Finishing");
+    vesk::testing::EngineWorld::feed(steer, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+    for (float* low : {&steer.Low_ME, &steer.Low_MP, &steer.Low_eNDF, &steer.Low_Ca, &steer.Low_P, &steer.Low_DMI,
+                       &steer.Low_MET, &steer.Low_LYS})
+        *low = 0.9f;
+    for (float* up : {&steer.Up_ME, &steer.Up_MP, &steer.Up_eNDF, &steer.Up_Ca, &steer.Up_P, &steer.Up_DMI,
+                      &steer.Up_MET, &steer.Up_LYS})
+        *up = 1.5f;
+    steer.Low_RNR = steer.Low_RPR = steer.Low_NDF = 0;
+    steer.Up_RNR = steer.Up_RPR = steer.Up_NDF = 99.99f;
+    ASSERT_EQ(s.w.run("Steer", false), "OK");
+    s.f->cboLPAnimalGroup_Click("Steer");
+    ASSERT_EQ(s.f->currentGroupName(), "Steer");
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_FALSE(s.prompts.messages().empty());
+    const auto& m = s.prompts.messages()[0];
+    ASSERT_EQ(m.title, "Optimizer Successful") << m.text;
+    EXPECT_NE(m.text.find("Calcium Req. at "), std::string::npos) << m.text;
+    expectMissesNamed(s, m.text);
+    // The group's results are those the grid shows; a second run would show others.
+    grid::Grid& c = s.f->grdLPConstraints;
+    const std::string calcium = c.text(OptimizerPresenter::CaRow, 2);
+    EXPECT_EQ(calcium, General::FormatValue(steer.MinRequired_x[0], "0", s.w.settings) + " g/d");
+    ASSERT_EQ(s.w.run("Steer", false), "OK");
+    EXPECT_NE(General::FormatValue(steer.MinRequired_x[0], "0", s.w.settings) + " g/d", calcium);
 }
 
 // A fed feed without dry matter is refused with its dry matter as a whole number where it is one.
