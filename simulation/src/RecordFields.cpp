@@ -1,6 +1,3 @@
-#include <bit>
-#include <cstdint>
-
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/FeedClass.h"
 
@@ -247,8 +244,7 @@ bool sameInputs(const AnimalGroupClass& a, const AnimalGroupClass& b) {
         !(a.Bat_FeedsList_x == b.Bat_FeedsList_x) || a.QtyFed.count() != b.QtyFed.count())
         return false;
     for (int i = 1; i <= a.QtyFed.count(); ++i)
-        if (a.QtyFed.keyAt(i) != b.QtyFed.keyAt(i) ||
-            std::bit_cast<uint32_t>(a.QtyFed.item(i)) != std::bit_cast<uint32_t>(b.QtyFed.item(i)))
+        if (a.QtyFed.keyAt(i) != b.QtyFed.keyAt(i) || !sameSingle(a.QtyFed.item(i), b.QtyFed.item(i)))
             return false;
     return true;
 }

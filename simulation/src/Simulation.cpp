@@ -1,8 +1,5 @@
 #include "simulation/Simulation.h"
 
-#include <bit>
-#include <cstdint>
-
 namespace vesk {
 
 basic::KeyedCollection<float> rationFor(const FeedCollection& feeds,
@@ -36,8 +33,7 @@ MixCollection copyMixes(const MixCollection& mixes, const FeedCollection& feeds)
 }
 
 bool sameMix(const MixClass& a, const MixClass& b) {
-    if (a.MixName != b.MixName || a.NumMixFds != b.NumMixFds ||
-        std::bit_cast<uint32_t>(a.MixTotal) != std::bit_cast<uint32_t>(b.MixTotal) ||
+    if (a.MixName != b.MixName || a.NumMixFds != b.NumMixFds || !sameSingle(a.MixTotal, b.MixTotal) ||
         a.MixFeeds.count() != b.MixFeeds.count())
         return false;
     for (int i = 1; i <= a.MixFeeds.count(); ++i)

@@ -71,15 +71,21 @@ void copyFields(std::span<const FieldInfo<Record>> table, const Record& from, Re
     for (const auto& f : table) std::visit([&](auto m) { to.*m = from.*m; }, f.member);
 }
 
-// Whether two records hold the same value in every field of a table. Singles compare by their
-// bits: a NaN holds what it held, and 0 and -0, which the files keep apart, differ.
+// Whether two Singles hold the same value, by their bits: a NaN holds what it held, and 0 and -0,
+// which the files keep apart, differ.
+inline bool sameSingle(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// Whether two records hold the same value in every field of a table (Singles as sameSingle
+// compares them).
 template <class Record>
 bool sameFields(std::span<const FieldInfo<Record>> table, const Record& a, const Record& b) {
     for (const auto& f : table) {
         const bool same = std::visit(
             [&](auto m) {
                 if constexpr (std::is_same_v<decltype(m), float Record::*>)
-                    return std::bit_cast<uint32_t>(a.*m) == std::bit_cast<uint32_t>(b.*m);
+                    return sameSingle(a.*m, b.*m);
                 else
                     return a.*m == b.*m;
             },
