@@ -564,7 +564,9 @@ TEST(OptimizerRuns, ARationFoundForRecordsEditedMeanwhileIsNotApplied) {
         std::string text;
         s.f->setClipboard = [&](const std::string& t) { text = t; };
         runWhileEditing(s, s.f->cmdLPOptimize_Click(), c);
-        if (c.refusal == nullptr) EXPECT_EQ(s.prompts.lastMessage().title, "Optimizer Successful");
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(s.prompts.lastMessage().title, "Optimizer Successful");
+        }
         EXPECT_EQ(text, untouched);
 
         s.f->OptTabs_Click(1);
