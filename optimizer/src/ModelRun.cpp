@@ -5,6 +5,7 @@
 #include "basic/Format.h"
 #include "model/GroupOutput.h"
 #include "model/Pelto.h"
+#include "simulation/RecordCopies.h"
 
 namespace vesk::Optimization {
 

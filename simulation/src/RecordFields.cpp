@@ -239,14 +239,4 @@ std::span<const FieldInfo<FeedClass>> feedFields() {
     return kFeedFields;
 }
 
-bool sameInputs(const AnimalGroupClass& a, const AnimalGroupClass& b) {
-    if (!sameFields(animalGroupInputFields(), a, b) || !sameFields(animalGroupBatchFields(), a, b) ||
-        !(a.Bat_FeedsList_x == b.Bat_FeedsList_x) || a.QtyFed.count() != b.QtyFed.count())
-        return false;
-    for (int i = 1; i <= a.QtyFed.count(); ++i)
-        if (a.QtyFed.keyAt(i) != b.QtyFed.keyAt(i) || !sameSingle(a.QtyFed.item(i), b.QtyFed.item(i)))
-            return false;
-    return true;
-}
-
 }  // namespace vesk

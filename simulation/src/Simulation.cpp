@@ -12,35 +12,6 @@ basic::KeyedCollection<float> rationFor(const FeedCollection& feeds,
     return ration;
 }
 
-FeedCollection copyFeeds(const FeedCollection& feeds) {
-    FeedCollection copies;
-    for (auto it = feeds.begin(); it != feeds.end(); ++it) copies.add(std::make_shared<FeedClass>(**it), it.key());
-    return copies;
-}
-
-MixCollection copyMixes(const MixCollection& mixes, const FeedCollection& feeds) {
-    MixCollection copies;
-    for (auto it = mixes.begin(); it != mixes.end(); ++it) {
-        auto mix = std::make_shared<MixClass>(**it);
-        mix->MixFeeds.clear();
-        for (auto c = (*it)->MixFeeds.begin(); c != (*it)->MixFeeds.end(); ++c) {
-            const auto* feed = feeds.find(c.key());
-            mix->MixFeeds.add(feed ? *feed : std::make_shared<FeedClass>(**c), c.key());
-        }
-        copies.add(std::move(mix), it.key());
-    }
-    return copies;
-}
-
-bool sameMix(const MixClass& a, const MixClass& b) {
-    if (a.MixName != b.MixName || a.NumMixFds != b.NumMixFds || !sameSingle(a.MixTotal, b.MixTotal) ||
-        a.MixFeeds.count() != b.MixFeeds.count())
-        return false;
-    for (int i = 1; i <= a.MixFeeds.count(); ++i)
-        if (a.MixFeeds.keyAt(i) != b.MixFeeds.keyAt(i)) return false;
-    return true;
-}
-
 AnimalGroupClass* Simulation::findGroup(std::string_view name) const {
     const auto* p = AnimalGroupsCollection.find(name);
     return p ? p->get() : nullptr;

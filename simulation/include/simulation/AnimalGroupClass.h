@@ -113,9 +113,5 @@ std::span<const FieldInfo<AnimalGroupClass>> animalGroupInputFields();
 std::span<const FieldInfo<AnimalGroupClass>> animalGroupBatchFields();
 // The 22 bound factors Low_ME, Up_ME, ... Low_LYS, Up_LYS in declaration order.
 std::span<const FieldInfo<AnimalGroupClass>> animalGroupBoundFields();
-// Whether two groups hold the same inputs: every field of the input and batch tables, the batch
-// feed list and the ration (feed names, order and amounts). Results are not compared: every model
-// run writes them afresh.
-bool sameInputs(const AnimalGroupClass& a, const AnimalGroupClass& b);
 
 }  // namespace vesk

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 
 #include "basic/TextCase.h"
@@ -69,30 +67,6 @@ const FieldInfo<Record>* findField(std::span<const FieldInfo<Record>> table, std
 template <class Record>
 void copyFields(std::span<const FieldInfo<Record>> table, const Record& from, Record& to) {
     for (const auto& f : table) std::visit([&](auto m) { to.*m = from.*m; }, f.member);
-}
-
-// Whether two Singles hold the same value, by their bits: a NaN holds what it held, and 0 and -0,
-// which the files keep apart, differ.
-inline bool sameSingle(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-
-// Whether two records hold the same value in every field of a table (Singles as sameSingle
-// compares them).
-template <class Record>
-bool sameFields(std::span<const FieldInfo<Record>> table, const Record& a, const Record& b) {
-    for (const auto& f : table) {
-        const bool same = std::visit(
-            [&](auto m) {
-                if constexpr (std::is_same_v<decltype(m), float Record::*>)
-                    return sameSingle(a.*m, b.*m);
-                else
-                    return a.*m == b.*m;
-            },
-            f.member);
-        if (!same) return false;
-    }
-    return true;
 }
 
 }  // namespace vesk

@@ -18,15 +18,6 @@ using AnimalGroupCollection = basic::KeyedCollection<std::shared_ptr<AnimalGroup
 basic::KeyedCollection<float> rationFor(const FeedCollection& feeds,
                                         const basic::KeyedCollection<float>& quantities = {});
 
-// Copies of feeds that share no record with them: the same feeds, keys and order.
-FeedCollection copyFeeds(const FeedCollection& feeds);
-// Copies of mixes whose components are the feeds of the same names in feeds (a component feeds
-// does not hold gets a copy of its own), so that copied mixes point at copied feeds.
-MixCollection copyMixes(const MixCollection& mixes, const FeedCollection& feeds);
-// Whether two mixes hold the same name, amounts and components (names, in order); the
-// components' own fields are those of the feeds of those names.
-bool sameMix(const MixClass& a, const MixClass& b);
-
 // The whole simulation in memory: groups, feeds and mixes with the document fields and the
 // names of the records the screens show. One instance lives for the program's run.
 struct Simulation {
