@@ -5,6 +5,7 @@
 #include "basic/Format.h"
 #include "model/GroupOutput.h"
 #include "model/Pelto.h"
+#include "simulation/RecordCopies.h"
 
 namespace vesk::Optimization {
 
@@ -70,7 +71,9 @@ float RunResults::mineral(int nutrient, int item) const {
 
 Simulation ScratchSimulation(const Simulation& simulation, const std::string& groupName) {
     Simulation s;
-    s.FeedsCollection = simulation.FeedsCollection;
+    s.FeedsCollection = copyFeeds(simulation.FeedsCollection);
+    s.MixesCollection = copyMixes(simulation.MixesCollection, s.FeedsCollection);
+    s.NumMixes = simulation.NumMixes;
     if (const AnimalGroupClass* group = simulation.findGroup(groupName)) {
         auto copy = std::make_shared<AnimalGroupClass>(*group);
         s.AnimalGroupsCollection.add(copy, copy->Name);
@@ -82,6 +85,31 @@ Simulation ScratchSimulation(const Simulation& simulation, const std::string& gr
     s.CalorieUnits = simulation.CalorieUnits;
     s.LevelOneSolution = simulation.LevelOneSolution;
     return s;
+}
+
+std::vector<std::string> ChangedRecords(const Simulation& copy, const Simulation& simulation,
+                                        const std::string& groupName) {
+    std::vector<std::string> changed;
+    const auto quoted = [](const char* kind, const std::string& name) {
+        return std::string("the ") + kind + " \"" + name + "\"";
+    };
+    const AnimalGroupClass* before = copy.findGroup(groupName);
+    const AnimalGroupClass* now = simulation.findGroup(groupName);
+    if (before != nullptr && (now == nullptr || !sameInputs(*before, *now)))
+        changed.push_back(quoted("group", before->Name));
+    // Records of either side that the other lacks or holds otherwise, in the copy's order first.
+    const auto compare = [&](const auto& was, const auto& is, const char* kind, auto same) {
+        for (auto it = was.begin(); it != was.end(); ++it) {
+            const auto* other = is.find(it.key());
+            if (other == nullptr || !same(**it, **other)) changed.push_back(quoted(kind, it.key()));
+        }
+        for (auto it = is.begin(); it != is.end(); ++it)
+            if (!was.contains(it.key())) changed.push_back(quoted(kind, it.key()));
+    };
+    compare(copy.FeedsCollection, simulation.FeedsCollection, "feed",
+            [](const FeedClass& a, const FeedClass& b) { return sameFields(feedFields(), a, b); });
+    compare(copy.MixesCollection, simulation.MixesCollection, "mix", sameMix);
+    return changed;
 }
 
 float PricePerKgDM(const FeedClass& feed) {

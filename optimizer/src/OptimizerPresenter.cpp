@@ -443,11 +443,16 @@ void OptimizerPresenter::StoreFactors(bool asShown) {
 }
 
 void OptimizerPresenter::FillConstraintBalances() {
-    grid::Grid& c = grdLPConstraints;
     if (runModel(currentGroupName()) == "Error") {
+        grid::Grid& c = grdLPConstraints;
         for (int row = kFirstLPRow; row <= kLastLPRow; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
         return;
     }
+    writeConstraintBalances();
+}
+
+void OptimizerPresenter::writeConstraintBalances() {
+    grid::Grid& c = grdLPConstraints;
     const AnimalGroupClass& g = group();
     const double u = massFactor();
     const std::string U = " " + unitText();
@@ -610,7 +615,7 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
         caption_.clear();
     }
     started_ = std::chrono::steady_clock::now();
-    auto optimizer = std::make_shared<Optimization::LinearOptimizer>(program_.simulation, program_.settings,
+    auto optimizer = std::make_shared<Optimization::LinearOptimizer>(runStart_, program_.settings,
                                                                      currentGroupName());
     auto result = std::make_shared<Optimization::LinearResult>();
     notify();
@@ -642,7 +647,8 @@ void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
     const int n = feeds.count();
     endRun();
     const bool open = runRecordsOpen();
-    if (r.outcome == Optimization::LinearOutcome::Found && !open) return tellNotApplied();
+    if (r.outcome == Optimization::LinearOutcome::Found)
+        if (const std::string why = notAppliedReason(); !why.empty()) return tellNotApplied(why);
     if (r.outcome == Optimization::LinearOutcome::Found && static_cast<int>(r.Solution.size()) == n) {
         for (int i = 1; i <= n; ++i) setAmount(i, static_cast<float>(r.Solution[static_cast<size_t>(i - 1)]));
         writeValueColumn();
@@ -661,10 +667,13 @@ void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
             }
             grdLPFeeds.setText(n + 1, 1, fmt(total, "0.00"));
         }
+        // The grid and the message read the same results: another run would read this one's back
+        // from the record and could move a requirement.
+        resultIntake_ = r.TargetDMI;
+        writeConstraintBalances();
         setStatus("");
         notify();
         std::string found = std::string("Ration Found") + kCrLf + kCrLf + ElapsedTimeText(seconds);
-        resultIntake_ = r.TargetDMI;
         found += resultNotes(r);
         program_.prompts.messageBox(found, "Optimizer Successful", ui::Buttons::OK, ui::Icon::Information);
         if (g.AnimalType == "Lactating Dairy Cow") {
@@ -686,7 +695,6 @@ void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
         }
         lastRation_.clear();
         for (int i = 1; i <= n; ++i) lastRation_.push_back(g.QtyFed.item(i));
-        FillConstraintBalances();
         freshLPSetUp_ = false;
         notify();
         return;
@@ -713,6 +721,7 @@ void OptimizerPresenter::noteRunRecords() {
     runGroup_ = g ? *g : nullptr;
     runFeeds_.clear();
     for (const auto& feed : program_.simulation.FeedsCollection) runFeeds_.push_back(feed);
+    runStart_ = Optimization::ScratchSimulation(program_.simulation, currentGroupName());
 }
 
 bool OptimizerPresenter::runRecordsOpen() const {
@@ -724,13 +733,29 @@ bool OptimizerPresenter::runRecordsOpen() const {
     return true;
 }
 
-void OptimizerPresenter::tellNotApplied() {
+std::string OptimizerPresenter::notAppliedReason() const {
+    if (!runRecordsOpen())
+        return "The ration found was not applied: the group or the feed list it was found for changed while the "
+               "optimizer worked.";
+    const std::vector<std::string> changed =
+        Optimization::ChangedRecords(runStart_, program_.simulation, currentGroupName());
+    if (changed.empty()) return {};
+    // A long list would outgrow the message box: the first few, and how many more.
+    constexpr size_t kNamed = 4;
+    const size_t named = changed.size() <= kNamed ? changed.size() : kNamed - 1;
+    std::string list;
+    for (size_t i = 0; i < named; ++i) {
+        if (i > 0) list += i + 1 == changed.size() ? " and " : ", ";
+        list += changed[i];
+    }
+    if (named < changed.size()) list += " and " + std::to_string(changed.size() - named) + " other records";
+    return "The ration found was not applied: " + list + " changed while the optimizer worked.";
+}
+
+void OptimizerPresenter::tellNotApplied(const std::string& why) {
     setStatus("");
     notify();
-    program_.prompts.messageBox(
-        "The ration found was not applied: the group or the feed list it was found for changed while the "
-        "optimizer worked.",
-        "Optimizer", ui::Buttons::OK, ui::Icon::Information);
+    program_.prompts.messageBox(why, "Optimizer", ui::Buttons::OK, ui::Icon::Information);
 }
 
 void OptimizerPresenter::endRun() {
@@ -930,8 +955,10 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
         basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(i, 2), program_.settings), c.Min);
         basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(i, 3), program_.settings), c.Max);
     }
-    auto search = std::make_shared<Optimization::StepSearch>(program_.simulation, program_.settings, currentGroupName(),
-                                                             ranges, constraints_);
+    // The copies the search runs on are the ones its ration is checked against when it ends.
+    noteRunRecords();
+    auto search = std::make_shared<Optimization::StepSearch>(runStart_, program_.settings, currentGroupName(), ranges,
+                                                             constraints_);
     search->setPruning(true);
     if (const std::string problem = search->Check(); !problem.empty()) return tell(problem, "Cannot Run Optimizer");
     const int threads = searchThreadCount();
@@ -949,8 +976,7 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
         notify();
         return std::nullopt;
     }
-    noteRunRecords();
-    searchStart_ = Optimization::RunStartFields::of(group());
+    searchStart_ = Optimization::RunStartFields::of(*runStart_.findGroup(currentGroupName()));
     running_ = true;
     runningTab_ = 1;
     cancel_ = false;
@@ -977,7 +1003,7 @@ void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
     }
     switch (r.outcome) {
         case Optimization::SearchOutcome::Found: {
-            if (!runRecordsOpen()) return tellNotApplied();
+            if (const std::string why = notAppliedReason(); !why.empty()) return tellNotApplied(why);
             if (static_cast<int>(r.BestRation.size()) != n) break;
             for (int i = 1; i <= n; ++i) {
                 setAmount(i, r.BestRation[static_cast<size_t>(i - 1)]);

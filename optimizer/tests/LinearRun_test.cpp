@@ -82,6 +82,23 @@ TEST(LinearRun, SettlesAfterOneResolveWhenTheModelIsLinear) {
     EXPECT_EQ(r.LPMatrixText.substr(r.LPMatrixText.size() - 16), "Feed 3 :  0.00\r\n");
 }
 
+// The optimizer works on the feeds as they were when it was made: the program may edit its own
+// meanwhile (here A's price, which would make B the cheapest) without the run seeing it.
+TEST(LinearRun, RunsOnTheFeedsAsTheyWereWhenItWasMade) {
+    Simulation sim = threeFeeds();
+    const LinearArguments a = argumentsFor(sim);
+    LinearOptimizer opt(sim, ProgramSettings{}, "G", fakeLinearModel(plain));
+    sim.findFeed("A")->Cost = 1000;
+    sim.findFeed("B")->DM = 50;
+    const LinearResult r = opt.Run(a);
+    ASSERT_EQ(r.outcome, LinearOutcome::Found) << r.Msg;
+    ASSERT_EQ(r.Solution.size(), 3u);
+    EXPECT_NEAR(r.Solution[0], 10, 1e-9);
+    EXPECT_EQ(r.Solution[1], 0);
+    EXPECT_NE(r.LPMatrixText.find("ObjFunc:  0.10, 0.20, 0.30"), std::string::npos);
+    EXPECT_EQ(r.LPMatrixText.find("ObjFunc:  1.00"), std::string::npos);
+}
+
 TEST(LinearRun, ASingleRunMakesNoResolve) {
     Simulation sim = threeFeeds();
     LinearOptimizer opt(sim, ProgramSettings{}, "G", fakeLinearModel(plain));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScreenWorld.h"
@@ -188,7 +189,7 @@ TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
 
 // The result message names exactly the rows in use whose Current share (as shown, to a tenth)
 // is below their lower factor, under "Still short", and above their upper, under "Above the
-// upper factor".
+// upper factor", each at the share its Current cell shows (there to a whole per cent).
 void expectMissesNamed(ScreenWorld& s, const std::string& text) {
     const auto section = [&](const std::string& head) {
         const size_t at = text.find(head);
@@ -214,6 +215,7 @@ void expectMissesNamed(ScreenWorld& s, const std::string& text) {
             continue;
         }
         const double value = std::stod(shown.substr(at + name.size()));
+        EXPECT_NEAR(value, std::stod(c.text(row, 5)), 0.55) << name;
         if (named != std::string::npos) {
             EXPECT_LT(value, std::stod(c.text(row, 3))) << name;
         }
@@ -532,6 +534,82 @@ TEST(OptimizerRuns, ARationFoundForRecordsThatHaveGoneIsNotApplied) {
     }
 }
 
+// Another window (the inputs window, the feeds grid) edits records while a run works on its own
+// copies of them: the run's answer is that of the records as they were, and it is not applied to
+// records that no longer hold what it was found for. An edit put back before the run ends changes
+// nothing. The edits are made while the run works on another thread, as the program makes them.
+TEST(OptimizerRuns, ARationFoundForRecordsEditedMeanwhileIsNotApplied) {
+    struct Case {
+        const char* what;
+        std::function<void(ScreenWorld&)> edit;
+        const char* refusal;  // nullptr: the ration is applied
+    };
+    const Case cases[] = {
+        {"a feed", [](ScreenWorld& s) { s.w.sim.findFeed("Ground Corn")->CP += 1; },
+         "The ration found was not applied: the feed \"Ground Corn\" changed while the optimizer worked."},
+        {"the group and a feed",
+         [](ScreenWorld& s) { s.cow->SBW += 40, s.w.sim.findFeed("Canola Meal")->DM -= 5; },
+         "The ration found was not applied: the group \"Cow\" and the feed \"Canola Meal\" changed while the "
+         "optimizer worked."},
+        {"a feed edited and put back",
+         [](ScreenWorld& s) {
+             FeedClass& corn = *s.w.sim.findFeed("Ground Corn");
+             const float cp = corn.CP;
+             corn.CP += 1;
+             corn.CP = cp;
+         },
+         nullptr},
+    };
+    const auto runWhileEditing = [](ScreenWorld& s, std::optional<BackgroundJob> job, const Case& c) {
+        ASSERT_TRUE(job.has_value());
+        std::thread worker(job->work);
+        c.edit(s);
+        worker.join();
+        const std::vector<float> before = s.ration();
+        const size_t shown = s.prompts.messages().size();
+        job->finish();
+        EXPECT_FALSE(s.f->running());
+        const auto& m = s.prompts.messages();
+        if (c.refusal != nullptr) {
+            ASSERT_GT(m.size(), shown);
+            EXPECT_EQ(m[shown].text, c.refusal);
+            EXPECT_EQ(s.ration(), before);
+        }
+        for (size_t k = shown; k < m.size() && c.refusal == nullptr; ++k)
+            EXPECT_NE(m[k].text.rfind("The ration found was not applied", 0), 0u) << m[k].text;
+    };
+    // The run text of a run on records nobody touched.
+    std::string untouched;
+    {
+        ScreenWorld s;
+        s.w.settings.CopyLPMatrix = true;
+        s.f->setClipboard = [&](const std::string& text) { untouched = text; };
+        ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+        ASSERT_EQ(s.prompts.lastMessage().title, "Optimizer Successful");
+    }
+    ASSERT_FALSE(untouched.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenWorld s;
+        s.w.settings.CopyLPMatrix = true;
+        std::string text;
+        s.f->setClipboard = [&](const std::string& t) { text = t; };
+        runWhileEditing(s, s.f->cmdLPOptimize_Click(), c);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(s.prompts.lastMessage().title, "Optimizer Successful");
+        }
+        EXPECT_EQ(text, untouched);
+
+        s.f->OptTabs_Click(1);
+        s.f->DropOnConstraintGrid("MEI");
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 3, "5"), grid::Verdict::Accept);
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
+        ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
+        s.prompts.queueAnswer(ui::Answer::OK);
+        runWhileEditing(s, s.f->cmdOptimize_Click(), c);
+    }
+}
+
 TEST(OptimizerStepSearch, DecliningTheEstimateChangesNothing) {
     ScreenWorld s;
     s.f->OptTabs_Click(1);
@@ -626,6 +704,38 @@ TEST(OptimizerLinearRun, ResultsUseTheRunsIntakeAndNameEveryMiss) {
             << m.text;
         expectMissesNamed(s, m.text);
     }
+}
+
+// A growing steer's calcium requirement follows the gain of the run before (read back from the
+// record), so a second run of the ration found moves it: the message and the grid after a run
+// both come from the one run made of the ration found.
+TEST(OptimizerLinearRun, TheMessageAndTheGridShowTheSameRunOfAGrowingAnimal) {
+    ScreenWorld s;
+    AnimalGroupClass& steer = s.w.addGroup("Steer", "Growing/Finishing");
+    vesk::testing::EngineWorld::feed(steer, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+    for (float* low : {&steer.Low_ME, &steer.Low_MP, &steer.Low_eNDF, &steer.Low_Ca, &steer.Low_P, &steer.Low_DMI,
+                       &steer.Low_MET, &steer.Low_LYS})
+        *low = 0.9f;
+    for (float* up : {&steer.Up_ME, &steer.Up_MP, &steer.Up_eNDF, &steer.Up_Ca, &steer.Up_P, &steer.Up_DMI,
+                      &steer.Up_MET, &steer.Up_LYS})
+        *up = 1.5f;
+    steer.Low_RNR = steer.Low_RPR = steer.Low_NDF = 0;
+    steer.Up_RNR = steer.Up_RPR = steer.Up_NDF = 99.99f;
+    ASSERT_EQ(s.w.run("Steer", false), "OK");
+    s.f->cboLPAnimalGroup_Click("Steer");
+    ASSERT_EQ(s.f->currentGroupName(), "Steer");
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_FALSE(s.prompts.messages().empty());
+    const auto& m = s.prompts.messages()[0];
+    ASSERT_EQ(m.title, "Optimizer Successful") << m.text;
+    EXPECT_NE(m.text.find("Calcium Req. at "), std::string::npos) << m.text;
+    expectMissesNamed(s, m.text);
+    // The group's results are those the grid shows; a second run would show others.
+    grid::Grid& c = s.f->grdLPConstraints;
+    const std::string calcium = c.text(OptimizerPresenter::CaRow, 2);
+    EXPECT_EQ(calcium, General::FormatValue(steer.MinRequired_x[0], "0", s.w.settings) + " g/d");
+    ASSERT_EQ(s.w.run("Steer", false), "OK");
+    EXPECT_NE(General::FormatValue(steer.MinRequired_x[0], "0", s.w.settings) + " g/d", calcium);
 }
 
 // A fed feed without dry matter is refused with its dry matter as a whole number where it is one.

@@ -393,6 +393,34 @@ TEST(StepSearchRun, LeavesTheUsersGroupAsItWas) {
     EXPECT_EQ(g.SWG, 0.7f);
 }
 
+// The search and each of its threads work on the feeds as they were when it was made; the program
+// may edit its own meanwhile. The model's gain per kg is each feed's CP, as the engine reads the
+// feeds of the simulation it runs.
+TEST(StepSearchRun, SearchesTheFeedsAsTheyWereWhenItWasMade) {
+    const ModelFactory proteinGain = [] {
+        return ModelRun([](Simulation& sim, const std::string& name, std::string*) {
+            AnimalGroupClass& g = *sim.findGroup(name);
+            float adg = 0;
+            for (int i = 1; i <= g.QtyFed.count(); ++i) adg += sim.FeedsCollection.item(i)->CP * g.QtyFed.item(i);
+            g.ADG = adg;
+            return std::string("OK");
+        });
+    };
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        Simulation sim = pricedFeeds({1, 2});
+        for (int i = 1; i <= 2; ++i) sim.FeedsCollection.item(i)->CP = 1;
+        StepSearch search(sim, ProgramSettings{}, "G", {range(0, 1, 1, "F1"), range(0, 1, 1, "F2")},
+                          adgBetween(1, 9), proteinGain);
+        // Without protein in F1 only the dearer F2 would meet the gain.
+        sim.FeedsCollection.item(1)->CP = 0;
+        const SearchResult r = search.Run(threads);
+        ASSERT_EQ(r.outcome, SearchOutcome::Found);
+        EXPECT_EQ(r.BestRation, (std::vector<float>{1, 0}));
+        EXPECT_EQ(r.BestCost, 1);
+    }
+}
+
 // --- The search with the engine ---
 
 TEST(StepSearchEngine, EqualsBruteForceOnThreeFeeds) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "model/ModelResults.h"
 #include "simulation/AnimalGroupClass.h"
@@ -80,10 +81,19 @@ using ModelFactory = std::function<ModelRun()>;
 ModelRun EngineModelRun(const ProgramSettings& settings);
 ModelFactory EngineModelFactory(const ProgramSettings& settings);
 
-// A work copy of a simulation for one group: the same feed records (read only), a copy of the
-// group under the same name as the only group, the current group name and the simulation flags.
-// What the optimizers change there never reaches the user's records.
+// A work copy of a simulation for one group: copies of the feeds and mixes (the mixes made of
+// the copied feeds), a copy of the group under the same name as the only group, the current group
+// name and the simulation flags. It shares no record with the simulation, so a run on another
+// thread reads nothing the program may edit meanwhile, and what the optimizers change there never
+// reaches the user's records.
 Simulation ScratchSimulation(const Simulation& simulation, const std::string& groupName);
+
+// The records of a run's work copy (taken by ScratchSimulation) that the simulation no longer
+// holds as they were, by value: the group's inputs, each feed, each mix. Each is named as a
+// refusal names it ("the group "Cow"", "the feed "Corn Silage"", "the mix "TMR""), group first,
+// then feeds and mixes in their order; empty when every record still holds what the copy holds.
+std::vector<std::string> ChangedRecords(const Simulation& copy, const Simulation& simulation,
+                                        const std::string& groupName);
 
 // The price of one kilogram of a feed's dry matter, from its price per metric ton as fed:
 // Cost / 1000 x 100 / DM. A DM of 0 or less has no such price (the caller refuses the feed).

@@ -67,6 +67,7 @@ public:
     // The run: refusals answer nullopt; otherwise the job to run.
     std::optional<BackgroundJob> cmdLPOptimize_Click();
     void cmdLPReset_Click();
+    // Runs the group and fills the Required and Current columns from that run.
     void FillConstraintBalances();
     // The factor texts of the constraint rows into the group's Low_ and Up_ fields: only those the
     // user changed, so a look at the tab rounds no factor; a run (asShown) takes every factor
@@ -145,15 +146,20 @@ private:
     std::string unitText() const;
     void setAmount(int feed, float amount);
     void writeValueColumn();
+    // The Required and Current columns from the group's present results.
+    void writeConstraintBalances();
     void notify();
     void setStatus(const std::string& text);
     void endRun();
-    // The group and feed records a run starts from, and whether they are still the simulation's
-    // when it ends: the rest of the program stays usable meanwhile, so a file may be opened or a
-    // feed removed before the ration found comes back.
+    // The group and feed records a run starts from, with copies of them (and of the mixes) that the
+    // run works on, and whether they are still the simulation's, holding what they held, when it
+    // ends: the rest of the program stays usable meanwhile, so a file may be opened, a feed removed
+    // or edited before the ration found comes back.
     void noteRunRecords();
     bool runRecordsOpen() const;
-    void tellNotApplied();
+    // The refusal of a ration found, naming what changed; empty when it may be applied.
+    std::string notAppliedReason() const;
+    void tellNotApplied(const std::string& why);
     void finishLinear(const Optimization::LinearResult& result);
     void finishSearch(const Optimization::SearchResult& result);
     void refreshGroupNames();
@@ -203,6 +209,7 @@ private:
     int runningTab_ = 0;
     std::weak_ptr<AnimalGroupClass> runGroup_;
     std::vector<std::weak_ptr<FeedClass>> runFeeds_;
+    Simulation runStart_;  // the run's copies of its group, feeds and mixes, as it started
     std::atomic<bool> cancel_{false};
     std::atomic<int64_t> done_{0};
     double total_ = 0;
