@@ -98,7 +98,7 @@ TEST(Splash, TheMainWindowIsShownFirstAndTheSplashOverIt) {
         overMain = splash->parentWidget() == main && ui::qt::framedGeometry(*main).contains(splash->geometry().center()) &&
                    splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         // What the screen shows where the splash is: the splash, not the window under it.
-        QTest::qWaitForWindowExposed(splash);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(splash));
         QScreen* screen = splash->screen();
         const QRect r = splash->geometry();
         const QImage own = splash->grab().toImage();
