@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -280,6 +283,30 @@ void GridWidget::paintCell(QPainter& p, int row, int col, const QRect& rect) {
     p.drawText(textRect, static_cast<int>(qalign(grid_->cellAlignment(row, col))) | Qt::TextSingleLine,
                QString::fromStdString(text));
     p.restore();
+}
+
+QString GridWidget::cutCellText(int row, int col) {
+    if (row < 0 || col < 0 || row >= grid_->rows() || col >= grid_->cols()) return {};
+    const QString text = QString::fromStdString(grid_->text(row, col));
+    if (text.isEmpty()) return {};
+    int room = pixels(grid_->colWidth(col)) - 2 * pixels(Grid::kPadX);
+    if (grid_->cellCheck(row, col) != Check::None) room -= pixels(Grid::kCheckSize) + pixels(Grid::kPadX);
+    const QFontMetrics metrics(fontFor(grid_->cellFont(row, col)));
+    return metrics.horizontalAdvance(text) > room ? text : QString();
+}
+
+bool GridWidget::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto [row, col] = cellAt(help->pos());
+        const QString whole = cutCellText(row, col);
+        if (whole.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), whole, viewport(), cellRect(row, col));
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void GridWidget::paintEvent(QPaintEvent*) {

@@ -76,6 +76,9 @@ public:
     QLineEdit* lineEditor() const;
     QComboBox* choiceEditor() const;
 
+    // The whole text of a cell too narrow to show all of it, else empty: the cell's tooltip.
+    QString cutCellText(int row, int col);
+
     int topRow() const { return topRow_; }  // first scrollable row in view
     int leftCol() const { return leftCol_; }
     int pixels(double twips) const;  // across, at this screen's resolution
@@ -95,6 +98,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void gridChanged(unsigned changes) override;
