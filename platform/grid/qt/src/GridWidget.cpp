@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -134,6 +135,18 @@ int GridWidget::pixelsDown(double twips) const {
     return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0));
 }
 
+int GridWidget::cellsWidth() const {
+    int sum = 0;
+    for (int size : colAxis().sizes) sum += size;
+    return sum;
+}
+
+int GridWidget::cellsHeight() const {
+    int sum = 0;
+    for (int size : rowAxis().sizes) sum += size;
+    return sum;
+}
+
 const QFont& GridWidget::fontFor(const FontSpec& spec) {
     auto key = std::make_pair(spec.size, spec.bold);
     auto it = fonts_.find(key);
@@ -203,9 +216,7 @@ QRect GridWidget::checkBoxRect(const QRect& cell) const {
 }
 
 QSize GridWidget::sizeHint() const {
-    int w = 2 * frameWidth(), h = 2 * frameWidth();
-    for (int size : colAxis().sizes) w += size;
-    for (int size : rowAxis().sizes) h += size;
+    const int w = 2 * frameWidth() + cellsWidth(), h = 2 * frameWidth() + cellsHeight();
     return QSize(std::min(w, 900), std::min(h, 600));
 }
 
@@ -214,11 +225,22 @@ QSize GridWidget::minimumSizeHint() const { return QSize(60, 40); }
 // ---- scrolling
 
 void GridWidget::updateScrollBars() {
+    // A bar shown or hidden here resizes the viewport, which asks again: that answer is this one.
+    if (updatingBars_) return;
+    const QScopedValueRollback<bool> updating(updatingBars_, true);
     const ScrollBars s = grid_->scrollBars();
-    setVerticalScrollBarPolicy(s == ScrollBars::Vertical || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
-                                                                                  : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(s == ScrollBars::Horizontal || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
-                                                                                      : Qt::ScrollBarAlwaysOff);
+    const bool mayDown = s == ScrollBars::Vertical || s == ScrollBars::Both;
+    const bool mayAcross = s == ScrollBars::Horizontal || s == ScrollBars::Both;
+    // Decided on the room without bars, so bars shown for a smaller size never keep each other.
+    const QSize room = contentsRect().size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int wide = cellsWidth(), high = cellsHeight();
+    bool down = mayDown && high > room.height(), across = mayAcross && wide > room.width();
+    if (across && !down) down = mayDown && high > room.height() - bar;
+    if (down && !across) across = mayAcross && wide > room.width() - bar;
+    const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    if (verticalScrollBarPolicy() != policy(down)) setVerticalScrollBarPolicy(policy(down));
+    if (horizontalScrollBarPolicy() != policy(across)) setHorizontalScrollBarPolicy(policy(across));
     const int maxTop = rowAxis().maxScrolled(viewport()->height());
     const int maxLeft = colAxis().maxScrolled(viewport()->width());
     verticalScrollBar()->setRange(0, maxTop);

@@ -83,6 +83,9 @@ public:
     int leftCol() const { return leftCol_; }
     int pixels(double twips) const;  // across, at this screen's resolution
     int pixelsDown(double twips) const;
+    // All the cells' width and height in pixels, each line rounded as it is drawn.
+    int cellsWidth() const;
+    int cellsHeight() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -128,6 +131,7 @@ private:
     QPointer<QLineEdit> line_;
     QPointer<QComboBox> combo_;
     bool openListOnEdit_ = false;
+    bool updatingBars_ = false;
     int resizingCol_ = -1;
     int resizeStartX_ = 0;
     double resizeStartWidth_ = 0;
