@@ -1,5 +1,6 @@
 // Start-up (data folders, program initialisation, the window's place) and shut-down.
 #include <filesystem>
+#include <utility>
 
 #include "basic/VbError.h"
 #include "brenix/SystemFolder.h"
@@ -31,7 +32,9 @@ void ShellPresenter::loadProgram(const std::string& fileToOpen) {
     st.AppDataFolder = state_.systemFolder.FindSystemFolder(brenix::SystemFolderCode::ApplicationData);
     createDataFolders();
     InitializeProgram();
-    applyStoredPlacement();
+    // A window that initialisation showed was placed before it showed; one shown before that
+    // (under the splash) is placed now.
+    if (!std::exchange(placedBeforeShown_, false)) applyStoredPlacement();
     GetRecentFiles();
     if (!fileToOpen.empty()) loadSimulation(fileToOpen);
 }
@@ -134,6 +137,12 @@ void ShellPresenter::StartUp() {
         SetUpButtons(state_.shellState().activeScreen());
         Screen* s = current();
         if (s) showInFront(*s);
+        // Placed while hidden, the window manager frames the window where the frame was: a
+        // window placed once shown but not yet framed could only guess its frame.
+        if (state_.shellState().ProgramLoading && !view_.windowVisible()) {
+            applyStoredPlacement();
+            placedBeforeShown_ = true;
+        }
         view_.showWindow();
         if (s) s->enter();
         SetToolbarText(state_.settings().ShowToolbarText);

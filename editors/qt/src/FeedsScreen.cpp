@@ -204,7 +204,11 @@ void FeedsScreen::refreshAll() {
 void FeedsScreen::refreshList() {
     filling_ = true;
     list_->clear();
-    for (const auto& name : presenter_.listEntries()) list_->addItem(QString::fromStdString(name));
+    for (const auto& name : presenter_.listEntries()) {
+        // A long name cut at the list's edge reads whole in its tooltip.
+        auto* item = new QListWidgetItem(QString::fromStdString(name), list_);
+        item->setToolTip(item->text());
+    }
     list_->setCurrentRow(presenter_.selectedIndex());
     filling_ = false;
 }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,7 +108,9 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     avgView_ = new grid::qt::GridWidget(presenter_.averages(), this);
     avgView_->setObjectName("grdMixAverages");
     avgView_->setAccessibleName(tr("Mix Averages"));
-    avgView_->setFocusPolicy(Qt::NoFocus);
+    // Its width is the room the screen gives it, whatever its columns take: they fit to that.
+    avgView_->setSizePolicy(QSizePolicy::Ignored, avgView_->sizePolicy().verticalPolicy());
+    avgView_->installEventFilter(this);
     auto* back = makeButton("cmdReturn", tr("Re&turn to Feeds"));
     back->setMinimumWidth(200);
     auto* backRow = new QHBoxLayout;
@@ -190,7 +194,11 @@ void MixFeedsScreen::refresh() {
     for (const auto& n : presenter_.mixNames()) combo_->addItem(QString::fromStdString(n));
     combo_->setCurrentIndex(combo_->findText(QString::fromStdString(presenter_.comboText()), Qt::MatchExactly));
     list_->clear();
-    for (const auto& n : presenter_.componentList()) list_->addItem(QString::fromStdString(n));
+    for (const auto& n : presenter_.componentList()) {
+        // A long name cut at the list's edge reads whole in its tooltip.
+        auto* item = new QListWidgetItem(QString::fromStdString(n), list_);
+        item->setToolTip(item->text());
+    }
     list_->setCurrentRow(presenter_.selectedComponent());
     filling_ = false;
     qtyLabel_->setVisible(presenter_.quantitiesVisible());
@@ -210,17 +218,28 @@ void MixFeedsScreen::showEvent(QShowEvent* event) {
     fitGrids();
 }
 
+bool MixFeedsScreen::eventFilter(QObject* watched, QEvent* event) {
+    // The layout may size the averages after this screen: they fit to the width they got.
+    if (watched == avgView_ && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width() && !fitting_) fitGrids();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MixFeedsScreen::fitGrids() {
-    // The grids work in twips; a few pixels stay free for the frame and a vertical scroll bar.
-    const auto twips = [this](QWidget* w, int spare) {
-        return std::max(0, w->width() - spare) * 1440.0 / std::max(1, logicalDpiX());
-    };
-    presenter_.setGridRoom(twips(qtyView_, 24), twips(avgView_, 6));
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    // The grids work in twips; a few pixels stay free beside the quantities for a vertical scroll
+    // bar and, inside the averages' frame, one a column for its rounding to whole pixels.
+    const auto twips = [this](int pixels) { return std::max(0, pixels) * 1440.0 / std::max(1, logicalDpiX()); };
+    const int avgRoom = avgView_->contentsRect().width();
+    presenter_.setGridRoom(twips(qtyView_->width() - 24), twips(avgRoom - presenter_.averages().cols()));
     // Columns that do not fit even at the smallest font scroll: room for the bar below them.
-    const grid::Grid& avg = presenter_.averages();
-    const bool scrolls = avgView_->pixels(avg.totalWidth()) > avgView_->width() - 6;
-    // Exactly as high as its rows (and the bar): the quantities above give way, never these.
-    avgView_->setFixedHeight(avgView_->pixelsDown(avg.totalHeight()) + 6 +
+    const bool scrolls = avgView_->cellsWidth() > avgRoom;
+    // Exactly as high as its rows as drawn, its frame and the bar: the quantities above give way,
+    // never these.
+    const int frame = avgView_->height() - avgView_->contentsRect().height();
+    avgView_->setFixedHeight(avgView_->cellsHeight() + frame +
                              (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
 }
 

@@ -257,7 +257,7 @@ TEST_F(MixViews, AveragesKeepTheirRowsInASmallScreen) {
         screen.show();
         QApplication::processEvents();
         grid::qt::GridWidget* averages = screen.averagesView();
-        const int rows = averages->pixelsDown(averages->grid().totalHeight());
+        const int rows = averages->cellsHeight();  // as drawn, each row rounded to whole pixels
         EXPECT_GE(averages->viewport()->height(), rows);
     }
 }

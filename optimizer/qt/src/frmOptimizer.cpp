@@ -214,7 +214,9 @@ QWidget* frmOptimizer::buildLinearTab() {
         guarded("cboLPAnimalGroup_Click", [&] { f_.cboLPAnimalGroup_Click(name.toStdString()); });
     });
     connect(cmdLPOptimize, &QPushButton::clicked, this,
-            [this] { startRun("cmdLPOptimize_Click", [this] { return f_.cmdLPOptimize_Click(); }); });
+            [this] {
+                startRun(cmdLPOptimize, "cmdLPOptimize_Click", [this] { return f_.cmdLPOptimize_Click(); });
+            });
     connect(cmdLPReset, &QPushButton::clicked, this, [this] { guarded("cmdLPReset_Click", [this] { f_.cmdLPReset_Click(); }); });
     connect(cmdLPCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
     connect(cmdEditRation, &QPushButton::clicked, this, [this] {
@@ -285,7 +287,7 @@ QWidget* frmOptimizer::buildSearchTab() {
         guarded("cboAnimalGroup_Click", [&] { f_.cboAnimalGroup_Click(name.toStdString()); });
     });
     connect(cmdOptimize, &QPushButton::clicked, this,
-            [this] { startRun("cmdOptimize_Click", [this] { return f_.cmdOptimize_Click(); }); });
+            [this] { startRun(cmdOptimize, "cmdOptimize_Click", [this] { return f_.cmdOptimize_Click(); }); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { guarded("cmdReset_Click", [this] { f_.cmdReset_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { f_.cmdCancel_Click(); });
     return page;
@@ -294,6 +296,8 @@ QWidget* frmOptimizer::buildSearchTab() {
 void frmOptimizer::refresh() {
     refreshing_ = true;
     const bool running = f_.running();
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusHere = focus != nullptr && (focus == this || isAncestorOf(focus));
     optTabs->setTabVisible(1, f_.iterativeTabShown());
     optTabs->setCurrentIndex(f_.currentTab());
     setItems(cboLPAnimalGroup, f_.groupNames(), f_.currentGroupName());
@@ -344,6 +348,10 @@ void frmOptimizer::refresh() {
     }
     if (lstConstraints->currentRow() != f_.constraintListRow()) lstConstraints->setCurrentRow(f_.constraintListRow());
     for (auto* g : {grdLPFeeds, grdLPConstraints, grdFeeds, grdConstraints}) g->viewport()->update();
+    if (!running && runFrom_) {
+        if (focusHere && runFrom_->isVisible() && runFrom_->isEnabled()) runFrom_->setFocus(Qt::OtherFocusReason);
+        runFrom_ = nullptr;
+    }
     refreshing_ = false;
 }
 
@@ -396,7 +404,10 @@ void frmOptimizer::guarded(const char* procedure, const std::function<void()>& h
     refresh();
 }
 
-void frmOptimizer::startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start) {
+void frmOptimizer::startRun(QPushButton* button, const char* procedure,
+                            const std::function<std::optional<BackgroundJob>()>& start) {
+    QWidget* focus = QApplication::focusWidget();
+    runFrom_ = focus != nullptr && isAncestorOf(focus) ? focus : button;
     std::optional<BackgroundJob> job;
     guarded(procedure, [&] { job = start(); });
     if (job) runJob(std::move(*job));

@@ -249,12 +249,15 @@ void frmReports::showState() {
     if (preview == previewView_->isVisibleTo(this)) return;
     selectionView_->setVisible(!preview);
     previewView_->setVisible(preview);
-    // The user goes with the view: into the preview, and back to the control they opened it from.
+    // The user goes with the view: onto the page (where the keys scroll, and Space toggles no
+    // zoom button), and back to the control they opened it from.
     if (!isVisible()) return;
-    if (!preview && leftFrom_ && vesk::ui::qt::takesTabFocus(*leftFrom_))
+    if (preview)
+        preview_->setFocus(Qt::OtherFocusReason);
+    else if (leftFrom_ && vesk::ui::qt::takesTabFocus(*leftFrom_))
         leftFrom_->setFocus(Qt::OtherFocusReason);
     else
-        vesk::ui::qt::focusFirstControl(preview ? *previewView_ : *selectionView_);
+        vesk::ui::qt::focusFirstControl(*selectionView_);
 }
 
 namespace {

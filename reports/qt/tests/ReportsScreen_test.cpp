@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -275,6 +276,25 @@ TEST_F(ReportsScreenView, ViewReportShowsTheChosenGroupsAndReportsWithTheDialogs
     QTest::mouseClick(view->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(view->presenter().previewShown());
     EXPECT_TRUE(view->lstGroups->isVisible());
+}
+
+// View Report by keys puts the user on the page, where Space toggles no zoom button; Escape
+// brings them back to the button.
+TEST_F(ReportsScreenView, ViewReportByKeysPutsTheUserOnThePage) {
+    namespace input = vesk::ui::qt::testing;
+    w.settings.ZoomMode = document::qt::PreviewWidget::Percentage;
+    ASSERT_TRUE(input::showActive(view.get()));
+    tick(view->lstGroups, "Early Lactation");
+    view->cmdPrintPreview->setFocus();
+    input::key(view.get(), Qt::Key_Space);
+    ASSERT_TRUE(view->presenter().previewShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->preview(); }))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    input::key(view.get(), Qt::Key_Space);
+    EXPECT_EQ(view->preview()->previewZoomMode(), document::qt::PreviewWidget::Percentage);
+    input::key(view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(view->presenter().previewShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->cmdPrintPreview; }));
 }
 
 TEST_F(ReportsScreenView, PrintGoesThroughThePrintPathToPdf) {

@@ -194,6 +194,8 @@ private:
     bool mixEditorOpen_ = false;
     bool closingAtStart_ = false;
     bool exiting_ = false;
+    // The start-up placed the window before it first showed.
+    bool placedBeforeShown_ = false;
 };
 
 }  // namespace vesk::shell

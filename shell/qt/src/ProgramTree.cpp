@@ -67,6 +67,7 @@ TreeNodeRef ProgramTree::refOf(const QTreeWidgetItem* item) {
 
 void ProgramTree::setItem(QTreeWidgetItem* item, const TreeNode& node) {
     item->setText(0, q(node.text));
+    item->setToolTip(0, q(node.text));  // a long name cut at the pane's edge reads whole here
     item->setData(0, kKindRole, static_cast<int>(node.ref.kind));
     item->setData(0, kNameRole, q(node.ref.name));
     item->setData(0, kPageRole, node.ref.page);

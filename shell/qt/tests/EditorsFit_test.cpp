@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include "ScreenFit.h"
@@ -35,6 +36,7 @@
 #include "editors/qt/MixFeedsScreen.h"
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
+#include "shell/qt/ProgramTree.h"
 #include "simulation/Defaults.h"
 
 namespace vesk::shell {
@@ -65,7 +67,7 @@ std::vector<std::string> squashedGrids(QWidget* window) {
     std::vector<std::string> out;
     for (auto* g : window->findChildren<grid::qt::GridWidget*>()) {
         if (!g->isVisible()) continue;
-        const int rows = g->pixelsDown(g->grid().totalHeight());
+        const int rows = g->cellsHeight();
         if (!g->verticalScrollBar()->isVisible() && g->viewport()->height() < rows)
             out.push_back(g->objectName().toStdString() + " shows " +
                           std::to_string(g->viewport()->height()) + " px of its " + std::to_string(rows));
@@ -260,6 +262,86 @@ TEST_F(EditorsFit, FeedsMixesAndTheirDialogs) {
     auto* mixes = find<editors::views::MixFeedsScreen>();
     ASSERT_TRUE(mixes->isVisible());
     look(mixes, "mix-feeds");
+}
+
+// Parts of a grid cut off with no scroll bar to bring them into view, or scroll bars on a grid
+// that should show whole.
+std::vector<std::string> cutOrScrolled(grid::qt::GridWidget* g) {
+    std::vector<std::string> out;
+    const std::string name = g->objectName().toStdString();
+    const int width = g->cellsWidth(), height = g->cellsHeight();
+    if (g->viewport()->width() < width)
+        out.push_back(name + " shows " + std::to_string(g->viewport()->width()) + " px of its " +
+                      std::to_string(width) + " across");
+    if (g->viewport()->height() < height)
+        out.push_back(name + " shows " + std::to_string(g->viewport()->height()) + " px of its " +
+                      std::to_string(height) + " down");
+    if (g->horizontalScrollBar()->isVisible()) out.push_back(name + " scrolls sideways");
+    if (g->verticalScrollBar()->isVisible()) out.push_back(name + " scrolls down");
+    return out;
+}
+
+// A mix of three feeds with their quantities: its averages row reads whole, values and all, and
+// Tab reaches it.
+TEST_F(EditorsFit, AThreeFeedMixShowsItsAveragesWhole) {
+    Simulation& sim = world.sim();
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = "Dairy Grain Mix";
+    for (auto [name, share] : {std::pair{"Corn Grain - Steam Flaked (M)", 0.6f},
+                               std::pair{"Soybean Meal 48% Solvent (M)", 0.3f},
+                               std::pair{"Wheat Middlings (M)", 0.1f}}) {
+        auto f = feed(name, "Energy Concentrate", 89);
+        f->MixFeed = true;
+        f->MixName = mix->MixName;
+        f->MixPercent = share;
+        f->MixAFPercent = share;
+        sim.addFeed(f);
+        mix->MixFeeds.add(f, name);
+    }
+    mix->NumMixFds = 3;
+    mix->MixTotal = 1000;
+    sim.MixesCollection.add(mix, mix->MixName);
+    ASSERT_EQ(w->MoveTo("Feeds"), "OK");
+    // Names cut at the edge of the feed list or the tree read whole in their tooltips.
+    auto* feeds = find<editors::views::FeedsScreen>();
+    for (int row = 0; row < feeds->feedList()->count(); ++row)
+        EXPECT_EQ(feeds->feedList()->item(row)->toolTip(), feeds->feedList()->item(row)->text());
+    for (QTreeWidgetItemIterator it(w->tree()); *it; ++it) EXPECT_EQ((*it)->toolTip(0), (*it)->text(0));
+    press(feeds->button("goToMixes"));
+    auto* mixes = find<editors::views::MixFeedsScreen>();
+    ASSERT_TRUE(mixes->isVisible());
+    auto* names = find<QComboBox>("cboMixName");
+    names->setCurrentIndex(names->findText("Dairy Grain Mix"));
+    QApplication::processEvents();
+    grid::qt::GridWidget* averages = mixes->averagesView();
+    ASSERT_TRUE(averages->isVisible());
+    EXPECT_NE(averages->grid().text(1, 0), "N/A");
+    auto* components = find<QListWidget>("lstMixFeeds");
+    ASSERT_EQ(components->count(), 3);
+    for (int row = 0; row < components->count(); ++row)
+        EXPECT_EQ(components->item(row)->toolTip(), components->item(row)->text());
+    look(mixes, "mix-three-feeds");
+    EXPECT_THAT(cutOrScrolled(averages), IsEmpty());
+    for (int col = 0; col < averages->grid().cols(); ++col)
+        EXPECT_EQ(averages->cutCellText(1, col), "") << averages->grid().text(0, col);
+    // In a narrower window its columns may scroll sideways, but both rows always show whole.
+    for (int width = w->minimumWidth(); width <= largest().width(); width += 3) {
+        w->resize(width, largest().height());
+        QApplication::processEvents();
+        std::vector<std::string> faults;
+        for (const std::string& fault : cutOrScrolled(averages))
+            if (fault.find("sideways") == std::string::npos && fault.find("across") == std::string::npos)
+                faults.push_back(fault);
+        if (!averages->horizontalScrollBar()->isVisible() && averages->viewport()->width() < averages->cellsWidth())
+            faults.push_back("columns cut with no scroll bar");
+        EXPECT_THAT(faults, IsEmpty()) << "window " << width << " px wide";
+    }
+    w->resize(largest());
+    // Ctrl+Tab leaves the quantities for the averages.
+    mixes->quantitiesView()->setFocus();
+    input::key(w, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return averages->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 TEST_F(EditorsFit, EditInputs) {

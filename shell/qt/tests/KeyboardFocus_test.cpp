@@ -10,15 +10,21 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "BoxAnswers.h"
 #include "ShellTestSupport.h"
+#include "editors/FeedsGrid.h"
+#include "editors/qt/FeedsScreen.h"
+#include "editors/qt/GroupsView.h"
 #include "editors/qt/InputsWindow.h"
 #include "grid/qt/GridWidget.h"
 #include "ui/qt/Focus.h"
+#include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
 namespace {
 
 using testing::ShellWorld;
+using ui::qt::testing::BoxAnswers;
 
 void settle() { QCoreApplication::processEvents(); }
 
@@ -176,6 +182,72 @@ TEST_F(KeyboardFocus, AllInputsActivatesItsWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !inputs->isVisible(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }))
         << "active: " << nameOf(QApplication::activeWindow());
+}
+
+// A refused grid entry: after its message the user is back in the grid, not in the program tree.
+struct FocusAfterBoxes : ::testing::Test {
+    FocusAfterBoxes() {
+        world.registry = ScreenRegistry();
+        registerScreens(world.registry);
+        world.registry.hooks = {};
+    }
+    MainWindow& start() {
+        MainWindow& w = world.start();
+        boxes.setParent(&w);
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        settle();
+        return w;
+    }
+    ui::QtPrompts boxes;
+    ShellWorld world{{}, &boxes};
+};
+
+TEST_F(FocusAfterBoxes, ARefusedGridEntryLeavesTheUserInTheGrid) {
+    MainWindow& w = start();
+    const std::string group = world.sim().CurrentGroupName;
+    const struct {
+        const char* what;
+        std::function<grid::qt::GridWidget*()> open;
+        int row, col;
+        Qt::Key typed;
+        const char* title;
+    } cases[] = {
+        {"ration quantity",
+         [&] {
+             w.tree()->setFocus();
+             w.tree()->setCurrentItem(w.tree()->node(TreeNodeKind::GroupPage, group, 3));
+             key(&w, Qt::Key_Return);
+             auto* view = w.findChild<editors::views::GroupsView*>();
+             return view ? view->rationGrid() : nullptr;
+         },
+         1, 1, Qt::Key_X, "Error"},
+        {"feed name",
+         [&] {
+             menuKeys(w, Qt::Key_V, Qt::Key_F);
+             auto* feeds = w.findChild<editors::views::FeedsScreen*>();
+             return feeds ? feeds->gridWidget() : nullptr;
+         },
+         editors::kFeedNameRow, 1, Qt::Key_7, "Non-Numeric Feed Name Required"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid::qt::GridWidget* g = c.open();
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g->isVisible(); }));
+        g->setFocus();
+        ASSERT_TRUE(g->grid().moveTo(c.row, c.col));
+        BoxAnswers answers;
+        key(&w, c.typed);
+        key(&w, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.titles.empty(); }));
+        EXPECT_EQ(answers.titles.front(), c.title);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(g); })) << "focus on " << nameOf(QApplication::focusWidget());
+        // Leave no entry open for the next screen.
+        if (g->grid().editing()) key(&w, Qt::Key_Escape);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Optimizer screen inside the main window: reached through the switcher, set up on entry,
-// a run from its button, and its factors stored when the user moves on.
+// a run from its button, where the user is after its message, and its factors stored when the
+// user moves on.
 
 #include <QDir>
 #include <QPushButton>
@@ -7,26 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include "BoxAnswers.h"
 #include "OptimizerFixtures.h"
 #include "ShellTestSupport.h"
+#include "WindowInput.h"
 #include "optimizer/qt/OptimizerScreen.h"
 #include "optimizer/qt/frmOptimizer.h"
 #include "simulation/Defaults.h"
+#include "ui/qt/QtPrompts.h"
 
 namespace vesk::optimizer_ui::qt {
 namespace {
 
 using shell::ScreenKind;
 
-TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
-    shell::testing::ShellWorld world;
-    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
-    shell::MainWindow& window = world.start();
-    window.resize(1280, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    // A lactating dairy cow on the engine tests' feeds.
+// A lactating dairy cow on the engine tests' feeds, the current group of the world.
+AnimalGroupClass& addCow(shell::testing::ShellWorld& world) {
     Simulation& sim = world.sim();
     sim.MetricUnits = true;
     sim.DryMatterBasis = true;
@@ -46,7 +43,18 @@ TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
     cow->Up_RNR = cow->Up_RPR = cow->Up_NDF = cow->Up_MET = cow->Up_LYS = 99.99f;
     sim.AnimalGroupsCollection.add(cow, "Cow");
     sim.CurrentGroupName = "Cow";
-    ASSERT_EQ(General::GroupOutputComputations(sim, world.settings(), world.program->state.engine, "Cow", ""), "OK");
+    EXPECT_EQ(General::GroupOutputComputations(sim, world.settings(), world.program->state.engine, "Cow", ""), "OK");
+    return *cow;
+}
+
+TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AnimalGroupClass* cow = &addCow(world);
 
     EXPECT_EQ(window.MoveTo("Optimizer"), "OK");
     EXPECT_TRUE(world.flags().OptimizerScreenActive);
@@ -66,6 +74,32 @@ TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
     EXPECT_FLOAT_EQ(cow->Up_ME, 1.5f);
     EXPECT_FLOAT_EQ(cow->Low_NDF, 0);
     EXPECT_FLOAT_EQ(cow->Up_NDF, 99.99f);
+}
+
+// Run Optimization by keys: after the result's message the user is back on the button, not
+// wherever the Cancel button, hidden as the run ended, passed the focus.
+TEST(OptimizerInShell, AfterARunsMessageTheUserIsBackOnRunOptimization) {
+    ui::QtPrompts boxes;
+    shell::testing::ShellWorld world({}, &boxes);
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    boxes.setParent(&window);
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    addCow(world);
+    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    ASSERT_NE(view, nullptr);
+    view->cmdLPOptimize->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->cmdLPOptimize->hasFocus(); }));
+    ui::qt::testing::BoxAnswers answers;
+    ui::qt::testing::key(&window, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !answers.titles.empty(); }, 60000));
+    EXPECT_EQ(answers.titles.front(), "Optimizer Successful");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->cmdLPOptimize; }))
+        << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
 }
 
 }  // namespace

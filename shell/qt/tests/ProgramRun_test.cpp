@@ -21,101 +21,10 @@
 #include "shell/qt/ShellWindows.h"
 
 // Last: Xlib's macros (None, Bool, KeyPress...) would clash with Qt's names.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
+#include "ProgramDisplay.h"
 
 namespace vesk::shell {
 namespace {
-
-// The program's windows as X shows them, and keys sent to them as X delivers a key.
-class ProgramDisplay {
-public:
-    ProgramDisplay() : d_(XOpenDisplay(nullptr)) {}
-    ~ProgramDisplay() {
-        if (d_) XCloseDisplay(d_);
-    }
-    bool open() const { return d_ != nullptr; }
-
-    // The program's top-level windows that show, bottom to top (a message box is last).
-    std::vector<Window> windowsOf(qint64 pid) const {
-        std::vector<Window> out;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count)) return out;
-        const Atom pidAtom = XInternAtom(d_, "_NET_WM_PID", False);
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a;
-            if (!XGetWindowAttributes(d_, children[i], &a) || a.map_state != IsViewable || a.override_redirect) continue;
-            Atom type = 0;
-            int format = 0;
-            unsigned long n = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(d_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
-                                   &data) == Success && data) {
-                if (n == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long*>(data)) == pid)
-                    out.push_back(children[i]);
-                XFree(data);
-            }
-        }
-        if (children) XFree(children);
-        return out;
-    }
-
-    std::string title(Window w) const {
-        const Atom utf8 = XInternAtom(d_, "UTF8_STRING", False);
-        const Atom name = XInternAtom(d_, "_NET_WM_NAME", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string out;
-        if (XGetWindowProperty(d_, w, name, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
-            data) {
-            out.assign(reinterpret_cast<char*>(data), n);
-            XFree(data);
-        }
-        return out;
-    }
-
-    // Gives the window the keyboard, as a click on it would; Qt makes it the active window.
-    void focus(Window w) {
-        XSetInputFocus(d_, w, RevertToParent, CurrentTime);
-        XFlush(d_);
-    }
-
-    void key(Window w, KeySym sym, unsigned modifiers = 0) {
-        XKeyEvent e{};
-        e.display = d_;
-        e.window = w;
-        e.root = DefaultRootWindow(d_);
-        e.time = CurrentTime;
-        e.same_screen = True;
-        e.keycode = XKeysymToKeycode(d_, sym);
-        e.state = modifiers;
-        e.type = KeyPress;
-        XSendEvent(d_, w, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
-        e.type = KeyRelease;
-        XSendEvent(d_, w, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
-        XFlush(d_);
-    }
-
-    // The window manager's close button.
-    void close(Window w) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d_, w, False, NoEventMask, &e);
-        XFlush(d_);
-    }
-
-private:
-    Display* d_;
-};
 
 QImage shot(Window w) { return QGuiApplication::primaryScreen()->grabWindow(static_cast<WId>(w)).toImage(); }
 
@@ -130,7 +39,7 @@ protected:
         QDir().mkpath(root + "/run");
         file = root + "/Herd.vsks";
         ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_SOURCE_DIR "/simulation/tests/data/default_simulation.vsks"), file));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", root);
         env.insert("XDG_DATA_HOME", root + "/.local/share");
         env.insert("XDG_CONFIG_HOME", root + "/.config");
@@ -139,11 +48,31 @@ protected:
         env.insert(screens::kNoSplashVariable, "1");
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.remove("QT_SCALE_FACTOR");
-        program.setProcessEnvironment(env);
         program.setWorkingDirectory(root);
         program.setProcessChannelMode(QProcess::SeparateChannels);
+        launch();
+    }
+
+    // Starts the program on the simulation file, without its splash unless asked for.
+    void launch(bool splash = false) {
+        QProcessEnvironment e = env;
+        if (splash) e.remove(screens::kNoSplashVariable);
+        program.setProcessEnvironment(e);
         program.start(QStringLiteral(VESK_PROGRAM), {file});
         ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    }
+
+    // Waits for the main window, with the simulation's name in its title; 0 when none comes.
+    Window waitForMain() {
+        Window found = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (Window w : windows())
+                    if (x.title(w).find("Herd.vsks") != std::string::npos) found = w;
+                return found != 0 || program.state() == QProcess::NotRunning;
+            },
+            120000);
+        return found;
     }
 
     void TearDown() override {
@@ -222,6 +151,7 @@ protected:
 
     ProgramDisplay x;
     QTemporaryDir home;
+    QProcessEnvironment env;
     QString file;
     QProcess program;
     Window main = 0;
@@ -229,13 +159,7 @@ protected:
 
 TEST_F(ProgramRun, OpensASimulationVisitsEveryScreenAndExitsThroughTheWindow) {
     // The main window comes up with the simulation's name in its title.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (Window w : windows())
-                if (x.title(w).find("Herd.vsks") != std::string::npos) main = w;
-            return main != 0 || program.state() == QProcess::NotRunning;
-        },
-        120000));
+    main = waitForMain();
     ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
     EXPECT_EQ(x.title(main), "Vesk - Herd.vsks");
     QTest::qWait(500);
@@ -259,6 +183,34 @@ TEST_F(ProgramRun, OpensASimulationVisitsEveryScreenAndExitsThroughTheWindow) {
     EXPECT_EQ(program.exitCode(), 0) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+}
+
+// Closed and started again, without the splash or with it, the window opens where it closed.
+TEST_F(ProgramRun, TheWindowReopensWhereItClosed) {
+    if (!qEnvironmentVariableIsSet("VESK_XVFB_WM")) GTEST_SKIP() << "needs a window manager's frame";
+    std::vector<std::pair<int, int>> places;
+    for (const bool splash : {false, false, false, true, true}) {
+        SCOPED_TRACE("start " + std::to_string(places.size() + 1) + (splash ? " with the splash" : ""));
+        if (!places.empty()) launch(splash);
+        if (splash) {
+            // The splash shows over the main window; a key closes it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return windows().size() >= 2; }, 120000));
+            QTest::qWait(300);
+            const Window splashWindow = windows().back();
+            x.focus(splashWindow);
+            x.key(splashWindow, XK_space);
+        }
+        main = waitForMain();
+        ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
+        QTest::qWait(1000);  // the window manager's last move
+        places.push_back(x.position(main));
+        closeAnswering(main, "placement");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000));
+        if (places.size() > 1) {
+            EXPECT_EQ(places.back().first, places.front().first);
+            EXPECT_EQ(places.back().second, places.front().second);
+        }
+    }
 }
 
 }  // namespace

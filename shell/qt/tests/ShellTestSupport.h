@@ -92,11 +92,13 @@ private:
 
 // A main window over recording screens and scripted prompts, in an empty home.
 struct ShellWorld {
-    // A world in a fresh empty home, or in the home of an earlier world (a second start).
-    explicit ShellWorld(std::shared_ptr<TempHome> sharedHome = {}) {
+    // A world in a fresh empty home, or in the home of an earlier world (a second start); the
+    // program asks through `use` where given (real dialogs), else through the scripted prompts.
+    explicit ShellWorld(std::shared_ptr<TempHome> sharedHome = {}, ui::Prompts* use = nullptr) {
         ensureApp();
         home = sharedHome ? std::move(sharedHome) : std::make_shared<TempHome>();
-        program = std::make_unique<Program>(prompts, [this](int) { ++trapped; });
+        program =
+            std::make_unique<Program>(use ? *use : static_cast<ui::Prompts&>(prompts), [this](int) { ++trapped; });
         for (ScreenKind kind : {ScreenKind::Parameters, ScreenKind::Feeds, ScreenKind::Groups, ScreenKind::Options,
                                 ScreenKind::Optimizer, ScreenKind::Reports, ScreenKind::MixFeeds, ScreenKind::Inputs}) {
             registry.add(kind, [this, kind](AppState& state, ScreenHost&) -> std::unique_ptr<Screen> {

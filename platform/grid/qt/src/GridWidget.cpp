@@ -3,13 +3,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -131,6 +135,18 @@ int GridWidget::pixelsDown(double twips) const {
     return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0));
 }
 
+int GridWidget::cellsWidth() const {
+    int sum = 0;
+    for (int size : colAxis().sizes) sum += size;
+    return sum;
+}
+
+int GridWidget::cellsHeight() const {
+    int sum = 0;
+    for (int size : rowAxis().sizes) sum += size;
+    return sum;
+}
+
 const QFont& GridWidget::fontFor(const FontSpec& spec) {
     auto key = std::make_pair(spec.size, spec.bold);
     auto it = fonts_.find(key);
@@ -200,9 +216,7 @@ QRect GridWidget::checkBoxRect(const QRect& cell) const {
 }
 
 QSize GridWidget::sizeHint() const {
-    int w = 2 * frameWidth(), h = 2 * frameWidth();
-    for (int size : colAxis().sizes) w += size;
-    for (int size : rowAxis().sizes) h += size;
+    const int w = 2 * frameWidth() + cellsWidth(), h = 2 * frameWidth() + cellsHeight();
     return QSize(std::min(w, 900), std::min(h, 600));
 }
 
@@ -211,11 +225,22 @@ QSize GridWidget::minimumSizeHint() const { return QSize(60, 40); }
 // ---- scrolling
 
 void GridWidget::updateScrollBars() {
+    // A bar shown or hidden here resizes the viewport, which asks again: that answer is this one.
+    if (updatingBars_) return;
+    const QScopedValueRollback<bool> updating(updatingBars_, true);
     const ScrollBars s = grid_->scrollBars();
-    setVerticalScrollBarPolicy(s == ScrollBars::Vertical || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
-                                                                                  : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(s == ScrollBars::Horizontal || s == ScrollBars::Both ? Qt::ScrollBarAsNeeded
-                                                                                      : Qt::ScrollBarAlwaysOff);
+    const bool mayDown = s == ScrollBars::Vertical || s == ScrollBars::Both;
+    const bool mayAcross = s == ScrollBars::Horizontal || s == ScrollBars::Both;
+    // Decided on the room without bars, so bars shown for a smaller size never keep each other.
+    const QSize room = contentsRect().size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int wide = cellsWidth(), high = cellsHeight();
+    bool down = mayDown && high > room.height(), across = mayAcross && wide > room.width();
+    if (across && !down) down = mayDown && high > room.height() - bar;
+    if (down && !across) across = mayAcross && wide > room.width() - bar;
+    const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    if (verticalScrollBarPolicy() != policy(down)) setVerticalScrollBarPolicy(policy(down));
+    if (horizontalScrollBarPolicy() != policy(across)) setHorizontalScrollBarPolicy(policy(across));
     const int maxTop = rowAxis().maxScrolled(viewport()->height());
     const int maxLeft = colAxis().maxScrolled(viewport()->width());
     verticalScrollBar()->setRange(0, maxTop);
@@ -280,6 +305,30 @@ void GridWidget::paintCell(QPainter& p, int row, int col, const QRect& rect) {
     p.drawText(textRect, static_cast<int>(qalign(grid_->cellAlignment(row, col))) | Qt::TextSingleLine,
                QString::fromStdString(text));
     p.restore();
+}
+
+QString GridWidget::cutCellText(int row, int col) {
+    if (row < 0 || col < 0 || row >= grid_->rows() || col >= grid_->cols()) return {};
+    const QString text = QString::fromStdString(grid_->text(row, col));
+    if (text.isEmpty()) return {};
+    int room = pixels(grid_->colWidth(col)) - 2 * pixels(Grid::kPadX);
+    if (grid_->cellCheck(row, col) != Check::None) room -= pixels(Grid::kCheckSize) + pixels(Grid::kPadX);
+    const QFontMetrics metrics(fontFor(grid_->cellFont(row, col)));
+    return metrics.horizontalAdvance(text) > room ? text : QString();
+}
+
+bool GridWidget::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto [row, col] = cellAt(help->pos());
+        const QString whole = cutCellText(row, col);
+        if (whole.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), whole, viewport(), cellRect(row, col));
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void GridWidget::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,26 @@ TEST_F(GridWidgetTest, FixedRowsAndColumnsStayWhileTheRestScrolls) {
     press(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(view.topRow(), 0);
     EXPECT_EQ(view.leftCol(), 0);
+}
+
+// A cell too narrow for its text gives the whole text as its tooltip; one that shows all of it
+// gives none.
+TEST_F(GridWidgetTest, ACutTextShowsWholeInTheCellsTooltip) {
+    const QString whole = "Corn Silage, 35% DM, well eared, kernels processed, medium chop";
+    sample.grid.setText(2, 0, whole.toStdString());
+    sample.grid.setText(3, 3, "1");
+    const auto hover = [&](int r, int c) {
+        QHelpEvent help(QEvent::ToolTip, at(r, c), view.viewport()->mapToGlobal(at(r, c)));
+        QApplication::sendEvent(view.viewport(), &help);
+    };
+    EXPECT_EQ(view.cutCellText(3, 3), "");
+    hover(3, 3);
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_EQ(view.cutCellText(2, 0), whole);
+    hover(2, 0);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), whole);
+    QToolTip::hideText();
 }
 
 TEST_F(GridWidgetTest, CellsAreDrawnInTheirColours) {

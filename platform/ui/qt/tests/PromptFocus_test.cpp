@@ -96,6 +96,19 @@ TEST_F(TwoWindows, AControlGoneMeanwhileLeavesTheFocusWithItsHolder) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == holder; }));
 }
 
+TEST_F(TwoWindows, AControlGoneAsThePromptReturnsLeavesTheFocusWithItsHolder) {
+    ASSERT_TRUE(input::showActive(&main));
+    ASSERT_TRUE(input::showActive(second));
+    editor->setFocus();
+    // A grid closes the editor of a refused entry once the prompt has returned, before the
+    // window manager has given the window back.
+    answerWithEscape();
+    editor->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == second; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == holder; }))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}
+
 TEST_F(TwoWindows, WithoutAnActiveWindowThePromptOpensOverTheParent) {
     ASSERT_TRUE(input::showActive(&main));
     mainEdit->setFocus();

@@ -63,6 +63,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool openAddFeeds();
@@ -85,6 +86,7 @@ private:
     QLabel *qtyLabel_, *avgLabel_;
     grid::qt::GridWidget *qtyView_, *avgView_;
     bool filling_ = false;
+    bool fitting_ = false;  // the grids' fit resizes them itself
     std::unique_ptr<AddFeedsPresenter> addPresenter_;
     std::unique_ptr<AddFeedsDialog> addDialog_;
 };

@@ -3,6 +3,7 @@
 // presenter's state and forwards the user's clicks, edits and drags; runs go to a worker thread
 // while the window keeps repainting, with the screen's controls off but Cancel and Escape.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -89,7 +90,8 @@ private:
     // Runs a handler; an error it raises goes to the error trap under the handler's name.
     void guarded(const char* procedure, const std::function<void()>& handler);
     // A Run button: the presenter's checks, then its work on the worker thread.
-    void startRun(const char* procedure, const std::function<std::optional<BackgroundJob>()>& start);
+    void startRun(QPushButton* button, const char* procedure,
+                  const std::function<std::optional<BackgroundJob>()>& start);
 
     OptimizerPresenter& f_;
     bool refreshing_ = false;
@@ -100,6 +102,9 @@ private:
     QShortcut* escape_ = nullptr;
     QPoint pressAt_;
     QWidget* pressOn_ = nullptr;
+    // The control a run was started from: the user goes back there when it ends, before its
+    // message, rather than wherever the hidden Cancel button passed the focus on.
+    QPointer<QWidget> runFrom_;
 };
 
 }  // namespace vesk::optimizer_ui::qt

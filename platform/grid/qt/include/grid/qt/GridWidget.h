@@ -76,10 +76,16 @@ public:
     QLineEdit* lineEditor() const;
     QComboBox* choiceEditor() const;
 
+    // The whole text of a cell too narrow to show all of it, else empty: the cell's tooltip.
+    QString cutCellText(int row, int col);
+
     int topRow() const { return topRow_; }  // first scrollable row in view
     int leftCol() const { return leftCol_; }
     int pixels(double twips) const;  // across, at this screen's resolution
     int pixelsDown(double twips) const;
+    // All the cells' width and height in pixels, each line rounded as it is drawn.
+    int cellsWidth() const;
+    int cellsHeight() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -95,6 +101,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void gridChanged(unsigned changes) override;
@@ -124,6 +131,7 @@ private:
     QPointer<QLineEdit> line_;
     QPointer<QComboBox> combo_;
     bool openListOnEdit_ = false;
+    bool updatingBars_ = false;
     int resizingCol_ = -1;
     int resizeStartX_ = 0;
     double resizeStartWidth_ = 0;

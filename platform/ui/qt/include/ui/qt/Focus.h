@@ -33,7 +33,10 @@ inline bool focusFirstControl(QWidget& root) {
 
 // The window and control the user was in, taken when a dialog opens and given back when it
 // closes: the window is activated again and the control, or where it has gone (an editor closed
-// meanwhile) the nearest of its holders that takes the focus, gets the focus.
+// meanwhile) the nearest of its holders that takes the focus, gets the focus. The window manager
+// activates the window later: what the caller does in between (a grid closing the editor of an
+// entry it refused) is seen then, so the focus goes to a holder rather than to the window's first
+// control.
 class FocusReturn {
 public:
     FocusReturn() {
@@ -50,19 +53,47 @@ public:
 
     // Gives back the window and the focus, once.
     void restore() {
-        if (window_ == nullptr || !window_->isVisible()) return;
-        window_->activateWindow();
-        for (const QPointer<QWidget>& w : holders_) {
+        QWidget* window = window_;
+        window_ = nullptr;
+        if (window == nullptr || !window->isVisible()) return;
+        giveFocus(holders_);
+        if (window->isActiveWindow()) return;
+        new OnActivation(window, holders_);
+        window->activateWindow();
+    }
+
+private:
+    using Holders = std::vector<QPointer<QWidget>>;
+
+    static void giveFocus(const Holders& holders) {
+        for (const QPointer<QWidget>& w : holders) {
             if (w == nullptr || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
             w->setFocus(Qt::OtherFocusReason);
             break;
         }
-        window_ = nullptr;
     }
 
-private:
+    // Gives the focus once more when the window is next activated, then goes.
+    class OnActivation : public QObject {
+    public:
+        OnActivation(QWidget* window, Holders holders) : QObject(window), holders_(std::move(holders)) {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::WindowActivate) {
+                watched->removeEventFilter(this);
+                giveFocus(holders_);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        Holders holders_;
+    };
+
     QPointer<QWidget> window_;
-    std::vector<QPointer<QWidget>> holders_;
+    Holders holders_;
 };
 
 }  // namespace vesk::ui::qt
