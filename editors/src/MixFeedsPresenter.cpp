@@ -145,6 +145,9 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
     qtyVisible_ = true;
     shownMix_ = mix->MixName;
     shownCount_ = n;
+    // Row 1 only spaces the heads from the feeds: a user starts on the first feed's amount, where
+    // typing is taken, and stays where he was when the grid is drawn again after an entry.
+    if (qty_.row() < 2 || qty_.row() > n + 1 || qty_.col() < 1 || qty_.col() > 2) qty_.setCurrent(2, 1);
 }
 
 void MixFeedsPresenter::SetUpMixAverages(const std::string& mixName) {

@@ -116,6 +116,19 @@ TEST(MixQuantities, LayoutOfThreeComponents) {
         EXPECT_FALSE(w.mixes.editCell(r, c, "1")) << r << "," << c;
 }
 
+// The grid opens on the first feed's dry-matter amount, not on the empty row under the heads, and
+// an entry leaves the user on the cell he typed into.
+TEST(MixQuantities, TheCurrentCellIsAnAmountOfAFeed) {
+    MixWorld w;
+    w.addMix("Three", {{40, 0.5f}, {100, 0.25f}, {90, 0.25f}}, 8);
+    w.mixes.MixesSetUp();
+    auto& g = w.g();
+    EXPECT_EQ(std::make_pair(g.row(), g.col()), std::make_pair(2, 1));
+    ASSERT_TRUE(w.mixes.editCell(3, 2, "5"));
+    EXPECT_EQ(std::make_pair(g.row(), g.col()), std::make_pair(3, 2));
+    ASSERT_TRUE(g.beginEdit());
+}
+
 TEST(MixQuantities, OneComponentTakesTheWholeMixAndTheRationKeepsItsTotal) {
     MixWorld w;
     MixClass& mix = w.addMix("Solo", {{50, 0}}, 0);

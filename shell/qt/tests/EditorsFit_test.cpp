@@ -84,6 +84,16 @@ std::vector<std::string> unnamedGrids(QWidget* window) {
     return out;
 }
 
+// A feed of the simulation that is a component of the mix, with its share of dry matter and as fed.
+void addComponent(Simulation& sim, MixClass& mix, std::shared_ptr<FeedClass> f, float share) {
+    f->MixFeed = true;
+    f->MixName = mix.MixName;
+    f->MixPercent = share;
+    f->MixAFPercent = share;
+    sim.addFeed(f);
+    mix.MixFeeds.add(f, f->FeedName);
+}
+
 struct EditorsFit : ::testing::Test {
     testing::ShellWorld world;
     MainWindow* w = nullptr;
@@ -105,15 +115,8 @@ struct EditorsFit : ::testing::Test {
               std::pair{"Dicalcium Phosphate (M)", 0.1f}, std::pair{"Magnesium Oxide (M)", 0.1f},
               std::pair{"Sodium Bicarbonate (M)", 0.1f}, std::pair{"Trace Mineral Premix (M)", 0.1f},
               std::pair{"Vitamin ADE Premix (M)", 0.1f}, std::pair{"Rumen-Protected Fat (M)", 0.1f},
-              std::pair{"Yeast Culture (M)", 0.05f}, std::pair{"Monensin Premix (M)", 0.05f}}) {
-            auto f = feed(name, "Mineral", 99);
-            f->MixFeed = true;
-            f->MixName = mix->MixName;
-            f->MixPercent = share;
-            f->MixAFPercent = share;
-            sim.addFeed(f);
-            mix->MixFeeds.add(f, name);
-        }
+              std::pair{"Yeast Culture (M)", 0.05f}, std::pair{"Monensin Premix (M)", 0.05f}})
+            addComponent(sim, *mix, feed(name, "Mineral", 99), share);
         mix->NumMixFds = static_cast<int16_t>(mix->MixFeeds.count());
         mix->MixTotal = 0.5f;  // kg a day, as the groups feed it
         sim.MixesCollection.add(mix, mix->MixName);
@@ -289,15 +292,8 @@ TEST_F(EditorsFit, AThreeFeedMixShowsItsAveragesWhole) {
     mix->MixName = "Dairy Grain Mix";
     for (auto [name, share] : {std::pair{"Corn Grain - Steam Flaked (M)", 0.6f},
                                std::pair{"Soybean Meal 48% Solvent (M)", 0.3f},
-                               std::pair{"Wheat Middlings (M)", 0.1f}}) {
-        auto f = feed(name, "Energy Concentrate", 89);
-        f->MixFeed = true;
-        f->MixName = mix->MixName;
-        f->MixPercent = share;
-        f->MixAFPercent = share;
-        sim.addFeed(f);
-        mix->MixFeeds.add(f, name);
-    }
+                               std::pair{"Wheat Middlings (M)", 0.1f}})
+        addComponent(sim, *mix, feed(name, "Energy Concentrate", 89), share);
     mix->NumMixFds = 3;
     mix->MixTotal = 1000;
     sim.MixesCollection.add(mix, mix->MixName);

@@ -180,8 +180,9 @@ TEST(WindowPlacement, ThePlacementWrittenAtExitIsReadBack) {
     // Placed before it shows, the frame's corner goes where the fit put it.
     EXPECT_EQ(ui::qt::framedGeometry(w).topLeft(), QPoint(expected.x, expected.y));
     // The offscreen platform's screen is narrower than the window's least width and frame.
-    if (QGuiApplication::platformName() == "xcb")
+    if (QGuiApplication::platformName() == "xcb") {
         EXPECT_EQ(w.size(), QSize(expected.size.width, expected.size.height));
+    }
 }
 
 // A screen that fails as it is first shown.
