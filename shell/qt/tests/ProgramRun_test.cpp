@@ -36,7 +36,10 @@ protected:
         ASSERT_TRUE(x.open());
         ASSERT_TRUE(home.isValid());
         const QString root = home.path();
+        // A runtime folder open to others is refused, and the program would share /tmp's with a
+        // program another test starts: the second would find the first running.
         QDir().mkpath(root + "/run");
+        ASSERT_TRUE(QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         file = root + "/Herd.vsks";
         ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_SOURCE_DIR "/simulation/tests/data/default_simulation.vsks"), file));
         env = QProcessEnvironment::systemEnvironment();
