@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ constexpr double kTol = 1E-07;
 constexpr double kBig = 1E+38;
 constexpr double kRowTol = 1E-07;   // of a row's scale, for the check of an answer
 constexpr double kCostTol = 1E-09;  // of the objective row's scale, for the same check
+// How far above the duals' bound a point may cost and be reported optimal: of its cost's terms,
+// as close as the row check holds the rows.
+constexpr double kBoundTol = 1E-07;
 // The largest cost in the second solve: there the tableau's 1E-07 is the check's 1E-09 of the
 // objective row's scale, so a cost the check counts is one the tableau sees.
 constexpr double kObjectiveTop = 100;
@@ -38,6 +42,7 @@ public:
     double& operator()(int64_t i, int64_t j) { return t_[i * cols_ + j]; }
     double* row(int64_t i) { return &t_[i * cols_]; }
     std::vector<bool>& clean() { return clean_; }
+    const std::vector<double>& entries() const { return t_; }
 
 private:
     int64_t cols_;
@@ -79,6 +84,8 @@ struct Simplex {
     int64_t m, n, k1, k2, k3, W, R, L;
     Tableau T;
     std::vector<int64_t> B;
+    // The tableau as set up, kept when every pivot is to be followed by a fresh one (see refresh).
+    std::vector<double> start;
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
@@ -108,6 +115,73 @@ struct Simplex {
         for (int64_t i = 1; i <= m + 2; ++i) T(i, q) = 0.0;
         T(p, q) = 1.0;
         B[p] = q;
+        if (!start.empty()) refresh();
+    }
+
+    // Forms the tableau of the basis afresh from the one set up: its rows are the starting rows
+    // times the inverse of the basis columns (elimination with partial pivoting), its objective
+    // rows the starting ones less their basic entries times those rows. Rounding then does not
+    // build up from pivot to pivot, as it does in a tableau carried along. A basis found singular
+    // keeps the tableau the pivot left.
+    void refresh() {
+        const int64_t cols = R + 1;  // a stored row: columns 0..R
+        const auto at = [&](int64_t i, int64_t j) { return start[static_cast<size_t>(i * cols + j)]; };
+        std::vector<double> M(static_cast<size_t>(m * m)), X(static_cast<size_t>(m * R));
+        for (int64_t r = 0; r < m; ++r) {
+            for (int64_t k = 0; k < m; ++k) M[r * m + k] = at(r + 1, B[k + 1]);
+            for (int64_t j = 0; j < R; ++j) X[r * R + j] = at(r + 1, j + 1);
+        }
+        for (int64_t c = 0; c < m; ++c) {
+            int64_t p = c;
+            for (int64_t r = c + 1; r < m; ++r)
+                if (std::fabs(M[r * m + c]) > std::fabs(M[p * m + c])) p = r;
+            if (!(M[p * m + c] != 0.0)) return;
+            if (p != c) {
+                std::swap_ranges(&M[p * m], &M[p * m] + m, &M[c * m]);
+                std::swap_ranges(&X[p * R], &X[p * R] + R, &X[c * R]);
+            }
+            for (int64_t r = c + 1; r < m; ++r) {
+                const double f = M[r * m + c] / M[c * m + c];
+                if (f == 0.0) continue;
+                for (int64_t k = c; k < m; ++k) M[r * m + k] -= f * M[c * m + k];
+                for (int64_t j = 0; j < R; ++j) X[r * R + j] -= f * X[c * R + j];
+            }
+        }
+        for (int64_t c = m - 1; c >= 0; --c) {
+            double* x = &X[c * R];
+            for (int64_t k = c + 1; k < m; ++k) {
+                const double f = M[c * m + k];
+                if (f == 0.0) continue;
+                const double* y = &X[k * R];
+                for (int64_t j = 0; j < R; ++j) x[j] -= f * y[j];
+            }
+            for (int64_t j = 0; j < R; ++j) x[j] /= M[c * m + c];
+        }
+        for (double v : X)
+            if (!std::isfinite(v)) return;
+        const auto settle = [&](double* row) {
+            for (int64_t j = 1; j <= R; ++j)
+                if (std::fabs(row[j]) < kTol) row[j] = 0.0;
+            for (int64_t k = 1; k <= m; ++k) row[B[k]] = 0.0;
+        };
+        for (int64_t i = 1; i <= m; ++i) {
+            double* row = T.row(i);
+            std::copy(&X[(i - 1) * R], &X[(i - 1) * R] + R, row + 1);
+            settle(row);
+            row[B[i]] = 1.0;
+        }
+        for (int64_t r = m + 1; r <= m + 2; ++r) {
+            double* row = T.row(r);
+            for (int64_t j = 1; j <= R; ++j) row[j] = at(r, j);
+            for (int64_t k = 1; k <= m; ++k) {
+                const double f = at(r, B[k]);
+                if (f == 0.0) continue;
+                const double* y = &X[(k - 1) * R];
+                for (int64_t j = 1; j <= R; ++j) row[j] -= f * y[j - 1];
+            }
+            settle(row);
+        }
+        std::fill(T.clean().begin(), T.clean().end(), true);
     }
 
     // One pivot step on objective row r. Dantzig's rule: the first most negative entry enters, the
@@ -166,12 +240,13 @@ struct Simplex {
 
 OrvelError badInput(const char* text) { return OrvelError(fault::InvalidCall, "Orvel.LP_SimplexMethod", text); }
 
-// Unconfirmed: an optimum of the tableau that the programme as given does not bear out, even
-// after the second solve.
+// Unconfirmed: a point that meets every row but costs more than any duals found show the
+// optimum can cost.
 enum class Status { Optimal, Infeasible, Unbounded, IterationLimit, Unconfirmed };
 
 // What one solve found: the values of the basic columns among 1..L (0 elsewhere), the duals of
-// the "<=" rows and the objective, all in the terms of the programme as given.
+// the "<=" rows and the objective, all in the terms of the programme as given; and, for an
+// optimum of the tableau, how the programme as given bears it out.
 struct Answer {
     Status status = Status::Optimal;
     std::vector<double> value;  // 0..R
@@ -179,6 +254,10 @@ struct Answer {
     std::vector<double> dual;   // 1..k1
     std::vector<int64_t> basis;  // 1..m: the tableau column basic in each row
     double objective = 0;       // s * the minimised objective, before rounding
+    bool feasible = false;      // meets every row
+    bool proven = false;        // feasible, and its basis proves it optimal
+    // A lower bound on the minimised objective that the basis's duals give, whatever the answer.
+    double bound = -std::numeric_limits<double>::infinity();
 };
 
 struct Shape {
@@ -191,15 +270,12 @@ struct Shape {
 struct Divisors {
     std::vector<double> row;  // 1..m
     double objective = 1;
-
-    bool changeNothing() const {
-        return objective == 1.0 && std::all_of(row.begin() + 1, row.end(), [](double d) { return d == 1.0; });
-    }
 };
 
 // Solves the programme on a full tableau. With divisors, row i is solved as divided by
 // divisors->row[i] and the objective as divided by divisors->objective; the answer's slacks,
-// duals and objective are turned back into the programme as given.
+// duals and objective are turned back into the programme as given. With divisors the tableau
+// is also formed afresh after every pivot.
 Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh, const Divisors* divisors) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
@@ -246,6 +322,7 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j) / divisors->objective;
     else
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
+    if (divisors) S.start = T.entries();
 
     Answer a;
     const auto ended = [&](StepResult r) {
@@ -329,14 +406,43 @@ Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Obj
     return d;
 }
 
+// For each column, the most it can be at any point meeting the rows, from the rows whose
+// coefficients all have the sign that caps it (a "<=" row of no negative coefficient, and the
+// like); infinite where no row caps it.
+std::vector<double> columnCeilings(const Array2<double>& Coefficients, const Array<double>& RHS,
+                                   const Shape& sh) {
+    std::vector<double> top(static_cast<size_t>(sh.n + 1), std::numeric_limits<double>::infinity());
+    for (int64_t i = 1; i <= sh.m; ++i) {
+        bool noneBelow = true, noneAbove = true;
+        for (int64_t j = 1; j <= sh.n; ++j) {
+            noneBelow &= Coefficients(i, j) >= 0.0;
+            noneAbove &= Coefficients(i, j) <= 0.0;
+        }
+        // The row as sign * a.x <= sign * b with sign * a >= 0, when it can be put so.
+        const bool le = i <= sh.k1, eq = !le && i <= sh.k1 + sh.k2;
+        const double sign = (le || eq) && noneBelow ? 1.0 : (eq || !le) && noneAbove ? -1.0 : 0.0;
+        if (sign == 0.0) continue;
+        const double most = std::max(0.0, sign * RHS(i));
+        for (int64_t j = 1; j <= sh.n; ++j)
+            if (sign * Coefficients(i, j) > 0.0)
+                top[j] = std::min(top[j], most / (sign * Coefficients(i, j)));
+    }
+    return top;
+}
+
 // Whether the answer's basis proves it optimal: no column shows a cheaper direction, and the
 // answer costs what its duals bound and what its objective says. The duals are solved afresh from
 // the basis columns of the programme as given (rows divided by their largest coefficient, so that
 // a dual is in the objective's units whatever the row's scale), not read from the tableau, whose
 // zeroing of entries below 1E-07 can hide a negative reduced cost. A reduced cost passes down to
 // -1E-09 of the objective row's scale (its largest cost).
-bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
-                        const Shape& sh, const std::vector<double>& rowScale, const Answer& a) {
+// Whatever the verdict, the duals bound the optimum from below once each is given the sign of its
+// row ("<=" rows at most 0, ">=" rows at least 0: 0 in place of the wrong sign): by their cost
+// less the right-hand sides' share, with each column of a cheaper direction counted at its
+// ceiling. That bound is set in a.bound (left at minus infinity when the duals give none).
+bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>& Objectives,
+                        const Array<double>& RHS, const Shape& sh, const std::vector<double>& rowScale,
+                        const std::vector<double>& ceiling, Answer& a) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const int64_t L = n + k1 + k3;
     const auto cost = [&](int64_t j) { return j <= n ? sh.s * Objectives(j) : 0.0; };
@@ -385,6 +491,34 @@ bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>&
     double costScale = 0;
     for (int64_t j = 1; j <= n; ++j) costScale = std::max(costScale, std::fabs(Objectives(j)));
     const double costTol = kCostTol * costScale;
+    double costTerms = 0;
+    for (int64_t j = 1; j <= n; ++j) costTerms += std::fabs(cost(j) * a.value[j]);
+    {
+        double bound = 0, terms = 0;
+        for (int64_t i = 1; i <= m; ++i) {
+            const double d = y[i - 1];
+            const double yi = i <= k1 ? std::min(d, 0.0) : i <= k1 + k2 ? d : std::max(d, 0.0);
+            bound += RHS(i) / rowScale[i] * yi;
+            terms += std::fabs(RHS(i) / rowScale[i] * yi);
+        }
+        for (int64_t j = 1; j <= n && std::isfinite(bound); ++j) {
+            double reduced = cost(j), columnTerms = std::fabs(reduced);
+            for (int64_t i = 1; i <= m; ++i) {
+                const double d = y[i - 1];
+                const double yi = i <= k1 ? std::min(d, 0.0) : i <= k1 + k2 ? d : std::max(d, 0.0);
+                reduced -= entry(i, j) * yi;
+                columnTerms += std::fabs(entry(i, j) * yi);
+            }
+            if (roundoff * columnTerms > costTol)
+                bound = -std::numeric_limits<double>::infinity();
+            else if (reduced < -costTol) {
+                bound += reduced * ceiling[j];
+                terms += std::fabs(reduced * ceiling[j]);
+            }
+        }
+        if (std::isfinite(bound) && roundoff * terms <= kBoundTol * costTerms + kTol * costScale)
+            a.bound = bound;
+    }
     for (int64_t j = 1; j <= L; ++j) {
         if (a.basic[j]) continue;
         double reduced = cost(j), terms = std::fabs(reduced);
@@ -399,11 +533,8 @@ bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>&
     // hold a point that meets every row yet leaves a row of non-zero dual slack, and costs more
     // than the bound. Allowed: 1E-09 of the cost's terms, and what zeroing one value below
     // 1E-07 moves the cost by.
-    double gap = 0, costTerms = 0, boundTerms = 0;
-    for (int64_t j = 1; j <= n; ++j) {
-        gap += cost(j) * a.value[j];
-        costTerms += std::fabs(cost(j) * a.value[j]);
-    }
+    double gap = 0, boundTerms = 0;
+    for (int64_t j = 1; j <= n; ++j) gap += cost(j) * a.value[j];
     for (int64_t i = 1; i <= m; ++i) {
         gap -= RHS(i) / rowScale[i] * y[i - 1];
         boundTerms += std::fabs(RHS(i) / rowScale[i] * y[i - 1]);
@@ -417,35 +548,75 @@ bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>&
     return std::fabs(a.objective - cx) <= allowed;
 }
 
+// The verdict of two solves (or of the first alone, when the second faulted). Of the points that
+// meet every row the cheaper stands (the second's on a tie). It is optimal when its basis proves
+// it, or when it costs no more than kBoundTol of its cost's terms (and what zeroing one value
+// below 1E-07 moves the cost by) above the better bound the two bases' duals give; its objective
+// is then its own cost. "Unlimited" stands only when the second solve finds it and no point is
+// optimal; "No feasible solution" only when neither solve holds a point that meets every row.
+Answer weigh(Answer& first, std::optional<Answer>& second, const Array<double>& Objectives, const Shape& sh) {
+    const auto minimised = [&](const Answer& a) {
+        double v = 0;
+        for (int64_t j = 1; j <= sh.n; ++j) v += sh.s * Objectives(j) * a.value[j];
+        return v;
+    };
+    Answer* pick = nullptr;
+    for (Answer* a : {&first, second ? &*second : nullptr})
+        if (a && a->status == Status::Optimal && a->feasible && (!pick || minimised(*a) <= minimised(*pick)))
+            pick = a;
+    const Answer& last = second ? *second : first;
+    if (pick) {
+        if (pick->proven) return *pick;
+        double costTerms = 0, costScale = 0, cx = 0;
+        for (int64_t j = 1; j <= sh.n; ++j) {
+            costTerms += std::fabs(Objectives(j) * pick->value[j]);
+            costScale = std::max(costScale, std::fabs(Objectives(j)));
+            cx += Objectives(j) * pick->value[j];
+        }
+        const double bound = second ? std::max(first.bound, second->bound) : first.bound;
+        if (minimised(*pick) - bound <= kBoundTol * costTerms + kTol * costScale) {
+            pick->objective = cx;
+            return *pick;
+        }
+        if (last.status == Status::Unbounded) return last;
+        pick->status = Status::Unconfirmed;
+        return *pick;
+    }
+    if (last.status == Status::Unbounded || last.status == Status::IterationLimit) return last;
+    Answer none;
+    none.status = Status::Infeasible;
+    return none;
+}
+
 // Solves, and checks an optimum against the programme as given. The tableau zeroes entries below
 // 1E-07 whatever the scale of the rows and costs, so a programme whose rows differ widely in
 // scale can end on an "optimum" that breaks a row or costs more than the best, or be called
-// infeasible or unlimited when it is neither. An answer that fails a check, and any "No feasible
-// solution" or "Unlimited solution", is solved again with each row divided by its largest
-// coefficient and the objective scaled to kObjectiveTop, and that answer stands; an optimum that
-// fails a check there too is not reported as one (see settle).
+// infeasible or unlimited when it is neither. An optimum that meets every row and whose basis
+// proves it stands. Any other answer is solved again with each row divided by its largest
+// coefficient, the objective scaled to kObjectiveTop and the tableau formed afresh after every
+// pivot, and the two answers are weighed (see weigh).
 Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
-    // An optimum that meets every row but shows a cheaper direction is left unconfirmed; one that
-    // breaks a row stays "No feasible solution", as no point found meets the rows.
+    const std::vector<double> ceiling = columnCeilings(Coefficients, RHS, sh);
     const auto settle = [&](Answer& a) {
         if (a.status != Status::Optimal) return;
-        if (!meetsEveryRow(Coefficients, RHS, sh, a)) a.status = Status::Infeasible;
-        else if (!basisProvesOptimum(Coefficients, Objectives, RHS, sh, d.row, a))
-            a.status = Status::Unconfirmed;
+        a.feasible = meetsEveryRow(Coefficients, RHS, sh, a);
+        const bool proven = basisProvesOptimum(Coefficients, Objectives, RHS, sh, d.row, ceiling, a);
+        a.proven = a.feasible && proven;
     };
-    Answer a = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
-    settle(a);
-    if (a.status == Status::Optimal || a.status == Status::IterationLimit || d.changeNothing()) return a;
+    Answer first = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
+    settle(first);
+    if (first.proven || first.status == Status::IterationLimit) return first;
+    std::optional<Answer> second;
     try {
-        Answer scaled = solveTableau(Coefficients, Objectives, RHS, sh, &d);
-        settle(scaled);
-        return scaled;
+        second = solveTableau(Coefficients, Objectives, RHS, sh, &d);
+        settle(*second);
     } catch (...) {
-        // A fault in the second solve leaves the first answer's verdict.
+        // A fault in the second solve leaves the first answer to stand alone.
+        second.reset();
     }
-    return a;
+    return weigh(first, second, Objectives, sh);
 }
 
 // The solution, and the report into *Output when there is one to write.

@@ -224,12 +224,14 @@ TEST(SimplexRules, StatusCases) {
         {"contradictory rows", {1, 1, 0, 1, false, {1}, {1, 2}, {{1}, {1}}}, false, "No feasible solution"},
         {"infeasible equality", {2, 1, 1, 0, false, {1, 1}, {1, 3}, {{1, 1}, {1, 1}}}, false, "No feasible solution"},
         {"equality solved", {2, 0, 1, 0, false, {2, 3}, {4}, {{1, 1}}}, true, "Optimal solution found"},
-        // Entries below 1E-07 within a row mislead the tableau on the rows as given and divided
-        // alike; the optimum, -8.00889 at x = (1.66685, 80.0056, 0), is not the one it ends on.
-        {"optimum the check does not bear out",
+        // Entries below 1E-07 hide the one direction that lowers the cost without end: x3 = 1,
+        // x2 = 6.0004e-7, x1 = 2.6668e-8 keeps both rows at 0 and costs -2.01e-8. The first
+        // solve ends on a vertex its duals do not prove (-8.00889 at x = (1.66685, 80.0056, 0),
+        // which a solver with a reduced-cost tolerance of 1E-07 also takes for the optimum).
+        {"unlimited along entries below the tableau's tolerance",
          {3, 2, 0, 0, false, {-0.005, -0.1, 4e-8}, {5, 9}, {{3, -7e-6, -8e-8}, {-9, 0.3, 6e-8}}},
          false,
-         "Optimal solution not confirmed"},
+         "Unlimited solution"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
