@@ -184,6 +184,14 @@ struct Simplex {
         std::fill(T.clean().begin(), T.clean().end(), true);
     }
 
+    // Moves the right-hand side of the row whose artificial is basic in tableau row i so that
+    // the artificial's value is 0, in the tableau set up as well when one is kept.
+    void moveRightHandSide(int64_t i) {
+        if (start.empty()) return;
+        const int64_t r = B[i] - n - k3, cols = R + 1;
+        start[static_cast<size_t>(r * cols + R)] -= T(i, R) * start[static_cast<size_t>(r * cols + B[i])];
+    }
+
     // One pivot step on objective row r. Dantzig's rule: the first most negative entry enters, the
     // first row of smallest ratio leaves. With `bland` (only after a basis has repeated, i.e. the
     // programme cycles) the first negative entry enters and ties leave by smallest basic column.
@@ -272,6 +280,28 @@ struct Divisors {
     double objective = 1;
 };
 
+// Whether x (the answer's columns 1..n) meets every row to 1E-07 of the row's scale: the largest
+// of its right-hand side and its terms; and x >= 0 to 1E-07 of its largest value.
+bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
+                   const Answer& a) {
+    double largest = 0;
+    for (int64_t j = 1; j <= sh.n; ++j) largest = std::max(largest, std::fabs(a.value[j]));
+    for (int64_t j = 1; j <= sh.n; ++j)
+        if (!(a.value[j] >= -kRowTol * largest)) return false;
+    for (int64_t i = 1; i <= sh.m; ++i) {
+        const double b = RHS(i);
+        double lhs = 0, scale = std::fabs(b);
+        for (int64_t j = 1; j <= sh.n; ++j) {
+            const double term = Coefficients(i, j) * a.value[j];
+            lhs += term;
+            scale = std::max(scale, std::fabs(term));
+        }
+        const double broken = i <= sh.k1 ? lhs - b : i <= sh.k1 + sh.k2 ? std::fabs(lhs - b) : b - lhs;
+        if (!(broken <= kRowTol * scale)) return false;
+    }
+    return true;
+}
+
 // Solves the programme on a full tableau. With divisors, row i is solved as divided by
 // divisors->row[i] and the objective as divided by divisors->objective; the answer's slacks,
 // duals and objective are turned back into the programme as given. With divisors the tableau
@@ -333,11 +363,27 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
     };
     if (m != k1) {
         if (ended(S.runPhase(m + 1))) return a;
+        // An artificial left above the tolerance ends the solve unless the point meets every row
+        // of the programme as given all the same, to the row check's tolerance, as rows that leave
+        // room only that narrow can. Its row's right-hand side is then moved by the artificial's
+        // value, which sets it to 0 and changes no other value, and it leaves the basis as the
+        // others do.
+        bool residue = false;
+        Answer point;
+        point.value.assign(static_cast<size_t>(S.R + 1), 0.0);
+        for (int64_t i = 1; i <= m; ++i) {
+            if (S.B[i] <= n) point.value[S.B[i]] = T(i, S.R);
+            if (S.B[i] > S.L && T(i, S.R) > kTol) residue = true;
+        }
+        if (residue && !meetsEveryRow(Coefficients, RHS, sh, point)) {
+            a.status = Status::Infeasible;
+            return a;
+        }
         for (int64_t i = 1; i <= m; ++i) {
             if (S.B[i] <= S.L) continue;
             if (T(i, S.R) > kTol) {
-                a.status = Status::Infeasible;
-                return a;
+                S.moveRightHandSide(i);
+                T(i, S.R) = 0.0;
             }
             for (int64_t j = 1; j <= S.L; ++j)
                 if (std::fabs(T(i, j)) > kTol) {
@@ -373,23 +419,6 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
         a.objective *= divisors->objective;
     }
     return a;
-}
-
-// Whether x (the answer's columns 1..n) meets every row to 1E-07 of the row's scale: the largest
-// of its right-hand side and its terms.
-bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh, const Answer& a) {
-    for (int64_t i = 1; i <= sh.m; ++i) {
-        const double b = RHS(i);
-        double lhs = 0, scale = std::fabs(b);
-        for (int64_t j = 1; j <= sh.n; ++j) {
-            const double term = Coefficients(i, j) * a.value[j];
-            lhs += term;
-            scale = std::max(scale, std::fabs(term));
-        }
-        const double broken = i <= sh.k1 ? lhs - b : i <= sh.k1 + sh.k2 ? std::fabs(lhs - b) : b - lhs;
-        if (!(broken <= kRowTol * scale)) return false;
-    }
-    return true;
 }
 
 Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Objectives, const Shape& sh) {
