@@ -1,6 +1,7 @@
 // The ration page: the grid, its totals, its edits, the write-back into the group and the
 // intake controls below it.
 
+#include <algorithm>
 #include <cmath>
 
 #include "basic/NumberText.h"
@@ -100,6 +101,7 @@ void GroupsScreen::FillRationInput(AnimalGroupClass& g) {
                                                   g.PredIntake > 0 ? "100%" : kNA});
     // Names as wide as the longest and three blanks; the numbers as their headers.
     model.autoSize(0, 2, 3 * 80);
+    fitRationNames();
     model.recordFilled();
     model.setCurrent(1, 1);
     lblBasisLabel = sim.DryMatterBasis ? "Ration List (Dry Matter Basis)" : "Ration List (As-Fed Basis)";
@@ -132,6 +134,31 @@ void GroupsScreen::FillRationInput(AnimalGroupClass& g) {
     }
     DefiningMix = false;
     DecomposingMix = false;
+}
+
+void GroupsScreen::setRationRoom(double twips) {
+    if (twips == rationRoom_) return;
+    rationRoom_ = twips;
+    grid::Grid& model = grid.model();
+    if (model.cols() < 3) return;
+    model.autoSize(0, 0, 3 * 80);
+    fitRationNames();
+}
+
+// The name column is fixed and never scrolls: one wider than the room would push the quantities
+// out of sight, where keys would still type into them. It keeps at least its heading's width.
+void GroupsScreen::fitRationNames() {
+    grid::Grid& model = grid.model();
+    const double others = model.colWidth(1) + model.colWidth(2);
+    if (rationRoom_ > 0 && model.colWidth(0) + others > rationRoom_) {
+        const double heading = std::round(model.cellTextWidth(0, 0) + 2 * grid::Grid::kPadX + 3 * 80);
+        model.setColWidth(0, std::max(heading, rationRoom_ - others));
+    }
+    // A name cut short shows its beginning.
+    for (int r = 1; r < model.rows(); ++r) {
+        const bool cut = model.cellTextWidth(r, 0) + 2 * grid::Grid::kPadX > model.colWidth(0);
+        model.setCellAlignment(r, 0, r, 0, cut ? grid::Align::Left : grid::Align::Centre);
+    }
 }
 
 void GroupsScreen::GetTotals() {

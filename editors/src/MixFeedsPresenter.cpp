@@ -6,6 +6,7 @@
 #include "basic/TextCase.h"
 #include "basic/VbError.h"
 #include "editors/AddFeedsPresenter.h"
+#include "editors/FeedsGrid.h"
 #include "editors/MixQuantities.h"
 #include "simulation/Defaults.h"
 #include "simulation/Helpers.h"
@@ -121,8 +122,10 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
     for (int i = 1; i <= n; ++i) {
         const auto& c = mix->MixFeeds.item(i);
         const int r = i + 1;
+        // A file made elsewhere may hold a component without the mix ending: its name shows whole.
         const std::string& name = c->FeedName;
-        qty_.setText(r, 0, name.size() >= 4 ? name.substr(0, name.size() - 4) : name);
+        qty_.setText(r, 0,
+                     name.ends_with(kMixSuffix) ? name.substr(0, name.size() - kMixSuffix.size()) : name);
         qty_.setText(r, 1, amount(c->MixPercent * mix->MixTotal * u));
         qty_.setText(r, 2, amount(asFed[static_cast<size_t>(i - 1)] * u));
         qty_.setText(r, 3, share(c->MixPercent));
@@ -286,9 +289,9 @@ void MixFeedsPresenter::afterEdit(grid::Grid&, int r, int c) {
     MixClass* mix = sim_.findMix(sim_.CurrentMixName);
     if (!mix || !gridShows(*mix)) return;
     const int n = shownCount_;
-    auto* found = mix->MixFeeds.find(qty_.text(r, 0) + " (M)");
-    if (!found) return;
-    const FeedClass& feed = **found;
+    // The grid was built for this mix, so row r is its component r - 1, whatever its name.
+    if (r < 2 || r > n + 1) return;
+    const FeedClass& feed = *mix->MixFeeds.item(r - 1);
     if (c == 1) {
         const float d = cellNumber(r, 1);
         qty_.setText(r, 2, amount(feed.DM > 0 ? d / (feed.DM / 100.0f) : 0.0f));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GroupsFixture.h"
 
 namespace vesk::editors {
@@ -61,6 +63,43 @@ TEST(RationGrid, LayoutPercentagesAndTotals) {
     w.screen.grid.set(w.rowOf("Corn Silage"), 2, "57.50 %");
     w.screen.GetTotals();
     EXPECT_EQ(grid.text(F + 2, 2), "97.5%");
+}
+
+// A name wider than the grid is cut so the quantity and share columns stay in view; the name
+// column keeps its heading's width at least, and takes its whole width again when there is room.
+TEST(RationGrid, ALongNameLeavesRoomForTheAmounts) {
+    GroupsWorld w;
+    const std::string name = "Corn Grain, Ground Fine, High Moisture, Ensiled in Bunker 12";
+    ASSERT_EQ(name.size(), 60u);
+    auto corn = std::make_shared<FeedClass>(*w.sim.FeedsCollection.item("Ground Corn"));
+    corn->FeedName = name;
+    w.sim.addFeed(corn);
+    auto& g = cowsOn(w, {{name.c_str(), 5}, {"Corn Silage", 5}});
+    grid::Grid& grid = w.screen.grid.model();
+    const double whole = grid.colWidth(0), quantity = grid.colWidth(1), share = grid.colWidth(2);
+    const double heading = std::round(grid.cellTextWidth(0, 0) + 2 * grid::Grid::kPadX + 3 * 80);
+    ASSERT_GT(whole, heading + 2000);
+
+    const double room = quantity + share + 2000;
+    w.screen.setRationRoom(room);
+    EXPECT_EQ(grid.colWidth(0), 2000);
+    EXPECT_EQ(grid.colWidth(1), quantity);
+    EXPECT_EQ(grid.colWidth(2), share);
+    // A refill keeps to the room.
+    w.screen.FillRationInput(g);
+    EXPECT_EQ(grid.colWidth(0), 2000);
+    EXPECT_EQ(grid.totalWidth(), room);
+    EXPECT_EQ(grid.text(w.rowOf(name), 0), name);
+    // The cut name shows its beginning; the others stay centred.
+    EXPECT_EQ(grid.cellAlignment(w.rowOf(name), 0), grid::Align::Left);
+    EXPECT_EQ(grid.cellAlignment(w.rowOf("Corn Silage"), 0), grid::Align::Centre);
+
+    w.screen.setRationRoom(100);
+    EXPECT_EQ(grid.colWidth(0), heading);
+    w.screen.setRationRoom(whole + quantity + share + 500);
+    EXPECT_EQ(grid.colWidth(0), whole);
+    EXPECT_EQ(grid.colWidth(1), quantity);
+    EXPECT_EQ(grid.cellAlignment(w.rowOf(name), 0), grid::Align::Centre);
 }
 
 TEST(RationGrid, EmptyRationRunsNothing) {

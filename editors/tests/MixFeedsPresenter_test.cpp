@@ -392,6 +392,71 @@ TEST(MixCommands, SaveAndLoadRoundTripAndRefusals) {
     EXPECT_EQ(fresh.sim.MixesCollection.count(), 1);
 }
 
+// A mix file made elsewhere whose component names lack the mix ending: the names show whole, a
+// typed amount is taken, formatted and the shares follow, and the saved file reads back as it was
+// left, names unchanged.
+TEST(MixCommands, AMixFileWhoseComponentsLackTheMixEndingIsEditedAndSavedWhole) {
+    TempFolder tmp;
+    MixWorld w(tmp.str());
+    w.mixes.MixesSetUp();
+    w.prompts.queueFile("tests/data/mix_without_suffix.vskx");
+    w.mixes.loadMix();
+    ASSERT_EQ(w.sim.CurrentMixName, "Outside Mix");
+    MixClass& mix = *w.sim.findMix("Outside Mix");
+    w.feed("Group 1", mix, {3, 2});
+    auto& g = w.g();
+    ASSERT_EQ(g.rows(), 6);
+    EXPECT_EQ(g.text(2, 0), "Barley");
+    EXPECT_EQ(g.text(3, 0), "Haylage");
+    EXPECT_EQ(g.text(2, 1), "6.0000");
+
+    ASSERT_TRUE(w.mixes.editCell(2, 1, "9"));
+    EXPECT_EQ(g.text(2, 1), "9.0000");
+    EXPECT_EQ(g.text(2, 2), "10.2273");  // 9 kg DM at 88 % DM
+    EXPECT_EQ(g.text(5, 1), "13.0000");
+    EXPECT_EQ(g.text(2, 3), "69.2308%");
+    EXPECT_EQ(g.text(3, 3), "30.7692%");
+    EXPECT_EQ(g.text(2, 4), "50.5619%");  // 10.2273 of 20.2273 kg as fed
+    EXPECT_EQ(g.text(5, 3), "100.0000%");
+    // The entry is in the mix and in every ration at once; the ration keeps its total.
+    EXPECT_FLOAT_EQ(mix.MixTotal, 13);
+    EXPECT_NEAR(mix.MixFeeds.item("Barley")->MixPercent, 9.0f / 13, 1e-6);
+    EXPECT_NEAR(w.qty("Group 1", "Barley"), 5 * 9.0f / 13, 1e-5);
+    EXPECT_NEAR(w.mixTotalFed("Group 1", mix), 5, 1e-5);
+
+    ASSERT_TRUE(w.mixes.editCell(3, 2, "12.5"));  // as fed
+    EXPECT_EQ(g.text(3, 2), "12.5000");
+    EXPECT_EQ(g.text(3, 1), "5.0000");
+    EXPECT_EQ(g.text(5, 1), "14.0000");
+    EXPECT_TRUE(w.mixes.returnToFeeds());
+    EXPECT_FLOAT_EQ(mix.MixTotal, 14);
+    w.expectRationsInStep();
+
+    const std::string path = (tmp.path() / "Outside Mix.vskx").string();
+    w.prompts.queueFile(path);
+    w.mixes.MixesSetUp();
+    w.mixes.saveMix();
+    ASSERT_EQ(w.prompts.messages().back().text, "Data File Saved");
+    MixWorld fresh(tmp.str());
+    fresh.mixes.MixesSetUp();
+    fresh.prompts.queueFile(path);
+    fresh.mixes.loadMix();
+    ASSERT_EQ(fresh.sim.CurrentMixName, "Outside Mix");
+    const MixClass& back = *fresh.sim.findMix("Outside Mix");
+    EXPECT_FLOAT_EQ(back.MixTotal, 14);
+    ASSERT_EQ(back.MixFeeds.count(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        const FeedClass& was = *mix.MixFeeds.item(i);
+        const FeedClass& is = *back.MixFeeds.item(i);
+        EXPECT_EQ(is.FeedName, was.FeedName);
+        EXPECT_EQ(is.MixPercent, was.MixPercent) << is.FeedName;
+        EXPECT_EQ(is.MixAFPercent, was.MixAFPercent) << is.FeedName;
+        EXPECT_EQ(is.DM, was.DM) << is.FeedName;
+    }
+    EXPECT_TRUE(fresh.mixes.MixOK("Outside Mix"));
+    EXPECT_EQ(fresh.g().text(2, 0), "Barley");
+}
+
 TEST(MixCommands, ASaveThatFailsSaysSoWithItsErrorNumber) {
     TempFolder tmp;
     MixWorld w(tmp.str());

@@ -159,6 +159,9 @@ public:
     int feedRows() const;  // F: the ordinary feeds
     int mixRows() const;   // M: the mixes
     void FillRationInput(AnimalGroupClass& group);
+    // The width, in twips, the grid shows its cells in. A name too long for it is cut (its
+    // tooltip shows it whole) so the quantity and share columns stay in view.
+    void setRationRoom(double twips);
     void GetTotals();
     void RetrieveRation(AnimalGroupClass& group);
     void FillSummaryResults();
@@ -238,6 +241,7 @@ private:
     float totalIntakeBox() const;
     std::string percentText(float quantity, float total) const;
     std::string unitText() const;
+    void fitRationNames();
     void endMixSelection(bool clearHighlights);
     void alignAllRations();
     std::shared_ptr<FeedClass> makeMinVitFeed(const std::string& name, const std::array<float, 17>& conc,
@@ -251,6 +255,7 @@ private:
     reports::ReportRenderer renderer_;
     std::unique_ptr<GridEvents> gridEvents_;
     bool SwitchingGroup = false;
+    double rationRoom_ = 0;
 };
 
 }  // namespace vesk::editors

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -437,6 +438,7 @@ QWidget* GroupsView::buildRationPage() {
     grid_ = new grid::qt::GridWidget(screen_.grid.model(), page);
     grid_->setObjectName("grdRation");
     grid_->setAccessibleName(tr("Ration List"));
+    grid_->viewport()->installEventFilter(this);
     // The grid's events reach the presenter directly; the rest of the page follows afterwards.
     screen_.onGridEvent = [this] {
         QTimer::singleShot(0, this, [this] {
@@ -573,7 +575,13 @@ QWidget* GroupsView::buildPreview() {
 }
 
 bool GroupsView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cboIntakeScalar_->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (grid_ && watched == grid_->viewport() && event->type() == QEvent::Resize) {
+        // The grid works in twips; a pixel a column stays free for their rounding to whole pixels.
+        const int room = static_cast<QResizeEvent*>(event)->size().width() - grid_->grid().cols();
+        screen_.setRationRoom(std::max(0, room) * 1440.0 / std::max(1, grid_->logicalDpiX()));
+        return false;
+    }
+    if (cboIntakeScalar_ && watched == cboIntakeScalar_->lineEdit() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         char c = 0;
         switch (key->key()) {

@@ -340,6 +340,70 @@ TEST_F(EditorsFit, AThreeFeedMixShowsItsAveragesWhole) {
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
+// A feed name of 60 characters in a window of the first start's size: the ration grid cuts it (its
+// tooltip shows it whole) and keeps the quantity and share columns in view, so a typed quantity
+// goes into a cell the user sees.
+TEST_F(EditorsFit, ALongFeedNameLeavesTheRationAmountsInView) {
+    Simulation& sim = world.sim();
+    const QString name = "Corn Grain, Ground Fine, High Moisture, Ensiled in Bunker 12";
+    ASSERT_EQ(name.size(), 60);
+    sim.addFeed(
+        feed("Corn Grain, Ground Fine, High Moisture, Ensiled in Bunker 12", "Energy Concentrate", 70));
+    for (const auto& g : sim.AnimalGroupsCollection) sim.alignRation(*g);
+    sim.currentGroup()->QtyFed.item(name.toStdString()) = 2.5f;
+    w->SetUpTree();
+    ASSERT_EQ(w->MoveTo("Groups"), "OK");
+    auto* view = find<editors::views::GroupsView>();
+    input::click(view->tabs()->tabBar(), view->tabs()->tabBar()->tabRect(3).center());
+    grid::qt::GridWidget* ration = view->rationGrid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ration->isVisible(); }));
+    const grid::Grid& cells = ration->grid();
+    int row = -1;
+    for (int r = 1; r < cells.rows(); ++r)
+        if (cells.text(r, 0) == name.toStdString()) row = r;
+    ASSERT_GT(row, 0);
+
+    w->resize(firstSize);
+    // Across, a cell shows whole, in the grid and in whatever holds it; rows scrolled away
+    // downwards are left out.
+    const auto inView = [&](int r, int c) {
+        const QRect cell = ration->cellRect(r, c);
+        const QRect seen = ration->viewport()->visibleRegion().boundingRect();
+        return !cell.isEmpty() && cell.left() >= seen.left() && cell.right() <= seen.right();
+    };
+    const auto amountsInView = [&] {
+        for (int r = 0; r < cells.rows(); ++r)
+            if (!ration->cellRect(r, 0).isEmpty() && (!inView(r, 1) || !inView(r, 2))) return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(amountsInView))
+        << "grid " << ration->viewport()->width() << " px wide, cells " << ration->cellsWidth();
+    EXPECT_EQ(ration->cutCellText(row, 0).toStdString(), name.toStdString());
+    EXPECT_TRUE(ration->cutCellText(0, 0).isEmpty());  // the heading shows whole
+
+    // A click on the feed's quantity and a number typed: the entry shows where it is typed.
+    ration->setFocus();
+    input::click(ration->viewport(), ration->cellRect(row, 1).center());
+    ASSERT_EQ(std::make_pair(cells.row(), cells.col()), std::make_pair(row, 1));
+    input::type(w, "4");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ration->editor() != nullptr; }));
+    EXPECT_TRUE(ration->viewport()->rect().contains(ration->editor()->geometry()));
+    EXPECT_TRUE(ration->grab().save(shotPath(view, "groups-long-name-first")));
+    input::key(w, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cells.text(row, 1) == "4.000"; })) << cells.text(row, 1);
+    EXPECT_TRUE(inView(row, 1));
+    EXPECT_TRUE(QTest::qWaitFor(amountsInView));
+    const float kilograms = sim.MetricUnits ? 4.0f : 4 * 0.4535929f;
+    EXPECT_NEAR(sim.currentGroup()->QtyFed.item(name.toStdString()),
+                sim.DryMatterBasis ? kilograms : kilograms * 0.7f, 1e-4);
+    EXPECT_TRUE(w->grab().save(shotPath(view, "groups-long-name-window")));
+
+    // With room again the name shows whole.
+    w->resize(largest());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ration->cutCellText(row, 0).isEmpty(); }));
+    EXPECT_TRUE(amountsInView());
+}
+
 TEST_F(EditorsFit, EditInputs) {
     Screen* inputs = w->screen(ScreenKind::Inputs);
     inputs->refill();
