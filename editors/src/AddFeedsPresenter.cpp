@@ -277,7 +277,7 @@ bool AddFeedsPresenter::addToMix() {
         for (const auto& mix : sim_.MixesCollection) {
             for (const auto& component : mix->MixFeeds) {
                 const std::string& c = component->FeedName;
-                const std::string bare = c.size() >= kMixSuffix.size() ? c.substr(0, c.size() - kMixSuffix.size()) : c;
+                const std::string bare = withoutMixSuffix(c);
                 if (basic::equalsNoCase(bare, feed->FeedName)) {
                     prompts_.messageBox("'" + c + "'  is already in " + mix->MixName +
                                             ".\r\n\r\nTo circumvent this problem, simply rename '" + c + "', either in " +

@@ -1,6 +1,7 @@
 // Mixes made from and taken back into the ration, and the group's Min/Vit feed.
 
 #include "basic/NumberText.h"
+#include "editors/FeedsGrid.h"
 #include "editors/GroupRules.h"
 #include "editors/GroupsScreen.h"
 #include "model/GroupOutput.h"
@@ -132,7 +133,7 @@ void GroupsScreen::cmdCreateMix_Click() {
         const std::string& feedName = grid.text(r, 0);
         for (const auto& mix : sim.MixesCollection) {
             for (const auto& c : mix->MixFeeds) {
-                const std::string base = c->FeedName.size() >= 4 ? c->FeedName.substr(0, c->FeedName.size() - 4) : "";
+                const std::string base = withoutMixSuffix(c->FeedName);
                 if (base == feedName) {
                     prompts.messageBox("'" + feedName + "' is already in '" + mix->MixName + "'",
                                        "Create Mix Canceled", ui::Buttons::OK, ui::Icon::Critical);
@@ -241,7 +242,7 @@ void GroupsScreen::cmdDecomposeMix_Click() {
     const std::string prefix = mix->MixName + " - ";
     for (const auto& c : mix->MixFeeds) {
         const std::string cname = c->FeedName;
-        std::string B = cname.size() >= 4 ? cname.substr(0, cname.size() - 4) : cname;
+        std::string B = withoutMixSuffix(cname);
         if (B.find(prefix) != std::string::npos) B = B.substr(prefix.size());
         FeedClass* existing = sim.findFeed(B);
         if (existing != nullptr && !existing->MixFeed) {

@@ -123,9 +123,7 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
         const auto& c = mix->MixFeeds.item(i);
         const int r = i + 1;
         // A file made elsewhere may hold a component without the mix ending: its name shows whole.
-        const std::string& name = c->FeedName;
-        qty_.setText(r, 0,
-                     name.ends_with(kMixSuffix) ? name.substr(0, name.size() - kMixSuffix.size()) : name);
+        qty_.setText(r, 0, withoutMixSuffix(c->FeedName));
         qty_.setText(r, 1, amount(c->MixPercent * mix->MixTotal * u));
         qty_.setText(r, 2, amount(asFed[static_cast<size_t>(i - 1)] * u));
         qty_.setText(r, 3, share(c->MixPercent));

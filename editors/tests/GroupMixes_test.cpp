@@ -208,6 +208,39 @@ TEST(DecomposeMix, ComponentWithoutItsFeedBecomesAnOrdinaryFeed) {
     EXPECT_TRUE(w.rationsAligned());
 }
 
+// A mix file made elsewhere may name its components without the " (M)" ending: taken back into the
+// ration they keep their whole names.
+TEST(DecomposeMix, ComponentsNamedWithoutTheMixEndingKeepTheirNames) {
+    MixWorld w;
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = "TMR";
+    for (const char* name : {"Grass Hay", "Beet Pulp"}) {
+        auto c = std::make_shared<FeedClass>(*w.sim.FeedsCollection.item(name));
+        w.sim.removeFeed(name);
+        c->MixName = "TMR";
+        c->MixFeed = true;
+        c->MixPercent = c->MixAFPercent = 0.5f;
+        w.sim.addFeed(c);
+        mix->MixFeeds.add(c, c->FeedName);
+        ++mix->NumMixFds;
+    }
+    w.sim.MixesCollection.add(mix, "TMR");
+    w.sim.NumMixes = 1;
+    w.others->QtyFed.item("Grass Hay") = 2;
+    w.screen.FillRationInput(*w.cows);
+    w.screen.cmdDecomposeMix_Click();
+    w.screen.grdRation_MouseUp(w.rowOf("TMR"), 0);
+    w.screen.cmdDecomposeMix_Click();
+    for (const char* name : {"Grass Hay", "Beet Pulp"}) {
+        const FeedClass* feed = w.sim.findFeed(name);
+        ASSERT_NE(feed, nullptr) << name;
+        EXPECT_FALSE(feed->MixFeed) << name;
+    }
+    EXPECT_EQ(w.sim.findFeed("Grass"), nullptr);
+    EXPECT_FLOAT_EQ(w.others->QtyFed.item("Grass Hay"), 2);
+    EXPECT_TRUE(w.rationsAligned());
+}
+
 TEST(DecomposeMix, MixOfTheOnlyFeedsGoesToTheFrontAndMergesCaseBlind) {
     GroupsWorld w;
     w.sim.AnimalGroupsCollection.clear();

@@ -168,6 +168,21 @@ TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {
     EXPECT_EQ(type(r, 1, 1, "3"), grid::Verdict::RefuseDropEntry);
 }
 
+// A mix component a file made elsewhere named without the " (M)" ending is still held at its amount.
+TEST(OptimizerRationGrid, AMixComponentNamedWithoutTheMixEndingIsHeldAtItsAmount) {
+    ScreenWorld s;
+    FeedClass& component = *s.w.sim.FeedsCollection.item(2);
+    ASSERT_EQ(component.FeedName.find("(M)"), std::string::npos);
+    component.MixFeed = true;
+    s.f->LPSetUp();
+    grid::Grid& r = s.f->grdLPFeeds;
+    EXPECT_EQ(r.text(2, 2), r.text(2, 1));
+    EXPECT_EQ(r.text(2, 3), r.text(2, 1));
+    EXPECT_EQ(type(r, 2, 2, "0"), grid::Verdict::RefuseDropEntry);
+    EXPECT_EQ(s.prompts.lastMessage().title, "Mix Feed Quantity Set");
+    EXPECT_EQ(r.text(2, 2), r.text(2, 1));
+}
+
 TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
     ScreenWorld s;
     grid::Grid& r = s.f->grdLPFeeds;

@@ -23,11 +23,16 @@ inline constexpr int kHomeGrownRow = 7;
 // The mix suffix every component's name ends in.
 inline constexpr std::string_view kMixSuffix = " (M)";
 
+// A component's name without the mix suffix; a name a file made elsewhere gave without it stays whole.
+inline std::string withoutMixSuffix(const std::string& name) {
+    return name.ends_with(kMixSuffix) ? name.substr(0, name.size() - kMixSuffix.size()) : name;
+}
+
 // The label of a row in the unit system given.
 std::string feedGridLabel(int row, bool metric);
 
 // The number field a row shows, nullptr for the text and flag rows.
-float FeedClass::* feedGridField(int row);
+float FeedClass::*feedGridField(int row);
 
 // The value texts of rows 0-88 for a feed, as the grid shows them.
 std::vector<std::string> feedGridValues(const FeedClass& feed, bool metric, const ProgramSettings& settings);
@@ -59,8 +64,8 @@ struct CellVerdict {
 
 // Checks a typed value against its row (limits, numbers only where a number stood) and works
 // out the pair rule. No message: a refused value is simply not taken.
-CellVerdict validateFeedCell(int row, std::string_view label, std::string_view typed, std::string_view present,
-                             const ProgramSettings& settings);
+CellVerdict validateFeedCell(int row, std::string_view label, std::string_view typed,
+                             std::string_view present, const ProgramSettings& settings);
 
 // The text an accepted value is shown with (two decimals when it is a number).
 std::string acceptedCellText(std::string_view text, const ProgramSettings& settings);
