@@ -186,13 +186,14 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     const QString found = status->text();
     ASSERT_TRUE(found.startsWith("Step search: ")) << found.toStdString();
 
-    // Five feeds over eleven amounts each, too little of them for the cow's needs.
+    // Six feeds over eleven amounts each (nearly two million rations), too little of them for the
+    // cow's needs.
     for (int i = 1; i < feeds.rows(); ++i) {
         for (int col = 2; col <= 4; ++col) feeds.setText(i, col, col == 4 ? "0" : "0.00");
         if (feeds.text(i, 0) == "Limestone") feeds.setText(i, 2, "0.15"), feeds.setText(i, 3, "0.15");
     }
-    for (const char* name :
-         {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48"}) {
+    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
+                             "Whole Cottonseed"}) {
         feeds.setText(row(name), 3, "1");
         feeds.setText(row(name), 4, "0.1");
     }
