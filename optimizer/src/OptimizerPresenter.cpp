@@ -1010,6 +1010,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     cancel_ = false;
     done_ = 0;
     total_ = search->plan().NumEvaluations;
+    // The line says a run is going: what the run before found no longer stands meanwhile.
+    setStatus("Running Optimizer...");
     notify();
     auto result = std::make_shared<Optimization::SearchResult>();
     BackgroundJob job;
@@ -1030,6 +1032,8 @@ void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
         if (r.outcome == Optimization::SearchOutcome::Found)
             status += "; the ration found costs " + fmt(r.BestCost, "#,##0.00") + " $/d per head";
         setStatus(status);
+    } else {
+        setStatus(r.outcome == Optimization::SearchOutcome::Cancelled ? "Optimizer Cancelled." : "");
     }
     switch (r.outcome) {
         case Optimization::SearchOutcome::Found: {

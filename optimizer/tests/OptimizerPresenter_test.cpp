@@ -490,6 +490,31 @@ TEST(OptimizerStepSearch, ARunAppliesTheCheapestRationAndShowsFinalValues) {
     EXPECT_LE(s.cow->QtyFed.item(4), 5.0f);
 }
 
+// The status line holds the outcome of a search only while it stands: a new run says it is
+// going, and a run stopped with Cancel says so rather than what the run before found.
+TEST(OptimizerStepSearch, TheStatusLineSaysARunIsGoingAndThatItWasCancelled) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
+    ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    ASSERT_EQ(s.f->statusText().rfind("Step search: ", 0), 0u) << s.f->statusText();
+
+    s.prompts.queueAnswer(ui::Answer::OK);
+    auto job = s.f->cmdOptimize_Click();
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(s.f->statusText(), "Running Optimizer...");
+    EXPECT_EQ(s.shell.status, "Running Optimizer...");
+    s.f->cmdCancel_Click();
+    job->work();
+    job->finish();
+    EXPECT_EQ(s.prompts.lastMessage().text, "Optimizer Cancelled.");
+    EXPECT_EQ(s.f->statusText(), "Optimizer Cancelled.");
+    EXPECT_EQ(s.shell.status, "Optimizer Cancelled.");
+}
+
 TEST(OptimizerStepSearch, ARationMeetingNoConstraintIsReportedAndChangesNothing) {
     ScreenWorld s;
     s.f->OptTabs_Click(1);

@@ -224,10 +224,14 @@ void SimParametersPresenter::DeleteAnimalGroup() {
                 "created.",
                 "Default Group Created", ui::Buttons::OK, ui::Icon::Information);
         } else {
-            if (s_.prompts.messageBox("Once deleted, this group cannot be retrieved.  Continue?", "Confirm Delete",
-                                      ui::Buttons::OKCancel, ui::Icon::Question) != ui::Answer::OK)
-                return;
+            // The question names the group: after a delete the first group is current, and a second
+            // Delete pressed at once must not take it unseen.
             const std::string name = sim.CurrentGroupName;
+            if (s_.prompts.messageBox(
+                    "Animal Group \"" + name +
+                        "\"\r\n\r\nOnce deleted, this group cannot be retrieved.  Continue?",
+                    "Confirm Delete", ui::Buttons::OKCancel, ui::Icon::Question) != ui::Answer::OK)
+                return;
             sim.AnimalGroupsCollection.remove(name);
             s_.tree.RemoveGroupFromTree(name);
             sim.CurrentGroupName = sim.AnimalGroupsCollection.item(1)->Name;

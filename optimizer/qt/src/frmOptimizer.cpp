@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -189,14 +190,16 @@ QWidget* frmOptimizer::buildLinearTab() {
     connect(cboFeedVariation, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { f_.cboFeedVariation_Click(index + 1); });
 
-    auto* progress = new QHBoxLayout;
+    lpRunRow_ = new QWidget;
+    auto* progress = new QHBoxLayout(lpRunRow_);
+    progress->setContentsMargins(0, 0, 0, 0);
     lpProgress = new QProgressBar;
     lpProgress->setRange(0, 0);  // the linear run's length is not known ahead
     lpProgress->setAccessibleName("Optimization Progress");
     cmdLPCancel = new QPushButton("Cancel");
     progress->addWidget(lpProgress, 1);
     progress->addWidget(cmdLPCancel);
-    v->addLayout(progress);
+    v->addWidget(lpRunRow_);
 
     auto* buttons = new QHBoxLayout;
     cmdLPOptimize = new QPushButton("&Run Optimization");
@@ -239,12 +242,16 @@ QWidget* frmOptimizer::buildSearchTab() {
     grdConstraints = new grid::qt::GridWidget(f_.grdConstraints);
     grdConstraints->setAccessibleName("Constraints");
     v->addWidget(grdConstraints, 2);
+    // The run's progress and its Cancel in one row, which is brought into view as a run starts.
+    searchRunRow_ = new QWidget;
+    auto* runRow = new QHBoxLayout(searchRunRow_);
+    runRow->setContentsMargins(0, 0, 0, 0);
+    optimizationProgress = new QProgressBar;
+    optimizationProgress->setAccessibleName("Optimization Progress");
     cmdCancel = new QPushButton("Cancel");
-    auto* cancelRow = new QHBoxLayout;
-    cancelRow->addStretch(1);
-    cancelRow->addWidget(cmdCancel);
-    cancelRow->addStretch(1);
-    v->addLayout(cancelRow);
+    runRow->addWidget(optimizationProgress, 1);
+    runRow->addWidget(cmdCancel);
+    v->addWidget(searchRunRow_);
 
     auto* bottom = new QHBoxLayout;
     auto* buttons = new QVBoxLayout;
@@ -267,9 +274,6 @@ QWidget* frmOptimizer::buildSearchTab() {
     listBox->addWidget(lstConstraints);
     bottom->addLayout(listBox);
     v->addLayout(bottom, 2);
-    optimizationProgress = new QProgressBar;
-    optimizationProgress->setAccessibleName("Optimization Progress");
-    v->addWidget(optimizationProgress);
 
     for (QWidget* w : {static_cast<QWidget*>(lstConstraints->viewport()), grdConstraints->viewport(),
                        static_cast<QWidget*>(lstConstraints), static_cast<QWidget*>(grdConstraints)})
@@ -326,15 +330,13 @@ void frmOptimizer::refresh() {
     if (lblStatus->text() != q(f_.statusText())) lblStatus->setText(q(f_.statusText()));
     lblOptProgress->setVisible(linearRun);
     lblOptProgress->setText(q(f_.progressCaption()));
-    lpProgress->setVisible(linearRun);
-    cmdLPCancel->setVisible(linearRun);
+    lpRunRow_->setVisible(linearRun);
     for (auto* b : {cmdLPOptimize, cmdLPReset, cmdEditRation}) b->setEnabled(!running);
     cmdOptimize->setVisible(!searchRun);
     cmdReset->setVisible(!searchRun);
     cmdOptimize->setEnabled(!running);
     cmdReset->setEnabled(!running);
-    cmdCancel->setVisible(searchRun);
-    optimizationProgress->setVisible(searchRun);
+    searchRunRow_->setVisible(searchRun);
     optimizationProgress->setRange(0, 1000);
     optimizationProgress->setValue(static_cast<int>(f_.progressFraction() * 1000));
 
@@ -366,9 +368,19 @@ void frmOptimizer::runJob(BackgroundJob job) {
     });
     timer_->start();
     refresh();
-    // The keyboard's way to stop it is at hand: Space on Cancel, or Escape.
-    QPushButton* cancel = f_.stepSearchRunning() ? cmdCancel : cmdLPCancel;
-    if (isVisible()) cancel->setFocus(Qt::OtherFocusReason);
+    // The keyboard's way to stop it is at hand: Space on Cancel, or Escape; and the run's progress
+    // is in view, where the screen scrolls in a smaller window.
+    const bool search = f_.stepSearchRunning();
+    QPushButton* cancel = search ? cmdCancel : cmdLPCancel;
+    if (!isVisible()) return;
+    cancel->setFocus(Qt::OtherFocusReason);
+    QWidget* row = search ? searchRunRow_ : lpRunRow_;
+    // The row has just been shown: place it before it is scrolled to.
+    for (QWidget* w = row->parentWidget(); w != nullptr && w != this; w = w->parentWidget())
+        if (w->layout() != nullptr) w->layout()->activate();
+    if (layout() != nullptr) layout()->activate();
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(row, 0, 0);
 }
 
 void frmOptimizer::stopJob() {

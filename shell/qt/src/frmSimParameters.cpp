@@ -147,7 +147,8 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     txtComments->setObjectName("txtComments");
     txtComments->setFont(arial(9.75, false));
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab and Shift+Tab go on to the next control; Ctrl+Tab types a tab.
+    // Tab and Shift+Tab go on to the next control, and so do Ctrl+Tab and Ctrl+Shift+Tab, the keys
+    // that leave the grids: no key types a tab into the comments.
     txtComments->setTabChangesFocus(true);
     txtComments->installEventFilter(this);
     Command20 = new QToolButton;
@@ -231,8 +232,9 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
 bool frmSimParameters::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtComments && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
-            txtComments->insertPlainText("\t");
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }

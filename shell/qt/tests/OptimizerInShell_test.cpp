@@ -3,7 +3,12 @@
 // user moves on.
 
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +26,11 @@ namespace vesk::optimizer_ui::qt {
 namespace {
 
 using shell::ScreenKind;
+
+// What has the focus, for a failure's message.
+const char* focusedClass() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget";
+}
 
 // A lactating dairy cow on the engine tests' feeds, the current group of the world.
 AnimalGroupClass& addCow(shell::testing::ShellWorld& world) {
@@ -98,8 +108,124 @@ TEST(OptimizerInShell, AfterARunsMessageTheUserIsBackOnRunOptimization) {
     EXPECT_EQ(answers.titles.front(), "Optimizer Successful");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->cmdLPOptimize; }))
-        << "focus on "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
+        << "focus on " << focusedClass();
+}
+
+// The main window on a 1366 x 768 screen, at 100 % and at 200 % (half the room in logical
+// pixels, drawn at twice the density), with the screen scrolled to a control as the program
+// scrolls to it at that size.
+void shootBothScales(QWidget& window, QWidget* inView, const char* name) {
+    QDir().mkpath(VESK_SCREENSHOTS);
+    auto* scroll = window.findChild<QScrollArea*>("ScreenScroll");
+    const QSize before = window.size();
+    window.resize(1366, 768);
+    QCoreApplication::processEvents();
+    scroll->ensureWidgetVisible(inView, 0, 0);
+    window.grab().save(QString(VESK_SCREENSHOTS) + "/" + name + ".png");
+    window.resize(683, 384);
+    QCoreApplication::processEvents();
+    scroll->ensureWidgetVisible(inView, 0, 0);
+    QPixmap doubled(window.size() * 2);
+    doubled.setDevicePixelRatio(2);
+    doubled.fill(Qt::white);
+    window.render(&doubled);
+    doubled.save(QString(VESK_SCREENSHOTS) + "/" + name + "-200.png");
+    window.resize(before);
+    QCoreApplication::processEvents();
+}
+
+// A step search too long to wait for, started by keys in a window of the first start's size, with
+// the program's own boxes: once its question is answered the keys are on Cancel, the progress bar
+// is in view and the status line says a run is going rather than what the search before found;
+// Escape stops it, the status line says so and the user is back on Run Optimization.
+TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
+    ui::QtPrompts boxes;
+    shell::testing::ShellWorld world({}, &boxes);
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    boxes.setParent(&window);
+    window.resize(933, 700);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    addCow(world);
+    world.settings().ShowIterativeOptimizer = true;
+    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    ASSERT_NE(view, nullptr);
+    OptimizerPresenter& f = view->presenter();
+    f.searchThreads = 2;
+    QTabBar* tabs = view->optTabs->tabBar();
+    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
+    ASSERT_EQ(f.currentTab(), 1);
+    f.DropOnConstraintGrid("MEI");
+    ASSERT_EQ(f.numBFConstraints(), 1);
+    grid::Grid& feeds = f.grdFeeds;
+    const auto row = [&](const char* name) {
+        for (int i = 1; i < feeds.rows(); ++i)
+            if (feeds.text(i, 0) == name) return i;
+        ADD_FAILURE() << "no feed row " << name;
+        return 0;
+    };
+    ui::qt::testing::BoxAnswers answers;
+    const auto runByKeys = [&] {
+        view->cmdOptimize->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->cmdOptimize->hasFocus(); }));
+        ui::qt::testing::key(&window, Qt::Key_Space);
+    };
+    const auto settled = [&] {
+        return QApplication::activeModalWidget() == nullptr && window.isActiveWindow();
+    };
+    auto* status = window.findChild<QLabel*>("Status");
+    ASSERT_NE(status, nullptr);
+
+    // A short search first, whose outcome the status line then shows.
+    feeds.setText(row("Ground Corn"), 2, "4");
+    feeds.setText(row("Ground Corn"), 4, "0.5");
+    runByKeys();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !view->jobRunning() && !answers.titles.empty() && settled(); }, 60000));
+    const QString found = status->text();
+    ASSERT_TRUE(found.startsWith("Step search: ")) << found.toStdString();
+
+    // Six feeds over eleven amounts each (nearly two million rations), too little of them for the
+    // cow's needs.
+    for (int i = 1; i < feeds.rows(); ++i) {
+        for (int col = 2; col <= 4; ++col) feeds.setText(i, col, col == 4 ? "0" : "0.00");
+        if (feeds.text(i, 0) == "Limestone") feeds.setText(i, 2, "0.15"), feeds.setText(i, 3, "0.15");
+    }
+    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
+                             "Whole Cottonseed"}) {
+        feeds.setText(row(name), 3, "1");
+        feeds.setText(row(name), 4, "0.1");
+    }
+    const size_t asked = answers.titles.size();
+    runByKeys();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.titles.size() > asked && settled(); }, 10000));
+    EXPECT_EQ(answers.titles[asked], "Begin Optimizer?");
+    ASSERT_TRUE(view->jobRunning());
+    EXPECT_EQ(QApplication::focusWidget(), view->cmdCancel) << "focus on " << focusedClass();
+    auto* scroll = window.findChild<QScrollArea*>("ScreenScroll");
+    ASSERT_NE(scroll, nullptr);
+    for (QWidget* w :
+         {static_cast<QWidget*>(view->optimizationProgress), static_cast<QWidget*>(view->cmdCancel)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const QRect inView(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(inView))
+            << "at " << inView.x() << "," << inView.y() << " " << inView.width() << "x" << inView.height()
+            << " in a view of " << scroll->viewport()->width() << "x" << scroll->viewport()->height();
+    }
+    EXPECT_EQ(status->text(), "Running Optimizer...");
+    EXPECT_EQ(view->lblStatus->text(), "Running Optimizer...");
+    shootBothScales(window, view->optimizationProgress, "optimizer-search-running-in-main-window");
+
+    ui::qt::testing::key(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !view->jobRunning() && answers.texts.size() > asked + 1 && settled(); }, 10000));
+    EXPECT_EQ(answers.texts.back(), "Optimizer Cancelled.");
+    EXPECT_EQ(status->text(), "Optimizer Cancelled.");
+    EXPECT_EQ(view->lblStatus->text(), "Optimizer Cancelled.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->cmdOptimize; }))
+        << "focus on " << focusedClass();
 }
 
 }  // namespace

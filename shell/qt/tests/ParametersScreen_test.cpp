@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BoxAnswers.h"
 #include "ShellTestSupport.h"
 #include "WindowInput.h"
 #include "editors/qt/CreateGroupView.h"
@@ -24,6 +25,7 @@
 #include "shell/qt/ProgramTree.h"
 #include "shell/qt/frmSimParameters.h"
 #include "simulation/SimulationFile.h"
+#include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell::screens {
 namespace {
@@ -163,7 +165,9 @@ TEST_F(ParametersScreenTest, CreateCopyRenameMoveAndDeleteWithListTreeAndFileFol
     selectInList("Copy of Copy of Heifers");
     world.prompts.queueAnswer(ui::Answer::OK);
     click(view->cmdDeleteAnimalGroup);
-    EXPECT_EQ(world.prompts.lastMessage().text, "Once deleted, this group cannot be retrieved.  Continue?");
+    EXPECT_EQ(world.prompts.lastMessage().text,
+              "Animal Group \"Copy of Copy of Heifers\"\r\n\r\nOnce deleted, this group cannot be retrieved. "
+              " Continue?");
     expectEverywhere({first, "Copy of Heifers", " Bred Heifers ", "Copy of Heifers #2", "Copy of Heifers #3"},
                      first);
     screenshot(*w, "parameters_screen");
@@ -227,28 +231,87 @@ TEST_F(ParametersScreenTest, CopyThenUpThenDeleteDeletesTheGroupHighlighted) {
     expectEverywhere({"Copy of " + first, "Copy of " + first + " #2"}, "Copy of " + first);
 }
 
+// Alt+D, Return, Alt+D, Return with the program's own boxes: after a delete the first group is
+// current, and the second question names it, so the user sees which group the second Return takes.
+TEST(ParametersScreenBoxes, EachDeleteQuestionNamesTheGroupItDeletes) {
+    ui::QtPrompts boxes;
+    ShellWorld world({}, &boxes);
+    world.registry.add(ScreenKind::Parameters, makeParametersScreen);
+    MainWindow& w = world.start();
+    boxes.setParent(&w);
+    auto* view = dynamic_cast<frmSimParameters*>(w.screen(ScreenKind::Parameters)->widget());
+    ASSERT_NE(view, nullptr);
+    w.MoveTo("Parameters");
+    ASSERT_TRUE(input::showActive(&w));
+    for (const char* name : {"Bulls", "Calves"}) {
+        auto copy = std::make_shared<AnimalGroupClass>(*world.sim().currentGroup());
+        copy->Name = name;
+        world.sim().AnimalGroupsCollection.add(copy, name);
+    }
+    world.sim().CurrentGroupName = "Calves";
+    view->presenter().SetUp();
+    ASSERT_EQ(view->lstAnimalGroup->currentItem()->text(), "Calves");
+    view->lstAnimalGroup->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->lstAnimalGroup->hasFocus(); }));
+
+    const auto names = [&] {
+        Names out;
+        for (const auto& g : world.sim().AnimalGroupsCollection) out.push_back(g->Name);
+        return out;
+    };
+    const std::string question = "\n\nOnce deleted, this group cannot be retrieved.  Continue?";
+    ui::qt::testing::BoxAnswers answers;
+    input::key(&w, Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names().size() == 2; }, 5000));
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.titles[0], "Confirm Delete");
+    EXPECT_EQ(answers.texts[0], "Animal Group \"Calves\"" + question);
+    EXPECT_EQ(names(), (Names{"Default Animal Group", "Bulls"}));
+    EXPECT_EQ(world.sim().CurrentGroupName, "Default Animal Group");
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr && w.isActiveWindow(); }));
+    input::key(&w, Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names().size() == 1; }, 5000));
+    ASSERT_EQ(answers.texts.size(), 2u);
+    EXPECT_EQ(answers.texts[1], "Animal Group \"Default Animal Group\"" + question);
+    EXPECT_EQ(names(), Names{"Bulls"});
+}
+
 // Tab leaves the comments for the button that opens them in a text editor and changes nothing;
-// Ctrl+Tab types a tab.
-TEST_F(ParametersScreenTest, TabLeavesTheCommentsAndCtrlTabTypesATab) {
+// Ctrl+Tab and Ctrl+Shift+Tab, the keys that leave the grids, leave the comments too and type nothing.
+TEST_F(ParametersScreenTest, TabAndCtrlTabLeaveTheCommentsAndTypeNothing) {
     world.sim().SimulationComments = "Pen 4 ration";
     view->presenter().SetUp();
-    input::click(view->txtComments->viewport());
-    ASSERT_EQ(QApplication::focusWidget(), view->txtComments);
-    input::key(w, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), view->Command20);
-    input::key(w, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), view->txtComments);
-    EXPECT_EQ(view->txtComments->toPlainText().toStdString(), "Pen 4 ration");
+    // From the end of the comments; where the focus then is.
+    const auto pressIn = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        input::click(view->txtComments->viewport());
+        EXPECT_EQ(QApplication::focusWidget(), view->txtComments);
+        input::key(w, Qt::Key_End, Qt::ControlModifier);
+        input::key(w, key, modifiers);
+        EXPECT_EQ(view->txtComments->toPlainText().toStdString(), "Pen 4 ration");
+        return QApplication::focusWidget();
+    };
+    QWidget* const after = pressIn(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(after, view->Command20);
+    QWidget* const before = pressIn(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_NE(before, view->txtComments);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* to;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, after},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, before},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        EXPECT_EQ(pressIn(c.key, c.modifiers), c.to);
+    }
     w->MoveTo("Reports");  // leaving stores
     EXPECT_EQ(world.sim().SimulationComments, "Pen 4 ration");
-
-    w->MoveTo("Parameters");
-    input::click(view->txtComments->viewport());
-    input::key(w, Qt::Key_End, Qt::ControlModifier);
-    input::key(w, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), view->txtComments);
-    w->MoveTo("Reports");
-    EXPECT_EQ(world.sim().SimulationComments, "Pen 4 ration\t");
 }
 
 TEST_F(ParametersScreenTest, RenamePromptRefusesNumbersAndIgnoresBlanksAndCancel) {

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own message boxes in a screen test, each answered with Enter, sent to its window,
-// once it shows; their titles are kept in the order they came.
+// once it shows; their titles and texts are kept in the order they came.
 
 #include <string>
 #include <vector>
@@ -24,11 +24,13 @@ public:
             if (box == nullptr || box == answered_ || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
             answered_ = box;
             titles.push_back(box->windowTitle().toStdString());
+            texts.push_back(box->text().toStdString());
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         });
         timer_.start();
     }
     std::vector<std::string> titles;
+    std::vector<std::string> texts;
 
 private:
     QTimer timer_;

@@ -45,6 +45,8 @@ public:
     // Asks a running job to stop, waits for it and finishes it (the screen is being left).
     void stopJob();
 
+    OptimizerPresenter& presenter() { return f_; }
+
     // "&Edit Ration" goes to the animal group screen; the screen supplies how.
     std::function<void()> editRation;
 
@@ -105,6 +107,9 @@ private:
     // The control a run was started from: the user goes back there when it ends, before its
     // message, rather than wherever the hidden Cancel button passed the focus on.
     QPointer<QWidget> runFrom_;
+    // Each tab's progress bar with its Cancel, shown while a run of that tab works.
+    QWidget* lpRunRow_ = nullptr;
+    QWidget* searchRunRow_ = nullptr;
 };
 
 }  // namespace vesk::optimizer_ui::qt

@@ -58,31 +58,44 @@ public:
         if (window == nullptr || !window->isVisible()) return;
         giveFocus(holders_);
         if (window->isActiveWindow()) return;
-        new OnActivation(window, holders_);
+        new OnActivation(window, holders_, window->focusWidget());
         window->activateWindow();
     }
 
 private:
     using Holders = std::vector<QPointer<QWidget>>;
 
+    // Whether w can take the focus now: it, and the control it hands the focus to (a tab widget's
+    // tab bar), are shown and on.
+    static bool canTakeFocus(const QWidget* w) {
+        if (w == nullptr || w->focusPolicy() == Qt::NoFocus) return false;
+        const QWidget* taker = w;
+        while (taker->focusProxy() != nullptr) taker = taker->focusProxy();
+        return w->isVisible() && w->isEnabled() && taker->isVisible() && taker->isEnabled();
+    }
+
     static void giveFocus(const Holders& holders) {
         for (const QPointer<QWidget>& w : holders) {
-            if (w == nullptr || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+            if (!canTakeFocus(w)) continue;
             w->setFocus(Qt::OtherFocusReason);
             break;
         }
     }
 
-    // Gives the focus once more when the window is next activated, then goes.
+    // Gives the focus once more when the window is next activated, then goes. A control the
+    // program gave the focus to meanwhile (a run's Cancel, after the question that started it)
+    // keeps it.
     class OnActivation : public QObject {
     public:
-        OnActivation(QWidget* window, Holders holders) : QObject(window), holders_(std::move(holders)) {
+        OnActivation(QWidget* window, Holders holders, QWidget* given)
+            : QObject(window), holders_(std::move(holders)), given_(given) {
             window->installEventFilter(this);
         }
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::WindowActivate) {
                 watched->removeEventFilter(this);
-                giveFocus(holders_);
+                QWidget* now = static_cast<QWidget*>(watched)->focusWidget();
+                if (now == given_ || !canTakeFocus(now)) giveFocus(holders_);
                 deleteLater();
             }
             return false;
@@ -90,6 +103,7 @@ private:
 
     private:
         Holders holders_;
+        QPointer<QWidget> given_;
     };
 
     QPointer<QWidget> window_;
