@@ -320,13 +320,6 @@ WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context) {
     return WaitEnd::Quit;
 }
 
-DocumentOpener::Post guiThreadPost() {
-    return [](std::function<void()> work) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-    };
-}
-
 frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry entry) {
     try {
         if (check_.busy()) return nullptr;
@@ -444,7 +437,10 @@ void installShellWindows(ShellHooks& hooks) {
         UpdateChecker checker;
         std::unique_ptr<DocumentOpener> opener;
         DocumentOpener& openerFor(AppState& state) {
-            if (!opener) opener = std::make_unique<DocumentOpener>(state.systemFolder, state.prompts(), guiThreadPost());
+            // The opener's thread hands its late report to the event pump, which the GUI thread drives.
+            if (!opener)
+                opener = std::make_unique<DocumentOpener>(state.systemFolder, state.prompts(),
+                                                          state.eventPump.workPoster());
             return *opener;
         }
     };

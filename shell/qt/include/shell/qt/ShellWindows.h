@@ -85,9 +85,6 @@ UpdateServer readUpdateServer(AppState& state);
 // first.
 WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context);
 
-// Runs a function on the GUI thread, from any thread.
-DocumentOpener::Post guiThreadPost();
-
 class frmWebUpdate : public QDialog {
 public:
     frmWebUpdate(std::unique_ptr<WebUpdatePresenter> presenter, QWidget* parent = nullptr);
