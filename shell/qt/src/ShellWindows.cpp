@@ -323,8 +323,9 @@ WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context) {
 frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry entry) {
     try {
         if (check_.busy()) return nullptr;
-        // One download window at a time: two would write the same archive.
-        if (open_) {
+        // One download window at a time: two would write the same archive. (A closed one is only
+        // waiting to be deleted.)
+        if (open_ && open_->isVisible()) {
             bringForward(open_);
             return entry == UpdateEntry::HelpMenu ? open_.data() : nullptr;
         }
