@@ -1,5 +1,6 @@
 #include "shell/UpdateCheck.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -47,6 +48,40 @@ bool validPort(const std::string& text, int32_t& port) {
 // A path on the server that names a file.
 bool validPath(const std::string& path) {
     return path.size() > 1 && path.front() == '/' && path.back() != '/' && fitForRequest(path);
+}
+
+// A status line in the log: quoted, and cut short where a server sent a long one.
+std::string quotedLine(const std::string& line) {
+    constexpr std::size_t kShown = 80;
+    return line.size() <= kShown ? logQuoted(line) : logQuoted(line.substr(0, kShown)) + " (cut short)";
+}
+
+// What was wrong with an answer the downloader refused, from its status line and transfer coding;
+// empty when they show nothing wrong (the downloader's own error then says why).
+std::string refusedAnswer(const harlo::Download& download) {
+    const int32_t status = download.StatusCode();
+    const std::string& line = download.StatusLine();
+    if (status == 404) return "not found (404)";
+    if (status != 0 && status != 200) return "refused by the server (status " + std::to_string(status) + ")";
+    if (status == 200 && !download.TransferEncoding().empty())
+        return "the answer " + quotedLine(line) + " came with Transfer-Encoding " +
+               logQuoted(download.TransferEncoding()) + ", which a client asking in HTTP/1.0 cannot read";
+    if (status != 0 || line.empty()) return {};
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        const std::size_t blank = line.find(' ');
+        const std::string version = line.substr(5, blank == std::string::npos ? blank : blank - 5);
+        if (version.compare(0, 2, "1.") != 0)
+            return "the server answered in HTTP/" + version + " (status line " + quotedLine(line) +
+                   "); HTTP/1.0 was asked for";
+        return "the status line " + quotedLine(line) +
+               " is not \"HTTP/1.x\", a blank and a three-digit status";
+    }
+    std::string lower = line.substr(0, 5);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "http/")
+        return "the status line " + quotedLine(line) +
+               " is not HTTP/1.x: the protocol must be named \"HTTP\" in capitals";
+    return "not an HTTP answer: it began " + quotedLine(line);
 }
 
 }  // namespace
@@ -152,13 +187,9 @@ void UpdateFetch::DownloadProgress(int64_t received, int64_t) {
 }
 
 void UpdateFetch::Error(int32_t number, const std::string&, const std::string& description) {
-    // An answer that is not the file says why in its status code; the downloader's own error
-    // ("Error starting download.") would hide it.
-    const int32_t status = download_->StatusCode();
-    if (status == 404)
-        notServed_ = "not found (404)";
-    else if (status != 0 && status != 200)
-        notServed_ = "refused by the server (status " + std::to_string(status) + ")";
+    // An answer that is not the file says why in its status line or coding; the downloader's own
+    // error ("Error starting download.") would hide it.
+    notServed_ = refusedAnswer(*download_);
     error_ = "error " + std::to_string(number) + " " + logQuoted(description);
     end();
 }

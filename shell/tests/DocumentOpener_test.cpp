@@ -6,12 +6,10 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
+#include "lumet/event_pump.h"
 #include "shell/DocumentOpener.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -20,33 +18,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the opener's thread hands to the message thread, run by the test when it comes.
+// The opener's thread hands its report to the message thread as in the program: through the event
+// pump, which the test drives where the program's Qt loop would.
 class PostQueue {
 public:
-    DocumentOpener::Post post() {
-        return [this](std::function<void()> work) {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(work));
-            arrived_.notify_all();
-        };
-    }
-    // Runs the next posted job; false when none came within the limit.
+    DocumentOpener::Post post() { return pump_.workPoster(); }
+    // Waits on the pump for what is handed over next and runs it; false when nothing came within
+    // the limit.
     bool runNext(std::chrono::seconds limit = std::chrono::seconds(20)) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            if (!arrived_.wait_for(lock, limit, [&] { return !jobs_.empty(); })) return false;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+        const auto until = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            if (pump_.processEvents(static_cast<int>(left.count())) > 0) return true;
         }
-        job();
-        return true;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<std::function<void()>> jobs_;
+    lumet::EventPump pump_;
 };
 
 struct DocumentOpenerTest : ::testing::Test {

@@ -277,19 +277,41 @@ TEST(UpdateCheck, AFailedCheckLogsWhy) {
         const char* name;
         testsupport::LoopbackServer::Script script;  // empty: nobody listens
         int waitMs;
-        const char* logged;  // "" for no line
+        std::string logged;  // "" for no line
     } cases[] = {
         {"a version", answer(ok + "VESK,1.0.0X\r\n"), 20000, ""},
         {"not found", answer("HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found"), 20000,
          "failed: not found (404)"},
         {"a server error", answer("HTTP/1.1 503 Service Unavailable\r\n\r\n"), 20000,
          "failed: refused by the server (status 503)"},
-        {"a chunked answer", answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nd\r\nVESK,2.0.0X\r\n\r\n0\r\n\r\n"),
-         20000, "failed: refused: error -2147221504 \"Error starting download.\""},
+        {"a chunked answer",
+         answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nd\r\nVESK,2.0.0X\r\n\r\n0\r\n\r\n"),
+         20000,
+         "failed: the answer \"HTTP/1.1 200 OK\" came with Transfer-Encoding \"chunked\", which a client "
+         "asking in "
+         "HTTP/1.0 cannot read"},
+        {"a lower-case status line", answer("http/1.1 200 OK\r\nContent-Length: 13\r\n\r\nVESK,2.0.0X\r\n"),
+         20000,
+         "failed: the status line \"http/1.1 200 OK\" is not HTTP/1.x: the protocol must be named \"HTTP\" "
+         "in capitals"},
+        {"an HTTP/2 answer", answer("HTTP/2 200\r\ncontent-length: 13\r\n\r\nVESK,2.0.0X\r\n"), 20000,
+         "failed: the server answered in HTTP/2 (status line \"HTTP/2 200\"); HTTP/1.0 was asked for"},
+        {"a status line without a code", answer("HTTP/1.0 OK\r\n\r\nVESK,2.0.0X\r\n"), 20000,
+         "failed: the status line \"HTTP/1.0 OK\" is not \"HTTP/1.x\", a blank and a three-digit status"},
+        {"not HTTP", answer("SSH-2.0-OpenSSH_9.2\r\n\r\n"), 20000,
+         "failed: not an HTTP answer: it began \"SSH-2.0-OpenSSH_9.2\""},
+        {"a long status line", answer("<html>" + std::string(200, 'x') + "\r\n\r\n"), 20000,
+         ("failed: not an HTTP answer: it began \"<html>" + std::string(74, 'x') + "\" (cut short)")},
+        {"a length that is no number",
+         answer("HTTP/1.0 200 OK\r\nContent-Length: 12ab\r\n\r\nVESK,2.0.0X\r\n"), 20000,
+         "failed: refused: error 13 \"Type mismatch.\""},
         {"nobody listens", {}, 20000, "failed: refused: error "},
         {"too large", answer(ok + large), 20000, "failed: too large: the file is larger than 65536 bytes"},
-        {"silent", [&](int) { while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, 300,
-         "failed: timed out: no whole answer within 300 ms"},
+        {"silent",
+         [&](int) {
+             while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         },
+         300, "failed: timed out: no whole answer within 300 ms"},
         {"no version line", answer(ok + "VESK,one.twoX\r\n"), 20000, "failed: not a version line"},
     };
     for (auto& c : cases) {
@@ -305,7 +327,7 @@ TEST(UpdateCheck, AFailedCheckLogsWhy) {
         stop = false;
         w.run(UpdateEntry::HelpMenu, c.waitMs);
         stop = true;  // the silent server lets go
-        if (std::string(c.logged).empty()) {
+        if (c.logged.empty()) {
             EXPECT_TRUE(w.log.empty()) << w.log.front();
             continue;
         }

@@ -62,7 +62,9 @@ struct ResponseHead {
     bool okPattern = false;  // "HTTP/1.# 200..."
     bool hasLength = false;
     bool badLength = false;  // a length that is no number, or two that differ
+    std::string statusLine;
     bool encoded = false;    // a Transfer-Encoding other than identity, which HTTP/1.0 cannot read
+    std::string coding;      // the first such coding, as the answer names it
     int64_t length = 0;
 };
 
@@ -94,6 +96,7 @@ ResponseHead parseHead(const std::string& head) {
     ResponseHead r;
     const std::size_t lineEnd = head.find("\r\n");
     const std::string status = head.substr(0, lineEnd);
+    r.statusLine = status;
     if (status.size() >= 12 && status.compare(0, 7, "HTTP/1.") == 0 &&
         std::isdigit(static_cast<unsigned char>(status[7])) && status[8] == ' ' &&
         std::isdigit(static_cast<unsigned char>(status[9])) &&
@@ -115,9 +118,13 @@ ResponseHead parseHead(const std::string& head) {
             if (!r.hasLength) r.length = value;
             r.hasLength = true;
         } else if (startsWithNoCase(head, at, "transfer-encoding:")) {
-            std::string coding = headerValue(head, at, end, 18);
-            for (char& c : coding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (coding != "identity") r.encoded = true;
+            const std::string coding = headerValue(head, at, end, 18);
+            std::string lower = coding;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower != "identity" && !r.encoded) {
+                r.encoded = true;
+                r.coding = coding;
+            }
         }
         at = end + 2;
     }
@@ -215,6 +222,8 @@ void Download::connectToServer() {
     fileLength_ = 0;
     bytesReceived_ = 0;
     statusCode_ = 0;
+    statusLine_.clear();
+    transferEncoding_.clear();
     header_.clear();
     headerDone_ = false;
     lengthKnown_ = false;
@@ -289,6 +298,8 @@ bool Download::complete() {
 bool Download::handleHeader() {
     const ResponseHead head = parseHead(header_);
     statusCode_ = head.status;
+    statusLine_ = head.statusLine;
+    transferEncoding_ = head.coding;
     if (requestKind_ == Kind::FileInformation) {
         if (head.status == 404) return fail(kErrNotFound, "2", "Not Found");
         // Only a 200 answer describes the whole file (204 has none, 206 a part of it).

@@ -279,6 +279,50 @@ TEST(DownloadGet, FailuresLeaveNoFileBehind) {
     }
 }
 
+// A refused answer leaves what was wrong with it readable: its status line as it came and the
+// transfer coding it named; a new transfer starts with neither.
+TEST(DownloadGet, ARefusedAnswerKeepsItsStatusLineAndCoding) {
+    const struct {
+        const char* name;
+        std::string answer;
+        int32_t status;
+        const char* statusLine;
+        const char* coding;
+    } cases[] = {
+        {"chunked HTTP/1.1", "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         200, "HTTP/1.1 200 OK", "Chunked"},
+        {"gzip then chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", 200,
+         "HTTP/1.1 200 OK", "gzip, chunked"},
+        {"lower-case status line", "http/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", 0, "http/1.1 200 OK",
+         ""},
+        {"HTTP/2", "HTTP/2 200\r\ncontent-length: 5\r\n\r\nhello", 0, "HTTP/2 200", ""},
+        {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n\r\n", 0, "SSH-2.0-OpenSSH_9.2", ""},
+        {"a server error", "HTTP/1.0 500 Internal Server Error\r\n\r\n", 500,
+         "HTTP/1.0 500 Internal Server Error", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(answer({c.answer}));
+        Fixture f(server.port());
+        ASSERT_TRUE(f.get());
+        EXPECT_EQ(f.rec.errDescription, "Error starting download.");
+        EXPECT_EQ(f.dl->StatusCode(), c.status);
+        EXPECT_EQ(f.dl->StatusLine(), c.statusLine);
+        EXPECT_EQ(f.dl->TransferEncoding(), c.coding);
+
+        // The next transfer's answer replaces them; until its header has come there are none.
+        LoopbackServer good(
+            answer({"HTTP/1.0 200 OK\r\nTransfer-Encoding: identity\r\nContent-Length: 2\r\n\r\nok"}));
+        f.dl->setRemotePort(good.port());
+        f.dl->StartDownload();
+        EXPECT_EQ(f.dl->StatusLine(), "");
+        ASSERT_TRUE(pumpUntil(f.pump, [&] { return f.dl->Finished(); }));
+        EXPECT_TRUE(f.rec.has("DownloadCompleted"));
+        EXPECT_EQ(f.dl->StatusLine(), "HTTP/1.0 200 OK");
+        EXPECT_EQ(f.dl->TransferEncoding(), "");
+    }
+}
+
 TEST(DownloadGet, LengthsWithLeadingZerosAndIdentityEncodingDownload) {
     const std::string answers[] = {
         "HTTP/1.0 200 OK\r\nContent-Length: 0000000000000000000005\r\n\r\nhello",

@@ -38,7 +38,8 @@ LookupResult systemResolve(const std::string& hostName) {
     return result;
 }
 
-// Posted events and lookup answers; lookup workers hold it too, so it outlives a pump they outlive.
+// Posted events, lookup answers and work from other threads; lookup workers and work posters
+// hold it too, so it outlives a pump they outlive.
 struct EventPump::Shared {
     struct Item {
         bool isLookup = false;
@@ -46,11 +47,13 @@ struct EventPump::Shared {
         int event = 0;
         uint32_t lookupHandle = 0;
         LookupResult result;
+        Work work;
     };
     std::mutex mutex;
     std::deque<Item> queue;
     Resolver resolver = systemResolve;
     int wakeFd = -1;
+    bool pumpGone = false;
 
     Resolver currentResolver() {
         std::lock_guard lock(mutex);
@@ -60,6 +63,8 @@ struct EventPump::Shared {
     void push(Item item) {
         {
             std::lock_guard lock(mutex);
+            // Nobody will deliver it; it is destroyed below, outside the lock.
+            if (pumpGone) return;
             queue.push_back(std::move(item));
         }
         const uint64_t one = 1;
@@ -86,8 +91,23 @@ EventPump::EventPump() : shared_(std::make_shared<Shared>()) {
 }
 
 EventPump::~EventPump() {
+    std::deque<Shared::Item> undelivered;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->pumpGone = true;
+        undelivered.swap(shared_->queue);
+    }
     for (int fd : unclaimed_) ::close(fd);
     ::close(epollFd_);
+}
+
+std::function<void(EventPump::Work)> EventPump::workPoster() const {
+    return [shared = shared_](Work work) {
+        if (!work) return;
+        Shared::Item item;
+        item.work = std::move(work);
+        shared->push(std::move(item));
+    };
 }
 
 void EventPump::setResolver(Resolver resolver) {
@@ -180,6 +200,14 @@ void EventPump::deliverPosted(int& delivered) {
         items.swap(shared_->queue);
     }
     for (auto& item : items) {
+        if (item.work) {
+            ++delivered;
+            try {
+                item.work();
+            } catch (...) {
+            }
+            continue;
+        }
         std::shared_ptr<PumpClient> client;
         if (item.isLookup) {
             auto it = lookups_.find(item.lookupHandle);

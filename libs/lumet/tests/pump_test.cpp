@@ -6,7 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "lumet/cls_socket.h"
 #include "lumet/socket.h"
@@ -118,6 +122,50 @@ TEST(EventPumpDescriptor, BecomesReadableForDataPostedEventsAndLookups) {
     sock.GetData(v);
     pump.processEvents(0);
     EXPECT_FALSE(readable(0));
+}
+
+// Work handed over from other threads runs on the thread that drives the pump, in the order each
+// thread handed it over, woken through the pump's descriptor; a poster that outlives its pump
+// drops what it is given.
+TEST(EventPumpWork, OtherThreadsHandWorkToThePumpsThread) {
+    auto pump = std::make_unique<lumet::EventPump>();
+    const auto post = pump->workPoster();
+    const std::thread::id pumpThread = std::this_thread::get_id();
+    constexpr int kThreads = 4, kEach = 50;
+    std::vector<std::vector<int>> ran(kThreads);  // touched only on the pump's thread
+    bool elsewhere = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                post([&, t, i, text = std::string(100, 'a' + t)] {
+                    elsewhere |= std::this_thread::get_id() != pumpThread || text.size() != 100;
+                    ran[t].push_back(i);
+                });
+        });
+    for (auto& t : threads) t.join();
+    pollfd p{pump->fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 0), 1);
+    EXPECT_EQ(pump->processEvents(0), kThreads * kEach);
+    EXPECT_FALSE(elsewhere);
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(ran[t].size(), std::size_t(kEach));
+        for (int i = 0; i < kEach; ++i) EXPECT_EQ(ran[t][i], i);
+    }
+
+    // A failing work item does not stop the next.
+    int after = 0;
+    post([] { throw std::runtime_error("work"); });
+    post([&] { ++after; });
+    pump->processEvents(0);
+    EXPECT_EQ(after, 1);
+
+    // Handed over after the pump is gone: dropped, never run.
+    post([&] { ++after; });
+    pump.reset();
+    std::thread late([&] { post([&] { ++after; }); });
+    late.join();
+    EXPECT_EQ(after, 1);
 }
 
 struct UdpHandler : lumet::clsSocketEvents {

@@ -78,6 +78,13 @@ void openAtMost(QWidget* w, QSize preferred, QWidget* parent) {
     w->resize(preferred.boundedTo(room).expandedTo(w->minimumSize()));
 }
 
+// Brings a window of the program in front of the others, with the keyboard.
+void bringForward(QWidget* window) {
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 }  // namespace
 
 const char* disclaimerText() {
@@ -174,8 +181,11 @@ bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
 
 // Download window ----------------------------------------------------------------------------
 
+// A dialog, not a tool window: Qt lets the keys of an active tool window fire its parent's
+// shortcuts, so the main window's access keys would act from here.
 frmWebUpdate::frmWebUpdate(std::unique_ptr<WebUpdatePresenter> presenter, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), presenter_(std::move(presenter)) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      presenter_(std::move(presenter)) {
     setObjectName("frmWebUpdate");
     setWindowTitle(kUpdateTitle);
     const QFont bold = [] {
@@ -220,9 +230,9 @@ frmWebUpdate::frmWebUpdate(std::unique_ptr<WebUpdatePresenter> presenter, QWidge
         buttons->addWidget(b);
         return b;
     };
-    cmdStart = button("cmdStart", "Start", "Start download", QStyle::SP_ArrowDown);
-    cmdCancel = button("cmdCancel", "Stop", "Stop download", QStyle::SP_BrowserStop);
-    Command1 = button("Command1", "Return", "Return", QStyle::SP_DialogCloseButton);
+    cmdStart = button("cmdStart", "&Start", "Start download", QStyle::SP_ArrowDown);
+    cmdCancel = button("cmdCancel", "S&top", "Stop download", QStyle::SP_BrowserStop);
+    Command1 = button("Command1", "&Return", "Return", QStyle::SP_DialogCloseButton);
     g->addLayout(buttons, 3, 3, 1, 3, Qt::AlignRight);
     g->setColumnStretch(5, 1);
     resize(560, 170);
@@ -310,16 +320,15 @@ WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context) {
     return WaitEnd::Quit;
 }
 
-DocumentOpener::Post guiThreadPost() {
-    return [](std::function<void()> work) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-    };
-}
-
 frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry entry) {
     try {
         if (check_.busy()) return nullptr;
+        // One download window at a time: two would write the same archive. (A closed one is only
+        // waiting to be deleted.)
+        if (open_ && open_->isVisible()) {
+            bringForward(open_);
+            return entry == UpdateEntry::HelpMenu ? open_.data() : nullptr;
+        }
         const UpdateServer server = readUpdateServer(state);
         const std::string archiveFolder =
             (std::filesystem::path(state.shellState().DocumentsFolder) / "Kelmor" / "Vesk Files" / "Update").string();
@@ -334,11 +343,15 @@ frmWebUpdate* UpdateChecker::run(AppState& state, QWidget* parent, UpdateEntry e
             auto* window = new frmWebUpdate(std::move(presenter), parent);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->setWindowFlag(Qt::WindowStaysOnTopHint);
+            open_ = window;
             window->show();
+            // Its keys are meant for it: it takes the focus as it opens.
+            bringForward(window);
             window->presenter().Activate(true);
             return window;
         }
         frmWebUpdate window(std::move(presenter), parent);
+        open_ = &window;
         window.presenter().Activate(false);
         if (options_.runModal)
             options_.runModal(window);
@@ -425,7 +438,10 @@ void installShellWindows(ShellHooks& hooks) {
         UpdateChecker checker;
         std::unique_ptr<DocumentOpener> opener;
         DocumentOpener& openerFor(AppState& state) {
-            if (!opener) opener = std::make_unique<DocumentOpener>(state.systemFolder, state.prompts(), guiThreadPost());
+            // The opener's thread hands its late report to the event pump, which the GUI thread drives.
+            if (!opener)
+                opener = std::make_unique<DocumentOpener>(state.systemFolder, state.prompts(),
+                                                          state.eventPump.workPoster());
             return *opener;
         }
     };

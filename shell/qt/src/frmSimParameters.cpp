@@ -276,8 +276,9 @@ public:
     ParametersScreen(shell::AppState& state, shell::ScreenHost& host)
         : state_(state),
           host_(host),
-          view_(SimParametersServices{state.simulation(), state.settings(), state.shellState(), state.prompts(),
-                                      state.errorTrap(), state.systemFolder, *this, guiThreadPost()}) {}
+          view_(SimParametersServices{state.simulation(), state.settings(), state.shellState(),
+                                      state.prompts(), state.errorTrap(), state.systemFolder, *this,
+                                      state.eventPump.workPoster()}) {}
     shell::ScreenKind kind() const override { return shell::ScreenKind::Parameters; }
     QWidget* widget() override { return &view_; }
     void refill() override { view_.presenter().SetUp(); }

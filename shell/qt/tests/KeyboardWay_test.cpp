@@ -2,12 +2,15 @@
 // delivers them and the focus read back: one access key per letter on each screen together with
 // its menu bar, an access key on every menu item, the page keys from any control of a tabbed
 // screen, Tab in the drawn order, names for assistive tools, a click on a report's name ticking
-// it, and the step search's Reset asking first.
+// it, the step search's Reset asking first, and the update download window keeping its keys.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -22,11 +25,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "../../../libs/harlo/tests/support/python_http.h"
 #include "ShellTestSupport.h"
 #include "WindowInput.h"
 #include "document/qt/PreviewWidget.h"
@@ -35,6 +40,7 @@
 #include "optimizer/qt/frmOptimizer.h"
 #include "quillet/Quillet.h"
 #include "reports/qt/frmReports.h"
+#include "shell/qt/ShellWindows.h"
 #include "shell/qt/frmOptions.h"
 #include "simulation/Defaults.h"
 
@@ -407,6 +413,105 @@ TEST_F(KeyboardWay, TheStepSearchsResetAsksBeforeReplacingTheTable) {
     key(Qt::Key_T, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return world.prompts.messages().size() == 2; }, 2000));
     EXPECT_EQ(table.text(1, 4), "0.0");
+}
+
+// The update download window is a window of its own: it takes the keyboard as it opens, its
+// buttons' access keys act on it and none of the main window's do, and Help > Check for update
+// while it is open brings it forward instead of opening another.
+TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
+    testing::ShellWorld world;
+    ShellHooks windows;
+    screens::installShellWindows(windows);
+    // The update check alone: no splash, and no host yet, so the start-up check asks nothing.
+    ShellHooks hooks;
+    hooks.updateCheck = windows.updateCheck;
+    MainWindow* w = testing::startOnRealScreens(world, hooks);
+    ASSERT_NE(w, nullptr);
+
+    const std::filesystem::path site = world.home->root() / "site";
+    std::filesystem::create_directories(site / "download");
+    std::ofstream(site / "download" / "update.txt", std::ios::binary) << "VESK,1.2.0X\r\n";
+    std::ofstream(site / "download" / "vesk_setup.zip", std::ios::binary) << std::string(4096, 'z');
+    testsupport::PythonHttpServer server(site.string());
+    {
+        QSettings store(screens::settingsStorePath(), QSettings::IniFormat);
+        store.beginGroup(screens::kUpdateGroup);
+        store.setValue(screens::kUpdateHostKey, "127.0.0.1");
+        store.setValue(screens::kUpdatePortKey, server.port());
+    }
+    world.program->systemFolder.setOpener("true");
+    world.flags().DocumentsFolder = world.home->root().string();
+
+    const auto downloadWindows = [] {
+        std::vector<screens::frmWebUpdate*> open;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<screens::frmWebUpdate*>(top); d && d->isVisible()) open.push_back(d);
+        return open;
+    };
+    const auto completed = [&] {
+        int n = 0;
+        for (const auto& m : world.prompts.messages()) n += m.text.rfind("Download complete!", 0) == 0;
+        return n;
+    };
+    const auto groups = [&] { return world.sim().AnimalGroupsCollection.count(); };
+    // Keys go where X sends them: to the window that has the keyboard.
+    const auto press = [](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QWindow* focused = QGuiApplication::focusWindow();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, k, mods);
+    };
+    const auto checkForUpdate = [&] {
+        press(Qt::Key_H, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu("mnuHelp")->isVisible(); }, 5000));
+        press(Qt::Key_C);
+    };
+
+    // In the main window Alt+C copies the current group.
+    ASSERT_EQ(w->MoveTo("Parameters"), "OK");
+    const int before = groups();
+    press(Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return groups() == before + 1; }, 5000));
+
+    checkForUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloadWindows().size() == 1u; }, 20000));
+    QPointer<screens::frmWebUpdate> download = downloadWindows().front();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == download; }, 5000));
+    EXPECT_TRUE(download->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return completed() == 1 && !download->presenter().downloading; }, 20000));
+
+    // Its buttons' access keys, one letter each.
+    std::set<QChar> letters;
+    for (QPushButton* b : {download->cmdStart, download->cmdCancel, download->Command1}) {
+        EXPECT_FALSE(accessKey(b->text()).isNull()) << b->objectName().toStdString();
+        letters.insert(accessKey(b->text()));
+    }
+    EXPECT_EQ(letters.size(), 3u);
+
+    // Alt+C here is no key of this window: nothing is copied. Alt+S starts the download again;
+    // the buttons press a moment after their keys, in the order the keys came.
+    ASSERT_EQ(QGuiApplication::focusWindow(), download->windowHandle());
+    press(Qt::Key_C, Qt::AltModifier);
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return completed() == 2 && !download->presenter().downloading; }, 20000));
+    EXPECT_EQ(groups(), before + 1);
+
+    // Back in the main window, a second check brings this window forward; no other opens.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const std::size_t messages = world.prompts.messages().size();
+    checkForUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == download; }, 5000));
+    EXPECT_EQ(downloadWindows().size(), 1u);
+    EXPECT_EQ(world.prompts.messages().size(), messages);
+
+    // Alt+R returns from this window; the main window's Rename does not ask for a name.
+    ASSERT_EQ(QGuiApplication::focusWindow(), download->windowHandle());
+    press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.isNull(); }, 5000));
+    EXPECT_TRUE(world.prompts.inputs().empty());
+    EXPECT_EQ(groups(), before + 1);
 }
 
 }  // namespace

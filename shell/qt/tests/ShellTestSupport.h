@@ -144,11 +144,11 @@ struct ShellWorld {
 
 // The program's window over its real screens (no splash, no network, the step search shown), the
 // default group a lactating dairy cow eating 10 kg of each feed, shown and active at 1280 x 720.
-// Null where the window could not be made active.
-inline MainWindow* startOnRealScreens(ShellWorld& world) {
+// Null where the window could not be made active. `hooks`: the program's windows it may open.
+inline MainWindow* startOnRealScreens(ShellWorld& world, ShellHooks hooks = {}) {
     world.registry = ScreenRegistry();
     registerScreens(world.registry);
-    world.registry.hooks = {};
+    world.registry.hooks = std::move(hooks);
     world.settings().ShowIterativeOptimizer = true;
     MainWindow* w = &world.start();
     world.settings().ShowIterativeOptimizer = true;

@@ -139,7 +139,7 @@ struct AboutTest : ::testing::Test {
     }
     shell::testing::ShellWorld world;
     UpdateChecker checker;
-    DocumentOpener opener{world.program->systemFolder, world.prompts, guiThreadPost()};
+    DocumentOpener opener{world.program->systemFolder, world.prompts, world.program->eventPump.workPoster()};
 };
 
 TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonNeedsAServerAndReturnCloses) {

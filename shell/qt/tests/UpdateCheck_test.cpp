@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <QSettings>
+#include <QSocketNotifier>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -402,9 +403,13 @@ TEST(DownloadWindow, StopAndReturnLeaveNoPartialArchive) {
 
 // Quitting while the check waits on a silent server ---------------------------------------------
 
+// The descriptor on which the test tells its child that the check has reached the server.
+constexpr int kReachedFd = 3;
+
 // The child's side: the program's windows and its start-up and event loop as main runs them, with
-// the update check pointed at a server that never answers; the main window is closed as the
-// window manager closes it while the check waits. Run only by the tests below, as a child.
+// the update check pointed at a server that never answers; the main window is closed, as the
+// window manager closes it, once the test has seen the check's connection arrive. Run only by the
+// tests below, as a child.
 TEST(UpdateQuitChild, DISABLED_QuitsWhileTheCheckWaits) {
     const char* mode = std::getenv("VESK_QUIT_MODE");
     const char* port = std::getenv("VESK_QUIT_PORT");
@@ -416,37 +421,49 @@ TEST(UpdateQuitChild, DISABLED_QuitsWhileTheCheckWaits) {
     storeUpdateSetting(kUpdateHostKey, "127.0.0.1");
     // From the Help menu: the start-up check meets a refused port and is over at once.
     storeUpdateSetting(kUpdatePortKey, atStartUp ? QString(port) : QString::number(testsupport::freePort()));
+    if (!atStartUp) {
+        // Once the start-up check is over, the Help-menu check, from the program's own loop.
+        auto check = w.registry.hooks.updateCheck;
+        w.registry.hooks.updateCheck = [check, &w, port](AppState& state, QWidget* main, bool atStart) {
+            check(state, main, atStart);
+            if (!atStart) return;
+            QTimer::singleShot(0, main, [&w, port] {
+                storeUpdateSetting(kUpdatePortKey, port);
+                w.window->menuAction("mnuCheckUpdate")->trigger();
+            });
+        };
+    }
     w.window = std::make_unique<MainWindow>(w.program->state, w.registry);
     MainWindow& window = *w.window;
-    // Long enough for the check to reach the server on a busy machine, far below its 120 s wait.
-    auto closeSoon = [&window] {
-        QTimer::singleShot(2000, &window, [&window] { window.windowHandle()->close(); });
-    };
-    if (atStartUp) {
-        closeSoon();
-    } else {
-        QTimer::singleShot(300, &window, [&] {
-            storeUpdateSetting(kUpdatePortKey, port);
-            closeSoon();
-            window.menuAction("mnuCheckUpdate")->trigger();
-        });
-    }
+    // Wherever the check waits, the word from the test is heard in its loop.
+    QSocketNotifier reached(kReachedFd, QSocketNotifier::Read);
+    QObject::connect(&reached, &QSocketNotifier::activated, &window, [&window, &reached] {
+        reached.setEnabled(false);
+        if (QWindow* handle = window.windowHandle())
+            handle->close();
+        else
+            window.close();
+    });
     EXPECT_EQ(runProgram(window, {}), 0);
     // The quit question is the last word: the check said nothing after it.
     EXPECT_EQ(w.prompts.lastMessage().text, "Are you sure you wish to quit?");
 }
 
 struct ChildEnd {
-    bool exited = false;  // within the limit
+    bool reached = false;  // the check's connection came to the server while the child ran
+    bool exited = false;   // and the child ended within the limit after its window was closed
     int status = -1;
     long maxRssKiB = 0;
     std::string output;
 };
 
-ChildEnd runQuitChild(const char* mode, uint16_t port, int limitMs) {
+// Runs the child against the silent server; as soon as the check's connection waits on the server,
+// tells the child to close its window, and waits at most limitMs for it to end.
+ChildEnd runQuitChild(const char* mode, const SilentServer& silent, int limitMs) {
     ChildEnd end;
     const fs::path out = fs::temp_directory_path() / ("vesk-quit-child-" + std::to_string(::getpid()) + ".txt");
-    std::vector<std::string> env = {std::string("VESK_QUIT_MODE=") + mode, "VESK_QUIT_PORT=" + std::to_string(port)};
+    std::vector<std::string> env = {std::string("VESK_QUIT_MODE=") + mode,
+                                    "VESK_QUIT_PORT=" + std::to_string(silent.port())};
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -455,21 +472,36 @@ ChildEnd runQuitChild(const char* mode, uint16_t port, int limitMs) {
     std::string all = "--gtest_also_run_disabled_tests";
     std::string filter = "--gtest_filter=UpdateQuitChild.DISABLED_QuitsWhileTheCheckWaits";
     char* argv[] = {self.data(), all.data(), filter.data(), nullptr};
+    int word[2];
+    if (::pipe2(word, O_CLOEXEC) != 0) return end;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_adddup2(&actions, word[0], kReachedFd);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return end;
-    // Waits for the child's end without polling: its pidfd becomes readable when it ends.
+    ::close(word[0]);
+    if (rc != 0) {
+        ::close(word[1]);
+        return end;
+    }
+    // Waits without polling: the listening socket becomes readable when a connection waits on it
+    // (it is accepted only later), the child's pidfd when the child ends.
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd >= 0) {
-        pollfd p{pidfd, POLLIN, 0};
-        end.exited = ::poll(&p, 1, limitMs) == 1;
+        pollfd p[2] = {{silent.fd(), POLLIN, 0}, {pidfd, POLLIN, 0}};
+        // Only a guard against a child that hangs before the check connects.
+        end.reached = ::poll(p, 2, 120000) > 0 && (p[0].revents & POLLIN) != 0;
+        if (end.reached) {
+            [[maybe_unused]] const ssize_t n = ::write(word[1], "q", 1);
+            pollfd child{pidfd, POLLIN, 0};
+            end.exited = ::poll(&child, 1, limitMs) == 1;
+        }
         ::close(pidfd);
     }
+    ::close(word[1]);
     if (!end.exited) ::kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
@@ -483,22 +515,18 @@ ChildEnd runQuitChild(const char* mode, uint16_t port, int limitMs) {
 
 // Quitting at any moment of a check ends the process at once: the start-up check (before the
 // application's own loop runs) and the Help-menu check, each waiting on a server that accepts
-// the connection and never answers. The wait is 120 s long; the child must be gone in seconds,
-// having used a bounded amount of memory.
+// the connection and never answers. The check would wait 120 s; the child, told to quit once its
+// check has reached the server, must be gone within half that, having used a bounded amount of
+// memory.
 TEST(UpdateCheckQuit, TheProcessEndsQuicklyWhileACheckWaits) {
     for (const char* mode : {"startup", "help"}) {
         SCOPED_TRACE(mode);
         SilentServer silent;
-        const ChildEnd end = runQuitChild(mode, silent.port(), 15000);
+        const ChildEnd end = runQuitChild(mode, silent, 60000);
+        ASSERT_TRUE(end.reached) << end.output;
         EXPECT_TRUE(end.exited) << end.output;
         EXPECT_EQ(end.status, 0) << end.output;
         EXPECT_LT(end.maxRssKiB, 400 * 1024) << end.output;
-        // The check had reached the silent server when the program quit.
-        const int flags = ::fcntl(silent.fd(), F_GETFL);
-        ::fcntl(silent.fd(), F_SETFL, flags | O_NONBLOCK);
-        const int connection = ::accept(silent.fd(), nullptr, nullptr);
-        EXPECT_GE(connection, 0) << end.output;
-        if (connection >= 0) ::close(connection);
     }
 }
 

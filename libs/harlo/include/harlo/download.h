@@ -71,6 +71,12 @@ public:
     // so that a caller can say why a transfer failed; 0 until a whole header with an HTTP/1.x
     // status line has come.
     int32_t StatusCode() const { return statusCode_; }
+    // The first line of the current transfer's answer as it came, without its CR LF, and the
+    // first Transfer-Encoding other than "identity" it named, as named: with StatusCode() they let
+    // a caller say what was wrong with an answer that was refused. Empty until a whole header has
+    // come.
+    const std::string& StatusLine() const { return statusLine_; }
+    const std::string& TransferEncoding() const { return transferEncoding_; }
 
     void Cancel();
     void GetFileInformation();
@@ -119,6 +125,8 @@ private:
     int64_t fileLength_ = 0;
     int64_t bytesReceived_ = 0;
     int32_t statusCode_ = 0;
+    std::string statusLine_;
+    std::string transferEncoding_;
     Kind requestKind_ = Kind::None;
     bool finished_ = false;
     bool isClosing_ = false;

@@ -32,7 +32,8 @@ public:
     virtual void onLookup(uint32_t lookupHandle, const LookupResult& result) = 0;
 };
 
-// Delivers socket notifications on the thread that drives it. The program either calls
+// Delivers socket notifications, and work handed over from other threads, on the thread that
+// drives it. The program either calls
 // processEvents() in its own loop, or watches fd() (readable whenever there is work) from another
 // event loop and calls processEvents(0) when it fires. Every socket is tied to one pump, which must
 // outlive it. Notifications are addressed by a registration token that is never reused, so a
@@ -50,6 +51,12 @@ public:
     // Waits up to timeoutMs (-1: no limit, 0: only what is ready) and delivers what arrived;
     // returns the number of notifications delivered. Errors thrown by handlers are dropped here.
     int processEvents(int timeoutMs);
+
+    // Hands work from any thread to the thread that drives the pump: a later processEvents() runs
+    // it there, in the order it was handed over. The poster may outlive the pump; what it hands
+    // over then is dropped unrun. The work's errors are dropped as the handlers' are.
+    using Work = std::function<void()>;
+    std::function<void(Work)> workPoster() const;
 
     // Replaces the resolver used by host lookups (tests give names without a name service).
     void setResolver(Resolver resolver);

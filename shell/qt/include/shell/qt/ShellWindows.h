@@ -2,6 +2,7 @@
 // The shell's own windows: splash, About, the update check and its download window.
 
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -84,9 +85,6 @@ UpdateServer readUpdateServer(AppState& state);
 // first.
 WaitEnd waitOnEventLoop(UpdateFetch& fetch, int limitMs, QObject* context);
 
-// Runs a function on the GUI thread, from any thread.
-DocumentOpener::Post guiThreadPost();
-
 class frmWebUpdate : public QDialog {
 public:
     frmWebUpdate(std::unique_ptr<WebUpdatePresenter> presenter, QWidget* parent = nullptr);
@@ -102,7 +100,8 @@ private:
 
 // Runs one update check as the entry point does, waiting on the event loop; returns the download
 // window the Help-menu check left open (nullptr otherwise). A check asked for while another waits
-// does nothing; nothing it meets escapes it.
+// does nothing; one asked for while its download window is open brings that window forward and
+// asks the server nothing. Nothing it meets escapes it.
 class UpdateChecker {
 public:
     explicit UpdateChecker(UpdateCheckOptions options = {})
@@ -113,6 +112,7 @@ public:
 private:
     UpdateCheckOptions options_;
     UpdateCheck check_;
+    QPointer<frmWebUpdate> open_;
 };
 
 // The About box; its Update button runs the About check through the checker, its other buttons
