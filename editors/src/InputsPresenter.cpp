@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "InputsInternal.h"
 #include "basic/NumberText.h"
 #include "editors/FeedsGrid.h"
 #include "editors/GroupRules.h"
+#include "InputsInternal.h"
 #include "model/GroupOutput.h"
 #include "simulation/Helpers.h"
 
@@ -25,9 +25,7 @@ int feedRowOfColumn(int col) {
     return col - 17;                // starch to isobutyric
 }
 
-bool isFeedTextColumn(int col) {
-    return col == 1 || col == 2 || col == 6 || col == 7;
-}
+bool isFeedTextColumn(int col) { return col == 1 || col == 2 || col == 6 || col == 7; }
 
 std::string joinList(std::span<const char* const> items) {
     std::string out;
@@ -61,10 +59,9 @@ public:
         // A component a file made elsewhere named without the " (M)" ending is still a mix feed.
         if (col >= kInputsFirstFeedCol && (g.text(0, col).find("(M)") != std::string::npos ||
                                            (k >= 1 && k <= feeds.count() && feeds.item(k)->MixFeed))) {
-            p_.prompts_.messageBox(
-                "This mix feed cannot be edited on this screen.\r\n"
-                "Mix feeds can only be edited, individually, on the Mix Feeds screen.",
-                "Cannot Edit Mix Feeds Here", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
+            p_.prompts_.messageBox("This mix feed cannot be edited on this screen.\r\n"
+                                   "Mix feeds can only be edited, individually, on the Mix Feeds screen.",
+                                   "Cannot Edit Mix Feeds Here", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
             cancel = true;
             return;
         }
@@ -72,27 +69,13 @@ public:
         const std::string& breedType = g.text(row, 7);
         std::string list;
         switch (col) {
-            case 3:
-                list = joinList(kAnimalTypes);
-                break;
+            case 3: list = joinList(kAnimalTypes); break;
             case 5:
-                list = type == kGrowingFinishing    ? "Bull|Steer|Heifer"
-                       : type == kReplacementHeifer ? "Heifer"
-                                                    : "Cow";
+                list = type == kGrowingFinishing ? "Bull|Steer|Heifer" : type == kReplacementHeifer ? "Heifer" : "Cow";
                 break;
-            case 7:
-                list = type == kLactatingBeefCow ? "Beef|Beef x Dairy" : "Beef|Beef x Dairy|Dairy";
-                break;
-            case 8:
-            case 25:
-            case 26:
-            case 27:
-            case 28:
-                list = joinList(kBreedNames);
-                break;
-            case 9:
-                list = joinList(kBreedingSystems);
-                break;
+            case 7: list = type == kLactatingBeefCow ? "Beef|Beef x Dairy" : "Beef|Beef x Dairy|Dairy"; break;
+            case 8: case 25: case 26: case 27: case 28: list = joinList(kBreedNames); break;
+            case 9: list = joinList(kBreedingSystems); break;
             case 16:
                 if (type != kGrowingFinishing) {
                     cancel = true;
@@ -105,24 +88,12 @@ public:
                            ? "None"
                            : "None|Ionophore|Implant|Implant + Ionophore";
                 break;
-            case 30:
-            case 36:
-                list = "True|False";
-                break;
-            case 39:
-                list = joinList(kHides);
-                break;
-            case 40:
-                list = joinList(kHairCoats);
-                break;
-            case 41:
-                list = joinList(kHeatStress);
-                break;
-            case 43:
-                list = joinList(breedType == "Dairy" ? kDairyActivities : kBeefActivities);
-                break;
-            default:
-                break;
+            case 30: case 36: list = "True|False"; break;
+            case 39: list = joinList(kHides); break;
+            case 40: list = joinList(kHairCoats); break;
+            case 41: list = joinList(kHeatStress); break;
+            case 43: list = joinList(breedType == "Dairy" ? kDairyActivities : kBeefActivities); break;
+            default: break;
         }
         g.setChoiceList(list);
         if (g.text(row, col) == kNotApplicable) cancel = true;
@@ -147,8 +118,7 @@ public:
         if (header == "Animal Type") animalTypeChanged(g, row);
         if (header == "Animal Type" || header == "Breed Type") {
             const std::string& type = g.text(row, 3);
-            if ((type == kDryCow || type == kLactatingDairyCow) && g.text(row, 7) == "Dairy")
-                g.setText(row, 29, "None");
+            if ((type == kDryCow || type == kLactatingDairyCow) && g.text(row, 7) == "Dairy") g.setText(row, 29, "None");
         } else if (header == "Activity") {
             activityChanged(g, row, col);
         } else if (header == "C. Score (1-5)") {
@@ -193,7 +163,7 @@ private:
         if (type == kGrowingFinishing) {
             for (int col : {10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22}) set(col, kNotApplicable);
             const auto pos = std::find(kGradeShort.begin(), kGradeShort.end(), rec->Grade);
-            set(16, pos != kGradeShort.end() ? kGradeLong[static_cast<size_t>(pos - kGradeShort.begin())]
+            set(16, pos != kGradeShort.end()         ? kGradeLong[static_cast<size_t>(pos - kGradeShort.begin())]
                     : rec->Grade == kReplacementHeifer ? kReplacementHeifer
                                                        : kGradeLong[2]);
             return;
@@ -208,7 +178,7 @@ private:
         set(16, kNotApplicable);
         set(18, type == kLactatingDairyCow ? fmt(rec->RollingHerdAverage * w, "0") : kNotApplicable);
         const bool milk = type != kDryCow;
-        set(19, !milk                       ? std::string(kNotApplicable)
+        set(19, !milk                        ? std::string(kNotApplicable)
                 : type == kLactatingBeefCow ? fmt(rec->RelativeMilkProduction, "0")
                                             : fmt(rec->MilkProduction * w, "0"));
         set(20, milk ? fmt(rec->MilkFat, "0.0") : kNotApplicable);
@@ -218,9 +188,7 @@ private:
 
     void activityChanged(grid::Grid& g, int row, int col) {
         const std::string& activity = g.text(row, col);
-        if (activityPosition(activity) == 0 && activity != kDairyActivities[0] &&
-            activity != kBeefActivities[0])
-            return;
+        if (activityPosition(activity) == 0 && activity != kDairyActivities[0] && activity != kBeefActivities[0]) return;
         const ActivityDefaults d = activityDefaults(activityPosition(activity));
         const ProgramSettings& s = p_.settings_;
         float flat = d.flatDistance;
@@ -307,8 +275,8 @@ private:
 
 // ---------------------------------------------------------------- the presenter
 
-InputsPresenter::InputsPresenter(Simulation& sim, ProgramSettings& settings, vesk::ui::Prompts& prompts,
-                                 Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics,
+InputsPresenter::InputsPresenter(Simulation& sim, ProgramSettings& settings, vesk::ui::Prompts& prompts, Pelto& engine,
+                                 std::shared_ptr<const grid::TextMetrics> metrics,
                                  std::function<void()> refreshCurrentScreen)
     : sim_(sim),
       settings_(settings),
@@ -346,9 +314,7 @@ void InputsPresenter::open() {
     FillFeedDataGrid(fontSize_);
 }
 
-int InputsPresenter::shownFeeds() const {
-    return std::min(sim_.FeedsCollection.count(), kInputsMaxFeeds);
-}
+int InputsPresenter::shownFeeds() const { return std::min(sim_.FeedsCollection.count(), kInputsMaxFeeds); }
 
 void InputsPresenter::FillGroupDataGrid(int16_t fontSize) {
     grid::Grid& g = groups_;
@@ -380,8 +346,7 @@ void InputsPresenter::FillGroupDataGrid(int16_t fontSize) {
         g.setText(row, kInputsSpacerCol, "");
         for (int k = 1; k <= nFeeds; ++k)
             g.setText(row, kInputsSpacerCol + k,
-                      groupQuantityText(*group, *sim_.FeedsCollection.item(k), metric, filledDryMatter_,
-                                        settings_));
+                      groupQuantityText(*group, *sim_.FeedsCollection.item(k), metric, filledDryMatter_, settings_));
     }
     g.autoSize(0, g.cols() - 1, g.rows() > 1 ? kColumnSpace : 0);
     g.recordFilled();
@@ -393,10 +358,9 @@ void InputsPresenter::FillFeedDataGrid(int16_t fontSize) {
     const bool metric = sim_.MetricUnits;
     int n = sim_.FeedsCollection.count();
     if (n > kInputsMaxFeeds) {
-        prompts_.messageBox(
-            "Unfortunately, due to memory limitations, only the first 75 feeds can be edited on "
-            "this screen.",
-            "Memory Limitation", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
+        prompts_.messageBox("Unfortunately, due to memory limitations, only the first 75 feeds can be edited on "
+                            "this screen.",
+                            "Memory Limitation", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
         n = kInputsMaxFeeds;
     }
     g.setRedraw(false);
@@ -412,10 +376,8 @@ void InputsPresenter::FillFeedDataGrid(int16_t fontSize) {
         const FeedClass& feed = *sim_.FeedsCollection.item(i);
         // Composition per kilogram in either unit system; only the cost follows the units.
         const std::vector<std::string> values = feedGridValues(feed, true, settings_);
-        for (int c = 0; c < kInputsFeedCols; ++c)
-            g.setText(i, c, values[static_cast<size_t>(feedRowOfColumn(c))]);
-        if (!metric)
-            g.setText(i, kCostRow, General::FormatValue(feed.Cost * kCostToEnglish, "0.00", settings_));
+        for (int c = 0; c < kInputsFeedCols; ++c) g.setText(i, c, values[static_cast<size_t>(feedRowOfColumn(c))]);
+        if (!metric) g.setText(i, kCostRow, General::FormatValue(feed.Cost * kCostToEnglish, "0.00", settings_));
     }
     g.autoSize(0, kInputsFeedCols - 1, n > 0 ? kColumnSpace : 0);
     g.recordFilled();
@@ -500,9 +462,8 @@ bool InputsPresenter::chooseFontSize(int entry) {
 }
 
 bool InputsPresenter::changeFontSize(int16_t size) {
-    if (prompts_.messageBox(
-            "Warning :  The simulation data must be updated before changing the font size.  Continue?",
-            "Update Data", vesk::ui::Buttons::OKCancel, vesk::ui::Icon::Question) != vesk::ui::Answer::OK)
+    if (prompts_.messageBox("Warning :  The simulation data must be updated before changing the font size.  Continue?",
+                            "Update Data", vesk::ui::Buttons::OKCancel, vesk::ui::Icon::Question) != vesk::ui::Answer::OK)
         return false;
     if (!endOpenEdits()) return false;
     std::vector<NotTaken> notTaken;
@@ -525,22 +486,18 @@ bool InputsPresenter::returnPressed() {
     exitConfirmed_ = true;
     open_ = false;
     if (sim_.findGroup(sim_.CurrentGroupName))
-        General::GroupOutputComputations(sim_, settings_, engine_, sim_.CurrentGroupName,
-                                         "frmInputs.cmdReturn");
+        General::GroupOutputComputations(sim_, settings_, engine_, sim_.CurrentGroupName, "frmInputs.cmdReturn");
     if (refresh_) refresh_();
     return true;
 }
 
 bool InputsPresenter::cancelPressed() {
-    exitConfirmed_ =
-        prompts_.messageBox("Exit without saving changes?", "Cancel Changes?", vesk::ui::Buttons::OKCancel,
-                            vesk::ui::Icon::Question) == vesk::ui::Answer::OK;
+    exitConfirmed_ = prompts_.messageBox("Exit without saving changes?", "Cancel Changes?", vesk::ui::Buttons::OKCancel,
+                                         vesk::ui::Icon::Question) == vesk::ui::Answer::OK;
     if (exitConfirmed_) open_ = false;
     return exitConfirmed_;
 }
 
-bool InputsPresenter::queryClose() {
-    return exitConfirmed_ || cancelPressed();
-}
+bool InputsPresenter::queryClose() { return exitConfirmed_ || cancelPressed(); }
 
 }  // namespace vesk::editors

@@ -63,16 +63,13 @@ bool isMixComponent(const FeedClass& feed) {
 class OptimizerPresenter::LPConstraintRules : public grid::GridHandler {
 public:
     explicit LPConstraintRules(OptimizerPresenter& f) : f_(f) {}
-    void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
-        if (f_.running_ || col == 1 || col == 2 || col == 5)
-            cancel = true;
-        else if (col > 0 && !g.checked(row, 0))
-            cancel = true;
+    void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
+        if (f_.running_ || col == 1 || col == 2 || col == 5) cancel = true;
+        else if (col > 0 && !g.checked(row, 0)) cancel = true;
     }
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
         if (col == 0) return;
-        const std::string t =
-            General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
+        const std::string t = General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
         if (!basic::isNumericText(t)) {
             verdict = grid::Verdict::RefuseKeepEditing;
             return;
@@ -81,15 +78,15 @@ public:
         if (x < 0 || x > 10000) verdict = grid::Verdict::RefuseKeepEditing;
         if (col == 3 && x > f_.number(g.text(row, 4))) {
             f_.program_.prompts.messageBox(
-                std::string("You cannot set a Lower Factor to a value greater than the Upper Factor") +
-                    kCrLf + kCrLf + "Set the Upper Factor to a higher value and try again.",
+                std::string("You cannot set a Lower Factor to a value greater than the Upper Factor") + kCrLf + kCrLf +
+                    "Set the Upper Factor to a higher value and try again.",
                 "Invalid Lower Factor", ui::Buttons::OK, ui::Icon::Information);
             verdict = grid::Verdict::RefuseKeepEditing;
         }
         if (col == 4 && x < f_.number(g.text(row, 3))) {
             f_.program_.prompts.messageBox(
-                std::string("You cannot set an Upper Factor to a value smaller than the Lower Factor") +
-                    kCrLf + kCrLf + "Set the Lower Factor to a lesser value and try again.",
+                std::string("You cannot set an Upper Factor to a value smaller than the Lower Factor") + kCrLf + kCrLf +
+                    "Set the Lower Factor to a lesser value and try again.",
                 "Invalid Upper Factor", ui::Buttons::OK, ui::Icon::Information);
             verdict = grid::Verdict::RefuseKeepEditing;
         }
@@ -110,8 +107,7 @@ public:
 
 private:
     void takeOutOfUse(grid::Grid& g, int row) {
-        f_.savedFactors_[row] =
-            std::array<float, 2>{f_.number(g.text(row, 3)) / 100, f_.number(g.text(row, 4)) / 100};
+        f_.savedFactors_[row] = std::array<float, 2>{f_.number(g.text(row, 3)) / 100, f_.number(g.text(row, 4)) / 100};
         g.setText(row, 3, kOutOfUseLow);
         g.setText(row, 4, kOutOfUseUp);
         g.setCellCheck(row, 0, grid::Check::Unchecked);
@@ -139,25 +135,21 @@ public:
             return;
         }
         if (isMixComponent(*f_.program_.simulation.FeedsCollection.item(row))) {
-            f_.program_.prompts.messageBox("Mix Feeds cannot be considered by the optimizer.",
-                                           "Mix Feed Quantity Set", ui::Buttons::OK, ui::Icon::Information);
+            f_.program_.prompts.messageBox("Mix Feeds cannot be considered by the optimizer.", "Mix Feed Quantity Set",
+                                           ui::Buttons::OK, ui::Icon::Information);
             cancel = true;
         }
     }
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
-        const std::string t =
-            General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
+        const std::string t = General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
         if (!basic::isNumericText(t)) {
             verdict = grid::Verdict::RefuseKeepEditing;
             return;
         }
         const float v = f_.number(g.editText());
-        if (v < 0 || v > 100)
-            verdict = grid::Verdict::RefuseKeepEditing;
-        else if (col == 2 && v > cell(g, row, 3))
-            verdict = grid::Verdict::RefuseKeepEditing;
-        else if (col == 3 && v < cell(g, row, 2))
-            verdict = grid::Verdict::RefuseKeepEditing;
+        if (v < 0 || v > 100) verdict = grid::Verdict::RefuseKeepEditing;
+        else if (col == 2 && v > cell(g, row, 3)) verdict = grid::Verdict::RefuseKeepEditing;
+        else if (col == 3 && v < cell(g, row, 2)) verdict = grid::Verdict::RefuseKeepEditing;
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
         // The number the check accepted: "7 kg" is 7, as the check read it.
@@ -202,8 +194,7 @@ public:
 
 // ---- construction and helpers
 
-OptimizerPresenter::OptimizerPresenter(ProgramContext& program, Pelto& engine,
-                                       std::shared_ptr<const grid::TextMetrics> metrics)
+OptimizerPresenter::OptimizerPresenter(ProgramContext& program, Pelto& engine, std::shared_ptr<const grid::TextMetrics> metrics)
     : grdLPConstraints(metrics, kLPGridRows, 6, 1, 0),
       grdLPFeeds(metrics, 2, 4, 1, 1),
       grdFeeds(metrics, 2, 5, 1, 2),
@@ -225,9 +216,7 @@ OptimizerPresenter::~OptimizerPresenter() {
 
 AnimalGroupClass& OptimizerPresenter::group() const {
     AnimalGroupClass* g = program_.simulation.currentGroup();
-    if (g == nullptr)
-        throw basic::VbError(basic::vberr::kInvalidProcedureCall, "frmOptimizer",
-                             "There is no current group.");
+    if (g == nullptr) throw basic::VbError(basic::vberr::kInvalidProcedureCall, "frmOptimizer", "There is no current group.");
     return *g;
 }
 
@@ -286,8 +275,7 @@ void OptimizerPresenter::Trap(const std::exception& error, const std::string& pr
     if (const auto* vb = dynamic_cast<const basic::VbError*>(&error))
         program_.errorTrap.UnrecoverableError(*vb, "frmOptimizer", procedure);
     else
-        program_.errorTrap.UnrecoverableError(basic::vberr::kInternalError, error.what(), "frmOptimizer",
-                                              procedure);
+        program_.errorTrap.UnrecoverableError(basic::vberr::kInternalError, error.what(), "frmOptimizer", procedure);
 }
 
 bool OptimizerPresenter::iterativeTabShown() const {
@@ -308,8 +296,7 @@ std::array<std::string, 2> OptimizerPresenter::storedZeroTexts(int row) const {
 void OptimizerPresenter::Form_Activate() {
     if (screenSetUp_) return;
     cachedFeedNames_.clear();
-    for (auto it = program_.simulation.FeedsCollection.begin();
-         it != program_.simulation.FeedsCollection.end(); ++it)
+    for (auto it = program_.simulation.FeedsCollection.begin(); it != program_.simulation.FeedsCollection.end(); ++it)
         cachedFeedNames_.push_back((*it)->FeedName);
     bfFirstSetUp_ = true;
     constraints_.clear();
@@ -432,9 +419,8 @@ void OptimizerPresenter::optCurrentDiet_Click(bool currentDiet) {
 bool OptimizerPresenter::chooseGroup(const std::string& name) {
     if (running_ || name == currentGroupName()) return false;
     if (runModel(name) == "Error") {
-        program_.prompts.messageBox(
-            "An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
-            "Error - No Ration Assigned", ui::Buttons::OK, ui::Icon::Information);
+        program_.prompts.messageBox("An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
+                                    "Error - No Ration Assigned", ui::Buttons::OK, ui::Icon::Information);
         notify();
         return false;
     }
@@ -460,8 +446,7 @@ void OptimizerPresenter::StoreFactors(bool asShown) {
 void OptimizerPresenter::FillConstraintBalances() {
     if (runModel(currentGroupName()) == "Error") {
         grid::Grid& c = grdLPConstraints;
-        for (int row = kFirstLPRow; row <= kLastLPRow; ++row)
-            c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
+        for (int row = kFirstLPRow; row <= kLastLPRow; ++row) c.setText(row, 2, "N/A"), c.setText(row, 5, "N/A");
         return;
     }
     writeConstraintBalances();
@@ -475,17 +460,17 @@ void OptimizerPresenter::writeConstraintBalances() {
     const double intake = resultIntake_ ? *resultIntake_ : g.PredDMI;
     // In LPRow order.
     const std::string required[kLPGridRows] = {"",
-                                               fmt(intake * u, "0.0") + U,
-                                               fmt(element(g.MEReq_x, 0), "0") + " Mcal",
-                                               fmt(element(g.MPReq_x, 0), "0") + " g/d",
-                                               fmt(g.eNDFReq * u, "0.0") + U,
-                                               fmt(g.NDFReq * u, "0.0") + U,
-                                               fmt(g.Total_Bact_N_Req, "0") + " g/d",
-                                               fmt(g.NSC_Bact_Pep_N_Req, "0") + " g/d",
-                                               fmt(element(g.AAReq_x, 0), "0") + " g/d",
-                                               fmt(element(g.AAReq_x, 1), "0") + " g/d",
-                                               fmt(element(g.MinRequired_x, 0), "0") + " g/d",
-                                               fmt(element(g.MinRequired_x, 1), "0") + " g/d"};
+                                      fmt(intake * u, "0.0") + U,
+                                      fmt(element(g.MEReq_x, 0), "0") + " Mcal",
+                                      fmt(element(g.MPReq_x, 0), "0") + " g/d",
+                                      fmt(g.eNDFReq * u, "0.0") + U,
+                                      fmt(g.NDFReq * u, "0.0") + U,
+                                      fmt(g.Total_Bact_N_Req, "0") + " g/d",
+                                      fmt(g.NSC_Bact_Pep_N_Req, "0") + " g/d",
+                                      fmt(element(g.AAReq_x, 0), "0") + " g/d",
+                                      fmt(element(g.AAReq_x, 1), "0") + " g/d",
+                                      fmt(element(g.MinRequired_x, 0), "0") + " g/d",
+                                      fmt(element(g.MinRequired_x, 1), "0") + " g/d"};
     const auto shares = currentShares();
     for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         c.setText(row, 2, required[row]);
@@ -529,22 +514,20 @@ std::string OptimizerPresenter::resultNotes(const Optimization::LinearResult& re
         if (!grdLPConstraints.checked(row, 0) || !share) continue;
         const auto add = [&](std::string& rows, int col, const char* factor) {
             if (!rows.empty()) rows += ", ";
-            rows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (" + factor +
-                    " factor " + grdLPConstraints.text(row, col) + ")";
+            rows += std::string(kLPRows[row].variable) + " at " + fmt(*share, "0.0") + "% (" + factor + " factor " +
+                    grdLPConstraints.text(row, col) + ")";
         };
         if (shown(*share) < number(grdLPConstraints.text(row, 3))) add(shortRows, 3, "lower");
         if (shown(*share) > number(grdLPConstraints.text(row, 4))) add(overRows, 4, "upper");
     }
     std::string misses;
     if (!shortRows.empty()) misses = "Still short: " + shortRows + ".";
-    if (!overRows.empty())
-        misses += (misses.empty() ? "" : std::string(kCrLf)) + "Above the upper factor: " + overRows + ".";
+    if (!overRows.empty()) misses += (misses.empty() ? "" : std::string(kCrLf)) + "Above the upper factor: " + overRows + ".";
     std::string text;
     if (!result.Settled) {
-        text = std::string(kCrLf) + kCrLf + "The ration has not settled: after " +
-               std::to_string(result.Iterations) +
-               " re-solves the model still moved a feed by more than the sensitivity (" +
-               std::to_string(sensitivity_) + "%), so the ration may miss the limits it was solved for.";
+        text = std::string(kCrLf) + kCrLf + "The ration has not settled: after " + std::to_string(result.Iterations) +
+               " re-solves the model still moved a feed by more than the sensitivity (" + std::to_string(sensitivity_) +
+               "%), so the ration may miss the limits it was solved for.";
         if (misses.empty()) misses = "No requirement in use is outside its factors.";
     }
     if (!misses.empty()) text += std::string(kCrLf) + kCrLf + misses;
@@ -595,10 +578,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
         return std::nullopt;
     };
     AnimalGroupClass& g = group();
-    if (g.TotalDMFed == 0)
-        return refuse("The optimizer requires the group to have a starting ration.", "Cannot Run Optimizer");
-    if (!rationRuns())
-        return refuse("An Optimizer routine cannot be run on this group.", "Cannot Run Optimizer");
+    if (g.TotalDMFed == 0) return refuse("The optimizer requires the group to have a starting ration.", "Cannot Run Optimizer");
+    if (!rationRuns()) return refuse("An Optimizer routine cannot be run on this group.", "Cannot Run Optimizer");
 
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
@@ -635,8 +616,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
         caption_.clear();
     }
     started_ = std::chrono::steady_clock::now();
-    auto optimizer =
-        std::make_shared<Optimization::LinearOptimizer>(runStart_, program_.settings, currentGroupName());
+    auto optimizer = std::make_shared<Optimization::LinearOptimizer>(runStart_, program_.settings,
+                                                                     currentGroupName());
     auto result = std::make_shared<Optimization::LinearResult>();
     notify();
     BackgroundJob job;
@@ -659,8 +640,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
 }
 
 void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
-    const float seconds = static_cast<float>(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+    const float seconds =
+        static_cast<float>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
     if (program_.settings.CopyLPMatrix && setClipboard && r.outcome != Optimization::LinearOutcome::Cancelled)
         setClipboard(r.LPMatrixText);
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
@@ -708,10 +689,10 @@ void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
                 advice = "*  Consider increasing pef or NDF, or set upper limits on high NFC feeds.";
             }
             if (title != nullptr)
-                program_.prompts.messageBox(
-                    "The Total NFC in this group's ration is " + fmt(v * 100.0, "0") + "%." + kCrLf + kCrLf +
-                        "*  Total NFC should be between 36% and 42%" + kCrLf + kCrLf + advice,
-                    title, ui::Buttons::OK, ui::Icon::Critical);
+                program_.prompts.messageBox("The Total NFC in this group's ration is " + fmt(v * 100.0, "0") + "%." +
+                                                kCrLf + kCrLf + "*  Total NFC should be between 36% and 42%" + kCrLf +
+                                                kCrLf + advice,
+                                            title, ui::Buttons::OK, ui::Icon::Critical);
         }
         lastRation_.clear();
         for (int i = 1; i <= n; ++i) lastRation_.push_back(g.QtyFed.item(i));
@@ -747,8 +728,7 @@ void OptimizerPresenter::noteRunRecords() {
 bool OptimizerPresenter::runRecordsOpen() const {
     const auto* g = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
-    if (g == nullptr || runGroup_.lock() != *g || static_cast<int>(runFeeds_.size()) != feeds.count())
-        return false;
+    if (g == nullptr || runGroup_.lock() != *g || static_cast<int>(runFeeds_.size()) != feeds.count()) return false;
     for (int i = 1; i <= feeds.count(); ++i)
         if (runFeeds_[static_cast<size_t>(i - 1)].lock() != feeds.item(i)) return false;
     return true;
@@ -756,8 +736,7 @@ bool OptimizerPresenter::runRecordsOpen() const {
 
 std::string OptimizerPresenter::notAppliedReason() const {
     if (!runRecordsOpen())
-        return "The ration found was not applied: the group or the feed list it was found for changed while "
-               "the "
+        return "The ration found was not applied: the group or the feed list it was found for changed while the "
                "optimizer worked.";
     const std::vector<std::string> changed =
         Optimization::ChangedRecords(runStart_, program_.simulation, currentGroupName());
@@ -802,8 +781,7 @@ double OptimizerPresenter::progressFraction() const {
 // ---- step-search tab
 
 int OptimizerPresenter::searchThreadCount() const {
-    return searchThreads > 0 ? searchThreads
-                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return searchThreads > 0 ? searchThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 void OptimizerPresenter::FillConstraintsList() {
@@ -890,8 +868,7 @@ void OptimizerPresenter::BFSetUp() {
         constraints_.clear();
         FillConstraintsList();
     } else if (!constraints_.empty()) {
-        for (int i = 0; i < numBFConstraints(); ++i)
-            FillConstraintInfo(i, constraints_[static_cast<size_t>(i)].Name);
+        for (int i = 0; i < numBFConstraints(); ++i) FillConstraintInfo(i, constraints_[static_cast<size_t>(i)].Name);
     } else {
         FillConstraintsList();
     }
@@ -938,8 +915,7 @@ void OptimizerPresenter::DropOnConstraintList(int row) {
         for (int col = 0; col < 5; ++col) grdConstraints.setText(r, col, grdConstraints.text(r + 1, col));
     grdConstraints.setRows(grdConstraints.rows() - 1);
     constraintList_.push_back(name);
-    auto it = std::find_if(constraints_.begin(), constraints_.end(),
-                           [&](const BFConstraint& c) { return c.Name == name; });
+    auto it = std::find_if(constraints_.begin(), constraints_.end(), [&](const BFConstraint& c) { return c.Name == name; });
     if (it != constraints_.end()) constraints_.erase(it);
     notify();
 }
@@ -951,8 +927,7 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
         notify();
         return std::nullopt;
     };
-    if (!rationRuns())
-        return tell("An Optimizer routine cannot be run on this group.", "Cannot Run Optimizer");
+    if (!rationRuns()) return tell("An Optimizer routine cannot be run on this group.", "Cannot Run Optimizer");
     if (constraints_.empty()) return std::nullopt;
 
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
@@ -972,9 +947,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
         ranges.push_back(r);
     }
     if (!anyStep)
-        return tell(
-            "You must have a non-zero step size for at least one feed to run an interative Optimizer.",
-            "Cannot Run Optimizer");
+        return tell("You must have a non-zero step size for at least one feed to run an interative Optimizer.",
+                    "Cannot Run Optimizer");
     for (int i = 1; i <= numBFConstraints(); ++i) {
         BFConstraint& c = constraints_[static_cast<size_t>(i - 1)];
         c.Name = grdConstraints.text(i, 0);
@@ -984,11 +958,10 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     }
     // The copies the search runs on are the ones its ration is checked against when it ends.
     noteRunRecords();
-    auto search = std::make_shared<Optimization::StepSearch>(runStart_, program_.settings, currentGroupName(),
-                                                             ranges, constraints_);
+    auto search = std::make_shared<Optimization::StepSearch>(runStart_, program_.settings, currentGroupName(), ranges,
+                                                             constraints_);
     search->setPruning(true);
-    if (const std::string problem = search->Check(); !problem.empty())
-        return tell(problem, "Cannot Run Optimizer");
+    if (const std::string problem = search->Check(); !problem.empty()) return tell(problem, "Cannot Run Optimizer");
     const int threads = searchThreadCount();
     // The estimate: one evaluation, timed with this many threads at work, times the evaluations
     // each thread makes.
@@ -1024,11 +997,9 @@ void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
     endRun();
     total_ = 0;
     const int n = program_.simulation.FeedsCollection.count();
-    if (r.outcome == Optimization::SearchOutcome::Found ||
-        r.outcome == Optimization::SearchOutcome::NotFound) {
-        std::string status = "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") +
-                             " rations run, " + fmt(static_cast<double>(r.skipped), "#,##0") +
-                             " skipped as costing more than the best found";
+    if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound) {
+        std::string status = "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") + " rations run, " +
+                             fmt(static_cast<double>(r.skipped), "#,##0") + " skipped as costing more than the best found";
         if (r.outcome == Optimization::SearchOutcome::Found)
             status += "; the ration found costs " + fmt(r.BestCost, "#,##0.00") + " $/d per head";
         setStatus(status);
@@ -1049,8 +1020,7 @@ void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
             runModel(currentGroupName());
             for (int i = 0; i < numBFConstraints(); ++i) {
                 const size_t k = static_cast<size_t>(i);
-                constraints_[k].Final =
-                    k < r.BestValues.size() ? fmt(r.BestValues[k], "0.00") : std::string("N/A");
+                constraints_[k].Final = k < r.BestValues.size() ? fmt(r.BestValues[k], "0.00") : std::string("N/A");
                 writeConstraintRow(i + 1);
             }
             notify();
@@ -1069,8 +1039,8 @@ void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
             break;
     }
     notify();
-    program_.prompts.messageBox(r.message.empty() ? "The optimizer could not run." : r.message,
-                                "Cannot Run Optimizer", ui::Buttons::OK, ui::Icon::Information);
+    program_.prompts.messageBox(r.message.empty() ? "The optimizer could not run." : r.message, "Cannot Run Optimizer",
+                                ui::Buttons::OK, ui::Icon::Information);
 }
 
 void OptimizerPresenter::cmdReset_Click() {

@@ -32,7 +32,7 @@ inline std::string withoutMixSuffix(const std::string& name) {
 std::string feedGridLabel(int row, bool metric);
 
 // The number field a row shows, nullptr for the text and flag rows.
-float FeedClass::*feedGridField(int row);
+float FeedClass::* feedGridField(int row);
 
 // The value texts of rows 0-88 for a feed, as the grid shows them.
 std::vector<std::string> feedGridValues(const FeedClass& feed, bool metric, const ProgramSettings& settings);
@@ -64,8 +64,8 @@ struct CellVerdict {
 
 // Checks a typed value against its row (limits, numbers only where a number stood) and works
 // out the pair rule. No message: a refused value is simply not taken.
-CellVerdict validateFeedCell(int row, std::string_view label, std::string_view typed,
-                             std::string_view present, const ProgramSettings& settings);
+CellVerdict validateFeedCell(int row, std::string_view label, std::string_view typed, std::string_view present,
+                             const ProgramSettings& settings);
 
 // The text an accepted value is shown with (two decimals when it is a number).
 std::string acceptedCellText(std::string_view text, const ProgramSettings& settings);
