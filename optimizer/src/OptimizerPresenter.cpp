@@ -63,7 +63,7 @@ bool isMixComponent(const FeedClass& feed) {
 class OptimizerPresenter::LPConstraintRules : public grid::GridHandler {
 public:
     explicit LPConstraintRules(OptimizerPresenter& f) : f_(f) {}
-    void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
+    void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
         if (f_.running_ || col == 1 || col == 2 || col == 5) cancel = true;
         else if (col > 0 && !g.checked(row, 0)) cancel = true;
     }
