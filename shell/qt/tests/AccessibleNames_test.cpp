@@ -2,8 +2,7 @@
 // tree of the running views: every control that takes the focus has a name, and its name is not
 // its value (a combo box is called by its label, never by the entry it shows); controls are
 // told in the role they play (the Summary Results slots are buttons, Edit Inputs is a window of
-// its own, the step search's status line is a status bar); the rows chosen for a mix read as
-// selected.
+// its own); the rows chosen for a mix read as selected.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -329,14 +328,15 @@ TEST_F(AccessibleNames, ControlsAreToldInTheRoleTheyPlay) {
     world.prompts.queueAnswer(ui::Answer::OK);
     inputs->widget()->close();
 
-    // The step search's status line is the screen's status bar; the progress bars are named.
+    // The step search's status line is read from the main window's status bar: the screen's
+    // copy of it is kept aside. The progress bars are named.
     open("Optimizer", 1);
     auto* optimizer = view<optimizer_ui::qt::frmOptimizer>();
     ASSERT_NE(optimizer, nullptr);
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(optimizer->lblStatus);
-    EXPECT_EQ(status->role(), QAccessible::StatusBar);
     optimizer->lblStatus->setText("Step search: 12 rations run, 3 skipped");
-    EXPECT_EQ(status->text(QAccessible::Name), "Step search: 12 rations run, 3 skipped");
+    EXPECT_TRUE(status->state().invisible);
+    EXPECT_EQ(status->text(QAccessible::Name), "Optimizer status");
     for (QProgressBar* bar : optimizer->findChildren<QProgressBar*>())
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name).isEmpty());
 }
