@@ -7,35 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iostream>
+#include <memory>
 #include <set>
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
 
 #include "AtspiClient.h"
-#include "ShellTestSupport.h"
-#include "WindowInput.h"
-#include "editors/qt/AddFeedsDialog.h"
-#include "editors/qt/CreateFeedDialog.h"
-#include "editors/qt/CreateGroupView.h"
-#include "editors/qt/FeedsScreen.h"
-#include "editors/qt/GroupsView.h"
-#include "grid/qt/GridWidget.h"
-#include "optimizer/qt/frmOptimizer.h"
-#include "reports/qt/frmReportText.h"
-#include "reports/qt/frmReports.h"
-#include "shell/DocumentOpener.h"
-#include "shell/qt/ShellWindows.h"
-#include "shell/qt/frmOptions.h"
+#include "ProgramPlaces.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
@@ -55,9 +37,7 @@ bool press(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods, const std::functio
     return QTest::qWaitFor(done, 5000);
 }
 
-struct AccessibleBus : ::testing::Test {
-    testing::ShellWorld world;
-    MainWindow* w = nullptr;
+struct AccessibleBus : testing::ProgramPlaces {
     std::unique_ptr<AtspiClient> bus;
 
     void SetUp() override {
@@ -67,37 +47,8 @@ struct AccessibleBus : ::testing::Test {
             << "no accessibility bus: run under scripts/a11y-exec";
         bus = std::make_unique<AtspiClient>();
         ASSERT_TRUE(bus->error().isEmpty()) << bus->error().toStdString();
-        world.settings().ShowReportOptions = false;
-        w = testing::startOnRealScreens(world);
-        ASSERT_NE(w, nullptr);
-        world.settings().ShowReportOptions = false;  // the preview opens without the headers dialog
+        ProgramPlaces::SetUp();
         ASSERT_TRUE(bus->application().valid()) << "the program is not on the accessibility bus";
-    }
-
-    QWidget* shown() const { return w->shownScreen(); }
-    void open(const char* screen, int page = -1) {
-        if (auto* back = shown()->findChild<QPushButton*>("cmdReturn");
-            back && shown()->objectName() == "frmMixFeeds")
-            back->click();
-        EXPECT_EQ(w->MoveTo(screen), "OK") << screen;
-        if (page >= 0) {
-            auto* tabs = shown()->findChild<QTabWidget*>();
-            EXPECT_NE(tabs, nullptr) << screen;
-            if (tabs) tabs->setCurrentIndex(page);
-        }
-        QApplication::processEvents();
-    }
-    template <class T>
-    T* view() const {
-        T* v = dynamic_cast<T*>(shown());
-        if (v == nullptr) v = shown()->findChild<T*>();
-        EXPECT_NE(v, nullptr);
-        return v;
-    }
-    static void showWindow(QWidget& d) {
-        d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-        QApplication::processEvents();
     }
 
     // What the bus says wrongly of the controls shown below `root`: each focusable one unnamed or
@@ -200,129 +151,19 @@ struct AccessibleBus : ::testing::Test {
 };
 
 TEST_F(AccessibleBus, EveryScreenAndDialogIsHeardByNameAndTheFocusFollowsTab) {
-    struct Place {
-        std::string what;
-        std::function<QWidget*()> show;  // the window to read, as the user now sees it
-    };
-    const auto screen = [this](const char* name, int page = -1) {
-        return [this, name, page] {
-            open(name, page);
-            return static_cast<QWidget*>(w);
-        };
-    };
-    std::vector<Place> places = {
-        {"Parameters", screen("Parameters")},
-        {"Feeds", screen("Feeds")},
-        {"Groups Description", screen("Groups", 0)},
-        {"Groups Production", screen("Groups", 1)},
-        {"Groups Mgt/Environment", screen("Groups", 2)},
-        {"Groups Ration", screen("Groups", 3)},
-        {"Options Summary Results", screen("Options", 0)},
-        {"Options Reports", screen("Options", 1)},
-        {"Options Feed Libraries", screen("Options", 2)},
-        {"Options Miscellaneous", screen("Options", 3)},
-        {"Optimizer linear", screen("Optimizer", 0)},
-        {"Optimizer step search", screen("Optimizer", 1)},
-        {"Reports", screen("Reports")},
-    };
-    places.push_back({"Quick report preview", [this] {
-                          open("Groups", 3);
-                          view<editors::views::GroupsView>()->button("cmdQuickView")->click();
-                          QApplication::processEvents();
-                          EXPECT_TRUE(view<editors::views::GroupsView>()->previewShowing());
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Reports preview", [this] {
-                          open("Reports");
-                          auto* reports = view<reports::ui::frmReports>();
-                          reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
-                          reports->cmdPrintPreview->click();
-                          QApplication::processEvents();
-                          EXPECT_TRUE(reports->presenter().previewShown());
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Mix Feeds", [this] {
-                          open("Feeds");
-                          view<editors::views::FeedsScreen>()->button("goToMixes")->click();
-                          QApplication::processEvents();
-                          EXPECT_EQ(shown()->objectName().toStdString(), "frmMixFeeds");
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Add Feeds", [this] {
-                          open("Feeds");
-                          auto* feeds = view<editors::views::FeedsScreen>();
-                          feeds->button("addFeed")->click();
-                          QApplication::processEvents();
-                          EXPECT_NE(feeds->addFeedsDialog(), nullptr) << world.prompts.lastMessage().text;
-                          return feeds->addFeedsDialog() ? static_cast<QWidget*>(feeds->addFeedsDialog())
-                                                         : nullptr;
-                      }});
     int total = 0;
-    for (const Place& p : places) {
-        QWidget* window = p.show();
-        ASSERT_NE(window, nullptr) << p.what;
-        EXPECT_THAT(unheard(bus->refFor(window)), IsEmpty()) << p.what;
+    visitScreens([&](const std::string& what, QWidget* window, bool) {
+        EXPECT_THAT(unheard(bus->refFor(window)), IsEmpty()) << what;
         total += read;
         window->activateWindow();
-        EXPECT_THAT(tabWalk(12), IsEmpty()) << p.what;
-        if (window != w) window->close();
-    }
-
+        EXPECT_THAT(tabWalk(12), IsEmpty()) << what;
+    });
     std::cout << "[ READ     ] " << total << " focusable controls on the screens\n";
-
-    // The dialogs and windows of their own.
-    open("Parameters");
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<editors::views::CreateGroupView*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_THAT(unheard(bus->refFor(dialog)), IsEmpty()) << "Create Group";
-        EXPECT_THAT(tabWalk(6), IsEmpty()) << "Create Group";
-        seen = true;
-        dialog->reject();
+    visitDialogs([&](const std::string& what, QWidget* window, bool controls) {
+        EXPECT_THAT(unheard(bus->refFor(window), controls), IsEmpty()) << what;
+        // A window without a title bar is named all the same.
+        EXPECT_FALSE(bus->name(bus->refFor(window)).isEmpty()) << what;
     });
-    shown()->findChild<QPushButton*>("cmdCreateAnimalGroup")->click();
-    EXPECT_TRUE(seen);
-    {
-        editors::views::CreateFeedDialog dialog(w);
-        showWindow(dialog);
-        EXPECT_THAT(unheard(bus->refFor(&dialog)), IsEmpty()) << "Create Feed";
-    }
-    {
-        Screen* inputs = w->screen(ScreenKind::Inputs);
-        inputs->refill();
-        showWindow(*inputs->widget());
-        EXPECT_THAT(unheard(bus->refFor(inputs->widget())), IsEmpty()) << "Edit Inputs";
-        world.prompts.queueAnswer(ui::Answer::OK);
-        inputs->widget()->close();
-    }
-    seen = false;
-    reports::ui::showReportText(world.settings(), w, [&](reports::ui::frmReportText& d) {
-        showWindow(d);
-        EXPECT_THAT(unheard(bus->refFor(&d)), IsEmpty()) << "Headers/Footers";
-        seen = true;
-        return int(QDialog::Accepted);
-    });
-    EXPECT_TRUE(seen);
-    {
-        screens::frmSplash splash(screens::disclaimerText(), {}, w);
-        showWindow(splash);
-        EXPECT_EQ(bus->name(bus->refFor(&splash)).toStdString(), "Vesk");
-        EXPECT_THAT(unheard(bus->refFor(&splash), false), IsEmpty()) << "splash";
-    }
-    {
-        screens::UpdateChecker checker;
-        screens::DocumentOpener opener(world.program->systemFolder, world.prompts);
-        screens::frmAbout about(world.program->state, checker, opener, w);
-        showWindow(about);
-        EXPECT_THAT(unheard(bus->refFor(&about)), IsEmpty()) << "About";
-    }
-    {
-        screens::frmWebUpdate download(testing::testDownload(world), w);
-        download.showState();
-        showWindow(download);
-        EXPECT_THAT(unheard(bus->refFor(&download)), IsEmpty()) << "download";
-    }
     {
         // The save dialog (Save As, Save Collection, Save Mix, print to a PDF file).
         QFileDialog dialog(w);
