@@ -42,6 +42,14 @@ namespace {
 
 using vesk::ui::qt::q;
 
+// A borderless row for a frame's option buttons.
+QWidget* optionBox(QWidget* frame) {
+    auto* box = new QWidget(frame);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
+
 // Calls back when a widget gains or loses the focus, after the widget itself has dealt with it.
 class FocusWatcher : public QObject {
 public:
@@ -318,12 +326,16 @@ QWidget* GroupsView::buildProductionPage() {
     auto* pg = new QHBoxLayout(protein);
     pg->addWidget(box("txtMilkProtein", "Milk Protein"));
     vesk::ui::qt::setAccessibleNames(boxes_["txtMilkProtein"], "Milk Protein");
-    optCrude_ = new QRadioButton("Crude Protein", protein);
+    // The options sit in a box of their own inside the frame: assistive tools give a control
+    // straight inside a frame the frame's access key, which goes to the number box instead.
+    auto* proteinKinds = optionBox(protein);
+    optCrude_ = new QRadioButton("Crude Protein", proteinKinds);
     optCrude_->setObjectName("optMilkCrudeProtein");
-    optTrue_ = new QRadioButton("True Protein", protein);
+    optTrue_ = new QRadioButton("True Protein", proteinKinds);
     optTrue_->setObjectName("optMilkTrueProtein");
-    pg->addWidget(optCrude_);
-    pg->addWidget(optTrue_);
+    proteinKinds->layout()->addWidget(optCrude_);
+    proteinKinds->layout()->addWidget(optTrue_);
+    pg->addWidget(proteinKinds);
     g->addWidget(protein, 4, 0, 1, 2);
     vesk::ui::qt::sendAccessKeyTo(protein, boxes_["txtMilkProtein"]);
     addRow(g, 5, labels_["txtMilkPrice"] = new QLabel("Milk &Price"), box("txtMilkPrice", "Milk Price"));
@@ -332,12 +344,14 @@ QWidget* GroupsView::buildProductionPage() {
     auto* cg = new QHBoxLayout(cs);
     cg->addWidget(box("txtCS", "Condition Score"));
     vesk::ui::qt::setAccessibleNames(boxes_["txtCS"], "Condition Score");
-    optCS9_ = new QRadioButton("Beef Scale  (1-9)", cs);
+    auto* scales = optionBox(cs);
+    optCS9_ = new QRadioButton("Beef Scale  (1-9)", scales);
     optCS9_->setObjectName("optCS9");
-    optCS5_ = new QRadioButton("Dairy Scale  (1-5)", cs);
+    optCS5_ = new QRadioButton("Dairy Scale  (1-5)", scales);
     optCS5_->setObjectName("optCS5");
-    cg->addWidget(optCS9_);
-    cg->addWidget(optCS5_);
+    scales->layout()->addWidget(optCS9_);
+    scales->layout()->addWidget(optCS5_);
+    cg->addWidget(scales);
     g->addWidget(cs, 6, 0, 1, 2);
     vesk::ui::qt::sendAccessKeyTo(cs, boxes_["txtCS"]);
     g->setRowStretch(7, 1);

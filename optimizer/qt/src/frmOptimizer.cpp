@@ -79,13 +79,12 @@ frmOptimizer::frmOptimizer(OptimizerPresenter& presenter, QWidget* parent) : QWi
     optTabs->addTab(buildLinearTab(), "Linear Optimization");
     optTabs->addTab(buildSearchTab(), "Iterative Optimization");
     layout->addWidget(optTabs);
-    // The status bar's line for this screen, in the screen too: a screen reader reads a label's
-    // text, and hears it change, where it does not follow the main window's status bar.
+    // The status bar's line for this screen, in the screen too, where the eye is. Assistive
+    // tools read and hear it from the main window's status bar: heard here as well, each new
+    // line would be said twice.
     lblStatus = new QLabel;
     lblStatus->setObjectName("lblStatus");
-    lblStatus->setAccessibleDescription("Optimizer status");
-    // A status line, so assistive tools read its changes as the program's status.
-    vesk::ui::qt::setAccessibleRole(lblStatus, QAccessible::StatusBar);
+    vesk::ui::qt::keepAsideFromAssistiveTools(lblStatus, "Optimizer status");
     lblStatus->setWordWrap(true);
     layout->addWidget(lblStatus);
     vesk::ui::qt::addPageKeys(this);
@@ -326,7 +325,6 @@ void frmOptimizer::refresh() {
 
     const bool linearRun = running && !f_.stepSearchRunning();
     const bool searchRun = f_.stepSearchRunning();
-    // The label tells assistive tools of its new name itself.
     if (lblStatus->text() != q(f_.statusText())) lblStatus->setText(q(f_.statusText()));
     lblOptProgress->setVisible(linearRun);
     lblOptProgress->setText(q(f_.progressCaption()));

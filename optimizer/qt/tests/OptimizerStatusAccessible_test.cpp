@@ -1,7 +1,8 @@
 // What a listening assistive tool hears of the Optimizer's outcome, on an X display with an
-// accessibility bus of its own: the step search's status line, which the status bar shows, is the
-// name of the screen's status label, a status bar to assistive tools, and its change is announced. CTest runs it under
-// scripts/a11y-exec, which starts the buses.
+// accessibility bus of its own: the step search's status line goes to the main window's status
+// bar, which assistive tools read; the screen's own copy of it is kept aside and announces
+// nothing, so the line is not said twice. CTest runs it under scripts/a11y-exec, which starts
+// the buses.
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
@@ -33,7 +34,7 @@ void listen(QAccessibleEvent* event) {
         heard->push_back(i->text(QAccessible::Name));
 }
 
-TEST(OptimizerStatusAccessible, TheSearchsOutcomeIsAnnounced) {
+TEST(OptimizerStatusAccessible, TheSearchsOutcomeIsNotAnnouncedTwice) {
     document::qt::testing::ensureApp();
     // The bridge turns accessibility on once it has reached the bus.
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
@@ -57,14 +58,13 @@ TEST(OptimizerStatusAccessible, TheSearchsOutcomeIsAnnounced) {
     ASSERT_TRUE(ended);
     const QString status = QString::fromStdString(s.shell.status);
     ASSERT_TRUE(status.startsWith("Step search: ")) << status.toStdString();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.back(), status);
+    EXPECT_TRUE(names.empty()) << "the screen's copy of the status line announced \""
+                               << names.back().toStdString() << "\"";
+    EXPECT_EQ(view.lblStatus->text(), status);
     QAccessibleInterface* label = QAccessible::queryAccessibleInterface(view.lblStatus);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(QAccessible::Name), status);
-    EXPECT_EQ(label->text(QAccessible::Description), "Optimizer status");
-    // Read as the screen's status bar, also where the tool listened while the screen was built.
-    EXPECT_EQ(label->role(), QAccessible::StatusBar);
+    EXPECT_TRUE(label->state().invisible);
+    EXPECT_EQ(label->text(QAccessible::Name), "Optimizer status");
 }
 
 }  // namespace

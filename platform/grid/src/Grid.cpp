@@ -222,7 +222,9 @@ bool Grid::rowChosen(int row) const {
 }
 void Grid::setRowChosen(int row, bool chosen) {
     d_->check(row, 0);
+    if (d_->at(row, 0).chosen == chosen) return;
     d_->forRange(row, 0, row, d_->cols - 1, [chosen](Cell& x) { x.chosen = chosen; });
+    d_->notify(GridListener::Cells);
 }
 
 // ---- cell formats

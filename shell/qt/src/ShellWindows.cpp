@@ -119,6 +119,7 @@ std::string platformText() {
 frmSplash::frmSplash(const std::string& disclaimer, std::function<int64_t()> clock, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), presenter_(std::move(clock)) {
     setObjectName("frmSplash");
+    setAccessibleName("Vesk");  // it has no title bar to be named by
     setStyleSheet("QDialog { background: #E0E0E0; }");
     auto* l = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

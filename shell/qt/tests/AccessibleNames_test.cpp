@@ -2,39 +2,25 @@
 // tree of the running views: every control that takes the focus has a name, and its name is not
 // its value (a combo box is called by its label, never by the entry it shows); controls are
 // told in the role they play (the Summary Results slots are buttons, Edit Inputs is a window of
-// its own, the step search's status line is a status bar); the rows chosen for a mix read as
-// selected.
+// its own); the rows chosen for a mix read as selected.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTimer>
 
-#include "ShellTestSupport.h"
+#include "ProgramPlaces.h"
 #include "WindowInput.h"
-#include "editors/qt/AddFeedsDialog.h"
-#include "editors/qt/CreateFeedDialog.h"
-#include "editors/qt/CreateGroupView.h"
-#include "editors/qt/FeedsScreen.h"
 #include "editors/qt/GroupsView.h"
 #include "grid/qt/GridWidget.h"
 #include "optimizer/qt/frmOptimizer.h"
-#include "reports/qt/frmReportText.h"
-#include "reports/qt/frmReports.h"
-#include "shell/DocumentOpener.h"
-#include "shell/WebUpdatePresenter.h"
-#include "shell/qt/ShellWindows.h"
 #include "shell/qt/frmOptions.h"
 #include "simulation/Defaults.h"
 
@@ -91,175 +77,14 @@ std::vector<std::string> unheard(QWidget* window) {
     return out;
 }
 
-struct AccessibleNames : ::testing::Test {
-    testing::ShellWorld world;
-    MainWindow* w = nullptr;
-
-    void SetUp() override {
-        world.settings().ShowReportOptions = false;
-        w = testing::startOnRealScreens(world);
-        ASSERT_NE(w, nullptr);
-        world.settings().ShowReportOptions = false;  // the preview opens without the headers dialog
-    }
-
-    QWidget* shown() const { return w->shownScreen(); }
-    QWidget* open(const char* screen, int page = -1) {
-        if (auto* back = shown()->findChild<QPushButton*>("cmdReturn"); back && shown()->objectName() == "frmMixFeeds")
-            back->click();
-        EXPECT_EQ(w->MoveTo(screen), "OK") << screen;
-        if (page >= 0) {
-            auto* tabs = shown()->findChild<QTabWidget*>();
-            EXPECT_NE(tabs, nullptr) << screen;
-            if (tabs) tabs->setCurrentIndex(page);
-        }
-        QApplication::processEvents();
-        return shown();
-    }
-    template <class T>
-    T* view() const {
-        T* v = dynamic_cast<T*>(shown());
-        if (v == nullptr) v = shown()->findChild<T*>();
-        EXPECT_NE(v, nullptr);
-        return v;
-    }
-    // Shows a window of its own and waits for it.
-    static void showWindow(QWidget& d) {
-        d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-        QApplication::processEvents();
-    }
-};
+using AccessibleNames = testing::ProgramPlaces;
 
 TEST_F(AccessibleNames, EveryFocusableControlHasANameThatIsNotItsValue) {
-    struct Place {
-        std::string what;
-        std::function<QWidget*()> show;  // the window to read, as the user now sees it
+    const auto read = [](const std::string& what, QWidget* window, bool) {
+        EXPECT_THAT(unheard(window), IsEmpty()) << what;
     };
-    const auto screen = [this](const char* name, int page = -1) {
-        return [this, name, page] {
-            open(name, page);
-            return static_cast<QWidget*>(w);
-        };
-    };
-    std::vector<Place> places = {
-        {"Parameters", screen("Parameters")},
-        {"Feeds", screen("Feeds")},
-        {"Groups Description", screen("Groups", 0)},
-        {"Groups Production", screen("Groups", 1)},
-        {"Groups Mgt/Environment", screen("Groups", 2)},
-        {"Groups Ration", screen("Groups", 3)},
-        {"Options Summary Results", screen("Options", 0)},
-        {"Options Reports", screen("Options", 1)},
-        {"Options Feed Libraries", screen("Options", 2)},
-        {"Options Miscellaneous", screen("Options", 3)},
-        {"Optimizer linear", screen("Optimizer", 0)},
-        {"Optimizer step search", screen("Optimizer", 1)},
-        {"Reports", screen("Reports")},
-    };
-    places.push_back({"Optimizer linear constraints", [this] {
-                          open("Optimizer", 0);
-                          view<optimizer_ui::qt::frmOptimizer>()->lpTabs->setCurrentIndex(1);
-                          QApplication::processEvents();
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Ration grid with its editor open", [this] {
-                          open("Groups", 3);
-                          grid::qt::GridWidget* grid = view<editors::views::GroupsView>()->rationGrid();
-                          input::click(grid->viewport(), grid->cellRect(1, 1).center());
-                          input::type(grid, "7");
-                          EXPECT_NE(grid->editor(), nullptr);
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Quick report preview", [this] {
-                          open("Groups", 3);
-                          view<editors::views::GroupsView>()->button("cmdQuickView")->click();
-                          QApplication::processEvents();
-                          EXPECT_TRUE(view<editors::views::GroupsView>()->previewShowing());
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Reports preview", [this] {
-                          open("Reports");
-                          auto* reports = view<reports::ui::frmReports>();
-                          reports->lstGrpReportComp->item(0)->setCheckState(Qt::Checked);
-                          reports->cmdPrintPreview->click();
-                          QApplication::processEvents();
-                          EXPECT_TRUE(reports->presenter().previewShown());
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Mix Feeds", [this] {
-                          open("Feeds");
-                          view<editors::views::FeedsScreen>()->button("goToMixes")->click();
-                          QApplication::processEvents();
-                          EXPECT_EQ(shown()->objectName().toStdString(), "frmMixFeeds");
-                          return static_cast<QWidget*>(w);
-                      }});
-    places.push_back({"Add Feeds", [this] {
-                          open("Feeds");
-                          auto* feeds = view<editors::views::FeedsScreen>();
-                          feeds->button("addFeed")->click();
-                          QApplication::processEvents();
-                          EXPECT_NE(feeds->addFeedsDialog(), nullptr) << world.prompts.lastMessage().text;
-                          return feeds->addFeedsDialog() ? static_cast<QWidget*>(feeds->addFeedsDialog()) : nullptr;
-                      }});
-    for (const Place& p : places) {
-        QWidget* window = p.show();
-        ASSERT_NE(window, nullptr) << p.what;
-        EXPECT_THAT(unheard(window), IsEmpty()) << p.what;
-        if (window != w) window->close();
-        if (QWidget* editor = w->findChild<QWidget*>("gridTextEditor")) input::key(editor, Qt::Key_Escape);
-    }
-
-    // The dialogs and windows of their own.
-    open("Parameters");
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<editors::views::CreateGroupView*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_THAT(unheard(dialog), IsEmpty()) << "Create Group";
-        seen = true;
-        dialog->reject();
-    });
-    shown()->findChild<QPushButton*>("cmdCreateAnimalGroup")->click();
-    EXPECT_TRUE(seen);
-    {
-        editors::views::CreateFeedDialog dialog(w);
-        showWindow(dialog);
-        EXPECT_THAT(unheard(&dialog), IsEmpty()) << "Create Feed";
-    }
-    {
-        Screen* inputs = w->screen(ScreenKind::Inputs);
-        inputs->refill();
-        showWindow(*inputs->widget());
-        EXPECT_THAT(unheard(inputs->widget()), IsEmpty()) << "Edit Inputs";
-        world.prompts.queueAnswer(ui::Answer::OK);
-        inputs->widget()->close();
-    }
-    seen = false;
-    reports::ui::showReportText(world.settings(), w, [&](reports::ui::frmReportText& d) {
-        showWindow(d);
-        EXPECT_THAT(unheard(&d), IsEmpty()) << "Headers/Footers";
-        seen = true;
-        return int(QDialog::Accepted);
-    });
-    EXPECT_TRUE(seen);
-    {
-        screens::frmSplash splash(screens::disclaimerText(), {}, w);
-        showWindow(splash);
-        EXPECT_THAT(unheard(&splash), IsEmpty()) << "splash";
-    }
-    {
-        screens::UpdateChecker checker;
-        screens::DocumentOpener opener(world.program->systemFolder, world.prompts);
-        screens::frmAbout about(world.program->state, checker, opener, w);
-        showWindow(about);
-        EXPECT_THAT(unheard(&about), IsEmpty()) << "About";
-    }
-    {
-        screens::frmWebUpdate download(testing::testDownload(world), w);
-        download.showState();
-        showWindow(download);
-        EXPECT_THAT(unheard(&download), IsEmpty()) << "download";
-    }
+    visitScreens(read);
+    visitDialogs(read);
 }
 
 // A combo box says what it is for as its name and the entry it shows as its value, also where
@@ -329,14 +154,15 @@ TEST_F(AccessibleNames, ControlsAreToldInTheRoleTheyPlay) {
     world.prompts.queueAnswer(ui::Answer::OK);
     inputs->widget()->close();
 
-    // The step search's status line is the screen's status bar; the progress bars are named.
+    // The step search's status line is read from the main window's status bar: the screen's
+    // copy of it is kept aside. The progress bars are named.
     open("Optimizer", 1);
     auto* optimizer = view<optimizer_ui::qt::frmOptimizer>();
     ASSERT_NE(optimizer, nullptr);
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(optimizer->lblStatus);
-    EXPECT_EQ(status->role(), QAccessible::StatusBar);
     optimizer->lblStatus->setText("Step search: 12 rations run, 3 skipped");
-    EXPECT_EQ(status->text(QAccessible::Name), "Step search: 12 rations run, 3 skipped");
+    EXPECT_TRUE(status->state().invisible);
+    EXPECT_EQ(status->text(QAccessible::Name), "Optimizer status");
     for (QProgressBar* bar : optimizer->findChildren<QProgressBar*>())
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name).isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "document/qt/PreviewWidget.h"
 
+#include "ui/qt/AccessibleRoles.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -90,6 +92,8 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QScrollArea(parent), canvas_(new
     setAlignment(Qt::AlignCenter);
     setBackgroundRole(QPalette::Dark);
     setFocusPolicy(Qt::StrongFocus);
+    // The document whose pages the keys scroll through, not a filler around something else.
+    ui::qt::setAccessibleRole(this, QAccessible::Document);
     setWidget(canvas_);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });

@@ -33,7 +33,11 @@ public:
         const Grid& g = widget_->grid();
         // An open edit shows what is being typed, as the screen does.
         if (g.editing() && g.editRow() == row_ && g.editCol() == col_) return QString::fromStdString(g.editText());
-        return QString::fromStdString(g.text(row_, col_));
+        const QString shown = QString::fromStdString(g.text(row_, col_));
+        // A tick box alone in its cell is called by its column ("Use?"); its tick is its state.
+        if (shown.isEmpty() && t == QAccessible::Name && g.cellCheck(row_, col_) != Check::None && tableOf())
+            return tableOf()->columnDescription(col_ - g.fixedCols());
+        return shown;
     }
     void setText(QAccessible::Text, const QString&) override {}  // edits go through the grid's editor
 
@@ -76,11 +80,10 @@ public:
         s.focusable = true;
         s.selectable = true;
         if (!g.editable()) s.readOnly = true;
-        // The rows a screen chose (Shift+Space) are selected as the current cell is.
+        // Selected are the rows a screen chose (Shift+Space), not the cell under the cursor.
         if (g.rowChosen(row_)) s.selected = true;
         const bool current = row_ == g.row() && col_ == g.col();
         if (current) {
-            s.selected = true;
             s.active = true;
             const QWidget* focus = QApplication::focusWidget();
             if (focus && (focus == widget_ || widget_->isAncestorOf(focus))) s.focused = true;
@@ -155,11 +158,30 @@ void notifyGridAccessibility(GridWidget& widget, unsigned changes) {
         QAccessible::updateAccessibility(&shown);
     }
     const Grid& g = widget.grid();
+    auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(&widget));
+    if (changes & (GridListener::Cells | GridListener::Layout)) {
+        // A row chosen or given up: its cell in the cursor's column (else its first) says so.
+        const int col = g.col() >= g.fixedCols() ? g.col() : g.fixedCols();
+        for (const auto& [row, chosen] : table->takeChosenChanges()) {
+            if (col >= g.cols()) break;
+            QAccessibleEvent selection(&widget,
+                                       chosen ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+            selection.setChild(row * g.cols() + col);
+            QAccessible::updateAccessibility(&selection);
+        }
+    }
+    // Asked on every change, so the cell it compares with is the current one.
+    const bool ticked = table->takeCurrentCheckChange();
+    if ((changes & GridListener::Cells) && ticked) {
+        // The current cell's tick box ticked or cleared (Space, a click).
+        QAccessible::State check;
+        check.checked = true;
+        QAccessibleStateChangeEvent event(&widget, check);
+        event.setChild(g.row() * g.cols() + g.col());
+        QAccessible::updateAccessibility(&event);
+    }
     if ((changes & (GridListener::Current | GridListener::Editor)) && g.row() >= 0) {
         const int index = g.row() * g.cols() + g.col();
-        QAccessibleEvent selected(&widget, QAccessible::SelectionAdd);
-        selected.setChild(index);
-        QAccessible::updateAccessibility(&selected);
         // Only a grid that has the keyboard moves the assistive tool's focus.
         const QWidget* focus = QApplication::focusWidget();
         if (focus && (focus == &widget || widget.isAncestorOf(focus))) {
@@ -172,6 +194,31 @@ void notifyGridAccessibility(GridWidget& widget, unsigned changes) {
 
 GridAccessible::GridAccessible(GridWidget* widget) : QAccessibleWidget(widget, QAccessible::Table) {
     cachedColumns_ = widget->grid().cols();
+    takeChosenChanges();
+    takeCurrentCheckChange();
+}
+
+std::vector<std::pair<int, bool>> GridAccessible::takeChosenChanges() {
+    const Grid& g = grid()->grid();
+    std::vector<std::pair<int, bool>> changed;
+    std::vector<bool> now(std::size_t(std::max(0, g.rows())), false);
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        now[std::size_t(r)] = g.rowChosen(r);
+        const bool was = std::size_t(r) < chosen_.size() && chosen_[std::size_t(r)];
+        if (was != now[std::size_t(r)]) changed.emplace_back(r, now[std::size_t(r)]);
+    }
+    chosen_ = std::move(now);
+    return changed;
+}
+
+bool GridAccessible::takeCurrentCheckChange() {
+    const Grid& g = grid()->grid();
+    const CurrentCheck now{g.row(), g.col(), g.row() >= 0 ? int(g.cellCheck(g.row(), g.col())) : -1};
+    const bool toggled = now.row == currentCheck_.row && now.col == currentCheck_.col &&
+                         now.check != currentCheck_.check && now.check != int(Check::None) &&
+                         currentCheck_.check != int(Check::None);
+    currentCheck_ = now;
+    return toggled;
 }
 
 GridAccessible::~GridAccessible() {
@@ -269,8 +316,22 @@ QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
     QList<QAccessibleInterface*> out;
     for (int r = g.fixedRows(); r < g.rows(); ++r)
         for (int c = g.fixedCols(); c < g.cols(); ++c)
-            if (g.rowChosen(r) || (r == g.row() && c == g.col())) out << gridCell(r, c);
+            if (g.rowChosen(r)) out << gridCell(r, c);
     return out;
+}
+
+QList<int> GridAccessible::selectedRows() const {
+    const Grid& g = grid()->grid();
+    QList<int> out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        if (g.rowChosen(r)) out << r - g.fixedRows();
+    return out;
+}
+
+bool GridAccessible::isRowSelected(int row) const {
+    const Grid& g = grid()->grid();
+    const int r = row + g.fixedRows();
+    return row >= 0 && r < g.rows() && g.rowChosen(r);
 }
 
 QString GridAccessible::columnDescription(int column) const {

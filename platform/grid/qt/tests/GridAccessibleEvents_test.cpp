@@ -73,7 +73,6 @@ protected:
 TEST_F(GridAccessibleEvents, TheCurrentCellIsAnnouncedAsKeysAndClicksMoveIt) {
     click(view->viewport(), view->cellRect(2, 3).center());
     EXPECT_TRUE(heardOf(QAccessible::Focus, index(2, 3)));
-    EXPECT_TRUE(heardOf(QAccessible::SelectionAdd, index(2, 3)));
     struct Step {
         Qt::Key key;
         int row, col;
@@ -84,14 +83,47 @@ TEST_F(GridAccessibleEvents, TheCurrentCellIsAnnouncedAsKeysAndClicksMoveIt) {
         ASSERT_EQ(sample.grid.row(), s.row);
         ASSERT_EQ(sample.grid.col(), s.col);
         EXPECT_TRUE(heardOf(QAccessible::Focus, index(s.row, s.col))) << s.key;
-        EXPECT_TRUE(heardOf(QAccessible::SelectionAdd, index(s.row, s.col))) << s.key;
+        // Moving is not choosing: the cell reached is not announced as selected.
+        EXPECT_FALSE(heardOf(QAccessible::SelectionAdd, index(s.row, s.col))) << s.key;
     }
-    // A grid without the keyboard moves the selection, not the tool's focus.
+    // A grid without the keyboard does not move the tool's focus.
     view->clearFocus();
     events.clear();
     sample.grid.setCurrent(4, 3);
-    EXPECT_TRUE(heardOf(QAccessible::SelectionAdd, index(4, 3)));
     EXPECT_FALSE(heardOf(QAccessible::Focus, index(4, 3)));
+}
+
+// A row chosen or given up is announced on its cell in the cursor's column, once.
+TEST_F(GridAccessibleEvents, ARowChosenOrGivenUpIsAnnounced) {
+    click(view->viewport(), view->cellRect(2, 3).center());
+    events.clear();
+    sample.grid.setRowChosen(4, true);
+    EXPECT_TRUE(heardOf(QAccessible::SelectionAdd, index(4, 3)));
+    events.clear();
+    sample.grid.setRowChosen(4, true);
+    EXPECT_FALSE(heardOf(QAccessible::SelectionAdd, index(4, 3))) << "chosen already";
+    sample.grid.setRowChosen(4, false);
+    EXPECT_TRUE(heardOf(QAccessible::SelectionRemove, index(4, 3)));
+}
+
+// A tick box alone in its cell is called by its column, and ticking it with Space is announced.
+TEST_F(GridAccessibleEvents, ATickBoxCellIsNamedAndItsTickAnnounced) {
+    sample.grid.setText(3, 2, "");
+    sample.grid.setCellCheck(3, 2, Check::Unchecked);
+    click(view->viewport(), view->cellRect(3, 3).center());
+    key(view, Qt::Key_Left);
+    ASSERT_EQ(sample.grid.col(), 2);
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(view)->child(index(3, 2));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "Pasture Feed?");
+    events.clear();
+    key(view, Qt::Key_Space);
+    ASSERT_EQ(sample.grid.cellCheck(3, 2), Check::Checked);
+    EXPECT_TRUE(heardOf(QAccessible::StateChanged, index(3, 2)));
+    EXPECT_TRUE(cell->state().checked);
+    events.clear();
+    key(view, Qt::Key_Down);
+    EXPECT_FALSE(heardOf(QAccessible::StateChanged, index(4, 2))) << "moving ticks nothing";
 }
 
 TEST_F(GridAccessibleEvents, ChangedCellsAndAnOpenEditAreAnnounced) {

@@ -99,7 +99,8 @@ TEST_F(GridAccessibleTest, TheTableHoldsTheGridsCellsWithTheirHeaders) {
     EXPECT_EQ(table->child(35), nullptr);
 }
 
-TEST_F(GridAccessibleTest, TheCurrentCellIsFocusedAndSelectedAndFollowsTheKeys) {
+// The current cell is the focused one, not a selected one: selection is what the screen chose.
+TEST_F(GridAccessibleTest, TheCurrentCellIsFocusedAndFollowsTheKeys) {
     clickCell(2, 3);
     ASSERT_EQ(g().row(), 2);
     struct Step {
@@ -113,15 +114,16 @@ TEST_F(GridAccessibleTest, TheCurrentCellIsFocusedAndSelectedAndFollowsTheKeys) 
         QAccessibleInterface* current = table->child(s.row * g().cols() + s.col);
         EXPECT_EQ(table->focusChild(), current) << s.key;
         EXPECT_TRUE(current->state().focused);
-        EXPECT_TRUE(current->state().selected);
-        EXPECT_EQ(cells()->selectedCells(), QList<QAccessibleInterface*>{current});
+        EXPECT_FALSE(current->state().selected);
+        EXPECT_TRUE(cells()->selectedCells().isEmpty());
+        EXPECT_TRUE(cells()->selectedRows().isEmpty());
         EXPECT_FALSE(table->child(1 * g().cols() + 1)->state().focused);
     }
     // A grid without the keyboard has a current cell but no focused one.
     window.setFocus();
     view->clearFocus();
     EXPECT_EQ(table->focusChild(), nullptr);
-    EXPECT_TRUE(table->child(2 * g().cols() + 1)->state().selected);
+    EXPECT_TRUE(table->child(2 * g().cols() + 1)->state().active);
     EXPECT_FALSE(table->child(2 * g().cols() + 1)->state().focused);
 }
 
@@ -172,8 +174,8 @@ TEST_F(GridAccessibleTest, TheOpenDropDownIsAListOfItsChoices) {
     EXPECT_EQ(table->child(7 * 5), nullptr);
 }
 
-// Rows the screen chose (for a mix, by Shift+Space) read as selected, beside the current cell;
-// a row given up, or a grid emptied, no longer does.
+// Rows the screen chose (for a mix, by Shift+Space) read as selected, cell by cell and as the
+// table's selected rows; a row given up, or a grid emptied, no longer does.
 TEST_F(GridAccessibleTest, RowsTheScreenChoseReadAsSelected) {
     clickCell(1, 1);
     const auto selected = [&](int row, int col) { return table->child(row * g().cols() + col)->state().selected; };
@@ -185,15 +187,23 @@ TEST_F(GridAccessibleTest, RowsTheScreenChoseReadAsSelected) {
         EXPECT_FALSE(selected(4, col)) << col;
     }
     EXPECT_FALSE(selected(3, 0)) << "a row header is not a cell to select";
-    EXPECT_EQ(cells()->selectedCellCount(), 1 + 2 * (g().cols() - 1));
-    EXPECT_TRUE(cells()->selectedCells().contains(table->child(1 * g().cols() + 1)));
+    EXPECT_FALSE(selected(1, 1)) << "the current cell, its row not chosen";
+    EXPECT_EQ(cells()->selectedCellCount(), 2 * (g().cols() - 1));
+    EXPECT_FALSE(cells()->selectedCells().contains(table->child(1 * g().cols() + 1)));
     EXPECT_TRUE(cells()->selectedCells().contains(table->child(5 * g().cols() + 4)));
+    // Table rows count below the header row.
+    EXPECT_EQ(cells()->selectedRows(), (QList<int>{2, 4}));
+    EXPECT_EQ(cells()->selectedRowCount(), 2);
+    EXPECT_TRUE(cells()->isRowSelected(4));
+    EXPECT_FALSE(cells()->isRowSelected(3));
     sample.grid.setRowChosen(3, false);
     EXPECT_FALSE(selected(3, 2));
     EXPECT_TRUE(selected(5, 2));
+    EXPECT_EQ(cells()->selectedRows(), QList<int>{4});
     sample.grid.clear();
     EXPECT_FALSE(selected(5, 2));
-    EXPECT_EQ(cells()->selectedCellCount(), 1);
+    EXPECT_EQ(cells()->selectedCellCount(), 0);
+    EXPECT_TRUE(cells()->selectedRows().isEmpty());
 }
 
 // The open editor has the focus, so it is read on its own: it is called by the grid's name.

@@ -15,15 +15,24 @@ namespace vesk::ui::qt {
 namespace {
 
 constexpr char kRoleProperty[] = "veskAccessibleRole";
+constexpr char kAsideProperty[] = "veskKeptAside";
 
 // Qt's own combo box interface on Linux gives the entry shown as the combo's name, so a screen
 // reader says "Cow" where the user needs "Animal Type". Here the name is the label (the accessible
-// name, else the buddy label) and the entry shown is the value; the children and actions are
-// those Qt's interface offers: the list of entries and, when editable, the text box.
-class ComboBoxAccessible : public QAccessibleWidget {
+// name, else the buddy label) and the entry shown is the value and the combo's text, which is how
+// the bridge to the bus carries it (it has no text value for a combo); the list of entries has the
+// entry shown selected. The children and actions are those Qt's interface offers: the list of
+// entries and, when editable, the text box.
+class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
+        followCurrentEntry(box);
+    }
 
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return box()->currentText();
         return QAccessibleWidget::text(t);
@@ -37,7 +46,12 @@ public:
     }
     int childCount() const override { return box()->isEditable() && box()->lineEdit() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
-        if (index == 0) return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 0) {
+            // The screens refill their combos with signals held back: the list is brought in line
+            // with the entry shown whenever it is read.
+            selectCurrentEntry(box());
+            return QAccessible::queryAccessibleInterface(box()->view());
+        }
         if (index == 1 && box()->isEditable() && box()->lineEdit())
             return QAccessible::queryAccessibleInterface(box()->lineEdit());
         return nullptr;
@@ -62,8 +76,64 @@ public:
         QAccessibleWidget::doAction(action);
     }
 
+    // The entry shown, read as text; nothing of it is selected and there is no caret to move.
+    QString text(int startOffset, int endOffset) const override {
+        const QString t = box()->currentText();
+        if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
+        if (startOffset < 0 || startOffset >= endOffset) return {};
+        return t.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(box()->currentText().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    // Keeps the list's selection on the entry shown as it changes, and announces a new entry as
+    // the combo's text changing from the old entry to the new (Qt's own announcement names the
+    // combo again and points at no entry). Once per combo, however often its interface is made.
+    static void followCurrentEntry(QComboBox* box) {
+        if (box->property(kFollowedProperty).toBool()) return;
+        box->setProperty(kFollowedProperty, true);
+        selectCurrentEntry(box);
+        QObject::connect(box, &QComboBox::currentIndexChanged, box,
+                         [box, shown = box->currentText()]() mutable {
+                             selectCurrentEntry(box);
+                             const QString now = box->currentText();
+                             if (now == shown) return;
+                             QAccessibleTextUpdateEvent event(box, 0, shown, now);
+                             shown = now;
+                             QAccessible::updateAccessibility(&event);
+                         });
+    }
+    static void selectCurrentEntry(QComboBox* box) {
+        QAbstractItemView* list = box->view();
+        if (list == nullptr || list->selectionModel() == nullptr || list->isVisible()) return;
+        const QModelIndex entry =
+            box->model()->index(box->currentIndex(), box->modelColumn(), box->rootModelIndex());
+        const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+        if (selected.size() == (entry.isValid() ? 1 : 0) && (!entry.isValid() || selected.front() == entry))
+            return;
+        if (entry.isValid())
+            list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        else
+            list->selectionModel()->clear();
+    }
+    static constexpr char kFollowedProperty[] = "veskComboFollowed";
 };
 
 // A control in a role of the program's choosing, named as its class names it.
@@ -83,6 +153,7 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
+        if (widget()->property(kAsideProperty).toBool()) s.invisible = true;
         // A button shown held down (the current one of a set) is pressed, not ticked.
         if (QAbstractButton* b = button_(); b && b->isCheckable()) s.pressed = b->isChecked();
         return s;
@@ -104,6 +175,20 @@ private:
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
 };
 
+// A tab control hands its focus to its tabs and is never a Tab stop itself: Qt's interface calls
+// it focusable, and focused while its tabs are.
+class TabWidgetAccessible : public QAccessibleWidget {
+public:
+    explicit TabWidgetAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        s.focused = false;
+        return s;
+    }
+};
+
 // Qt keeps an object's interface once made, and may make it as the control is built (when an
 // assistive tool listens): one made before the program's interfaces applied is dropped, so the
 // next reading makes it anew.
@@ -120,6 +205,7 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     const QVariant role = w->property(kRoleProperty);
     if (role.isValid()) return new RoleAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
     if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(w));
+    if (className == QLatin1String("QTabWidget")) return new TabWidgetAccessible(w);
     return nullptr;
 }
 
@@ -134,6 +220,15 @@ void setAccessibleRole(QWidget* w, QAccessible::Role role) {
     installAccessibleInterfaces();
     w->setProperty(kRoleProperty, int(role));
     dropStaleInterface<RoleAccessible>(w);
+}
+
+void keepAsideFromAssistiveTools(QLabel* label, const QString& name) {
+    installAccessibleInterfaces();
+    // A label with a name of its own does not announce its new texts.
+    label->setAccessibleName(name);
+    label->setProperty(kAsideProperty, true);
+    label->setProperty(kRoleProperty, int(QAccessible::StaticText));
+    dropStaleInterface<RoleAccessible>(label);
 }
 
 void useComboBoxInterface(QComboBox* box) {

@@ -2,13 +2,16 @@
 #include "ui/qt/QtText.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
 
 #include "ui/qt/Focus.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::ui {
 
@@ -134,6 +137,16 @@ void QtPrompts::setUpFileDialog(QFileDialog& dialog, const FileDialogOptions& op
     if (!options.initialFolder.empty()) dialog.setDirectory(q(options.initialFolder));
     if (!options.defaultExtension.empty()) dialog.setDefaultSuffix(q(options.defaultExtension));
     if (!options.fileName.empty()) dialog.selectFile(q(options.fileName));
+    // Qt's own dialog leaves its folder and file type boxes unnamed for assistive tools.
+    for (const auto& [label, box] :
+         {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}}) {
+        auto* caption = dialog.findChild<QLabel*>(label);
+        auto* field = dialog.findChild<QComboBox*>(box);
+        if (caption == nullptr || field == nullptr) continue;
+        QString name = qt::captionText(caption->text());
+        if (name.endsWith(':')) name.chop(1);
+        qt::setAccessibleNames(field, name);
+    }
     // No larger than the free area of its screen, frame included, so its buttons are in view.
     const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {

@@ -1,7 +1,8 @@
 #pragma once
 // The grid as assistive tools see it: a table whose cells are the grid's cells. The fixed rows
 // are the column headers and the fixed columns the row headers; the current cell is the focused
-// and selected one, and while an edit is open the cell's text is the text being typed.
+// one, the rows the screen chose (Shift+Space) are the selected ones, and while an edit is open the
+// cell's text is the text being typed.
 //
 // Children of the table, in this order, are every cell of the grid row by row, fixed ones
 // included (child index = row × columns + column), then the open editor, if any: a text box,
@@ -12,6 +13,9 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+
+#include <utility>
+#include <vector>
 
 namespace vesk::grid::qt {
 
@@ -47,14 +51,15 @@ public:
     QString columnDescription(int column) const override;
     QString rowDescription(int row) const override;
     int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
     int columnCount() const override;
     int rowCount() const override;
     QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
+    // The rows the screen chose (Shift+Space); columns are never selected.
+    QList<int> selectedRows() const override;
     bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    // Whole rows and columns are never selected: the grid has only its current cell.
+    bool isRowSelected(int row) const override;
+    // Rows and columns are chosen by the screen's keys, not by assistive tools.
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
@@ -65,12 +70,20 @@ public:
     // The interface of the grid's cell (row, col), made once and kept until the grid's shape
     // changes; nullptr outside the grid.
     QAccessibleInterface* gridCell(int row, int col) const;
+    // The rows chosen or given up since last asked, with whether each is now chosen.
+    std::vector<std::pair<int, bool>> takeChosenChanges();
+    // Whether the current cell's tick box was ticked or cleared since last asked.
+    bool takeCurrentCheckChange();
 
 private:
     QAccessibleInterface* editorChild() const;
     void forgetCells();
     mutable QHash<int, QAccessible::Id> cells_;  // by child index
     int cachedColumns_ = 0;
+    std::vector<bool> chosen_;  // by grid row, as last told
+    struct CurrentCheck {
+        int row = -1, col = -1, check = -1;
+    } currentCheck_;  // the current cell's tick box, as last told
 };
 
 }  // namespace vesk::grid::qt

@@ -6,6 +6,8 @@
 #include <QAccessible>
 
 class QComboBox;
+class QLabel;
+class QString;
 class QWidget;
 
 namespace vesk::ui::qt {
@@ -18,6 +20,11 @@ void installAccessibleInterfaces();
 // The role assistive tools are given for `w`; its name stays its accessible name, else its caption
 // (a label's text, a button's caption). Set it before the control is first read.
 void setAccessibleRole(QWidget* w, QAccessible::Role role);
+
+// A label that repeats what another control already tells (a screen's copy of the status bar's
+// line): assistive tools are told it is not shown and hear none of its changes; `name` is what it
+// is, for tools that list hidden controls.
+void keepAsideFromAssistiveTools(QLabel* label, const QString& name);
 
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
 // made its own before the program's were installed.

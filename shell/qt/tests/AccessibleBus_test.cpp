@@ -1,0 +1,327 @@
+// What a screen reader hears of the program: its screens and dialogs read over AT-SPI on the
+// accessibility bus (scripts/a11y-exec starts one), as a listener reads them, not from the
+// interfaces the program hands Qt. Every control shown that can take the focus is named, and not
+// by its value; a combo box's entry is heard (its text, and the selected entry of its list) and a
+// new entry is announced; the focus event after each Tab names the control that took the focus.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <set>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QRadioButton>
+
+#include "AtspiClient.h"
+#include "ProgramPlaces.h"
+#include "ui/qt/QtPrompts.h"
+
+namespace vesk::shell {
+namespace {
+
+namespace input = vesk::ui::qt::testing;
+using ::testing::IsEmpty;
+using ui::qt::testing::AtspiClient;
+using ui::qt::testing::AtspiEvent;
+using ui::qt::testing::AtspiRef;
+using ui::qt::testing::AtspiState;
+
+// A key to the window, and the wait until it has done what it should. With a listener on the
+// bus, Qt's bridge first offers each key to the listeners and hands it on once they have answered.
+bool press(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods, const std::function<bool()>& done) {
+    input::key(w, k, mods);
+    return QTest::qWaitFor(done, 5000);
+}
+
+struct AccessibleBus : testing::ProgramPlaces {
+    std::unique_ptr<AtspiClient> bus;
+
+    void SetUp() override {
+        testing::ensureApp();
+        // The bridge turns accessibility on once it has reached the bus.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
+            << "no accessibility bus: run under scripts/a11y-exec";
+        bus = std::make_unique<AtspiClient>();
+        ASSERT_TRUE(bus->error().isEmpty()) << bus->error().toStdString();
+        ProgramPlaces::SetUp();
+        ASSERT_TRUE(bus->application().valid()) << "the program is not on the accessibility bus";
+    }
+
+    // What the bus says wrongly of the controls shown below `root`: each focusable one unnamed or
+    // named by its value, and each combo box whose entry is not heard.
+    // (`controls`: whether the window has any to take the focus.)
+    std::vector<std::string> unheard(const AtspiRef& root, bool controls = true) {
+        std::vector<std::string> out;
+        std::set<QString> seen;
+        read = 0;
+        walk(root, seen, out, "", 0);
+        if (controls && read == 0) out.push_back("no focusable control shown");
+        return out;
+    }
+    int read = 0;  // focusable controls the last walk read
+    void walk(const AtspiRef& o, std::set<QString>& seen, std::vector<std::string>& out, const QString& where,
+              int depth) {
+        if (!o.valid() || depth > 60 || !seen.insert(o.path).second) return;
+        const quint64 states = bus->states(o);
+        const auto has = [&](AtspiState s) { return (states >> int(s)) & 1U; };
+        if (!has(AtspiState::Showing)) return;  // a hidden page, a closed list
+        const QString role = bus->roleName(o);
+        const QString name = bus->name(o).trimmed();
+        const QString here = where + " > " + role + (name.isEmpty() ? QString() : " \"" + name + "\"");
+        if (has(AtspiState::Focusable) && role != "table cell" && role != "list item" &&
+            role != "tree item") {
+            const QString text = bus->text(o).trimmed();
+            ++read;
+            if (name.isEmpty())
+                out.push_back(here.toStdString() + ": no name");
+            else if (role != "label" && !text.isEmpty() && name == text)
+                out.push_back(here.toStdString() + ": named by its value");
+        }
+        if (role == "combo box" && !comboHeard(o))
+            out.push_back(here.toStdString() + ": its entry is not heard");
+        // A table's, list's or tree's items are read as the control's, not as Tab stops.
+        if (role == "table" || role == "list" || role == "tree" || role == "tree table") return;
+        for (const AtspiRef& c : bus->children(o)) walk(c, seen, out, here, depth + 1);
+    }
+    // A combo box's entry as heard: its text, which its list's selected entry must match.
+    QString comboEntry(const AtspiRef& combo) {
+        const QString text = bus->text(combo);
+        const std::vector<AtspiRef> kids = bus->children(combo);
+        if (kids.empty()) return {};
+        const std::vector<int> rows = bus->selectedRows(kids.front());
+        if (rows.size() != 1) return {};
+        for (const AtspiRef& item : bus->children(kids.front()))
+            if (bus->has(item, AtspiState::Selected)) return bus->name(item) == text ? text : QString();
+        return {};
+    }
+    // Whether a combo box's entry is heard: an editable one's as its text and its text box's, a
+    // list's as its text and its list's selected entry; a combo showing nothing has nothing to be
+    // heard.
+    bool comboHeard(const AtspiRef& combo) {
+        const std::vector<AtspiRef> kids = bus->children(combo);
+        if (bus->has(combo, AtspiState::Editable))
+            return kids.size() == 2 && bus->text(kids[1]) == bus->text(combo);
+        if (!comboEntry(combo).isEmpty()) return true;
+        return bus->text(combo).isEmpty() && (kids.empty() || bus->selectedRows(kids.front()).empty());
+    }
+
+    // Presses Tab `steps` times in the active window: after each, the focus event heard names
+    // the control that has the focus (the cell, in a grid). What went wrong, step by step.
+    std::vector<std::string> tabWalk(int steps) {
+        std::vector<std::string> out;
+        for (int i = 0; i < steps; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            if (from == nullptr) {
+                out.push_back("no focus before step " + std::to_string(i));
+                break;
+            }
+            bus->clearEvents();
+            // The focus event heard last names the control with the focus, or its item or cell
+            // that has it.
+            AtspiRef control, item;
+            std::string what;
+            const auto focusedHere = [&] {
+                QWidget* to = QApplication::focusWidget();
+                if (to == nullptr) return false;
+                QAccessibleInterface* i_to = QAccessible::queryAccessibleInterface(to);
+                control = bus->refFor(i_to);
+                item = bus->refFor(i_to ? i_to->focusChild() : nullptr);
+                what = std::string(to->metaObject()->className()) + " " + to->objectName().toStdString();
+                const AtspiEvent* e = bus->last("StateChanged", "focused", 1);
+                return e != nullptr && (e->source == control || (item.valid() && e->source == item));
+            };
+            if (!press(from, Qt::Key_Tab, {}, focusedHere)) {
+                const AtspiEvent* e = bus->last("StateChanged", "focused", 1);
+                out.push_back("step " + std::to_string(i) + " to " + what + ": focus event " +
+                              (e ? "names " + bus->roleName(e->source).toStdString() + " \"" +
+                                       bus->name(e->source).toStdString() + "\""
+                                 : std::string("not heard")));
+                continue;
+            }
+            // A cell or item may be blank; the control holding it is named.
+            if (bus->name(control).trimmed().isEmpty())
+                out.push_back("step " + std::to_string(i) + " to " + what + ": no name");
+        }
+        return out;
+    }
+};
+
+TEST_F(AccessibleBus, EveryScreenAndDialogIsHeardByNameAndTheFocusFollowsTab) {
+    int total = 0;
+    visitScreens([&](const std::string& what, QWidget* window, bool) {
+        EXPECT_THAT(unheard(bus->refFor(window)), IsEmpty()) << what;
+        total += read;
+        window->activateWindow();
+        EXPECT_THAT(tabWalk(12), IsEmpty()) << what;
+    });
+    std::cout << "[ READ     ] " << total << " focusable controls on the screens\n";
+    visitDialogs([&](const std::string& what, QWidget* window, bool controls) {
+        EXPECT_THAT(unheard(bus->refFor(window), controls), IsEmpty()) << what;
+        // A window without a title bar is named all the same.
+        EXPECT_FALSE(bus->name(bus->refFor(window)).isEmpty()) << what;
+    });
+    {
+        // The save dialog (Save As, Save Collection, Save Mix, print to a PDF file).
+        QFileDialog dialog(w);
+        ui::FileDialogOptions options;
+        options.title = "Save As";
+        options.filter = "Vesk Simulation Files (*.vsks)|*.vsks|All Files (*.*)|*.*";
+        options.initialFolder = world.home->root().string();
+        ui::QtPrompts::setUpFileDialog(dialog, options, true);
+        showWindow(dialog);
+        EXPECT_EQ(bus->name(bus->refFor(dialog.findChild<QComboBox*>("lookInCombo"))).toStdString(),
+                  "Look in");
+        EXPECT_EQ(bus->name(bus->refFor(dialog.findChild<QComboBox*>("fileTypeCombo"))).toStdString(),
+                  "Files of type");
+        EXPECT_THAT(unheard(bus->refFor(&dialog)), IsEmpty()) << "Save As";
+        dialog.reject();
+    }
+}
+
+// A combo box is heard as a screen reader reads one: its label as its name, then its entry as its
+// text and as its list's selected entry; a new entry chosen by key is announced as the new text.
+TEST_F(AccessibleBus, AComboBoxsEntryIsHeardAndItsChangeAnnounced) {
+    struct Case {
+        const char* screen;
+        int page;
+        const char* combo;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Groups", 0, "cboAnimalType", "Animal Type"},
+        {"Groups", 0, "cboAnimalGroup", "Animal Group"},
+        {"Groups", 3, "cboQuickPrint", "Quick Report"},
+        {"Groups", 3, "cboIntakeScalar", "Intake Scalar"},
+        {"Options", 1, "cboBodyFontSize", "Body Font Size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combo);
+        open(c.screen, c.page);
+        auto* combo = shown()->findChild<QComboBox*>(c.combo);
+        ASSERT_NE(combo, nullptr) << c.combo;
+        const AtspiRef ref = bus->refFor(combo);
+        EXPECT_EQ(bus->roleName(ref).toStdString(), "combo box") << c.combo;
+        EXPECT_EQ(bus->name(ref).toStdString(), c.name) << c.combo;
+        EXPECT_EQ(bus->text(ref), combo->currentText()) << c.combo;
+        EXPECT_EQ(comboEntry(ref), combo->currentText()) << c.combo;
+
+        // A new entry by key: the combo's text changes to it, and the bus hears the new text.
+        // (A new animal type asks first, and the scripted answer keeps the old one; the one group
+        // has no other entry.)
+        if (std::string(c.combo) == "cboAnimalType" || combo->count() < 2) continue;
+        combo->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), combo);
+        const int before = combo->currentIndex();
+        bus->clearEvents();
+        ASSERT_TRUE(press(combo, before + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up, {},
+                          [&] { return combo->currentIndex() != before; }));
+        const QString entry = combo->currentText();
+        const bool announced = bus->waitFor([&] {
+            for (const AtspiEvent& e : bus->events())
+                if (e.source == ref && e.member == "TextChanged" && e.kind == "insert" &&
+                    e.data.toString() == entry)
+                    return true;
+            return false;
+        });
+        EXPECT_TRUE(announced) << c.combo << ": the new entry \"" << entry.toStdString()
+                               << "\" is not announced";
+        EXPECT_EQ(bus->text(ref), entry) << c.combo;
+        EXPECT_EQ(comboEntry(ref), entry) << c.combo;
+        EXPECT_EQ(bus->name(ref).toStdString(), c.name) << c.combo;
+    }
+}
+
+// The ration grid's rows chosen for a mix (Shift+Space) are its selected rows on the bus, and the
+// cell under the cursor is selected only when its row is chosen.
+TEST_F(AccessibleBus, TheRationGridsChosenRowsAreItsSelectedRows) {
+    open("Groups", 3);
+    auto* groups = view<editors::views::GroupsView>();
+    grid::qt::GridWidget* grid = groups->rationGrid();
+    world.prompts.queueAnswer(ui::Answer::OK);  // "Highlight the feeds you wish to comprise your mix"
+    groups->button("cmdCreateMix")->click();
+    QApplication::processEvents();
+    input::click(grid->viewport(), grid->cellRect(1, 1).center());
+    ASSERT_EQ(grid->grid().row(), 1);
+    const AtspiRef table = bus->refFor(grid);
+    const auto cell = [&] {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(grid);
+        return bus->refFor(i->child(grid->grid().row() * grid->grid().cols() + grid->grid().col()));
+    };
+    EXPECT_FALSE(bus->has(cell(), AtspiState::Selected)) << "not chosen";
+    EXPECT_TRUE(bus->has(cell(), AtspiState::Focused));
+    EXPECT_THAT(bus->selectedRows(table), IsEmpty());
+    bus->clearEvents();
+    const int row = grid->grid().row();
+    ASSERT_TRUE(press(grid, Qt::Key_Space, Qt::ShiftModifier, [&] { return grid->grid().rowChosen(row); }));
+    EXPECT_TRUE(bus->has(cell(), AtspiState::Selected)) << "chosen";
+    const int tableRow = grid->grid().row() - grid->grid().fixedRows();
+    EXPECT_EQ(bus->selectedRows(table), std::vector<int>{tableRow});
+    EXPECT_TRUE(bus->waitFor([&] {
+        const AtspiEvent* e = bus->last("StateChanged", "selected", 1);
+        return e != nullptr && e->source == cell();
+    })) << "the choice is announced";
+    ASSERT_TRUE(press(grid, Qt::Key_Space, Qt::ShiftModifier, [&] { return !grid->grid().rowChosen(row); }));
+    EXPECT_FALSE(bus->has(cell(), AtspiState::Selected)) << "given up";
+    EXPECT_THAT(bus->selectedRows(table), IsEmpty());
+}
+
+// The Linear tab's "Use?" tick boxes are named by their column and a tick by Space is announced.
+TEST_F(AccessibleBus, TheLinearTabsUseBoxesAreNamedAndTheirTickAnnounced) {
+    open("Optimizer", 0);
+    auto* optimizer = view<optimizer_ui::qt::frmOptimizer>();
+    ASSERT_NE(optimizer, nullptr);
+    optimizer->lpTabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    grid::qt::GridWidget* constraints = nullptr;
+    for (auto* g : optimizer->findChildren<grid::qt::GridWidget*>())
+        if (g->isVisible() && g->grid().cols() == 6 && g->grid().text(0, 0) == "Use?") constraints = g;
+    ASSERT_NE(constraints, nullptr);
+    input::click(constraints->viewport(), constraints->cellRect(1, 1).center());
+    ASSERT_TRUE(press(constraints, Qt::Key_Home, {}, [&] { return constraints->grid().col() == 0; }));
+    const int row = constraints->grid().row();
+    const auto cellRef = [&] {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(constraints);
+        return bus->refFor(i->child(row * constraints->grid().cols()));
+    };
+    EXPECT_EQ(bus->name(cellRef()).toStdString(), "Use?");
+    const bool was = bus->has(cellRef(), AtspiState::Checked);
+    bus->clearEvents();
+    ASSERT_TRUE(
+        press(constraints, Qt::Key_Space, {}, [&] { return constraints->grid().checked(row, 0) != was; }));
+    EXPECT_TRUE(bus->waitFor([&] {
+        const AtspiEvent* e = bus->last("StateChanged", "checked", was ? 0 : 1);
+        return e != nullptr && e->source == cellRef();
+    })) << "the tick is announced";
+    EXPECT_EQ(bus->has(cellRef(), AtspiState::Checked), !was);
+}
+
+// Controls that are no Tab stops are not called focusable, option buttons carry no access key of
+// the box beside them, and the preview is a pane, not a filler.
+TEST_F(AccessibleBus, FocusAndKeysAreToldOfTheControlsThatHaveThem) {
+    open("Groups", 1);
+    for (const char* option : {"optMilkCrudeProtein", "optMilkTrueProtein", "optCS9", "optCS5"}) {
+        auto* button = shown()->findChild<QRadioButton*>(option);
+        ASSERT_NE(button, nullptr) << option;
+        EXPECT_EQ(bus->keyBinding(bus->refFor(button)).toStdString(), "") << option;
+    }
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+        EXPECT_FALSE(bus->has(bus->refFor(tabs), AtspiState::Focusable)) << tabs->objectName().toStdString();
+    open("Groups", 3);
+    auto* groups = view<editors::views::GroupsView>();
+    groups->button("cmdQuickView")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(groups->previewShowing());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const AtspiRef heard = bus->refFor(focus);
+    EXPECT_NE(bus->roleName(heard).toStdString(), "filler") << focus->metaObject()->className();
+    EXPECT_FALSE(bus->name(heard).isEmpty()) << focus->metaObject()->className();
+}
+
+}  // namespace
+}  // namespace vesk::shell
