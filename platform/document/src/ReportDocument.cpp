@@ -651,9 +651,21 @@ struct ReportDocument::Impl {
         const double headerH = heightOf(1, headerEnd);
         const double tableH = heightOf(1, R);
         const double pageBody = bottom() - mT;
+        // Only rows with something written in them count towards the rows a page must keep: a
+        // blank spacer row above the totals does not keep the totals company.
+        std::vector<bool> written(R + 1, false);
+        for (int r = 1; r <= R; ++r)
+            for (int c = 1; c <= C && !written[r]; ++c)
+                written[r] =
+                    visible(r, c) && t.at(r, c).text.find_first_not_of(" \t\r\n") != std::string::npos;
+        auto isBody = [&](size_t b) { return blocks[b].first > headerEnd; };
         auto bodyRows = [&](size_t b) {
-            return blocks[b].first > headerEnd ? blocks[b].second - blocks[b].first + 1 : 0;
+            if (!isBody(b)) return 0;
+            return static_cast<int>(
+                std::count(written.begin() + blocks[b].first, written.begin() + blocks[b].second + 1, true));
         };
+        int writtenBodyRows = 0;
+        for (size_t b = 0; b < blocks.size(); ++b) writtenBodyRows += bodyRows(b);
         // The blocks each page after the first begins with, the table starting at y: a block
         // goes to a new page when it does not fit below what is there (the header rows with the
         // block after them). No page keeps fewer than kLeastRows body rows of the table where
@@ -682,8 +694,7 @@ struct ReportDocument::Impl {
                 size_t& last = breaks.back();
                 const size_t lastStart = breaks.size() > 1 ? breaks[breaks.size() - 2] : 0;
                 while (rowsBetween(last, blocks.size()) < kLeastRows && last > lastStart + 1 &&
-                       rowsBetween(lastStart, last - 1) >= kLeastRows &&
-                       bodyRows(last - 1) > 0 &&
+                       rowsBetween(lastStart, last - 1) >= kLeastRows && isBody(last - 1) &&
                        headerH + heightOf(blocks[last - 1].first, R) <= pageBody)
                     --last;
             }
@@ -701,7 +712,7 @@ struct ReportDocument::Impl {
                 int firstRows = 0;
                 for (size_t b = 0; b < (breaks.empty() ? blocks.size() : breaks.front()); ++b)
                     firstRows += bodyRows(b);
-                return !breaks.empty() && firstRows < std::min(kLeastRows, R - headerEnd);
+                return !breaks.empty() && firstRows < std::min(kLeastRows, writtenBodyRows);
             };
             bool move = false;
             double needed = tableH;
@@ -711,7 +722,10 @@ struct ReportDocument::Impl {
                     move = tooFewRowsHere();
             } else {
                 move = tooFewRowsHere();
-                needed = heightOf(1, std::min(R, headerEnd + kLeastRows));
+                // The header rows and the first kLeastRows body rows with something in them.
+                int through = headerEnd;
+                for (int seen = 0; through < R && seen < kLeastRows;) seen += written[++through] ? 1 : 0;
+                needed = heightOf(1, through);
             }
             if (move) {
                 keptWhole = moveLeadInToNewPage(needed) && tableH <= pageBody;

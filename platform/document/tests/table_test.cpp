@@ -785,8 +785,9 @@ std::vector<int> bodyRowsPerPage(const JournalTable& t) {
 }  // namespace
 
 // A table that fits on a page moves whole; a longer one leaves no page with fewer than three of
-// its body rows (its totals row alone included). A page holds 60 rows of 240 twips; "above"
-// takes the first line where the table starts below the top.
+// its body rows (its totals row alone included), counting only rows with something written in
+// them. A page holds 60 rows of 240 twips; "above" takes the first line where the table starts
+// below the top.
 TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) {
     struct Case {
         const char* name;
@@ -794,6 +795,7 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
         int header;  // header rows
         int rows;    // body rows
         std::vector<int> expected;
+        std::vector<int> blank = {};  // body rows left empty
     } cases[] = {
         {"fits a page, not below the text: whole on the next", kBottom - 10 * kRow, 0, 30, {30}},
         {"fits a page with its header", kBottom - 10 * kRow, 1, 58, {58}},
@@ -803,6 +805,9 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
         {"the last row alone under a repeated header", kTop + kRow, 1, 59, {56, 3}},
         {"two rows under a repeated header", kTop + kRow, 1, 60, {57, 3}},
         {"enough rows either side stay as they fall", kTop + kRow, 1, 70, {58, 12}},
+        {"a blank row over the totals does not count", kTop + kRow, 0, 60, {56, 4}, {59}},
+        {"blank rows either side of the break", kTop + kRow, 0, 61, {56, 5}, {58, 60}},
+        {"blank rows do not make up the three at the foot", kBottom - 4 * kRow, 0, 100, {60, 40}, {2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,6 +818,7 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
                 vp.setTableHeaderRows(c.header);
                 for (int r = 1; r <= c.header + c.rows; ++r)
                     vp.TableCell(CellText, r, 1) = r <= c.header ? "Feed Name" : "row " + std::to_string(r);
+                for (int r : c.blank) vp.TableCell(CellText, c.header + r, 1) = "";
             },
             c.startY);
         EXPECT_EQ(bodyRowsPerPage(l.table), c.expected);
@@ -837,6 +843,7 @@ TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
         int header;
         int rows;
         std::vector<int> expected;
+        std::vector<int> blank = {};  // body rows left empty
     } cases[] = {
         {"half a page of room: split under its header", 30, false, 1, 50, {29, 21}},
         {"two header rows", 30, false, 2, 50, {28, 22}},
@@ -846,6 +853,9 @@ TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
         {"a third with its heading: whole on the next", 18, true, 1, 50, {50}},
         {"no header rows: whole on the next", 30, false, 0, 50, {50}},
         {"the last rows stay three together", 30, false, 1, 31, {28, 3}},
+        // Thirty feeds, a blank row and the totals: the blank row is not one of the three.
+        {"a blank row over the totals does not count", 30, false, 1, 32, {28, 4}, {31}},
+        {"a blank row first on the next page does not count", 30, false, 1, 32, {28, 4}, {30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -860,6 +870,7 @@ TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
         d.vp.setTableHeaderRows(c.header);
         for (int r = 1; r <= c.header + c.rows; ++r)
             d.vp.TableCell(CellText, r, 1) = r <= c.header ? "Feed Name" : "row " + std::to_string(r);
+        for (int r : c.blank) d.vp.TableCell(CellText, c.header + r, 1) = "";
         d.vp.EndTable();
         const JournalTable& t = d.vp.journal().tables().at(0);
         EXPECT_EQ(bodyRowsPerPage(t), c.expected);

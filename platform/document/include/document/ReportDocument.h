@@ -34,7 +34,8 @@
 //     every page it continues on and never left alone at the foot of a page. It starts on a
 //     new page (with its lead-in) when fewer than three of its body rows would stand at the
 //     foot of this one, and its last page takes rows from the one before so that it holds at
-//     least three (a totals row never stands alone).
+//     least three (a totals row never stands alone). Only rows with something written in them
+//     count: a blank spacer row is none of the three.
 //   - A paragraph whose first text starts a new page takes along the one-line paragraph that
 //     ended the page before (a heading, a label line) with the empty lines after it, unless
 //     that line is all its page shows.
