@@ -134,6 +134,28 @@ std::vector<std::string> wrapText(const std::string& text, double avail, const T
     return out;
 }
 
+// Lines of a cell's text `width` wide. A hard line that fits stays whole, so a column sized to its
+// text keeps it on one line; one that must wrap breaks short of the cell's `margins`, so that each
+// of its lines starts where the column's other texts start, unless a word would break there that
+// breaks nowhere else.
+std::vector<std::string> wrapCellText(const std::string& text, double width, double margins,
+                                      const TextMetrics& m, const FontSpec& f) {
+    std::vector<std::string> out;
+    for (const auto& hard : detail::splitHardLines(text)) {
+        const auto breaksAWord = [&](const std::vector<Piece>& pieces) {
+            return std::any_of(pieces.begin(), pieces.end(),
+                               [&](const Piece& p) { return p.end < hard.size() && hard[p.end] != ' '; });
+        };
+        std::vector<Piece> pieces = wrapLine(hard, width, m, f);
+        if (pieces.size() > 1 && width > margins) {
+            std::vector<Piece> inner = wrapLine(hard, width - margins, m, f);
+            if (!breaksAWord(inner) || breaksAWord(pieces)) pieces = std::move(inner);
+        }
+        for (const Piece& p : pieces) out.push_back(hard.substr(p.start, p.end - p.start));
+    }
+    return out;
+}
+
 enum class State { Idle, Building, Finished };
 
 }  // namespace
@@ -607,7 +629,8 @@ struct ReportDocument::Impl {
                 // line. Ruled header titles break between words short of the cell margins instead,
                 // so no title touches the rules, unless a word would not fit there.
                 const std::string& text = t.at(r, c).text;
-                lines[i] = wrapText(text, spanW, *metrics, f);
+                const bool bothMargins = border != 0 || t.at(r, c).align == 7;
+                lines[i] = wrapCellText(text, spanW, (bothMargins ? 2 : 1) * kCellPadX, *metrics, f);
                 if (border != 0 && r <= t.headerRows && spanW > 2 * kCellPadX &&
                     text.find(' ') != std::string::npos) {
                     auto inner = wrapText(text, spanW - 2 * kCellPadX, *metrics, f);

@@ -280,6 +280,48 @@ TEST(TableLayout, ColumnAsWideAsItsWidestTextKeepsItOnOneLine) {
     }
 }
 
+// A text too long for its column wraps short of the cell margins, so every line of it starts
+// where the column's one-line texts start; a text that fits the column exactly stays on one
+// line, and a word that would break only inside the margins keeps the column's full width.
+// The column is 1000 twips: ten characters.
+TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
+    struct Case {
+        const char* name;
+        int border;
+        int align;
+        const char* text;
+        std::vector<std::pair<std::string, double>> lines;  // text and its left edge
+    } cases[] = {
+        {"left-set: every line at the margin",
+         0,
+         0,
+         "aaaa bbbbb cccc",
+         {{"aaaa", 780}, {"bbbbb", 780}, {"cccc", 780}}},
+        {"as wide as the column: one line", 0, 0, "aaaa bbbbb", {{"aaaa bbbbb", 720}}},
+        {"a word only the margins would break", 0, 0, "aaaaaaaaaa bb", {{"aaaaaaaaaa", 720}, {"bb", 780}}},
+        {"ruled: clear of both rules", 7, 0, "aaaa bbbb cc", {{"aaaa", 780}, {"bbbb cc", 780}}},
+        {"centred: clear of both sides",
+         0,
+         7,
+         "aaaa bbbbb cccc",
+         {{"aaaa", 1020}, {"bbbbb", 970}, {"cccc", 1020}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Laid l = lay([&](ReportDocument& vp) {
+            vp.setTableBorder(c.border);
+            vp.TableCell(CellCols) = 2;
+            vp.TableCell(CellRows) = 1;
+            vp.TableCell(CellColWidth, 0, 1) = 1000;
+            vp.TableCell(CellText, 1, 1) = c.text;
+            vp.TableCell(CellAlign, 1, 1) = c.align;
+        });
+        std::vector<std::pair<std::string, double>> lines;
+        for (const auto& item : l.out.pages[0].texts) lines.push_back({item.text, item.x});
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(TableLayout, WritesAfterTheTableStartBelowIt) {
     Doc d;
     d.vp.AddParagraph("before");
