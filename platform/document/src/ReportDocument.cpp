@@ -124,21 +124,11 @@ std::vector<Piece> wrapLine(const std::string& s, double avail, const TextMetric
     return out;
 }
 
-// Lines of a text wrapped at `avail`, as texts.
-std::vector<std::string> wrapText(const std::string& text, double avail, const TextMetrics& m,
-                                  const FontSpec& f) {
-    std::vector<std::string> out;
-    for (const auto& hard : detail::splitHardLines(text))
-        for (const Piece& p : wrapLine(hard, avail, m, f))
-            out.push_back(hard.substr(p.start, p.end - p.start));
-    return out;
-}
-
 // Lines of a cell's text `width` wide. A hard line that fits stays whole, so a column sized to its
-// text keeps it on one line; one that must wrap breaks short of the cell's `margins`, so that each
-// of its lines starts where the column's other texts start, unless a word would break there that
-// breaks nowhere else.
-std::vector<std::string> wrapCellText(const std::string& text, double width, double margins,
+// text keeps it on one line, unless `always`; one that must wrap, or any with `always`, breaks
+// short of the cell's `margins`, so that each of its lines starts where the column's other texts
+// start, unless a word would break there that breaks nowhere else.
+std::vector<std::string> wrapCellText(const std::string& text, double width, double margins, bool always,
                                       const TextMetrics& m, const FontSpec& f) {
     std::vector<std::string> out;
     for (const auto& hard : detail::splitHardLines(text)) {
@@ -147,7 +137,7 @@ std::vector<std::string> wrapCellText(const std::string& text, double width, dou
                                [&](const Piece& p) { return p.end < hard.size() && hard[p.end] != ' '; });
         };
         std::vector<Piece> pieces = wrapLine(hard, width, m, f);
-        if (pieces.size() > 1 && width > margins) {
+        if ((always || pieces.size() > 1) && width > margins) {
             std::vector<Piece> inner = wrapLine(hard, width - margins, m, f);
             if (!breaksAWord(inner) || breaksAWord(pieces)) pieces = std::move(inner);
         }
@@ -628,17 +618,10 @@ struct ReportDocument::Impl {
                 // Reports size a column to the width of its widest text: that text must stay on one
                 // line. Ruled header titles break between words short of the cell margins instead,
                 // so no title touches the rules, unless a word would not fit there.
-                const std::string& text = t.at(r, c).text;
+                const bool ruledTitle = border != 0 && r <= t.headerRows;
                 const bool bothMargins = border != 0 || t.at(r, c).align == 7;
-                lines[i] = wrapCellText(text, spanW, (bothMargins ? 2 : 1) * kCellPadX, *metrics, f);
-                if (border != 0 && r <= t.headerRows && spanW > 2 * kCellPadX &&
-                    text.find(' ') != std::string::npos) {
-                    auto inner = wrapText(text, spanW - 2 * kCellPadX, *metrics, f);
-                    bool wordsWhole = true;
-                    for (const auto& line : inner)
-                        wordsWhole = wordsWhole && metrics->textWidth(f, line) <= spanW - 2 * kCellPadX;
-                    if (wordsWhole) lines[i] = std::move(inner);
-                }
+                lines[i] = wrapCellText(t.at(r, c).text, spanW, (bothMargins ? 2 : 1) * kCellPadX, ruledTitle,
+                                        *metrics, f);
                 need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * padY;
                 if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
             }
