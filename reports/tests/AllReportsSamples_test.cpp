@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -63,7 +64,8 @@ double inkBottom(const document::FinishedPage& p) {
 // The page-level faults of a finished document, one line each: a page showing nothing or only
 // one line, type below 6 points, a table continued without its header, a table split although
 // it fits on a page below its lead-in, a table with header rows moved whole although that left
-// more than a third of a page empty, and a piece of a split table with fewer than three body rows.
+// more than a third of a page empty, and a piece of a split table with fewer than three body rows
+// that have something written in them.
 std::vector<std::string> pageFaults(const document::FinishedDocument& doc, const document::Journal& j) {
     std::vector<std::string> faults;
     for (const auto& p : doc.pages) {
@@ -89,8 +91,15 @@ std::vector<std::string> pageFaults(const document::FinishedDocument& doc, const
         const auto& t = j.tables()[k];
         if (t.rows == 0) continue;
         const std::string table = "table " + std::to_string(k) + " (" + t.cells[0][0].text + ")";
+        // Body rows with something written in them on each page; a blank spacer row is none.
         std::map<int, int> bodyRowsOn;
-        for (int r = t.headerRows; r < t.rows; ++r) ++bodyRowsOn[t.rowPages[static_cast<size_t>(r)]];
+        for (int r = t.headerRows; r < t.rows; ++r) {
+            const auto& cells = t.cells[static_cast<size_t>(r)];
+            const bool written = std::any_of(cells.begin(), cells.end(), [](const document::JournalCell& c) {
+                return !c.covered && c.text.find_first_not_of(" \t\r\n") != std::string::npos;
+            });
+            bodyRowsOn[t.rowPages[static_cast<size_t>(r)]] += written ? 1 : 0;
+        }
         const std::set<int> repeats(t.headerRepeatPages.begin(), t.headerRepeatPages.end());
         const int first = t.rowPages.front();
         for (const auto& [p, rows] : bodyRowsOn)

@@ -839,6 +839,54 @@ TEST(OnePageSummaryFit, TwentyFourLongFeedNamesAndAMixStayOnOnePage) {
         EXPECT_LE(item.y, f.vp.PageHeight() - f.vp.MarginBottom()) << item.text;
 }
 
+// A feed name too long for the name column wraps there, and each of its lines starts where the
+// column's heading and the names of one line start, the line that fills the column too. The
+// names' first lines run from well under to well over the column's width, so one fills it.
+TEST(OnePageSummaryFit, EveryLineOfAWrappedNameStartsAtTheColumnsLeftEdge) {
+    FramesWorld f;
+    const auto& source = *f.sim.findFeed("Ground Corn");
+    auto& g = f.addGroup("Long Names", "Lactating Dairy Cow", false);
+    for (auto& q : g.QtyFed) q = 0;
+    g.QtyFed.item("Corn Silage") = 6;
+    const size_t shortest = 40, longest = 70;
+    for (size_t n = shortest; n <= longest; ++n) {
+        // Words of six letters up to the n-th character, then two words more.
+        std::string name;
+        while (n - name.size() > 7) name += "kkkkkk ";
+        name += std::string(n - name.size(), 'k') + " mixed grains";
+        auto feed = std::make_shared<FeedClass>(source);
+        feed->FeedName = name;
+        f.sim.addFeed(feed);
+        g.QtyFed.item(name) = 0.2f;
+    }
+    ASSERT_EQ(f.run("Long Names"), "OK");
+    f.start();
+    Report::OnePageSummaryReport(f.ctx, g, f.vp);
+    f.finish();
+    const auto out = f.vp.pages();
+    std::vector<double> headings;
+    for (const auto& page : out.pages)
+        for (const auto& item : page.texts)
+            if (item.text == "Feed/Mix Name") headings.push_back(item.x);
+    ASSERT_FALSE(headings.empty());
+    const double left = headings.front();
+    for (double x : headings) EXPECT_DOUBLE_EQ(x, left);
+    // The lines of the wrapped names: parts of a name, not a whole one.
+    size_t wrappedLines = 0;
+    for (const auto& page : out.pages)
+        for (const auto& item : page.texts) {
+            if (item.text == "Corn Silage") {
+                EXPECT_DOUBLE_EQ(item.x, left);
+            }
+            const bool part = item.text.rfind("kkkkkk", 0) == 0 || item.text.rfind("mixed", 0) == 0 ||
+                              item.text == "grains";
+            if (!part || f.sim.findFeed(item.text) != nullptr) continue;
+            ++wrappedLines;
+            EXPECT_DOUBLE_EQ(item.x, left) << item.text;
+        }
+    EXPECT_GT(wrappedLines, 10u) << "the names wrap";
+}
+
 // Where even the smallest type cannot hold the list, it continues on the next pages, each under
 // the table's headings again, and every feed is listed once.
 TEST(OnePageSummaryFit, ListTooLongForThePageContinuesUnderItsHeadings) {

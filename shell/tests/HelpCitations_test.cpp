@@ -104,6 +104,45 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
+// The captions of a source line: each line of each string literal, as written (escapes kept), so
+// "2001 NRC Ideal\r\nRequired" shows "2001 NRC Ideal" and "Required".
+std::vector<std::string> captionsOf(const std::string& sourceLine) {
+    static const std::regex literal(R"("(?:[^"\\\n]|\\.)*")");
+    static const std::regex lineBreak(R"((?:\\r)?\\n|\\r)");
+    std::vector<std::string> captions;
+    for (auto it = std::sregex_iterator(sourceLine.begin(), sourceLine.end(), literal);
+         it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str().substr(1, it->length() - 2);
+        std::copy(std::sregex_token_iterator(text.begin(), text.end(), lineBreak, -1),
+                  std::sregex_token_iterator(), std::back_inserter(captions));
+    }
+    return captions;
+}
+
+// A caption shaped like a citation, or naming one of the listed sources.
+bool namesASource(const std::string& caption) {
+    static const std::vector<std::regex> names = [] {
+        std::vector<std::regex> all;
+        for (const auto& source : kNamedSources) {
+            std::string name = source.name;
+            name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+            all.emplace_back("\\b" + name.substr(0, name.find(' ')) + "\\b");
+        }
+        return all;
+    }();
+    return !citationShapes(caption).empty() ||
+           std::any_of(names.begin(), names.end(),
+                       [&](const std::regex& name) { return std::regex_search(caption, name); });
+}
+
+// A caption is listed only as a whole: a listed one with anything appended is another caption.
+bool isListedCaption(const std::string& caption) {
+    for (const auto& source : kNamedSources)
+        for (const auto& listed : source.captions)
+            if (caption == listed.text) return true;
+    return false;
+}
+
 TEST(HelpCitations, TheHelpDocumentsCiteOnlyTheSourcesTheProgramNames) {
     for (const char* path : {"help/Pelto_manual.md", "help/Vesk_help.md"}) {
         const std::string text = fileText(path);
@@ -161,29 +200,45 @@ TEST(HelpCitations, TheManualListsEverySourceTheProgramNamesAndNoOther) {
     for (const std::string& name : listed) ADD_FAILURE() << name << " is listed but the program does not name it";
 }
 
-// Each caption of the list is still one of the program's texts.
+// Each caption of the list is still, whole, one of the program's texts.
 TEST(HelpCitations, EveryNamedSourceIsACaptionOfTheProgram) {
     for (const auto& source : kNamedSources)
-        for (const auto& caption : source.captions)
-            EXPECT_NE(fileText(caption.file).find("\"" + caption.text), std::string::npos)
-                << caption.file << " no longer shows \"" << caption.text << "\"";
+        for (const auto& caption : source.captions) {
+            std::istringstream lines(fileText(caption.file));
+            bool shown = false;
+            for (std::string line; !shown && std::getline(lines, line);) {
+                const auto captions = captionsOf(line);
+                shown = std::find(captions.begin(), captions.end(), caption.text) != captions.end();
+            }
+            EXPECT_TRUE(shown) << caption.file << " no longer shows \"" << caption.text << "\"";
+        }
+}
+
+TEST(HelpCitations, CaptionsAreComparedWhole) {
+    struct Case {
+        const char* sourceLine;
+        std::vector<std::string> unlisted;  // its captions that name a source and are not listed
+    };
+    const Case cases[] = {
+        {R"c(check("chkUseOstrel", "Use Ostrel et al. (2008) equations to compute TDN for Level 1");)c", {}},
+        {R"c(check("chkUseOstrel", "Use Ostrel et al. (2008) equations to compute TDN for Level 1 (after Smith et al. 1999)");)c",
+         {"Use Ostrel et al. (2008) equations to compute TDN for Level 1 (after Smith et al. 1999)"}},
+        {R"c(check("chkUseHarwin", "Always Use Harwin Equation for Lactating Dairy Cows and Heifers");)c",
+         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+        {R"c(cell(1, 4) = "2001 NRC Ideal\r\nRequired";)c", {}},
+        {R"c(cell(1, 4) = "2001 NRC Ideal (Smith 1999)\r\nRequired";)c", {"2001 NRC Ideal (Smith 1999)"}},
+        {R"c(a = "Marolt", b = "Marolt and Smith (1999)";)c", {"Marolt and Smith (1999)"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> unlisted;
+        for (const std::string& caption : captionsOf(c.sourceLine))
+            if (namesASource(caption) && !isListedCaption(caption)) unlisted.push_back(caption);
+        EXPECT_EQ(unlisted, c.unlisted) << c.sourceLine;
+    }
 }
 
 // A text of the program that is shaped like a citation or names a source belongs in the list.
 TEST(HelpCitations, EveryCaptionNamingASourceIsListed) {
-    std::vector<std::regex> names;
-    for (const auto& source : kNamedSources) {
-        std::string name = source.name;
-        name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
-        names.emplace_back("\\b" + name.substr(0, name.find(' ')) + "\\b");
-    }
-    const std::regex literal(R"("(?:[^"\\\n]|\\.)*")");
-    const auto listed = [](const std::string& text) {
-        for (const auto& source : kNamedSources)
-            for (const auto& caption : source.captions)
-                if (text.rfind(caption.text, 0) == 0) return true;
-        return false;
-    };
     size_t filesRead = 0;
     for (const char* folder : kProgramFolders) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -194,14 +249,9 @@ TEST(HelpCitations, EveryCaptionNamingASourceIsListed) {
             std::istringstream lines(fileText(path.string()));
             for (std::string line; std::getline(lines, line);) {
                 if (line.find("#include") != std::string::npos) continue;
-                for (auto it = std::sregex_iterator(line.begin(), line.end(), literal); it != std::sregex_iterator();
-                     ++it) {
-                    const std::string text = it->str().substr(1, it->length() - 2);
-                    const bool naming = !citationShapes(text).empty() ||
-                                        std::any_of(names.begin(), names.end(),
-                                                    [&](const std::regex& name) { return std::regex_search(text, name); });
-                    if (naming && !listed(text)) ADD_FAILURE() << path.string() << ": \"" << text << "\"";
-                }
+                for (const std::string& caption : captionsOf(line))
+                    if (namesASource(caption) && !isListedCaption(caption))
+                        ADD_FAILURE() << path.string() << ": \"" << caption << "\"";
             }
         }
     }

@@ -164,9 +164,18 @@ def write_beside(path, text):
 def main():
     if len(sys.argv) > 2:
         sys.exit("usage: lp_reference.py [fixture]")
+    if len(sys.argv) == 2:
+        # Said before the solving starts, not as a traceback after it.
+        folder = os.path.dirname(os.path.abspath(sys.argv[1]))
+        if not os.path.isdir(folder):
+            sys.exit("lp_reference.py: the folder %s does not exist; the fixture was not written" % folder)
     text = cases()
     if len(sys.argv) == 2:
-        write_beside(sys.argv[1], text)
+        try:
+            write_beside(sys.argv[1], text)
+        except OSError as e:
+            sys.exit("lp_reference.py: %s could not be written (%s); it stays as it was"
+                     % (sys.argv[1], e.strerror or e))
     else:
         sys.stdout.write(text)
 

@@ -124,13 +124,25 @@ std::vector<Piece> wrapLine(const std::string& s, double avail, const TextMetric
     return out;
 }
 
-// Lines of a text wrapped at `avail`, as texts.
-std::vector<std::string> wrapText(const std::string& text, double avail, const TextMetrics& m,
-                                  const FontSpec& f) {
+// Lines of a cell's text `width` wide. A hard line that fits stays whole, so a column sized to its
+// text keeps it on one line, unless `always`; one that must wrap, or any with `always`, breaks
+// short of the cell's `margins`, so that each of its lines starts where the column's other texts
+// start, unless a word would break there that breaks nowhere else.
+std::vector<std::string> wrapCellText(const std::string& text, double width, double margins, bool always,
+                                      const TextMetrics& m, const FontSpec& f) {
     std::vector<std::string> out;
-    for (const auto& hard : detail::splitHardLines(text))
-        for (const Piece& p : wrapLine(hard, avail, m, f))
-            out.push_back(hard.substr(p.start, p.end - p.start));
+    for (const auto& hard : detail::splitHardLines(text)) {
+        const auto breaksAWord = [&](const std::vector<Piece>& pieces) {
+            return std::any_of(pieces.begin(), pieces.end(),
+                               [&](const Piece& p) { return p.end < hard.size() && hard[p.end] != ' '; });
+        };
+        std::vector<Piece> pieces = wrapLine(hard, width, m, f);
+        if ((always || pieces.size() > 1) && width > margins) {
+            std::vector<Piece> inner = wrapLine(hard, width - margins, m, f);
+            if (!breaksAWord(inner) || breaksAWord(pieces)) pieces = std::move(inner);
+        }
+        for (const Piece& p : pieces) out.push_back(hard.substr(p.start, p.end - p.start));
+    }
     return out;
 }
 
@@ -606,16 +618,10 @@ struct ReportDocument::Impl {
                 // Reports size a column to the width of its widest text: that text must stay on one
                 // line. Ruled header titles break between words short of the cell margins instead,
                 // so no title touches the rules, unless a word would not fit there.
-                const std::string& text = t.at(r, c).text;
-                lines[i] = wrapText(text, spanW, *metrics, f);
-                if (border != 0 && r <= t.headerRows && spanW > 2 * kCellPadX &&
-                    text.find(' ') != std::string::npos) {
-                    auto inner = wrapText(text, spanW - 2 * kCellPadX, *metrics, f);
-                    bool wordsWhole = true;
-                    for (const auto& line : inner)
-                        wordsWhole = wordsWhole && metrics->textWidth(f, line) <= spanW - 2 * kCellPadX;
-                    if (wordsWhole) lines[i] = std::move(inner);
-                }
+                const bool ruledTitle = border != 0 && r <= t.headerRows;
+                const bool bothMargins = border != 0 || t.at(r, c).align == 7;
+                lines[i] = wrapCellText(t.at(r, c).text, spanW, (bothMargins ? 2 : 1) * kCellPadX, ruledTitle,
+                                        *metrics, f);
                 need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * padY;
                 if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
             }
@@ -651,9 +657,21 @@ struct ReportDocument::Impl {
         const double headerH = heightOf(1, headerEnd);
         const double tableH = heightOf(1, R);
         const double pageBody = bottom() - mT;
+        // Only rows with something written in them count towards the rows a page must keep: a
+        // blank spacer row above the totals does not keep the totals company.
+        std::vector<bool> written(R + 1, false);
+        for (int r = 1; r <= R; ++r)
+            for (int c = 1; c <= C && !written[r]; ++c)
+                written[r] =
+                    visible(r, c) && t.at(r, c).text.find_first_not_of(" \t\r\n") != std::string::npos;
+        auto isBody = [&](size_t b) { return blocks[b].first > headerEnd; };
         auto bodyRows = [&](size_t b) {
-            return blocks[b].first > headerEnd ? blocks[b].second - blocks[b].first + 1 : 0;
+            if (!isBody(b)) return 0;
+            return static_cast<int>(
+                std::count(written.begin() + blocks[b].first, written.begin() + blocks[b].second + 1, true));
         };
+        int writtenBodyRows = 0;
+        for (size_t b = 0; b < blocks.size(); ++b) writtenBodyRows += bodyRows(b);
         // The blocks each page after the first begins with, the table starting at y: a block
         // goes to a new page when it does not fit below what is there (the header rows with the
         // block after them). No page keeps fewer than kLeastRows body rows of the table where
@@ -682,8 +700,7 @@ struct ReportDocument::Impl {
                 size_t& last = breaks.back();
                 const size_t lastStart = breaks.size() > 1 ? breaks[breaks.size() - 2] : 0;
                 while (rowsBetween(last, blocks.size()) < kLeastRows && last > lastStart + 1 &&
-                       rowsBetween(lastStart, last - 1) >= kLeastRows &&
-                       bodyRows(last - 1) > 0 &&
+                       rowsBetween(lastStart, last - 1) >= kLeastRows && isBody(last - 1) &&
                        headerH + heightOf(blocks[last - 1].first, R) <= pageBody)
                     --last;
             }
@@ -701,7 +718,7 @@ struct ReportDocument::Impl {
                 int firstRows = 0;
                 for (size_t b = 0; b < (breaks.empty() ? blocks.size() : breaks.front()); ++b)
                     firstRows += bodyRows(b);
-                return !breaks.empty() && firstRows < std::min(kLeastRows, R - headerEnd);
+                return !breaks.empty() && firstRows < std::min(kLeastRows, writtenBodyRows);
             };
             bool move = false;
             double needed = tableH;
@@ -711,7 +728,10 @@ struct ReportDocument::Impl {
                     move = tooFewRowsHere();
             } else {
                 move = tooFewRowsHere();
-                needed = heightOf(1, std::min(R, headerEnd + kLeastRows));
+                // The header rows and the first kLeastRows body rows with something in them.
+                int through = headerEnd;
+                for (int seen = 0; through < R && seen < kLeastRows;) seen += written[++through] ? 1 : 0;
+                needed = heightOf(1, through);
             }
             if (move) {
                 keptWhole = moveLeadInToNewPage(needed) && tableH <= pageBody;

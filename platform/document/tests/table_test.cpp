@@ -280,6 +280,48 @@ TEST(TableLayout, ColumnAsWideAsItsWidestTextKeepsItOnOneLine) {
     }
 }
 
+// A text too long for its column wraps short of the cell margins, so every line of it starts
+// where the column's one-line texts start; a text that fits the column exactly stays on one
+// line, and a word that would break only inside the margins keeps the column's full width.
+// The column is 1000 twips: ten characters.
+TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
+    struct Case {
+        const char* name;
+        int border;
+        int align;
+        const char* text;
+        std::vector<std::pair<std::string, double>> lines;  // text and its left edge
+    } cases[] = {
+        {"left-set: every line at the margin",
+         0,
+         0,
+         "aaaa bbbbb cccc",
+         {{"aaaa", 780}, {"bbbbb", 780}, {"cccc", 780}}},
+        {"as wide as the column: one line", 0, 0, "aaaa bbbbb", {{"aaaa bbbbb", 720}}},
+        {"a word only the margins would break", 0, 0, "aaaaaaaaaa bb", {{"aaaaaaaaaa", 720}, {"bb", 780}}},
+        {"ruled: clear of both rules", 7, 0, "aaaa bbbb cc", {{"aaaa", 780}, {"bbbb cc", 780}}},
+        {"centred: clear of both sides",
+         0,
+         7,
+         "aaaa bbbbb cccc",
+         {{"aaaa", 1020}, {"bbbbb", 970}, {"cccc", 1020}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Laid l = lay([&](ReportDocument& vp) {
+            vp.setTableBorder(c.border);
+            vp.TableCell(CellCols) = 2;
+            vp.TableCell(CellRows) = 1;
+            vp.TableCell(CellColWidth, 0, 1) = 1000;
+            vp.TableCell(CellText, 1, 1) = c.text;
+            vp.TableCell(CellAlign, 1, 1) = c.align;
+        });
+        std::vector<std::pair<std::string, double>> lines;
+        for (const auto& item : l.out.pages[0].texts) lines.push_back({item.text, item.x});
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(TableLayout, WritesAfterTheTableStartBelowIt) {
     Doc d;
     d.vp.AddParagraph("before");
@@ -785,8 +827,9 @@ std::vector<int> bodyRowsPerPage(const JournalTable& t) {
 }  // namespace
 
 // A table that fits on a page moves whole; a longer one leaves no page with fewer than three of
-// its body rows (its totals row alone included). A page holds 60 rows of 240 twips; "above"
-// takes the first line where the table starts below the top.
+// its body rows (its totals row alone included), counting only rows with something written in
+// them. A page holds 60 rows of 240 twips; "above" takes the first line where the table starts
+// below the top.
 TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) {
     struct Case {
         const char* name;
@@ -794,6 +837,7 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
         int header;  // header rows
         int rows;    // body rows
         std::vector<int> expected;
+        std::vector<int> blank = {};  // body rows left empty
     } cases[] = {
         {"fits a page, not below the text: whole on the next", kBottom - 10 * kRow, 0, 30, {30}},
         {"fits a page with its header", kBottom - 10 * kRow, 1, 58, {58}},
@@ -803,6 +847,9 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
         {"the last row alone under a repeated header", kTop + kRow, 1, 59, {56, 3}},
         {"two rows under a repeated header", kTop + kRow, 1, 60, {57, 3}},
         {"enough rows either side stay as they fall", kTop + kRow, 1, 70, {58, 12}},
+        {"a blank row over the totals does not count", kTop + kRow, 0, 60, {56, 4}, {59}},
+        {"blank rows either side of the break", kTop + kRow, 0, 61, {56, 5}, {58, 60}},
+        {"blank rows do not make up the three at the foot", kBottom - 4 * kRow, 0, 100, {60, 40}, {2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,6 +860,7 @@ TEST(TablePagination, AFittingTableMovesWholeALongerOneKeepsThreeBodyRowsAPage) 
                 vp.setTableHeaderRows(c.header);
                 for (int r = 1; r <= c.header + c.rows; ++r)
                     vp.TableCell(CellText, r, 1) = r <= c.header ? "Feed Name" : "row " + std::to_string(r);
+                for (int r : c.blank) vp.TableCell(CellText, c.header + r, 1) = "";
             },
             c.startY);
         EXPECT_EQ(bodyRowsPerPage(l.table), c.expected);
@@ -837,6 +885,7 @@ TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
         int header;
         int rows;
         std::vector<int> expected;
+        std::vector<int> blank = {};  // body rows left empty
     } cases[] = {
         {"half a page of room: split under its header", 30, false, 1, 50, {29, 21}},
         {"two header rows", 30, false, 2, 50, {28, 22}},
@@ -846,6 +895,9 @@ TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
         {"a third with its heading: whole on the next", 18, true, 1, 50, {50}},
         {"no header rows: whole on the next", 30, false, 0, 50, {50}},
         {"the last rows stay three together", 30, false, 1, 31, {28, 3}},
+        // Thirty feeds, a blank row and the totals: the blank row is not one of the three.
+        {"a blank row over the totals does not count", 30, false, 1, 32, {28, 4}, {31}},
+        {"a blank row first on the next page does not count", 30, false, 1, 32, {28, 4}, {30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -860,6 +912,7 @@ TEST(TablePagination, AHeadedTableIsSplitRatherThanLeaveAThirdOfThePageEmpty) {
         d.vp.setTableHeaderRows(c.header);
         for (int r = 1; r <= c.header + c.rows; ++r)
             d.vp.TableCell(CellText, r, 1) = r <= c.header ? "Feed Name" : "row " + std::to_string(r);
+        for (int r : c.blank) d.vp.TableCell(CellText, c.header + r, 1) = "";
         d.vp.EndTable();
         const JournalTable& t = d.vp.journal().tables().at(0);
         EXPECT_EQ(bodyRowsPerPage(t), c.expected);

@@ -13,9 +13,10 @@
 //   - A cell's text wraps at its column's width, so a column as wide as its widest text
 //     keeps that text on one line; left-set text keeps kCellMargin from the cell's left edge
 //     where the column has room for it (a column sized to its text plus twice kCellMargin
-//     keeps centred text that far from both rules). Ruled rows have 40 twips above and below
-//     their text. The titles of a ruled table's header rows break between words short of the
-//     margins, unless a word would not fit there.
+//     keeps centred text that far from both rules); a text too long for its column wraps short
+//     of those margins, so each of its lines starts where the others do. Ruled rows have 40
+//     twips above and below their text. The titles of a ruled table's header rows break
+//     between words short of the margins, unless a word would not fit there.
 //   - A column without a width takes an equal share of what is left of the text width
 //     after the columns that have one (never less than 720 twips).
 //   - A table wider than the text width has all its columns narrowed by the same factor so
@@ -34,7 +35,8 @@
 //     every page it continues on and never left alone at the foot of a page. It starts on a
 //     new page (with its lead-in) when fewer than three of its body rows would stand at the
 //     foot of this one, and its last page takes rows from the one before so that it holds at
-//     least three (a totals row never stands alone).
+//     least three (a totals row never stands alone). Only rows with something written in them
+//     count: a blank spacer row is none of the three.
 //   - A paragraph whose first text starts a new page takes along the one-line paragraph that
 //     ended the page before (a heading, a label line) with the empty lines after it, unless
 //     that line is all its page shows.
