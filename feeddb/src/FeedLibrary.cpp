@@ -309,8 +309,9 @@ std::vector<std::string> allColumnNames() {
 
 }  // namespace
 
-bool FeedLibrary::scanForSave(std::string_view name, int64_t& found) {
+bool FeedLibrary::scanForSave(std::string_view name, int64_t record, int64_t& found, bool& recordHoldsName) {
     found = 0;
+    recordHoldsName = false;
     // The table's last column, whatever the file's layout: reading it walks each record's whole
     // header, where SQLite finds a damaged page or record as a full listing does.
     std::string last;
@@ -325,8 +326,12 @@ bool FeedLibrary::scanForSave(std::string_view name, int64_t& found) {
     if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "reading the library");
     st.bind(1, std::string(name));
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-        if (found == 0 && sqlite3_column_int(st.get(), 1) == 1) found = sqlite3_column_int64(st.get(), 0);
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        if (sqlite3_column_int(st.get(), 1) != 1) continue;
+        const int64_t id = sqlite3_column_int64(st.get(), 0);
+        if (found == 0) found = id;
+        if (id == record) recordHoldsName = true;
+    }
     return rc == SQLITE_DONE || failFromSqlite(rc, "reading the library");
 }
 
@@ -341,13 +346,16 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     const bool stored = inTransaction([&] {
         // A library the lists cannot read would hide the feed: refuse it as they do. The name is
         // looked up again inside the write lock: another instance may have saved it since the
-        // user was asked about a new feed, and that record is never replaced unasked.
+        // user was asked about a new feed, and that record is never replaced unasked; nor is a
+        // record it deleted meanwhile and whose number a feed of another name took.
         int64_t existing = 0;
-        if (!scanForSave(feed.FeedName, existing)) return false;
+        bool stillAsked = false;
+        if (!scanForSave(feed.FeedName, recordId, existing, stillAsked)) return false;
         if (recordId == 0 && existing != 0)
             return fail(liberr::kDuplicateName, "The feed '" + feed.FeedName + "' was saved to the library '" +
                                                     path_.string() + "' by another program meanwhile.");
         if (recordId == 0) return insertValues(allColumnNames(), values);
+        if (!stillAsked) return fail(liberr::kNoCurrentRecord, "No current record.");
         std::string sql = "UPDATE " + tableName() + " SET ";
         int k = 0;
         for (const auto& col : libraryColumns()) {
@@ -368,15 +376,19 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     return true;
 }
 
-bool FeedLibrary::deleteRecord(int64_t recordId) {
+bool FeedLibrary::deleteRecord(int64_t recordId, std::string_view name) {
     error_.clear();
     if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
     if (access_ != Access::ReadWrite)
         return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' is open for reading only.");
     return inTransaction([&] {
-        Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1");
+        // The name is part of the match: a feed another instance saved under the number of a
+        // record it deleted is not the one the user chose.
+        Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1 AND " + quotedIdentifier("Feed Name") +
+                              " = ?2");
         if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "deleting a feed");
         sqlite3_bind_int64(st.get(), 1, recordId);
+        st.bind(2, std::string(name));
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE) return failFromSqlite(rc, "deleting a feed");
         return sqlite3_changes(db_) == 1 || fail(liberr::kNoCurrentRecord, "No current record.");

@@ -7,6 +7,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -185,6 +186,55 @@ TEST(LibrarySaves, ANewNameAnotherInstanceSavedAfterTheLookUpIsNotReplaced) {
     ASSERT_TRUE(readLibraryFile(file, table, error));
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(feedFromRecord(table, 0).Cost, 20.0f);
+}
+
+TEST(LibrarySaves, ARecordLookedUpIsNeitherReplacedNorDeletedOnceItHoldsAnotherFeed) {
+    const struct Case {
+        const char* name;
+        std::function<void(FeedLibrary& other, int64_t id)> meanwhile;
+        std::vector<std::string> left;  // after the replace and the delete were refused
+    } cases[] = {
+        {"deleted", [](FeedLibrary& o, int64_t id) { ASSERT_TRUE(o.deleteRecord(id, "Hay")); }, {}},
+        {"deleted and its number taken",
+         [](FeedLibrary& o, int64_t id) {
+             ASSERT_TRUE(o.deleteRecord(id, "Hay"));
+             std::vector<FeedClass> one{feedNamed("Straw", 5)};
+             ASSERT_TRUE(o.insertFeeds(one));
+             int64_t straw = 0;
+             ASSERT_TRUE(o.findRecord("Straw", straw));
+             ASSERT_EQ(straw, id) << "the table hands the number on";
+         },
+         {"Straw"}},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / (std::string(c.name) + ".sqlite");
+        {
+            FeedLibrary lib;
+            ASSERT_TRUE(lib.create(file));
+            std::vector<FeedClass> one{feedNamed("Hay", 1)};
+            ASSERT_TRUE(lib.insertFeeds(one));
+        }
+        FeedLibrary mine, other;
+        ASSERT_TRUE(mine.open(file, FeedLibrary::Access::ReadWrite));
+        ASSERT_TRUE(other.open(file, FeedLibrary::Access::ReadWrite));
+        int64_t id = 0;
+        ASSERT_TRUE(mine.findRecord("Hay", id));
+        c.meanwhile(other, id);
+        FeedClass hay = feedNamed("Hay", 99);
+        EXPECT_FALSE(mine.WriteFeedRecord(hay, id));
+        EXPECT_EQ(mine.error().number, liberr::kNoCurrentRecord);
+        EXPECT_FALSE(mine.deleteRecord(id, "Hay"));
+        EXPECT_EQ(mine.error().number, liberr::kNoCurrentRecord);
+        LibraryTable table;
+        LibraryError error;
+        ASSERT_TRUE(readLibraryFile(file, table, error)) << error.description;
+        EXPECT_EQ(names(table), c.left);
+        if (!c.left.empty()) {
+            EXPECT_TRUE(table.rows[0] == recordFromFeed(feedNamed("Straw", 5))) << "the other feed is whole";
+        }
+    }
 }
 
 TEST(LibrarySaves, TwoInstancesSavingOneNewNameMakeOneRecord) {

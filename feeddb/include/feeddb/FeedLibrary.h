@@ -44,12 +44,15 @@ public:
     // Stores a feed: as a new record (recordId 0) or over the record given, every column from
     // its field, "Read Only" false; the feed's own ReadOnly is cleared once the record is stored.
     // A new record whose name the library holds by now (another instance saved it meanwhile) is
-    // refused with kDuplicateName: the caller asks before that record is replaced. A library
+    // refused with kDuplicateName: the caller asks before that record is replaced. A record given
+    // that no longer holds the feed's name (another instance deleted it, and perhaps saved another
+    // feed under its number) is refused with kNoCurrentRecord and left as it is. A library
     // whose records do not read, as the lists read them, is refused with their error. All in one
     // transaction: on failure the library is as it was.
     bool WriteFeedRecord(FeedClass& feed, int64_t recordId = 0);
-    // Deletes one record, in one transaction.
-    bool deleteRecord(int64_t recordId);
+    // Deletes one record, in one transaction, if it still holds the feed named name; otherwise
+    // (deleted or now another feed's) nothing is deleted and the error is kNoCurrentRecord.
+    bool deleteRecord(int64_t recordId, std::string_view name);
     // Adds records as they stand (the flag included), in one transaction.
     bool insertFeeds(std::span<const FeedClass> feeds);
     // Adds every record of a table read elsewhere (a legacy library), column by column of the
@@ -71,8 +74,8 @@ private:
     bool inTransaction(const std::function<bool()>& work);
     bool insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values);
     // Under a save's write lock: reads every record as far as SQLite checks it and finds the first
-    // one named name (0 when none).
-    bool scanForSave(std::string_view name, int64_t& found);
+    // one named name (0 when none). Also tells whether the record given holds that name.
+    bool scanForSave(std::string_view name, int64_t record, int64_t& found, bool& recordHoldsName);
 
     sqlite3* db_ = nullptr;
     Access access_ = Access::ReadOnly;
