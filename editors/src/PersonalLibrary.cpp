@@ -140,9 +140,10 @@ std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings
         // Another instance deleted the record while the user was asked (perhaps saving another
         // feed under its number): nothing of the library is the user's to delete now.
         if (lib.error().number == liberr::kNoCurrentRecord)
-            prompts.messageBox("This feed's record has already been removed from the Library by another program.  "
-                               "Nothing was deleted.",
-                               "Record Not Present", ui::Buttons::OK, ui::Icon::Information);
+            prompts.messageBox(
+                "This feed's record has already been removed from the Library by another program.  "
+                "Nothing was deleted.",
+                "Record Not Present", ui::Buttons::OK, ui::Icon::Information);
         else
             showError(lib.error(), prompts);
         return {};

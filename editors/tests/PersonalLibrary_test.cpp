@@ -249,10 +249,16 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
         std::vector<std::string> stored;  // the library's names afterwards, in stored order
     } cases[] = {
         {"delete", "Confirm Delete", {Answer::OK}, {"Confirm Delete", "Record Not Present"}, {"Y"}},
-        {"replace, then saved as new", "Replace Feed Record?", {Answer::Yes, Answer::Yes},
-         {"Replace Feed Record?", "Save As New Feed?"}, {"Y", "A"}},
-        {"replace, then kept to save later", "Replace Feed Record?", {Answer::Yes, Answer::No},
-         {"Replace Feed Record?", "Save As New Feed?"}, {"Y"}},
+        {"replace, then saved as new",
+         "Replace Feed Record?",
+         {Answer::Yes, Answer::Yes},
+         {"Replace Feed Record?", "Save As New Feed?"},
+         {"Y", "A"}},
+        {"replace, then kept to save later",
+         "Replace Feed Record?",
+         {Answer::Yes, Answer::No},
+         {"Replace Feed Record?", "Save As New Feed?"},
+         {"Y"}},
     };
     const FeedClass theirs = *makeFeed("Y", 42);
     for (const Case& c : cases) {
@@ -274,8 +280,8 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
             if (other == 0) {
                 sqlite3* db = nullptr;
                 if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
-                    sqlite3_exec(db, "DELETE FROM \"Feed Library\" WHERE \"Feed Name\" = 'A'", nullptr, nullptr,
-                                 nullptr) != SQLITE_OK)
+                    sqlite3_exec(db, "DELETE FROM \"Feed Library\" WHERE \"Feed Name\" = 'A'", nullptr,
+                                 nullptr, nullptr) != SQLITE_OK)
                     _exit(1);
                 sqlite3_close(db);
                 feeddb::FeedLibrary lib;
@@ -294,7 +300,8 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
         for (Answer a : c.answers) prompts.queueAnswer(a);
         const bool deleting = std::string(c.asked) == "Confirm Delete";
         if (deleting) {
-            EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "") << "no feed leaves the simulation";
+            EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "")
+                << "no feed leaves the simulation";
         } else {
             EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts)) << "nothing was replaced";
         }
@@ -304,9 +311,10 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
         for (const auto& m : prompts.messages()) titles.push_back(m.title);
         EXPECT_EQ(titles, c.titles);
         if (deleting) {
-            EXPECT_EQ(prompts.lastMessage().text,
-                      "This feed's record has already been removed from the Library by another program.  Nothing "
-                      "was deleted.");
+            EXPECT_EQ(
+                prompts.lastMessage().text,
+                "This feed's record has already been removed from the Library by another program.  Nothing "
+                "was deleted.");
         }
         const auto t = read();
         std::vector<std::string> stored;
@@ -317,7 +325,8 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
             ADD_FAILURE() << "the other feed is gone";
             continue;
         }
-        EXPECT_TRUE(t.rows[static_cast<size_t>(y)] == feeddb::recordFromFeed(theirs)) << "the other feed is whole";
+        EXPECT_TRUE(t.rows[static_cast<size_t>(y)] == feeddb::recordFromFeed(theirs))
+            << "the other feed is whole";
         EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, 100.0f) << "the feed keeps its values";
     }
 }

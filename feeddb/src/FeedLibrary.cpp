@@ -384,8 +384,8 @@ bool FeedLibrary::deleteRecord(int64_t recordId, std::string_view name) {
     return inTransaction([&] {
         // The name is part of the match: a feed another instance saved under the number of a
         // record it deleted is not the one the user chose.
-        Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1 AND " + quotedIdentifier("Feed Name") +
-                              " = ?2");
+        Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1 AND " +
+                              quotedIdentifier("Feed Name") + " = ?2");
         if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "deleting a feed");
         sqlite3_bind_int64(st.get(), 1, recordId);
         st.bind(2, std::string(name));
