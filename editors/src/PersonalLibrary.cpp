@@ -32,11 +32,18 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
         showMissing(settings, prompts);
         return false;
     }
-    if (lib.open(feeddb::libraryPath(*row), FeedLibrary::Access::ReadWrite)) return true;
-    if (lib.error().number == liberr::kFileNotFound)
-        showMissing(settings, prompts);
-    else
+    const auto path = feeddb::libraryPath(*row);
+    if (lib.open(path, FeedLibrary::Access::ReadWrite)) return true;
+    if (lib.error().number != liberr::kFileNotFound) {
         showError(lib.error(), prompts);
+        return false;
+    }
+    // A folder or a link to nothing in its place is left alone by a start, which makes only a
+    // missing library: the user is told what the start tells.
+    if (const std::string text = feeddb::notAFileText(path); !text.empty())
+        prompts.messageBox(text, "Cannot Find Feed Library", ui::Buttons::OK, ui::Icon::Critical);
+    else
+        showMissing(settings, prompts);
     return false;
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "editors/FeedsRules.h"
-#include "editors/FeedTemplates.h"
 #include "FeedLibrarySupport.h"
+#include "FolderHolder.h"
+#include "editors/FeedTemplates.h"
+#include "editors/FeedsRules.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
 
 using namespace vesk;
@@ -219,5 +221,35 @@ TEST(BaseFeedLibraries, ThePersonalLibrarySetAsideOrAFolderInItsPlaceIsToldToThe
             EXPECT_NE(m.text.find("'" + (folder / personal).string() + "'"), std::string::npos) << m.text;
             EXPECT_TRUE(std::filesystem::exists(folder / personal / "notes")) << "the folder is left as it was";
         }
+    }
+}
+
+TEST(BaseFeedLibraries, AFolderAnotherProgramHoldsIsWaitedForInViewOnlyWhenALibraryMustBeMended) {
+    for (const bool spoiled : {false, true}) {
+        SCOPED_TRACE(spoiled ? "a spoiled library" : "whole libraries");
+        TempFolder docs;
+        ui::ScriptedPrompts prompts;
+        ASSERT_TRUE(EnsureBaseFeedLibraries(docs.str(), prompts));
+        const auto folder = docs.path() / "Kelmor/Vesk Files/Feed Libraries";
+        if (spoiled) std::ofstream(folder / feeddb::kStandardLibraryFile, std::ios::trunc) << "Dear farmer,";
+        feeddb::testing::ProcessHolder holder(folder, false);
+        prompts.queueWait(ui::ScriptedPrompts::WaitAnswer::Stop);
+
+        EXPECT_EQ(EnsureBaseFeedLibraries(docs.str(), prompts), !spoiled);
+        const std::string holds = "Another program holds the feed library folder '" + folder.string() + "'";
+        if (!spoiled) {
+            EXPECT_TRUE(prompts.waits().empty()) << "whole libraries wait for no one";
+            EXPECT_TRUE(prompts.messages().empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.waits().size(), 1u);
+        EXPECT_EQ(prompts.waits()[0].title, "Feed Libraries");
+        EXPECT_NE(prompts.waits()[0].text.find(holds), std::string::npos) << prompts.waits()[0].text;
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.lastMessage().title, "Feed Libraries");
+        EXPECT_EQ(
+            prompts.lastMessage().text.rfind("The base feed libraries could not be made.\r\n\r\n" + holds, 0),
+            0u)
+            << prompts.lastMessage().text;
     }
 }

@@ -3,11 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 
+#include "FeedLibrarySupport.h"
+#include "editors/FeedTemplates.h"
 #include "editors/PersonalLibrary.h"
 #include "feeddb/FeedLibrary.h"
-#include "FeedLibrarySupport.h"
 
 using namespace vesk;
 using namespace vesk::editors;
@@ -329,4 +331,44 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
             << "the other feed is whole";
         EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, 100.0f) << "the feed keeps its values";
     }
+}
+
+TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) {
+    const struct Case {
+        const char* name;
+        std::function<void()> put;
+        const char* told;  // part of the message
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directories(file / "notes"); },
+         "is a folder, not a library file"},
+        {"a link to nothing",
+         [&] { std::filesystem::create_symlink(file.parent_path() / "gone.sqlite", file); },
+         "is not an ordinary file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.put();
+        prompts.clearRecord();
+        EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+        EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "");
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        ui::ScriptedPrompts start;
+        EnsureBaseFeedLibraries(dir.str(), start);
+        ASSERT_EQ(start.messages().size(), 1u);
+        for (const auto& m : prompts.messages()) {
+            EXPECT_EQ(m.title, "Cannot Find Feed Library");
+            EXPECT_EQ(m.text, start.lastMessage().text) << "what the start says";
+            EXPECT_NE(m.text.find(c.told), std::string::npos) << m.text;
+            EXPECT_NE(m.text.find("Move or rename it"), std::string::npos) << m.text;
+            EXPECT_EQ(m.text.find("restart the program"), std::string::npos)
+                << "a start makes no library here";
+        }
+    }
+    // A missing library is what a start makes anew.
+    std::filesystem::remove_all(file);
+    prompts.clearRecord();
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    EXPECT_NE(prompts.lastMessage().text.find("restart the program: it makes a new, empty one"),
+              std::string::npos);
 }

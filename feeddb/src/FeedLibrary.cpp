@@ -99,47 +99,108 @@ void FeedLibrary::close() {
 }
 
 bool FeedLibrary::fail(int number, std::string description) {
-    error_.number = number;
-    error_.description = std::move(description);
+    error_ = {number, std::move(description), {}, {}};
     return false;
 }
 
-bool FeedLibrary::failFromSqlite(int rc, std::string_view what) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+std::string diskFaultCause(int sqliteCode, int systemError) {
+    switch (systemError) {
+        case ENOSPC:
+            return "there is no space left on the disk";
+        case EDQUOT:
+            return "the account's disk quota is used up";
+        case EACCES:
+        case EPERM:
+            return "there is no permission to write there";
+        case EROFS:
+            return "the disk is read-only";
+        case EIO:
+            return "the disk reported a read or write error";
+        default:
+            break;
+    }
+    switch (sqliteCode & 0xFF) {
+        case SQLITE_FULL:
+            return "there is no space left on the disk";
+        case SQLITE_PERM:
+            return "there is no permission to write there";
+        case SQLITE_IOERR:
+            return "the disk reported a read or write error";
+        default:
+            return {};
+    }
+}
+
+namespace {
+
+// The error number and the user's text of an SQLite failure.
+LibraryError describeSqliteFailure(int rc, std::string_view what, const std::filesystem::path& path,
+                                   const std::string& message, const std::string& cause) {
+    const auto make = [](int number, std::string description) {
+        return LibraryError{number, std::move(description)};
+    };
     const int primary = rc & 0xFF;
     switch (primary) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return fail(liberr::kDiskError, "The feed library '" + path_.string() +
-                                                 "' is in use by another program.  Please try again later.");
+            return make(liberr::kDiskError, "The feed library '" + path.string() +
+                                                "' is in use by another program.  Please try again later.");
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-            return fail(liberr::kUnrecognizedFormat, "Unrecognized database format '" + path_.string() + "'.");
+            return make(liberr::kUnrecognizedFormat, "Unrecognized database format '" + path.string() + "'.");
         case SQLITE_READONLY:
-            return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' cannot be written.");
+            return make(liberr::kReadOnlyDatabase, "The feed library '" + path.string() +
+                                                       "' cannot be written" +
+                                                       (cause.empty() ? "." : ": " + cause + "."));
         case SQLITE_IOERR:
         case SQLITE_FULL:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-            return fail(liberr::kDiskError, "Disk or network error while " + std::string(what) + ": " + message);
+            return make(liberr::kDiskError, "Disk or network error while " + std::string(what) + " '" +
+                                                path.string() + "': " + (cause.empty() ? message : cause) +
+                                                ".");
         default:
             break;
     }
     if (message.rfind("no such column", 0) == 0 || message.find("has no column named") != std::string::npos)
-        return fail(liberr::kColumnNotFound, "Item not found in this collection (" + message + ").");
-    return fail(3000 + primary, "Feed library error while " + std::string(what) + ": " + message);
+        return make(liberr::kColumnNotFound, "Item not found in this collection (" + message + ").");
+    return make(3000 + primary, "Feed library error while " + std::string(what) + ": " + message);
+}
+
+}  // namespace
+
+bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view sql) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+    const int system = db_ ? sqlite3_system_errno(db_) : 0;
+    std::string cause = diskFaultCause(code, system);
+    // A file or journal that cannot be made for writing: SQLite's own last error is of its retry
+    // for reading, so the folder is asked why.
+    const int primary = rc & 0xFF;
+    if (cause.empty() && access_ == Access::ReadWrite &&
+        (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
+        ::access(path_.parent_path().c_str(), W_OK) != 0)
+        cause = diskFaultCause(0, errno);
+    error_ = describeSqliteFailure(rc, what, path_, message, cause);
+    error_.cause = cause;
+    error_.detail = "SQLite error " + std::to_string(code) + " (" + message + ")";
+    if (system != 0)
+        error_.detail += ", system error " + std::to_string(system) + " (" + std::strerror(system) + ")";
+    error_.detail += " while " + std::string(what) + " '" + path_.string() + "'";
+    if (!sql.empty()) error_.detail += ": " + std::string(sql);
+    return false;
 }
 
 bool FeedLibrary::inTransaction(const std::function<bool()>& work) {
-    if (!exec("BEGIN IMMEDIATE")) return false;
-    if (work() && exec("COMMIT")) return true;
+    if (!exec("BEGIN IMMEDIATE", "writing the library")) return false;
+    if (work() && exec("COMMIT", "writing the library")) return true;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 
-bool FeedLibrary::exec(const char* sql) {
+bool FeedLibrary::exec(const char* sql, std::string_view what) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK || failFromSqlite(rc, sql);
+    return rc == SQLITE_OK || failFromSqlite(rc, what, sql);
 }
 
 bool FeedLibrary::create(const std::filesystem::path& path) {
@@ -149,15 +210,15 @@ bool FeedLibrary::create(const std::filesystem::path& path) {
     path_ = path;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return fail(3204, "Database '" + path.string() + "' already exists.");
+    access_ = Access::ReadWrite;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        failFromSqlite(rc, "creating the library");
+        failFromSqlite(rc, "making the library");
         close();
         return false;
     }
     sqlite3_busy_handler(db_, busyHandler, this);
-    access_ = Access::ReadWrite;
-    if (!exec(createTableSql().c_str())) {
+    if (!exec(createTableSql().c_str(), "making the library")) {
         close();
         std::filesystem::remove(path, ec);
         return false;
@@ -177,6 +238,7 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     // that only a writing connection can roll back, and a read-only one would refuse the file.
     // Such a reader still never writes (query_only below and the checks of every write).
     const bool writable = ::access(path.c_str(), W_OK) == 0;
+    access_ = access;
     int rc = sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         failFromSqlite(rc, "opening the library");
@@ -184,7 +246,6 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
         return false;
     }
     sqlite3_busy_handler(db_, busyHandler, this);
-    access_ = access;
     if (writable) removeColdJournal();
     if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
@@ -483,9 +544,15 @@ bool buildLibraryFile(const std::filesystem::path& target, const std::function<b
     std::filesystem::path part = target;
     part += partTail();
     std::filesystem::remove(part, ec);
+    // A disk fault is the user's to mend: said of the library and folder, not of the part.
+    const auto madeText = [&target](const std::string& cause) {
+        return "The feed library '" + target.filename().string() + "' could not be made in the folder '" +
+               target.parent_path().string() + "': " + cause + ".";
+    };
     FeedLibrary library;
     if (!library.create(part) || !fill(library)) {
         error = library.error();
+        if (!error.cause.empty()) error.description = madeText(error.cause);
         library.close();
         std::filesystem::remove(part, ec);
         return false;
@@ -497,6 +564,9 @@ bool buildLibraryFile(const std::filesystem::path& target, const std::function<b
         std::filesystem::remove(part, removeError);
         if (ec == std::errc::file_exists)
             error = {3204, "Database '" + target.string() + "' already exists."};
+        else if (const std::string cause = diskFaultCause(0, ec.value()); !cause.empty())
+            error = {liberr::kDiskError, madeText(cause), cause,
+                     "Publishing '" + target.string() + "': " + ec.message()};
         else
             error = {liberr::kDiskError, "Disk or network error while making '" + target.string() + "': " + ec.message()};
         return false;

@@ -66,8 +66,9 @@ public:
 
 private:
     bool fail(int number, std::string description);
-    bool failFromSqlite(int rc, std::string_view what);
-    bool exec(const char* sql);
+    // what says, for the user, what was being done; the statement goes to the log only.
+    bool failFromSqlite(int rc, std::string_view what, std::string_view sql = {});
+    bool exec(const char* sql, std::string_view what);
     void removeColdJournal();
     static int busyHandler(void* library, int attempts);
     // Runs work in one write transaction: committed when it succeeds, rolled back otherwise.
@@ -84,12 +85,18 @@ private:
     int busyWaits_ = 0;
 };
 
+// Why a file could not be made, read or written, in words for the user ("there is no space left
+// on the disk"), from SQLite's result code and the system's error number (either 0 when unknown);
+// empty when neither tells.
+std::string diskFaultCause(int sqliteCode, int systemError);
+
 // Reads a whole library file into memory and closes it at once.
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error);
 
 // Makes a library file at target: a new library in a temporary file beside it, filled by fill,
 // then moved into place only when complete, so a crash never leaves a half-made target. An
-// existing target is kept and refused (3204) unless replace is set.
+// existing target is kept and refused (3204) unless replace is set. A disk fault is told naming
+// the library, its folder and the cause.
 bool buildLibraryFile(const std::filesystem::path& target, const std::function<bool(FeedLibrary&)>& fill,
                       bool replace, LibraryError& error);
 // Removes the temporary files that buildLibraryFile left beside target when a crash ended it.
