@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -397,4 +398,28 @@ TEST(LibraryValues, SpecialSinglesReadBackAsWritten) {
             }
         }
     }
+}
+
+TEST(LibraryMessages, ADiskFaultIsToldByItsCause) {
+    const struct Case {
+        const char* name;
+        int sqliteCode;
+        int systemError;
+        std::string cause;
+    } cases[] = {
+        {"a full disk", SQLITE_FULL, 0, "there is no space left on the disk"},
+        {"a write the system refused for space", SQLITE_IOERR_WRITE, ENOSPC,
+         "there is no space left on the disk"},
+        {"a quota used up", SQLITE_IOERR_WRITE, EDQUOT, "the account's disk quota is used up"},
+        {"a folder closed to the account", SQLITE_CANTOPEN, EACCES, "there is no permission to write there"},
+        {"an operation not permitted", 0, EPERM, "there is no permission to write there"},
+        {"SQLite's own refusal", SQLITE_PERM, 0, "there is no permission to write there"},
+        {"a read-only disk", SQLITE_IOERR_WRITE, EROFS, "the disk is read-only"},
+        {"a failing disk", SQLITE_IOERR_READ, EIO, "the disk reported a read or write error"},
+        {"an input/output error SQLite alone saw", SQLITE_IOERR_FSYNC, 0,
+         "the disk reported a read or write error"},
+        {"a file that cannot be opened, for no known reason", SQLITE_CANTOPEN, ENOENT, ""},
+        {"a damaged file", SQLITE_CORRUPT, 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(diskFaultCause(c.sqliteCode, c.systemError), c.cause) << c.name;
 }
