@@ -101,8 +101,12 @@ bool EnsureBaseFeedLibraries(const std::string& documentsFolder, ui::Prompts& pr
     const auto rows = standardFeedLibraries(documentsFolder);
     std::string told;
     const auto tell = [&](const std::string& text) { told += (told.empty() ? "" : "\r\n\r\n") + text; };
+    const auto wait = [&prompts](const feeddb::FolderWait& w) {
+        return prompts.waitNotice(w.text, "Feed Libraries", w.descriptor, w.over);
+    };
     feeddb::LibraryError error;
-    const bool made = feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error, log, tell);
+    const bool made = feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error,
+                                                  log, tell, wait);
     if (!made) tell("The base feed libraries could not be made.\r\n\r\n" + error.description);
     if (!told.empty()) prompts.messageBox(told, "Feed Libraries", ui::Buttons::OK, ui::Icon::Exclamation);
     return made;

@@ -32,11 +32,18 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
         showMissing(settings, prompts);
         return false;
     }
-    if (lib.open(feeddb::libraryPath(*row), FeedLibrary::Access::ReadWrite)) return true;
-    if (lib.error().number == liberr::kFileNotFound)
-        showMissing(settings, prompts);
-    else
+    const auto path = feeddb::libraryPath(*row);
+    if (lib.open(path, FeedLibrary::Access::ReadWrite)) return true;
+    if (lib.error().number != liberr::kFileNotFound) {
         showError(lib.error(), prompts);
+        return false;
+    }
+    // A folder or a link to nothing in its place is left alone by a start, which makes only a
+    // missing library: the user is told what the start tells.
+    if (const std::string text = feeddb::notAFileText(path); !text.empty())
+        prompts.messageBox(text, "Cannot Find Feed Library", ui::Buttons::OK, ui::Icon::Critical);
+    else
+        showMissing(settings, prompts);
     return false;
 }
 
@@ -136,8 +143,16 @@ std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings
     if (prompts.messageBox("Are you sure you wish to delete this feed?", "Confirm Delete", ui::Buttons::OKCancel) !=
         ui::Answer::OK)
         return {};
-    if (!lib.deleteRecord(id)) {
-        showError(lib.error(), prompts);
+    if (!lib.deleteRecord(id, name)) {
+        // Another instance deleted the record while the user was asked (perhaps saving another
+        // feed under its number): nothing of the library is the user's to delete now.
+        if (lib.error().number == liberr::kNoCurrentRecord)
+            prompts.messageBox(
+                "This feed's record has already been removed from the Library by another program.  "
+                "Nothing was deleted.",
+                "Record Not Present", ui::Buttons::OK, ui::Icon::Information);
+        else
+            showError(lib.error(), prompts);
         return {};
     }
     lib.close();

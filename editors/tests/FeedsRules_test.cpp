@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "editors/FeedsRules.h"
-#include "editors/FeedTemplates.h"
 #include "FeedLibrarySupport.h"
+#include "FolderHolder.h"
+#include "editors/FeedTemplates.h"
+#include "editors/FeedsRules.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <functional>
 
 using namespace vesk;
@@ -218,6 +222,120 @@ TEST(BaseFeedLibraries, ThePersonalLibrarySetAsideOrAFolderInItsPlaceIsToldToThe
         } else {
             EXPECT_NE(m.text.find("'" + (folder / personal).string() + "'"), std::string::npos) << m.text;
             EXPECT_TRUE(std::filesystem::exists(folder / personal / "notes")) << "the folder is left as it was";
+        }
+    }
+}
+
+TEST(BaseFeedLibraries, AFolderAnotherProgramHoldsIsWaitedForInViewOnlyWhenALibraryMustBeMended) {
+    for (const bool spoiled : {false, true}) {
+        SCOPED_TRACE(spoiled ? "a spoiled library" : "whole libraries");
+        TempFolder docs;
+        ui::ScriptedPrompts prompts;
+        ASSERT_TRUE(EnsureBaseFeedLibraries(docs.str(), prompts));
+        const auto folder = docs.path() / "Kelmor/Vesk Files/Feed Libraries";
+        if (spoiled) std::ofstream(folder / feeddb::kStandardLibraryFile, std::ios::trunc) << "Dear farmer,";
+        feeddb::testing::ProcessHolder holder(folder, false);
+        prompts.queueWait(ui::ScriptedPrompts::WaitAnswer::Stop);
+
+        EXPECT_EQ(EnsureBaseFeedLibraries(docs.str(), prompts), !spoiled);
+        const std::string holds = "Another program holds the feed library folder '" + folder.string() + "'";
+        if (!spoiled) {
+            EXPECT_TRUE(prompts.waits().empty()) << "whole libraries wait for no one";
+            EXPECT_TRUE(prompts.messages().empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.waits().size(), 1u);
+        EXPECT_EQ(prompts.waits()[0].title, "Feed Libraries");
+        EXPECT_NE(prompts.waits()[0].text.find(holds), std::string::npos) << prompts.waits()[0].text;
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.lastMessage().title, "Feed Libraries");
+        EXPECT_EQ(
+            prompts.lastMessage().text.rfind("The base feed libraries could not be made.\r\n\r\n" + holds, 0),
+            0u)
+            << prompts.lastMessage().text;
+    }
+}
+
+namespace {
+
+// What a first start showed and logged.
+struct StartSaid {
+    bool made = false;
+    std::string message;
+    std::vector<std::string> log;
+};
+
+// A first start by an account that may not write in locked: "nobody" when the tests run as the
+// superuser (who writes anywhere), else this account with locked made read-only.
+StartSaid firstStartUnableToWrite(const std::string& documents, const std::filesystem::path& locked) {
+    namespace fs = std::filesystem;
+    const bool superuser = geteuid() == 0;
+    if (!superuser) fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    int said[2];
+    EXPECT_EQ(pipe(said), 0);
+    const pid_t start = fork();
+    if (start == 0) {
+        close(said[0]);
+        if (superuser && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+        ui::ScriptedPrompts prompts;
+        std::string out;
+        const bool made =
+            EnsureBaseFeedLibraries(documents, prompts, [&](const std::string& line) { out += line + '\0'; });
+        out = std::string(made ? "1" : "0") + '\0' + prompts.lastMessage().text + '\0' + out;
+        _exit(write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
+    }
+    close(said[1]);
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;)
+        all.append(buffer, static_cast<size_t>(n));
+    close(said[0]);
+    int status = -1;
+    waitpid(start, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!superuser) fs::permissions(locked, fs::perms::owner_all);
+    std::vector<std::string> parts;
+    for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
+        parts.push_back(all.substr(at, end - at));
+    StartSaid s;
+    if (parts.size() < 2) return s;
+    s.made = parts[0] == "1";
+    s.message = parts[1];
+    s.log.assign(parts.begin() + 2, parts.end());
+    return s;
+}
+
+}  // namespace
+
+TEST(BaseFeedLibraries, AFirstStartThatCannotWriteNamesTheLibraryTheFolderAndTheCause) {
+    const struct Case {
+        const char* name;
+        const char* lockedBelowDocuments;  // the folder the start may not write in
+        const char* made;                  // what could not be made, below the documents folder
+        bool library;
+    } cases[] = {
+        {"the libraries' folder is read-only", "Kelmor/Vesk Files/Feed Libraries",
+         "Kelmor/Vesk Files/Feed Libraries/Pelto Feed Library.sqlite", true},
+        {"the documents folder is read-only", "", "Kelmor/Vesk Files/Feed Libraries", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder docs;
+        const auto locked = docs.path() / c.lockedBelowDocuments;
+        std::filesystem::create_directories(locked);
+        const StartSaid said = firstStartUnableToWrite(docs.str(), locked);
+        EXPECT_FALSE(said.made);
+        const auto target = docs.path() / c.made;
+        const std::string names =
+            c.library ? "The feed library 'Pelto Feed Library.sqlite' could not be made in the folder '" +
+                            target.parent_path().string() + "'"
+                      : "The folder '" + target.string() + "' of the feed libraries could not be made";
+        EXPECT_EQ(said.message, "The base feed libraries could not be made.\r\n\r\n" + names +
+                                    ": there is no permission to write there.");
+        if (c.library) {
+            ASSERT_EQ(said.log.size(), 1u);
+            EXPECT_NE(said.log[0].find("unable to open database file"), std::string::npos)
+                << "SQLite's own words are kept for the log: " << said.log[0];
         }
     }
 }

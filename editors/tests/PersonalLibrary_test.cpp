@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <optional>
 
+#include "FeedLibrarySupport.h"
+#include "editors/FeedTemplates.h"
 #include "editors/PersonalLibrary.h"
 #include "feeddb/FeedLibrary.h"
-#include "FeedLibrarySupport.h"
 
 using namespace vesk;
 using namespace vesk::editors;
@@ -207,7 +212,7 @@ TEST_F(PersonalFixture, ARecordAnotherInstanceDeletesWhileReplaceIsAskedIsOffere
             if (title == "Replace Feed Record?" && replaceAsked++ == 0) {
                 int64_t id = 0;
                 ASSERT_TRUE(other.findRecord("A", id));
-                ASSERT_TRUE(other.deleteRecord(id));
+                ASSERT_TRUE(other.deleteRecord(id, "A"));
             } else if (title == "Save As New Feed?" && c.savedAgainMeanwhile) {
                 std::vector<FeedClass> one{*makeFeed("A", 55)};
                 ASSERT_TRUE(other.insertFeeds(one));
@@ -235,4 +240,135 @@ TEST_F(PersonalFixture, ARecordAnotherInstanceDeletesWhileReplaceIsAskedIsOffere
         EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, 100.0f) << "the feed keeps its values";
         EXPECT_EQ(sim.FeedsCollection.item("A")->ReadOnly, !c.storedCost) << "a stored feed is the user's own";
     }
+}
+
+TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) {
+    const struct Case {
+        const char* name;
+        const char* asked;  // the question during which the other instance acts
+        std::vector<Answer> answers;
+        std::vector<std::string> titles;
+        std::vector<std::string> stored;  // the library's names afterwards, in stored order
+    } cases[] = {
+        {"delete", "Confirm Delete", {Answer::OK}, {"Confirm Delete", "Record Not Present"}, {"Y"}},
+        {"replace, then saved as new",
+         "Replace Feed Record?",
+         {Answer::Yes, Answer::Yes},
+         {"Replace Feed Record?", "Save As New Feed?"},
+         {"Y", "A"}},
+        {"replace, then kept to save later",
+         "Replace Feed Record?",
+         {Answer::Yes, Answer::No},
+         {"Replace Feed Record?", "Save As New Feed?"},
+         {"Y"}},
+    };
+    const FeedClass theirs = *makeFeed("Y", 42);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        writeLibrary(file, {*makeFeed("A", 77)});
+        int64_t askedAbout = 0;
+        {
+            feeddb::FeedLibrary lib;
+            ASSERT_TRUE(lib.open(file, feeddb::FeedLibrary::Access::ReadOnly));
+            ASSERT_TRUE(lib.findRecord("A", askedAbout));
+        }
+        prompts.clearRecord();
+        // Another process deletes "A" and saves "Y" while the question is open; the table hands
+        // "Y" the number "A" had.
+        prompts.whileAsking = [&](const std::string& title) {
+            if (title != c.asked) return;
+            const pid_t other = fork();
+            if (other == 0) {
+                sqlite3* db = nullptr;
+                if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+                    sqlite3_exec(db, "DELETE FROM \"Feed Library\" WHERE \"Feed Name\" = 'A'", nullptr,
+                                 nullptr, nullptr) != SQLITE_OK)
+                    _exit(1);
+                sqlite3_close(db);
+                feeddb::FeedLibrary lib;
+                std::vector<FeedClass> one{theirs};
+                _exit(lib.open(file, feeddb::FeedLibrary::Access::ReadWrite) && lib.insertFeeds(one) ? 0 : 2);
+            }
+            int status = -1;
+            ASSERT_EQ(waitpid(other, &status, 0), other);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            feeddb::FeedLibrary lib;
+            int64_t id = 0;
+            ASSERT_TRUE(lib.open(file, feeddb::FeedLibrary::Access::ReadOnly));
+            ASSERT_TRUE(lib.findRecord("Y", id));
+            ASSERT_EQ(id, askedAbout) << "the other feed holds the number of the one asked about";
+        };
+        for (Answer a : c.answers) prompts.queueAnswer(a);
+        const bool deleting = std::string(c.asked) == "Confirm Delete";
+        if (deleting) {
+            EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "")
+                << "no feed leaves the simulation";
+        } else {
+            EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts)) << "nothing was replaced";
+        }
+        prompts.whileAsking = nullptr;
+
+        std::vector<std::string> titles;
+        for (const auto& m : prompts.messages()) titles.push_back(m.title);
+        EXPECT_EQ(titles, c.titles);
+        if (deleting) {
+            EXPECT_EQ(
+                prompts.lastMessage().text,
+                "This feed's record has already been removed from the Library by another program.  Nothing "
+                "was deleted.");
+        }
+        const auto t = read();
+        std::vector<std::string> stored;
+        for (size_t r = 0; r < t.rows.size(); ++r) stored.push_back(feeddb::feedFromRecord(t, r).FeedName);
+        EXPECT_EQ(stored, c.stored);
+        const int y = t.findRecord("Y");
+        if (y < 0) {
+            ADD_FAILURE() << "the other feed is gone";
+            continue;
+        }
+        EXPECT_TRUE(t.rows[static_cast<size_t>(y)] == feeddb::recordFromFeed(theirs))
+            << "the other feed is whole";
+        EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, 100.0f) << "the feed keeps its values";
+    }
+}
+
+TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) {
+    const struct Case {
+        const char* name;
+        std::function<void()> put;
+        const char* told;  // part of the message
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directories(file / "notes"); },
+         "is a folder, not a library file"},
+        {"a link to nothing",
+         [&] { std::filesystem::create_symlink(file.parent_path() / "gone.sqlite", file); },
+         "is not an ordinary file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.put();
+        prompts.clearRecord();
+        EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+        EXPECT_EQ(RemoveFeedFromPersonalLibrary(sim, settings, prompts), "");
+        ASSERT_EQ(prompts.messages().size(), 2u);
+        ui::ScriptedPrompts start;
+        EnsureBaseFeedLibraries(dir.str(), start);
+        ASSERT_EQ(start.messages().size(), 1u);
+        for (const auto& m : prompts.messages()) {
+            EXPECT_EQ(m.title, "Cannot Find Feed Library");
+            EXPECT_EQ(m.text, start.lastMessage().text) << "what the start says";
+            EXPECT_NE(m.text.find(c.told), std::string::npos) << m.text;
+            EXPECT_NE(m.text.find("Move or rename it"), std::string::npos) << m.text;
+            EXPECT_EQ(m.text.find("restart the program"), std::string::npos)
+                << "a start makes no library here";
+        }
+    }
+    // A missing library is what a start makes anew.
+    std::filesystem::remove_all(file);
+    prompts.clearRecord();
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    EXPECT_NE(prompts.lastMessage().text.find("restart the program: it makes a new, empty one"),
+              std::string::npos);
 }

@@ -77,38 +77,108 @@ bool moveAside(const fs::path& path, const fs::path& aside, std::error_code& ec)
     return true;
 }
 
+// Why a library path that holds something other than a file cannot serve; empty when it holds a
+// file or nothing.
+std::string notAFileReason(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status) || fs::is_regular_file(path, ec)) return {};
+    const std::string what = fs::is_directory(path, ec) ? "a folder" : "not an ordinary file";
+    return " is " + what +
+           ", not a library file, so its feeds cannot be listed and no feed can be saved to it.";
+}
+
+// Says that a library path holds something other than a file; false when it holds a file or
+// nothing. Not ours to move: a folder (or the like) may hold the user's own things.
+bool tellNotAFile(const fs::path& path, const LibraryLog& log, const LibraryLog& tell) {
+    const std::string why = notAFileReason(path);
+    if (why.empty()) return false;
+    if (log) log("The base feed library " + logQuoted(path.string()) + why);
+    if (tell) tell(notAFileText(path));
+    return true;
+}
+
+// Whether a library is missing or spoiled, so that the start must make it.
+bool needsMaking(const fs::path& path, bool standard, std::span<const FeedClass> feeds) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status)) return true;
+    return fs::is_regular_file(path, ec) && !spoiledReason(path, standard, feeds).empty();
+}
+
+// Takes the folder's lock for a start that must make libraries; false with error when another
+// program kept it. A folder that takes no lock is worked on without one.
+bool takeTurn(FolderLock& lock, const fs::path& folder, const FolderWaiter& wait, LibraryError& error) {
+    FolderLock::Outcome outcome;
+    if (!wait) {
+        outcome = lock.lock(folder, kOtherStartWait);
+    } else {
+        outcome = lock.tryLock(folder);
+        if (outcome == FolderLock::Outcome::Held) {
+            const FolderWait waiting{
+                "Another program holds the feed library folder '" + folder.string() +
+                    "'.  Vesk waits for it to let go, then mends the feed libraries there.\r\n\r\n"
+                    "Stop waiting to go on without them.",
+                lock.waitDescriptor(), [&lock] { return lock.tryAgain() != FolderLock::Outcome::Held; }};
+            outcome = wait(waiting) ? FolderLock::Outcome::Locked : FolderLock::Outcome::TimedOut;
+        }
+    }
+    if (outcome != FolderLock::Outcome::TimedOut) return true;
+    error = {liberr::kDiskError, "Another program holds the feed library folder '" + folder.string() +
+                                     "'.  Close that program or let it finish, then start Vesk again."};
+    return false;
+}
+
 }  // namespace
 
+std::string notAFileText(const std::filesystem::path& path) {
+    const std::string why = notAFileReason(path);
+    if (why.empty()) return {};
+    return "The feed library '" + path.string() + "'" + why + " Move or rename it, then start Vesk again.";
+}
+
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
-                         LibraryError& error, const LibraryLog& log, const LibraryLog& tell) {
+                         LibraryError& error, const LibraryLog& log, const LibraryLog& tell,
+                         const FolderWaiter& wait) {
     error.clear();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    // One start at a time checks, sets aside and makes: a start that comes while another is at
-    // work waits for it and then finds its libraries made, so it never takes a library just made
-    // for a spoiled one. Where the folder takes no lock, each file is still published whole.
-    FolderLock lock;
-    if (lock.lock(folder, kOtherStartWait) == FolderLock::Outcome::TimedOut) {
-        error = {liberr::kDiskError, "The feed libraries in '" + folder.string() +
-                                         "' are in use by another program.  Please try again later."};
+    if (ec) {
+        const std::string cause = diskFaultCause(0, ec.value());
+        error = {liberr::kDiskError, "The folder '" + folder.string() +
+                                         "' of the feed libraries could not be made: " +
+                                         (cause.empty() ? ec.message() : cause) + "."};
+        if (log)
+            log("The folder of the feed libraries " + logQuoted(folder.string()) +
+                " could not be made: " + ec.message());
         return false;
     }
     // Only the file names of the base rows matter here; their folder is the one given.
-    for (const auto& row : standardFeedLibraries(std::string())) {
+    const auto rows = standardFeedLibraries(std::string());
+    // Reading changes nothing, so a start that finds every library whole needs no turn: another
+    // program holding the folder never holds it up. Parts a crash left are removed either way:
+    // those of a maker still at work are kept.
+    bool making = false;
+    for (const auto& row : rows) {
+        const auto path = folder / row.LibraryFileName;
+        removeStaleParts(path);
+        making = making || needsMaking(path, row.LibraryFileName == kStandardLibraryFile, standardFeeds);
+    }
+    if (!making) {
+        for (const auto& row : rows) tellNotAFile(folder / row.LibraryFileName, log, tell);
+        return true;
+    }
+    // One start at a time checks again, sets aside and makes: a start that comes while another
+    // is at work waits for it and then finds its libraries made, so it never takes a library just
+    // made for a spoiled one. Where the folder takes no lock, each file is still published whole.
+    FolderLock lock;
+    if (!takeTurn(lock, folder, wait, error)) return false;
+    for (const auto& row : rows) {
         const auto path = folder / row.LibraryFileName;
         const bool standard = row.LibraryFileName == kStandardLibraryFile;
         removeStaleParts(path);
-        const fs::file_status status = fs::symlink_status(path, ec);
-        if (fs::exists(status) && !fs::is_regular_file(path, ec)) {
-            // Not ours to move: a folder (or the like) may hold the user's own things.
-            const std::string what = fs::is_directory(path, ec) ? "a folder" : "not an ordinary file";
-            const std::string why = " is " + what +
-                                    ", not a library file, so its feeds cannot be listed and no feed can be saved to it.";
-            if (log) log("The base feed library " + logQuoted(path.string()) + why);
-            if (tell) tell("The feed library '" + path.string() + "'" + why + " Move or rename it, then start Vesk again.");
-            continue;
-        }
-        if (fs::exists(status)) {
+        if (tellNotAFile(path, log, tell)) continue;
+        if (fs::exists(fs::symlink_status(path, ec))) {
             const std::string reason = spoiledReason(path, standard, standardFeeds);
             if (reason.empty()) continue;
             const fs::path aside = setAsidePath(path);
@@ -122,8 +192,10 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
                          folder.string() + "', and a new" + (standard ? "" : ", empty") +
                          " library took its place.");
             } else if (fs::exists(path)) {
-                error = {liberr::kDiskError, "The feed library '" + path.string() + "' could not be set aside: " +
-                                                 ec.message()};
+                const std::string cause = diskFaultCause(0, ec.value());
+                error = {liberr::kDiskError,
+                         "The feed library '" + path.string() +
+                             "' could not be set aside: " + (cause.empty() ? ec.message() : cause) + "."};
                 return false;
             }
         }
@@ -139,6 +211,9 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
             false, made);
         // 3204: another instance starting at the same moment made it first.
         if (!ok && made.number != 3204) {
+            if (log && !made.detail.empty())
+                log("The base feed library " + logQuoted(path.string()) +
+                    " could not be made: " + made.detail);
             error = made;
             return false;
         }

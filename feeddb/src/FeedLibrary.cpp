@@ -99,47 +99,108 @@ void FeedLibrary::close() {
 }
 
 bool FeedLibrary::fail(int number, std::string description) {
-    error_.number = number;
-    error_.description = std::move(description);
+    error_ = {number, std::move(description), {}, {}};
     return false;
 }
 
-bool FeedLibrary::failFromSqlite(int rc, std::string_view what) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+std::string diskFaultCause(int sqliteCode, int systemError) {
+    switch (systemError) {
+        case ENOSPC:
+            return "there is no space left on the disk";
+        case EDQUOT:
+            return "the account's disk quota is used up";
+        case EACCES:
+        case EPERM:
+            return "there is no permission to write there";
+        case EROFS:
+            return "the disk is read-only";
+        case EIO:
+            return "the disk reported a read or write error";
+        default:
+            break;
+    }
+    switch (sqliteCode & 0xFF) {
+        case SQLITE_FULL:
+            return "there is no space left on the disk";
+        case SQLITE_PERM:
+            return "there is no permission to write there";
+        case SQLITE_IOERR:
+            return "the disk reported a read or write error";
+        default:
+            return {};
+    }
+}
+
+namespace {
+
+// The error number and the user's text of an SQLite failure.
+LibraryError describeSqliteFailure(int rc, std::string_view what, const std::filesystem::path& path,
+                                   const std::string& message, const std::string& cause) {
+    const auto make = [](int number, std::string description) {
+        return LibraryError{number, std::move(description)};
+    };
     const int primary = rc & 0xFF;
     switch (primary) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return fail(liberr::kDiskError, "The feed library '" + path_.string() +
-                                                 "' is in use by another program.  Please try again later.");
+            return make(liberr::kDiskError, "The feed library '" + path.string() +
+                                                "' is in use by another program.  Please try again later.");
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-            return fail(liberr::kUnrecognizedFormat, "Unrecognized database format '" + path_.string() + "'.");
+            return make(liberr::kUnrecognizedFormat, "Unrecognized database format '" + path.string() + "'.");
         case SQLITE_READONLY:
-            return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' cannot be written.");
+            return make(liberr::kReadOnlyDatabase, "The feed library '" + path.string() +
+                                                       "' cannot be written" +
+                                                       (cause.empty() ? "." : ": " + cause + "."));
         case SQLITE_IOERR:
         case SQLITE_FULL:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-            return fail(liberr::kDiskError, "Disk or network error while " + std::string(what) + ": " + message);
+            return make(liberr::kDiskError, "Disk or network error while " + std::string(what) + " '" +
+                                                path.string() + "': " + (cause.empty() ? message : cause) +
+                                                ".");
         default:
             break;
     }
     if (message.rfind("no such column", 0) == 0 || message.find("has no column named") != std::string::npos)
-        return fail(liberr::kColumnNotFound, "Item not found in this collection (" + message + ").");
-    return fail(3000 + primary, "Feed library error while " + std::string(what) + ": " + message);
+        return make(liberr::kColumnNotFound, "Item not found in this collection (" + message + ").");
+    return make(3000 + primary, "Feed library error while " + std::string(what) + ": " + message);
+}
+
+}  // namespace
+
+bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view sql) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+    const int system = db_ ? sqlite3_system_errno(db_) : 0;
+    std::string cause = diskFaultCause(code, system);
+    // A file or journal that cannot be made for writing: SQLite's own last error is of its retry
+    // for reading, so the folder is asked why.
+    const int primary = rc & 0xFF;
+    if (cause.empty() && access_ == Access::ReadWrite &&
+        (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
+        ::access(path_.parent_path().c_str(), W_OK) != 0)
+        cause = diskFaultCause(0, errno);
+    error_ = describeSqliteFailure(rc, what, path_, message, cause);
+    error_.cause = cause;
+    error_.detail = "SQLite error " + std::to_string(code) + " (" + message + ")";
+    if (system != 0)
+        error_.detail += ", system error " + std::to_string(system) + " (" + std::strerror(system) + ")";
+    error_.detail += " while " + std::string(what) + " '" + path_.string() + "'";
+    if (!sql.empty()) error_.detail += ": " + std::string(sql);
+    return false;
 }
 
 bool FeedLibrary::inTransaction(const std::function<bool()>& work) {
-    if (!exec("BEGIN IMMEDIATE")) return false;
-    if (work() && exec("COMMIT")) return true;
+    if (!exec("BEGIN IMMEDIATE", "writing the library")) return false;
+    if (work() && exec("COMMIT", "writing the library")) return true;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 
-bool FeedLibrary::exec(const char* sql) {
+bool FeedLibrary::exec(const char* sql, std::string_view what) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK || failFromSqlite(rc, sql);
+    return rc == SQLITE_OK || failFromSqlite(rc, what, sql);
 }
 
 bool FeedLibrary::create(const std::filesystem::path& path) {
@@ -149,15 +210,15 @@ bool FeedLibrary::create(const std::filesystem::path& path) {
     path_ = path;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return fail(3204, "Database '" + path.string() + "' already exists.");
+    access_ = Access::ReadWrite;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        failFromSqlite(rc, "creating the library");
+        failFromSqlite(rc, "making the library");
         close();
         return false;
     }
     sqlite3_busy_handler(db_, busyHandler, this);
-    access_ = Access::ReadWrite;
-    if (!exec(createTableSql().c_str())) {
+    if (!exec(createTableSql().c_str(), "making the library")) {
         close();
         std::filesystem::remove(path, ec);
         return false;
@@ -177,6 +238,7 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     // that only a writing connection can roll back, and a read-only one would refuse the file.
     // Such a reader still never writes (query_only below and the checks of every write).
     const bool writable = ::access(path.c_str(), W_OK) == 0;
+    access_ = access;
     int rc = sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         failFromSqlite(rc, "opening the library");
@@ -184,7 +246,6 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
         return false;
     }
     sqlite3_busy_handler(db_, busyHandler, this);
-    access_ = access;
     if (writable) removeColdJournal();
     if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
@@ -309,8 +370,9 @@ std::vector<std::string> allColumnNames() {
 
 }  // namespace
 
-bool FeedLibrary::scanForSave(std::string_view name, int64_t& found) {
+bool FeedLibrary::scanForSave(std::string_view name, int64_t record, int64_t& found, bool& recordHoldsName) {
     found = 0;
+    recordHoldsName = false;
     // The table's last column, whatever the file's layout: reading it walks each record's whole
     // header, where SQLite finds a damaged page or record as a full listing does.
     std::string last;
@@ -325,8 +387,12 @@ bool FeedLibrary::scanForSave(std::string_view name, int64_t& found) {
     if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "reading the library");
     st.bind(1, std::string(name));
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-        if (found == 0 && sqlite3_column_int(st.get(), 1) == 1) found = sqlite3_column_int64(st.get(), 0);
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        if (sqlite3_column_int(st.get(), 1) != 1) continue;
+        const int64_t id = sqlite3_column_int64(st.get(), 0);
+        if (found == 0) found = id;
+        if (id == record) recordHoldsName = true;
+    }
     return rc == SQLITE_DONE || failFromSqlite(rc, "reading the library");
 }
 
@@ -341,13 +407,16 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     const bool stored = inTransaction([&] {
         // A library the lists cannot read would hide the feed: refuse it as they do. The name is
         // looked up again inside the write lock: another instance may have saved it since the
-        // user was asked about a new feed, and that record is never replaced unasked.
+        // user was asked about a new feed, and that record is never replaced unasked; nor is a
+        // record it deleted meanwhile and whose number a feed of another name took.
         int64_t existing = 0;
-        if (!scanForSave(feed.FeedName, existing)) return false;
+        bool stillAsked = false;
+        if (!scanForSave(feed.FeedName, recordId, existing, stillAsked)) return false;
         if (recordId == 0 && existing != 0)
             return fail(liberr::kDuplicateName, "The feed '" + feed.FeedName + "' was saved to the library '" +
                                                     path_.string() + "' by another program meanwhile.");
         if (recordId == 0) return insertValues(allColumnNames(), values);
+        if (!stillAsked) return fail(liberr::kNoCurrentRecord, "No current record.");
         std::string sql = "UPDATE " + tableName() + " SET ";
         int k = 0;
         for (const auto& col : libraryColumns()) {
@@ -368,15 +437,19 @@ bool FeedLibrary::WriteFeedRecord(FeedClass& feed, int64_t recordId) {
     return true;
 }
 
-bool FeedLibrary::deleteRecord(int64_t recordId) {
+bool FeedLibrary::deleteRecord(int64_t recordId, std::string_view name) {
     error_.clear();
     if (!db_) return fail(liberr::kDiskError, "The feed library is not open.");
     if (access_ != Access::ReadWrite)
         return fail(liberr::kReadOnlyDatabase, "The feed library '" + path_.string() + "' is open for reading only.");
     return inTransaction([&] {
-        Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1");
+        // The name is part of the match: a feed another instance saved under the number of a
+        // record it deleted is not the one the user chose.
+        Statement st(db_, "DELETE FROM " + tableName() + " WHERE rowid = ?1 AND " +
+                              quotedIdentifier("Feed Name") + " = ?2");
         if (st.prepared() != SQLITE_OK) return failFromSqlite(st.prepared(), "deleting a feed");
         sqlite3_bind_int64(st.get(), 1, recordId);
+        st.bind(2, std::string(name));
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE) return failFromSqlite(rc, "deleting a feed");
         return sqlite3_changes(db_) == 1 || fail(liberr::kNoCurrentRecord, "No current record.");
@@ -471,9 +544,15 @@ bool buildLibraryFile(const std::filesystem::path& target, const std::function<b
     std::filesystem::path part = target;
     part += partTail();
     std::filesystem::remove(part, ec);
+    // A disk fault is the user's to mend: said of the library and folder, not of the part.
+    const auto madeText = [&target](const std::string& cause) {
+        return "The feed library '" + target.filename().string() + "' could not be made in the folder '" +
+               target.parent_path().string() + "': " + cause + ".";
+    };
     FeedLibrary library;
     if (!library.create(part) || !fill(library)) {
         error = library.error();
+        if (!error.cause.empty()) error.description = madeText(error.cause);
         library.close();
         std::filesystem::remove(part, ec);
         return false;
@@ -485,6 +564,9 @@ bool buildLibraryFile(const std::filesystem::path& target, const std::function<b
         std::filesystem::remove(part, removeError);
         if (ec == std::errc::file_exists)
             error = {3204, "Database '" + target.string() + "' already exists."};
+        else if (const std::string cause = diskFaultCause(0, ec.value()); !cause.empty())
+            error = {liberr::kDiskError, madeText(cause), cause,
+                     "Publishing '" + target.string() + "': " + ec.message()};
         else
             error = {liberr::kDiskError, "Disk or network error while making '" + target.string() + "': " + ec.message()};
         return false;

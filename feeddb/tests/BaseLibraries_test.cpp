@@ -1,10 +1,12 @@
 // The base libraries the first start makes: whole or not at all, and mended at the next start
 // when a crash or something outside the program has spoiled one.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <thread>
 
+#include "FolderHolder.h"
 #include "LibraryTestSupport.h"
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/FeedLibrary.h"
@@ -252,5 +254,66 @@ TEST(BaseLibraryCreation, StartsAtOnceOverASpoiledLibrarySetItAsideOnceAndUseThe
         EXPECT_TRUE(fileBytes(folder / others[0]) == spoiled) << others[0];
         expectUsable(folder, "round " + std::to_string(round));
         if (::testing::Test::HasFailure()) break;
+    }
+}
+
+TEST(BaseLibraryCreation, AFolderAnotherProgramHoldsHoldsUpOnlyAStartThatMustMendALibrary) {
+    const std::string spoiled = "Dear farmer,\n" + std::string(5000, 'x');
+    enum class Waiter { None, StopsAtOnce, WaitsWhileTheHolderLetsGo };
+    const struct Case {
+        const char* name;
+        bool spoil;
+        Waiter waiter;
+        bool made;
+        int waits;
+    } cases[] = {
+        {"whole libraries, a start that may wait", false, Waiter::StopsAtOnce, true, 0},
+        {"whole libraries, a start that may not", false, Waiter::None, true, 0},
+        {"a spoiled library, the user stops waiting", true, Waiter::StopsAtOnce, false, 1},
+        {"a spoiled library, the holder lets go", true, Waiter::WaitsWhileTheHolderLetsGo, true, 1},
+    };
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        if (c.spoil) writeBytes(folder / kStandardLibraryFile, spoiled);
+        ProcessHolder holder(folder, false);
+
+        std::vector<std::string> waits, told;
+        FolderWaiter wait;
+        if (c.waiter != Waiter::None)
+            wait = [&](const FolderWait& w) {
+                waits.push_back(w.text);
+                if (c.waiter == Waiter::StopsAtOnce) return false;
+                holder.letGo();
+                while (!w.over()) {
+                    pollfd p{w.descriptor, POLLIN, 0};
+                    poll(&p, 1, -1);
+                }
+                return true;
+            };
+        const bool made = ensureBaseLibraries(
+            folder, feeds, error, {}, [&](const std::string& t) { told.push_back(t); }, wait);
+        EXPECT_EQ(made, c.made) << error.description;
+        ASSERT_EQ(static_cast<int>(waits.size()), c.waits);
+        const std::string holds = "Another program holds the feed library folder '" + folder.string() + "'";
+        if (c.waits) {
+            EXPECT_NE(waits[0].find(holds), std::string::npos) << waits[0];
+        }
+        if (!c.made) {
+            EXPECT_EQ(error.number, liberr::kDiskError);
+            EXPECT_NE(error.description.find(holds), std::string::npos) << error.description;
+            EXPECT_TRUE(fileBytes(folder / kStandardLibraryFile) == spoiled) << "nothing is touched";
+            EXPECT_TRUE(otherFiles(folder).empty());
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        expectUsable(folder, c.name);
+        EXPECT_EQ(otherFiles(folder).size(), c.spoil ? 1u : 0u)
+            << "the spoiled library set aside, nothing else";
+        EXPECT_EQ(told.size(), c.spoil ? 1u : 0u);
     }
 }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -187,6 +189,55 @@ TEST(LibrarySaves, ANewNameAnotherInstanceSavedAfterTheLookUpIsNotReplaced) {
     EXPECT_EQ(feedFromRecord(table, 0).Cost, 20.0f);
 }
 
+TEST(LibrarySaves, ARecordLookedUpIsNeitherReplacedNorDeletedOnceItHoldsAnotherFeed) {
+    const struct Case {
+        const char* name;
+        std::function<void(FeedLibrary& other, int64_t id)> meanwhile;
+        std::vector<std::string> left;  // after the replace and the delete were refused
+    } cases[] = {
+        {"deleted", [](FeedLibrary& o, int64_t id) { ASSERT_TRUE(o.deleteRecord(id, "Hay")); }, {}},
+        {"deleted and its number taken",
+         [](FeedLibrary& o, int64_t id) {
+             ASSERT_TRUE(o.deleteRecord(id, "Hay"));
+             std::vector<FeedClass> one{feedNamed("Straw", 5)};
+             ASSERT_TRUE(o.insertFeeds(one));
+             int64_t straw = 0;
+             ASSERT_TRUE(o.findRecord("Straw", straw));
+             ASSERT_EQ(straw, id) << "the table hands the number on";
+         },
+         {"Straw"}},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / (std::string(c.name) + ".sqlite");
+        {
+            FeedLibrary lib;
+            ASSERT_TRUE(lib.create(file));
+            std::vector<FeedClass> one{feedNamed("Hay", 1)};
+            ASSERT_TRUE(lib.insertFeeds(one));
+        }
+        FeedLibrary mine, other;
+        ASSERT_TRUE(mine.open(file, FeedLibrary::Access::ReadWrite));
+        ASSERT_TRUE(other.open(file, FeedLibrary::Access::ReadWrite));
+        int64_t id = 0;
+        ASSERT_TRUE(mine.findRecord("Hay", id));
+        c.meanwhile(other, id);
+        FeedClass hay = feedNamed("Hay", 99);
+        EXPECT_FALSE(mine.WriteFeedRecord(hay, id));
+        EXPECT_EQ(mine.error().number, liberr::kNoCurrentRecord);
+        EXPECT_FALSE(mine.deleteRecord(id, "Hay"));
+        EXPECT_EQ(mine.error().number, liberr::kNoCurrentRecord);
+        LibraryTable table;
+        LibraryError error;
+        ASSERT_TRUE(readLibraryFile(file, table, error)) << error.description;
+        EXPECT_EQ(names(table), c.left);
+        if (!c.left.empty()) {
+            EXPECT_TRUE(table.rows[0] == recordFromFeed(feedNamed("Straw", 5))) << "the other feed is whole";
+        }
+    }
+}
+
 TEST(LibrarySaves, TwoInstancesSavingOneNewNameMakeOneRecord) {
     TempFolder dir;
     const fs::path file = dir / "personal.sqlite";
@@ -347,4 +398,28 @@ TEST(LibraryValues, SpecialSinglesReadBackAsWritten) {
             }
         }
     }
+}
+
+TEST(LibraryMessages, ADiskFaultIsToldByItsCause) {
+    const struct Case {
+        const char* name;
+        int sqliteCode;
+        int systemError;
+        std::string cause;
+    } cases[] = {
+        {"a full disk", SQLITE_FULL, 0, "there is no space left on the disk"},
+        {"a write the system refused for space", SQLITE_IOERR_WRITE, ENOSPC,
+         "there is no space left on the disk"},
+        {"a quota used up", SQLITE_IOERR_WRITE, EDQUOT, "the account's disk quota is used up"},
+        {"a folder closed to the account", SQLITE_CANTOPEN, EACCES, "there is no permission to write there"},
+        {"an operation not permitted", 0, EPERM, "there is no permission to write there"},
+        {"SQLite's own refusal", SQLITE_PERM, 0, "there is no permission to write there"},
+        {"a read-only disk", SQLITE_IOERR_WRITE, EROFS, "the disk is read-only"},
+        {"a failing disk", SQLITE_IOERR_READ, EIO, "the disk reported a read or write error"},
+        {"an input/output error SQLite alone saw", SQLITE_IOERR_FSYNC, 0,
+         "the disk reported a read or write error"},
+        {"a file that cannot be opened, for no known reason", SQLITE_CANTOPEN, ENOENT, ""},
+        {"a damaged file", SQLITE_CORRUPT, 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(diskFaultCause(c.sqliteCode, c.systemError), c.cause) << c.name;
 }

@@ -96,10 +96,10 @@ TEST(FeedLibraryStore, CreateWriteFindReplaceDeleteInStoredOrder) {
     EXPECT_EQ(feedFromRecord(table, 0).Cost, 555.0f);
     EXPECT_EQ(feedFromRecord(table, 3).Cost, 7.0f);
 
-    ASSERT_TRUE(lib.deleteRecord(id));
+    ASSERT_TRUE(lib.deleteRecord(id, "Zeta"));
     ASSERT_TRUE(lib.readAll(table));
     EXPECT_EQ(names(table), (std::vector<std::string>{tricky, "alpha", "Zeta"}));
-    EXPECT_FALSE(lib.deleteRecord(id));
+    EXPECT_FALSE(lib.deleteRecord(id, "Zeta"));
     EXPECT_EQ(lib.error().number, liberr::kNoCurrentRecord);
 }
 

@@ -41,7 +41,8 @@ std::vector<FeedClass> standardLibraryFeeds();
 // <documents>/Kelmor/Vesk Files/Feed Libraries, the standard one holding standardLibraryFeeds();
 // a spoiled one is set aside with a line for the log. What the user must hear of (a library set
 // aside, a library path that is a folder, a library that could not be made) is said in one
-// message. False when a library could not be made.
+// message. While another program holds the folder of libraries that must be mended, a notice says
+// so and lets the user stop waiting. False when a library could not be made.
 bool EnsureBaseFeedLibraries(const std::string& documentsFolder, ui::Prompts& prompts,
                              const feeddb::LibraryLog& log = {});
 

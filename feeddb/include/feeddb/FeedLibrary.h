@@ -44,12 +44,15 @@ public:
     // Stores a feed: as a new record (recordId 0) or over the record given, every column from
     // its field, "Read Only" false; the feed's own ReadOnly is cleared once the record is stored.
     // A new record whose name the library holds by now (another instance saved it meanwhile) is
-    // refused with kDuplicateName: the caller asks before that record is replaced. A library
+    // refused with kDuplicateName: the caller asks before that record is replaced. A record given
+    // that no longer holds the feed's name (another instance deleted it, and perhaps saved another
+    // feed under its number) is refused with kNoCurrentRecord and left as it is. A library
     // whose records do not read, as the lists read them, is refused with their error. All in one
     // transaction: on failure the library is as it was.
     bool WriteFeedRecord(FeedClass& feed, int64_t recordId = 0);
-    // Deletes one record, in one transaction.
-    bool deleteRecord(int64_t recordId);
+    // Deletes one record, in one transaction, if it still holds the feed named name; otherwise
+    // (deleted or now another feed's) nothing is deleted and the error is kNoCurrentRecord.
+    bool deleteRecord(int64_t recordId, std::string_view name);
     // Adds records as they stand (the flag included), in one transaction.
     bool insertFeeds(std::span<const FeedClass> feeds);
     // Adds every record of a table read elsewhere (a legacy library), column by column of the
@@ -63,16 +66,17 @@ public:
 
 private:
     bool fail(int number, std::string description);
-    bool failFromSqlite(int rc, std::string_view what);
-    bool exec(const char* sql);
+    // what says, for the user, what was being done; the statement goes to the log only.
+    bool failFromSqlite(int rc, std::string_view what, std::string_view sql = {});
+    bool exec(const char* sql, std::string_view what);
     void removeColdJournal();
     static int busyHandler(void* library, int attempts);
     // Runs work in one write transaction: committed when it succeeds, rolled back otherwise.
     bool inTransaction(const std::function<bool()>& work);
     bool insertValues(std::span<const std::string> columns, std::span<const LibraryValue> values);
     // Under a save's write lock: reads every record as far as SQLite checks it and finds the first
-    // one named name (0 when none).
-    bool scanForSave(std::string_view name, int64_t& found);
+    // one named name (0 when none). Also tells whether the record given holds that name.
+    bool scanForSave(std::string_view name, int64_t record, int64_t& found, bool& recordHoldsName);
 
     sqlite3* db_ = nullptr;
     Access access_ = Access::ReadOnly;
@@ -81,12 +85,18 @@ private:
     int busyWaits_ = 0;
 };
 
+// Why a file could not be made, read or written, in words for the user ("there is no space left
+// on the disk"), from SQLite's result code and the system's error number (either 0 when unknown);
+// empty when neither tells.
+std::string diskFaultCause(int sqliteCode, int systemError);
+
 // Reads a whole library file into memory and closes it at once.
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error);
 
 // Makes a library file at target: a new library in a temporary file beside it, filled by fill,
 // then moved into place only when complete, so a crash never leaves a half-made target. An
-// existing target is kept and refused (3204) unless replace is set.
+// existing target is kept and refused (3204) unless replace is set. A disk fault is told naming
+// the library, its folder and the cause.
 bool buildLibraryFile(const std::filesystem::path& target, const std::function<bool(FeedLibrary&)>& fill,
                       bool replace, LibraryError& error);
 // Removes the temporary files that buildLibraryFile left beside target when a crash ended it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace vesk::feeddb {
 
@@ -19,14 +20,17 @@ inline constexpr int kUnrecognizedFormat = 3343; // not a database of a format w
 
 // The outcome of a library operation: number 0 means success.
 struct LibraryError {
+    LibraryError() = default;
+    LibraryError(int n, std::string text, std::string why = {}, std::string logged = {})
+        : number(n), description(std::move(text)), cause(std::move(why)), detail(std::move(logged)) {}
+
     int number = 0;
-    std::string description;
+    std::string description;  // for the user
+    std::string cause;   // of a disk fault, in words ("there is no space left on the disk"); may be empty
+    std::string detail;  // for the log: what SQLite said, and the statement
 
     explicit operator bool() const { return number != 0; }
-    void clear() {
-        number = 0;
-        description.clear();
-    }
+    void clear() { *this = {}; }
 };
 
 }  // namespace vesk::feeddb

@@ -1,5 +1,7 @@
 #include "ui/ScriptedPrompts.h"
 
+#include <poll.h>
+
 namespace vesk::ui {
 
 Answer ScriptedPrompts::showMessage(const std::string& text, const std::string& title, Buttons buttons,
@@ -37,6 +39,22 @@ std::string ScriptedPrompts::saveFileDialog(const FileDialogOptions& options) {
     return nextFile(true, options);
 }
 
+bool ScriptedPrompts::waitNotice(const std::string& text, const std::string& title, int descriptor,
+                                 const std::function<bool()>& over) {
+    WaitAnswer answer = WaitAnswer::UntilOver;
+    if (!waitAnswers_.empty()) {
+        answer = waitAnswers_.front();
+        waitAnswers_.pop_front();
+    }
+    waits_.push_back({text, title, answer});
+    if (answer == WaitAnswer::Stop) return false;
+    while (!over()) {
+        pollfd p{descriptor, POLLIN, 0};
+        ::poll(&p, 1, -1);
+    }
+    return true;
+}
+
 void ScriptedPrompts::setStatusPanel(StatusPanel panel, const std::string& text) {
     (panel == StatusPanel::Location ? location_ : status_) = text;
     statusChanges_.push_back({panel, text});
@@ -59,6 +77,7 @@ void ScriptedPrompts::clearRecord() {
     messages_.clear();
     inputCalls_.clear();
     fileCalls_.clear();
+    waits_.clear();
     statusChanges_.clear();
     busyCount_ = 0;
     pumps_ = 0;

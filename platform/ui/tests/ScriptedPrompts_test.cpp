@@ -1,6 +1,10 @@
 #include "ui/ScriptedPrompts.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
 
 using namespace vesk::ui;
 
@@ -78,4 +82,30 @@ TEST(ScriptedPrompts, StatusBusyAndPump) {
     p.clearRecord();
     EXPECT_TRUE(p.messages().empty());
     EXPECT_EQ(p.statusPanel(StatusPanel::Status), "Working...");
+}
+
+TEST(ScriptedPrompts, AWaitNoticeStopsAsScriptedOrLastsUntilTheWaitIsOver) {
+    int release[2];
+    ASSERT_EQ(pipe2(release, O_NONBLOCK), 0);
+    int asked = 0;
+    const auto over = [&] {
+        ++asked;
+        char byte = 0;
+        return read(release[0], &byte, 1) == 1;
+    };
+    ScriptedPrompts p;
+    p.queueWait(ScriptedPrompts::WaitAnswer::Stop);
+    EXPECT_FALSE(p.waitNotice("Held.", "Feed Libraries", release[0], over));
+    EXPECT_EQ(asked, 0);
+    // Unscripted, it sleeps on the descriptor until the release comes.
+    std::thread other([&] { EXPECT_EQ(write(release[1], "r", 1), 1); });
+    EXPECT_TRUE(p.waitNotice("Held again.", "Feed Libraries", release[0], over));
+    other.join();
+    ASSERT_EQ(p.waits().size(), 2u);
+    EXPECT_EQ(p.waits()[0].text, "Held.");
+    EXPECT_EQ(p.waits()[0].answer, ScriptedPrompts::WaitAnswer::Stop);
+    EXPECT_EQ(p.waits()[1].title, "Feed Libraries");
+    EXPECT_EQ(p.waits()[1].answer, ScriptedPrompts::WaitAnswer::UntilOver);
+    close(release[0]);
+    close(release[1]);
 }

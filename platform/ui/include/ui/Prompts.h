@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,13 @@ public:
     // The main window's status-bar panels.
     virtual void setStatusPanel(StatusPanel panel, const std::string& text) = 0;
     virtual std::string statusPanel(StatusPanel panel) const = 0;
+
+    // A notice, with a button to stop waiting, while the program waits for another program to let
+    // go of something: it stays until over() says the wait has ended (asked whenever descriptor
+    // becomes readable) or the user stops waiting, the windows painting meanwhile. True when the
+    // wait ended, false when the user stopped it.
+    virtual bool waitNotice(const std::string& text, const std::string& title, int descriptor,
+                            const std::function<bool()>& over) = 0;
 
     // The hourglass while a long step runs.
     virtual void setBusy(bool busy) = 0;

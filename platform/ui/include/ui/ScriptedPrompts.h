@@ -11,7 +11,7 @@ namespace vesk::ui {
 
 // A Prompts for tests: it records every call and answers from scripted queues. With an empty
 // queue a message box answers with its default button (as Enter would), an input box accepts its
-// default text and a file dialog is cancelled.
+// default text, a file dialog is cancelled and a wait notice stays until the wait ends.
 class ScriptedPrompts : public Prompts {
 public:
     struct Message {
@@ -31,6 +31,13 @@ public:
         bool save = false;
         FileDialogOptions options;
     };
+    // How the user meets a wait notice: waits until it ends, or stops waiting at once.
+    enum class WaitAnswer { UntilOver, Stop };
+    struct Wait {
+        std::string text;
+        std::string title;
+        WaitAnswer answer = WaitAnswer::UntilOver;
+    };
     struct StatusChange {
         StatusPanel panel;
         std::string text;
@@ -40,6 +47,7 @@ public:
     void queueAnswer(Answer answer) { answers_.push_back(answer); }
     void queueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
     void queueFile(std::string path) { files_.push_back(std::move(path)); }
+    void queueWait(WaitAnswer answer) { waitAnswers_.push_back(answer); }
 
     std::string openFileDialog(const FileDialogOptions& options) override;
     std::string saveFileDialog(const FileDialogOptions& options) override;
@@ -47,19 +55,25 @@ public:
     std::string statusPanel(StatusPanel panel) const override;
     void setBusy(bool busy) override;
     void pumpEvents() override { ++pumps_; }
+    // Waiting sleeps until descriptor is readable, then asks over() again.
+    bool waitNotice(const std::string& text, const std::string& title, int descriptor,
+                    const std::function<bool()>& over) override;
 
     const std::vector<Message>& messages() const { return messages_; }
     // The last message box; an empty record when none was shown.
     Message lastMessage() const { return messages_.empty() ? Message{} : messages_.back(); }
     const std::vector<Input>& inputs() const { return inputCalls_; }
     const std::vector<FileDialog>& fileDialogs() const { return fileCalls_; }
+    const std::vector<Wait>& waits() const { return waits_; }
     const std::vector<StatusChange>& statusChanges() const { return statusChanges_; }
     bool busy() const { return busyDepth_ > 0; }
     // How often the busy cursor was switched on.
     int busyCount() const { return busyCount_; }
     int pumps() const { return pumps_; }
     // Answers left unused in the queues.
-    size_t pendingAnswers() const { return answers_.size() + inputs_.size() + files_.size(); }
+    size_t pendingAnswers() const {
+        return answers_.size() + inputs_.size() + files_.size() + waitAnswers_.size();
+    }
     void clearRecord();
 
 protected:
@@ -74,9 +88,11 @@ private:
     std::deque<Answer> answers_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::string> files_;
+    std::deque<WaitAnswer> waitAnswers_;
     std::vector<Message> messages_;
     std::vector<Input> inputCalls_;
     std::vector<FileDialog> fileCalls_;
+    std::vector<Wait> waits_;
     std::vector<StatusChange> statusChanges_;
     std::string location_, status_;
     int busyDepth_ = 0;

@@ -7,7 +7,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStringList>
 
 #include "ui/qt/Focus.h"
@@ -93,6 +95,28 @@ Answer QtPrompts::showMessage(const std::string& text, const std::string& title,
     const int pressed = box.exec();
     back.restore();
     return answerOf(pressed, buttons);
+}
+
+bool QtPrompts::waitNotice(const std::string& text, const std::string& title, int descriptor,
+                           const std::function<bool()>& over) {
+    qt::FocusReturn back;
+    QMessageBox box(this->over(back));
+    setUpMessageBox(box, text, title, Buttons::OK, Icon::Information, DefaultButton::First);
+    box.setStandardButtons(QMessageBox::NoButton);
+    QPushButton* stop = box.addButton(QStringLiteral("Stop Waiting"), QMessageBox::RejectRole);
+    box.setDefaultButton(stop);
+    box.setEscapeButton(stop);
+    bool ended = false;
+    QSocketNotifier notifier(descriptor, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &box, [&] {
+        if (ended || !over()) return;
+        ended = true;
+        notifier.setEnabled(false);
+        box.done(QDialog::Accepted);
+    });
+    box.exec();
+    back.restore();
+    return ended;
 }
 
 std::optional<std::string> QtPrompts::showInput(const std::string& prompt, const std::string& title,

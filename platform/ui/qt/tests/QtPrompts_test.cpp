@@ -1,5 +1,7 @@
 // The prompts as Qt dialogs: buttons, icons, default buttons, filters and dialog settings.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -95,6 +97,46 @@ TEST(QtPrompts, StatusPanelsGoToTheSink) {
     EXPECT_EQ(prompts.statusPanel(StatusPanel::Status), "Working...");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].second, "Working...");
+}
+
+TEST(QtPrompts, AWaitNoticeStaysUntilTheWaitIsOverOrTheUserStopsWaiting) {
+    ensureApp();
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "the other program lets go" : "the user stops waiting");
+        // The other program's release shows as a byte in a pipe.
+        int release[2];
+        ASSERT_EQ(pipe2(release, O_NONBLOCK), 0);
+        int asked = 0;
+        const auto over = [&] {
+            ++asked;
+            char byte = 0;
+            return read(release[0], &byte, 1) == 1;
+        };
+        QtPrompts prompts;
+        QString text, title;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            title = box->windowTitle();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            if (letGo)
+                ASSERT_EQ(write(release[1], "r", 1), 1);
+            else
+                box->buttons().front()->click();
+        });
+        EXPECT_EQ(prompts.waitNotice("Another program holds the folder.\r\nWaiting.", "Feed Libraries",
+                                     release[0], over),
+                  letGo);
+        EXPECT_EQ(text, "Another program holds the folder.\nWaiting.");
+        EXPECT_EQ(title, "Feed Libraries");
+        EXPECT_EQ(buttons, QStringList{"Stop Waiting"});
+        EXPECT_EQ(asked, letGo ? 1 : 0) << "asked only when the descriptor woke it";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the notice is gone";
+        close(release[0]);
+        close(release[1]);
+    }
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ public:
     std::string statusPanel(StatusPanel panel) const override;
     void setBusy(bool busy) override;
     void pumpEvents() override;
+    // A box with one button, "Stop Waiting", whose own event loop watches the descriptor.
+    bool waitNotice(const std::string& text, const std::string& title, int descriptor,
+                    const std::function<bool()>& over) override;
 
     // Conversions shared with tests: "desc|pattern|..." to Qt's "desc (pattern);;..." ("*.*"
     // becomes "*", since Qt reads it as "names with a dot"), and the box of a message.
