@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "AtspiFocusListener.h"
 #include "ShellTestSupport.h"
@@ -64,6 +68,14 @@ struct FocusOverBus : ::testing::Test {
         ASSERT_NE(last, nullptr) << step;
         EXPECT_TRUE(Listener::names(*last, focus))
             << step << ": heard " << Listener::describe(last).toStdString() << ", focus on " << nameOf(focus);
+        // Heard as the control is called and in the role it has.
+        if (last->path == Listener::pathOf(focus)) {
+            const Listener::Heard control = listener->ask(Listener::pathOf(focus));
+            EXPECT_TRUE(control.answered) << step;
+            EXPECT_EQ(last->name, control.name) << step;
+            EXPECT_EQ(last->role, control.role) << step;
+            EXPECT_FALSE(last->name.isEmpty()) << step << ": " << nameOf(focus) << " has no name";
+        }
         for (const QString& path : listener->focusedPaths())
             EXPECT_EQ(path, last->path) << step << ": still focused: " << nameOf(Listener::widgetOf(path));
     }
@@ -143,20 +155,27 @@ TEST_F(FocusOverBus, TheLastFocusEventNamesTheFocusedControl) {
     expectHeardAsFocused("Delete on a Summary Results slot");
 }
 
-// Answers the program's message boxes by keys sent to the box, as a hand does: first it lets go of
-// the keys still held from what opened it (given as a key and its modifiers), then presses Return.
+// Answers the program's message boxes by keys sent to the box, as a hand does: once the box is up,
+// each step in turn (letting go of the keys still held from what opened it, waiting for
+// something), then Return.
 class BoxByHand {
 public:
-    explicit BoxByHand(Qt::Key held = Qt::Key_unknown, Qt::KeyboardModifiers heldModifiers = {}) {
+    using Step = std::function<bool(QWindow* box)>;  // true once done
+    explicit BoxByHand(std::vector<Step> steps = {}) : steps_(std::move(steps)) {
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this, held, heldModifiers] {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || box == answered_ || !box->windowHandle() ||
                 !box->windowHandle()->isExposed() || !box->isActiveWindow())
                 return;
+            if (box != current_) {
+                current_ = box;
+                next_ = 0;
+                titles.push_back(box->windowTitle().toStdString());
+            }
+            while (next_ < steps_.size() && steps_[next_](box->windowHandle())) ++next_;
+            if (next_ < steps_.size()) return;
             answered_ = box;
-            titles.push_back(box->windowTitle().toStdString());
-            if (held != Qt::Key_unknown) QTest::keyRelease(box->windowHandle(), held, heldModifiers);
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         });
         timer_.start();
@@ -164,8 +183,45 @@ public:
     std::vector<std::string> titles;
 
 private:
+    std::vector<Step> steps_;
+    size_t next_ = 0;
     QTimer timer_;
-    QPointer<QMessageBox> answered_;
+    QPointer<QMessageBox> current_, answered_;
+};
+
+// A slow listening tool: the window's Alt presses, which the program gets back from the tool, are
+// held until the test lets them go. A tool often answers after the program's own short wait, so
+// the press comes late (here once a box is up).
+class SlowTool : public QObject {
+public:
+    explicit SlowTool(QWindow* window) : window_(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e == lettingGo_) {
+            lettingGo_ = nullptr;
+            ++delivered;
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress || e->spontaneous() ||
+            static_cast<QKeyEvent*>(e)->key() != Qt::Key_Alt)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        // The modifiers as stored, not as a modifier key's event reports them.
+        held_ = std::make_unique<QKeyEvent>(QEvent::KeyPress, k->key(),
+                                            static_cast<QInputEvent*>(k)->modifiers(), k->nativeScanCode(),
+                                            k->nativeVirtualKey(), k->nativeModifiers(), k->text());
+        return true;
+    }
+    bool holds() const { return held_ != nullptr; }
+    void letGo() {
+        lettingGo_ = held_.release();
+        QCoreApplication::postEvent(window_, lettingGo_);
+    }
+    int delivered = 0;
+
+private:
+    QWindow* window_;
+    std::unique_ptr<QKeyEvent> held_;
+    QEvent* lettingGo_ = nullptr;
 };
 
 TEST_F(FocusOverBus, ABoxOpenedByAnAccessKeyGivesTheKeysBackToTheScreen) {
@@ -180,11 +236,22 @@ TEST_F(FocusOverBus, ABoxOpenedByAnAccessKeyGivesTheKeysBackToTheScreen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }));
     grid->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
-    // Alt+M (Define Mix): the box comes up while M and Alt are still held.
-    BoxByHand hand(Qt::Key_M, Qt::AltModifier);
+    // Alt+M (Define Mix): the box comes up while M and Alt are still held. M is let go and the box
+    // answered at once; the tool hands the Alt press back only once the window is back, and Alt is
+    // let go after it.
+    SlowTool tool(w->windowHandle());
+    BoxByHand hand({[](QWindow* box) {
+        QTest::keyRelease(box, Qt::Key_M);
+        return true;
+    }});
     QTest::keyPress(w->windowHandle(), Qt::Key_M, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !hand.titles.empty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+    ASSERT_TRUE(tool.holds());
+    tool.letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.delivered > 0; }));
+    QTest::keyRelease(w->windowHandle(), Qt::Key_Alt);
     EXPECT_EQ(hand.titles.front(), "Define New Mix");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
     // Tab moves the grid's current cell, or leaves the grid; in the menu bar it walks the titles.
@@ -211,15 +278,16 @@ TEST_F(FocusOverBus, AMenuOpenedByItsLetterAfterAQuestionTakesItsItemsLetter) {
     list->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }));
     const std::string first = world.sim().CurrentGroupName;
-    key(Qt::Key_C, Qt::AltModifier);  // a copy, so "c" in the list would choose it
+    // A copy, so "c" in the list would choose it; the way there takes no Alt key.
+    auto* copy = w->findChild<QPushButton*>("cmdCopyAnimalGroup");
+    ASSERT_NE(copy, nullptr);
+    copy->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2; }));
+    list->setFocus();
     key(Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return world.sim().CurrentGroupName == first; }))
-        << world.sim().CurrentGroupName << " focus on " << nameOf(QApplication::focusWidget()) << " row "
-        << list->currentRow();
-    key(Qt::Key_V, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-    key(Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return world.sim().CurrentGroupName == first; }));
+    // View > All Inputs, chosen from the menu; the window waits for its close there.
+    QTimer::singleShot(0, w, [this] { w->menuAction("mnuEditSimulation")->trigger(); });
     QWidget* inputs = w->screen(ScreenKind::Inputs)->widget();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == inputs; }));
     BoxByHand hand;
@@ -228,8 +296,13 @@ TEST_F(FocusOverBus, AMenuOpenedByItsLetterAfterAQuestionTakesItsItemsLetter) {
     EXPECT_EQ(hand.titles.front(), "Cancel Changes?");
     bool checked = false;
     QObject::connect(w->menuAction("mnuCheckUpdate"), &QAction::triggered, [&] { checked = true; });
+    // The tool hands the Alt press back once the menu is open, before C comes.
+    SlowTool tool(w->windowHandle());
     QTest::keyClick(w->windowHandle(), Qt::Key_H, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w->menu("mnuHelp"); }));
+    ASSERT_EQ(QApplication::activePopupWidget(), w->menu("mnuHelp"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.holds(); }));
+    tool.letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.delivered > 0; }));
     QTest::keyClick(w->windowHandle(), Qt::Key_C);
     EXPECT_TRUE(QTest::qWaitFor([&] { return checked || world.sim().CurrentGroupName != first; }));
     EXPECT_TRUE(checked) << "the Help menu did not take C";

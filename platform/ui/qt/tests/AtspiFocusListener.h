@@ -114,6 +114,24 @@ public:
         return ok && QTest::qWaitFor([this] { return answered(); }, 10000);
     }
 
+    // The name and role the bus gives now for an object of the program.
+    Heard ask(const QString& path) {
+        auto h = std::make_shared<Heard>(Heard{app_, path, {}, {}, false});
+        if (app_.isEmpty()) return *h;
+        auto pending = std::make_shared<int>(2);
+        ask(app_, path, "org.a11y.atspi.Accessible", "GetRoleName", {}, [h, pending](const QVariant& v) {
+            h->role = v.toString();
+            --*pending;
+        });
+        ask(app_, path, "org.freedesktop.DBus.Properties", "Get",
+            {QString("org.a11y.atspi.Accessible"), QString("Name")}, [h, pending](const QVariant& v) {
+                h->name = v.value<QDBusVariant>().variant().toString();
+                --*pending;
+            });
+        h->answered = QTest::qWaitFor([&] { return *pending == 0; }, 10000);
+        return *h;
+    }
+
     const std::vector<Heard>& heard() const { return heard_; }
     void clear() {
         heard_.clear();
@@ -172,9 +190,9 @@ private slots:
             fill(heard_[index]);
             if (--*pending == 0) heard_[index].answered = true;
         };
-        ask(message, "org.a11y.atspi.Accessible", "GetRoleName", {},
+        ask(message.service(), message.path(), "org.a11y.atspi.Accessible", "GetRoleName", {},
             [settle](const QVariant& v) { settle([&](Heard& h) { h.role = v.toString(); }); });
-        ask(message, "org.freedesktop.DBus.Properties", "Get",
+        ask(message.service(), message.path(), "org.freedesktop.DBus.Properties", "Get",
             {QString("org.a11y.atspi.Accessible"), QString("Name")}, [settle](const QVariant& v) {
                 settle([&](Heard& h) { h.name = v.value<QDBusVariant>().variant().toString(); });
             });
@@ -193,9 +211,9 @@ private:
     }
 
     template <class Done>
-    void ask(const QDBusMessage& about, const char* interface, const char* method,
+    void ask(const QString& service, const QString& path, const char* interface, const char* method,
              const QList<QVariant>& args, Done done) {
-        QDBusMessage m = QDBusMessage::createMethodCall(about.service(), about.path(), interface, method);
+        QDBusMessage m = QDBusMessage::createMethodCall(service, path, interface, method);
         m.setArguments(args);
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(m), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, done] {
