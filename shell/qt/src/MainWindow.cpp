@@ -524,7 +524,7 @@ void MainWindow::showScreen(Screen& screen) {
         outgoing != nullptr && outgoing != w && focus != nullptr && outgoing->isAncestorOf(focus);
     if (leaving) focus->clearFocus();
     screenArea_->setCurrentWidget(w);
-    if (leaving && QApplication::focusWidget() == nullptr) ui::qt::focusFirstControl(*w);
+    if (leaving && QApplication::focusWidget() == nullptr && !ui::qt::focusFirstControl(*w)) focusTree();
     fitScreenArea();
 }
 
