@@ -49,6 +49,7 @@ struct FocusOverBus : ::testing::Test {
         ASSERT_TRUE(listener->error().isEmpty()) << listener->error().toStdString();
         w = testing::startOnRealScreens(world);
         ASSERT_NE(w, nullptr);
+        boxes.setParent(w);
         ASSERT_TRUE(listener->waitUntilHeard()) << "the program sends no focus events";
     }
     void TearDown() override { listener.reset(); }
@@ -58,6 +59,23 @@ struct FocusOverBus : ::testing::Test {
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle(), k,
                         modifiers);
+    }
+
+    // The Parameters screen's group list, given the focus.
+    QListWidget* groupList() {
+        w->presenter().toolbarButtonClick("Parameters");
+        auto* list = w->findChild<QListWidget*>("lstAnimalGroup");
+        if (list != nullptr) list->setFocus();
+        return list;
+    }
+
+    // Enter on the current group's page in the tree: the group screen, or nullptr.
+    editors::views::GroupsView* enterGroupPage(int page) {
+        w->tree()->setFocus();
+        w->tree()->setCurrentItem(
+            w->tree()->node(TreeNodeKind::GroupPage, world.sim().CurrentGroupName, page));
+        key(Qt::Key_Return);
+        return w->findChild<editors::views::GroupsView*>();
     }
 
     // The last focus event names the control with the keyboard, and nothing else is left focused.
@@ -87,12 +105,8 @@ struct FocusOverBus : ::testing::Test {
 };
 
 TEST_F(FocusOverBus, TheLastFocusEventNamesTheFocusedControl) {
-    boxes.setParent(w);
     // A second group, by Alt+C in the Parameters' group list.
-    w->presenter().toolbarButtonClick("Parameters");
-    auto* list = w->findChild<QListWidget*>("lstAnimalGroup");
-    ASSERT_NE(list, nullptr);
-    list->setFocus();
+    QListWidget* list = groupList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }));
     key(Qt::Key_C, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2; }));
@@ -100,10 +114,7 @@ TEST_F(FocusOverBus, TheLastFocusEventNamesTheFocusedControl) {
 
     // Into the group's first page from the tree, and on through its pages.
     const std::string group = world.sim().CurrentGroupName;
-    w->tree()->setFocus();
-    w->tree()->setCurrentItem(w->tree()->node(TreeNodeKind::GroupPage, group, 0));
-    key(Qt::Key_Return);
-    auto* view = w->findChild<editors::views::GroupsView*>();
+    editors::views::GroupsView* view = enterGroupPage(0);
     ASSERT_NE(view, nullptr);
     auto* tabs = view->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
@@ -225,12 +236,7 @@ private:
 };
 
 TEST_F(FocusOverBus, ABoxOpenedByAnAccessKeyGivesTheKeysBackToTheScreen) {
-    boxes.setParent(w);
-    const std::string group = world.sim().CurrentGroupName;
-    w->tree()->setFocus();
-    w->tree()->setCurrentItem(w->tree()->node(TreeNodeKind::GroupPage, group, 3));
-    key(Qt::Key_Return);
-    auto* view = w->findChild<editors::views::GroupsView*>();
+    editors::views::GroupsView* view = enterGroupPage(3);  // the ration
     ASSERT_NE(view, nullptr);
     grid::qt::GridWidget* grid = view->rationGrid();
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }));
@@ -271,11 +277,7 @@ TEST_F(FocusOverBus, ABoxOpenedByAnAccessKeyGivesTheKeysBackToTheScreen) {
 // Edit Inputs, Esc, Return on "Cancel Changes?", then Alt+H C at once: the Help menu stays open
 // and takes its item's letter, which never reaches the group list behind it.
 TEST_F(FocusOverBus, AMenuOpenedByItsLetterAfterAQuestionTakesItsItemsLetter) {
-    boxes.setParent(w);
-    w->presenter().toolbarButtonClick("Parameters");
-    auto* list = w->findChild<QListWidget*>("lstAnimalGroup");
-    ASSERT_NE(list, nullptr);
-    list->setFocus();
+    QListWidget* list = groupList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; }));
     const std::string first = world.sim().CurrentGroupName;
     // A copy, so "c" in the list would choose it; the way there takes no Alt key.
