@@ -86,12 +86,12 @@ struct FocusOverBus : ::testing::Test {
         ASSERT_NE(last, nullptr) << step;
         EXPECT_TRUE(Listener::names(*last, focus))
             << step << ": heard " << Listener::describe(last).toStdString() << ", focus on " << nameOf(focus);
-        // Heard as the control is called and in the role it has.
+        // Heard with a name and in the role the control has. The name was read as the event came
+        // and may have changed since with what the step did (a slot emptied by Delete).
         if (last->path == Listener::pathOf(focus)) {
             const Listener::Heard control = listener->ask(Listener::pathOf(focus));
             EXPECT_TRUE(control.answered) << step;
-            EXPECT_EQ(last->name, control.name) << step;
-            EXPECT_EQ(last->role, control.role) << step;
+            EXPECT_EQ(last->role.toStdString(), control.role.toStdString()) << step;
             EXPECT_FALSE(last->name.isEmpty()) << step << ": " << nameOf(focus) << " has no name";
         }
         for (const QString& path : listener->focusedPaths())
