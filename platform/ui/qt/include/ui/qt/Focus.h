@@ -58,11 +58,15 @@ public:
         QWidget* window = window_;
         window_ = nullptr;
         if (window == nullptr || !window->isVisible()) return;
-        QPointer<QWidget> given = giveFocus(holders_);
+        giveFocus(holders_);
         if (window->isActiveWindow()) return;
+        const QPointer<QWidget> given = window->focusWidget();
         QTimer::singleShot(0, window, [window, given, holders = holders_] {
             if (!window->isVisible() || QApplication::activePopupWidget() != nullptr) return;
-            if (given == nullptr || !takesFocus(*given)) giveFocus(holders);
+            // A control the program gave the focus to meanwhile (a run's Cancel, after the question
+            // that started it) keeps it.
+            QWidget* now = window->focusWidget();
+            if (now == given || !canTakeFocus(now)) giveFocus(holders);
             if (!window->isActiveWindow()) window->activateWindow();
         });
     }
@@ -70,18 +74,21 @@ public:
 private:
     using Holders = std::vector<QPointer<QWidget>>;
 
-    static bool takesFocus(const QWidget& w) {
-        return w.isVisible() && w.isEnabled() && w.focusPolicy() != Qt::NoFocus;
+    // Whether w can take the focus now: it, and the control it hands the focus to (a tab widget's
+    // tab bar), are shown and on.
+    static bool canTakeFocus(const QWidget* w) {
+        if (w == nullptr || w->focusPolicy() == Qt::NoFocus) return false;
+        const QWidget* taker = w;
+        while (taker->focusProxy() != nullptr) taker = taker->focusProxy();
+        return w->isVisible() && w->isEnabled() && taker->isVisible() && taker->isEnabled();
     }
 
-    // The control given the focus, or nullptr.
-    static QWidget* giveFocus(const Holders& holders) {
+    static void giveFocus(const Holders& holders) {
         for (const QPointer<QWidget>& w : holders) {
-            if (w == nullptr || !takesFocus(*w)) continue;
+            if (!canTakeFocus(w)) continue;
             w->setFocus(Qt::OtherFocusReason);
-            return w;
+            break;
         }
-        return nullptr;
     }
 
     QPointer<QWidget> window_;
