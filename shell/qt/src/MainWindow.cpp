@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +105,54 @@ private:
     QEventLoop& loop_;
 };
 
+// With an assistive tool listening, Qt's bridge to it holds each key press back until the tool has
+// seen it, then delivers it once more, while the keys typed after it may already have worked as
+// shortcuts. An Alt press delivered again after the access key it began (Alt+H, Alt+C) has done
+// its work would close the menu that key opened, or set the menu bar waiting for Alt's release
+// behind the box that key opened, and the release would leave the keyboard in the menu bar. Such a
+// press has done what it was for and is not delivered again; an Alt pressed and let go alone still
+// reaches the menu bar. Every key typed in the window passes the window first as a shortcut check,
+// held back or not, which tells the two apart.
+class HeldBackAltGuard : public QObject {
+public:
+    explicit HeldBackAltGuard(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_) {
+            if (event->type() == QEvent::Show && window_->windowHandle() != nullptr && !watching_) {
+                window_->windowHandle()->installEventFilter(this);
+                watching_ = true;
+            }
+            return false;
+        }
+        const bool check = event->type() == QEvent::ShortcutOverride;
+        if ((!check && event->type() != QEvent::KeyPress) || static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            return false;
+        const bool alt = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+        if (check) {
+            if (!event->spontaneous()) return false;
+            if (alt) {
+                ++heldBack_;
+                used_ = false;
+            } else if (heldBack_ > 0) {
+                used_ = true;
+            }
+            return false;
+        }
+        if (!alt || heldBack_ == 0) return false;
+        --heldBack_;
+        return !event->spontaneous() && used_;
+    }
+
+private:
+    QWidget* window_;
+    bool watching_ = false;
+    int heldBack_ = 0;   // Alt presses checked as shortcuts and not yet delivered
+    bool used_ = false;  // a key was typed with the last of them held
+};
+
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget* parent)
@@ -116,6 +165,7 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     presenter_ = std::make_unique<ShellPresenter>(state_, *this, *recentStore_,
                                                   QCoreApplication::applicationDirPath().toStdString(), registry.hooks);
     buildMenus();
+    new HeldBackAltGuard(this);
     buildToolbar();
 
     auto* central = new QWidget;
@@ -460,7 +510,21 @@ void MainWindow::showCurrentTreeNode(const TreeNodeRef* ref) { tree_->setCurrent
 // --- Screens ---
 
 void MainWindow::showScreen(Screen& screen) {
-    if (QWidget* w = screen.widget(); w && screenArea_->indexOf(w) >= 0) screenArea_->setCurrentWidget(w);
+    QWidget* w = screen.widget();
+    if (w == nullptr || screenArea_->indexOf(w) < 0) {
+        fitScreenArea();
+        return;
+    }
+    // The screen that goes would hand the focus to the next control in the window, the tree,
+    // which assistive tools would announce on the way to the screen that comes. The focus leaves
+    // it quietly and goes straight to the screen that comes.
+    QWidget* outgoing = screenArea_->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    const bool leaving =
+        outgoing != nullptr && outgoing != w && focus != nullptr && outgoing->isAncestorOf(focus);
+    if (leaving) focus->clearFocus();
+    screenArea_->setCurrentWidget(w);
+    if (leaving && QApplication::focusWidget() == nullptr && !ui::qt::focusFirstControl(*w)) focusTree();
     fitScreenArea();
 }
 

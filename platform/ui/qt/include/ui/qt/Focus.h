@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace vesk::ui::qt {
@@ -32,11 +33,12 @@ inline bool focusFirstControl(QWidget& root) {
 }
 
 // The window and control the user was in, taken when a dialog opens and given back when it
-// closes: the window is activated again and the control, or where it has gone (an editor closed
-// meanwhile) the nearest of its holders that takes the focus, gets the focus. The window manager
-// activates the window later: what the caller does in between (a grid closing the editor of an
-// entry it refused) is seen then, so the focus goes to a holder rather than to the window's first
-// control.
+// closes: the control, or where it has gone (an editor closed meanwhile) the nearest of its holders
+// that takes the focus, gets the focus, and the window is asked back. What the caller does with the
+// answer (a grid closing the editor of an entry it refused, a window closing on it) comes first:
+// the window is asked back only once that is done and only if it is still open, and a control the
+// caller closed leaves the focus with its nearest holder. That is the end of it: nothing waits for
+// a later activation, which might come when the user has opened a menu.
 class FocusReturn {
 public:
     FocusReturn() {
@@ -51,15 +53,22 @@ public:
     // The window a dialog opens over, or nullptr when none is active.
     QWidget* window() const { return window_; }
 
-    // Gives back the window and the focus, once.
+    // Gives back the focus and the window, once.
     void restore() {
         QWidget* window = window_;
         window_ = nullptr;
         if (window == nullptr || !window->isVisible()) return;
         giveFocus(holders_);
         if (window->isActiveWindow()) return;
-        new OnActivation(window, holders_, window->focusWidget());
-        window->activateWindow();
+        const QPointer<QWidget> given = window->focusWidget();
+        QTimer::singleShot(0, window, [window, given, holders = holders_] {
+            if (!window->isVisible() || QApplication::activePopupWidget() != nullptr) return;
+            // A control the program gave the focus to meanwhile (a run's Cancel, after the question
+            // that started it) keeps it.
+            QWidget* now = window->focusWidget();
+            if (now == given || !canTakeFocus(now)) giveFocus(holders);
+            if (!window->isActiveWindow()) window->activateWindow();
+        });
     }
 
 private:
@@ -81,30 +90,6 @@ private:
             break;
         }
     }
-
-    // Gives the focus once more when the window is next activated, then goes. A control the
-    // program gave the focus to meanwhile (a run's Cancel, after the question that started it)
-    // keeps it.
-    class OnActivation : public QObject {
-    public:
-        OnActivation(QWidget* window, Holders holders, QWidget* given)
-            : QObject(window), holders_(std::move(holders)), given_(given) {
-            window->installEventFilter(this);
-        }
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::WindowActivate) {
-                watched->removeEventFilter(this);
-                QWidget* now = static_cast<QWidget*>(watched)->focusWidget();
-                if (now == given_ || !canTakeFocus(now)) giveFocus(holders_);
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        Holders holders_;
-        QPointer<QWidget> given_;
-    };
 
     QPointer<QWidget> window_;
     Holders holders_;
