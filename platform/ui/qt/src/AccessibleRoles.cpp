@@ -128,8 +128,10 @@ private:
         const QModelIndexList selected = list->selectionModel()->selectedIndexes();
         if (selected.size() == (entry.isValid() ? 1 : 0) && (!entry.isValid() || selected.front() == entry))
             return;
+        // Selected, not made current: a list's new current entry is announced as having the focus,
+        // which stays with the combo.
         if (entry.isValid())
-            list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+            list->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
         else
             list->selectionModel()->clear();
     }
