@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>

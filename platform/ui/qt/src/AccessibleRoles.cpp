@@ -128,8 +128,8 @@ private:
         const QModelIndexList selected = list->selectionModel()->selectedIndexes();
         if (selected.size() == (entry.isValid() ? 1 : 0) && (!entry.isValid() || selected.front() == entry))
             return;
-        // Selected, not made current: a new current item is announced as focused, and the focus
-        // stays on the combo.
+        // Selected, not made current: a list's new current entry is announced as having the focus,
+        // which stays with the combo.
         if (entry.isValid())
             list->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
         else

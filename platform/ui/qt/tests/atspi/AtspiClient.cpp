@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace vesk::ui::qt::testing {
 
 namespace {
@@ -18,6 +20,8 @@ namespace {
 constexpr int kCallTimeoutMs = 10000;
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kObjectPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
+const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+const QString kRegistryPath = QStringLiteral("/org/a11y/atspi/registry");
 
 AtspiRef readRef(const QDBusArgument& arg) {
     AtspiRef r;
@@ -48,7 +52,7 @@ QVariant eventData(const QVariant& v) {
 
 }  // namespace
 
-AtspiClient::AtspiClient()
+AtspiClient::AtspiClient(const QStringList& events)
     : connectionName_(QStringLiteral("vesk-atspi-client-%1").arg(quintptr(this))), bus_(QString()) {
     QDBusMessage ask =
         QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
@@ -67,24 +71,35 @@ AtspiClient::AtspiClient()
          {"org.a11y.atspi.Event.Object", "org.a11y.atspi.Event.Focus", "org.a11y.atspi.Event.Window"})
         bus_.connect(QString(), QString(), i, QString(), this, SLOT(onEvent(QDBusMessage)));
     // The bridge only sends the events a listener has registered for.
-    for (const char* e : {"object:", "focus:", "window:"}) {
-        const QDBusMessage r = call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-                                    "org.a11y.atspi.Registry", "RegisterEvent", {QString(e)});
+    for (const QString& e : events) {
+        const QDBusMessage r = call(kRegistry, kRegistryPath, kRegistry, "RegisterEvent", {e});
         if (r.type() == QDBusMessage::ErrorMessage)
             error_ = "cannot register for events: " + r.errorMessage();
+        else
+            registered_ << e;
     }
 }
 
 AtspiClient::~AtspiClient() {
-    if (bus_.isConnected()) QDBusConnection::disconnectFromBus(connectionName_);
+    if (!bus_.isConnected()) return;
+    // The registry is another process: a blocking call cannot keep it from answering.
+    for (const QString& e : registered_)
+        bus_.call(question(kRegistry, kRegistryPath, kRegistry, "DeregisterEvent", {e}));
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+QDBusMessage AtspiClient::question(const QString& bus, const QString& path, const QString& interface,
+                                   const QString& method, const QVariantList& args) {
+    QDBusMessage m = QDBusMessage::createMethodCall(bus, path, interface, method);
+    m.setArguments(args);
+    return m;
 }
 
 QDBusMessage AtspiClient::call(const QString& bus, const QString& path, const QString& interface,
                                const QString& method, const QVariantList& args) {
-    QDBusMessage m = QDBusMessage::createMethodCall(bus, path, interface, method);
-    m.setArguments(args);
     // The bridge answers on this thread's event loop: wait in one until the answer comes.
-    QDBusPendingCallWatcher watcher(bus_.asyncCall(m, kCallTimeoutMs));
+    QDBusPendingCallWatcher watcher(
+        bus_.asyncCall(question(bus, path, interface, method, args), kCallTimeoutMs));
     if (!watcher.isFinished()) {
         QEventLoop loop;
         connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
@@ -118,7 +133,11 @@ AtspiRef AtspiClient::refFor(QAccessibleInterface* i) {
     if (i == nullptr || !i->isValid()) return {};
     const AtspiRef app = application();
     if (i->role() == QAccessible::Application) return app;
-    return {app.bus, kObjectPrefix + QString::number(QAccessible::uniqueId(i))};
+    return {app.bus, pathOf(i)};
+}
+
+QString AtspiClient::pathOf(QAccessibleInterface* i) {
+    return i ? kObjectPrefix + QString::number(QAccessible::uniqueId(i)) : QString();
 }
 
 AtspiRef AtspiClient::refFor(QWidget* w) {
@@ -189,6 +208,33 @@ QString AtspiClient::keyBinding(const AtspiRef& o) {
     if (!interfaces(o).contains("org.a11y.atspi.Action")) return {};
     const QDBusMessage r = call(o.bus, o.path, "org.a11y.atspi.Action", "GetKeyBinding", {0});
     return r.arguments().isEmpty() ? QString() : r.arguments().first().toString();
+}
+
+void AtspiClient::readLater(const AtspiRef& o,
+                            std::function<void(const QString& name, const QString& roleName)> done) {
+    struct Reads {
+        QString name, roleName;
+        int pending = 2;
+    };
+    auto reads = std::make_shared<Reads>();
+    auto ask = [&](QDBusMessage m, std::function<void(Reads&, const QVariant&)> fill) {
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(m, kCallTimeoutMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, reads, fill, done] {
+            const QDBusMessage reply = watcher->reply();
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                fill(*reads, reply.arguments().first());
+            watcher->deleteLater();
+            if (--reads->pending == 0) done(reads->name, reads->roleName);
+        });
+    };
+    ask(question(o.bus, o.path, kAccessible, "GetRoleName"),
+        [](Reads& r, const QVariant& v) { r.roleName = v.toString(); });
+    ask(question(o.bus, o.path, "org.freedesktop.DBus.Properties", "Get", {kAccessible, QString("Name")}),
+        [](Reads& r, const QVariant& v) { r.name = v.value<QDBusVariant>().variant().toString(); });
+}
+
+bool AtspiClient::answers(const AtspiRef& o) {
+    return call(o.bus, o.path, kAccessible, "GetRoleName").type() == QDBusMessage::ReplyMessage;
 }
 
 void AtspiClient::onEvent(const QDBusMessage& message) {

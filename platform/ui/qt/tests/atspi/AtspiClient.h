@@ -65,9 +65,12 @@ class AtspiClient : public QObject {
     Q_OBJECT
 public:
     // Connects to the accessibility bus of the session (scripts/a11y-exec starts both) and
-    // registers for the object, focus and window events.
-    AtspiClient();
+    // registers for `events` (by default the object, focus and window events); gives them back
+    // when it goes.
+    explicit AtspiClient(const QStringList& events = {"object:", "focus:", "window:"});
     ~AtspiClient() override;
+    AtspiClient(const AtspiClient&) = delete;
+    AtspiClient& operator=(const AtspiClient&) = delete;
 
     // Why the bus cannot be read, or empty when it can.
     const QString& error() const { return error_; }
@@ -77,6 +80,8 @@ public:
     // The object the bridge exports for `i` (for a widget: its interface).
     AtspiRef refFor(QAccessibleInterface* i);
     AtspiRef refFor(QWidget* w);
+    // The path the bridge exports `i` under, whatever connection it is on.
+    static QString pathOf(QAccessibleInterface* i);
 
     QString name(const AtspiRef& o);
     QString description(const AtspiRef& o);
@@ -94,6 +99,13 @@ public:
     // The access key the bridge reports (Action interface, first action), e.g. "<Alt>a".
     QString keyBinding(const AtspiRef& o);
 
+    // Reads the name and role name without waiting, for an object that may change before the
+    // program answers; `done` gets both once both answers are in (empty for a failed read).
+    void readLater(const AtspiRef& o, std::function<void(const QString& name, const QString& roleName)> done);
+    // Asks `o`'s program a question and waits for the answer: the program answers only after
+    // what it sent before, so by then that is on its way here. False when no answer came.
+    bool answers(const AtspiRef& o);
+
     // What was heard since the last clear.
     const std::vector<AtspiEvent>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
@@ -109,6 +121,8 @@ private slots:
     void onEvent(const QDBusMessage& message);
 
 private:
+    static QDBusMessage question(const QString& bus, const QString& path, const QString& interface,
+                                 const QString& method, const QVariantList& args = {});
     QDBusMessage call(const QString& bus, const QString& path, const QString& interface,
                       const QString& method, const QVariantList& args = {});
     QVariant property(const AtspiRef& o, const QString& interface, const QString& name);
@@ -116,6 +130,7 @@ private:
     QString connectionName_;
     QDBusConnection bus_;
     QString error_;
+    QStringList registered_;
     QString appBus_;
     std::vector<AtspiEvent> events_;
 };
