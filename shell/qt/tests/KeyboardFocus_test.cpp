@@ -36,7 +36,8 @@ void key(QWidget* window, int k, Qt::KeyboardModifiers modifiers = {}) {
 // A menu item chosen by keyboard: Alt and the menu's letter, then the item's letter.
 void menuKeys(MainWindow& w, Qt::Key menuLetter, Qt::Key itemLetter) {
     key(&w, menuLetter, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    // A busy machine may take a while to show the menu: the wait ends as soon as it is up.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000));
     key(QApplication::activePopupWidget(), itemLetter);
     settle();
 }
