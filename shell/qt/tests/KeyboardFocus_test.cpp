@@ -168,8 +168,9 @@ TEST_F(KeyboardFocus, AllInputsActivatesItsWindow) {
     ASSERT_NE(inputs, nullptr);
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE("opening " + std::to_string(opening));
+        // Not "active": Qt counts the main window active while the inputs window has the keyboard.
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w.windowHandle(); }));
         menuKeys(w, Qt::Key_V, Qt::Key_A);
         ASSERT_TRUE(inputs->isVisible());
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == inputs; }))

@@ -498,8 +498,10 @@ TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
     EXPECT_EQ(groups(), before + 1);
 
     // Back in the main window, a second check brings this window forward; no other opens.
+    // Waiting for "active" is not enough: Qt counts the main window active while its download
+    // window has the keyboard, and the keys would go there.
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 5000));
     const std::size_t messages = world.prompts.messages().size();
     checkForUpdate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == download; }, 5000));
