@@ -377,8 +377,13 @@ void frmOptimizer::runJob(BackgroundJob job) {
     for (QWidget* w = row->parentWidget(); w != nullptr && w != this; w = w->parentWidget())
         if (w->layout() != nullptr) w->layout()->activate();
     if (layout() != nullptr) layout()->activate();
+    // The status line below the tabs says the run is going; the row comes last so it wins where
+    // both do not fit.
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(row, 0, 0);
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(lblStatus, 0, 0);
+            area->ensureWidgetVisible(row, 0, 0);
+        }
 }
 
 void frmOptimizer::stopJob() {

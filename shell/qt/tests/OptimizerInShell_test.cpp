@@ -2,6 +2,8 @@
 // a run from its button, where the user is after its message, and its factors stored when the
 // user moves on.
 
+#include <initializer_list>
+
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -112,19 +114,19 @@ TEST(OptimizerInShell, AfterARunsMessageTheUserIsBackOnRunOptimization) {
 }
 
 // The main window on a 1366 x 768 screen, at 100 % and at 200 % (half the room in logical
-// pixels, drawn at twice the density), with the screen scrolled to a control as the program
-// scrolls to it at that size.
-void shootBothScales(QWidget& window, QWidget* inView, const char* name) {
+// pixels, drawn at twice the density), with the screen scrolled to the controls as the program
+// scrolls to them at that size, the last one winning.
+void shootBothScales(QWidget& window, std::initializer_list<QWidget*> inView, const char* name) {
     QDir().mkpath(VESK_SCREENSHOTS);
     auto* scroll = window.findChild<QScrollArea*>("ScreenScroll");
     const QSize before = window.size();
     window.resize(1366, 768);
     QCoreApplication::processEvents();
-    scroll->ensureWidgetVisible(inView, 0, 0);
+    for (QWidget* w : inView) scroll->ensureWidgetVisible(w, 0, 0);
     window.grab().save(QString(VESK_SCREENSHOTS) + "/" + name + ".png");
     window.resize(683, 384);
     QCoreApplication::processEvents();
-    scroll->ensureWidgetVisible(inView, 0, 0);
+    for (QWidget* w : inView) scroll->ensureWidgetVisible(w, 0, 0);
     QPixmap doubled(window.size() * 2);
     doubled.setDevicePixelRatio(2);
     doubled.fill(Qt::white);
@@ -205,8 +207,8 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     EXPECT_EQ(QApplication::focusWidget(), view->cmdCancel) << "focus on " << focusedClass();
     auto* scroll = window.findChild<QScrollArea*>("ScreenScroll");
     ASSERT_NE(scroll, nullptr);
-    for (QWidget* w :
-         {static_cast<QWidget*>(view->optimizationProgress), static_cast<QWidget*>(view->cmdCancel)}) {
+    for (QWidget* w : {static_cast<QWidget*>(view->optimizationProgress), static_cast<QWidget*>(view->cmdCancel),
+                       static_cast<QWidget*>(view->lblStatus)}) {
         SCOPED_TRACE(w->metaObject()->className());
         const QRect inView(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
         EXPECT_TRUE(w->isVisible());
@@ -216,7 +218,7 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     }
     EXPECT_EQ(status->text(), "Running Optimizer...");
     EXPECT_EQ(view->lblStatus->text(), "Running Optimizer...");
-    shootBothScales(window, view->optimizationProgress, "optimizer-search-running-in-main-window");
+    shootBothScales(window, {view->lblStatus, view->optimizationProgress}, "optimizer-search-running-in-main-window");
 
     ui::qt::testing::key(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor(
