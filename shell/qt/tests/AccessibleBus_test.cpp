@@ -50,6 +50,12 @@ struct AccessibleBus : testing::ProgramPlaces {
         ProgramPlaces::SetUp();
         ASSERT_TRUE(bus->application().valid()) << "the program is not on the accessibility bus";
     }
+    void TearDown() override {
+        if (w != nullptr) {
+            EXPECT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
+        }
+        ProgramPlaces::TearDown();
+    }
 
     // What the bus says wrongly of the controls shown below `root`: each focusable one unnamed or
     // named by its value, and each combo box whose entry is not heard.

@@ -53,7 +53,12 @@ struct FocusOverBus : ::testing::Test {
         boxes.setParent(w);
         ASSERT_TRUE(listener->waitUntilHeard()) << "the program sends no focus events";
     }
-    void TearDown() override { listener.reset(); }
+    void TearDown() override {
+        if (w != nullptr) {
+            EXPECT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
+        }
+        listener.reset();
+    }
 
     // A key to the main window, as X delivers it; with a listener the program hands it to the
     // registry first and takes it back later, so a step waits for what the key does.
@@ -169,13 +174,19 @@ TEST_F(FocusOverBus, TheLastFocusEventNamesTheFocusedControl) {
 
 // Answers the program's message boxes by keys sent to the box, as a hand does: once the box is up,
 // each step in turn (letting go of the keys still held from what opened it, waiting for
-// something), then Return.
+// something), then Return. Return is let go once the box has gone, into the window that has the
+// keyboard then, as X delivers it. (A release sent to the box itself may still be held by Qt's
+// bridge when the box goes, and the bridge then never frees its copy of the event.)
 class BoxByHand {
 public:
     using Step = std::function<bool(QWindow* box)>;  // true once done
     explicit BoxByHand(std::vector<Step> steps = {}) : steps_(std::move(steps)) {
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (returnHeld_ && answered_.isNull() && QGuiApplication::focusWindow() != nullptr) {
+                QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Return);
+                returnHeld_ = false;
+            }
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || box == answered_ || !box->windowHandle() ||
                 !box->windowHandle()->isExposed() || !box->isActiveWindow())
@@ -188,17 +199,20 @@ public:
             while (next_ < steps_.size() && steps_[next_](box->windowHandle())) ++next_;
             if (next_ < steps_.size()) return;
             answered_ = box;
-            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+            returnHeld_ = true;
         });
         timer_.start();
     }
     std::vector<std::string> titles;
+    bool returnLetGo() const { return !returnHeld_; }
 
 private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     QTimer timer_;
     QPointer<QMessageBox> current_, answered_;
+    bool returnHeld_ = false;
 };
 
 // A slow listening tool: the window's Alt presses, which the program gets back from the tool, are
@@ -252,8 +266,9 @@ TEST_F(FocusOverBus, ABoxOpenedByAnAccessKeyGivesTheKeysBackToTheScreen) {
         return true;
     }});
     QTest::keyPress(w->windowHandle(), Qt::Key_M, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !hand.titles.empty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !hand.titles.empty() && QApplication::activeModalWidget() == nullptr && hand.returnLetGo();
+    }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
     ASSERT_TRUE(tool.holds());
     tool.letGo();
@@ -295,7 +310,8 @@ TEST_F(FocusOverBus, AMenuOpenedByItsLetterAfterAQuestionTakesItsItemsLetter) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == inputs; }));
     BoxByHand hand;
     QTest::keyClick(inputs->windowHandle(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hand.titles.empty() && !inputs->isVisible(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !hand.titles.empty() && !inputs->isVisible() && hand.returnLetGo(); }));
     EXPECT_EQ(hand.titles.front(), "Cancel Changes?");
     bool checked = false;
     QObject::connect(w->menuAction("mnuCheckUpdate"), &QAction::triggered, [&] { checked = true; });

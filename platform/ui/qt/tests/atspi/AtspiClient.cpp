@@ -8,8 +8,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -269,6 +272,24 @@ const AtspiEvent* AtspiClient::last(const QString& member, const QString& kind, 
     for (auto it = events_.rbegin(); it != events_.rend(); ++it)
         if (it->member == member && it->kind == kind && it->detail1 == detail1) return &*it;
     return nullptr;
+}
+
+bool letHeldKeysThrough(QWindow* window, int timeoutMs) {
+    if (window == nullptr) return true;
+    // F35's release: no keyboard has the key, and a release alone does nothing anywhere.
+    struct Marker : QObject {
+        bool through = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::KeyRelease || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F35) return false;
+            through = true;
+            return true;
+        }
+    } marker;
+    window->installEventFilter(&marker);
+    QTest::keyRelease(window, Qt::Key_F35);
+    const bool through = QTest::qWaitFor([&] { return marker.through; }, timeoutMs);
+    window->removeEventFilter(&marker);
+    return through;
 }
 
 }  // namespace vesk::ui::qt::testing

@@ -19,6 +19,7 @@
 class QAccessibleInterface;
 class QDBusMessage;
 class QWidget;
+class QWindow;
 
 namespace vesk::ui::qt::testing {
 
@@ -134,5 +135,11 @@ private:
     QString appBus_;
     std::vector<AtspiEvent> events_;
 };
+
+// With a listener on the bus, Qt's bridge holds each key until the listeners have answered, then
+// hands it on to where it was going; a key still held when that window goes is neither handed on
+// nor freed. Sends a key that does nothing to `window` and waits until it has come through, so
+// every key before it has. False if it did not come within `timeoutMs`.
+bool letHeldKeysThrough(QWindow* window, int timeoutMs = 5000);
 
 }  // namespace vesk::ui::qt::testing
