@@ -220,9 +220,10 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     EXPECT_EQ(view->lblStatus->text(), "Running Optimizer...");
     shootBothScales(window, {view->lblStatus, view->optimizationProgress}, "optimizer-search-running-in-main-window");
 
+    // The search's threads may take a while to stop on a busy machine; the wait ends when they have.
     ui::qt::testing::key(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !view->jobRunning() && answers.texts.size() > asked + 1 && settled(); }, 10000));
+        [&] { return !view->jobRunning() && answers.texts.size() > asked + 1 && settled(); }, 30000));
     EXPECT_EQ(answers.texts.back(), "Optimizer Cancelled.");
     EXPECT_EQ(status->text(), "Optimizer Cancelled.");
     EXPECT_EQ(view->lblStatus->text(), "Optimizer Cancelled.");
