@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -378,19 +377,8 @@ void frmOptimizer::runJob(BackgroundJob job) {
     for (QWidget* w = row->parentWidget(); w != nullptr && w != this; w = w->parentWidget())
         if (w->layout() != nullptr) w->layout()->activate();
     if (layout() != nullptr) layout()->activate();
-    // The status line below the tabs says the run is going; the row comes last so it wins where
-    // both do not fit. The screen's height settles over the next events (the grids lay out late),
-    // so until the run ends each new scroll range brings them back.
-    const auto keepInView = [this, row](QScrollArea* area) {
-        area->ensureWidgetVisible(lblStatus, 0, 0);
-        area->ensureWidgetVisible(row, 0, 0);
-    };
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            keepInView(area);
-            runInView_.push_back(connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                                         [area, keepInView] { keepInView(area); }));
-        }
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(row, 0, 0);
 }
 
 void frmOptimizer::stopJob() {
@@ -409,8 +397,6 @@ void frmOptimizer::poll() {
 }
 
 void frmOptimizer::completeJob() {
-    for (const auto& c : runInView_) disconnect(c);
-    runInView_.clear();
     worker_.reset();
     timer_->stop();
     auto finish = std::move(finish_);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "optimizer/OptimizerPresenter.h"
 
@@ -108,7 +107,6 @@ private:
     // The control a run was started from: the user goes back there when it ends, before its
     // message, rather than wherever the hidden Cancel button passed the focus on.
     QPointer<QWidget> runFrom_;
-    std::vector<QMetaObject::Connection> runInView_;  // keep the run's progress in view while it starts
     // Each tab's progress bar with its Cancel, shown while a run of that tab works.
     QWidget* lpRunRow_ = nullptr;
     QWidget* searchRunRow_ = nullptr;
