@@ -25,8 +25,8 @@ constexpr double kTol = 1E-07;
 constexpr double kBig = 1E+38;
 constexpr double kRowTol = 1E-07;   // of a row's scale, for the check of an answer
 constexpr double kCostTol = 1E-09;  // of the objective row's scale, for the same check
-// How far above the duals' bound a point may cost and be reported optimal: of its cost's terms,
-// as close as the row check holds the rows.
+// How far above the duals' bound a point may cost and be reported optimal: of the bound's own
+// size, as close as the row check holds the rows.
 constexpr double kBoundTol = 1E-07;
 // The largest cost in the second solve: there the tableau's 1E-07 is the check's 1E-09 of the
 // objective row's scale, so a cost the check counts is one the tableau sees.
@@ -78,14 +78,56 @@ bool eliminate(double* ri, const double* rp, double tiq, double piv, int64_t R) 
     return finite;
 }
 
+// Solves M X = X in place by Gaussian elimination with partial pivoting: M is m x m and X m x
+// width, both by rows. False for a singular M.
+bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int64_t width) {
+    for (int64_t c = 0; c < m; ++c) {
+        int64_t p = c;
+        for (int64_t r = c + 1; r < m; ++r)
+            if (std::fabs(M[r * m + c]) > std::fabs(M[p * m + c])) p = r;
+        if (!(M[p * m + c] != 0.0)) return false;
+        if (p != c) {
+            std::swap_ranges(&M[p * m], &M[p * m] + m, &M[c * m]);
+            std::swap_ranges(&X[p * width], &X[p * width] + width, &X[c * width]);
+        }
+        for (int64_t r = c + 1; r < m; ++r) {
+            const double f = M[r * m + c] / M[c * m + c];
+            if (f == 0.0) continue;
+            for (int64_t k = c; k < m; ++k) M[r * m + k] -= f * M[c * m + k];
+            for (int64_t j = 0; j < width; ++j) X[r * width + j] -= f * X[c * width + j];
+        }
+    }
+    for (int64_t c = m - 1; c >= 0; --c) {
+        double* x = &X[c * width];
+        for (int64_t k = c + 1; k < m; ++k) {
+            const double f = M[c * m + k];
+            if (f == 0.0) continue;
+            const double* y = &X[k * width];
+            for (int64_t j = 0; j < width; ++j) x[j] -= f * y[j];
+        }
+        for (int64_t j = 0; j < width; ++j) x[j] /= M[c * m + c];
+    }
+    return true;
+}
+
 enum class StepResult { Pivoted, Optimal, Unbounded };
+
+// How far a phase's end on a tableau formed afresh is looked at again: at most this many times a
+// phase (rounding can otherwise swing a drifted tableau between two ends for ever), and in the
+// last phase, pivots on reduced costs down to kPolishTol, each on a tableau formed afresh, at most
+// one per row.
+constexpr int kRefreshesPerPhase = 8;
+constexpr double kPolishTol = 1E-09;
 
 struct Simplex {
     int64_t m, n, k1, k2, k3, W, R, L;
     Tableau T;
     std::vector<int64_t> B;
-    // The tableau as set up, kept when every pivot is to be followed by a fresh one (see refresh).
+    // The tableau as set up, kept to form the tableau of a basis afresh (see refresh).
     std::vector<double> start;
+    // The most negative entry of an objective row that counts as 0: kTol, but kPolishTol while
+    // the last phase is polished.
+    double enterTol = kTol;
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
@@ -115,14 +157,19 @@ struct Simplex {
         for (int64_t i = 1; i <= m + 2; ++i) T(i, q) = 0.0;
         T(p, q) = 1.0;
         B[p] = q;
-        if (!start.empty()) refresh();
     }
 
     // Forms the tableau of the basis afresh from the one set up: its rows are the starting rows
-    // times the inverse of the basis columns (elimination with partial pivoting), its objective
-    // rows the starting ones less their basic entries times those rows. Rounding then does not
-    // build up from pivot to pivot, as it does in a tableau carried along. A basis found singular
-    // keeps the tableau the pivot left.
+    // times the inverse of the basis columns, its objective rows the starting ones less their
+    // basic entries times those rows, so the rounding a tableau carried along builds up from pivot
+    // to pivot is gone. A basis found singular keeps the tableau as it is.
+    double artificialSum() {
+        double v = 0;
+        for (int64_t i = 1; i <= m; ++i)
+            if (B[i] > L) v += std::fabs(T(i, R));
+        return v;
+    }
+
     void refresh() {
         const int64_t cols = R + 1;  // a stored row: columns 0..R
         const auto at = [&](int64_t i, int64_t j) { return start[static_cast<size_t>(i * cols + j)]; };
@@ -131,43 +178,18 @@ struct Simplex {
             for (int64_t k = 0; k < m; ++k) M[r * m + k] = at(r + 1, B[k + 1]);
             for (int64_t j = 0; j < R; ++j) X[r * R + j] = at(r + 1, j + 1);
         }
-        for (int64_t c = 0; c < m; ++c) {
-            int64_t p = c;
-            for (int64_t r = c + 1; r < m; ++r)
-                if (std::fabs(M[r * m + c]) > std::fabs(M[p * m + c])) p = r;
-            if (!(M[p * m + c] != 0.0)) return;
-            if (p != c) {
-                std::swap_ranges(&M[p * m], &M[p * m] + m, &M[c * m]);
-                std::swap_ranges(&X[p * R], &X[p * R] + R, &X[c * R]);
-            }
-            for (int64_t r = c + 1; r < m; ++r) {
-                const double f = M[r * m + c] / M[c * m + c];
-                if (f == 0.0) continue;
-                for (int64_t k = c; k < m; ++k) M[r * m + k] -= f * M[c * m + k];
-                for (int64_t j = 0; j < R; ++j) X[r * R + j] -= f * X[c * R + j];
-            }
-        }
-        for (int64_t c = m - 1; c >= 0; --c) {
-            double* x = &X[c * R];
-            for (int64_t k = c + 1; k < m; ++k) {
-                const double f = M[c * m + k];
-                if (f == 0.0) continue;
-                const double* y = &X[k * R];
-                for (int64_t j = 0; j < R; ++j) x[j] -= f * y[j];
-            }
-            for (int64_t j = 0; j < R; ++j) x[j] /= M[c * m + c];
-        }
+        if (!solveSquare(M, m, X, R)) return;
         for (double v : X)
             if (!std::isfinite(v)) return;
-        const auto settle = [&](double* row) {
+        const auto settle = [&](double* row, double tol) {
             for (int64_t j = 1; j <= R; ++j)
-                if (std::fabs(row[j]) < kTol) row[j] = 0.0;
+                if (std::fabs(row[j]) < tol) row[j] = 0.0;
             for (int64_t k = 1; k <= m; ++k) row[B[k]] = 0.0;
         };
         for (int64_t i = 1; i <= m; ++i) {
             double* row = T.row(i);
             std::copy(&X[(i - 1) * R], &X[(i - 1) * R] + R, row + 1);
-            settle(row);
+            settle(row, kTol);
             row[B[i]] = 1.0;
         }
         for (int64_t r = m + 1; r <= m + 2; ++r) {
@@ -179,7 +201,7 @@ struct Simplex {
                 const double* y = &X[(k - 1) * R];
                 for (int64_t j = 1; j <= R; ++j) row[j] -= f * y[j - 1];
             }
-            settle(row);
+            settle(row, std::min(kTol, enterTol));
         }
         std::fill(T.clean().begin(), T.clean().end(), true);
     }
@@ -197,7 +219,7 @@ struct Simplex {
     // programme cycles) the first negative entry enters and ties leave by smallest basic column.
     StepResult step(int64_t r, bool bland, bool& degenerate) {
         int64_t q = 0;
-        double runMin = -kTol;
+        double runMin = -enterTol;
         const double* rr = T.row(r);
         for (int64_t j = 1; j <= L; ++j)
             if (rr[j] < runMin) {
@@ -227,14 +249,47 @@ struct Simplex {
     // Pivots until the phase ends. Bases met during a run of degenerate pivots are remembered; a
     // repeat means the rules cycle, and the phase finishes under Bland's rule, which cannot cycle.
     // A programme that does not cycle never repeats a basis and gets exactly the pivots above.
+    // Where the tableau as set up is kept, rounding that pivots built up is not trusted to end a
+    // phase: phase one ends once the artificials' values are below the tolerance, and an end is
+    // looked at again on the tableau formed afresh (up to kRefreshesPerPhase times). The last
+    // phase's optimum is then polished (see kPolishTol) under Bland's rule.
     StepResult runPhase(int64_t r) {
         const int64_t cap = 50 * (m + W) + 1000;
+        const bool kept = !start.empty();
         std::set<std::vector<int64_t>> seen;
-        bool bland = false;
+        bool bland = false, fresh = true, polishing = false;
+        int refreshes = 0;
+        int64_t polishLeft = m;
         for (int64_t k = 0; k < cap; ++k) {
             bool degenerate = false;
-            StepResult s = step(r, bland, degenerate);
-            if (s != StepResult::Pivoted) return s;
+            const bool met = kept && r == m + 1 && artificialSum() <= kTol;
+            StepResult s = met ? StepResult::Optimal : step(r, bland, degenerate);
+            if (s == StepResult::Pivoted && polishing) {
+                refresh();
+                fresh = true;
+                if (--polishLeft > 0) continue;
+                s = StepResult::Optimal;
+            }
+            if (s != StepResult::Pivoted) {
+                // A polished optimum stays one: a cheaper direction that small is no ray.
+                if (polishing) {
+                    enterTol = kTol;
+                    return StepResult::Optimal;
+                }
+                if (kept && !fresh && ++refreshes <= kRefreshesPerPhase) {
+                    refresh();
+                    fresh = true;
+                    continue;
+                }
+                if (kept && s == StepResult::Optimal && r == m + 2) {
+                    polishing = bland = true;
+                    enterTol = kPolishTol;
+                    refresh();
+                    continue;
+                }
+                return s;
+            }
+            fresh = false;
             if (bland) continue;
             if (!degenerate) {
                 seen.clear();
@@ -242,6 +297,7 @@ struct Simplex {
                 bland = true;
             }
         }
+        enterTol = kTol;
         return StepResult::Pivoted;  // still pivoting: the cap was reached
     }
 };
@@ -264,8 +320,10 @@ struct Answer {
     double objective = 0;       // s * the minimised objective, before rounding
     bool feasible = false;      // meets every row
     bool proven = false;        // feasible, and its basis proves it optimal
-    // A lower bound on the minimised objective that the basis's duals give, whatever the answer.
+    // A lower bound on the minimised objective that the basis's duals give, whatever the answer,
+    // and the rounding its sum may hold.
     double bound = -std::numeric_limits<double>::infinity();
+    double boundRounding = 0;
 };
 
 struct Shape {
@@ -459,12 +517,72 @@ std::vector<double> columnCeilings(const Array2<double>& Coefficients, const Arr
     return top;
 }
 
+// Column j of the programme with row i divided by rowScale[i]: a coefficient, a slack (+1), a
+// surplus (-1) or an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual
+// 0).
+struct DividedColumns {
+    const Array2<double>& Coefficients;
+    const Shape& sh;
+    const std::vector<double>& rowScale;
+
+    double operator()(int64_t i, int64_t j) const {
+        const int64_t n = sh.n, L = n + sh.k1 + sh.k3;
+        if (j <= n) return Coefficients(i, j) / rowScale[i];
+        if (j <= n + sh.k1) return i == j - n ? 1.0 : 0.0;
+        if (j <= L) return i == j - n + sh.k2 ? -1.0 : 0.0;
+        return i == j - n - sh.k3 ? 1.0 : 0.0;
+    }
+    // The row of a slack or surplus column.
+    int64_t rowOf(int64_t j) const { return j <= sh.n + sh.k1 ? j - sh.n : j - sh.n + sh.k2; }
+};
+
+// The rounding a sum of terms adding up to `terms` in magnitude may hold.
+double sumRounding(const Shape& sh, double terms) {
+    return static_cast<double>(sh.m + 1) * std::numeric_limits<double>::epsilon() * terms;
+}
+
+// Whether a cost is within kBoundTol of a lower bound on it, relative to the bound's own size;
+// beyond that only what the sums may hold in rounding is allowed, which is all a bound of 0
+// leaves. No allowance grows with the costs' size.
+bool closeToBound(double cost, double bound, double rounding) {
+    return std::isfinite(bound) && cost - bound <= kBoundTol * std::fabs(bound) + rounding;
+}
+
+// The answer's point worked out afresh from its basis on the programme as given: the basic
+// values solve the basis columns against the right-hand sides (rows divided as for the duals,
+// which changes no value but the slacks', turned back), a value that rounding puts below 0 is 0,
+// and the objective is the point's cost. Empty when the basis is singular.
+std::optional<Answer> pointOfBasis(const Answer& a, const Array2<double>& Coefficients,
+                                   const Array<double>& Objectives, const Array<double>& RHS, const Shape& sh,
+                                   const std::vector<double>& rowScale) {
+    const int64_t m = sh.m, n = sh.n, L = n + sh.k1 + sh.k3;
+    const DividedColumns column{Coefficients, sh, rowScale};
+    std::vector<double> M(static_cast<size_t>(m * m)), x(static_cast<size_t>(m));
+    for (int64_t i = 0; i < m; ++i) {
+        for (int64_t r = 0; r < m; ++r) M[i * m + r] = column(i + 1, a.basis[static_cast<size_t>(r + 1)]);
+        x[i] = RHS(i + 1) / rowScale[i + 1];
+    }
+    if (!solveSquare(M, m, x, 1)) return std::nullopt;
+    Answer b = a;
+    std::fill(b.value.begin(), b.value.end(), 0.0);
+    for (int64_t r = 0; r < m; ++r) {
+        const int64_t j = a.basis[static_cast<size_t>(r + 1)];
+        if (!std::isfinite(x[r])) return std::nullopt;
+        if (j > L) continue;
+        const double v = std::max(x[r], 0.0);
+        b.value[j] = j <= n ? v : v * rowScale[column.rowOf(j)];
+    }
+    b.objective = 0;
+    for (int64_t j = 1; j <= n; ++j) b.objective += Objectives(j) * b.value[j];
+    return b;
+}
+
 // Whether the answer's basis proves it optimal: no column shows a cheaper direction, and the
-// answer costs what its duals bound and what its objective says. The duals are solved afresh from
-// the basis columns of the programme as given (rows divided by their largest coefficient, so that
-// a dual is in the objective's units whatever the row's scale), not read from the tableau, whose
-// zeroing of entries below 1E-07 can hide a negative reduced cost. A reduced cost passes down to
-// -1E-09 of the objective row's scale (its largest cost).
+// answer costs what its duals bound (see closeToBound) and what its objective says. The duals are
+// solved afresh from the basis columns of the programme as given (rows divided by their largest
+// coefficient, so that a dual is in the objective's units whatever the row's scale), not read
+// from the tableau, whose zeroing of entries below 1E-07 can hide a negative reduced cost. A
+// reduced cost passes down to -1E-09 of the objective row's scale (its largest cost).
 // Whatever the verdict, the duals bound the optimum from below once each is given the sign of its
 // row ("<=" rows at most 0, ">=" rows at least 0: 0 in place of the wrong sign): by their cost
 // less the right-hand sides' share, with each column of a cheaper direction counted at its
@@ -475,48 +593,21 @@ bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>&
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const int64_t L = n + k1 + k3;
     const auto cost = [&](int64_t j) { return j <= n ? sh.s * Objectives(j) : 0.0; };
-    // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
-    // an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual 0).
-    const auto entry = [&](int64_t i, int64_t j) -> double {
-        if (j <= n) return Coefficients(i, j) / rowScale[i];
-        if (j <= n + k1) return i == j - n ? 1.0 : 0.0;
-        if (j <= L) return i == j - n + k2 ? -1.0 : 0.0;
-        return i == j - n - k3 ? 1.0 : 0.0;
-    };
-    // The basis transposed, times the duals, gives the basic costs: Gaussian elimination with
-    // partial pivoting.
+    const DividedColumns entry{Coefficients, sh, rowScale};
+    // The basis transposed, times the duals, gives the basic costs.
     std::vector<double> M(static_cast<size_t>(m * m)), y(static_cast<size_t>(m));
     for (int64_t r = 0; r < m; ++r) {
         const int64_t j = a.basis[static_cast<size_t>(r + 1)];
         for (int64_t i = 0; i < m; ++i) M[r * m + i] = entry(i + 1, j);
         y[r] = cost(j);
     }
-    for (int64_t col = 0; col < m; ++col) {
-        int64_t p = col;
-        for (int64_t r = col + 1; r < m; ++r)
-            if (std::fabs(M[r * m + col]) > std::fabs(M[p * m + col])) p = r;
-        if (!(M[p * m + col] != 0.0)) return false;  // a singular basis proves nothing
-        if (p != col) {
-            for (int64_t i = 0; i < m; ++i) std::swap(M[p * m + i], M[col * m + i]);
-            std::swap(y[p], y[col]);
-        }
-        for (int64_t r = col + 1; r < m; ++r) {
-            const double f = M[r * m + col] / M[col * m + col];
-            if (f == 0.0) continue;
-            for (int64_t i = col; i < m; ++i) M[r * m + i] -= f * M[col * m + i];
-            y[r] -= f * y[col];
-        }
-    }
-    for (int64_t r = m - 1; r >= 0; --r) {
-        double v = y[r];
-        for (int64_t i = r + 1; i < m; ++i) v -= M[r * m + i] * y[i];
-        y[r] = v / M[r * m + r];
-        if (!std::isfinite(y[r])) return false;
-    }
+    if (!solveSquare(M, m, y, 1)) return false;  // a singular basis proves nothing
+    for (double v : y)
+        if (!std::isfinite(v)) return false;
     // Any duals whose reduced costs pass bound the cost from below, so long as the sums are
     // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
     // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
-    const double roundoff = static_cast<double>(m + 1) * std::numeric_limits<double>::epsilon();
+    const double roundoff = sumRounding(sh, 1.0);
     double costScale = 0;
     for (int64_t j = 1; j <= n; ++j) costScale = std::max(costScale, std::fabs(Objectives(j)));
     const double costTol = kCostTol * costScale;
@@ -540,13 +631,15 @@ bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>&
             }
             if (roundoff * columnTerms > costTol)
                 bound = -std::numeric_limits<double>::infinity();
-            else if (reduced < -costTol) {
+            else if (reduced < -costTol || (reduced < 0.0 && std::isfinite(ceiling[j]))) {
                 bound += reduced * ceiling[j];
                 terms += std::fabs(reduced * ceiling[j]);
             }
         }
-        if (std::isfinite(bound) && roundoff * terms <= kBoundTol * costTerms + kTol * costScale)
+        if (std::isfinite(bound) && roundoff * terms <= kBoundTol * (costTerms + std::fabs(bound))) {
             a.bound = bound;
+            a.boundRounding = roundoff * terms;
+        }
     }
     for (int64_t j = 1; j <= L; ++j) {
         if (a.basic[j]) continue;
@@ -560,50 +653,51 @@ bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>&
     }
     // Those duals bound the cost from below. A tableau whose values drifted from its basis can
     // hold a point that meets every row yet leaves a row of non-zero dual slack, and costs more
-    // than the bound. Allowed: 1E-09 of the cost's terms, and what zeroing one value below
-    // 1E-07 moves the cost by.
-    double gap = 0, boundTerms = 0;
-    for (int64_t j = 1; j <= n; ++j) gap += cost(j) * a.value[j];
+    // than the bound.
+    double minimised = 0, bound = 0, boundTerms = 0;
+    for (int64_t j = 1; j <= n; ++j) minimised += cost(j) * a.value[j];
     for (int64_t i = 1; i <= m; ++i) {
-        gap -= RHS(i) / rowScale[i] * y[i - 1];
+        bound += RHS(i) / rowScale[i] * y[i - 1];
         boundTerms += std::fabs(RHS(i) / rowScale[i] * y[i - 1]);
     }
-    const double allowed = kCostTol * costTerms + kTol * costScale;
-    if (!(gap <= allowed) || roundoff * (costTerms + boundTerms) > allowed) return false;
+    const double rounding = roundoff * (costTerms + boundTerms);
+    if (!closeToBound(minimised, bound, rounding) || rounding > kBoundTol * (costTerms + std::fabs(bound))) return false;
+    if (std::isfinite(a.bound) && !closeToBound(minimised, a.bound, a.boundRounding + roundoff * costTerms)) return false;
     // The objective the report gives is the tableau's own, which drifts as its values can: it
     // must be the cost of the point.
     double cx = 0;
     for (int64_t j = 1; j <= n; ++j) cx += Objectives(j) * a.value[j];
-    return std::fabs(a.objective - cx) <= allowed;
+    return std::fabs(a.objective - cx) <= kBoundTol * std::fabs(bound) + rounding;
 }
 
-// The verdict of two solves (or of the first alone, when the second faulted). Of the points that
-// meet every row the cheaper stands (the second's on a tie). It is optimal when its basis proves
-// it, or when it costs no more than kBoundTol of its cost's terms (and what zeroing one value
-// below 1E-07 moves the cost by) above the better bound the two bases' duals give; its objective
-// is then its own cost. "Unlimited" stands only when the second solve finds it and no point is
-// optimal; "No feasible solution" only when neither solve holds a point that meets every row.
-Answer weigh(Answer& first, std::optional<Answer>& second, const Array<double>& Objectives, const Shape& sh) {
+// The verdict of two solves (or of the first alone, when the second faulted) from the points
+// they hold: each solve's own, and where that failed a check the point of its basis worked out
+// afresh. Of the points that meet every row the cheaper stands (the later on a tie). It is optimal
+// when its basis proves it, or when it is close to the best bound the bases' duals give (see
+// closeToBound); its objective is then its own cost. "Unlimited" stands only when the second
+// solve finds it and no point is optimal; "No feasible solution" only when neither solve holds a
+// point that meets every row.
+Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double>& Objectives, const Shape& sh) {
     const auto minimised = [&](const Answer& a) {
         double v = 0;
         for (int64_t j = 1; j <= sh.n; ++j) v += sh.s * Objectives(j) * a.value[j];
         return v;
     };
     Answer* pick = nullptr;
-    for (Answer* a : {&first, second ? &*second : nullptr})
-        if (a && a->status == Status::Optimal && a->feasible && (!pick || minimised(*a) <= minimised(*pick)))
-            pick = a;
-    const Answer& last = second ? *second : first;
+    const Answer* bounding = nullptr;
+    for (Answer& a : points) {
+        if (a.status != Status::Optimal) continue;
+        if (a.feasible && (!pick || minimised(a) <= minimised(*pick))) pick = &a;
+        if (!bounding || a.bound > bounding->bound) bounding = &a;
+    }
     if (pick) {
         if (pick->proven) return *pick;
-        double costTerms = 0, costScale = 0, cx = 0;
+        double costTerms = 0, cx = 0;
         for (int64_t j = 1; j <= sh.n; ++j) {
             costTerms += std::fabs(Objectives(j) * pick->value[j]);
-            costScale = std::max(costScale, std::fabs(Objectives(j)));
             cx += Objectives(j) * pick->value[j];
         }
-        const double bound = second ? std::max(first.bound, second->bound) : first.bound;
-        if (minimised(*pick) - bound <= kBoundTol * costTerms + kTol * costScale) {
+        if (closeToBound(minimised(*pick), bounding->bound, bounding->boundRounding + sumRounding(sh, costTerms))) {
             pick->objective = cx;
             return *pick;
         }
@@ -621,31 +715,46 @@ Answer weigh(Answer& first, std::optional<Answer>& second, const Array<double>& 
 // 1E-07 whatever the scale of the rows and costs, so a programme whose rows differ widely in
 // scale can end on an "optimum" that breaks a row or costs more than the best, or be called
 // infeasible or unlimited when it is neither. An optimum that meets every row and whose basis
-// proves it stands. Any other answer is solved again with each row divided by its largest
-// coefficient, the objective scaled to kObjectiveTop and the tableau formed afresh after every
-// pivot, and the two answers are weighed (see weigh).
+// proves it stands; where the tableau's point fails, so may the point of its basis worked out
+// afresh. Any other answer is solved again with each row divided by its largest coefficient, the
+// objective scaled to kObjectiveTop and each phase's end looked at on its tableau formed afresh,
+// and the points are weighed (see weigh).
 Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
     const std::vector<double> ceiling = columnCeilings(Coefficients, RHS, sh);
-    const auto settle = [&](Answer& a) {
-        if (a.status != Status::Optimal) return;
-        a.feasible = meetsEveryRow(Coefficients, RHS, sh, a);
-        const bool proven = basisProvesOptimum(Coefficients, Objectives, RHS, sh, d.row, ceiling, a);
-        a.proven = a.feasible && proven;
+    std::vector<Answer> points;
+    // Adds a solve's answer to the points, and when its point fails a check, that of its basis
+    // worked out afresh; the proven one, if any.
+    const auto settle = [&](Answer a) -> const Answer* {
+        const auto judge = [&](Answer& p) {
+            p.feasible = meetsEveryRow(Coefficients, RHS, sh, p);
+            const bool proven = basisProvesOptimum(Coefficients, Objectives, RHS, sh, d.row, ceiling, p);
+            p.proven = p.feasible && proven;
+            points.push_back(p);
+            return p.proven ? &points.back() : nullptr;
+        };
+        if (a.status != Status::Optimal) {
+            points.push_back(a);
+            return nullptr;
+        }
+        if (const Answer* proven = judge(a)) return proven;
+        std::optional<Answer> fresh = pointOfBasis(a, Coefficients, Objectives, RHS, sh, d.row);
+        return fresh ? judge(*fresh) : nullptr;
     };
-    Answer first = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
-    settle(first);
-    if (first.proven || first.status == Status::IterationLimit) return first;
+    points.reserve(4);
+    const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
+    if (first.status == Status::IterationLimit) return first;
+    if (const Answer* proven = settle(first)) return *proven;
     std::optional<Answer> second;
     try {
         second = solveTableau(Coefficients, Objectives, RHS, sh, &d);
-        settle(*second);
+        if (const Answer* proven = settle(*second)) return *proven;
     } catch (...) {
-        // A fault in the second solve leaves the first answer to stand alone.
+        // A fault in the second solve leaves the first's points to stand alone.
         second.reset();
     }
-    return weigh(first, second, Objectives, sh);
+    return weigh(points, second ? *second : first, Objectives, sh);
 }
 
 // The solution, and the report into *Output when there is one to write.
