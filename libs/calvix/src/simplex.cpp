@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -128,6 +129,8 @@ struct Simplex {
     // The most negative entry of an objective row that counts as 0: kTol, but kPolishTol while
     // the last phase is polished.
     double enterTol = kTol;
+    // Whether a phase's end is looked at again on the tableau formed afresh (see runPhase).
+    bool checkEnds = false;
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
@@ -249,13 +252,15 @@ struct Simplex {
     // Pivots until the phase ends. Bases met during a run of degenerate pivots are remembered; a
     // repeat means the rules cycle, and the phase finishes under Bland's rule, which cannot cycle.
     // A programme that does not cycle never repeats a basis and gets exactly the pivots above.
-    // Where the tableau as set up is kept, rounding that pivots built up is not trusted to end a
-    // phase: phase one ends once the artificials' values are below the tolerance, and an end is
-    // looked at again on the tableau formed afresh (up to kRefreshesPerPhase times). The last
-    // phase's optimum is then polished (see kPolishTol) under Bland's rule.
+    // Where the tableau as set up is kept, phase one ends once the artificials' values are below
+    // the tolerance, as rounding that pivots built up can leave entries that would pivot on. With
+    // checkEnds, rounding is not trusted to end a phase either: an end is looked at again on the
+    // tableau formed afresh (up to kRefreshesPerPhase times), and the last phase's optimum is
+    // polished (see kPolishTol) under Bland's rule.
     StepResult runPhase(int64_t r) {
         const int64_t cap = 50 * (m + W) + 1000;
         const bool kept = !start.empty();
+        const bool checked = kept && checkEnds;
         std::set<std::vector<int64_t>> seen;
         bool bland = false, fresh = true, polishing = false;
         int refreshes = 0;
@@ -276,12 +281,12 @@ struct Simplex {
                     enterTol = kTol;
                     return StepResult::Optimal;
                 }
-                if (kept && !fresh && ++refreshes <= kRefreshesPerPhase) {
+                if (checked && !fresh && ++refreshes <= kRefreshesPerPhase) {
                     refresh();
                     fresh = true;
                     continue;
                 }
-                if (kept && s == StepResult::Optimal && r == m + 2) {
+                if (checked && s == StepResult::Optimal && r == m + 2) {
                     polishing = bland = true;
                     enterTol = kPolishTol;
                     refresh();
@@ -364,11 +369,16 @@ bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS,
 // divisors->row[i] and the objective as divided by divisors->objective; the answer's slacks,
 // duals and objective are turned back into the programme as given. With divisors the tableau
 // is also formed afresh after every pivot.
+Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors);
+Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
+                 const Divisors* divisors);
+
 Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
-                    const Shape& sh, const Divisors* divisors) {
+                    const Shape& sh, const Divisors* divisors, bool checkEnds = false) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const double s = sh.s;
-    Simplex S(m, n, k1, k2, k3);
+    auto owned = std::make_unique<Simplex>(m, n, k1, k2, k3);
+    Simplex& S = *owned;
     auto& T = S.T;
     for (int64_t i = 1; i <= m; ++i) {
         const double d = divisors ? divisors->row[i] : 1.0;
@@ -411,7 +421,15 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
     else
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
     if (divisors) S.start = T.entries();
+    S.checkEnds = checkEnds;
+    return runPhases(S, Coefficients, RHS, sh, divisors);
+}
 
+// The two phases on a tableau set up, or taken up again where they ended.
+Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
+                 const Divisors* divisors) {
+    const int64_t m = sh.m, n = sh.n, k1 = sh.k1;
+    auto& T = S.T;
     Answer a;
     const auto ended = [&](StepResult r) {
         if (r == StepResult::Unbounded) a.status = Status::Unbounded;
@@ -451,7 +469,15 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
         }
     }
     if (ended(S.runPhase(m + 2))) return a;
+    return answerOf(S, sh, divisors);
+}
 
+// The answer a tableau ended on at an optimum.
+Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors) {
+    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2;
+    const double s = sh.s;
+    auto& T = S.T;
+    Answer a;
     a.value.assign(static_cast<size_t>(S.R + 1), 0.0);
     a.basic.assign(static_cast<size_t>(S.L + 1), false);
     for (int64_t j = 1; j <= S.L; ++j)
@@ -742,7 +768,7 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
         std::optional<Answer> fresh = pointOfBasis(a, Coefficients, Objectives, RHS, sh, d.row);
         return fresh ? judge(*fresh) : nullptr;
     };
-    points.reserve(4);
+    points.reserve(6);
     const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
     if (first.status == Status::IterationLimit) return first;
     if (const Answer* proven = settle(first)) return *proven;
@@ -750,8 +776,16 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
     try {
         second = solveTableau(Coefficients, Objectives, RHS, sh, &d);
         if (const Answer* proven = settle(*second)) return *proven;
+        // A verdict both solves reach stands; any other is looked at once more, the phases' ends
+        // checked on tableaux formed afresh.
+        const bool agree = second->status == first.status &&
+                           (first.status == Status::Unbounded || first.status == Status::Infeasible);
+        if (!agree && second->status != Status::IterationLimit) {
+            second = solveTableau(Coefficients, Objectives, RHS, sh, &d, true);
+            if (const Answer* proven = settle(*second)) return *proven;
+        }
     } catch (...) {
-        // A fault in the second solve leaves the first's points to stand alone.
+        // A fault in the second solve leaves the points found before it to stand alone.
         second.reset();
     }
     return weigh(points, second ? *second : first, Objectives, sh);

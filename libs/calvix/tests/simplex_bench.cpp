@@ -1,16 +1,23 @@
-// Time of one least-cost ration programme of the optimizer's shape: 20 feeds, 17 "<=" rows and
-// 13 ">=" rows (the same programme as tests/gen/simplex_bench.lp, for comparison with glpsol).
+// Time of the simplex on least-cost ration programmes: one of the optimizer's shape (20 feeds, 17
+// "<=" rows and 13 ">=" rows, the same programme as tests/gen/simplex_bench.lp, for comparison
+// with glpsol); the programmes the linear optimizer forms for its reference cases; and hard
+// ration-shaped programmes of every outcome, degenerate and with rows from 1e-4 to 1e4, as the
+// tests generate them, of the tests' size and larger.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "calvix/Orvel.h"
+#include "simplex_programmes.h"
 
 namespace {
+
+using calvix::testdata::LpArrays;
 
 struct Programme {
     calvix::Array2<double> A;
@@ -72,5 +79,64 @@ void BM_SimplexRation30x20(benchmark::State& state) {
         state.SkipWithError(("unexpected result: " + msg).c_str());
 }
 BENCHMARK(BM_SimplexRation30x20);
+
+struct Set {
+    std::vector<LpArrays> programmes;
+    std::vector<bool> maximize;
+};
+
+void add(Set& set, const calvix::testdata::Lp& lp) {
+    set.programmes.push_back(calvix::testdata::arraysOf(lp));
+    set.maximize.push_back(lp.maximize);
+}
+
+// Every programme of the set solved once per iteration, as the optimizer calls the simplex (no
+// report); the counter gives the time of one programme.
+void solveAll(benchmark::State& state, const Set& set) {
+    calvix::Orvel orvel;
+    std::string msg;
+    calvix::Array<double> solution;
+    double obj = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < set.programmes.size(); ++k) {
+            const LpArrays& p = set.programmes[k];
+            const bool maximize = set.maximize[k];
+            benchmark::DoNotOptimize(orvel.LP_SimplexMethod(p.A, p.c, p.b, p.md, maximize, msg, solution, obj));
+        }
+    }
+    state.counters["per_programme"] = benchmark::Counter(
+        static_cast<double>(set.programmes.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+Set rations(int count, const calvix::testdata::RationSize& size, uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    Set set;
+    for (int k = 0; k < count; ++k) add(set, calvix::testdata::rationProgramme(rng, size).lp);
+    return set;
+}
+
+void BM_SimplexOptimizerProgrammes(benchmark::State& state) {
+    Set set;
+    for (const auto& lp : calvix::testdata::programmesOf("simplex_optimizer.txt")) add(set, lp);
+    if (set.programmes.empty()) state.SkipWithError("simplex_optimizer.txt missing");
+    solveAll(state, set);
+}
+BENCHMARK(BM_SimplexOptimizerProgrammes)->Unit(benchmark::kMillisecond);
+
+// 2,000 of the tests' ration programmes: 6 to 40 feeds, 2 to 14 "<=" and 2 to 10 ">=" rows.
+void BM_SimplexHardRations(benchmark::State& state) {
+    solveAll(state, rations(2000, {}, 20261218));
+}
+BENCHMARK(BM_SimplexHardRations)->Unit(benchmark::kMillisecond);
+
+// 50 large ones: 100 to 160 feeds, 20 to 40 "<=" and 15 to 30 ">=" rows.
+void BM_SimplexLargeHardRations(benchmark::State& state) {
+    calvix::testdata::RationSize size;
+    size.feeds[0] = 100, size.feeds[1] = 160;
+    size.maxima[0] = 20, size.maxima[1] = 40;
+    size.minima[0] = 15, size.minima[1] = 30;
+    solveAll(state, rations(50, size, 20261219));
+}
+BENCHMARK(BM_SimplexLargeHardRations)->Unit(benchmark::kMillisecond);
 
 }  // namespace

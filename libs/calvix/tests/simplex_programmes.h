@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,12 @@ inline bool readProgramme(std::istream& in, Lp& lp, std::string& name) {
     return static_cast<bool>(in);
 }
 
-// Every programme of a file under tests/data.
+// Every programme of a file under tests/data; lines starting with "#" are comments.
 inline std::vector<Lp> programmesOf(const std::string& file) {
-    std::ifstream in(std::string(CALVIX_TEST_DATA) + "/" + file);
+    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/" + file);
+    std::stringstream in;
+    for (std::string line; std::getline(f, line);)
+        if (line.empty() || line[0] != '#') in << line << '\n';
     std::vector<Lp> out;
     Lp lp;
     std::string name;
