@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -365,67 +364,40 @@ bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS,
     return true;
 }
 
-// Solves the programme on a full tableau. With divisors, row i is solved as divided by
-// divisors->row[i] and the objective as divided by divisors->objective; the answer's slacks,
-// duals and objective are turned back into the programme as given. With divisors the tableau
-// is also formed afresh after every pivot.
-Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors);
-Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
-                 const Divisors* divisors);
-
-Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
-                    const Shape& sh, const Divisors* divisors, bool checkEnds = false) {
-    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
+// The answer a tableau ended on at an optimum.
+Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors) {
+    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2;
     const double s = sh.s;
-    auto owned = std::make_unique<Simplex>(m, n, k1, k2, k3);
-    Simplex& S = *owned;
     auto& T = S.T;
-    for (int64_t i = 1; i <= m; ++i) {
-        const double d = divisors ? divisors->row[i] : 1.0;
-        if (divisors)
-            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j) / d;
-        else
-            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j);
-        const double b = divisors ? RHS(i) / d : RHS(i);
-        if (!std::isfinite(b)) detail::raise(fault::Overflow);
-        if (i > k1) {
-            const bool ge = i > k1 + k2;
-            if (b < 0.0 && ge) {
-                // a.x >= b with b < 0 is -a.x + surplus = -b: the surplus starts in the basis.
-                for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
-                T(i, n + i - k2) = 1.0;
-                S.B[i] = n + i - k2;
-                T(i, n + k3 + i) = -1.0;
-                T(i, S.R) = -b;
-                continue;
+    Answer a;
+    a.value.assign(static_cast<size_t>(S.R + 1), 0.0);
+    a.basic.assign(static_cast<size_t>(S.L + 1), false);
+    for (int64_t j = 1; j <= S.L; ++j)
+        for (int64_t i = 1; i <= m; ++i)
+            if (S.B[i] == j) {
+                a.basic[j] = true;
+                a.value[j] = T(i, S.R);
+                break;
             }
-            if (b < 0.0)  // an "=" row is the same row negated
-                for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
-            for (int64_t j = 1; j <= n; ++j) T(m + 1, j) = T(m + 1, j) - T(i, j);
-            S.B[i] = n + k3 + i;
-            T(i, n + k3 + i) = 1.0;
-            if (ge) {
-                T(i, n + i - k2) = -1.0;
-                T(m + 1, n + i - k2) = +1.0;
-            }
-            T(i, S.R) = b < 0.0 ? -b : b;
-        } else {
-            if (b < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
-            S.B[i] = n + i;
-            T(i, n + i) = 1.0;
-            T(i, S.R) = b;
+    a.dual.assign(static_cast<size_t>(k1 + 1), 0.0);
+    for (int64_t i = 1; i <= k1; ++i) a.dual[i] = -s * T(m + 2, n + i);
+    a.objective = -s * T(m + 2, S.R);
+    a.basis.assign(S.B.begin(), S.B.begin() + (m + 1));
+    if (divisors) {
+        // Slack and surplus of a divided row are the row's own divided; its dual is multiplied,
+        // and the duals and objective of a divided objective are divided.
+        const std::vector<double>& d = divisors->row;
+        for (int64_t i = 1; i <= k1; ++i) {
+            a.value[n + i] *= d[i];
+            a.dual[i] = a.dual[i] / d[i] * divisors->objective;
         }
+        for (int64_t i = k1 + k2 + 1; i <= m; ++i) a.value[n + i - k2] *= d[i];
+        a.objective *= divisors->objective;
     }
-    if (divisors)
-        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j) / divisors->objective;
-    else
-        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
-    if (divisors) S.start = T.entries();
-    S.checkEnds = checkEnds;
-    return runPhases(S, Coefficients, RHS, sh, divisors);
+    return a;
 }
 
-// The two phases on a tableau set up, or taken up again where they ended.
+// The two phases on a tableau set up.
 Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
                  const Divisors* divisors) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1;
@@ -472,37 +444,60 @@ Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<dou
     return answerOf(S, sh, divisors);
 }
 
-// The answer a tableau ended on at an optimum.
-Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors) {
-    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2;
+// Solves the programme on a full tableau. With divisors, row i is solved as divided by
+// divisors->row[i] and the objective as divided by divisors->objective; the answer's slacks,
+// duals and objective are turned back into the programme as given. With divisors the tableau as
+// set up is kept, and with checkEnds each phase's end is looked at on a tableau formed afresh
+// (see Simplex::runPhase).
+Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+                    const Shape& sh, const Divisors* divisors, bool checkEnds = false) {
+    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const double s = sh.s;
+    Simplex S(m, n, k1, k2, k3);
     auto& T = S.T;
-    Answer a;
-    a.value.assign(static_cast<size_t>(S.R + 1), 0.0);
-    a.basic.assign(static_cast<size_t>(S.L + 1), false);
-    for (int64_t j = 1; j <= S.L; ++j)
-        for (int64_t i = 1; i <= m; ++i)
-            if (S.B[i] == j) {
-                a.basic[j] = true;
-                a.value[j] = T(i, S.R);
-                break;
+    for (int64_t i = 1; i <= m; ++i) {
+        const double d = divisors ? divisors->row[i] : 1.0;
+        if (divisors)
+            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j) / d;
+        else
+            for (int64_t j = 1; j <= n; ++j) T(i, j) = Coefficients(i, j);
+        const double b = divisors ? RHS(i) / d : RHS(i);
+        if (!std::isfinite(b)) detail::raise(fault::Overflow);
+        if (i > k1) {
+            const bool ge = i > k1 + k2;
+            if (b < 0.0 && ge) {
+                // a.x >= b with b < 0 is -a.x + surplus = -b: the surplus starts in the basis.
+                for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
+                T(i, n + i - k2) = 1.0;
+                S.B[i] = n + i - k2;
+                T(i, n + k3 + i) = -1.0;
+                T(i, S.R) = -b;
+                continue;
             }
-    a.dual.assign(static_cast<size_t>(k1 + 1), 0.0);
-    for (int64_t i = 1; i <= k1; ++i) a.dual[i] = -s * T(m + 2, n + i);
-    a.objective = -s * T(m + 2, S.R);
-    a.basis.assign(S.B.begin(), S.B.begin() + (m + 1));
-    if (divisors) {
-        // Slack and surplus of a divided row are the row's own divided; its dual is multiplied,
-        // and the duals and objective of a divided objective are divided.
-        const std::vector<double>& d = divisors->row;
-        for (int64_t i = 1; i <= k1; ++i) {
-            a.value[n + i] *= d[i];
-            a.dual[i] = a.dual[i] / d[i] * divisors->objective;
+            if (b < 0.0)  // an "=" row is the same row negated
+                for (int64_t j = 1; j <= n; ++j) T(i, j) = -T(i, j);
+            for (int64_t j = 1; j <= n; ++j) T(m + 1, j) = T(m + 1, j) - T(i, j);
+            S.B[i] = n + k3 + i;
+            T(i, n + k3 + i) = 1.0;
+            if (ge) {
+                T(i, n + i - k2) = -1.0;
+                T(m + 1, n + i - k2) = +1.0;
+            }
+            T(i, S.R) = b < 0.0 ? -b : b;
+        } else {
+            if (b < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
+            S.B[i] = n + i;
+            T(i, n + i) = 1.0;
+            T(i, S.R) = b;
         }
-        for (int64_t i = k1 + k2 + 1; i <= m; ++i) a.value[n + i - k2] *= d[i];
-        a.objective *= divisors->objective;
     }
-    return a;
+    if (divisors)
+        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j) / divisors->objective;
+    else
+        for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
+    if (divisors) S.start = T.entries();
+    S.checkEnds = checkEnds;
+    return runPhases(S, Coefficients, RHS, sh, divisors);
 }
 
 Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Objectives, const Shape& sh) {
@@ -543,25 +538,6 @@ std::vector<double> columnCeilings(const Array2<double>& Coefficients, const Arr
     return top;
 }
 
-// Column j of the programme with row i divided by rowScale[i]: a coefficient, a slack (+1), a
-// surplus (-1) or an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual
-// 0).
-struct DividedColumns {
-    const Array2<double>& Coefficients;
-    const Shape& sh;
-    const std::vector<double>& rowScale;
-
-    double operator()(int64_t i, int64_t j) const {
-        const int64_t n = sh.n, L = n + sh.k1 + sh.k3;
-        if (j <= n) return Coefficients(i, j) / rowScale[i];
-        if (j <= n + sh.k1) return i == j - n ? 1.0 : 0.0;
-        if (j <= L) return i == j - n + sh.k2 ? -1.0 : 0.0;
-        return i == j - n - sh.k3 ? 1.0 : 0.0;
-    }
-    // The row of a slack or surplus column.
-    int64_t rowOf(int64_t j) const { return j <= sh.n + sh.k1 ? j - sh.n : j - sh.n + sh.k2; }
-};
-
 // The rounding a sum of terms adding up to `terms` in magnitude may hold.
 double sumRounding(const Shape& sh, double terms) {
     return static_cast<double>(sh.m + 1) * std::numeric_limits<double>::epsilon() * terms;
@@ -574,127 +550,179 @@ bool closeToBound(double cost, double bound, double rounding) {
     return std::isfinite(bound) && cost - bound <= kBoundTol * std::fabs(bound) + rounding;
 }
 
-// The answer's point worked out afresh from its basis on the programme as given: the basic
-// values solve the basis columns against the right-hand sides (rows divided as for the duals,
-// which changes no value but the slacks', turned back), a value that rounding puts below 0 is 0,
-// and the objective is the point's cost. Empty when the basis is singular.
-std::optional<Answer> pointOfBasis(const Answer& a, const Array2<double>& Coefficients,
-                                   const Array<double>& Objectives, const Array<double>& RHS, const Shape& sh,
-                                   const std::vector<double>& rowScale) {
-    const int64_t m = sh.m, n = sh.n, L = n + sh.k1 + sh.k3;
-    const DividedColumns column{Coefficients, sh, rowScale};
-    std::vector<double> M(static_cast<size_t>(m * m)), x(static_cast<size_t>(m));
-    for (int64_t i = 0; i < m; ++i) {
-        for (int64_t r = 0; r < m; ++r) M[i * m + r] = column(i + 1, a.basis[static_cast<size_t>(r + 1)]);
-        x[i] = RHS(i + 1) / rowScale[i + 1];
-    }
-    if (!solveSquare(M, m, x, 1)) return std::nullopt;
-    Answer b = a;
-    std::fill(b.value.begin(), b.value.end(), 0.0);
-    for (int64_t r = 0; r < m; ++r) {
-        const int64_t j = a.basis[static_cast<size_t>(r + 1)];
-        if (!std::isfinite(x[r])) return std::nullopt;
-        if (j > L) continue;
-        const double v = std::max(x[r], 0.0);
-        b.value[j] = j <= n ? v : v * rowScale[column.rowOf(j)];
-    }
-    b.objective = 0;
-    for (int64_t j = 1; j <= n; ++j) b.objective += Objectives(j) * b.value[j];
-    return b;
-}
+// What a basis's duals show, whatever point of it is judged.
+struct Duals {
+    bool cheapest = false;  // no column shows a cheaper direction
+    double byRows = 0, byRowsTerms = 0;  // b.y, and its terms' magnitudes
+    // b.y with each dual given its row's sign, each cheaper direction counted at its ceiling
+    // (minus infinity where none caps it), and its terms' magnitudes.
+    double bound = -std::numeric_limits<double>::infinity(), boundTerms = 0;
+};
 
-// Whether the answer's basis proves it optimal: no column shows a cheaper direction, and the
-// answer costs what its duals bound (see closeToBound) and what its objective says. The duals are
-// solved afresh from the basis columns of the programme as given (rows divided by their largest
-// coefficient, so that a dual is in the objective's units whatever the row's scale), not read
-// from the tableau, whose zeroing of entries below 1E-07 can hide a negative reduced cost. A
-// reduced cost passes down to -1E-09 of the objective row's scale (its largest cost).
-// Whatever the verdict, the duals bound the optimum from below once each is given the sign of its
-// row ("<=" rows at most 0, ">=" rows at least 0: 0 in place of the wrong sign): by their cost
-// less the right-hand sides' share, with each column of a cheaper direction counted at its
-// ceiling. That bound is set in a.bound (left at minus infinity when the duals give none).
-bool basisProvesOptimum(const Array2<double>& Coefficients, const Array<double>& Objectives,
-                        const Array<double>& RHS, const Shape& sh, const std::vector<double>& rowScale,
-                        const std::vector<double>& ceiling, Answer& a) {
-    const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
-    const int64_t L = n + k1 + k3;
-    const auto cost = [&](int64_t j) { return j <= n ? sh.s * Objectives(j) : 0.0; };
-    const DividedColumns entry{Coefficients, sh, rowScale};
-    // The basis transposed, times the duals, gives the basic costs.
-    std::vector<double> M(static_cast<size_t>(m * m)), y(static_cast<size_t>(m));
-    for (int64_t r = 0; r < m; ++r) {
-        const int64_t j = a.basis[static_cast<size_t>(r + 1)];
-        for (int64_t i = 0; i < m; ++i) M[r * m + i] = entry(i + 1, j);
-        y[r] = cost(j);
-    }
-    if (!solveSquare(M, m, y, 1)) return false;  // a singular basis proves nothing
-    for (double v : y)
-        if (!std::isfinite(v)) return false;
-    // Any duals whose reduced costs pass bound the cost from below, so long as the sums are
-    // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
-    // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
-    const double roundoff = sumRounding(sh, 1.0);
-    double costScale = 0;
-    for (int64_t j = 1; j <= n; ++j) costScale = std::max(costScale, std::fabs(Objectives(j)));
-    const double costTol = kCostTol * costScale;
-    double costTerms = 0;
-    for (int64_t j = 1; j <= n; ++j) costTerms += std::fabs(cost(j) * a.value[j]);
-    {
-        double bound = 0, terms = 0;
-        for (int64_t i = 1; i <= m; ++i) {
-            const double d = y[i - 1];
-            const double yi = i <= k1 ? std::min(d, 0.0) : i <= k1 + k2 ? d : std::max(d, 0.0);
-            bound += RHS(i) / rowScale[i] * yi;
-            terms += std::fabs(RHS(i) / rowScale[i] * yi);
+// Judges the points of a programme's bases against the programme as given, with its rows divided
+// by their largest coefficient so that a dual is in the objective's units whatever the row's
+// scale. Neither the duals nor the values are read from a tableau, whose zeroing of entries below
+// 1E-07 can hide a negative reduced cost or a broken row.
+class Judge {
+public:
+    Judge(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+          const Shape& sh, const std::vector<double>& rowScale)
+        : sh_(sh), m_(sh.m), n_(sh.n), L_(sh.n + sh.k1 + sh.k3), a_(static_cast<size_t>(sh.m * sh.n)),
+          b_(static_cast<size_t>(sh.m)), c_(static_cast<size_t>(sh.n + 1)), given_(static_cast<size_t>(sh.n + 1)),
+          rowScale_(rowScale), ceiling_(columnCeilings(Coefficients, RHS, sh)) {
+        for (int64_t i = 1; i <= m_; ++i) {
+            for (int64_t j = 1; j <= n_; ++j) a_[(i - 1) * n_ + j - 1] = Coefficients(i, j) / rowScale[i];
+            b_[i - 1] = RHS(i) / rowScale[i];
         }
-        for (int64_t j = 1; j <= n && std::isfinite(bound); ++j) {
-            double reduced = cost(j), columnTerms = std::fabs(reduced);
-            for (int64_t i = 1; i <= m; ++i) {
-                const double d = y[i - 1];
-                const double yi = i <= k1 ? std::min(d, 0.0) : i <= k1 + k2 ? d : std::max(d, 0.0);
-                reduced -= entry(i, j) * yi;
-                columnTerms += std::fabs(entry(i, j) * yi);
+        for (int64_t j = 1; j <= n_; ++j) {
+            given_[j] = Objectives(j);
+            c_[j] = sh.s * Objectives(j);
+            costScale_ = std::max(costScale_, std::fabs(Objectives(j)));
+        }
+    }
+
+    // The basis's point worked out afresh: the basic values solve the basis columns against the
+    // right-hand sides (a slack's value turned back into its row as given), a value that rounding
+    // puts below 0 is 0, and the objective is the point's cost. Empty when the basis is singular.
+    std::optional<Answer> pointOf(const Answer& a) const {
+        std::vector<double> M(static_cast<size_t>(m_ * m_)), x(b_);
+        for (int64_t i = 0; i < m_; ++i)
+            for (int64_t r = 0; r < m_; ++r) M[i * m_ + r] = entry(i + 1, a.basis[static_cast<size_t>(r + 1)]);
+        if (!solveSquare(M, m_, x, 1)) return std::nullopt;
+        Answer p = a;
+        std::fill(p.value.begin(), p.value.end(), 0.0);
+        for (int64_t r = 0; r < m_; ++r) {
+            const int64_t j = a.basis[static_cast<size_t>(r + 1)];
+            if (!std::isfinite(x[r])) return std::nullopt;
+            if (j > L_) continue;
+            const double v = std::max(x[r], 0.0);
+            p.value[j] = j <= n_ ? v : v * rowScale_[j <= n_ + sh_.k1 ? j - n_ : j - n_ + sh_.k2];
+        }
+        p.objective = 0;
+        for (int64_t j = 1; j <= n_; ++j) p.objective += given_[j] * p.value[j];
+        return p;
+    }
+
+    // The duals of the answer's basis: the basis transposed, times the duals, gives the basic
+    // costs. Empty when the basis is singular or a dual not finite.
+    std::optional<Duals> dualsOf(const Answer& a) const {
+        std::vector<double> M(static_cast<size_t>(m_ * m_)), y(static_cast<size_t>(m_));
+        for (int64_t r = 0; r < m_; ++r) {
+            const int64_t j = a.basis[static_cast<size_t>(r + 1)];
+            for (int64_t i = 0; i < m_; ++i) M[r * m_ + i] = entry(i + 1, j);
+            y[r] = cost(j);
+        }
+        if (!solveSquare(M, m_, y, 1)) return std::nullopt;
+        for (double v : y)
+            if (!std::isfinite(v)) return std::nullopt;
+        // Duals whose reduced costs pass bound the cost from below, so long as the sums are
+        // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
+        // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
+        const double roundoff = sumRounding(sh_, 1.0), costTol = kCostTol * costScale_;
+        Duals d;
+        std::vector<double> clipped(y);
+        for (int64_t i = 0; i < m_; ++i) {
+            const int64_t row = i + 1;
+            if (row <= sh_.k1) clipped[i] = std::min(y[i], 0.0);
+            else if (row > sh_.k1 + sh_.k2) clipped[i] = std::max(y[i], 0.0);
+            d.byRows += b_[i] * y[i];
+            d.byRowsTerms += std::fabs(b_[i] * y[i]);
+        }
+        double bound = 0, terms = 0;
+        for (int64_t i = 0; i < m_; ++i) {
+            bound += b_[i] * clipped[i];
+            terms += std::fabs(b_[i] * clipped[i]);
+        }
+        // Each negative reduced cost is counted at its column's ceiling where one caps it: the
+        // reduced-cost tolerance below lets through a cheaper direction that can still matter
+        // where the optimum is small beside its terms.
+        for (int64_t j = 1; j <= n_ && std::isfinite(bound); ++j) {
+            double reduced = c_[j], columnTerms = std::fabs(reduced);
+            for (int64_t i = 0; i < m_; ++i) {
+                const double term = a_[i * n_ + j - 1] * clipped[i];
+                reduced -= term;
+                columnTerms += std::fabs(term);
             }
             if (roundoff * columnTerms > costTol)
                 bound = -std::numeric_limits<double>::infinity();
-            else if (reduced < -costTol || (reduced < 0.0 && std::isfinite(ceiling[j]))) {
-                bound += reduced * ceiling[j];
-                terms += std::fabs(reduced * ceiling[j]);
+            else if (reduced < -costTol || (reduced < 0.0 && std::isfinite(ceiling_[j]))) {
+                bound += reduced * ceiling_[j];
+                terms += std::fabs(reduced * ceiling_[j]);
             }
         }
-        if (std::isfinite(bound) && roundoff * terms <= kBoundTol * (costTerms + std::fabs(bound))) {
-            a.bound = bound;
-            a.boundRounding = roundoff * terms;
+        d.bound = bound;
+        d.boundTerms = terms;
+        // A reduced cost passes down to -1E-09 of the objective row's scale (its largest cost).
+        // A slack's is minus its row's dual, a surplus's its row's dual.
+        std::vector<char> basic(static_cast<size_t>(n_ + m_ + sh_.k3 + 1), 0);  // columns 0..W
+        for (int64_t r = 1; r <= m_; ++r) basic[static_cast<size_t>(a.basis[static_cast<size_t>(r)])] = 1;
+        const auto passes = [&](double reduced, double columnTerms) {
+            return reduced >= -costTol && roundoff * columnTerms <= costTol;
+        };
+        d.cheapest = true;
+        for (int64_t j = 1; j <= n_ && d.cheapest; ++j) {
+            if (basic[static_cast<size_t>(j)]) continue;
+            double reduced = c_[j], columnTerms = std::fabs(reduced);
+            for (int64_t i = 0; i < m_; ++i) {
+                const double term = a_[i * n_ + j - 1] * y[i];
+                reduced -= term;
+                columnTerms += std::fabs(term);
+            }
+            d.cheapest = passes(reduced, columnTerms);
         }
-    }
-    for (int64_t j = 1; j <= L; ++j) {
-        if (a.basic[j]) continue;
-        double reduced = cost(j), terms = std::fabs(reduced);
-        for (int64_t i = 1; i <= m; ++i) {
-            const double term = entry(i, j) * y[i - 1];
-            reduced -= term;
-            terms += std::fabs(term);
+        for (int64_t j = n_ + 1; j <= L_ && d.cheapest; ++j) {
+            if (basic[static_cast<size_t>(j)]) continue;
+            const double dual = y[static_cast<size_t>(j <= n_ + sh_.k1 ? j - n_ - 1 : j - n_ + sh_.k2 - 1)];
+            d.cheapest = passes(j <= n_ + sh_.k1 ? -dual : dual, std::fabs(dual));
         }
-        if (!(reduced >= -costTol) || roundoff * terms > costTol) return false;
+        return d;
     }
-    // Those duals bound the cost from below. A tableau whose values drifted from its basis can
-    // hold a point that meets every row yet leaves a row of non-zero dual slack, and costs more
-    // than the bound.
-    double minimised = 0, bound = 0, boundTerms = 0;
-    for (int64_t j = 1; j <= n; ++j) minimised += cost(j) * a.value[j];
-    for (int64_t i = 1; i <= m; ++i) {
-        bound += RHS(i) / rowScale[i] * y[i - 1];
-        boundTerms += std::fabs(RHS(i) / rowScale[i] * y[i - 1]);
+
+    // Sets the answer's bound from its basis's duals and whether they prove it optimal: no column
+    // shows a cheaper direction, and the point costs what the duals bound (see closeToBound) and
+    // what its objective says. A tableau whose values drifted from its basis can hold a point
+    // that meets every row yet leaves a row of non-zero dual slack, and costs more than the bound.
+    bool proves(const Duals& d, Answer& a) const {
+        const double roundoff = sumRounding(sh_, 1.0);
+        double minimised = 0, costTerms = 0, cx = 0;
+        for (int64_t j = 1; j <= n_; ++j) {
+            minimised += c_[j] * a.value[j];
+            costTerms += std::fabs(c_[j] * a.value[j]);
+            cx += given_[j] * a.value[j];
+        }
+        if (std::isfinite(d.bound) && roundoff * d.boundTerms <= kBoundTol * (costTerms + std::fabs(d.bound))) {
+            a.bound = d.bound;
+            a.boundRounding = roundoff * d.boundTerms;
+        }
+        if (!d.cheapest) return false;
+        const double rounding = roundoff * (costTerms + d.byRowsTerms);
+        if (!closeToBound(minimised, d.byRows, rounding) || rounding > kBoundTol * (costTerms + std::fabs(d.byRows)))
+            return false;
+        if (std::isfinite(a.bound) && !closeToBound(minimised, a.bound, a.boundRounding + roundoff * costTerms))
+            return false;
+        // The objective the report gives is the tableau's own, which drifts as its values can: it
+        // must be the cost of the point.
+        return std::fabs(a.objective - cx) <= kBoundTol * std::fabs(d.byRows) + rounding;
     }
-    const double rounding = roundoff * (costTerms + boundTerms);
-    if (!closeToBound(minimised, bound, rounding) || rounding > kBoundTol * (costTerms + std::fabs(bound))) return false;
-    if (std::isfinite(a.bound) && !closeToBound(minimised, a.bound, a.boundRounding + roundoff * costTerms)) return false;
-    // The objective the report gives is the tableau's own, which drifts as its values can: it
-    // must be the cost of the point.
-    double cx = 0;
-    for (int64_t j = 1; j <= n; ++j) cx += Objectives(j) * a.value[j];
-    return std::fabs(a.objective - cx) <= kBoundTol * std::fabs(bound) + rounding;
-}
+
+private:
+    double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
+    // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
+    // an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual 0).
+    double entry(int64_t i, int64_t j) const {
+        if (j <= n_) return a_[(i - 1) * n_ + j - 1];
+        if (j <= n_ + sh_.k1) return i == j - n_ ? 1.0 : 0.0;
+        if (j <= L_) return i == j - n_ + sh_.k2 ? -1.0 : 0.0;
+        return i == j - n_ - sh_.k3 ? 1.0 : 0.0;
+    }
+
+    const Shape& sh_;
+    int64_t m_, n_, L_;
+    std::vector<double> a_, b_, c_, given_;  // divided coefficients by rows, divided right-hand sides, costs
+    const std::vector<double>& rowScale_;
+    std::vector<double> ceiling_;
+    double costScale_ = 0;
+};
 
 // The verdict of two solves (or of the first alone, when the second faulted) from the points
 // they hold: each solve's own, and where that failed a check the point of its basis worked out
@@ -742,31 +770,32 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
 // scale can end on an "optimum" that breaks a row or costs more than the best, or be called
 // infeasible or unlimited when it is neither. An optimum that meets every row and whose basis
 // proves it stands; where the tableau's point fails, so may the point of its basis worked out
-// afresh. Any other answer is solved again with each row divided by its largest coefficient, the
-// objective scaled to kObjectiveTop and each phase's end looked at on its tableau formed afresh,
-// and the points are weighed (see weigh).
+// afresh. Any other answer is solved again with each row divided by its largest coefficient and
+// the objective scaled to kObjectiveTop, and once more with each phase's end looked at on a
+// tableau formed afresh when that does not settle it; the points are weighed (see weigh). An
+// answer proven on the first solve is the tableau's own, as it always was.
 Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
-    const std::vector<double> ceiling = columnCeilings(Coefficients, RHS, sh);
+    const Judge judge(Coefficients, Objectives, RHS, sh, d.row);
     std::vector<Answer> points;
     // Adds a solve's answer to the points, and when its point fails a check, that of its basis
     // worked out afresh; the proven one, if any.
     const auto settle = [&](Answer a) -> const Answer* {
-        const auto judge = [&](Answer& p) {
-            p.feasible = meetsEveryRow(Coefficients, RHS, sh, p);
-            const bool proven = basisProvesOptimum(Coefficients, Objectives, RHS, sh, d.row, ceiling, p);
-            p.proven = p.feasible && proven;
-            points.push_back(p);
-            return p.proven ? &points.back() : nullptr;
-        };
         if (a.status != Status::Optimal) {
             points.push_back(a);
             return nullptr;
         }
-        if (const Answer* proven = judge(a)) return proven;
-        std::optional<Answer> fresh = pointOfBasis(a, Coefficients, Objectives, RHS, sh, d.row);
-        return fresh ? judge(*fresh) : nullptr;
+        const std::optional<Duals> duals = judge.dualsOf(a);
+        const auto weighPoint = [&](Answer& p) {
+            p.feasible = meetsEveryRow(Coefficients, RHS, sh, p);
+            p.proven = duals && judge.proves(*duals, p) && p.feasible;
+            points.push_back(p);
+            return p.proven ? &points.back() : nullptr;
+        };
+        if (const Answer* proven = weighPoint(a)) return proven;
+        std::optional<Answer> fresh = judge.pointOf(a);
+        return fresh ? weighPoint(*fresh) : nullptr;
     };
     points.reserve(6);
     const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);

@@ -136,14 +136,17 @@ public:
     // Rows: MD(1) "<=" rows, then MD(2) "=" rows, then MD(3) ">=" rows. The first solve's optimum
     // stands when it meets every row to 1E-07 of the row's scale (the largest of its right-hand
     // side and its terms) and its basis proves it optimal: no reduced cost, worked out afresh from
-    // the programme as given, falls below -1E-09 of the objective row's scale, and its cost is the
-    // bound those duals give. Any other outcome is solved again with each row divided by its
-    // largest coefficient (and the objective scaled to a largest cost of 100). A point of either
-    // solve that meets every row is never dropped: the cheaper such point is optimal when its
-    // basis proves it or it costs within 1E-07 (of its cost's terms) of the bound the duals give,
-    // else it ends in "Optimal solution not confirmed", or in "Unlimited solution" when the second
-    // solve finds the programme unlimited. "No feasible solution" only when neither solve holds a
-    // point that meets every row. The report's heading reads "Revised Simplex".
+    // the programme as given, falls below -1E-09 of the objective row's scale, and its cost is
+    // within 1E-07, relative to the bound's own size, of the bound those duals give. A point that
+    // fails is judged again with its basic values worked out afresh from its basis. Any other
+    // outcome is solved again with each row divided by its largest coefficient (and the objective
+    // scaled to a largest cost of 100), and once more with each phase's end looked at on a
+    // tableau formed afresh when that leaves the answer unproven. A point that meets every row is
+    // never dropped: the cheapest such point is optimal when its basis proves it or it costs
+    // within 1E-07 (relative) of the best bound the duals give, else it ends in "Optimal solution
+    // not confirmed", or in "Unlimited solution" when the last solve finds the programme
+    // unlimited. "No feasible solution" only when no solve holds a point that meets every row.
+    // The report's heading reads "Revised Simplex".
     bool LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
                           const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
                           std::string& Msg, std::string& Output, Array<double>& Solution, double& ObjFunction);
