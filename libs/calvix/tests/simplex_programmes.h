@@ -79,6 +79,7 @@ struct KnownAnswer {
     double objective = 0;
     double scale = 0;  // of the objective: the sum of |c_j x*_j|
     const char* kind = "";
+    std::vector<double> x;  // an optimum, where there is one
 };
 
 // Ranges of a ration programme's counts: feeds, "<=" rows and ">=" rows.
@@ -217,6 +218,7 @@ inline KnownAnswer rationProgramme(std::mt19937_64& rng, const RationSize& size 
         for (double& v : lp.c) v = -v;
         k.objective = -k.objective;
     }
+    if (k.outcome == Outcome::Optimal) k.x = x;
     return k;
 }
 

@@ -717,6 +717,40 @@ TEST(SimplexKnownAnswers, OutcomeAndOptimumAcrossRowScalesOfOneToTenThousandEith
         EXPECT_GT(seen[kind], 250) << kind;
 }
 
+// "Optimal" holds to 1e-7 of the optimum whatever the costs' size: every cost scaled by 1e-6 to
+// 1e6, and again with the feeds the optimum leaves out made dear (a thousand times the optimum
+// dearer, which keeps it the optimum), so that the largest cost dwarfs the optimum. An answer
+// that passes costs no more than 1e-7 of the optimum above it.
+TEST(SimplexKnownAnswers, OptimalIsWithinOneInTenMillionOfTheOptimumWhateverTheCostsSize) {
+    for (const double factor : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
+        for (const bool dearUnused : {false, true}) {
+            SCOPED_TRACE("costs times " + std::to_string(factor) + (dearUnused ? ", unused feeds dear" : ""));
+            std::mt19937_64 rng(20261220);
+            int optimal = 0;
+            for (int k = 0; k < 800; ++k) {
+                KnownAnswer p = calvix::testdata::rationProgramme(rng);
+                if (p.outcome != Outcome::Optimal) continue;
+                ++optimal;
+                Lp& lp = p.lp;
+                const double sign = lp.maximize ? -1.0 : 1.0;  // of the minimised cost
+                for (int j = 0; j < lp.n; ++j) {
+                    if (dearUnused && p.x[j] == 0.0) lp.c[j] += sign * 1e3 * (std::fabs(p.objective) + 1.0);
+                    lp.c[j] *= factor;
+                }
+                const double optimum = p.objective * factor;
+                SCOPED_TRACE("ration programme " + std::to_string(k));
+                const LpRun r = solve(lp, false);
+                EXPECT_EQ(r.msg, "Optimal solution found");
+                if (!r.ok) continue;
+                double z = 0;
+                for (int j = 1; j <= lp.n; ++j) z += lp.c[j - 1] * r.solution(j);
+                EXPECT_LE(sign * (z - optimum), 1e-7 * std::fabs(optimum)) << "optimum " << optimum << ", answer " << z;
+            }
+            EXPECT_GT(optimal, 400);
+        }
+    }
+}
+
 TEST(SimplexKnownAnswers, DegenerateRationProgrammesAcrossRowScalesOfOneToTenThousand) {
     std::mt19937_64 rng(20261217);
     std::map<std::string, int> seen;
