@@ -724,13 +724,14 @@ private:
     double costScale_ = 0;
 };
 
-// The verdict of two solves (or of the first alone, when the second faulted) from the points
-// they hold: each solve's own, and where that failed a check the point of its basis worked out
-// afresh. Of the points that meet every row the cheaper stands (the later on a tie). It is optimal
-// when its basis proves it, or when it is close to the best bound the bases' duals give (see
-// closeToBound); its objective is then its own cost. "Unlimited" stands only when the second
-// solve finds it and no point is optimal; "No feasible solution" only when neither solve holds a
-// point that meets every row.
+// The verdict of the solves (or of the first alone, when the rescaled ones faulted) from the
+// points they hold: each solve's own, and where that failed a check the point of its basis worked
+// out afresh. Of the points that meet every row the cheaper stands (the later on a tie). It is
+// optimal when its basis proves it, or when it is close to the best bound the bases' duals give
+// (see closeToBound); its objective is then its own cost. `last` is the rescaled solves' verdict
+// (one that found the programme unlimited, else the last), or the first's: "Unlimited" stands
+// only when a rescaled solve finds it and no point is optimal; "No feasible solution" only when
+// no solve holds a point that meets every row.
 Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double>& Objectives, const Shape& sh) {
     const auto minimised = [&](const Answer& a) {
         double v = 0;
@@ -805,6 +806,7 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
     try {
         second = solveTableau(Coefficients, Objectives, RHS, sh, &d);
         if (const Answer* proven = settle(*second)) return *proven;
+        const Answer rescaled = *second;
         // A verdict both solves reach stands; any other is looked at once more, the phases' ends
         // checked on tableaux formed afresh.
         const bool agree = second->status == first.status &&
@@ -812,6 +814,7 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
         if (!agree && second->status != Status::IterationLimit) {
             second = solveTableau(Coefficients, Objectives, RHS, sh, &d, true);
             if (const Answer* proven = settle(*second)) return *proven;
+            if (rescaled.status == Status::Unbounded && second->status != Status::Unbounded) second = rescaled;
         }
     } catch (...) {
         // A fault in the second solve leaves the points found before it to stand alone.
