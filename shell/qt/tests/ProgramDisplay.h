@@ -115,6 +115,20 @@ public:
         return {x, y};
     }
 
+    // Where the window's inside is once its program and the window manager are done with it: each
+    // round lets the program answer what X told it and then the window manager answer the requests
+    // that made (the program answers a second ping only after it has dealt with what the first
+    // brought in), until a round moves the window no more. {-1, -1} when one of them hangs.
+    std::pair<int, int> settledPosition(Window w) {
+        std::pair<int, int> before = position(w);
+        for (;;) {
+            if (!caughtUp(w) || !caughtUp(w) || !managerCaughtUp()) return {-1, -1};
+            const std::pair<int, int> now = position(w);
+            if (now == before) return now;
+            before = now;
+        }
+    }
+
     std::string title(Window w) const {
         const Atom utf8 = XInternAtom(d_, "UTF8_STRING", False);
         const Atom name = XInternAtom(d_, "_NET_WM_NAME", False);

@@ -222,10 +222,8 @@ TEST_F(ProgramRun, TheWindowReopensWhereItClosed) {
         }
         main = waitForMain();
         ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
-        // The program placed the window before it named it; the window manager's moves are done
-        // once it has answered a request sent after that.
-        ASSERT_TRUE(x.managerCaughtUp());
-        places.push_back(x.position(main));
+        places.push_back(x.settledPosition(main));
+        ASSERT_NE(places.back().first, -1) << "the program or the window manager hangs";
         closeAnswering(main, "placement");
         ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, kHang));
         if (places.size() > 1) {
