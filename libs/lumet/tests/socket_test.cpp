@@ -304,10 +304,11 @@ TEST(SocketSend, UnsentDataIsQueuedFlushedInOrderAndCompletedOnce) {
     lumet::Socket sock(pump, &rec);
     sock.Connect("127.0.0.1", server.port());
     ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected"); }));
-    // A send buffer of a fixed small size: the system's own would take megabytes at once.
+    // A send buffer of a fixed small size (the system's own grows to megabytes): with the reader
+    // held, the line takes a few hundred KiB, far less than the 2 MiB sent.
     const int sendBuffer = 64 << 10;
     ASSERT_EQ(::setsockopt(sock.SocketHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer), 0);
-    std::string big(4 << 20, '\0');
+    std::string big(2 << 20, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
     sock.SendData(big);
     ASSERT_EQ(rec.log.back(), "SendProgress(partial)");
