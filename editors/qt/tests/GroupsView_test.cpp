@@ -65,7 +65,7 @@ void typeIntoCell(grid::qt::GridWidget* g, int row, int col, const QString& text
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(20);
+    ASSERT_TRUE(input::runQueued());  // the page shows the entry's results
 }
 
 int rowOf(grid::qt::GridWidget* g, const std::string& name) {

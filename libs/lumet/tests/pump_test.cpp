@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -76,18 +77,33 @@ TEST(HostLookup, NameWithoutDotIsResolvedBeforeConnectReturns) {
 
 TEST(HostLookup, AnswerForAnAbandonedLookupIsIgnored) {
     lumet::EventPump pump;
-    pump.setResolver(fakeNames);
     Recorder rec;
     lumet::Socket sock(pump, &rec);
-    sock.Connect("missing.test", 80);
-    sock.Disconnect();  // gives the lookup up before its answer comes
-    testsupport::pumpFor(pump, 150);
-    EXPECT_TRUE(rec.log.empty());
-
     auto low = lumet::clsSocket::create(pump);
-    low->Connect(std::string("missing.test"), 80);
-    low->CloseSocket();
-    testsupport::pumpFor(pump, 150);
+    // The lookup is answered only once the socket has given it up, and the answer is delivered.
+    auto abandon = [&](const std::function<void()>& startAndGiveUp) {
+        auto answer = std::make_shared<testsupport::Gate>();
+        pump.setResolver([answer](const std::string&) {
+            answer->wait();
+            return lumet::LookupResult{lumet::kErrHostNotFound, 0, {}};
+        });
+        startAndGiveUp();
+        ASSERT_TRUE(testsupport::pumpQueued(pump));
+        pollfd p{pump.fd(), POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 0), 0) << "nothing waits before the answer";
+        answer->open();
+        ASSERT_EQ(::poll(&p, 1, 60000), 1) << "no answer woke the pump";
+        ASSERT_TRUE(testsupport::pumpQueued(pump));
+    };
+    abandon([&] {
+        sock.Connect("missing.test", 80);
+        sock.Disconnect();
+    });
+    EXPECT_TRUE(rec.log.empty());
+    abandon([&] {
+        low->Connect(std::string("missing.test"), 80);
+        low->CloseSocket();
+    });
     EXPECT_EQ(low->State(), lumet::SocketState::Closed);
 }
 

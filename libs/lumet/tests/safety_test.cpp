@@ -1,9 +1,7 @@
 // Sockets released inside their own handlers, and notifications for descriptors that were closed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "lumet/cls_socket.h"
 #include "lumet/socket.h"
@@ -26,6 +24,7 @@ TEST(SocketRelease, InsideEachOfItsOwnHandlers) {
                             "SendCompleted", "DataArrival", "Disconnected",
                             "Error"};
     const int before = testsupport::openDescriptorCount();
+    int served = 0;
     for (const char* which : events) {
         SCOPED_TRACE(which);
         lumet::EventPump pump;
@@ -41,15 +40,15 @@ TEST(SocketRelease, InsideEachOfItsOwnHandlers) {
             if (e == "Connected") sock->SendData(std::string("request\r\n\r\n"));
         };
         const bool refused = std::string(which) == "Error";
+        if (!refused) ++served;
         sock->Connect("127.0.0.1", refused ? testsupport::freePort() : server.port());
         ASSERT_TRUE(pumpUntil(pump, [&] { return released; }));
-        testsupport::pumpFor(pump, 20);  // anything still due for the released socket is dropped
+        ASSERT_TRUE(testsupport::pumpQueued(pump));  // anything still due for the released socket is dropped
         EXPECT_EQ(rec.log.back(), which);
         EXPECT_EQ(pump.registeredCount(), 0u);
     }
-    for (int i = 0; i < 2000 && server.finished() != server.connections(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The server's ends are descriptors of this process too.
+    ASSERT_TRUE(server.waitFinished(served));
     EXPECT_EQ(testsupport::openDescriptorCount(), before);
 }
 
@@ -83,7 +82,7 @@ TEST(SocketRelease, StaleNotificationDoesNotReachTheSocketThatReusesItsDescripto
     ASSERT_TRUE(pumpUntil(pump, [&] {
         return a->State() == lumet::SocketState::Connected && b->State() == lumet::SocketState::Connected;
     }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // both greetings are waiting now
+    ASSERT_TRUE(testsupport::waitReadable({a->SocketHandle(), b->SocketHandle()}));  // both greetings wait
 
     std::shared_ptr<lumet::clsSocket> fresh;
     int reusedFd = -1;
@@ -97,7 +96,7 @@ TEST(SocketRelease, StaleNotificationDoesNotReachTheSocketThatReusesItsDescripto
         fresh = lumet::clsSocket::create(pump);
         fresh->setEvents(&hn);
         fresh->Accept(reusedFd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its greeting is waiting too
+        ASSERT_TRUE(testsupport::waitReadable({reusedFd}));  // its greeting waits too
         inRound = true;
     };
     ha.onData = [&] { takeOver(b); };
@@ -120,7 +119,7 @@ TEST(SocketRelease, PostedCompletionOfAClosedSocketIsDropped) {
     ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected"); }));
     sock.SendData(std::string("x"));  // its completion is now queued in the pump
     sock.Disconnect();
-    testsupport::pumpFor(pump, 30);
+    ASSERT_TRUE(testsupport::pumpQueued(pump));
     EXPECT_FALSE(rec.has("SendCompleted"));
 }
 

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <poll.h>
+
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "support/loopback_server.h"
 #include "support/recorder.h"
@@ -136,7 +135,7 @@ TEST(SocketClient, DisconnectRaisesDisconnectedOnlyWhenConnected) {
     sock.Disconnect();
     EXPECT_EQ(rec.log, (Events{"Connected", "Disconnected"}));
     EXPECT_FALSE(sock.IsConnected());
-    testsupport::pumpFor(pump, 30);
+    ASSERT_TRUE(testsupport::pumpQueued(pump));
     EXPECT_EQ(rec.count("Disconnected"), 1);
 }
 
@@ -294,67 +293,65 @@ TEST(SocketServer, RequestWhoseHandlerThrowsIsClosed) {
 
 // A large send goes out as the network takes it; a second send queues behind it; one completion.
 TEST(SocketSend, UnsentDataIsQueuedFlushedInOrderAndCompletedOnce) {
-    std::atomic<std::size_t> size{0};
+    testsupport::Gate reading;
     std::string got;
     LoopbackServer server([&](int fd) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        reading.wait();  // the line fills until both sends are queued
         got = testsupport::readAll(fd);
-        size = got.size();
     });
     lumet::EventPump pump;
     Recorder rec;
     lumet::Socket sock(pump, &rec);
     sock.Connect("127.0.0.1", server.port());
     ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected"); }));
-    std::string big(32 << 20, '\0');
+    // A send buffer of a fixed small size (the system's own grows to megabytes): with the reader
+    // held, the line takes a few hundred KiB, far less than the 2 MiB sent.
+    const int sendBuffer = 64 << 10;
+    ASSERT_EQ(::setsockopt(sock.SocketHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer), 0);
+    std::string big(2 << 20, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
     sock.SendData(big);
-    EXPECT_EQ(rec.log.back(), "SendProgress(partial)");
+    ASSERT_EQ(rec.log.back(), "SendProgress(partial)");
     sock.SendData(std::string("TAIL"));
+    reading.open();
     ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("SendCompleted"); }));
-    testsupport::pumpFor(pump, 20);
+    ASSERT_TRUE(testsupport::pumpQueued(pump));
     EXPECT_EQ(rec.count("SendCompleted"), 1);
     EXPECT_EQ(rec.log.back(), "SendCompleted");
     EXPECT_EQ(rec.bytesSent, static_cast<int32_t>(big.size() + 4));
     sock.Disconnect();
-    ASSERT_TRUE(pumpUntil(pump, [&] { return server.finished() == 1; }));
-    ASSERT_EQ(size.load(), big.size() + 4);
+    ASSERT_TRUE(server.waitFinished(1));
+    ASSERT_EQ(got.size(), big.size() + 4);
     EXPECT_TRUE(got.compare(0, big.size(), big) == 0);
     EXPECT_EQ(got.substr(big.size()), "TAIL");
 }
 
 // Writing to a connection the peer has reset must give an error, not kill the process with SIGPIPE.
 TEST(SocketSafety, SendToAResetConnectionRaisesInsteadOfSignalling) {
-    std::atomic<bool> closed{false};
-    std::atomic<bool> go{false};
+    testsupport::Gate reset;
     LoopbackServer server([&](int fd) {
-        for (int i = 0; i < 5000 && !go; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        reset.wait();
         linger l{1, 0};  // reset, not an orderly close
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-        closed = true;
     });
     lumet::EventPump pump;
     Recorder rec;
     lumet::Socket sock(pump, &rec);
     sock.Connect("127.0.0.1", server.port());
     ASSERT_TRUE(pumpUntil(pump, [&] { return rec.has("Connected"); }));
-    go = true;
-    // Wait for the reset without pumping, so the socket has not yet heard of it.
-    for (int i = 0; i < 2000 && server.finished() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(closed);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    int32_t number = 0;
-    for (int i = 0; i < 3 && number == 0; ++i) {
-        try {
-            sock.SendData(std::string(1000, 'x'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } catch (const lumet::RaisedError& e) {
-            number = e.number();
-            EXPECT_EQ(e.source(), "Socket.SendData");
-        }
+    reset.open();
+    // The reset as the system reports it, seen without pumping, so the socket has not heard of it.
+    pollfd p{sock.SocketHandle(), POLLIN | POLLRDHUP, 0};
+    ASSERT_EQ(::poll(&p, 1, 60000), 1);
+    ASSERT_TRUE(p.revents & (POLLERR | POLLHUP)) << p.revents;
+    ASSERT_FALSE(rec.has("Disconnected"));
+    try {
+        sock.SendData(std::string(1000, 'x'));
+        ADD_FAILURE() << "no error";
+    } catch (const lumet::RaisedError& e) {
+        EXPECT_TRUE(e.number() == 10054 || e.number() == 10058) << e.number();
+        EXPECT_EQ(e.source(), "Socket.SendData");
     }
-    EXPECT_TRUE(number == 10054 || number == 10058) << number;
 }
 
 }  // namespace

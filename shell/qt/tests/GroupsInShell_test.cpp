@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "ShellTestSupport.h"
+#include "WindowInput.h"
 #include "editors/qt/GroupsView.h"
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
@@ -52,7 +53,7 @@ TEST(GroupsInShell, SwitchEditRunAndStore) {
     QTest::keyClicks(grid, "2");
     QTest::keyClicks(grid->lineEditor(), "0");
     QTest::keyClick(grid->lineEditor(), Qt::Key_Return);
-    QTest::qWait(20);
+    ASSERT_TRUE(ui::qt::testing::runQueued());  // the page shows the entry's results
     EXPECT_FLOAT_EQ(g.QtyFed.item(feed), 20);
     EXPECT_FLOAT_EQ(g.TotalDMFed, 20);
     EXPECT_FALSE(view->summaryLine(0)->text().isEmpty());

@@ -93,7 +93,7 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
         for (Qt::Key key : c.keys) QTest::keyClick(help->windowHandle(), key);
         // The menu runs its item once it has closed.
-        for (int i = 0; i < 200 && world.prompts.messages().empty(); ++i) QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !world.prompts.messages().empty(); }, 120000));
         ASSERT_EQ(world.prompts.messages().size(), 1u);
         EXPECT_EQ(world.prompts.lastMessage().text, missing(c.file));
     }
@@ -109,7 +109,7 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
     // The website is the item below the quick guide, which the menu opens on.
     QTest::keyClick(help->windowHandle(), Qt::Key_Down);
     QTest::keyClick(help->windowHandle(), Qt::Key_Return);
-    for (int i = 0; i < 200 && world.prompts.messages().empty(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.prompts.messages().empty(); }, 120000));
     ASSERT_EQ(world.prompts.messages().size(), 1u);
     EXPECT_EQ(world.prompts.lastMessage().text, vesk::shell::screens::DocumentOpener::addressNotOpenedText(
                                                     vesk::shell::makerWebPage(world.program->state.settings())));

@@ -14,6 +14,9 @@
 #include "ShellTestSupport.h"
 #include "ui/qt/WindowFrame.h"
 
+// Last: Xlib's macros (None, Bool, KeyPress...) would clash with Qt's names.
+#include "ProgramDisplay.h"
+
 namespace vesk::shell {
 namespace {
 
@@ -110,6 +113,8 @@ TEST_F(MainWindowFit, TheWindowReopensWhereItClosed) {
     s.MainWindowHeight = 600 * 15;
     const WindowPlacement first{0, double(s.MainWindowLeft), double(s.MainWindowTop), double(s.MainWindowWidth),
                                 double(s.MainWindowHeight)};
+    ProgramDisplay x;
+    ASSERT_TRUE(x.open());
     for (int start = 1; start <= 4; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         world.window.reset();
@@ -119,8 +124,21 @@ TEST_F(MainWindowFit, TheWindowReopensWhereItClosed) {
         w.presenter().applyStoredPlacement();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::qt::knownFrame(w).isNull(); }));
-        QTest::qWait(200);  // the window manager's last move
-        const WindowPlacement saved = w.windowPlacement();
+        // The window manager's moves are done once it has answered a request sent after them, and
+        // the window has heard of them once it has answered a ping sent after that: round after
+        // round, until a round changes the placement no more.
+        WindowPlacement saved = w.windowPlacement();
+        for (;;) {
+            ASSERT_TRUE(x.managerCaughtUp());
+            const long mark = x.ping(static_cast<Window>(w.winId()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return x.answered(mark); }, 120000));
+            QCoreApplication::processEvents();
+            const WindowPlacement now = w.windowPlacement();
+            if (now.state == saved.state && now.left == saved.left && now.top == saved.top &&
+                now.width == saved.width && now.height == saved.height)
+                break;
+            saved = now;
+        }
         EXPECT_EQ(saved.left / 15, first.left / 15);
         EXPECT_EQ(saved.top / 15, first.top / 15);
         EXPECT_EQ(saved.width / 15, first.width / 15);

@@ -434,7 +434,7 @@ TEST_F(ParametersScreenTest, CommentsButtonReusesTheSimulationsFileAndSaysWhenNo
     world.sim().SimulationFileName = "Default Simulation.vsks";
     world.program->systemFolder.setOpener("false");
     clickComments();
-    for (int i = 0; i < 500 && world.prompts.messages().empty(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.prompts.messages().empty(); }, 120000));
     ASSERT_EQ(world.prompts.messages().size(), 1u);
     EXPECT_NE(world.prompts.lastMessage().text.find("\"" + (world.home->documents() / "Comments 0002.TXT").string() + "\""),
               std::string::npos)

@@ -28,6 +28,10 @@ namespace {
 
 QImage shot(Window w) { return QGuiApplication::primaryScreen()->grabWindow(static_cast<WId>(w)).toImage(); }
 
+// How long a wait may take before the test counts the program as hung: a guard only, never the
+// answer to whether something happened.
+constexpr int kHang = 120000;
+
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,7 +78,7 @@ protected:
                     if (x.title(w).find("Herd.vsks") != std::string::npos) found = w;
                 return found != 0 || program.state() == QProcess::NotRunning;
             },
-            120000);
+            kHang);
         return found;
     }
 
@@ -87,17 +91,15 @@ protected:
 
     std::vector<Window> windows() const { return x.windowsOf(program.processId()); }
 
-    // Waits until the program shows a window other than those given; none when it does not.
-    std::optional<Window> newWindow(const std::vector<Window>& known, int ms) {
-        std::optional<Window> found;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (Window w : windows())
-                    if (std::find(known.begin(), known.end(), w) == known.end()) found = w;
-                return found.has_value() || program.state() == QProcess::NotRunning;
-            },
-            ms);
-        return found;
+    // A window the program shows that is not among those given.
+    std::optional<Window> newWindow(const std::vector<Window>& known) const {
+        for (Window w : windows())
+            if (std::find(known.begin(), known.end(), w) == known.end()) return w;
+        return std::nullopt;
+    }
+    bool shows(Window w) const {
+        const auto now = windows();
+        return std::find(now.begin(), now.end(), w) != now.end();
     }
 
     void save(const QImage& image, const std::string& name) {
@@ -110,45 +112,54 @@ protected:
     void closeAnswering(Window w, const std::string& name) {
         std::vector<Window> known = windows();
         x.close(w);
-        for (int answered = 0; answered < 4; ++answered) {
-            std::optional<Window> prompt = newWindow(known, 3000);
+        for (int answered = 0;; ++answered) {
+            std::optional<Window> prompt;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    prompt = newWindow(known);
+                    return prompt || !shows(w) || program.state() == QProcess::NotRunning;
+                },
+                kHang))
+                << name << " neither closed nor asked";
             if (!prompt) break;
-            QTest::qWait(300);
+            ASSERT_LT(answered, 4) << name << " asks without end";
+            ASSERT_TRUE(x.caughtUp(*prompt));
             save(shot(*prompt), "program-" + name + "-question-" + std::to_string(answered + 1) + ".png");
             x.focus(*prompt);
             x.key(*prompt, XK_Return);
             known = windows();
         }
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto now = windows();
-                return std::find(now.begin(), now.end(), w) == now.end();
-            },
-            30000))
-            << name << " did not close";
     }
 
+    enum class Shows { Screen, Window };
+
     // A menu command by its keys (Alt and the menu's letter, then the item's keys); then waits
-    // for the main window to change or another window of the program to open, which is
-    // photographed and closed.
-    void command(const char* name, KeySym menu, const std::vector<KeySym>& item) {
+    // for the main window to change, or for the window of its own that the command opens, which
+    // is photographed and closed.
+    void command(const char* name, KeySym menu, const std::vector<KeySym>& item, Shows what) {
         SCOPED_TRACE(name);
         ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before " << name;
         const QImage before = shot(main);
         const std::vector<Window> known = windows();
         x.focus(main);
         x.key(main, menu, Mod1Mask);
-        QTest::qWait(300);  // the menu opens as a popup that takes the keys that follow
+        // The menu opens as a pop-up that takes the keys that follow.
+        const qint64 pid = program.processId();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !x.popupsOf(pid).empty(); }, kHang)) << "no menu opened";
         for (KeySym k : item) x.key(main, k);
-        std::optional<Window> other = newWindow(known, 1500);
-        if (other) {
-            QTest::qWait(500);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x.popupsOf(pid).empty(); }, kHang)) << "the menu stayed open";
+        if (what == Shows::Window) {
+            std::optional<Window> other;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (other = newWindow(known)).has_value(); }, kHang))
+                << name << " opened no window";
+            ASSERT_TRUE(x.caughtUp(*other));
             save(shot(*other), std::string("program-") + name + ".png");
             closeAnswering(*other, name);
             return;
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shot(main) != before; }, 30000)) << name << " changed nothing";
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shot(main) != before; }, kHang)) << name << " changed nothing";
+        EXPECT_FALSE(newWindow(known).has_value()) << name << " opened a window";
+        ASSERT_TRUE(x.caughtUp(main));
         save(shot(main), std::string("program-") + name + ".png");
     }
 
@@ -165,21 +176,21 @@ TEST_F(ProgramRun, OpensASimulationVisitsEveryScreenAndExitsThroughTheWindow) {
     main = waitForMain();
     ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
     EXPECT_EQ(x.title(main), "Vesk - Herd.vsks");
-    QTest::qWait(500);
+    ASSERT_TRUE(x.caughtUp(main));
 
-    // View: Feeds, Groups, Optimizer, All Inputs and back to Parameters; File: Reports;
-    // Options: its first page.
-    command("feeds", XK_v, {XK_f});
-    command("groups", XK_v, {XK_g});
-    command("optimizer", XK_v, {XK_o});
-    command("all-inputs", XK_v, {XK_a});
-    command("parameters", XK_v, {XK_p});
-    command("reports", XK_f, {XK_r});
-    command("options", XK_o, {XK_Return});
+    // View: Feeds, Groups, Optimizer, All Inputs (a window of its own) and back to Parameters;
+    // File: Reports; Options: its first page.
+    command("feeds", XK_v, {XK_f}, Shows::Screen);
+    command("groups", XK_v, {XK_g}, Shows::Screen);
+    command("optimizer", XK_v, {XK_o}, Shows::Screen);
+    command("all-inputs", XK_v, {XK_a}, Shows::Window);
+    command("parameters", XK_v, {XK_p}, Shows::Screen);
+    command("reports", XK_f, {XK_r}, Shows::Screen);
+    command("options", XK_o, {XK_Return}, Shows::Screen);
 
     // Closed through the window, its questions answered with their default buttons.
     closeAnswering(main, "exit");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, kHang))
         << "the program did not end";
     const std::string errors = program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
@@ -196,19 +207,25 @@ TEST_F(ProgramRun, TheWindowReopensWhereItClosed) {
         SCOPED_TRACE("start " + std::to_string(places.size() + 1) + (splash ? " with the splash" : ""));
         if (!places.empty()) launch(splash);
         if (splash) {
-            // The splash shows over the main window; a key closes it.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return windows().size() >= 2; }, 120000));
-            QTest::qWait(300);
-            const Window splashWindow = windows().back();
+            // The splash shows over the main window, as its dialog; a key closes it.
+            Window splashWindow = 0;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (Window w : windows())
+                        if (x.transientFor(w) != 0) splashWindow = w;
+                    return splashWindow != 0;
+                },
+                kHang));
+            ASSERT_TRUE(x.caughtUp(splashWindow));
             x.focus(splashWindow);
             x.key(splashWindow, XK_space);
         }
         main = waitForMain();
         ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
-        QTest::qWait(1000);  // the window manager's last move
-        places.push_back(x.position(main));
+        places.push_back(x.settledPosition(main));
+        ASSERT_NE(places.back().first, -1) << "the program or the window manager hangs";
         closeAnswering(main, "placement");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, kHang));
         if (places.size() > 1) {
             EXPECT_EQ(places.back().first, places.front().first);
             EXPECT_EQ(places.back().second, places.front().second);

@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -85,14 +84,12 @@ TEST(Splash, TheMainWindowIsShownFirstAndTheSplashOverIt) {
     installShellWindows(world.registry.hooks);
     world.registry.hooks.updateCheck = nullptr;  // no network here
     bool seen = false, mainVisible = false, overMain = false, inFront = false;
-    // Looks for the splash while start-up waits on it.
-    QTimer look;
-    look.setInterval(50);
-    QObject::connect(&look, &QTimer::timeout, [&] {
+    // Looks at the splash once it has the keyboard, while start-up waits on it.
+    QObject watch;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watch, [&] {
         auto* splash = dynamic_cast<frmSplash*>(QApplication::activeModalWidget());
         if (!splash || seen) return;
         seen = true;
-        look.stop();
         QWidget* main = world.window.get();
         mainVisible = main->isVisible();
         overMain = splash->parentWidget() == main && ui::qt::framedGeometry(*main).contains(splash->geometry().center()) &&
@@ -103,16 +100,16 @@ TEST(Splash, TheMainWindowIsShownFirstAndTheSplashOverIt) {
         const QRect r = splash->geometry();
         const QImage own = splash->grab().toImage();
         const QPoint at = splash->lblVersion->mapTo(splash, splash->lblVersion->rect().center());
-        for (int i = 0; i < 100 && !inFront; ++i) {
-            const QImage shown = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
-            inFront = !shown.isNull() && shown.pixel(at) == own.pixel(at);
-            if (!inFront) QTest::qWait(20);
-        }
+        inFront = QTest::qWaitFor(
+            [&] {
+                const QImage shown = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+                return !shown.isNull() && shown.pixel(at) == own.pixel(at);
+            },
+            120000);
         const QRect view = QRect(0, 0, 1366, 768).translated(r.center() - QPoint(683, 384)).intersected(screen->geometry());
         screenshot(screen->grabWindow(0, view.x(), view.y(), view.width(), view.height()), "splash_over_main_window");
         QTest::keyClick(splash->windowHandle(), Qt::Key_Space);
     });
-    look.start();
     world.start();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(mainVisible);
@@ -219,7 +216,7 @@ TEST_F(AboutTest, SystemInformationStartsAProgramFoundOnPathOrSaysItIsUnavailabl
         }
         EXPECT_TRUE(world.prompts.messages().empty());
         const fs::path ran = folder / (std::string("ran-") + c.started);
-        for (int i = 0; i < 1000 && !fs::exists(ran); ++i) QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(ran); }, 120000)) << c.started << " did not run";
         std::ifstream in(ran);
         std::string arguments;
         std::getline(in, arguments);

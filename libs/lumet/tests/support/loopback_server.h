@@ -11,13 +11,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "lumet/event_pump.h"
 
@@ -79,6 +83,21 @@ inline int connectBlocking(uint16_t port) {
     return fd;
 }
 
+// Waits until each descriptor has data to read, leaving the data there; false when one still has
+// none after maxMs (a hang guard only).
+inline bool waitReadable(std::vector<int> fds, int maxMs = 60000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (!fds.empty()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fds.back(), POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+        if (p.revents & POLLIN) fds.pop_back();
+    }
+    return true;
+}
+
 inline int openDescriptorCount() {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/fd")) {
@@ -92,13 +111,22 @@ inline int openDescriptorCount() {
 
 // Runs the pump until done() holds; false when it still does not after maxMs (a hang guard only).
 template <typename Pred>
-bool pumpUntil(lumet::EventPump& pump, Pred done, int maxMs = 10000) {
+bool pumpUntil(lumet::EventPump& pump, Pred done, int maxMs = 60000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         pump.processEvents(10);
     }
     return true;
+}
+
+// Delivers everything the pump holds now, and what the descriptors have ready: posted events and
+// handed-over work share one queue, so a mark handed over now runs after all that was posted
+// before it. For checks that something was dropped.
+inline bool pumpQueued(lumet::EventPump& pump) {
+    bool marked = false;
+    pump.workPoster()([&marked] { marked = true; });
+    return pumpUntil(pump, [&] { return marked; });
 }
 
 // Runs the pump for a while, for checks that something does not happen.
@@ -141,6 +169,11 @@ public:
     int connections() const { return connections_; }
     // Connections whose script has returned and whose descriptor is closed.
     int finished() const { return finished_; }
+    // Waits until n connections have finished; false after maxMs (a hang guard only).
+    bool waitFinished(int n, int maxMs = 60000) {
+        std::unique_lock lock(doneMutex_);
+        return done_.wait_for(lock, std::chrono::milliseconds(maxMs), [&] { return finished_ >= n; });
+    }
 
 private:
     void run() {
@@ -152,7 +185,11 @@ private:
             ++connections_;
             script_(fd);
             ::close(fd);
-            ++finished_;
+            {
+                std::lock_guard lock(doneMutex_);
+                ++finished_;
+            }
+            done_.notify_all();
         }
     }
 
@@ -162,7 +199,31 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
     std::atomic<int> finished_{0};
+    std::mutex doneMutex_;
+    std::condition_variable done_;
     std::thread thread_;
+};
+
+// A signal from the test to a server script: the script waits at it until the test opens it.
+class Gate {
+public:
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    // False when it is still shut after maxMs (a hang guard only).
+    bool wait(int maxMs = 60000) {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, std::chrono::milliseconds(maxMs), [&] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
 };
 
 }  // namespace testsupport

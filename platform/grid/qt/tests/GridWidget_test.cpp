@@ -170,8 +170,7 @@ TEST_F(GridWidgetTest, ADoubleClickDropsTheListAndAChoiceEndsTheEdit) {
     const QRect item = list->visualRect(list->model()->index(7, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     EXPECT_EQ(text(1, 1), "Mineral");
-    QTest::qWait(1);
-    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.editor() == nullptr; })) << "the choice ends the edit";
     EXPECT_EQ(sample.grid.row(), 1) << "a choice stays on its cell";
     EXPECT_EQ(log(), "before(1,1) validate(1,1:Mineral) after(1,1)");
 }
@@ -223,7 +222,10 @@ TEST_F(GridWidgetTest, MouseReleaseNamesTheCellUnderThePointerFixedCellsIncluded
 
 TEST_F(GridWidgetTest, FixedRowsAndColumnsStayWhileTheRestScrolls) {
     view.resize(360, 120);
-    QTest::qWait(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QSize inside = view.viewport()->size();
+        return inside.width() <= 360 && inside.height() <= 120;
+    }));
     press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(sample.grid.row(), 6);
     EXPECT_EQ(sample.grid.col(), 4);

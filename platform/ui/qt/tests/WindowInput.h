@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -49,6 +50,15 @@ inline bool showActive(QWidget* w) {
     w->activateWindow();
     QApplication::setActiveWindow(w);
     return QTest::qWaitForWindowActive(w);
+}
+
+// Waits until the work that handlers queued for later (posted calls, zero-time timers) has run: a
+// mark queued after it the same way runs after it.
+inline bool runQueued() {
+    QObject mark;
+    bool ran = false;
+    QTimer::singleShot(0, &mark, [&ran] { ran = true; });
+    return QTest::qWaitFor([&ran] { return ran; }, 120000);
 }
 
 }  // namespace vesk::ui::qt::testing
