@@ -279,12 +279,10 @@ struct StartSaid {
     std::vector<std::string> log;
 };
 
-// A first start by an account that may not write in locked: "nobody" when the tests run as the
-// superuser (who writes anywhere), else this account with locked made read-only.
+// A first start by an account that may not write in locked (runUnableToWrite).
 StartSaid firstStartUnableToWrite(const std::string& documents, const std::filesystem::path& locked) {
     namespace fs = std::filesystem;
     const bool superuser = geteuid() == 0;
-    if (!superuser) fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     // "nobody" has no home of its own: it keeps its lock in one the test gives it.
     const fs::path home = fs::path(documents) / "home of nobody";
     if (superuser) {
@@ -292,30 +290,14 @@ StartSaid firstStartUnableToWrite(const std::string& documents, const std::files
         fs::permissions(home, fs::perms::owner_all);
         EXPECT_EQ(chown(home.c_str(), 65534, 65534), 0);
     }
-    int said[2];
-    EXPECT_EQ(pipe(said), 0);
-    const pid_t start = fork();
-    if (start == 0) {
-        close(said[0]);
-        if (superuser && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    const std::string all = runUnableToWrite(locked, [&] {
         ui::ScriptedPrompts prompts;
         std::string out;
         const bool made =
             EnsureBaseFeedLibraries(documents, prompts, [&](const std::string& line) { out += line + '\0'; },
                                     superuser ? home : fs::path());
-        out = std::string(made ? "1" : "0") + '\0' + prompts.lastMessage().text + '\0' + out;
-        _exit(write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
-    }
-    close(said[1]);
-    std::string all;
-    char buffer[4096];
-    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;)
-        all.append(buffer, static_cast<size_t>(n));
-    close(said[0]);
-    int status = -1;
-    waitpid(start, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (!superuser) fs::permissions(locked, fs::perms::owner_all);
+        return std::string(made ? "1" : "0") + '\0' + prompts.lastMessage().text + '\0' + out;
+    });
     std::vector<std::string> parts;
     for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
         parts.push_back(all.substr(at, end - at));

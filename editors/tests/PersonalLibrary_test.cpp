@@ -377,48 +377,18 @@ TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) 
               std::string::npos);
 }
 
-namespace {
-
-// What Save Feed says of a missing personal library when run by an account that may not write in
-// its folder: "nobody" when the tests run as the superuser (who writes anywhere), else this
-// account with the folder made read-only.
-std::string saveMessageUnableToWrite(Simulation& sim, const ProgramSettings& settings,
-                                     const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    const bool superuser = geteuid() == 0;
-    if (!superuser) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    int said[2];
-    EXPECT_EQ(pipe(said), 0);
-    const pid_t save = fork();
-    if (save == 0) {
-        close(said[0]);
-        if (superuser && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
-        ui::ScriptedPrompts prompts;
-        SaveFeedToPersonalLibrary(sim, settings, prompts);
-        const std::string text = prompts.lastMessage().text;
-        _exit(write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 2);
-    }
-    close(said[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(said[0]);
-    int status = -1;
-    waitpid(save, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (!superuser) fs::permissions(folder, fs::perms::owner_all);
-    return text;
-}
-
-}  // namespace
-
 TEST_F(PersonalFixture, AMissingLibraryIsSaidToBeMadeAnewByARestartOnlyWhereAStartMayWrite) {
     std::filesystem::remove(file);
     const std::string restart = "3.  If the Library has been lost, restart the program: it makes a new, empty one.";
     EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
     EXPECT_NE(prompts.lastMessage().text.find(restart), std::string::npos) << prompts.lastMessage().text;
 
-    const std::string text = saveMessageUnableToWrite(sim, settings, file.parent_path());
+    // By an account that may not write in the library's folder.
+    const std::string text = runUnableToWrite(file.parent_path(), [&] {
+        ui::ScriptedPrompts unable;
+        SaveFeedToPersonalLibrary(sim, settings, unable);
+        return unable.lastMessage().text;
+    });
     EXPECT_EQ(text.find(restart), std::string::npos) << "a restart would only say the same: " << text;
     EXPECT_NE(text.find("3.  If the Library has been lost, the program cannot make a new one in its folder (there is "
                         "no permission to write there).  Have that set right, then restart the program"),

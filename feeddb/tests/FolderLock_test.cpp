@@ -213,28 +213,12 @@ TEST(FolderLock, EverySessionOfTheUserTakesTheSameLockWhateverItsEnvironment) {
     const fs::path folder = dir / "libraries";
     fs::create_directories(folder);
     // One session (a desktop's) holds the folder...
-    const auto session = [&](const std::string& runtime, const std::string& tmp, const fs::path& homeVariable) {
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        setenv("TMPDIR", tmp.c_str(), 1);
-        setenv("HOME", homeVariable.c_str(), 1);
-        setenv("XDG_STATE_HOME", (homeVariable / "state").c_str(), 1);
-    };
-    int taken[2], end[2];
-    ASSERT_EQ(pipe(taken), 0);
-    ASSERT_EQ(pipe(end), 0);
-    const pid_t desktop = spawn([&] {
-        session((dir / "run-desktop").string(), (dir / "tmp-desktop").string(), dir / "home-desktop");
-        FolderLock lock;
-        if (lock.tryLock(folder) != FolderLock::Outcome::Locked) return 1;
-        if (write(taken[1], "t", 1) != 1) return 2;
-        char byte = 0;
-        return read(end[0], &byte, 1) == 1 ? 0 : 3;
+    ProcessHolder desktop(folder, false, [&] {
+        setenv("XDG_RUNTIME_DIR", (dir / "run-desktop").c_str(), 1);
+        setenv("TMPDIR", (dir / "tmp-desktop").c_str(), 1);
+        setenv("HOME", (dir / "home-desktop").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir / "home-desktop/state").c_str(), 1);
     });
-    close(taken[1]);
-    close(end[0]);
-    char byte = 0;
-    ASSERT_EQ(read(taken[0], &byte, 1), 1) << "the desktop session holds the lock";
-    close(taken[0]);
     // ...and another (a remote login's, with no runtime folder) finds it held.
     {
         ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
@@ -244,9 +228,7 @@ TEST(FolderLock, EverySessionOfTheUserTakesTheSameLockWhateverItsEnvironment) {
         FolderLock remote;
         EXPECT_EQ(remote.tryLock(folder), FolderLock::Outcome::Held) << remote.problem();
     }
-    ASSERT_EQ(write(end[1], "e", 1), 1);
-    EXPECT_EQ(exitStatus(desktop), 0);
-    close(end[1]);
+    desktop.letGo();
     EXPECT_EQ(home, fs::path(entry->pw_dir));
     std::string why;
     EXPECT_EQ(FolderLock::lockFolder(home, why), home / ".local/state/vesk") << why;
