@@ -286,10 +286,12 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         if (::lstat(path.c_str(), &judged) == 0) {
             const std::string reason = spoiledReason(path, standard, standardFeeds);
             if (reason.empty()) continue;
-            // Only the file judged is moved: one that took its place meanwhile waits for the next start.
-            if (::lstat(path.c_str(), &after) != 0 || !sameFile(judged, after)) continue;
+            // Only the file judged is moved: one that took its place meanwhile waits for the next
+            // start. One gone meanwhile is made.
+            const bool there = ::lstat(path.c_str(), &after) == 0;
+            if (there && !sameFile(judged, after)) continue;
             fs::path aside;
-            switch (setLibraryAside(path, judged, aside, ec)) {
+            switch (there ? setLibraryAside(path, judged, aside, ec) : SetAside::Changed) {
                 case SetAside::Moved:
                     if (log)
                         log("The base feed library " + logQuoted(path.string()) + " " + reason +
@@ -301,7 +303,8 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
                              " library took its place.");
                     break;
                 case SetAside::Changed:
-                    continue;
+                    if (::lstat(path.c_str(), &after) == 0) continue;
+                    break;
                 case SetAside::Failed: {
                     const std::string cause = diskFaultCause(0, ec.value());
                     error = {liberr::kDiskError, "The feed library '" + path.string() + "' could not be set aside: " +
