@@ -97,7 +97,7 @@ std::vector<FeedClass> standardLibraryFeeds() {
 }
 
 bool EnsureBaseFeedLibraries(const std::string& documentsFolder, ui::Prompts& prompts,
-                             const feeddb::LibraryLog& log) {
+                             const feeddb::LibraryLog& log, const std::filesystem::path& lockHome) {
     const auto rows = standardFeedLibraries(documentsFolder);
     std::string told;
     const auto tell = [&](const std::string& text) { told += (told.empty() ? "" : "\r\n\r\n") + text; };
@@ -106,8 +106,8 @@ bool EnsureBaseFeedLibraries(const std::string& documentsFolder, ui::Prompts& pr
     };
     feeddb::LibraryError error;
     const bool made = feeddb::ensureBaseLibraries(rows.front().LibraryFilePath, standardLibraryFeeds(), error,
-                                                  log, tell, wait);
-    if (!made) tell("The base feed libraries could not be made.\r\n\r\n" + error.description);
+                                                  log, tell, wait, lockHome);
+    if (!made) tell(error.description);
     if (!told.empty()) prompts.messageBox(told, "Feed Libraries", ui::Buttons::OK, ui::Icon::Exclamation);
     return made;
 }

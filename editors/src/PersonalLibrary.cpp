@@ -10,26 +10,32 @@ namespace {
 using feeddb::FeedLibrary;
 namespace liberr = feeddb::liberr;
 
-void showMissing(const ProgramSettings& settings, ui::Prompts& prompts) {
+void showMissing(const ProgramSettings& settings, const std::filesystem::path& folder, ui::Prompts& prompts) {
+    // A start makes a lost library anew only where it may write.
+    const std::string cause = feeddb::cannotMakeCause(folder);
+    const std::string lost =
+        cause.empty() ? "restart the program: it makes a new, empty one."
+                      : "the program cannot make a new one in its folder (" + cause +
+                            ").  Have that set right, then restart the program: it makes a new, empty one.";
     prompts.messageBox(
         "The User-Created Feeds Library is not in the 'Feed Libraries' folder.\r\n\r\n"
         "1. If it has been moved, please move it back to :  " +
             settings.CurrentFeedLibrary.LibraryFilePath + "\r\n\r\n2. If the name has been changed, please rename it to :  " +
-            feeddb::kPersonalLibraryFile +
-            "\r\n\r\n3.  If the Library has been lost, restart the program: it makes a new, empty one.",
+            feeddb::kPersonalLibraryFile + "\r\n\r\n3.  If the Library has been lost, " + lost,
         "Cannot Find Feed Library", ui::Buttons::OK, ui::Icon::Critical);
 }
 
+// Titled with the fault's name: the description names a path and a cause, too long for a title.
 void showError(const feeddb::LibraryError& e, ui::Prompts& prompts) {
     prompts.messageBox("Error Number :   " + std::to_string(e.number) + "\rError Description :  " + e.description,
-                       e.description, ui::Buttons::OK, ui::Icon::Critical);
+                       liberr::title(e.number), ui::Buttons::OK, ui::Icon::Critical);
 }
 
 // Opens the personal library for writing; false after the message.
 bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts& prompts) {
     const FeedLibraryEntry* row = feeddb::personalLibrary(settings);
     if (!row) {
-        showMissing(settings, prompts);
+        showMissing(settings, settings.CurrentFeedLibrary.LibraryFilePath, prompts);
         return false;
     }
     const auto path = feeddb::libraryPath(*row);
@@ -43,7 +49,7 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
     if (const std::string text = feeddb::notAFileText(path); !text.empty())
         prompts.messageBox(text, "Cannot Find Feed Library", ui::Buttons::OK, ui::Icon::Critical);
     else
-        showMissing(settings, prompts);
+        showMissing(settings, path.parent_path(), prompts);
     return false;
 }
 

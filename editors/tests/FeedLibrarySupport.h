@@ -1,7 +1,11 @@
 #pragma once
 // Shared fixtures of the feed-library and feeds-screen tests.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -111,6 +115,34 @@ inline void writeLibrary(const std::filesystem::path& file, const std::vector<Fe
     feeddb::FeedLibrary lib;
     ASSERT_TRUE(lib.create(file)) << lib.error().description;
     ASSERT_TRUE(lib.insertFeeds(feeds)) << lib.error().description;
+}
+
+// Runs work in a child process of an account that may not write in locked: "nobody" when the
+// tests run as the superuser (who writes anywhere), else this account with locked made read-only
+// for the while. Gives back the text work returned.
+inline std::string runUnableToWrite(const std::filesystem::path& locked, const std::function<std::string()>& work) {
+    namespace fs = std::filesystem;
+    const bool superuser = geteuid() == 0;
+    if (!superuser) fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    int said[2];
+    EXPECT_EQ(pipe(said), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(said[0]);
+        if (superuser && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+        const std::string out = work();
+        _exit(write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
+    }
+    close(said[1]);
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<size_t>(n));
+    close(said[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!superuser) fs::permissions(locked, fs::perms::owner_all);
+    return all;
 }
 
 }  // namespace vesk::editors::testing

@@ -194,6 +194,17 @@ TEST(BaseFeedLibraries, ThePersonalLibrarySetAsideOrAFolderInItsPlaceIsToldToThe
          },
          {"is a folder, not a library file", "Move or rename it"},
          false},
+        {"a letter", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "Dear farmer,"; },
+         {"The feed library file '" + personal +
+              "' is not a feed library (it is not a database that Vesk reads). It was set aside as '"},
+         true},
+        {"a link to nothing",
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_symlink("gone.sqlite", f);
+         },
+         {"is a link to the missing file 'gone.sqlite', not a library file", "Move or rename it"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +219,7 @@ TEST(BaseFeedLibraries, ThePersonalLibrarySetAsideOrAFolderInItsPlaceIsToldToThe
         const auto& m = prompts.lastMessage();
         EXPECT_EQ(m.title, "Feed Libraries");
         for (const auto& part : c.told) EXPECT_NE(m.text.find(part), std::string::npos) << part << "\n" << m.text;
+        EXPECT_EQ(m.text.find(".)."), std::string::npos) << m.text;
         EXPECT_EQ(log.size(), 1u);
         if (c.setAside) {
             EXPECT_NE(m.text.find("in the folder '" + folder.string() + "'"), std::string::npos) << m.text;
@@ -221,7 +233,8 @@ TEST(BaseFeedLibraries, ThePersonalLibrarySetAsideOrAFolderInItsPlaceIsToldToThe
             EXPECT_EQ(files, 1u);
         } else {
             EXPECT_NE(m.text.find("'" + (folder / personal).string() + "'"), std::string::npos) << m.text;
-            EXPECT_TRUE(std::filesystem::exists(folder / personal / "notes")) << "the folder is left as it was";
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder / personal)))
+                << "what is there is left as it was";
         }
     }
 }
@@ -250,7 +263,8 @@ TEST(BaseFeedLibraries, AFolderAnotherProgramHoldsIsWaitedForInViewOnlyWhenALibr
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.lastMessage().title, "Feed Libraries");
         EXPECT_EQ(
-            prompts.lastMessage().text.rfind("The base feed libraries could not be made.\r\n\r\n" + holds, 0),
+            prompts.lastMessage().text.rfind(
+                "The feed library '" + std::string(feeddb::kStandardLibraryFile) + "' could not be made.\r\n\r\n" + holds, 0),
             0u)
             << prompts.lastMessage().text;
     }
@@ -265,35 +279,25 @@ struct StartSaid {
     std::vector<std::string> log;
 };
 
-// A first start by an account that may not write in locked: "nobody" when the tests run as the
-// superuser (who writes anywhere), else this account with locked made read-only.
+// A first start by an account that may not write in locked (runUnableToWrite).
 StartSaid firstStartUnableToWrite(const std::string& documents, const std::filesystem::path& locked) {
     namespace fs = std::filesystem;
     const bool superuser = geteuid() == 0;
-    if (!superuser) fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    int said[2];
-    EXPECT_EQ(pipe(said), 0);
-    const pid_t start = fork();
-    if (start == 0) {
-        close(said[0]);
-        if (superuser && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    // "nobody" has no home of its own: it keeps its lock in one the test gives it.
+    const fs::path home = fs::path(documents) / "home of nobody";
+    if (superuser) {
+        fs::create_directories(home);
+        fs::permissions(home, fs::perms::owner_all);
+        EXPECT_EQ(chown(home.c_str(), 65534, 65534), 0);
+    }
+    const std::string all = runUnableToWrite(locked, [&] {
         ui::ScriptedPrompts prompts;
         std::string out;
         const bool made =
-            EnsureBaseFeedLibraries(documents, prompts, [&](const std::string& line) { out += line + '\0'; });
-        out = std::string(made ? "1" : "0") + '\0' + prompts.lastMessage().text + '\0' + out;
-        _exit(write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
-    }
-    close(said[1]);
-    std::string all;
-    char buffer[4096];
-    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;)
-        all.append(buffer, static_cast<size_t>(n));
-    close(said[0]);
-    int status = -1;
-    waitpid(start, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (!superuser) fs::permissions(locked, fs::perms::owner_all);
+            EnsureBaseFeedLibraries(documents, prompts, [&](const std::string& line) { out += line + '\0'; },
+                                    superuser ? home : fs::path());
+        return std::string(made ? "1" : "0") + '\0' + prompts.lastMessage().text + '\0' + out;
+    });
     std::vector<std::string> parts;
     for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
         parts.push_back(all.substr(at, end - at));
@@ -336,6 +340,8 @@ TEST(BaseFeedLibraries, AFirstStartThatCannotWriteNamesTheLibraryTheFolderAndThe
             ASSERT_EQ(said.log.size(), 1u);
             EXPECT_NE(said.log[0].find("unable to open database file"), std::string::npos)
                 << "SQLite's own words are kept for the log: " << said.log[0];
+            EXPECT_NE(said.log[0].find("system error 13 (Permission denied)"), std::string::npos)
+                << "the folder's own answer: " << said.log[0];
         }
     }
 }

@@ -343,7 +343,7 @@ TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) 
          "is a folder, not a library file"},
         {"a link to nothing",
          [&] { std::filesystem::create_symlink(file.parent_path() / "gone.sqlite", file); },
-         "is not an ordinary file"},
+         "is a link to the missing file '"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +360,10 @@ TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) 
             EXPECT_EQ(m.title, "Cannot Find Feed Library");
             EXPECT_EQ(m.text, start.lastMessage().text) << "what the start says";
             EXPECT_NE(m.text.find(c.told), std::string::npos) << m.text;
+            if (std::string(c.name) == "a link to nothing") {
+                EXPECT_NE(m.text.find((file.parent_path() / "gone.sqlite").string()), std::string::npos)
+                    << "where it points: " << m.text;
+            }
             EXPECT_NE(m.text.find("Move or rename it"), std::string::npos) << m.text;
             EXPECT_EQ(m.text.find("restart the program"), std::string::npos)
                 << "a start makes no library here";
@@ -371,4 +375,36 @@ TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) 
     EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
     EXPECT_NE(prompts.lastMessage().text.find("restart the program: it makes a new, empty one"),
               std::string::npos);
+}
+
+TEST_F(PersonalFixture, AMissingLibraryIsSaidToBeMadeAnewByARestartOnlyWhereAStartMayWrite) {
+    std::filesystem::remove(file);
+    const std::string restart = "3.  If the Library has been lost, restart the program: it makes a new, empty one.";
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    EXPECT_NE(prompts.lastMessage().text.find(restart), std::string::npos) << prompts.lastMessage().text;
+
+    // By an account that may not write in the library's folder.
+    const std::string text = runUnableToWrite(file.parent_path(), [&] {
+        ui::ScriptedPrompts unable;
+        SaveFeedToPersonalLibrary(sim, settings, unable);
+        return unable.lastMessage().text;
+    });
+    EXPECT_EQ(text.find(restart), std::string::npos) << "a restart would only say the same: " << text;
+    EXPECT_NE(text.find("3.  If the Library has been lost, the program cannot make a new one in its folder (there is "
+                        "no permission to write there).  Have that set right, then restart the program"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(PersonalFixture, AnErrorBoxIsTitledWithTheNameOfTheFault) {
+    // Another program writes the library for longer than a save waits.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
+    sqlite3_close(writer);
+    const auto& m = prompts.lastMessage();
+    EXPECT_EQ(m.title, "Disk or Network Error");
+    EXPECT_EQ(m.text, "Error Number :   3043\rError Description :  The feed library '" + file.string() +
+                          "' is in use by another program.  Please try again later.");
 }

@@ -172,15 +172,17 @@ LibraryError describeSqliteFailure(int rc, std::string_view what, const std::fil
 bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view sql) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
-    const int system = db_ ? sqlite3_system_errno(db_) : 0;
+    int system = db_ ? sqlite3_system_errno(db_) : 0;
     std::string cause = diskFaultCause(code, system);
     // A file or journal that cannot be made for writing: SQLite's own last error is of its retry
-    // for reading, so the folder is asked why.
+    // for reading, so the folder is asked why, and its answer is the one logged.
     const int primary = rc & 0xFF;
     if (cause.empty() && access_ == Access::ReadWrite &&
         (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
-        ::access(path_.parent_path().c_str(), W_OK) != 0)
-        cause = diskFaultCause(0, errno);
+        ::access(path_.parent_path().c_str(), W_OK) != 0) {
+        system = errno;
+        cause = diskFaultCause(0, system);
+    }
     error_ = describeSqliteFailure(rc, what, path_, message, cause);
     error_.cause = cause;
     error_.detail = "SQLite error " + std::to_string(code) + " (" + message + ")";

@@ -2,8 +2,11 @@
 // when a crash or something outside the program has spoiled one.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "FolderHolder.h"
@@ -315,5 +318,175 @@ TEST(BaseLibraryCreation, AFolderAnotherProgramHoldsHoldsUpOnlyAStartThatMustMen
         EXPECT_EQ(otherFiles(folder).size(), c.spoil ? 1u : 0u)
             << "the spoiled library set aside, nothing else";
         EXPECT_EQ(told.size(), c.spoil ? 1u : 0u);
+    }
+}
+
+TEST(BaseLibraryCreation, ALibraryThatDoesNotReadWholeIsLookedAtAgainUnderTheLock) {
+    // Another program holds the folder and the user stops waiting at once: a start that waits has
+    // judged a library not whole, and its failure names that library alone.
+    const struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+    } cases[] = {
+        // In the middle of another start's mend, between its setting aside and its making.
+        {"gone", kStandardLibraryFile, [](const fs::path& f) { fs::remove(f); }},
+        {"in use for writing", kPersonalLibraryFile, [](const fs::path&) {}},
+        {"a letter", "Pelto Tropical Feed Library.sqlite", [](const fs::path& f) { writeBytes(f, "Dear farmer,"); }},
+    };
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        c.spoil(folder / c.file);
+        sqlite3* writer = nullptr;
+        if (std::string(c.name) == "in use for writing") {
+            ASSERT_EQ(sqlite3_open((folder / c.file).c_str(), &writer), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        ProcessHolder holder(folder, false);
+        int waits = 0;
+        const bool made = ensureBaseLibraries(folder, feeds, error, {}, {}, [&](const FolderWait&) {
+            ++waits;
+            return false;
+        });
+        if (writer) sqlite3_close(writer);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(waits, 1) << "the start took its turn";
+        EXPECT_EQ(error.description.rfind("The feed library '" + std::string(c.file) + "' could not be made.\r\n\r\n"
+                                          "Another program holds the feed library folder '" + folder.string() + "'",
+                                          0),
+                  0u)
+            << error.description;
+    }
+}
+
+TEST(BaseLibraryCreation, AStartThatCannotLockSaysSoAndMendsNothing) {
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    // The place of the lock is a file: no lock can be had there.
+    const fs::path home = dir / "home";
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms::owner_all);
+    writeBytes(home / ".local", "x");
+    const std::string spoiled = "Dear farmer,\n" + std::string(5000, 'x');
+    for (const bool spoil : {false, true}) {
+        SCOPED_TRACE(spoil ? "a spoiled library" : "whole libraries");
+        const fs::path folder = dir / (spoil ? "spoiled" : "whole");
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        if (spoil) writeBytes(folder / kStandardLibraryFile, spoiled);
+        std::vector<std::string> log, told;
+        const bool made = ensureBaseLibraries(
+            folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
+            [&](const std::string& t) { told.push_back(t); }, {}, home);
+        if (!spoil) {
+            EXPECT_TRUE(made) << "whole libraries need no lock: " << error.description;
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
+        EXPECT_FALSE(made);
+        EXPECT_EQ(error.number, liberr::kDiskError);
+        EXPECT_EQ(error.description,
+                  "The feed library 'Pelto Feed Library.sqlite' could not be made.\r\n\r\nVesk could not lock the feed "
+                  "library folder '" + folder.string() + "' against its other starts: '" + (home / ".local").string() +
+                      "' is not a folder.  Nothing there was mended.  Set that right, then start Vesk again.");
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("could not be locked: '" + (home / ".local").string() + "' is not a folder"),
+                  std::string::npos)
+            << log[0];
+        EXPECT_TRUE(told.empty());
+        EXPECT_TRUE(fileBytes(folder / kStandardLibraryFile) == spoiled) << "nothing is touched";
+        EXPECT_TRUE(otherFiles(folder).empty());
+    }
+}
+
+TEST(BaseLibraryCreation, SettingAsideNeverReplacesAFileAndMovesOnlyTheFileJudged) {
+    TempFolder dir;
+    const fs::path path = dir / kPersonalLibraryFile;
+    const auto judge = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(lstat(p.c_str(), &st), 0);
+        return st;
+    };
+    // Every dated name of this second and the next is taken already.
+    writeBytes(path, "mine");
+    const std::time_t now = std::time(nullptr);
+    std::vector<fs::path> taken;
+    for (std::time_t t : {now, now + 1}) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+        for (const char* n : {"", " 2"}) {
+            taken.push_back(dir / (std::string("Pelto User-Created Feeds Library (set aside ") + stamp + n + ").sqlite"));
+            writeBytes(taken.back(), "earlier " + taken.back().filename().string());
+        }
+    }
+    fs::path aside;
+    std::error_code ec;
+    ASSERT_EQ(setLibraryAside(path, judge(path), aside, ec), SetAside::Moved) << ec.message();
+    for (const auto& t : taken) EXPECT_EQ(fileBytes(t), "earlier " + t.filename().string()) << "kept: " << t;
+    EXPECT_EQ(std::find(taken.begin(), taken.end(), aside), taken.end()) << aside;
+    EXPECT_EQ(fileBytes(aside), "mine");
+    EXPECT_FALSE(fs::exists(path));
+
+    // Another file took the library's place after it was judged, or the library is gone.
+    writeBytes(path, "judged");
+    const struct stat judged = judge(path);
+    writeBytes(dir / "other", "not judged");
+    fs::rename(dir / "other", path);
+    const auto before = otherFiles(dir.path()).size();
+    EXPECT_EQ(setLibraryAside(path, judged, aside, ec), SetAside::Changed);
+    EXPECT_EQ(fileBytes(path), "not judged") << "left in its place";
+    EXPECT_EQ(otherFiles(dir.path()).size(), before);
+    fs::remove(path);
+    EXPECT_EQ(setLibraryAside(path, judged, aside, ec), SetAside::Changed);
+    EXPECT_EQ(otherFiles(dir.path()).size(), before);
+}
+
+TEST(BaseLibraryCreation, StartsWithoutACommonLockSettingTheSameLibraryAsideKeepItsFeeds) {
+    // Each start keeps its lock below a home of its own, so none waits for another: the spoiled
+    // library (of the older layout, holding the user's feeds) is judged by all at once.
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    std::vector<fs::path> homes;
+    for (int who = 0; who < 3; ++who) {
+        homes.push_back(dir / ("home " + std::to_string(who)));
+        fs::create_directories(homes.back());
+        fs::permissions(homes.back(), fs::perms::owner_all);
+    }
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path folder = dir / ("spoiled " + std::to_string(round));
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        const fs::path personal = folder / kPersonalLibraryFile;
+        fs::remove(personal);
+        execSql(personal, "CREATE TABLE \"Feed Library\" (\"Feed Name\" TEXT)");
+        execSql(personal, "INSERT INTO \"Feed Library\" VALUES ('Mine 1'), ('Mine 2'), ('Mine 3')");
+        const std::string users = fileBytes(personal);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (const auto& home : homes)
+            children.push_back(spawn([&] {
+                char byte = 0;
+                if (read(go[0], &byte, 1) != 1) return 2;
+                LibraryError e;
+                return ensureBaseLibraries(folder, feeds, e, {}, {}, {}, home) ? 0 : 1;
+            }));
+        ASSERT_EQ(write(go[1], "ggg", 3), 3);
+        for (pid_t p : children) EXPECT_EQ(exitStatus(p), 0);
+        close(go[0]);
+        close(go[1]);
+        int kept = 0;
+        for (const auto& leaf : otherFiles(folder)) kept += fileBytes(folder / leaf) == users;
+        EXPECT_EQ(kept, 1) << "the user's feeds are kept in one file set aside";
+        expectUsable(folder, "round " + std::to_string(round));
+        if (::testing::Test::HasFailure()) break;
     }
 }

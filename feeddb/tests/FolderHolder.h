@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "LibraryTestSupport.h"
 #include "feeddb/FolderLock.h"
 
@@ -31,11 +33,13 @@ private:
 // Another process: it takes the lock, says so through a pipe, and then ends or is killed.
 class ProcessHolder : public Holder {
 public:
-    ProcessHolder(const fs::path& folder, bool killed) : killed_(killed) {
+    // setUp runs in the other process first (the environment of another session, say).
+    ProcessHolder(const fs::path& folder, bool killed, const std::function<void()>& setUp = {}) : killed_(killed) {
         int taken[2], end[2];
         EXPECT_EQ(pipe(taken), 0);
         EXPECT_EQ(pipe(end), 0);
         pid_ = spawn([&] {
+            if (setUp) setUp();
             FolderLock lock;
             if (lock.tryLock(folder) != FolderLock::Outcome::Locked) return 1;
             if (write(taken[1], "t", 1) != 1) return 2;

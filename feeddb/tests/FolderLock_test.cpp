@@ -2,6 +2,7 @@
 // processes, waited for without a time being measured, and let go however its holder ends.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -90,55 +91,147 @@ bool usersAlone(const fs::path& folder) {
            (st.st_mode & 077) == 0;
 }
 
+void chmodTo(const fs::path& p, mode_t mode) { ASSERT_EQ(chmod(p.c_str(), mode), 0) << p; }
+
+// Gives a path to "nobody", as another account that made it first.
+void giveAway(const fs::path& p) { ASSERT_EQ(lchown(p.c_str(), 65534, 65534), 0) << p; }
+
 }  // namespace
 
-TEST(FolderLock, TheLockLivesInAFolderOfTheUsersOwn) {
-    TempFolder dir;
-    const fs::path open = dir / "open", mine = dir / "mine", link = dir / "link", temp = dir / "temp";
-    for (const auto& f : {open, mine, temp}) fs::create_directories(f);
-    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(mine, fs::perms::owner_all);
-    fs::create_directory_symlink(mine, link);
-    const fs::path fallback = temp / ("vesk-" + std::to_string(geteuid()));
+TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOrOpen) {
+    const bool superuser = geteuid() == 0;
     const struct Case {
         const char* name;
-        std::optional<std::string> runtime;
-        bool fallbackOpenToOthers;  // made beforehand by someone, open to every account
-        fs::path expected;          // empty: no place for the lock, so no lock is taken
+        std::function<void(const fs::path& home)> prepare;
+        const char* refused;  // part of why; nullptr: the lock is taken
+        const char* at;       // the part named, below the home
+        bool onlyAsSuperuser = false;
     } cases[] = {
-        {"a runtime folder of the user's own", mine.string(), false, mine / "vesk"},
-        {"a runtime folder others may read", open.string(), false, fallback},
-        {"a runtime folder behind a link", link.string(), false, fallback},
-        {"a relative runtime folder", "run", false, fallback},
-        {"no runtime folder", std::nullopt, false, fallback},
-        {"a temporary folder of the name, open to others", std::nullopt, true, {}},
+        {"nothing made yet", [](const fs::path&) {}, nullptr, ""},
+        {"the parts above made by the user, readable by others",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state");
+             chmodTo(h / ".local", 0755);
+             chmodTo(h / ".local/state", 0755);
+         },
+         nullptr, ""},
+        {"the lock folder is a link to a folder of the user's",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state");
+             fs::create_directories(h / "elsewhere");
+             chmodTo(h / "elsewhere", 0700);
+             fs::create_directory_symlink(h / "elsewhere", h / ".local/state/vesk");
+         },
+         "is a link, not a folder", ".local/state/vesk"},
+        {"a part above is a link",
+         [](const fs::path& h) {
+             fs::create_directories(h / "elsewhere/state");
+             fs::create_directory_symlink(h / "elsewhere", h / ".local");
+         },
+         "is a link, not a folder", ".local"},
+        {"a file in the lock folder's place",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state");
+             writeBytes(h / ".local/state/vesk", "x");
+         },
+         "is not a folder", ".local/state/vesk"},
+        {"a fifo in a part's place",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local");
+             ASSERT_EQ(mkfifo((h / ".local/state").c_str(), 0600), 0);
+         },
+         "is not a folder", ".local/state"},
+        {"the lock folder open to others",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state/vesk");
+             chmodTo(h / ".local/state/vesk", 0755);
+         },
+         "other accounts may open the folder", ".local/state/vesk"},
+        {"a part above others may write in, sticky or not",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state");
+             chmodTo(h / ".local/state", 01777);
+         },
+         "other accounts may write in the folder", ".local/state"},
+        {"a home others may write in", [](const fs::path& h) { chmodTo(h, 0775); },
+         "other accounts may write in the folder", ""},
+        {"the lock folder made by another account first",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state/vesk");
+             chmodTo(h / ".local/state/vesk", 0700);
+             giveAway(h / ".local/state/vesk");
+         },
+         "belongs to another account", ".local/state/vesk", true},
+        {"a part above made by another account",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state");
+             giveAway(h / ".local");
+         },
+         "belongs to another account", ".local", true},
     };
-    ScopedEnv tmp("TMPDIR", temp.string());
+    TempFolder dir;
+    const fs::path folder = dir / "libraries";
+    fs::create_directories(folder);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(fallback);
-        if (c.fallbackOpenToOthers) {
-            fs::create_directories(fallback);
-            fs::permissions(fallback, fs::perms::all);
-        }
-        ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
-        EXPECT_EQ(FolderLock::lockFolder(), c.expected);
-        FolderLock lock;
-        const fs::path folder = dir / "libraries";
-        fs::create_directories(folder);
-        if (c.expected.empty()) {
-            EXPECT_EQ(lock.tryLock(folder), FolderLock::Outcome::Unsupported);
+        if (c.onlyAsSuperuser && !superuser) continue;  // only the superuser can make another account's folder
+        const fs::path home = dir / c.name;
+        fs::create_directories(home);
+        chmodTo(home, 0700);
+        c.prepare(home);
+        std::string why;
+        const fs::path place = FolderLock::lockFolder(home, why);
+        FolderLock lock(home);
+        const FolderLock::Outcome outcome = lock.tryLock(folder);
+        if (c.refused) {
+            EXPECT_EQ(place, fs::path()) << "no lock folder where another account could reach it";
+            const std::string named = "'" + (fs::path(c.at).empty() ? home : home / c.at).string() + "'";
+            EXPECT_NE(why.find(c.refused), std::string::npos) << why;
+            EXPECT_NE(why.find(named), std::string::npos) << why;
+            EXPECT_EQ(outcome, FolderLock::Outcome::Unsupported);
+            EXPECT_FALSE(lock.locked()) << "a start that cannot lock does not go on as if it had";
+            EXPECT_EQ(lock.problem(), why) << "and can say why";
             continue;
         }
-        ASSERT_EQ(lock.tryLock(folder), FolderLock::Outcome::Locked);
-        EXPECT_TRUE(usersAlone(c.expected)) << "no other account may enter it";
+        EXPECT_EQ(place, home / ".local/state/vesk");
+        EXPECT_TRUE(why.empty()) << why;
+        ASSERT_EQ(outcome, FolderLock::Outcome::Locked) << lock.problem();
+        EXPECT_TRUE(lock.problem().empty());
+        EXPECT_TRUE(usersAlone(place)) << "no other account may enter it";
         EXPECT_TRUE(fs::is_empty(folder)) << "nothing is left in the folder locked";
-        FolderLock second;
+        FolderLock second(home);
         EXPECT_EQ(second.tryLock(folder), FolderLock::Outcome::Held);
-        EXPECT_EQ(second.tryLock(dir.path() / "." / "libraries"), FolderLock::Outcome::Held)
-            << "another path to it";
+        EXPECT_EQ(second.tryLock(dir.path() / "." / "libraries"), FolderLock::Outcome::Held) << "another path to it";
     }
+}
+
+TEST(FolderLock, EverySessionOfTheUserTakesTheSameLockWhateverItsEnvironment) {
+    const fs::path home = FolderLock::userHome();
+    const passwd* entry = getpwuid(geteuid());
+    ASSERT_NE(entry, nullptr) << "the tests run as an account the system knows";
+    TempFolder dir;
+    const fs::path folder = dir / "libraries";
+    fs::create_directories(folder);
+    // One session (a desktop's) holds the folder...
+    ProcessHolder desktop(folder, false, [&] {
+        setenv("XDG_RUNTIME_DIR", (dir / "run-desktop").c_str(), 1);
+        setenv("TMPDIR", (dir / "tmp-desktop").c_str(), 1);
+        setenv("HOME", (dir / "home-desktop").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir / "home-desktop/state").c_str(), 1);
+    });
+    // ...and another (a remote login's, with no runtime folder) finds it held.
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnv tmp("TMPDIR", (dir / "tmp-remote").string());
+        ScopedEnv homeVariable("HOME", (dir / "home-remote").string());
+        EXPECT_EQ(FolderLock::userHome(), fs::path(entry->pw_dir)) << "the password database's home, not $HOME";
+        FolderLock remote;
+        EXPECT_EQ(remote.tryLock(folder), FolderLock::Outcome::Held) << remote.problem();
+    }
+    desktop.letGo();
+    EXPECT_EQ(home, fs::path(entry->pw_dir));
+    std::string why;
+    EXPECT_EQ(FolderLock::lockFolder(home, why), home / ".local/state/vesk") << why;
 }
 
 TEST(FolderLock, AProcessOfAnotherAccountCannotHoldTheUsersFolder) {

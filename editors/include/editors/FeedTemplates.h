@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,10 @@ std::vector<FeedClass> standardLibraryFeeds();
 // a spoiled one is set aside with a line for the log. What the user must hear of (a library set
 // aside, a library path that is a folder, a library that could not be made) is said in one
 // message. While another program holds the folder of libraries that must be mended, a notice says
-// so and lets the user stop waiting. False when a library could not be made.
+// so and lets the user stop waiting. False when a library could not be made, or the folder could
+// not be locked to mend them. lockHome: where the folder's lock is kept (empty: below the user's
+// own home; tests give another).
 bool EnsureBaseFeedLibraries(const std::string& documentsFolder, ui::Prompts& prompts,
-                             const feeddb::LibraryLog& log = {});
+                             const feeddb::LibraryLog& log = {}, const std::filesystem::path& lockHome = {});
 
 }  // namespace vesk::editors

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -26,6 +28,18 @@ const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings);
 // folder, a link to nothing), which a start leaves alone; empty when it holds a file or nothing.
 std::string notAFileText(const std::filesystem::path& path);
 
+// Why no library can be made in folder (or in the nearest folder above it that is there, where
+// it is missing), in words for the user; empty when one can.
+std::string cannotMakeCause(const std::filesystem::path& folder);
+
+// Renames a spoiled library aside beside it under a dated name ("<stem> (set aside <date> <time>
+// [n]).<ext>"), never over an existing file, with any journal it has. Only the file judged (whose
+// lstat() identity is judged) is moved: another file in its place is left there (Changed), as is
+// a library gone meanwhile. Failed, with ec, when it cannot be moved.
+enum class SetAside { Moved, Changed, Failed };
+SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& judged, std::filesystem::path& aside,
+                         std::error_code& ec);
+
 // Receives a line for the program's log.
 using LibraryLog = std::function<void(const std::string&)>;
 
@@ -42,17 +56,20 @@ using FolderWaiter = std::function<bool(const FolderWait&)>;
 // Makes each base library file in the folder of the base rows that is missing or spoiled: the
 // standard library with the given feeds as read-only records, the others empty, each built whole
 // before it takes its name. A file that is not a feed library of the full layout, or a standard
-// library that lacks one of the feeds, is first renamed aside under a dated name, with a line for
-// the log and a text for the user (tell) naming the file it became and its folder; good files,
-// and files in use, are left as they are. A library path that is a folder (or anything but a
-// file) is left alone and told the same way. False with error at the first file that cannot be
-// made. A start that finds the four whole changes nothing and waits for no one. Starts that must
-// mend them take turns: one that finds another program holding the folder waits for it through
-// wait (without one: 30 s at most), then uses what the other made; when the user stops waiting
-// (or the 30 s pass) it fails with 3043, saying that another program holds the folder, and
-// nothing is touched.
+// library that lacks one of the feeds, is first set aside (setLibraryAside), with a line for the
+// log and a text for the user (tell) naming the file it became and its folder; good files, and
+// files in use, are left as they are. A library path that is a folder (or anything but a file) is
+// left alone and told the same way. False with error at the first file that cannot be made, its
+// description headed by the libraries left unmade. A start that reads the four whole changes
+// nothing, takes no lock and waits for no one; any other finding is looked at again under the
+// folder's lock (FolderLock, kept below lockHome, empty for the user's own home). Starts that must
+// mend take turns: one that finds another program holding the folder waits for it through wait
+// (without one: 30 s at most), then uses what the other made; when the user stops waiting (or the
+// 30 s pass) it fails with 3043, saying that another program holds the folder, and nothing is
+// touched. A start that cannot take the lock at all touches nothing either: it fails with 3043
+// saying why, with a line for the log.
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
                          LibraryError& error, const LibraryLog& log = {}, const LibraryLog& tell = {},
-                         const FolderWaiter& wait = {});
+                         const FolderWaiter& wait = {}, const std::filesystem::path& lockHome = {});
 
 }  // namespace vesk::feeddb

@@ -2,25 +2,29 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 namespace vesk::feeddb {
 
-// An exclusive lock on a folder among every instance of the program the user runs (and every
-// thread that takes one of its own). What is locked is a file named after the folder's identity
-// in a folder of the user's own (lockFolder()), never the folder itself: a folder others may
-// read could be locked by any account, and one of their processes would hold this user's starts.
-// Nothing is left in the folder locked. The lock is let go when the object goes, and by the
-// system when the process ends, a crash included.
+// An exclusive lock on a folder among every instance of the program the user runs, from any
+// session (and every thread that takes one of its own). What is locked is a file named after the
+// folder's identity in a folder of the user's own below the user's home (lockFolder()), never
+// the folder itself: a folder others may read could be locked by any account, and one of their
+// processes would hold this user's starts. Nothing is left in the folder locked. The lock is let
+// go when the object goes, and by the system when the process ends, a crash included.
 class FolderLock {
 public:
     enum class Outcome {
         Locked,      // this object holds the folder
         Held,        // another holder keeps it (after tryLock and tryAgain)
         TimedOut,    // another holder kept it past the limit (after lock)
-        Unsupported  // the folder is not there, no private place for the lock, or no locks there
+        Unsupported  // no lock can be taken: problem() says why
     };
 
+    // Keeps its lock below the user's own home (userHome()).
     FolderLock() = default;
+    // Keeps its lock below another home: for tests, which may not change the user's.
+    explicit FolderLock(std::filesystem::path home) : home_(std::move(home)) {}
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -37,13 +41,24 @@ public:
     Outcome lock(const std::filesystem::path& folder, std::chrono::milliseconds limit);
     void unlock();
     bool locked() const { return locked_; }
+    // Why the last try gave Unsupported, in words for the user; empty after any other outcome.
+    const std::string& problem() const { return problem_; }
 
-    // The user's own folder of locks: "vesk" in $XDG_RUNTIME_DIR where that folder is the user's
-    // alone, else "/tmp/vesk-<uid>". Made with no access for others; refused (empty) when it is a
-    // link, belongs to another account or is open to others.
-    static std::filesystem::path lockFolder();
+    // The user's home as the password database gives it ($HOME only for an account it does not
+    // know), so every session of the user, whatever its environment, finds the same one.
+    static std::filesystem::path userHome();
+    // The folder of locks below home: ".local/state/vesk", each missing part made with no access
+    // for others. Checked from the home down, so no other account can make, replace or open it:
+    // every part a real folder (not a link) of the user's (the home and the parts above the last
+    // may be the superuser's) that no other account may write in, the last one closed to others
+    // altogether. Empty, with why in words, when it cannot serve.
+    static std::filesystem::path lockFolder(const std::filesystem::path& home, std::string& why);
 
 private:
+    Outcome unsupported(std::string why);
+
+    std::filesystem::path home_;
+    std::string problem_;
     int fd_ = -1;  // the lock file, held or waited for
     int watch_ = -1;
     bool locked_ = false;

@@ -16,6 +16,21 @@ inline constexpr int kTableNotFound = 3078;      // no table "Feed Library"
 inline constexpr int kReadOnlyDatabase = 3027;   // writing to a library opened for reading
 inline constexpr int kColumnNotFound = 3265;     // the table lacks a column
 inline constexpr int kUnrecognizedFormat = 3343; // not a database of a format we read
+
+// A short name of the fault an error number stands for, as the title of its message.
+inline const char* title(int number) {
+    switch (number) {
+        case kNoCurrentRecord: return "No Current Record";
+        case kDuplicateName: return "Feed Name Already Taken";
+        case kFileNotFound: return "Cannot Find Feed Library";
+        case kDiskError: return "Disk or Network Error";
+        case kTableNotFound: return "Not a Feed Library";
+        case kReadOnlyDatabase: return "Cannot Write Feed Library";
+        case kColumnNotFound: return "Feed Library Column Missing";
+        case kUnrecognizedFormat: return "Unrecognized Database Format";
+        default: return "Feed Library Error";
+    }
+}
 }  // namespace liberr
 
 // The outcome of a library operation: number 0 means success.
