@@ -31,6 +31,9 @@ constexpr double kBoundTol = 1E-07;
 // The largest cost in the second solve: there the tableau's 1E-07 is the check's 1E-09 of the
 // objective row's scale, so a cost the check counts is one the tableau sees.
 constexpr double kObjectiveTop = 100;
+// How far a direction found unlimited may break a row or let a value fall, of the terms involved:
+// rounding only.
+constexpr double kRayTol = 1E-09;
 
 std::string valueText(double v) { return detail::formatNumber(v, "####0.0###"); }
 std::string indexText(int64_t j) { return detail::formatNumber(static_cast<double>(j), "##."); }
@@ -130,6 +133,8 @@ struct Simplex {
     double enterTol = kTol;
     // Whether a phase's end is looked at again on the tableau formed afresh (see runPhase).
     bool checkEnds = false;
+    // The column whose entry found the cost falling without end.
+    int64_t rayColumn = 0;
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
@@ -242,7 +247,10 @@ struct Simplex {
                 }
             }
         }
-        if (ratio == kBig) return StepResult::Unbounded;
+        if (ratio == kBig) {
+            rayColumn = q;
+            return StepResult::Unbounded;
+        }
         degenerate = ratio == 0.0;
         pivot(p, q);
         return StepResult::Pivoted;
@@ -321,6 +329,7 @@ struct Answer {
     std::vector<bool> basic;    // 0..L
     std::vector<double> dual;   // 1..k1
     std::vector<int64_t> basis;  // 1..m: the tableau column basic in each row
+    int64_t ray = 0;             // for "Unbounded": the column that would enter, its basis in `basis`
     double objective = 0;       // s * the minimised objective, before rounding
     bool feasible = false;      // meets every row
     bool proven = false;        // feasible, and its basis proves it optimal
@@ -404,8 +413,12 @@ Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<dou
     auto& T = S.T;
     Answer a;
     const auto ended = [&](StepResult r) {
-        if (r == StepResult::Unbounded) a.status = Status::Unbounded;
-        else if (r == StepResult::Pivoted) a.status = Status::IterationLimit;
+        if (r == StepResult::Unbounded) {
+            a.status = Status::Unbounded;
+            a.ray = S.rayColumn;
+            a.basis.assign(S.B.begin(), S.B.begin() + (m + 1));
+            a.value.assign(static_cast<size_t>(S.R + 1), 0.0);
+        } else if (r == StepResult::Pivoted) a.status = Status::IterationLimit;
         else return false;
         return true;
     };
@@ -705,6 +718,58 @@ public:
         return std::fabs(a.objective - cx) <= kBoundTol * std::fabs(d.byRows) + rounding;
     }
 
+    // Whether an unlimited answer is borne out on the programme as given: its basis's point meets
+    // every row, and along the column that would enter (the basic values moving as the basis
+    // columns solve for it) no value falls below 0, an artificial stays 0, every row holds and the
+    // cost falls by more than rounding can account for.
+    bool provesUnlimited(const Answer& a, const Array2<double>& Coefficients, const Array<double>& RHS) const {
+        if (a.status != Status::Unbounded || a.ray < 1 || a.ray > L_ || a.basis.size() != static_cast<size_t>(m_ + 1))
+            return false;
+        const std::optional<Answer> point = pointOf(a);
+        if (!point || !meetsEveryRow(Coefficients, RHS, sh_, *point)) return false;
+        std::vector<double> M(static_cast<size_t>(m_ * m_)), d(static_cast<size_t>(m_));
+        for (int64_t i = 0; i < m_; ++i) {
+            for (int64_t r = 0; r < m_; ++r) M[i * m_ + r] = entry(i + 1, a.basis[static_cast<size_t>(r + 1)]);
+            d[i] = entry(i + 1, a.ray);
+        }
+        if (!solveSquare(M, m_, d, 1)) return false;
+        double top = 1;
+        for (double v : d) {
+            if (!std::isfinite(v)) return false;
+            top = std::max(top, std::fabs(v));
+        }
+        std::vector<double> D(static_cast<size_t>(n_ + 1), 0.0);  // the direction's columns 1..n
+        if (a.ray <= n_) D[a.ray] = 1;
+        for (int64_t r = 0; r < m_; ++r) {
+            const int64_t j = a.basis[static_cast<size_t>(r + 1)];
+            const double v = -d[r];
+            if (j > L_ ? std::fabs(v) > kRayTol * top : v < -kRayTol * top) return false;
+            if (j <= n_) D[j] = std::max(v, 0.0);
+        }
+        const double longest = *std::max_element(D.begin(), D.end());
+        for (int64_t i = 1; i <= m_; ++i) {
+            // Of the row's terms along the direction, or of its largest coefficient times the
+            // direction's longest step, whichever is larger: rounding leaves specks in columns
+            // the direction does not take.
+            double along = 0, terms = 0, widest = 0;
+            for (int64_t j = 1; j <= n_; ++j) {
+                const double t = Coefficients(i, j) * D[j];
+                along += t;
+                terms += std::fabs(t);
+                widest = std::max(widest, std::fabs(Coefficients(i, j)));
+            }
+            const double slack = kRayTol * std::max(terms, widest * longest);
+            if (i <= sh_.k1 ? along > slack : i <= sh_.k1 + sh_.k2 ? std::fabs(along) > slack : along < -slack)
+                return false;
+        }
+        double fall = 0, terms = 0;
+        for (int64_t j = 1; j <= n_; ++j) {
+            fall += c_[j] * D[j];
+            terms += std::fabs(c_[j] * D[j]);
+        }
+        return fall < -kBoundTol * terms;
+    }
+
 private:
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
     // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
@@ -807,10 +872,12 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
         second = solveTableau(Coefficients, Objectives, RHS, sh, &d);
         if (const Answer* proven = settle(*second)) return *proven;
         const Answer rescaled = *second;
-        // A verdict both solves reach stands; any other is looked at once more, the phases' ends
-        // checked on tableaux formed afresh.
-        const bool agree = second->status == first.status &&
-                           (first.status == Status::Unbounded || first.status == Status::Infeasible);
+        // A verdict both solves reach stands, as does "Unlimited" borne out on the programme as
+        // given; any other is looked at once more, the phases' ends checked on tableaux formed
+        // afresh.
+        const bool agree = (second->status == first.status &&
+                            (first.status == Status::Unbounded || first.status == Status::Infeasible)) ||
+                           judge.provesUnlimited(*second, Coefficients, RHS);
         if (!agree && second->status != Status::IterationLimit) {
             second = solveTableau(Coefficients, Objectives, RHS, sh, &d, true);
             if (const Answer* proven = settle(*second)) return *proven;
