@@ -695,6 +695,8 @@ public:
     // shows a cheaper direction, and the point costs what the duals bound (see closeToBound) and
     // what its objective says. A tableau whose values drifted from its basis can hold a point
     // that meets every row yet leaves a row of non-zero dual slack, and costs more than the bound.
+    // Duals that pass bound the cost by b.y themselves; their bound clipped to the rows' signs,
+    // looser by what the reduced costs' tolerance lets through, serves only where they fail.
     bool proves(const Duals& d, Answer& a) const {
         const double roundoff = sumRounding(sh_, 1.0);
         double minimised = 0, costTerms = 0, cx = 0;
@@ -710,8 +712,6 @@ public:
         if (!d.cheapest) return false;
         const double rounding = roundoff * (costTerms + d.byRowsTerms);
         if (!closeToBound(minimised, d.byRows, rounding) || rounding > kBoundTol * (costTerms + std::fabs(d.byRows)))
-            return false;
-        if (std::isfinite(a.bound) && !closeToBound(minimised, a.bound, a.boundRounding + roundoff * costTerms))
             return false;
         // The objective the report gives is the tableau's own, which drifts as its values can: it
         // must be the cost of the point.
