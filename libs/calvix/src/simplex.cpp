@@ -113,7 +113,9 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
     return true;
 }
 
-enum class StepResult { Pivoted, Optimal, Unbounded };
+// Huge: a step longer than kHugeStep times the largest right-hand side set up (see runPhase).
+enum class StepResult { Pivoted, Optimal, Unbounded, Huge };
+constexpr double kHugeStep = 1E+06;
 
 // How far a phase's end on a tableau formed afresh is looked at again: at most this many times a
 // phase (rounding can otherwise swing a drifted tableau between two ends for ever), and in the
@@ -135,6 +137,8 @@ struct Simplex {
     bool checkEnds = false;
     // The column whose entry found the cost falling without end.
     int64_t rayColumn = 0;
+    // Steps longer than this are not taken on a tableau that pivots may have drifted (see runPhase).
+    double hugeStep = std::numeric_limits<double>::infinity();
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
@@ -224,7 +228,7 @@ struct Simplex {
     // One pivot step on objective row r. Dantzig's rule: the first most negative entry enters, the
     // first row of smallest ratio leaves. With `bland` (only after a basis has repeated, i.e. the
     // programme cycles) the first negative entry enters and ties leave by smallest basic column.
-    StepResult step(int64_t r, bool bland, bool& degenerate) {
+    StepResult step(int64_t r, bool bland, bool& degenerate, bool guard = false) {
         int64_t q = 0;
         double runMin = -enterTol;
         const double* rr = T.row(r);
@@ -251,6 +255,7 @@ struct Simplex {
             rayColumn = q;
             return StepResult::Unbounded;
         }
+        if (guard && ratio > hugeStep) return StepResult::Huge;
         degenerate = ratio == 0.0;
         pivot(p, q);
         return StepResult::Pivoted;
@@ -263,7 +268,10 @@ struct Simplex {
     // the tolerance, as rounding that pivots built up can leave entries that would pivot on. With
     // checkEnds, rounding is not trusted to end a phase either: an end is looked at again on the
     // tableau formed afresh (up to kRefreshesPerPhase times), and the last phase's optimum is
-    // polished (see kPolishTol) under Bland's rule.
+    // polished (see kPolishTol) under Bland's rule. Where the tableau is kept, a step longer than
+    // hugeStep on a tableau pivots have carried along is taken only after the tableau is formed
+    // afresh: along a direction that lowers the cost without end, rounding can leave entries above
+    // the tolerance that pivot the values out to 1E+10 and beyond, where nothing can be judged.
     StepResult runPhase(int64_t r) {
         const int64_t cap = 50 * (m + W) + 1000;
         const bool kept = !start.empty();
@@ -275,7 +283,12 @@ struct Simplex {
         for (int64_t k = 0; k < cap; ++k) {
             bool degenerate = false;
             const bool met = kept && r == m + 1 && artificialSum() <= kTol;
-            StepResult s = met ? StepResult::Optimal : step(r, bland, degenerate);
+            StepResult s = met ? StepResult::Optimal : step(r, bland, degenerate, kept && !fresh);
+            if (s == StepResult::Huge) {
+                refresh();
+                fresh = true;
+                continue;
+            }
             if (s == StepResult::Pivoted && polishing) {
                 refresh();
                 fresh = true;
@@ -508,7 +521,12 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j) / divisors->objective;
     else
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
-    if (divisors) S.start = T.entries();
+    if (divisors) {
+        S.start = T.entries();
+        double top = 1;
+        for (int64_t i = 1; i <= m; ++i) top = std::max(top, std::fabs(T(i, S.R)));
+        S.hugeStep = kHugeStep * top;
+    }
     S.checkEnds = checkEnds;
     return runPhases(S, Coefficients, RHS, sh, divisors);
 }

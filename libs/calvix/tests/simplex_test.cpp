@@ -706,6 +706,21 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     }
 }
 
+// A large generated ration programme whose cost falls without end (a credit feed no "<=" or "="
+// row counts): the rescaled solves, pivoting on entries rounding left above the tolerance, ran the
+// values out past 1e10 and ended unconfirmed instead of unlimited.
+TEST(SimplexKnownAnswers, UnlimitedRationProgrammeIsCalledSo) {
+    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_ration/ration_large_12.txt");
+    Lp lp;
+    std::string name;
+    ASSERT_TRUE(calvix::testdata::readProgramme(f, lp, name)) << "fixture missing or short";
+    for (const bool report : {true, false}) {
+        const LpRun r = solve(lp, report);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.msg, "Unlimited solution");
+    }
+}
+
 // Each outcome, with or without the report.
 TEST(SimplexKnownAnswers, OutcomeAndOptimumAcrossRowScalesOfOneToTenThousandEitherWay) {
     std::mt19937_64 rng(20261216);
