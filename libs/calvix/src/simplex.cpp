@@ -896,7 +896,13 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
         const bool agree = (second->status == first.status &&
                             (first.status == Status::Unbounded || first.status == Status::Infeasible)) ||
                            judge.provesUnlimited(*second, Coefficients, RHS);
-        if (!agree && second->status != Status::IterationLimit) {
+        // Nor is a point close enough to the best bound the solves' duals give looked at again.
+        bool settled = agree;
+        if (!settled) {
+            std::vector<Answer> held(points);
+            settled = weigh(held, *second, Objectives, sh).status == Status::Optimal;
+        }
+        if (!settled && second->status != Status::IterationLimit) {
             second = solveTableau(Coefficients, Objectives, RHS, sh, &d, true);
             if (const Answer* proven = settle(*second)) return *proven;
             if (rescaled.status == Status::Unbounded && second->status != Status::Unbounded) second = rescaled;
