@@ -352,6 +352,21 @@ struct Answer {
     double boundRounding = 0;
 };
 
+// The coefficients as given, by rows, read once from the caller's array: (i, j) for i = 1..m,
+// j = 1..n, unchecked.
+class Rows {
+public:
+    Rows(const Array2<double>& Coefficients, int64_t m, int64_t n) : n_(n), v_(static_cast<size_t>(m * n)) {
+        for (int64_t i = 1; i <= m; ++i)
+            for (int64_t j = 1; j <= n; ++j) v_[static_cast<size_t>((i - 1) * n + j - 1)] = Coefficients(i, j);
+    }
+    double operator()(int64_t i, int64_t j) const { return v_[static_cast<size_t>((i - 1) * n_ + j - 1)]; }
+
+private:
+    int64_t n_;
+    std::vector<double> v_;
+};
+
 struct Shape {
     int64_t m, n, k1, k2, k3;
     double s;
@@ -366,7 +381,7 @@ struct Divisors {
 
 // Whether x (the answer's columns 1..n) meets every row to 1E-07 of the row's scale: the largest
 // of its right-hand side and its terms; and x >= 0 to 1E-07 of its largest value.
-bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
+bool meetsEveryRow(const Rows& Coefficients, const Array<double>& RHS, const Shape& sh,
                    const Answer& a) {
     double largest = 0;
     for (int64_t j = 1; j <= sh.n; ++j) largest = std::max(largest, std::fabs(a.value[j]));
@@ -420,7 +435,7 @@ Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors) {
 }
 
 // The two phases on a tableau set up.
-Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
+Answer runPhases(Simplex& S, const Rows& Coefficients, const Array<double>& RHS, const Shape& sh,
                  const Divisors* divisors) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1;
     auto& T = S.T;
@@ -475,7 +490,7 @@ Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<dou
 // duals and objective are turned back into the programme as given. With divisors the tableau as
 // set up is kept, and with checkEnds each phase's end is looked at on a tableau formed afresh
 // (see Simplex::runPhase).
-Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+Answer solveTableau(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh, const Divisors* divisors, bool checkEnds = false) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const double s = sh.s;
@@ -531,7 +546,7 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
     return runPhases(S, Coefficients, RHS, sh, divisors);
 }
 
-Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Objectives, const Shape& sh) {
+Divisors divisorsOf(const Rows& Coefficients, const Array<double>& Objectives, const Shape& sh) {
     Divisors d;
     d.row.assign(static_cast<size_t>(sh.m + 1), 1.0);
     for (int64_t i = 1; i <= sh.m; ++i) {
@@ -548,7 +563,7 @@ Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Obj
 // For each column, the most it can be at any point meeting the rows, from the rows whose
 // coefficients all have the sign that caps it (a "<=" row of no negative coefficient, and the
 // like); infinite where no row caps it.
-std::vector<double> columnCeilings(const Array2<double>& Coefficients, const Array<double>& RHS,
+std::vector<double> columnCeilings(const Rows& Coefficients, const Array<double>& RHS,
                                    const Shape& sh) {
     std::vector<double> top(static_cast<size_t>(sh.n + 1), std::numeric_limits<double>::infinity());
     for (int64_t i = 1; i <= sh.m; ++i) {
@@ -596,11 +611,11 @@ struct Duals {
 // 1E-07 can hide a negative reduced cost or a broken row.
 class Judge {
 public:
-    Judge(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+    Judge(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
           const Shape& sh, const std::vector<double>& rowScale)
         : sh_(sh), m_(sh.m), n_(sh.n), L_(sh.n + sh.k1 + sh.k3), a_(static_cast<size_t>(sh.m * sh.n)),
           b_(static_cast<size_t>(sh.m)), c_(static_cast<size_t>(sh.n + 1)), given_(static_cast<size_t>(sh.n + 1)),
-          rowScale_(rowScale), ceiling_(columnCeilings(Coefficients, RHS, sh)) {
+          rowScale_(rowScale), coefficients_(Coefficients), rhs_(RHS) {
         for (int64_t i = 1; i <= m_; ++i) {
             for (int64_t j = 1; j <= n_; ++j) a_[(i - 1) * n_ + j - 1] = Coefficients(i, j) / rowScale[i];
             b_[i - 1] = RHS(i) / rowScale[i];
@@ -676,9 +691,11 @@ public:
             }
             if (roundoff * columnTerms > costTol)
                 bound = -std::numeric_limits<double>::infinity();
-            else if (reduced < -costTol || (reduced < 0.0 && std::isfinite(ceiling_[j]))) {
-                bound += reduced * ceiling_[j];
-                terms += std::fabs(reduced * ceiling_[j]);
+            else if (reduced < 0.0) {
+                const double ceiling = ceilingOf(j);
+                if (reduced >= -costTol && !std::isfinite(ceiling)) continue;
+                bound += reduced * ceiling;
+                terms += std::fabs(reduced * ceiling);
             }
         }
         d.bound = bound;
@@ -740,7 +757,7 @@ public:
     // every row, and along the column that would enter (the basic values moving as the basis
     // columns solve for it) no value falls below 0, an artificial stays 0, every row holds and the
     // cost falls by more than rounding can account for.
-    bool provesUnlimited(const Answer& a, const Array2<double>& Coefficients, const Array<double>& RHS) const {
+    bool provesUnlimited(const Answer& a, const Rows& Coefficients, const Array<double>& RHS) const {
         if (a.status != Status::Unbounded || a.ray < 1 || a.ray > L_ || a.basis.size() != static_cast<size_t>(m_ + 1))
             return false;
         const std::optional<Answer> point = pointOf(a);
@@ -803,7 +820,14 @@ private:
     int64_t m_, n_, L_;
     std::vector<double> a_, b_, c_, given_;  // divided coefficients by rows, divided right-hand sides, costs
     const std::vector<double>& rowScale_;
-    std::vector<double> ceiling_;
+    // The columns' ceilings (see columnCeilings), worked out when first asked for.
+    double ceilingOf(int64_t j) const {
+        if (ceiling_.empty()) ceiling_ = columnCeilings(coefficients_, rhs_, sh_);
+        return ceiling_[static_cast<size_t>(j)];
+    }
+    const Rows& coefficients_;
+    const Array<double>& rhs_;
+    mutable std::vector<double> ceiling_;
     double costScale_ = 0;
 };
 
@@ -858,7 +882,7 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
 // the objective scaled to kObjectiveTop, and once more with each phase's end looked at on a
 // tableau formed afresh when that does not settle it; the points are weighed (see weigh). An
 // answer proven on the first solve is the tableau's own, as it always was.
-Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
     const Judge judge(Coefficients, Objectives, RHS, sh, d.row);
@@ -974,7 +998,7 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
             *Output = out;
         }
 
-        const Answer a = solveChecked(Coefficients, Objectives, RHS, sh);
+        const Answer a = solveChecked(Rows(Coefficients, m, n), Objectives, RHS, sh);
         switch (a.status) {
             case Status::Unbounded: Msg = "Unlimited solution"; return false;
             case Status::IterationLimit: Msg = "Iteration limit reached"; return false;
