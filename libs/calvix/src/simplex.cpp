@@ -31,6 +31,9 @@ constexpr double kBoundTol = 1E-07;
 // The largest cost in the second solve: there the tableau's 1E-07 is the check's 1E-09 of the
 // objective row's scale, so a cost the check counts is one the tableau sees.
 constexpr double kObjectiveTop = 100;
+// How far a direction found unlimited may break a row or let a value fall, of the terms involved:
+// rounding only.
+constexpr double kRayTol = 1E-09;
 
 std::string valueText(double v) { return detail::formatNumber(v, "####0.0###"); }
 std::string indexText(int64_t j) { return detail::formatNumber(static_cast<double>(j), "##."); }
@@ -110,7 +113,9 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
     return true;
 }
 
-enum class StepResult { Pivoted, Optimal, Unbounded };
+// Huge: a step longer than kHugeStep times the largest right-hand side set up (see runPhase).
+enum class StepResult { Pivoted, Optimal, Unbounded, Huge };
+constexpr double kHugeStep = 1E+06;
 
 // How far a phase's end on a tableau formed afresh is looked at again: at most this many times a
 // phase (rounding can otherwise swing a drifted tableau between two ends for ever), and in the
@@ -130,6 +135,10 @@ struct Simplex {
     double enterTol = kTol;
     // Whether a phase's end is looked at again on the tableau formed afresh (see runPhase).
     bool checkEnds = false;
+    // The column whose entry found the cost falling without end.
+    int64_t rayColumn = 0;
+    // Steps longer than this are not taken on a tableau that pivots may have drifted (see runPhase).
+    double hugeStep = std::numeric_limits<double>::infinity();
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
@@ -219,7 +228,7 @@ struct Simplex {
     // One pivot step on objective row r. Dantzig's rule: the first most negative entry enters, the
     // first row of smallest ratio leaves. With `bland` (only after a basis has repeated, i.e. the
     // programme cycles) the first negative entry enters and ties leave by smallest basic column.
-    StepResult step(int64_t r, bool bland, bool& degenerate) {
+    StepResult step(int64_t r, bool bland, bool& degenerate, bool guard = false) {
         int64_t q = 0;
         double runMin = -enterTol;
         const double* rr = T.row(r);
@@ -242,7 +251,11 @@ struct Simplex {
                 }
             }
         }
-        if (ratio == kBig) return StepResult::Unbounded;
+        if (ratio == kBig) {
+            rayColumn = q;
+            return StepResult::Unbounded;
+        }
+        if (guard && ratio > hugeStep) return StepResult::Huge;
         degenerate = ratio == 0.0;
         pivot(p, q);
         return StepResult::Pivoted;
@@ -255,7 +268,10 @@ struct Simplex {
     // the tolerance, as rounding that pivots built up can leave entries that would pivot on. With
     // checkEnds, rounding is not trusted to end a phase either: an end is looked at again on the
     // tableau formed afresh (up to kRefreshesPerPhase times), and the last phase's optimum is
-    // polished (see kPolishTol) under Bland's rule.
+    // polished (see kPolishTol) under Bland's rule. Where the tableau is kept, a step longer than
+    // hugeStep on a tableau pivots have carried along is taken only after the tableau is formed
+    // afresh: along a direction that lowers the cost without end, rounding can leave entries above
+    // the tolerance that pivot the values out to 1E+10 and beyond, where nothing can be judged.
     StepResult runPhase(int64_t r) {
         const int64_t cap = 50 * (m + W) + 1000;
         const bool kept = !start.empty();
@@ -267,7 +283,12 @@ struct Simplex {
         for (int64_t k = 0; k < cap; ++k) {
             bool degenerate = false;
             const bool met = kept && r == m + 1 && artificialSum() <= kTol;
-            StepResult s = met ? StepResult::Optimal : step(r, bland, degenerate);
+            StepResult s = met ? StepResult::Optimal : step(r, bland, degenerate, kept && !fresh);
+            if (s == StepResult::Huge) {
+                refresh();
+                fresh = true;
+                continue;
+            }
             if (s == StepResult::Pivoted && polishing) {
                 refresh();
                 fresh = true;
@@ -321,6 +342,7 @@ struct Answer {
     std::vector<bool> basic;    // 0..L
     std::vector<double> dual;   // 1..k1
     std::vector<int64_t> basis;  // 1..m: the tableau column basic in each row
+    int64_t ray = 0;             // for "Unbounded": the column that would enter, its basis in `basis`
     double objective = 0;       // s * the minimised objective, before rounding
     bool feasible = false;      // meets every row
     bool proven = false;        // feasible, and its basis proves it optimal
@@ -328,6 +350,21 @@ struct Answer {
     // and the rounding its sum may hold.
     double bound = -std::numeric_limits<double>::infinity();
     double boundRounding = 0;
+};
+
+// The coefficients as given, by rows, read once from the caller's array: (i, j) for i = 1..m,
+// j = 1..n, unchecked.
+class Rows {
+public:
+    Rows(const Array2<double>& Coefficients, int64_t m, int64_t n) : n_(n), v_(static_cast<size_t>(m * n)) {
+        for (int64_t i = 1; i <= m; ++i)
+            for (int64_t j = 1; j <= n; ++j) v_[static_cast<size_t>((i - 1) * n + j - 1)] = Coefficients(i, j);
+    }
+    double operator()(int64_t i, int64_t j) const { return v_[static_cast<size_t>((i - 1) * n_ + j - 1)]; }
+
+private:
+    int64_t n_;
+    std::vector<double> v_;
 };
 
 struct Shape {
@@ -344,7 +381,7 @@ struct Divisors {
 
 // Whether x (the answer's columns 1..n) meets every row to 1E-07 of the row's scale: the largest
 // of its right-hand side and its terms; and x >= 0 to 1E-07 of its largest value.
-bool meetsEveryRow(const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
+bool meetsEveryRow(const Rows& Coefficients, const Array<double>& RHS, const Shape& sh,
                    const Answer& a) {
     double largest = 0;
     for (int64_t j = 1; j <= sh.n; ++j) largest = std::max(largest, std::fabs(a.value[j]));
@@ -398,14 +435,18 @@ Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors) {
 }
 
 // The two phases on a tableau set up.
-Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<double>& RHS, const Shape& sh,
+Answer runPhases(Simplex& S, const Rows& Coefficients, const Array<double>& RHS, const Shape& sh,
                  const Divisors* divisors) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1;
     auto& T = S.T;
     Answer a;
     const auto ended = [&](StepResult r) {
-        if (r == StepResult::Unbounded) a.status = Status::Unbounded;
-        else if (r == StepResult::Pivoted) a.status = Status::IterationLimit;
+        if (r == StepResult::Unbounded) {
+            a.status = Status::Unbounded;
+            a.ray = S.rayColumn;
+            a.basis.assign(S.B.begin(), S.B.begin() + (m + 1));
+            a.value.assign(static_cast<size_t>(S.R + 1), 0.0);
+        } else if (r == StepResult::Pivoted) a.status = Status::IterationLimit;
         else return false;
         return true;
     };
@@ -449,7 +490,7 @@ Answer runPhases(Simplex& S, const Array2<double>& Coefficients, const Array<dou
 // duals and objective are turned back into the programme as given. With divisors the tableau as
 // set up is kept, and with checkEnds each phase's end is looked at on a tableau formed afresh
 // (see Simplex::runPhase).
-Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+Answer solveTableau(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh, const Divisors* divisors, bool checkEnds = false) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const double s = sh.s;
@@ -495,12 +536,17 @@ Answer solveTableau(const Array2<double>& Coefficients, const Array<double>& Obj
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j) / divisors->objective;
     else
         for (int64_t j = 1; j <= n; ++j) T(m + 2, j) = s * Objectives(j);
-    if (divisors) S.start = T.entries();
+    if (divisors) {
+        S.start = T.entries();
+        double top = 1;
+        for (int64_t i = 1; i <= m; ++i) top = std::max(top, std::fabs(T(i, S.R)));
+        S.hugeStep = kHugeStep * top;
+    }
     S.checkEnds = checkEnds;
     return runPhases(S, Coefficients, RHS, sh, divisors);
 }
 
-Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Objectives, const Shape& sh) {
+Divisors divisorsOf(const Rows& Coefficients, const Array<double>& Objectives, const Shape& sh) {
     Divisors d;
     d.row.assign(static_cast<size_t>(sh.m + 1), 1.0);
     for (int64_t i = 1; i <= sh.m; ++i) {
@@ -517,7 +563,7 @@ Divisors divisorsOf(const Array2<double>& Coefficients, const Array<double>& Obj
 // For each column, the most it can be at any point meeting the rows, from the rows whose
 // coefficients all have the sign that caps it (a "<=" row of no negative coefficient, and the
 // like); infinite where no row caps it.
-std::vector<double> columnCeilings(const Array2<double>& Coefficients, const Array<double>& RHS,
+std::vector<double> columnCeilings(const Rows& Coefficients, const Array<double>& RHS,
                                    const Shape& sh) {
     std::vector<double> top(static_cast<size_t>(sh.n + 1), std::numeric_limits<double>::infinity());
     for (int64_t i = 1; i <= sh.m; ++i) {
@@ -565,11 +611,11 @@ struct Duals {
 // 1E-07 can hide a negative reduced cost or a broken row.
 class Judge {
 public:
-    Judge(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+    Judge(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
           const Shape& sh, const std::vector<double>& rowScale)
         : sh_(sh), m_(sh.m), n_(sh.n), L_(sh.n + sh.k1 + sh.k3), a_(static_cast<size_t>(sh.m * sh.n)),
           b_(static_cast<size_t>(sh.m)), c_(static_cast<size_t>(sh.n + 1)), given_(static_cast<size_t>(sh.n + 1)),
-          rowScale_(rowScale), ceiling_(columnCeilings(Coefficients, RHS, sh)) {
+          rowScale_(rowScale), coefficients_(Coefficients), rhs_(RHS) {
         for (int64_t i = 1; i <= m_; ++i) {
             for (int64_t j = 1; j <= n_; ++j) a_[(i - 1) * n_ + j - 1] = Coefficients(i, j) / rowScale[i];
             b_[i - 1] = RHS(i) / rowScale[i];
@@ -645,9 +691,11 @@ public:
             }
             if (roundoff * columnTerms > costTol)
                 bound = -std::numeric_limits<double>::infinity();
-            else if (reduced < -costTol || (reduced < 0.0 && std::isfinite(ceiling_[j]))) {
-                bound += reduced * ceiling_[j];
-                terms += std::fabs(reduced * ceiling_[j]);
+            else if (reduced < 0.0) {
+                const double ceiling = ceilingOf(j);
+                if (reduced >= -costTol && !std::isfinite(ceiling)) continue;
+                bound += reduced * ceiling;
+                terms += std::fabs(reduced * ceiling);
             }
         }
         d.bound = bound;
@@ -682,6 +730,8 @@ public:
     // shows a cheaper direction, and the point costs what the duals bound (see closeToBound) and
     // what its objective says. A tableau whose values drifted from its basis can hold a point
     // that meets every row yet leaves a row of non-zero dual slack, and costs more than the bound.
+    // Duals that pass bound the cost by b.y themselves; their bound clipped to the rows' signs,
+    // looser by what the reduced costs' tolerance lets through, serves only where they fail.
     bool proves(const Duals& d, Answer& a) const {
         const double roundoff = sumRounding(sh_, 1.0);
         double minimised = 0, costTerms = 0, cx = 0;
@@ -698,11 +748,61 @@ public:
         const double rounding = roundoff * (costTerms + d.byRowsTerms);
         if (!closeToBound(minimised, d.byRows, rounding) || rounding > kBoundTol * (costTerms + std::fabs(d.byRows)))
             return false;
-        if (std::isfinite(a.bound) && !closeToBound(minimised, a.bound, a.boundRounding + roundoff * costTerms))
-            return false;
         // The objective the report gives is the tableau's own, which drifts as its values can: it
         // must be the cost of the point.
         return std::fabs(a.objective - cx) <= kBoundTol * std::fabs(d.byRows) + rounding;
+    }
+
+    // Whether an unlimited answer is borne out on the programme as given: its basis's point meets
+    // every row, and along the column that would enter (the basic values moving as the basis
+    // columns solve for it) no value falls below 0, an artificial stays 0, every row holds and the
+    // cost falls by more than rounding can account for.
+    bool provesUnlimited(const Answer& a, const Rows& Coefficients, const Array<double>& RHS) const {
+        if (a.status != Status::Unbounded || a.ray < 1 || a.ray > L_ || a.basis.size() != static_cast<size_t>(m_ + 1))
+            return false;
+        const std::optional<Answer> point = pointOf(a);
+        if (!point || !meetsEveryRow(Coefficients, RHS, sh_, *point)) return false;
+        std::vector<double> M(static_cast<size_t>(m_ * m_)), d(static_cast<size_t>(m_));
+        for (int64_t i = 0; i < m_; ++i) {
+            for (int64_t r = 0; r < m_; ++r) M[i * m_ + r] = entry(i + 1, a.basis[static_cast<size_t>(r + 1)]);
+            d[i] = entry(i + 1, a.ray);
+        }
+        if (!solveSquare(M, m_, d, 1)) return false;
+        double top = 1;
+        for (double v : d) {
+            if (!std::isfinite(v)) return false;
+            top = std::max(top, std::fabs(v));
+        }
+        std::vector<double> D(static_cast<size_t>(n_ + 1), 0.0);  // the direction's columns 1..n
+        if (a.ray <= n_) D[a.ray] = 1;
+        for (int64_t r = 0; r < m_; ++r) {
+            const int64_t j = a.basis[static_cast<size_t>(r + 1)];
+            const double v = -d[r];
+            if (j > L_ ? std::fabs(v) > kRayTol * top : v < -kRayTol * top) return false;
+            if (j <= n_) D[j] = std::max(v, 0.0);
+        }
+        const double longest = *std::max_element(D.begin(), D.end());
+        for (int64_t i = 1; i <= m_; ++i) {
+            // Of the row's terms along the direction, or of its largest coefficient times the
+            // direction's longest step, whichever is larger: rounding leaves specks in columns
+            // the direction does not take.
+            double along = 0, terms = 0, widest = 0;
+            for (int64_t j = 1; j <= n_; ++j) {
+                const double t = Coefficients(i, j) * D[j];
+                along += t;
+                terms += std::fabs(t);
+                widest = std::max(widest, std::fabs(Coefficients(i, j)));
+            }
+            const double slack = kRayTol * std::max(terms, widest * longest);
+            if (i <= sh_.k1 ? along > slack : i <= sh_.k1 + sh_.k2 ? std::fabs(along) > slack : along < -slack)
+                return false;
+        }
+        double fall = 0, terms = 0;
+        for (int64_t j = 1; j <= n_; ++j) {
+            fall += c_[j] * D[j];
+            terms += std::fabs(c_[j] * D[j]);
+        }
+        return fall < -kBoundTol * terms;
     }
 
 private:
@@ -720,7 +820,14 @@ private:
     int64_t m_, n_, L_;
     std::vector<double> a_, b_, c_, given_;  // divided coefficients by rows, divided right-hand sides, costs
     const std::vector<double>& rowScale_;
-    std::vector<double> ceiling_;
+    // The columns' ceilings (see columnCeilings), worked out when first asked for.
+    double ceilingOf(int64_t j) const {
+        if (ceiling_.empty()) ceiling_ = columnCeilings(coefficients_, rhs_, sh_);
+        return ceiling_[static_cast<size_t>(j)];
+    }
+    const Rows& coefficients_;
+    const Array<double>& rhs_;
+    mutable std::vector<double> ceiling_;
     double costScale_ = 0;
 };
 
@@ -775,7 +882,7 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
 // the objective scaled to kObjectiveTop, and once more with each phase's end looked at on a
 // tableau formed afresh when that does not settle it; the points are weighed (see weigh). An
 // answer proven on the first solve is the tableau's own, as it always was.
-Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
+Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
     const Judge judge(Coefficients, Objectives, RHS, sh, d.row);
@@ -807,11 +914,19 @@ Answer solveChecked(const Array2<double>& Coefficients, const Array<double>& Obj
         second = solveTableau(Coefficients, Objectives, RHS, sh, &d);
         if (const Answer* proven = settle(*second)) return *proven;
         const Answer rescaled = *second;
-        // A verdict both solves reach stands; any other is looked at once more, the phases' ends
-        // checked on tableaux formed afresh.
-        const bool agree = second->status == first.status &&
-                           (first.status == Status::Unbounded || first.status == Status::Infeasible);
-        if (!agree && second->status != Status::IterationLimit) {
+        // A verdict both solves reach stands, as does "Unlimited" borne out on the programme as
+        // given; any other is looked at once more, the phases' ends checked on tableaux formed
+        // afresh.
+        const bool agree = (second->status == first.status &&
+                            (first.status == Status::Unbounded || first.status == Status::Infeasible)) ||
+                           judge.provesUnlimited(*second, Coefficients, RHS);
+        // Nor is a point close enough to the best bound the solves' duals give looked at again.
+        bool settled = agree;
+        if (!settled) {
+            std::vector<Answer> held(points);
+            settled = weigh(held, *second, Objectives, sh).status == Status::Optimal;
+        }
+        if (!settled && second->status != Status::IterationLimit) {
             second = solveTableau(Coefficients, Objectives, RHS, sh, &d, true);
             if (const Answer* proven = settle(*second)) return *proven;
             if (rescaled.status == Status::Unbounded && second->status != Status::Unbounded) second = rescaled;
@@ -883,7 +998,7 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
             *Output = out;
         }
 
-        const Answer a = solveChecked(Coefficients, Objectives, RHS, sh);
+        const Answer a = solveChecked(Rows(Coefficients, m, n), Objectives, RHS, sh);
         switch (a.status) {
             case Status::Unbounded: Msg = "Unlimited solution"; return false;
             case Status::IterationLimit: Msg = "Iteration limit reached"; return false;

@@ -668,7 +668,9 @@ void expectKnownAnswer(const KnownAnswer& p, const LpRun& r) {
 // 2.5e-8 above the optimum; it called the next two infeasible, both solves ending a hair cheaper
 // than the optimum on points that break a row by about 1.1e-7 of its scale, though the point of
 // their basis meets every row; and it called optimal points 2.3e-7 and 1.9e-7 (relative) above the
-// optimum of the last two, allowed by a margin that grew with the largest cost.
+// optimum of the next two, allowed by a margin that grew with the largest cost. The last (a
+// maximum, from the generated set below) it left unconfirmed on points within 1e-7 of the
+// optimum whose duals passed, as their bound clipped to the rows' signs lay 7.5e-7 lower.
 TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     const struct {
         const char* file;
@@ -678,6 +680,7 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
         {"ration_0692.txt", 15.0644309379}, {"ration_0192.txt", 11.5238273769},
         {"ration_1212.txt", 15.6364681511}, {"ration_0134.txt", 1.2740985695},
         {"ration_1177.txt", -11.8779222142}, {"ration_1290.txt", 19.7859850806},
+        {"ration_hard_1293.txt", 0.55673420055272871},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -700,6 +703,21 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
             EXPECT_NEAR(z, c.optimum, tol);
             EXPECT_NEAR(r.obj, c.optimum, tol + 5e-8);  // the objective is given to 7 decimals
         }
+    }
+}
+
+// A large generated ration programme whose cost falls without end (a credit feed no "<=" or "="
+// row counts): the rescaled solves, pivoting on entries rounding left above the tolerance, ran the
+// values out past 1e10 and ended unconfirmed instead of unlimited.
+TEST(SimplexKnownAnswers, UnlimitedRationProgrammeIsCalledSo) {
+    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_ration/ration_large_12.txt");
+    Lp lp;
+    std::string name;
+    ASSERT_TRUE(calvix::testdata::readProgramme(f, lp, name)) << "fixture missing or short";
+    for (const bool report : {true, false}) {
+        const LpRun r = solve(lp, report);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.msg, "Unlimited solution");
     }
 }
 
