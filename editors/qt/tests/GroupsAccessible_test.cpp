@@ -82,7 +82,8 @@ TEST(GroupsAccessible, TheRationGridReadsAsTheScreenShowsIt) {
             EXPECT_EQ(name(cell).toStdString(), empty && col == 0 ? "blank" : shown.text(row, col))
                 << row << "," << col;
             ASSERT_EQ(cell->tableCellInterface()->rowHeaderCells().size(), 1);
-            EXPECT_EQ(name(cell->tableCellInterface()->rowHeaderCells()[0]).toStdString(), shown.text(row, 0));
+            EXPECT_EQ(name(cell->tableCellInterface()->rowHeaderCells()[0]).toStdString(),
+                      empty ? "blank" : shown.text(row, 0));
         }
         if (shown.text(row, 0) == "Corn Silage") {
             EXPECT_NE(shown.text(row, 1), "0.000");

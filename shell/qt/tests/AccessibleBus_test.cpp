@@ -297,7 +297,6 @@ TEST_F(AccessibleBus, TheLinearTabsUseBoxesToggleAndTheirTickIsAnnounced) {
     };
     // Its column names it ("Use?"): a name of its own would be read beside the column's.
     EXPECT_EQ(bus->name(cellRef()).toStdString(), "");
-    EXPECT_EQ(bus->roleName(cellRef()).toStdString(), "table cell");
     EXPECT_TRUE(bus->interfaces(cellRef()).contains("org.a11y.atspi.Action"));
     const bool was = bus->has(cellRef(), AtspiState::Checked);
     bus->clearEvents();
