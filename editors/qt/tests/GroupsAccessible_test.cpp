@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QTabWidget>
 
+#include <array>
 #include <functional>
 
 #include "../../tests/GroupsFixture.h"
@@ -63,20 +64,26 @@ TEST(GroupsAccessible, TheRationGridReadsAsTheScreenShowsIt) {
     ASSERT_NE(cells, nullptr);
     const grid::Grid& g = gridView->grid();
     ASSERT_EQ(cells->rowCount(), shown.rows() - g.fixedRows());
-    ASSERT_EQ(cells->columnCount(), 3 - g.fixedCols());
+    // The feed names are a column of row headers, so a row read whole says whose it is.
+    ASSERT_EQ(cells->columnCount(), 3);
 
-    // Every cell as the presenter filled it, each row under its feed.
-    int fed = 0;
+    // Every cell as the presenter filled it, each row under its feed; the empty row above the
+    // totals is called blank by its header.
+    int fed = 0, blank = 0;
     for (int r = 0; r < cells->rowCount(); ++r) {
         const int row = r + g.fixedRows();
         EXPECT_EQ(cells->rowDescription(r).toStdString(), shown.text(row, 0)) << row;
+        const bool empty = shown.row(row) == std::array<std::string, 3>{};
+        blank += empty;
         for (int c = 0; c < cells->columnCount(); ++c) {
-            const int col = c + g.fixedCols();
+            const int col = c;
             QAccessibleInterface* cell = cells->cellAt(r, c);
             ASSERT_NE(cell, nullptr) << row << "," << col;
-            EXPECT_EQ(name(cell).toStdString(), shown.text(row, col)) << row << "," << col;
+            EXPECT_EQ(name(cell).toStdString(), empty && col == 0 ? "blank" : shown.text(row, col))
+                << row << "," << col;
             ASSERT_EQ(cell->tableCellInterface()->rowHeaderCells().size(), 1);
-            EXPECT_EQ(name(cell->tableCellInterface()->rowHeaderCells()[0]).toStdString(), shown.text(row, 0));
+            EXPECT_EQ(name(cell->tableCellInterface()->rowHeaderCells()[0]).toStdString(),
+                      empty ? "blank" : shown.text(row, 0));
         }
         if (shown.text(row, 0) == "Corn Silage") {
             EXPECT_NE(shown.text(row, 1), "0.000");
@@ -84,8 +91,9 @@ TEST(GroupsAccessible, TheRationGridReadsAsTheScreenShowsIt) {
         }
     }
     EXPECT_EQ(fed, 1);
+    EXPECT_EQ(blank, 1);
     for (int c = 0; c < cells->columnCount(); ++c)
-        EXPECT_EQ(cells->columnDescription(c).toStdString(), shown.text(0, c + g.fixedCols())) << c;
+        EXPECT_EQ(cells->columnDescription(c).toStdString(), shown.text(0, c)) << c;
 
     // The current cell, and what is typed into it, as the screen shows them.
     int silage = -1;
@@ -103,7 +111,7 @@ TEST(GroupsAccessible, TheRationGridReadsAsTheScreenShowsIt) {
     ASSERT_EQ(g.col(), 1);
     QAccessibleInterface* current = table->focusChild();
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current, cells->cellAt(silage - g.fixedRows(), 1 - g.fixedCols()));
+    EXPECT_EQ(current, cells->cellAt(silage - g.fixedRows(), 1));
     EXPECT_TRUE(current->state().focused);
     EXPECT_EQ(name(current).toStdString(), shown.text(silage, 1));
     document::qt::testing::type(gridView, "7");
@@ -112,7 +120,7 @@ TEST(GroupsAccessible, TheRationGridReadsAsTheScreenShowsIt) {
     document::qt::testing::key(gridView->editor(), Qt::Key_Return);
     EXPECT_FALSE(g.editing());
     EXPECT_FLOAT_EQ(w.current().QtyFed.item("Corn Silage"), 7);
-    EXPECT_EQ(name(cells->cellAt(silage - g.fixedRows(), 1 - g.fixedCols())).toStdString(), shown.text(silage, 1));
+    EXPECT_EQ(name(cells->cellAt(silage - g.fixedRows(), 1)).toStdString(), shown.text(silage, 1));
     EXPECT_EQ(shown.text(silage, 1).substr(0, 1), "7");
 }
 

@@ -256,6 +256,18 @@ void frmWebUpdate::showState() {
     lblRemoteFile->setText(QString::fromStdString(p.remoteFile));
     lblFileLength->setText(QString::fromStdString(p.fileLength));
     lblStatus->setText(QString::fromStdString(p.status));
+    // A screen reader reads a window's loose labels only when they hold three words or more, so
+    // the version and status lines ("1.0.0", "Connected") would go unread: the window's
+    // description carries them, read as the window opens (also when its button has the focus first).
+    QStringList lines;
+    const auto line = [&](const char* caption, const QLabel* value) {
+        if (!value->text().isEmpty()) lines << QStringLiteral("%1 %2.").arg(QLatin1String(caption), value->text());
+    };
+    line("Installed version:", Label8);
+    line("Web version:", Label6);
+    line("File Length:", lblFileLength);
+    line("Status:", lblStatus);
+    setAccessibleDescription(lines.join(QLatin1Char(' ')));
     lblStatus->repaint();
     ProgressBar1->setValue(p.progress);
     ProgressBar1->setVisible(p.progressVisible);

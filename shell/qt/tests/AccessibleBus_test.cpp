@@ -276,8 +276,9 @@ TEST_F(AccessibleBus, TheRationGridsChosenRowsAreItsSelectedRows) {
     EXPECT_THAT(bus->selectedRows(table), IsEmpty());
 }
 
-// The Linear tab's "Use?" tick boxes are named by their column and a tick by Space is announced.
-TEST_F(AccessibleBus, TheLinearTabsUseBoxesAreNamedAndTheirTickAnnounced) {
+// The Linear tab's "Use?" tick boxes are cells of their column that toggle, and a tick by Space is
+// announced.
+TEST_F(AccessibleBus, TheLinearTabsUseBoxesToggleAndTheirTickIsAnnounced) {
     open("Optimizer", 0);
     auto* optimizer = view<optimizer_ui::qt::frmOptimizer>();
     ASSERT_NE(optimizer, nullptr);
@@ -294,7 +295,9 @@ TEST_F(AccessibleBus, TheLinearTabsUseBoxesAreNamedAndTheirTickAnnounced) {
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(constraints);
         return bus->refFor(i->child(row * constraints->grid().cols()));
     };
-    EXPECT_EQ(bus->name(cellRef()).toStdString(), "Use?");
+    // Its column names it ("Use?"): a name of its own would be read beside the column's.
+    EXPECT_EQ(bus->name(cellRef()).toStdString(), "");
+    EXPECT_TRUE(bus->interfaces(cellRef()).contains("org.a11y.atspi.Action"));
     const bool was = bus->has(cellRef(), AtspiState::Checked);
     bus->clearEvents();
     ASSERT_TRUE(

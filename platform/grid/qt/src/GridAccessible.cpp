@@ -12,8 +12,18 @@ namespace vesk::grid::qt {
 
 namespace {
 
+const QString kToggle = QStringLiteral("toggle");
+
+bool rowBlank(const Grid& g, int row) {
+    for (int c = 0; c < g.cols(); ++c)
+        if (!g.text(row, c).empty() || g.cellCheck(row, c) != Check::None) return false;
+    return true;
+}
+
 // One cell of the grid; it reads the grid each time it is asked, so it never goes stale.
-class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCellAccessible : public QAccessibleInterface,
+                           public QAccessibleTableCellInterface,
+                           public QAccessibleActionInterface {
 public:
     GridCellAccessible(GridWidget* widget, int row, int col) : widget_(widget), row_(row), col_(col) {}
 
@@ -34,9 +44,12 @@ public:
         // An open edit shows what is being typed, as the screen does.
         if (g.editing() && g.editRow() == row_ && g.editCol() == col_) return QString::fromStdString(g.editText());
         const QString shown = QString::fromStdString(g.text(row_, col_));
-        // A tick box alone in its cell is called by its column ("Use?"); its tick is its state.
-        if (shown.isEmpty() && t == QAccessible::Name && g.cellCheck(row_, col_) != Check::None && tableOf())
-            return tableOf()->columnDescription(col_ - g.fixedCols());
+        // A row with nothing in it is named so by its header, as a screen reader calls an empty
+        // cell: one that reads the whole row as the cursor enters it reads no empty cell.
+        // (A tick box alone in its cell stays unnamed: its column and its state say what it is.)
+        if (shown.isEmpty() && t == QAccessible::Name && col_ == 0 && row_ >= g.fixedRows() &&
+            g.fixedCols() > 0 && rowBlank(g, row_))
+            return QStringLiteral("blank");
         return shown;
     }
     void setText(QAccessible::Text, const QString&) override {}  // edits go through the grid's editor
@@ -98,11 +111,27 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        // Header cells are not cells of the table's own rows and columns.
-        if (type == QAccessible::TableCellInterface && role() == QAccessible::Cell)
+        // Column headers are not cells of the table's rows; a row's name is (see GridAccessible.h).
+        if (type == QAccessible::TableCellInterface && isValid() && row_ >= widget_->grid().fixedRows())
             return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
         return nullptr;
     }
+
+    // QAccessibleActionInterface: a tick box toggles, through the grid as Space would. The bridge
+    // hands the name over as it is, and screen readers know a cell's tick box by the AT-SPI name
+    // "toggle", not by Qt's "Toggle".
+    QStringList actionNames() const override {
+        if (!isValid() || widget_->grid().cellCheck(row_, col_) == Check::None) return {};
+        return {kToggle};
+    }
+    void doAction(const QString& action) override {
+        if ((action != kToggle && action != toggleAction()) || actionNames().isEmpty()) return;
+        Grid& g = widget_->grid();
+        if ((g.row() != row_ || g.col() != col_) && !g.moveTo(row_, col_)) return;
+        g.toggleCheck();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // QAccessibleTableCellInterface
     bool isSelected() const override { return state().selected; }
@@ -118,7 +147,7 @@ public:
             for (int c = 0; c < widget_->grid().fixedCols(); ++c) out << table->gridCell(row_, c);
         return out;
     }
-    int columnIndex() const override { return widget_ ? col_ - widget_->grid().fixedCols() : -1; }
+    int columnIndex() const override { return widget_ ? col_ : -1; }
     int rowIndex() const override { return widget_ ? row_ - widget_->grid().fixedRows() : -1; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
@@ -180,16 +209,19 @@ void notifyGridAccessibility(GridWidget& widget, unsigned changes) {
         event.setChild(g.row() * g.cols() + g.col());
         QAccessible::updateAccessibility(&event);
     }
-    if ((changes & (GridListener::Current | GridListener::Editor)) && g.row() >= 0) {
-        const int index = g.row() * g.cols() + g.col();
-        // Only a grid that has the keyboard moves the assistive tool's focus.
-        const QWidget* focus = QApplication::focusWidget();
-        if (focus && (focus == &widget || widget.isAncestorOf(focus))) {
-            QAccessibleEvent focused(&widget, QAccessible::Focus);
-            focused.setChild(index);
-            QAccessible::updateAccessibility(&focused);
-        }
-    }
+    if (changes & (GridListener::Current | GridListener::Editor)) announceCurrentCell(widget);
+}
+
+void announceCurrentCell(GridWidget& widget) {
+    if (!QAccessible::isActive()) return;
+    const Grid& g = widget.grid();
+    if (g.row() < 0) return;
+    // Only a grid that has the keyboard moves the assistive tool's focus.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !(focus == &widget || widget.isAncestorOf(focus))) return;
+    QAccessibleEvent focused(&widget, QAccessible::Focus);
+    focused.setChild(g.row() * g.cols() + g.col());
+    QAccessible::updateAccessibility(&focused);
 }
 
 GridAccessible::GridAccessible(GridWidget* widget) : QAccessibleWidget(widget, QAccessible::Table) {
@@ -304,7 +336,7 @@ void* GridAccessible::interface_cast(QAccessible::InterfaceType type) {
 QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {
     const Grid& g = grid()->grid();
     if (row < 0 || column < 0) return nullptr;
-    return gridCell(row + g.fixedRows(), column + g.fixedCols());
+    return gridCell(row + g.fixedRows(), column);
 }
 
 int GridAccessible::selectedCellCount() const {
@@ -337,7 +369,7 @@ bool GridAccessible::isRowSelected(int row) const {
 QString GridAccessible::columnDescription(int column) const {
     const Grid& g = grid()->grid();
     QStringList parts;
-    const int col = column + g.fixedCols();
+    const int col = column;
     if (column < 0 || col >= g.cols()) return QString();
     for (int r = 0; r < g.fixedRows(); ++r)
         if (!g.text(r, col).empty()) parts << QString::fromStdString(g.text(r, col));
@@ -355,8 +387,7 @@ QString GridAccessible::rowDescription(int row) const {
 }
 
 int GridAccessible::columnCount() const {
-    const Grid& g = grid()->grid();
-    return std::max(0, g.cols() - g.fixedCols());
+    return grid()->grid().cols();
 }
 
 int GridAccessible::rowCount() const {

@@ -586,6 +586,13 @@ bool GridWidget::focusNextPrevChild(bool) {
     return false;  // Tab moves between cells; keyPressEvent lets it leave at the ends
 }
 
+void GridWidget::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    // Qt tells assistive tools the grid itself took the focus once this returns; the current cell
+    // is told after that, so a screen reader lands on the cell (on entering, after a box closes).
+    QMetaObject::invokeMethod(this, [this] { announceCurrentCell(*this); }, Qt::QueuedConnection);
+}
+
 void GridWidget::keyPressEvent(QKeyEvent* e) {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;

@@ -4,11 +4,13 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "SampleGrid.h"
@@ -58,6 +60,7 @@ protected:
         heard = nullptr;
     }
     int index(int row, int col) const { return row * sample.grid.cols() + col; }
+    QAccessibleInterface* table() const { return QAccessible::queryAccessibleInterface(view); }
     bool heardOf(QAccessible::Event type, int child = -1) const {
         for (const Heard& h : events)
             if (h.type == type && h.child == child) return true;
@@ -106,8 +109,9 @@ TEST_F(GridAccessibleEvents, ARowChosenOrGivenUpIsAnnounced) {
     EXPECT_TRUE(heardOf(QAccessible::SelectionRemove, index(4, 3)));
 }
 
-// A tick box alone in its cell is called by its column, and ticking it with Space is announced.
-TEST_F(GridAccessibleEvents, ATickBoxCellIsNamedAndItsTickAnnounced) {
+// A tick box alone in its cell is a checkable cell of its column that toggles, and ticking it
+// with Space is announced.
+TEST_F(GridAccessibleEvents, ATickBoxCellIsCheckableAndItsTickAnnounced) {
     sample.grid.setText(3, 2, "");
     sample.grid.setCellCheck(3, 2, Check::Unchecked);
     click(view->viewport(), view->cellRect(3, 3).center());
@@ -115,7 +119,17 @@ TEST_F(GridAccessibleEvents, ATickBoxCellIsNamedAndItsTickAnnounced) {
     ASSERT_EQ(sample.grid.col(), 2);
     QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(view)->child(index(3, 2));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->text(QAccessible::Name), "Pasture Feed?");
+    // Its column names it; a name of its own would be read again beside the column's.
+    EXPECT_EQ(cell->text(QAccessible::Name), "");
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    ASSERT_EQ(cell->tableCellInterface()->columnHeaderCells().size(), 1);
+    EXPECT_EQ(cell->tableCellInterface()->columnHeaderCells()[0]->text(QAccessible::Name), "Pasture Feed?");
+    EXPECT_TRUE(cell->state().checkable);
+    EXPECT_FALSE(cell->state().checked);
+    // Screen readers know a tick box in a cell by its action, named as AT-SPI names it.
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    EXPECT_EQ(cell->actionInterface()->actionNames(), QStringList{"toggle"});
+    EXPECT_TRUE(table()->child(index(3, 3))->actionInterface()->actionNames().isEmpty());
     events.clear();
     key(view, Qt::Key_Space);
     ASSERT_EQ(sample.grid.cellCheck(3, 2), Check::Checked);
@@ -124,6 +138,47 @@ TEST_F(GridAccessibleEvents, ATickBoxCellIsNamedAndItsTickAnnounced) {
     events.clear();
     key(view, Qt::Key_Down);
     EXPECT_FALSE(heardOf(QAccessible::StateChanged, index(4, 2))) << "moving ticks nothing";
+    // The tool's own toggle goes through the grid as Space does, from any cell.
+    events.clear();
+    cell->actionInterface()->doAction("toggle");
+    EXPECT_EQ(sample.grid.cellCheck(3, 2), Check::Unchecked);
+    EXPECT_EQ(sample.grid.row(), 3);
+    EXPECT_TRUE(heardOf(QAccessible::StateChanged, index(3, 2)));
+}
+
+// The grid taking the keyboard (entered by Tab, or back after a box closes) tells the tool its
+// current cell has the focus, after Qt has told it of the grid itself.
+TEST_F(GridAccessibleEvents, TheCurrentCellIsAnnouncedWhenTheGridTakesTheKeyboard) {
+    click(view->viewport(), view->cellRect(2, 3).center());
+    auto* before = new QLineEdit(&window);
+    window.layout()->addWidget(before);
+    before->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    events.clear();
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heardOf(QAccessible::Focus, index(2, 3)); }));
+    // The grid's own focus comes first: the cell's is the one a screen reader lands on.
+    const auto last = std::find_if(events.rbegin(), events.rend(),
+                                   [](const Heard& h) { return h.type == QAccessible::Focus; });
+    EXPECT_EQ(last->child, index(2, 3));
+}
+
+// A row with nothing in it is named "blank" by its header cell, so a reader that reads whole
+// rows says so; rows with anything in them, and grids without names, keep their texts.
+TEST_F(GridAccessibleEvents, ABlankRowIsNamedSo) {
+    for (int c = 0; c < sample.grid.cols(); ++c) sample.grid.setText(5, c, "");
+    QAccessibleInterface* t = table();
+    EXPECT_EQ(t->child(index(5, 0))->text(QAccessible::Name), "blank");
+    EXPECT_EQ(t->child(index(5, 1))->text(QAccessible::Name), "");
+    EXPECT_EQ(t->child(index(4, 0))->text(QAccessible::Name), "Soybean Meal, 48%");
+    sample.grid.setText(5, 3, "1.00");
+    EXPECT_EQ(t->child(index(5, 0))->text(QAccessible::Name), "");
+    sample.grid.setText(5, 3, "");
+    sample.grid.setCellCheck(5, 2, Check::Unchecked);
+    EXPECT_EQ(t->child(index(5, 0))->text(QAccessible::Name), "") << "a tick box is something";
+    sample.grid.setCellCheck(5, 2, Check::None);
+    sample.grid.setFixedCols(0);
+    EXPECT_EQ(table()->child(index(5, 0))->text(QAccessible::Name), "");
 }
 
 TEST_F(GridAccessibleEvents, ChangedCellsAndAnOpenEditAreAnnounced) {

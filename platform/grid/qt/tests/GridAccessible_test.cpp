@@ -56,7 +56,8 @@ TEST_F(GridAccessibleTest, TheTableHoldsTheGridsCellsWithTheirHeaders) {
     EXPECT_EQ(table->role(), QAccessible::Table);
     ASSERT_NE(cells(), nullptr);
     EXPECT_EQ(cells()->rowCount(), 6);
-    EXPECT_EQ(cells()->columnCount(), 4);
+    // The names are a column too: a screen reader reading a row reads whose row it is.
+    EXPECT_EQ(cells()->columnCount(), 5);
     ASSERT_EQ(table->childCount(), 7 * 5);
     // In the window's tree, where the screen shows it.
     QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
@@ -76,26 +77,27 @@ TEST_F(GridAccessibleTest, TheTableHoldsTheGridsCellsWithTheirHeaders) {
                                    : c == 0 ? QAccessible::RowHeader
                                             : QAccessible::Cell)
                 << r << "," << c;
-            if (r == 0 || c == 0) {
+            if (r == 0) {
                 EXPECT_EQ(cell->tableCellInterface(), nullptr);
                 EXPECT_TRUE(cell->state().readOnly);
                 continue;
             }
-            EXPECT_EQ(cells()->cellAt(r - 1, c - 1), cell);
+            EXPECT_EQ(cells()->cellAt(r - 1, c), cell);
+            EXPECT_EQ(cell->state().readOnly, c == 0) << r << "," << c;
             QAccessibleTableCellInterface* inTable = cell->tableCellInterface();
             ASSERT_NE(inTable, nullptr);
             EXPECT_EQ(inTable->rowIndex(), r - 1);
-            EXPECT_EQ(inTable->columnIndex(), c - 1);
+            EXPECT_EQ(inTable->columnIndex(), c);
             EXPECT_EQ(inTable->table(), table);
             ASSERT_EQ(inTable->rowHeaderCells().size(), 1);
             EXPECT_EQ(name(inTable->rowHeaderCells()[0]).toStdString(), g().text(r, 0));
             ASSERT_EQ(inTable->columnHeaderCells().size(), 1);
             EXPECT_EQ(name(inTable->columnHeaderCells()[0]).toStdString(), g().text(0, c));
         }
-    EXPECT_EQ(cells()->columnDescription(2).toStdString(), "Dry Matter (% As-Fed)");
+    EXPECT_EQ(cells()->columnDescription(3).toStdString(), "Dry Matter (% As-Fed)");
     EXPECT_EQ(cells()->rowDescription(3).toStdString(), "Soybean Meal, 48%");
     EXPECT_EQ(cells()->cellAt(6, 0), nullptr);
-    EXPECT_EQ(cells()->cellAt(0, 4), nullptr);
+    EXPECT_EQ(cells()->cellAt(0, 5), nullptr);
     EXPECT_EQ(table->child(35), nullptr);
 }
 
@@ -257,14 +259,14 @@ TEST_F(GridAccessibleTest, RowsAndColumnsThatComeAndGoAreSeen) {
     sample.grid.setRows(9);
     sample.grid.setText(8, 4, "12.50");
     EXPECT_EQ(cells()->rowCount(), 8);
-    EXPECT_EQ(name(cells()->cellAt(7, 3)), "12.50");
+    EXPECT_EQ(name(cells()->cellAt(7, 4)), "12.50");
     sample.grid.setCols(6);
     sample.grid.setText(0, 5, "Cost ($/t)");
     EXPECT_EQ(table->childCount(), 9 * 6);
-    EXPECT_EQ(cells()->columnCount(), 5);
+    EXPECT_EQ(cells()->columnCount(), 6);
     EXPECT_EQ(name(table->child(8 * 6 + 4)), "12.50");
     EXPECT_EQ(name(table->child(0 * 6 + 5)), "Cost ($/t)");
-    EXPECT_EQ(cells()->columnDescription(4), "Cost ($/t)");
+    EXPECT_EQ(cells()->columnDescription(5), "Cost ($/t)");
     sample.grid.setRows(3);
     EXPECT_EQ(cells()->rowCount(), 2);
     EXPECT_EQ(cells()->cellAt(2, 0), nullptr);

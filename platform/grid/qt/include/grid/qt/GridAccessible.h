@@ -6,9 +6,11 @@
 //
 // Children of the table, in this order, are every cell of the grid row by row, fixed ones
 // included (child index = row × columns + column), then the open editor, if any: a text box,
-// or a combo box whose drop-down is a list of the choices. The table interface counts only the cells
-// below and right of the fixed ones: its cell (r, c) is the grid's cell (r + fixed rows,
-// c + fixed columns).
+// or a combo box whose drop-down is a list of the choices. The table interface counts the rows
+// below the fixed ones and every column: its cell (r, c) is the grid's cell (r + fixed rows, c).
+// The row's names (the fixed columns) are columns of the table too, as row headers, so a screen
+// reader that reads a whole row as the cursor enters it reads which row it is. A tick box cell
+// is checkable and toggles.
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -27,6 +29,8 @@ void installGridAccessibility();
 // Tells assistive tools what changed on a grid (GridListener changes): the current cell, the
 // cells shown, rows and columns come or gone. Nothing is sent while no assistive tool listens.
 void notifyGridAccessibility(GridWidget& widget, unsigned changes);
+// Tells assistive tools the current cell has the focus, when the grid has the keyboard.
+void announceCurrentCell(GridWidget& widget);
 
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:

@@ -1,0 +1,246 @@
+// What the screen reader Orca says of the grids while the program is driven by keys alone: the
+// ration grid's cells with their feed, column and value (on entering the grid, on a move, after a
+// box closes), its empty row, and the Linear tab's "Use?" tick boxes with their state and its
+// change by Space. Orca runs on the test's own buses with its speech logged (OrcaSpeech); each
+// step waits for the line Orca must say. CTest runs it under scripts/a11y-exec.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+#include "AtspiClient.h"
+#include "BoxAnswers.h"
+#include "OptimizerFixtures.h"
+#include "OrcaSpeech.h"
+#include "ScreenTestSupport.h"
+#include "ShellTestSupport.h"
+#include "editors/qt/GroupsView.h"
+#include "grid/qt/GridWidget.h"
+#include "optimizer/qt/frmOptimizer.h"
+#include "ui/qt/QtPrompts.h"
+
+namespace vesk::shell {
+namespace {
+
+using ui::qt::testing::OrcaSpeech;
+
+// A key pressed and let go as X delivers it, with its key symbol and key code: Qt's bridge hands
+// those to Orca, which cannot take a key without them (it fails on it, and the bridge then holds
+// the key until its call to the listeners times out).
+void xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    struct X {
+        Qt::Key key;
+        quint32 sym, code;
+        const char* text;
+    };
+    static const X keys[] = {
+        {Qt::Key_Tab, 0xff09, 23, "\t"},   {Qt::Key_Return, 0xff0d, 36, "\r"}, {Qt::Key_Escape, 0xff1b, 9, "\x1b"},
+        {Qt::Key_Home, 0xff50, 110, ""},   {Qt::Key_Left, 0xff51, 113, ""},     {Qt::Key_Up, 0xff52, 111, ""},
+        {Qt::Key_Right, 0xff53, 114, ""},  {Qt::Key_Down, 0xff54, 116, ""},     {Qt::Key_Space, 0x20, 65, " "},
+        {Qt::Key_9, 0x39, 18, "9"},
+    };
+    const auto it = std::find_if(std::begin(keys), std::end(keys), [&](const X& x) { return x.key == key; });
+    ASSERT_NE(it, std::end(keys)) << "no X key for " << key;
+    quint32 state = 0;
+    if (modifiers & Qt::ShiftModifier) state |= 1;
+    if (modifiers & Qt::ControlModifier) state |= 4;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, it->code, it->sym, state, QString::fromLatin1(it->text));
+        qt_sendSpontaneousEvent(window, &event);
+    }
+}
+
+// An utterance that is exactly `text` (Orca ends a phrase with a full stop).
+QRegularExpression line(const std::string& text) {
+    return QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(text)) + "\\.?$");
+}
+
+struct GridsSpokenByOrca : ::testing::Test {
+    void SetUp() override {
+        testing::ensureApp();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
+            << "no accessibility bus: run under scripts/a11y-exec";
+        w = testing::startOnRealScreens(world);
+        ASSERT_NE(w, nullptr);
+        boxes.setParent(w);
+        // Three feeds, two of them fed, for the ration grid to list.
+        FeedCollection feeds = vesk::testing::loadFeeds();
+        for (int i = 1; i <= 3; ++i) world.sim().addFeed(feeds.item(i));
+        AnimalGroupClass* g = world.sim().currentGroup();
+        ASSERT_NE(g, nullptr);
+        g->QtyFed.item(1) = 8;
+        g->QtyFed.item(2) = 4.5f;
+    }
+    void TearDown() override {
+        if (w != nullptr) {
+            EXPECT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
+        }
+        orca.reset();
+    }
+
+    QWidget* open(const char* screen, int page) {
+        EXPECT_EQ(w->MoveTo(screen), "OK") << screen;
+        auto* tabs = w->shownScreen()->findChild<QTabWidget*>();
+        EXPECT_NE(tabs, nullptr) << screen;
+        if (tabs) tabs->setCurrentIndex(page);
+        QApplication::processEvents();
+        return w->shownScreen();
+    }
+    // The control Tab leaves for `grid`: the one before it in the focus chain that takes Tab.
+    static QWidget* before(QWidget* grid) {
+        for (QWidget* p = grid->previousInFocusChain(); p != grid; p = p->previousInFocusChain())
+            if (p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus)) return p;
+        return nullptr;
+    }
+    // Starts Orca with the keyboard on `focus`.
+    void startOrca(QWidget* focus) {
+        w->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
+        orca = std::make_unique<OrcaSpeech>();
+        ASSERT_TRUE(orca->start()) << orca->error().toStdString();
+    }
+    // A key to the window with the keyboard, and the wait until it has come through (Qt's bridge
+    // hands it to Orca first).
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QWindow* to = QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle();
+        xKey(to, k, modifiers);
+        ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(to, OrcaSpeech::kGuardMs));
+    }
+    // Waits for each of `lines`, in order, after `mark`.
+    void expectSaid(const std::vector<QRegularExpression>& lines, int mark) {
+        int at = mark;
+        for (const QRegularExpression& l : lines) {
+            const int i = orca->waitFor(l, at);
+            ASSERT_GE(i, 0) << "not said: " << l.pattern().toStdString() << "\nsaid: " << orca->said(mark);
+            at = i + 1;
+        }
+    }
+
+    ui::QtPrompts boxes;
+    testing::ShellWorld world{{}, &boxes};
+    MainWindow* w = nullptr;
+    std::unique_ptr<OrcaSpeech> orca;
+};
+
+// The ration grid: entering it reads the current row with its feed; a move down reads the next
+// feed's row; a move across reads the column with the value; after the box about a refused
+// quantity closes, the current cell's row is read again; the empty row above the totals is read
+// as blank.
+TEST_F(GridsSpokenByOrca, TheRationGridSaysTheFeedTheColumnAndTheValue) {
+    open("Groups", 3);
+    grid::qt::GridWidget* grid = dynamic_cast<editors::views::GroupsView*>(w->shownScreen())->rationGrid();
+    ASSERT_NE(grid, nullptr);
+    const grid::Grid& g = grid->grid();
+    QWidget* from = before(grid);
+    ASSERT_NE(from, nullptr);
+    ASSERT_EQ(g.row(), 1);
+    ASSERT_EQ(g.col(), 1);
+    startOrca(from);
+
+    int m = orca->mark();
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+    expectSaid({line(g.text(1, 0)), line(g.text(1, 1)), line(g.text(1, 2))}, m);
+
+    m = orca->mark();
+    key(Qt::Key_Down);
+    ASSERT_EQ(g.row(), 2);
+    expectSaid({line(g.text(2, 0)), line(g.text(2, 1))}, m);
+
+    m = orca->mark();
+    key(Qt::Key_Right);
+    ASSERT_EQ(g.col(), 2);
+    expectSaid({QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(g.text(0, 2))) +
+                                   " column header " +
+                                   QRegularExpression::escape(QString::fromStdString(g.text(2, 2))))},
+               m);
+
+    // A quantity the screen refuses: its box is answered, and once it has closed the current
+    // cell's row is read again, with its feed.
+    key(Qt::Key_Left);
+    ASSERT_EQ(g.col(), 1);
+    ui::qt::testing::BoxAnswers answers;
+    m = orca->mark();
+    for (Qt::Key k : {Qt::Key_9, Qt::Key_9, Qt::Key_9}) key(k);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() == 1 && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(answers.texts.front(), "No more than 100 kg/d of a feed can be fed.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()); }));
+    expectSaid({QRegularExpression("^Ration List"), line(g.text(g.row(), 0)), line(g.text(g.row(), 1))}, m);
+
+    // Down to the empty row above the totals, which is read as blank.
+    if (g.editing()) key(Qt::Key_Escape);
+    ASSERT_FALSE(g.editing());
+    int blank = -1;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        if (g.text(r, 0).empty() && g.text(r, 1).empty()) blank = r;
+    ASSERT_GT(blank, g.row());
+    while (g.row() < blank - 1) key(Qt::Key_Down);
+    m = orca->mark();
+    key(Qt::Key_Down);
+    ASSERT_EQ(g.row(), blank);
+    expectSaid({QRegularExpression("^blank\\.?$")}, m);
+}
+
+// The Linear tab's "Use?" boxes: a box is read as a check box of its column with its state, and
+// Space is answered with the new state.
+TEST_F(GridsSpokenByOrca, TheUseBoxesSayTheirStateAndItsChange) {
+    open("Optimizer", 0);
+    auto* optimizer = w->shownScreen()->findChild<optimizer_ui::qt::frmOptimizer*>();
+    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(w->shownScreen());
+    ASSERT_NE(optimizer, nullptr);
+    optimizer->lpTabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    grid::qt::GridWidget* constraints = optimizer->grdLPConstraints;
+    ASSERT_NE(constraints, nullptr);
+    ASSERT_TRUE(constraints->isVisible());
+    const grid::Grid& g = constraints->grid();
+    ASSERT_EQ(g.text(0, 0), "Use?");
+    QWidget* from = before(constraints);
+    ASSERT_NE(from, nullptr);
+    startOrca(from);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return constraints->hasFocus(); }));
+    const int row = g.row();
+    ASSERT_GE(row, 1);
+    ASSERT_EQ(g.col(), 0);
+    const bool was = g.checked(row, 0);
+    const QString state = was ? "checked" : "not checked";
+
+    // Entering lands on the box, read with its state.
+    int m = orca->mark();
+    expectSaid({QRegularExpression("check box " + state + "\\.?$")}, m);
+
+    // Across to the variable and back: the box is read by its column, with its state.
+    m = orca->mark();
+    key(Qt::Key_Right);
+    expectSaid({QRegularExpression("^Variable column header " + QRegularExpression::escape(
+                                                                      QString::fromStdString(g.text(row, 1))))},
+               m);
+    m = orca->mark();
+    key(Qt::Key_Home);
+    ASSERT_EQ(g.col(), 0);
+    expectSaid({QRegularExpression("^Use\\? column header check box " + state)}, m);
+
+    m = orca->mark();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.checked(row, 0) != was; }));
+    expectSaid({QRegularExpression(was ? "^not checked\\.?$" : "^checked\\.?$")}, m);
+
+    m = orca->mark();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.checked(row, 0) == was; }));
+    expectSaid({QRegularExpression(was ? "^checked\\.?$" : "^not checked\\.?$")}, m);
+}
+
+}  // namespace
+}  // namespace vesk::shell
