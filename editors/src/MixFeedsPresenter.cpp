@@ -39,6 +39,11 @@ bool endsWith(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The as-fed amount of a dry-matter amount of a feed; none without dry matter.
+double asFedOf(const FeedClass& feed, double dryMatter) {
+    return feed.DM > 0 ? dryMatter / (static_cast<double>(feed.DM) / 100.0) : 0.0;
+}
+
 }  // namespace
 
 MixFeedsPresenter::MixFeedsPresenter(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts,
@@ -68,12 +73,6 @@ double MixFeedsPresenter::typedAmount(int row, int col) const {
     double v = 0;
     basic::tryToDouble(General::NormalizeDecimal(qty_.text(row, col), settings_), v);
     return v;
-}
-
-// Component `k`'s (0-based) as-fed amount in the grid's unit; none without dry matter.
-double MixFeedsPresenter::asFedAmount(const MixClass& mix, int k) const {
-    const float dm = mix.MixFeeds.item(k + 1)->DM;
-    return dm > 0 ? dryMatter_[static_cast<size_t>(k)] / (static_cast<double>(dm) / 100.0) : 0.0;
 }
 
 float MixFeedsPresenter::cellShare(int row, int col) const {
@@ -120,15 +119,16 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
 
     shownMix_ = mix->MixName;
     shownCount_ = n;
-    dryMatter_.clear();
+    amounts_.clear();
     for (int i = 1; i <= n; ++i) {
         const auto& c = mix->MixFeeds.item(i);
         // A file made elsewhere may hold a component without the mix ending: its name shows whole.
         qty_.setText(i + 1, 0, withoutMixSuffix(c->FeedName));
-        dryMatter_.push_back(static_cast<double>(c->MixPercent) * static_cast<double>(mix->MixTotal) * u);
+        const double dm = static_cast<double>(c->MixPercent) * static_cast<double>(mix->MixTotal) * u;
+        amounts_.push_back({dm, asFedOf(*c, dm)});
     }
     qty_.setText(n + 3, 0, "Totals");
-    showShares(*mix, 0);
+    showShares();
     // The stored shares as they are, even where they do not add up to the whole.
     double stored = 0;
     for (const auto& c : mix->MixFeeds) stored += c->MixPercent;
@@ -223,16 +223,16 @@ void MixFeedsPresenter::RetrieveMixQtys(const std::string& mixName) {
             // The shares as computed, not as shown to four decimals.
             const double v = sim_.MetricUnits ? 1.0 : kToKilograms;
             double totalDm = 0, totalAf = 0;
-            for (int k = 0; k < shownCount_; ++k) {
-                totalDm += dryMatter_[static_cast<size_t>(k)];
-                totalAf += asFedAmount(*mix, k);
+            for (const auto& a : amounts_) {
+                totalDm += a.dryMatter;
+                totalAf += a.asFed;
             }
             mix->MixTotal = static_cast<float>(totalDm * v);
             for (int k = 0; k < shownCount_; ++k) {
                 const auto& c = mix->MixFeeds.item(k + 1);
-                c->MixPercent =
-                    totalDm > 0 ? static_cast<float>(dryMatter_[static_cast<size_t>(k)] / totalDm) : 0.0f;
-                c->MixAFPercent = totalAf > 0 ? static_cast<float>(asFedAmount(*mix, k) / totalAf) : 0.0f;
+                const Amounts& a = amounts_[static_cast<size_t>(k)];
+                c->MixPercent = totalDm > 0 ? static_cast<float>(a.dryMatter / totalDm) : 0.0f;
+                c->MixAFPercent = totalAf > 0 ? static_cast<float>(a.asFed / totalAf) : 0.0f;
                 if (auto* f = sim_.FeedsCollection.find(c->FeedName); f && f->get() != c.get()) {
                     (*f)->MixPercent = c->MixPercent;
                     (*f)->MixAFPercent = c->MixAFPercent;
@@ -290,29 +290,29 @@ void MixFeedsPresenter::afterEdit(grid::Grid&, int r, int c) {
     if (r < 2 || r > n + 1) return;
     const FeedClass& feed = *mix->MixFeeds.item(r - 1);
     const double typed = typedAmount(r, c);
-    dryMatter_[static_cast<size_t>(r - 2)] = c == 1 ? typed : static_cast<double>(feed.DM) / 100.0 * typed;
-    showShares(*mix, c == 2 ? r : 0);
+    amounts_[static_cast<size_t>(r - 2)] = c == 1
+                                               ? Amounts{typed, asFedOf(feed, typed)}
+                                               : Amounts{static_cast<double>(feed.DM) / 100.0 * typed, typed};
+    showShares();
     RetrieveMixQtys(mix->MixName);
     SetUpMixAverages(mix->MixName);
 }
 
-// The amounts, shares and totals of the shown components, from their unrounded dry-matter
-// amounts; an as-fed amount just typed into row `asFedRow` stays as typed.
-void MixFeedsPresenter::showShares(const MixClass& mix, int asFedRow) {
+// The amounts, shares and totals of the shown components, from their unrounded amounts.
+void MixFeedsPresenter::showShares() {
     const int n = shownCount_;
-    std::vector<double> asFed;
     double totalDm = 0, totalAf = 0;
-    for (int k = 0; k < n; ++k) {
-        asFed.push_back(k + 2 == asFedRow ? typedAmount(asFedRow, 2) : asFedAmount(mix, k));
-        totalDm += dryMatter_[static_cast<size_t>(k)];
-        totalAf += asFed.back();
+    for (const auto& a : amounts_) {
+        totalDm += a.dryMatter;
+        totalAf += a.asFed;
     }
     double sharesDm = 0, sharesAf = 0;
     for (int k = 0; k < n; ++k) {
-        const double dm = totalDm > 0 ? dryMatter_[static_cast<size_t>(k)] / totalDm : 0.0;
-        const double af = totalAf > 0 ? asFed[static_cast<size_t>(k)] / totalAf : 0.0;
-        qty_.setText(k + 2, 1, amount(static_cast<float>(dryMatter_[static_cast<size_t>(k)])));
-        qty_.setText(k + 2, 2, amount(static_cast<float>(asFed[static_cast<size_t>(k)])));
+        const Amounts& a = amounts_[static_cast<size_t>(k)];
+        const double dm = totalDm > 0 ? a.dryMatter / totalDm : 0.0;
+        const double af = totalAf > 0 ? a.asFed / totalAf : 0.0;
+        qty_.setText(k + 2, 1, amount(static_cast<float>(a.dryMatter)));
+        qty_.setText(k + 2, 2, amount(static_cast<float>(a.asFed)));
         qty_.setText(k + 2, 3, share(dm));
         qty_.setText(k + 2, 4, share(af));
         sharesDm += dm;

@@ -305,6 +305,24 @@ TEST(MixQuantities, SharesOfTheEntriesAreExactOnScreenAndInTheFile) {
     }
 }
 
+// A component without dry matter has only the as-fed amount typed for it: it keeps that amount
+// and its as-fed share through entries in other rows, on screen and in the record.
+TEST(MixQuantities, AnAsFedAmountWithoutDryMatterStaysThroughOtherEntries) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Wet", {{0, 0}, {50, 0}}, 0);
+    w.mixes.MixesSetUp();
+    ASSERT_TRUE(w.mixes.editCell(2, 2, "10"));
+    ASSERT_TRUE(w.mixes.editCell(3, 1, "5"));
+    EXPECT_EQ(w.g().text(2, 1), "0.0000");
+    EXPECT_EQ(w.g().text(2, 2), "10.0000");
+    EXPECT_EQ(w.g().text(3, 2), "10.0000");
+    EXPECT_EQ(w.g().text(2, 4), "50.0000%");
+    EXPECT_EQ(w.g().text(3, 4), "50.0000%");
+    EXPECT_EQ(w.g().text(2, 3), "0.0000%");
+    EXPECT_EQ(mix.MixFeeds.item(1)->MixAFPercent, 0.5f);
+    EXPECT_EQ(mix.MixFeeds.item(2)->MixPercent, 1.0f);
+}
+
 TEST(MixQuantities, ShareBoundsOfTheCompletenessTest) {
     MixWorld w;
     w.addMix("Edge", {{50, 0.9999f}, {50, 0}}, 10);
