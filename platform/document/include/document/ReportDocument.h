@@ -16,9 +16,9 @@
 //     keeps centred text that far from both rules); a text too long for its column wraps short
 //     of those margins, so each of its lines starts where the others do. In a table set to keep
 //     the left margin (setTableKeepsLeftMargin), so does a left-set text that would fit only by
-//     reaching into its cell's left margin. Ruled rows have 40
-//     twips above and below their text. The titles of a ruled table's header rows break
-//     between words short of the margins, unless a word would not fit there.
+//     reaching into its cell's left margin. Ruled rows have 40 twips above and below their
+//     text. The titles of a ruled table's header rows break between words short of the
+//     margins, unless a word would not fit there.
 //   - A column without a width takes an equal share of what is left of the text width
 //     after the columns that have one (never less than 720 twips).
 //   - A table wider than the text width has all its columns narrowed by the same factor so
