@@ -64,8 +64,12 @@ float GroupsScreen::totalIntakeBox() const {
     return static_cast<float>(pages.controls.txtPredIntake.value().value_or(0));
 }
 
+std::string GroupsScreen::percentText(float percent) const {
+    return General::FormatValue(percent, "0.00", ctx_.settings) + " %";
+}
+
 std::string GroupsScreen::percentText(float quantity, float total) const {
-    return General::FormatValue(static_cast<float>(quantity / total * 100), "0.00", ctx_.settings) + " %";
+    return percentText(static_cast<float>(quantity / total * 100));
 }
 
 void GroupsScreen::FillRationInput(AnimalGroupClass& g) {
@@ -269,8 +273,9 @@ void GroupsScreen::grdRation_AfterEdit(int row, int col) {
         grid.set(row, 2, T > 0 && q ? percentText(*q, T) : kNA);
     } else if (col == 2) {
         const float p = cellNumber(row, 2).value_or(0);
-        // Written in the quantity column's own format.
+        // Both written in their columns' own formats, the typed share as well.
         grid.set(row, 1, General::FormatValue(static_cast<float>(p / 100 * T), "0.000", ctx_.settings));
+        grid.set(row, 2, percentText(p));
     }
     GetTotals();
     if (AnimalGroupClass* g = current()) RetrieveRation(*g);

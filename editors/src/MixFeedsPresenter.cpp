@@ -39,6 +39,11 @@ bool endsWith(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The as-fed amount of a dry-matter amount of a feed; none without dry matter.
+double asFedOf(const FeedClass& feed, double dryMatter) {
+    return feed.DM > 0 ? dryMatter / (static_cast<double>(feed.DM) / 100.0) : 0.0;
+}
+
 }  // namespace
 
 MixFeedsPresenter::MixFeedsPresenter(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts,
@@ -59,13 +64,14 @@ MixFeedsPresenter::~MixFeedsPresenter() { qty_.setHandler(nullptr); }
 
 std::string MixFeedsPresenter::amount(float v) const { return General::FormatValue(v, "0.0000", settings_); }
 
-std::string MixFeedsPresenter::share(float fraction) const {
-    return General::FormatValue(fraction * 100.0f, "0.0000", settings_) + "%";
+std::string MixFeedsPresenter::share(double fraction) const {
+    return General::FormatValue(static_cast<float>(fraction * 100.0), "0.0000", settings_) + "%";
 }
 
-float MixFeedsPresenter::cellNumber(int row, int col) const {
-    float v = 0;
-    basic::tryToSingle(General::NormalizeDecimal(qty_.text(row, col), settings_), v);
+// The number typed into a cell as the user wrote it (0 where it is none).
+double MixFeedsPresenter::typedAmount(int row, int col) const {
+    double v = 0;
+    basic::tryToDouble(General::NormalizeDecimal(qty_.text(row, col), settings_), v);
     return v;
 }
 
@@ -111,32 +117,23 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
     qty_.setText(0, 3, "% (DM)");
     qty_.setText(0, 4, "% (AF)");
 
-    std::vector<float> asFed;
-    float sumAf = 0;
-    for (const auto& c : mix->MixFeeds) {
-        const float af = c->DM > 0 ? c->MixPercent * mix->MixTotal / (c->DM / 100.0f) : 0.0f;
-        asFed.push_back(af);
-        sumAf += af;
-    }
-    float sumDm = 0, sumAfShare = 0;
+    shownMix_ = mix->MixName;
+    shownCount_ = n;
+    amounts_.clear();
     for (int i = 1; i <= n; ++i) {
         const auto& c = mix->MixFeeds.item(i);
-        const int r = i + 1;
         // A file made elsewhere may hold a component without the mix ending: its name shows whole.
-        qty_.setText(r, 0, withoutMixSuffix(c->FeedName));
-        qty_.setText(r, 1, amount(c->MixPercent * mix->MixTotal * u));
-        qty_.setText(r, 2, amount(asFed[static_cast<size_t>(i - 1)] * u));
-        qty_.setText(r, 3, share(c->MixPercent));
-        const float afShare = sumAf > 0 ? asFed[static_cast<size_t>(i - 1)] / sumAf : 0.0f;
-        qty_.setText(r, 4, sumAf > 0 ? share(afShare) : "0.0000%");
-        sumDm += c->MixPercent;
-        sumAfShare += afShare;
+        qty_.setText(i + 1, 0, withoutMixSuffix(c->FeedName));
+        const double dm = static_cast<double>(c->MixPercent) * static_cast<double>(mix->MixTotal) * u;
+        amounts_.push_back({dm, asFedOf(*c, dm)});
     }
     qty_.setText(n + 3, 0, "Totals");
-    qty_.setText(n + 3, 1, amount(mix->MixTotal * u));
-    qty_.setText(n + 3, 2, amount(sumAf * u));
-    qty_.setText(n + 3, 3, share(sumDm));
-    qty_.setText(n + 3, 4, share(sumAfShare));
+    showShares();
+    // The stored shares as they are, even where they do not add up to the whole.
+    double stored = 0;
+    for (const auto& c : mix->MixFeeds) stored += c->MixPercent;
+    for (int i = 1; i <= n; ++i) qty_.setText(i + 1, 3, share(mix->MixFeeds.item(i)->MixPercent));
+    qty_.setText(n + 3, 3, share(stored));
     qty_.setCellBold(n + 3, 0, n + 3, 4, true);
     qty_.setColAlignment(0, 4, grid::Align::Centre);
     qty_.autoSize(0, 4, 200);
@@ -144,8 +141,6 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
     qty_.recordFilled();
     qty_.setRedraw(true);
     qtyVisible_ = true;
-    shownMix_ = mix->MixName;
-    shownCount_ = n;
     // Row 1 only spaces the heads from the feeds: a user starts on the first feed's amount, where
     // typing is taken, and stays where he was when the grid is drawn again after an entry.
     if (qty_.row() < 2 || qty_.row() > n + 1 || qty_.col() < 1 || qty_.col() > 2) qty_.setCurrent(2, 1);
@@ -225,18 +220,22 @@ void MixFeedsPresenter::RetrieveMixQtys(const std::string& mixName) {
         for (int r = 2; r <= shownCount_ + 1 && !changed; ++r)
             for (int c = 1; c <= 4 && !changed; ++c) changed = qty_.changed(r, c);
         if (changed) {
-            const float v = sim_.MetricUnits ? 1.0f : kToKilograms;
-            mix->MixTotal = 0;
-            for (int i = 1; i <= shownCount_; ++i) {
-                const auto& c = mix->MixFeeds.item(i);
-                if (!qty_.text(i + 1, 1).empty()) mix->MixTotal += cellNumber(i + 1, 1) * v;
-                if (!qty_.text(i + 1, 3).empty()) {
-                    c->MixPercent = cellShare(i + 1, 3) / 100.0f;
-                    c->MixAFPercent = cellShare(i + 1, 4) / 100.0f;
-                    if (auto* f = sim_.FeedsCollection.find(c->FeedName); f && f->get() != c.get()) {
-                        (*f)->MixPercent = c->MixPercent;
-                        (*f)->MixAFPercent = c->MixAFPercent;
-                    }
+            // The shares as computed, not as shown to four decimals.
+            const double v = sim_.MetricUnits ? 1.0 : kToKilograms;
+            double totalDm = 0, totalAf = 0;
+            for (const auto& a : amounts_) {
+                totalDm += a.dryMatter;
+                totalAf += a.asFed;
+            }
+            mix->MixTotal = static_cast<float>(totalDm * v);
+            for (int k = 0; k < shownCount_; ++k) {
+                const auto& c = mix->MixFeeds.item(k + 1);
+                const Amounts& a = amounts_[static_cast<size_t>(k)];
+                c->MixPercent = totalDm > 0 ? static_cast<float>(a.dryMatter / totalDm) : 0.0f;
+                c->MixAFPercent = totalAf > 0 ? static_cast<float>(a.asFed / totalAf) : 0.0f;
+                if (auto* f = sim_.FeedsCollection.find(c->FeedName); f && f->get() != c.get()) {
+                    (*f)->MixPercent = c->MixPercent;
+                    (*f)->MixAFPercent = c->MixAFPercent;
                 }
             }
             qty_.recordFilled();
@@ -290,33 +289,39 @@ void MixFeedsPresenter::afterEdit(grid::Grid&, int r, int c) {
     // The grid was built for this mix, so row r is its component r - 1, whatever its name.
     if (r < 2 || r > n + 1) return;
     const FeedClass& feed = *mix->MixFeeds.item(r - 1);
-    if (c == 1) {
-        const float d = cellNumber(r, 1);
-        qty_.setText(r, 2, amount(feed.DM > 0 ? d / (feed.DM / 100.0f) : 0.0f));
-    } else {
-        const float a = cellNumber(r, 2);
-        qty_.setText(r, 1, amount(feed.DM / 100.0f * a));
-    }
-    float totalDm = 0, totalAf = 0;
-    for (int i = 2; i <= n + 1; ++i) {
-        totalDm += cellNumber(i, 1);
-        totalAf += cellNumber(i, 2);
-    }
-    qty_.setText(n + 3, 1, amount(totalDm));
-    qty_.setText(n + 3, 2, amount(totalAf));
-    float shareDm = 0, shareAf = 0;
-    for (int i = 2; i <= n + 1; ++i) {
-        qty_.setText(i, 3, totalDm > 0 ? share(cellNumber(i, 1) / totalDm) : "0.0000%");
-        qty_.setText(i, 4, totalAf > 0 ? share(cellNumber(i, 2) / totalAf) : "0.0000%");
-        shareDm += cellShare(i, 3);
-        shareAf += cellShare(i, 4);
-    }
-    qty_.setText(r, 1, amount(cellNumber(r, 1)));
-    qty_.setText(r, 2, amount(cellNumber(r, 2)));
-    qty_.setText(n + 3, 3, General::FormatValue(shareDm, "0.0000", settings_) + "%");
-    qty_.setText(n + 3, 4, General::FormatValue(shareAf, "0.0000", settings_) + "%");
+    const double typed = typedAmount(r, c);
+    amounts_[static_cast<size_t>(r - 2)] = c == 1
+                                               ? Amounts{typed, asFedOf(feed, typed)}
+                                               : Amounts{static_cast<double>(feed.DM) / 100.0 * typed, typed};
+    showShares();
     RetrieveMixQtys(mix->MixName);
     SetUpMixAverages(mix->MixName);
+}
+
+// The amounts, shares and totals of the shown components, from their unrounded amounts.
+void MixFeedsPresenter::showShares() {
+    const int n = shownCount_;
+    double totalDm = 0, totalAf = 0;
+    for (const auto& a : amounts_) {
+        totalDm += a.dryMatter;
+        totalAf += a.asFed;
+    }
+    double sharesDm = 0, sharesAf = 0;
+    for (int k = 0; k < n; ++k) {
+        const Amounts& a = amounts_[static_cast<size_t>(k)];
+        const double dm = totalDm > 0 ? a.dryMatter / totalDm : 0.0;
+        const double af = totalAf > 0 ? a.asFed / totalAf : 0.0;
+        qty_.setText(k + 2, 1, amount(static_cast<float>(a.dryMatter)));
+        qty_.setText(k + 2, 2, amount(static_cast<float>(a.asFed)));
+        qty_.setText(k + 2, 3, share(dm));
+        qty_.setText(k + 2, 4, share(af));
+        sharesDm += dm;
+        sharesAf += af;
+    }
+    qty_.setText(n + 3, 1, amount(static_cast<float>(totalDm)));
+    qty_.setText(n + 3, 2, amount(static_cast<float>(totalAf)));
+    qty_.setText(n + 3, 3, share(sharesDm));
+    qty_.setText(n + 3, 4, share(sharesAf));
 }
 
 bool MixFeedsPresenter::highlightable(int row, int col) const {

@@ -220,11 +220,42 @@ TEST(RationEdit, PercentageSetsTheQuantityAndTheRecord) {
     // 10 lb as fed of a 33 % DM feed.
     EXPECT_NEAR(g.QtyFed.item("Corn Silage"), 10 / 2.20462 * 0.33, 1e-5);
     EXPECT_EQ(w.screen.grid.text(w.screen.grid.rows() - 1, 2), "150.0%");
-    // Leaving the cell gives its " %" back, once.
+    // The typed share is shown as the column shows every share, and leaving the cell keeps it.
+    EXPECT_EQ(w.screen.grid.text(row, 2), "50.00 %");
     w.screen.grdRation_LeaveCell(row, 2);
-    EXPECT_EQ(w.screen.grid.text(row, 2), "50 %");
+    EXPECT_EQ(w.screen.grid.text(row, 2), "50.00 %");
+    // A cell opened and left without an entry gets its " %" back, once.
+    ASSERT_TRUE(w.screen.grdRation_BeforeEdit(row, 2));
     w.screen.grdRation_LeaveCell(row, 2);
-    EXPECT_EQ(w.screen.grid.text(row, 2), "50 %");
+    EXPECT_EQ(w.screen.grid.text(row, 2), "50.00 %");
+    w.screen.grdRation_LeaveCell(row, 2);
+    EXPECT_EQ(w.screen.grid.text(row, 2), "50.00 %");
+}
+
+// A typed share takes the column's two decimals, however it was typed.
+TEST(RationEdit, ATypedShareIsShownInTheColumnsFormat) {
+    struct Case {
+        const char* typed;
+        bool decimalComma;
+        const char* shown;
+    };
+    const Case cases[] = {{"4", false, "4.00 %"},
+                          {"4.5", false, "4.50 %"},
+                          {"0", false, "0.00 %"},
+                          {"12.5", false, "12.50 %"},
+                          {"4,5", true, "4,50 %"}};
+    for (const auto& c : cases) {
+        GroupsWorld w;
+        w.settings.EuropeSettings = c.decimalComma ? 1 : 0;
+        cowsOn(w, {{"Limestone", 20}});
+        const int row = w.rowOf("Corn Silage");
+        ASSERT_TRUE(w.screen.editCell(row, 2, c.typed)) << c.typed;
+        EXPECT_EQ(w.screen.grid.text(row, 2), c.shown) << c.typed;
+        w.screen.grdRation_LeaveCell(row, 2);
+        EXPECT_EQ(w.screen.grid.text(row, 2), c.shown) << c.typed;
+        // The other shares keep the same format.
+        EXPECT_EQ(w.screen.grid.text(w.rowOf("Limestone"), 2), c.decimalComma ? "100,00 %" : "100.00 %");
+    }
 }
 
 TEST(RationEdit, AsFedAndFeedWithoutDryMatter) {

@@ -1,10 +1,13 @@
 // The mix editor's presenter: the quantities grid and its write-back into every ration, the
 // averages, and the commands on mixes and components.
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "basic/NumberText.h"
 #include "document/Output.h"
 #include "editors/MixQuantities.h"
 #include "editors/MixFeedsPresenter.h"
@@ -234,6 +237,92 @@ TEST(MixQuantities, AsFedEntryAndPoundsAndRefusedEntries) {
     EXPECT_EQ(w.g().text(3, 1), "2,5000");
 }
 
+// Shares come from the amounts as entered, not from the amounts shown to four decimals: as-fed
+// entries of 4.5 and 5.5 of two 91.37 % DM feeds are 4.111650 and 5.025350 kg DM, shown as
+// 4.1117 and 5.0254, and are still 45 and 55 % of the mix; the file stores those shares.
+TEST(MixQuantities, SharesOfTheEntriesAreExactOnScreenAndInTheFile) {
+    struct Case {
+        const char* name;
+        bool metric;
+        int column;  // 1 dry matter, 2 as fed
+        float dm;
+    };
+    const Case cases[] = {{"as fed, kg", true, 2, 91.37f},
+                          {"as fed, lb", false, 2, 91.37f},
+                          {"dry matter, lb", false, 1, 91.37f},
+                          {"as fed, different DM", true, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        MixWorld w(tmp.str());
+        w.sim.MetricUnits = c.metric;
+        // With different DMs the as-fed entries are chosen so the dry-matter shares are 45 / 55.
+        const float dm2 = c.dm > 0 ? c.dm : 35.21f;
+        const float dm1 = c.dm > 0 ? c.dm : 88.37f;
+        MixClass& mix = w.addMix("Even", {{dm1, 0}, {dm2, 0}}, 0);
+        w.feed("Group 1", mix, {2, 2});
+        w.mixes.MixesSetUp();
+        std::string second = "5.5";
+        if (c.dm == 0) second = basic::trimBlanks(basic::Str(5.5 * dm1 / dm2));
+        ASSERT_TRUE(w.mixes.editCell(2, c.column, "4.5"));
+        ASSERT_TRUE(w.mixes.editCell(3, c.column, second)) << second;
+        EXPECT_EQ(w.g().text(2, 3), "45.0000%");
+        EXPECT_EQ(w.g().text(3, 3), "55.0000%");
+        EXPECT_EQ(w.g().text(5, 3), "100.0000%");
+        if (c.dm > 0) {
+            EXPECT_EQ(w.g().text(2, 4), "45.0000%");
+            EXPECT_EQ(w.g().text(3, 4), "55.0000%");
+        }
+        EXPECT_EQ(mix.MixFeeds.item(1)->MixPercent, 0.45f);
+        EXPECT_EQ(mix.MixFeeds.item(2)->MixPercent, 0.55f);
+        EXPECT_NEAR(w.qty("Group 1", "Even part 1 (M)"), 1.8, 1e-6);
+
+        // Shown again from the records, the shares stay.
+        w.mixes.MixesSetUp();
+        EXPECT_EQ(w.g().text(2, 3), "45.0000%");
+        EXPECT_EQ(w.g().text(3, 3), "55.0000%");
+
+        const std::string path = (tmp.path() / "Even.vskx").string();
+        w.prompts.queueFile(path);
+        w.mixes.saveMix();
+        ASSERT_EQ(w.prompts.messages().back().text, "Data File Saved");
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        // A component's name, two flags and the mix's name come before its shares.
+        for (const auto& [name, stored] :
+             {std::pair{"Even part 1 (M)", "0.45"}, {"Even part 2 (M)", "0.55"}}) {
+            const auto at = std::find(lines.begin(), lines.end(), name);
+            ASSERT_LT(at + 4, lines.end()) << name;
+            EXPECT_EQ(*(at + 4), stored) << name;
+            if (c.dm > 0) {
+                EXPECT_EQ(*(at + 5), stored) << name;
+            }
+        }
+    }
+}
+
+// A component without dry matter has only the as-fed amount typed for it: it keeps that amount
+// and its as-fed share through entries in other rows, on screen and in the record.
+TEST(MixQuantities, AnAsFedAmountWithoutDryMatterStaysThroughOtherEntries) {
+    MixWorld w;
+    MixClass& mix = w.addMix("Wet", {{0, 0}, {50, 0}}, 0);
+    w.mixes.MixesSetUp();
+    ASSERT_TRUE(w.mixes.editCell(2, 2, "10"));
+    ASSERT_TRUE(w.mixes.editCell(3, 1, "5"));
+    EXPECT_EQ(w.g().text(2, 1), "0.0000");
+    EXPECT_EQ(w.g().text(2, 2), "10.0000");
+    EXPECT_EQ(w.g().text(3, 2), "10.0000");
+    EXPECT_EQ(w.g().text(2, 4), "50.0000%");
+    EXPECT_EQ(w.g().text(3, 4), "50.0000%");
+    EXPECT_EQ(w.g().text(2, 3), "0.0000%");
+    EXPECT_EQ(mix.MixFeeds.item(1)->MixAFPercent, 0.5f);
+    EXPECT_EQ(mix.MixFeeds.item(2)->MixPercent, 1.0f);
+}
+
 TEST(MixQuantities, ShareBoundsOfTheCompletenessTest) {
     MixWorld w;
     w.addMix("Edge", {{50, 0.9999f}, {50, 0}}, 10);
@@ -416,7 +505,7 @@ TEST(MixCommands, AMixFileWhoseComponentsLackTheMixEndingIsEditedAndSavedWhole) 
     EXPECT_EQ(g.text(5, 1), "13.0000");
     EXPECT_EQ(g.text(2, 3), "69.2308%");
     EXPECT_EQ(g.text(3, 3), "30.7692%");
-    EXPECT_EQ(g.text(2, 4), "50.5619%");  // 10.2273 of 20.2273 kg as fed
+    EXPECT_EQ(g.text(2, 4), "50.5618%");  // 10.227273 of 20.227273 kg as fed, not the rounded amounts
     EXPECT_EQ(g.text(5, 3), "100.0000%");
     // The entry is in the mix and in every ration at once; the ration keeps its total.
     EXPECT_FLOAT_EQ(mix.MixTotal, 13);

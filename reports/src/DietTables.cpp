@@ -127,6 +127,14 @@ int writeMixLines(const ReportContext& ctx, const AnimalGroupClass& group, Repor
     return writeLines(vp, lines, 0, lines.size(), row);
 }
 
+// The One Page Summary's seven-column table. Its columns are sized on blank samples, not on the
+// names and values they hold, so a name that fits only by reaching into its cell's margin wraps
+// like a longer one instead of starting left of the others.
+void startOnePageDietTable(ReportDocument& vp, int rows) {
+    startTable(vp, 7, rows);
+    vp.setTableKeepsLeftMargin(true);
+}
+
 // Rows 1 to 3 of the One Page Summary's diet table: its heading and the column titles.
 void onePageDietHeadings(ReportDocument& vp, const MassUnits& mass, const std::string& title) {
     vp.TableCell(CellText, 1, 1) = title;
@@ -160,7 +168,7 @@ void PrintOnePageDietContinuation(ReportContext& ctx, const AnimalGroupClass& Gr
     const auto lines = OnePageDietLines(ctx, Group);
     const size_t to = std::min(lines.size(), from + count);
     const int rows = static_cast<int>(to - std::min(from, to)) + 4;
-    startTable(vp, 7, rows);
+    startOnePageDietTable(vp, rows);
     onePageDietHeadings(vp, mass, "Diet Summary (continued)");
     writeLines(vp, lines, from, to, 5);
     vp.TableCell(CellAlign, 2, 2, rows, 3) = 7;
@@ -220,7 +228,7 @@ void dietSummaryOnePage(ReportContext& ctx, const AnimalGroupClass& group, Repor
     const auto lines = OnePageDietLines(ctx, group);
     const size_t shown = std::min(lineCount, lines.size());
     // The diet parameters fill column 5 down to row 24.
-    startTable(vp, 7, std::max(static_cast<int>(shown) + 4, 24));
+    startOnePageDietTable(vp, std::max(static_cast<int>(shown) + 4, 24));
     onePageDietHeadings(vp, mass, "Diet Summary");
     writeLines(vp, lines, 0, shown, 5);
 }

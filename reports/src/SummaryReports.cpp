@@ -247,6 +247,8 @@ std::optional<size_t> linesThatFit(ReportDocument& vp, const std::vector<DietLin
     for (const auto& sample : samples) wide += vp.TextWidth(sample);
     const double across = vp.PageWidth() - vp.MarginLeft() - vp.MarginRight();
     const double nameWidth = vp.TextWidth(samples.front()) * (wide > across ? across / wide : 1.0);
+    // A name keeps the cell's left margin, so it wraps short of it.
+    const double nameRoom = nameWidth - document::kCellMargin;
     const size_t least = withParameters ? 20 : 0;  // rows 5 to 24 hold the parameters
     auto parameterRowsBelow = [&](size_t shown) {
         return shown < least ? static_cast<double>(least - shown) * line : 0.0;
@@ -254,7 +256,7 @@ std::optional<size_t> linesThatFit(ReportDocument& vp, const std::vector<DietLin
     if (used + parameterRowsBelow(0) > room) return std::nullopt;
     size_t fit = 0;
     for (size_t k = from; k < lines.size(); ++k) {
-        const double h = wrappedLineCount(vp, lines[k].name, nameWidth) * line;
+        const double h = wrappedLineCount(vp, lines[k].name, nameRoom) * line;
         if (used + h + parameterRowsBelow(fit + 1) > room) break;
         used += h;
         ++fit;

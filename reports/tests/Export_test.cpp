@@ -75,6 +75,17 @@ void writePngs(const std::filesystem::path& pdf, const std::filesystem::path& st
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// A sample to look at: the pages as PDF and PNG in the samples folder, named `stem`.
+void writeSample(const document::FinishedDocument& finished, const std::string& stem) {
+    const std::filesystem::path folder = VESK_REPORT_SAMPLES;
+    std::filesystem::create_directories(folder);
+    const auto pdfFile = folder / (stem + ".pdf");
+    QString error;
+    ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdfFile.string()), &error))
+        << error.toStdString();
+    writePngs(pdfFile, folder / stem);
+}
+
 TEST(ReportExport, SummaryReportsToRtfAndPdf) {
     if (!haveTool("unrtf") || !haveTool("pdftotext")) GTEST_SKIP() << "unrtf or pdftotext is not installed";
     ensureApp();
@@ -256,16 +267,69 @@ TEST(ReportExport, OnePageSummaryDietTableFillsTheFirstPageAndContinuesTheRest) 
             for (const auto& text : page.texts) EXPECT_GE(text.font.size, kSmallestFontSize) << text.text;
         expectWithinTheTextWidth(vp, finished);
 
-        if (count == 14) {  // continued onto a second page: a sample to look at
-            const std::filesystem::path folder = VESK_REPORT_SAMPLES;
-            std::filesystem::create_directories(folder);
-            const auto pdfFile = folder / "one-page-summary-14-long-names.pdf";
-            QString error;
-            ASSERT_TRUE(document::qt::writePdf(finished, QString::fromStdString(pdfFile.string()), &error))
-                << error.toStdString();
-            writePngs(pdfFile, folder / "one-page-summary-14-long-names");
-        }
+        if (count == 14) writeSample(finished, "one-page-summary-14-long-names");  // continued
     }
+}
+
+// With the real fonts, every line in the One Page Summary's name column starts at the column's
+// heading, whatever type size the list takes: a name that would fit only by reaching into its
+// cell's margin wraps like a longer one. Lists of 11 to 41 feeds take the table through its type
+// sizes; at one of them the long cottonseed name reaches into the margin.
+TEST(ReportExport, OnePageSummaryNamesStartAtTheirHeadingsEdge) {
+    ensureApp();
+    const std::string cottonseed = "Whole Cottonseed - Fuzzy, Linted, Stored Under Cover";
+    const auto metrics = std::make_shared<document::qt::QtTextMetrics>();
+    bool intoTheMargin = false;
+    for (int fillers : {0, 5, 10, 15, 20, 25, 30}) {
+        SCOPED_TRACE(fillers);
+        ReportWorld w;
+        auto& g = w.addGroup("Cottonseed", "Lactating Dairy Cow", false);
+        ReportWorld::feed(g, ReportWorld::tenFeedDairyRation());
+        const auto& source = *w.sim.findFeed("Whole Cottonseed");
+        auto feed = std::make_shared<FeedClass>(source);
+        feed->FeedName = cottonseed;
+        w.sim.addFeed(feed);
+        g.QtyFed.item(cottonseed) = 0.5f;
+        for (int k = 1; k <= fillers; ++k) {
+            auto filler = std::make_shared<FeedClass>(source);
+            filler->FeedName = "Filler " + std::to_string(k);
+            w.sim.addFeed(filler);
+            g.QtyFed.item(filler->FeedName) = 0.1f;
+        }
+        w.runAll(false);
+
+        document::ReportDocument vp(metrics);
+        document::FinishedDocument finished;
+        ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
+        selectSummaries(renderer, vp, finished, {g.Name}, {"One Page Summary"});
+        ASSERT_TRUE(renderer.CreateDoc(false, true, ""))
+            << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
+        for (const auto& t : vp.journal().tables()) {
+            if (t.cols != 7 || t.cell(1, 1).text.rfind("Diet Summary", 0) != 0) continue;
+            const auto& page = finished.pages.at(static_cast<size_t>(t.rowPages[2] - 1));
+            const double right = page.marginLeft + t.colWidths[0];
+            double heading = -1;
+            for (const auto& item : page.texts)
+                if (item.text == "Feed/Mix Name") heading = item.x;
+            ASSERT_GE(heading, 0);
+            for (int r = 5; r <= t.rows; ++r) {
+                const std::string& name = t.cell(r, 1).text;
+                if (name.empty()) continue;
+                const double width = metrics->textWidth(t.cell(r, 1).font, name);
+                intoTheMargin = intoTheMargin ||
+                                (width > t.colWidths[0] - document::kCellMargin && width <= t.colWidths[0]);
+                const auto& on = finished.pages.at(static_cast<size_t>(t.rowPages[r - 1] - 1));
+                const double top = t.rowY[r - 1], bottom = top + t.rowHeights[r - 1];
+                for (const auto& item : on.texts) {
+                    if (item.y >= top && item.y < bottom && item.x < right) {
+                        EXPECT_EQ(item.x, heading) << item.text;
+                    }
+                }
+            }
+        }
+        if (fillers == 15) writeSample(finished, "one-page-summary-cottonseed");
+    }
+    EXPECT_TRUE(intoTheMargin) << "the cottonseed name never came within the margin of its column's edge";
 }
 
 }  // namespace

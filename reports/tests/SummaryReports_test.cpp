@@ -840,8 +840,9 @@ TEST(OnePageSummaryFit, TwentyFourLongFeedNamesAndAMixStayOnOnePage) {
 }
 
 // A feed name too long for the name column wraps there, and each of its lines starts where the
-// column's heading and the names of one line start, the line that fills the column too. The
-// names' first lines run from well under to well over the column's width, so one fills it.
+// column's heading and the names of one line start, the line that fills the column too; so does a
+// name that would fit only by reaching into the cell's left margin. The names run from well under
+// to well over the column's width, so one fills it and one ends within the margin's width of it.
 TEST(OnePageSummaryFit, EveryLineOfAWrappedNameStartsAtTheColumnsLeftEdge) {
     FramesWorld f;
     const auto& source = *f.sim.findFeed("Ground Corn");
@@ -862,7 +863,18 @@ TEST(OnePageSummaryFit, EveryLineOfAWrappedNameStartsAtTheColumnsLeftEdge) {
     ASSERT_EQ(f.run("Long Names"), "OK");
     f.start();
     Report::OnePageSummaryReport(f.ctx, g, f.vp);
-    f.finish();
+    const Journal& j = f.finish();
+    // One of the names is wider than the column less its margin but no wider than the column.
+    bool intoTheMargin = false;
+    for (const JournalTable& diet : j.tables()) {
+        if (diet.cols != 7 || diet.cell(1, 1).text.rfind("Diet Summary", 0) != 0) continue;
+        const double column = diet.colWidths[0];
+        for (int r = 5; r <= diet.rows; ++r) {
+            const double w = f.metrics->textWidth(diet.cell(r, 1).font, diet.cell(r, 1).text);
+            intoTheMargin = intoTheMargin || (w > column - document::kCellMargin && w <= column);
+        }
+    }
+    ASSERT_TRUE(intoTheMargin) << "no name ends within the margin's width of the column's edge";
     const auto out = f.vp.pages();
     std::vector<double> headings;
     for (const auto& page : out.pages)
@@ -880,9 +892,9 @@ TEST(OnePageSummaryFit, EveryLineOfAWrappedNameStartsAtTheColumnsLeftEdge) {
             }
             const bool part = item.text.rfind("kkkkkk", 0) == 0 || item.text.rfind("mixed", 0) == 0 ||
                               item.text == "grains";
-            if (!part || f.sim.findFeed(item.text) != nullptr) continue;
-            ++wrappedLines;
+            if (!part) continue;
             EXPECT_DOUBLE_EQ(item.x, left) << item.text;
+            if (f.sim.findFeed(item.text) == nullptr) ++wrappedLines;
         }
     EXPECT_GT(wrappedLines, 10u) << "the names wrap";
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,19 +105,112 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
-// The captions of a source line: each line of each string literal, as written (escapes kept), so
-// "2001 NRC Ideal\r\nRequired" shows "2001 NRC Ideal" and "Required".
-std::vector<std::string> captionsOf(const std::string& sourceLine) {
-    static const std::regex literal(R"("(?:[^"\\\n]|\\.)*")");
+// A caption as the screen shows it: one line of a string expression, with where it starts.
+struct SourceCaption {
+    std::string text;
+    int line;  // 1-based line of the source where its first literal stands
+};
+
+// The captions of a source text as the screen shows them. String literals joined into one string,
+// next to each other ("a" "b", also over lines and across comments) or by a + between them with
+// only string wrappers about ( QString("a") + " b", tr("a") + QStringLiteral("b") ), are one text;
+// each line of that text is a caption, so "2001 NRC Ideal\r\nRequired" shows "2001 NRC Ideal" and
+// "Required". Escapes are kept as written. #include lines hold no captions.
+std::vector<SourceCaption> captionsOf(const std::string& source) {
+    // The " at `quote` opens a raw string: R, u8R, uR, UR or LR stand right before it.
+    const auto isRawPrefix = [](const std::string& code, size_t quote) {
+        size_t start = quote;
+        while (start > 0 &&
+               (std::isalnum(static_cast<unsigned char>(code[start - 1])) || code[start - 1] == '_'))
+            --start;
+        const std::string prefix = code.substr(start, quote - start);
+        return prefix == "R" || prefix == "u8R" || prefix == "uR" || prefix == "UR" || prefix == "LR";
+    };
+    struct Literal {
+        std::string text;
+        size_t begin, end;  // in `code`
+        int line;
+    };
+    // The source with comments blanked out, and its string literals.
+    std::string code = source;
+    std::vector<Literal> literals;
+    int line = 1;
+    bool lineIsInclude = false;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < code.size();) {
+        const char ch = code[i];
+        if (ch == '\n') {
+            ++line;
+            lineStart = ++i;
+            lineIsInclude = false;
+            continue;
+        }
+        if (i == code.find_first_not_of(" \t", lineStart) && code.compare(i, 8, "#include") == 0)
+            lineIsInclude = true;
+        if (code.compare(i, 2, "//") == 0) {
+            while (i < code.size() && code[i] != '\n') code[i++] = ' ';
+        } else if (code.compare(i, 2, "/*") == 0) {
+            const size_t close = std::min(code.find("*/", i + 2), code.size() - 2) + 2;
+            for (; i < close; ++i)
+                if (code[i] == '\n') {
+                    ++line;
+                    lineStart = i + 1;
+                } else {
+                    code[i] = ' ';
+                }
+        } else if (ch == '\'' && !(i > 0 && std::isdigit(static_cast<unsigned char>(code[i - 1])))) {
+            // A character literal; a ' after a digit separates digits.
+            for (++i; i < code.size() && code[i] != '\'' && code[i] != '\n'; ++i)
+                if (code[i] == '\\') ++i;
+            ++i;
+        } else if (ch == '"' && isRawPrefix(code, i) && code.find('(', i + 1) != std::string::npos) {
+            const size_t open = code.find('(', i + 1);
+            const std::string close = ")" + code.substr(i + 1, open - i - 1) + "\"";
+            const size_t end = std::min(code.find(close, open), code.size() - close.size()) + close.size();
+            const std::string raw = code.substr(open + 1, end - close.size() - open - 1);
+            if (!lineIsInclude) literals.push_back({raw, i, end, line});
+            line += static_cast<int>(std::count(raw.begin(), raw.end(), '\n'));
+            i = end;
+        } else if (ch == '"') {
+            size_t end = i + 1;
+            while (end < code.size() && code[end] != '"' && code[end] != '\n')
+                end += code[end] == '\\' ? 2 : 1;
+            if (!lineIsInclude) literals.push_back({code.substr(i + 1, end - i - 1), i, end + 1, line});
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+
+    // What may stand between two literals that make one string: closing brackets, a +, wrappers
+    // that make a string of a literal, and the next literal's encoding or raw prefix.
+    static const std::regex joiner(
+        R"(\s*(?:\)\s*)*(?:\+\s*)?(?:(?:QString|QStringLiteral|QLatin1String|QLatin1StringView|std::string|)"
+        R"(QObject::tr|tr)\s*\(\s*)*(?:u8|u|U|L)?R?)");
     static const std::regex lineBreak(R"((?:\\r)?\\n|\\r)");
-    std::vector<std::string> captions;
-    for (auto it = std::sregex_iterator(sourceLine.begin(), sourceLine.end(), literal);
-         it != std::sregex_iterator(); ++it) {
-        const std::string text = it->str().substr(1, it->length() - 2);
-        std::copy(std::sregex_token_iterator(text.begin(), text.end(), lineBreak, -1),
-                  std::sregex_token_iterator(), std::back_inserter(captions));
+    std::vector<SourceCaption> captions;
+    for (size_t k = 0; k < literals.size();) {
+        std::string text = literals[k].text;
+        const int first = literals[k].line;
+        size_t next = k + 1;
+        for (; next < literals.size(); ++next) {
+            const std::string between =
+                code.substr(literals[next - 1].end, literals[next].begin - literals[next - 1].end);
+            if (!std::regex_match(between, joiner)) break;
+            text += literals[next].text;
+        }
+        for (auto it = std::sregex_token_iterator(text.begin(), text.end(), lineBreak, -1);
+             it != std::sregex_token_iterator(); ++it)
+            captions.push_back({it->str(), first});
+        k = next;
     }
     return captions;
+}
+
+std::vector<std::string> captionTexts(const std::string& source) {
+    std::vector<std::string> texts;
+    for (const auto& caption : captionsOf(source)) texts.push_back(caption.text);
+    return texts;
 }
 
 // A caption shaped like a citation, or naming one of the listed sources.
@@ -204,19 +298,15 @@ TEST(HelpCitations, TheManualListsEverySourceTheProgramNamesAndNoOther) {
 TEST(HelpCitations, EveryNamedSourceIsACaptionOfTheProgram) {
     for (const auto& source : kNamedSources)
         for (const auto& caption : source.captions) {
-            std::istringstream lines(fileText(caption.file));
-            bool shown = false;
-            for (std::string line; !shown && std::getline(lines, line);) {
-                const auto captions = captionsOf(line);
-                shown = std::find(captions.begin(), captions.end(), caption.text) != captions.end();
-            }
+            const auto captions = captionTexts(fileText(caption.file));
+            const bool shown = std::find(captions.begin(), captions.end(), caption.text) != captions.end();
             EXPECT_TRUE(shown) << caption.file << " no longer shows \"" << caption.text << "\"";
         }
 }
 
 TEST(HelpCitations, CaptionsAreComparedWhole) {
     struct Case {
-        const char* sourceLine;
+        const char* source;
         std::vector<std::string> unlisted;  // its captions that name a source and are not listed
     };
     const Case cases[] = {
@@ -228,12 +318,30 @@ TEST(HelpCitations, CaptionsAreComparedWhole) {
         {R"c(cell(1, 4) = "2001 NRC Ideal\r\nRequired";)c", {}},
         {R"c(cell(1, 4) = "2001 NRC Ideal (Smith 1999)\r\nRequired";)c", {"2001 NRC Ideal (Smith 1999)"}},
         {R"c(a = "Marolt", b = "Marolt and Smith (1999)";)c", {"Marolt and Smith (1999)"}},
+        // A listed caption continued by another literal is another caption.
+        {R"c(chkUseHarwin = check("chkUseHarwin", QString("Always Use Harwin Equation for Lactating Dairy Cows") + " and Heifers");)c",
+         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+        {"check(\"chkUseHarwin\", \"Always Use Harwin Equation for Lactating Dairy Cows\" // that is all\n"
+         "                       \" and Heifers\");",
+         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+        {R"c(check("chkUseHarwin", tr("Always Use Harwin Equation for Lactating Dairy Cows") + tr(" and Heifers"));)c",
+         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+        // Pieces that make a listed caption whole are that caption.
+        {"check(\"chkUseHarwin\", \"Always Use Harwin \"\n    \"Equation for Lactating Dairy Cows\");", {}},
+        {R"c(label = QStringLiteral("Use Beef NRC ") + QStringLiteral("MP Maintenance Requirements");)c", {}},
+        {R"c(label = u8"Use Beef NRC " R"(MP Maintenance Requirements)";)c", {}},
+        // Literals joined only through something else are separate texts.
+        {R"c(title = "Harwin" + suffix + " (1999)"; x = f("Ideal", "Marolt (1999)");)c",
+         {"Harwin", "Marolt (1999)"}},
+        // Quotes in comments and character literals start no literal; a raw string is one.
+        {"c = '\"'; // \"Harwin 1999\"\n/* \"Smith (1999)\" */ s = R\"x(say \"x\" + \"Harwin\")x\";",
+         {"say \"x\" + \"Harwin\""}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> unlisted;
-        for (const std::string& caption : captionsOf(c.sourceLine))
+        for (const std::string& caption : captionTexts(c.source))
             if (namesASource(caption) && !isListedCaption(caption)) unlisted.push_back(caption);
-        EXPECT_EQ(unlisted, c.unlisted) << c.sourceLine;
+        EXPECT_EQ(unlisted, c.unlisted) << c.source;
     }
 }
 
@@ -246,13 +354,9 @@ TEST(HelpCitations, EveryCaptionNamingASourceIsListed) {
             if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
             if (std::find(path.begin(), path.end(), "tests") != path.end()) continue;
             ++filesRead;
-            std::istringstream lines(fileText(path.string()));
-            for (std::string line; std::getline(lines, line);) {
-                if (line.find("#include") != std::string::npos) continue;
-                for (const std::string& caption : captionsOf(line))
-                    if (namesASource(caption) && !isListedCaption(caption))
-                        ADD_FAILURE() << path.string() << ": \"" << caption << "\"";
-            }
+            for (const auto& caption : captionsOf(fileText(path.string())))
+                if (namesASource(caption.text) && !isListedCaption(caption.text))
+                    ADD_FAILURE() << path.string() << ":" << caption.line << ": \"" << caption.text << "\"";
         }
     }
     EXPECT_GT(filesRead, 100u) << "the program's sources were not found from " << std::filesystem::current_path();

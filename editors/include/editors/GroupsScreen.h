@@ -239,6 +239,8 @@ private:
     std::string mixQuantityText(const MixClass& mix, const AnimalGroupClass& group) const;
     std::optional<float> cellNumber(int row, int col) const;
     float totalIntakeBox() const;
+    // A share of the ration in the % Total column's format.
+    std::string percentText(float percent) const;
     std::string percentText(float quantity, float total) const;
     std::string unitText() const;
     void fitRationNames();

@@ -91,8 +91,9 @@ private:
     void fitAverages();
     bool highlightable(int row, int col) const;
     std::string amount(float v) const;
-    std::string share(float fraction) const;
-    float cellNumber(int row, int col) const;
+    std::string share(double fraction) const;
+    double typedAmount(int row, int col) const;
+    void showShares();
     float cellShare(int row, int col) const;
     bool gridShows(const MixClass& mix) const;
     void showMix(const std::string& name);
@@ -115,6 +116,12 @@ private:
     double avgFontSize_ = 0;
     std::string shownMix_;  // the mix the quantities grid was built for
     int shownCount_ = 0;
+    // Each shown component's amounts in the grid's unit, unrounded: shares and totals come from
+    // these, so an amount shown to four decimals never moves a share.
+    struct Amounts {
+        double dryMatter, asFed;
+    };
+    std::vector<Amounts> amounts_;
     std::vector<std::string> mixNames_;
     std::string comboText_;
     std::vector<std::string> components_;

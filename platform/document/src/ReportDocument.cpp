@@ -60,6 +60,7 @@ struct TableData {
     int rows = 0;
     int cols = 0;
     int headerRows = 0;  // repeated at the top of each page the table continues on
+    bool keepLeftMargin = false;
     std::vector<CellData> cells;
     std::vector<double> colWidth;   // 0: not set
     std::vector<double> rowHeight;  // 0: not set
@@ -127,9 +128,10 @@ std::vector<Piece> wrapLine(const std::string& s, double avail, const TextMetric
 // Lines of a cell's text `width` wide. A hard line that fits stays whole, so a column sized to its
 // text keeps it on one line, unless `always`; one that must wrap, or any with `always`, breaks
 // short of the cell's `margins`, so that each of its lines starts where the column's other texts
-// start, unless a word would break there that breaks nowhere else.
+// start, unless a word would break there that breaks nowhere else. With `keepLeftMargin`, so does
+// a line that fits only by reaching into the left margin, which would start it left of the others.
 std::vector<std::string> wrapCellText(const std::string& text, double width, double margins, bool always,
-                                      const TextMetrics& m, const FontSpec& f) {
+                                      bool keepLeftMargin, const TextMetrics& m, const FontSpec& f) {
     std::vector<std::string> out;
     for (const auto& hard : detail::splitHardLines(text)) {
         const auto breaksAWord = [&](const std::vector<Piece>& pieces) {
@@ -137,7 +139,9 @@ std::vector<std::string> wrapCellText(const std::string& text, double width, dou
                                [&](const Piece& p) { return p.end < hard.size() && hard[p.end] != ' '; });
         };
         std::vector<Piece> pieces = wrapLine(hard, width, m, f);
-        if ((always || pieces.size() > 1) && width > margins) {
+        const bool intoLeftMargin =
+            keepLeftMargin && pieces.size() == 1 && m.textWidth(f, hard) > width - kCellPadX;
+        if ((always || pieces.size() > 1 || intoLeftMargin) && width > margins) {
             std::vector<Piece> inner = wrapLine(hard, width - margins, m, f);
             if (!breaksAWord(inner) || breaksAWord(pieces)) pieces = std::move(inner);
         }
@@ -621,7 +625,7 @@ struct ReportDocument::Impl {
                 const bool ruledTitle = border != 0 && r <= t.headerRows;
                 const bool bothMargins = border != 0 || t.at(r, c).align == 7;
                 lines[i] = wrapCellText(t.at(r, c).text, spanW, (bothMargins ? 2 : 1) * kCellPadX, ruledTitle,
-                                        *metrics, f);
+                                        t.keepLeftMargin && t.at(r, c).align != 7, *metrics, f);
                 need[i] = static_cast<double>(lines[i].size()) * metrics->lineHeight(f) + 2 * padY;
                 if (rowSpan[i] == 1) height[r] = std::max(height[r], need[i]);
             }
@@ -1517,6 +1521,10 @@ void ReportDocument::EndTable() {
 
 void ReportDocument::setTableHeaderRows(int rows) {
     impl_->currentTable("setTableHeaderRows").headerRows = std::max(0, rows);
+}
+
+void ReportDocument::setTableKeepsLeftMargin(bool keep) {
+    impl_->currentTable("setTableKeepsLeftMargin").keepLeftMargin = keep;
 }
 
 std::vector<double> ReportDocument::TableTextWidths(int firstRow) const {

@@ -282,8 +282,9 @@ TEST(TableLayout, ColumnAsWideAsItsWidestTextKeepsItOnOneLine) {
 
 // A text too long for its column wraps short of the cell margins, so every line of it starts
 // where the column's one-line texts start; a text that fits the column exactly stays on one
-// line, and a word that would break only inside the margins keeps the column's full width.
-// The column is 1000 twips: ten characters.
+// line, and a word that would break only inside the margins keeps the column's full width. In a
+// table that keeps the left margin, a left-set text that would fit only by reaching into the
+// margin wraps as a longer one does. The column is 1000 twips: ten characters.
 TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
     struct Case {
         const char* name;
@@ -291,6 +292,7 @@ TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
         int align;
         const char* text;
         std::vector<std::pair<std::string, double>> lines;  // text and its left edge
+        bool keepLeftMargin = false;
     } cases[] = {
         {"left-set: every line at the margin",
          0,
@@ -305,6 +307,11 @@ TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
          7,
          "aaaa bbbbb cccc",
          {{"aaaa", 1020}, {"bbbbb", 970}, {"cccc", 1020}}},
+        {"keeping the left margin: wraps", 0, 0, "aaaa bbbbb", {{"aaaa", 780}, {"bbbbb", 780}}, true},
+        {"keeping the left margin, ruled: wraps", 7, 0, "aaaa bbbbb", {{"aaaa", 780}, {"bbbbb", 780}}, true},
+        {"keeping the left margin, short of it: one line", 0, 0, "aaaa bbbb", {{"aaaa bbbb", 780}}, true},
+        {"keeping the left margin, one word: whole", 0, 0, "aaaaaaaaaa", {{"aaaaaaaaaa", 720}}, true},
+        {"keeping the left margin, centred: one line", 0, 7, "aaaa bbbbb", {{"aaaa bbbbb", 720}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +319,7 @@ TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
             vp.setTableBorder(c.border);
             vp.TableCell(CellCols) = 2;
             vp.TableCell(CellRows) = 1;
+            vp.setTableKeepsLeftMargin(c.keepLeftMargin);
             vp.TableCell(CellColWidth, 0, 1) = 1000;
             vp.TableCell(CellText, 1, 1) = c.text;
             vp.TableCell(CellAlign, 1, 1) = c.align;

@@ -14,9 +14,11 @@
 //     keeps that text on one line; left-set text keeps kCellMargin from the cell's left edge
 //     where the column has room for it (a column sized to its text plus twice kCellMargin
 //     keeps centred text that far from both rules); a text too long for its column wraps short
-//     of those margins, so each of its lines starts where the others do. Ruled rows have 40
-//     twips above and below their text. The titles of a ruled table's header rows break
-//     between words short of the margins, unless a word would not fit there.
+//     of those margins, so each of its lines starts where the others do. In a table set to keep
+//     the left margin (setTableKeepsLeftMargin), so does a left-set text that would fit only by
+//     reaching into its cell's left margin. Ruled rows have 40 twips above and below their
+//     text. The titles of a ruled table's header rows break between words short of the
+//     margins, unless a word would not fit there.
 //   - A column without a width takes an equal share of what is left of the text width
 //     after the columns that have one (never less than 720 twips).
 //   - A table wider than the text width has all its columns narrowed by the same factor so
@@ -261,6 +263,11 @@ public:
     // The first `rows` rows of the table being defined are its header: repeated at the top of
     // each page it continues on. DocumentError outside a table.
     void setTableHeaderRows(int rows);
+    // Left-set texts of the table being defined never reach into their cell's left margin: one
+    // that would fit its column only so wraps short of the margins, as a longer one does, so all
+    // start at one edge. For columns sized on blank samples rather than on the texts they hold.
+    // DocumentError outside a table.
+    void setTableKeepsLeftMargin(bool keep);
     // For the table being defined: the width of each column's widest text from row `firstRow`
     // on (cells of one column only, each line of a text, in the cell's font), so a report can
     // size columns on what it prints. DocumentError outside a table.
