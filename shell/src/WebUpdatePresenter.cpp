@@ -15,7 +15,7 @@ constexpr const char* kTitle = "Vesk WebUpdate";
 
 WebUpdatePresenter::WebUpdatePresenter(lumet::EventPump& pump, ui::Prompts& prompts, brenix::SystemFolder& folders,
                                        WebUpdateTarget target)
-    : prompts_(prompts), folders_(folders), target_(std::move(target)) {
+    : prompts_(&prompts), folders_(folders), target_(std::move(target)) {
     download_ = std::make_unique<harlo::Download>(pump, static_cast<harlo::DownloadEvents*>(this));
     remoteFile = "http://" + target_.host + (target_.port == 80 ? "" : ":" + std::to_string(target_.port)) +
                  target_.remoteFile;
@@ -41,10 +41,16 @@ void WebUpdatePresenter::guarded(F&& work) {
     try {
         work();
     } catch (const lumet::RaisedError& e) {
-        Error(e.number(), e.source(), e.description());
+        failed(e.number(), e.description());
     } catch (const std::exception& e) {
-        Error(0, "", e.what());
+        failed(0, e.what());
     }
+}
+
+bool WebUpdatePresenter::takeEnd() {
+    if (!requestOpen_) return false;
+    requestOpen_ = false;
+    return true;
 }
 
 void WebUpdatePresenter::Activate(bool autoStart) {
@@ -53,10 +59,16 @@ void WebUpdatePresenter::Activate(bool autoStart) {
     download_->setRemotePort(target_.port);
     download_->setRemoteFile(target_.remoteFile);
     download_->setLocalPath(target_.localFolder);
-    if (autoStart)
+    if (autoStart) {
         Start();
-    else
-        guarded([&] { download_->GetFileInformation(); });
+    } else {
+        guarded([&] {
+            // The close of a request still open must not count as this one's end.
+            download_->Cancel();
+            requestOpen_ = true;
+            download_->GetFileInformation();
+        });
+    }
     notify();
 }
 
@@ -70,12 +82,15 @@ void WebUpdatePresenter::Start() {
         progressVisible = true;
         downloading = true;
         startEnabled = false;
+        requestOpen_ = true;
         notify();
         download_->StartDownload();
     });
 }
 
 void WebUpdatePresenter::Stop() {
+    // Stopped by the user: there is no end to report.
+    requestOpen_ = false;
     guarded([&] { download_->Cancel(); });
     progressVisible = false;
     downloading = false;
@@ -84,11 +99,13 @@ void WebUpdatePresenter::Stop() {
 }
 
 void WebUpdatePresenter::Return() {
+    requestOpen_ = false;
     if (downloading) guarded([&] { download_->Cancel(); });
     downloading = false;
 }
 
 void WebUpdatePresenter::Disconnected() {
+    requestOpen_ = false;
     status = "Disconnected";
     progressVisible = false;
     startEnabled = true;
@@ -115,39 +132,53 @@ void WebUpdatePresenter::FileInfoRetrieved() {
 }
 
 void WebUpdatePresenter::DownloadCompleted() {
+    if (!takeEnd()) return;
+    // Over before any box: a box runs its own loop, and nothing that arrives meanwhile may report
+    // this download again.
+    downloading = false;
+    progressVisible = false;
     const std::string path = archivePath();
+    std::error_code ec;
+    // Only the whole body of an accepted answer is the archive.
+    if (download_->StatusCode() != 200) {
+        std::filesystem::remove(path, ec);
+        failed(harlo::kErrDownload, "Error starting download.");
+        return;
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        failed(harlo::kErrFileAccess, "Path/File access error.");
+        return;
+    }
     // A published checksum must match before the archive is offered.
     if (!target_.sha256.empty()) {
         const std::string actual = fileSha256 ? fileSha256(path) : std::string();
         if (actual != target_.sha256) {
-            std::error_code ec;
             std::filesystem::remove(path, ec);
-            status = "Download Failed";
-            progressVisible = false;
-            downloading = false;
-            notify();
-            prompts_.messageBox("The downloaded file does not match its published checksum and has been deleted.",
-                                kTitle, ui::Buttons::OK, ui::Icon::Critical);
+            setStatus("Download Failed");
+            prompts_->messageBox("The downloaded file does not match its published checksum and has been deleted.",
+                                 kTitle, ui::Buttons::OK, ui::Icon::Critical);
             return;
         }
     }
     setStatus("Download Complete");
-    prompts_.messageBox("Download complete!\r\n\r\nThe file was saved at '" + target_.localFolder + "'", kTitle,
-                        ui::Buttons::OK, ui::Icon::Information);
-    progressVisible = false;
-    notify();
+    prompts_->messageBox("Download complete!\r\n\r\nThe file was saved at '" + target_.localFolder + "'", kTitle,
+                         ui::Buttons::OK, ui::Icon::Information);
     // Only the folder is opened: the user decides whether to run the setup.
     folders_.OpenLocation(target_.localFolder, 1);
-    downloading = false;
 }
 
 void WebUpdatePresenter::Error(int32_t number, const std::string&, const std::string& description) {
+    if (takeEnd()) failed(number, description);
+}
+
+void WebUpdatePresenter::failed(int32_t number, const std::string& description) {
+    requestOpen_ = false;
     progressVisible = false;
     downloading = false;
     startEnabled = true;
     notify();
-    prompts_.messageBox("ERROR: " + std::to_string(number) + " - " + description, kTitle, ui::Buttons::OK,
-                        ui::Icon::Critical);
+    prompts_->messageBox("ERROR: " + std::to_string(number) + " - " + description, kTitle, ui::Buttons::OK,
+                         ui::Icon::Critical);
 }
 
 }  // namespace vesk::shell::screens

@@ -539,5 +539,86 @@ TEST(DownloadPresenter, ARefusedRequestIsReportedNotThrown) {
     }
 }
 
+// Scripted boxes that run their own loop while they show, as a real box does: the pump, until the
+// server's close has come (the pump then holds no socket). `during` runs first, as a click inside
+// that loop would.
+class LoopingBoxes : public ui::ScriptedPrompts {
+public:
+    explicit LoopingBoxes(lumet::EventPump& pump) : pump_(pump) {}
+    std::function<void()> during;
+    bool closeSeen = true;
+
+protected:
+    ui::Answer showMessage(const std::string& text, const std::string& title, ui::Buttons buttons, ui::Icon icon,
+                           ui::DefaultButton defaultButton) override {
+        const ui::Answer answer = ScriptedPrompts::showMessage(text, title, buttons, icon, defaultButton);
+        if (during) during();
+        if (!testsupport::pumpUntil(pump_, [&] { return pump_.registeredCount() == 0; })) closeSeen = false;
+        return answer;
+    }
+
+private:
+    lumet::EventPump& pump_;
+};
+
+// However the server ends a download, and whatever comes while the box that says so shows, the
+// window says one thing about it, and the true one.
+TEST(DownloadPresenter, EachDownloadEndsWithOneMessageOfTheRightKind) {
+    const std::string complete = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    const std::string refused = "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<p>Not Found</p>";
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;  // the answer, a packet each; then the server closes
+        bool stopInTheBox;                // the user presses Stop while the box shows
+        const char* message;              // how the one message starts
+        bool archiveKept;
+    };
+    const Case cases[] = {
+        {"complete, then the close", {complete}, false, "Download complete!", true},
+        {"complete, then bytes past its end and the close", {complete, "world"}, false, "Download complete!", true},
+        {"404", {refused}, false, "ERROR: -2147221504 - Error starting download.", false},
+        {"404 with its length, the body apart", {"HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\n", "Not Found"},
+         false, "ERROR: -2147221504 - Error starting download.", false},
+        {"closed in the middle of the body",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n", std::string(500, 'x')}, false,
+         "ERROR: -2147221504 - The connection closed before the transfer was complete.", false},
+        {"Stop in the completion box", {complete}, true, "Download complete!", true},
+        {"Stop in the error box", {refused}, true, "ERROR: -2147221504 - Error starting download.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LoopbackServer server([&c](int fd) {
+            testsupport::readHeader(fd);
+            for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+                // Apart, so that each arrives on its own.
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                testsupport::sendAll(fd, c.pieces[i]);
+            }
+        });
+        lumet::EventPump pump;
+        LoopingBoxes boxes(pump);
+        TempFolder dir;
+        const fs::path folder = dir.path() / "Update";
+        fs::create_directories(folder);
+        brenix::SystemFolder folders;
+        folders.setOpener("true");
+        WebUpdateTarget target{"127.0.0.1", server.port(), "/download/vesk_setup.zip", folder.string(), "2.0.0",
+                               "1.0.0", ""};
+        WebUpdatePresenter p(pump, boxes, folders, target);
+        if (c.stopInTheBox) boxes.during = [&] { p.Stop(); };
+        p.Activate(true);
+        ASSERT_TRUE(testsupport::pumpUntil(pump, [&] { return !boxes.messages().empty() && pump.registeredCount() == 0; }));
+        EXPECT_TRUE(boxes.closeSeen);
+        ASSERT_EQ(boxes.messages().size(), 1u) << boxes.messages().back().text;
+        EXPECT_EQ(boxes.lastMessage().text.rfind(c.message, 0), 0u) << boxes.lastMessage().text;
+        EXPECT_EQ(p.status, "Disconnected");
+        EXPECT_FALSE(p.downloading);
+        EXPECT_FALSE(p.progressVisible);
+        EXPECT_TRUE(p.startEnabled);
+        EXPECT_EQ(fs::exists(folder / "vesk_setup.zip"), c.archiveKept);
+        EXPECT_FALSE(fs::exists(folder / "vesk_setup.zip.part"));
+    }
+}
+
 }  // namespace
 }  // namespace vesk::shell::screens

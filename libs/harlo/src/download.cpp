@@ -143,6 +143,9 @@ bool Download::raise(F&& f) {
 template <typename F>
 bool Download::raiseFinal(F&& f) {
     const uint64_t t = transfer_;
+    // The end is reported once: what the socket reports while the handler runs its own loop (the
+    // server's close, bytes past the end) belongs to a transfer that is over.
+    ended_ = true;
     if (!raise(std::forward<F>(f)) || transfer_ != t) return false;
     closeConnection();
     return false;
@@ -228,6 +231,7 @@ void Download::connectToServer() {
     headerDone_ = false;
     lengthKnown_ = false;
     completed_ = false;
+    ended_ = false;
     const uint64_t t = ++transfer_;
     if (!raise([](DownloadEvents& e) { e.ContactingServer(); }) || transfer_ != t) return;
     mobjSocket.reset();
@@ -261,6 +265,7 @@ bool Download::closeConnection() {
 }
 
 bool Download::fail(int32_t number, const std::string& source, const std::string& description) {
+    if (ended_) return false;
     return raiseFinal([&](DownloadEvents& e) { e.Error(number, source, description); });
 }
 
@@ -347,6 +352,7 @@ bool Download::handleBody(const char* data, std::size_t size) {
 void Download::DataArrival(int32_t) {
     if (!mobjSocket || requestKind_ == Kind::None) return;
     mobjSocket->GetData(chunk_, lumet::DataType::String);
+    if (ended_) return;
     auto* text = std::get_if<std::string>(&chunk_);
     if (text == nullptr || text->empty()) return;
     try {
@@ -375,6 +381,7 @@ void Download::DataArrival(int32_t) {
 }
 
 void Download::Connected() {
+    if (ended_) return;
     const uint64_t t = transfer_;
     if (!raise([](DownloadEvents& e) { e.Connected(); }) || !current(t)) return;
     if (!IsConnected()) return;
@@ -387,9 +394,10 @@ void Download::Connected() {
 }
 
 void Download::Disconnected() {
-    if (isClosing_ || !mobjSocket) return;
-    // Without a length, an HTTP/1.0 body ends when the server closes.
-    if (requestKind_ == Kind::Download && headerDone_ && !lengthKnown_ && !completed_) {
+    if (isClosing_ || !mobjSocket || ended_) return;
+    // Without a length, an HTTP/1.0 body ends when the server closes; only an accepted answer has
+    // a body being written.
+    if (requestKind_ == Kind::Download && localFile_ >= 0 && !lengthKnown_ && !completed_) {
         try {
             complete();
         } catch (const lumet::RaisedError& e) {
@@ -413,6 +421,7 @@ void Download::SendProgress(int32_t bytesSent, int32_t bytesRemaining) {
 }
 
 void Download::Error(int32_t ErrNumber, const std::string& Source, const std::string& Description) {
+    if (ended_) return;
     fail(ErrNumber, Source, Description);
 }
 

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -279,6 +280,61 @@ TEST(DownloadGet, FailuresLeaveNoFileBehind) {
     }
 }
 
+// A handler that shows a box runs its own loop while the end of a transfer is being reported, and
+// the server's close comes through it: the end is still reported once, as what it was, and the
+// connection's close once, after it.
+TEST(DownloadEnd, ReportedOnceWhileItsHandlerRunsUntilTheServerHasClosed) {
+    const struct {
+        const char* name;
+        bool head;  // a length request instead of the file
+        std::vector<std::string> pieces;
+        const char* end;  // DownloadCompleted, Error or FileInfoRetrieved
+        const char* description;
+        bool fileKept;
+    } cases[] = {
+        {"complete, then the close", false, {"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello"},
+         "DownloadCompleted", "", true},
+        {"complete, bytes past its end, then the close", false,
+         {"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello", "world"}, "DownloadCompleted", "", true},
+        {"a body without a length ends with the close", false, {"HTTP/1.0 200 OK\r\n\r\nhello"},
+         "DownloadCompleted", "", true},
+        {"404 with a body", false, {"HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\n", "Not Found"}, "Error",
+         "Error starting download.", false},
+        {"404 without a length", false, {"HTTP/1.0 404 Not Found\r\n\r\nNot Found"}, "Error",
+         "Error starting download.", false},
+        {"closed in the middle of the body", false,
+         {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n", std::string(500, 'x')}, "Error",
+         "The connection closed before the transfer was complete.", false},
+        {"length request answered 404", true, {"HTTP/1.0 404 Not Found\r\n\r\nNot Found"}, "Error", "Not Found",
+         false},
+        {"length request answered", true, {"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n"}, "FileInfoRetrieved",
+         "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(answer(c.pieces));
+        Fixture f(server.port());
+        bool closeSeen = false;
+        f.rec.after = [&](const std::string& e) {
+            if (e != c.end) return;
+            // As a box's own loop does, until the server's close has come.
+            closeSeen = pumpUntil(f.pump, [&] { return !f.dl->IsConnected(); });
+        };
+        ASSERT_TRUE(c.head ? f.head() : f.get());
+        EXPECT_TRUE(closeSeen);
+        // A GET raises FileInfoRetrieved on its way; only a HEAD ends with it.
+        const Events ends = {c.head ? "FileInfoRetrieved" : "DownloadCompleted", "Error"};
+        Events seen;
+        for (const std::string& e : f.rec.log)
+            if (std::find(ends.begin(), ends.end(), e) != ends.end()) seen.push_back(e);
+        EXPECT_EQ(seen, Events{c.end});
+        EXPECT_EQ(f.rec.errDescription, c.description);
+        EXPECT_EQ(f.rec.count("Disconnected"), 1);
+        EXPECT_EQ(f.rec.log.back(), "Disconnected");
+        EXPECT_EQ(f.dir.names(), c.fileKept ? std::vector<std::string>{"update.txt"} : std::vector<std::string>{});
+    }
+}
+
 // A refused answer leaves what was wrong with it readable: its status line as it came and the
 // transfer coding it named; a new transfer starts with neither.
 TEST(DownloadGet, ARefusedAnswerKeepsItsStatusLineAndCoding) {
@@ -423,8 +479,12 @@ TEST(DownloadGet, HostAndFileThatWouldBreakTheRequestAreRefusedBeforeConnecting)
         EXPECT_TRUE(f.dl->Finished());
         EXPECT_TRUE(f.rec.log.empty());
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(server.connections(), 0);
+    // The server takes connections in the order they came: had a refused request connected, a
+    // request that goes through would not be the first.
+    Fixture f(server.port());
+    ASSERT_TRUE(f.get());
+    EXPECT_TRUE(f.rec.has("DownloadCompleted"));
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST(DownloadGet, EmptyHostIsTheSocketsAddressErrorAfterClosing) {

@@ -31,6 +31,10 @@ public:
                        WebUpdateTarget target);
     ~WebUpdatePresenter() override;
 
+    // The boxes of the window: the view hands in the ones that open over it.
+    ui::Prompts& prompts() const { return *prompts_; }
+    void setPrompts(ui::Prompts& prompts) { prompts_ = &prompts; }
+
     // SHA-256 of a file as 64 lower-case hex digits, "" when unreadable (set by the view).
     std::function<std::string(const std::string& path)> fileSha256;
     std::function<void()> changed;
@@ -64,16 +68,21 @@ private:
     void FileInfoRetrieved() override;
     void Error(int32_t number, const std::string& source, const std::string& description) override;
     void setStatus(const std::string& text);
+    // True once for each request: its end is reported by the first event that ends it.
+    bool takeEnd();
+    // The end of a request that failed: the state first, then the one box that says why.
+    void failed(int32_t number, const std::string& description);
     template <class F>
     void guarded(F&& work);
     void notify() {
         if (changed) changed();
     }
 
-    ui::Prompts& prompts_;
+    ui::Prompts* prompts_;
     brenix::SystemFolder& folders_;
     WebUpdateTarget target_;
     std::unique_ptr<harlo::Download> download_;
+    bool requestOpen_ = false;  // a request whose end has not been reported yet
 };
 
 }  // namespace vesk::shell::screens

@@ -240,6 +240,13 @@ frmWebUpdate::frmWebUpdate(std::unique_ptr<WebUpdatePresenter> presenter, QWidge
 
     presenter_->fileSha256 = sha256Of;
     presenter_->changed = [this] { showState(); };
+    // Its boxes open over it, whichever window the user is in: it stays on top, and a box under it
+    // would hold the keyboard unseen. (A test's scripted prompts stay as they are.)
+    if (dynamic_cast<ui::QtPrompts*>(&presenter_->prompts()) != nullptr) {
+        boxes_ = std::make_unique<ui::QtPrompts>(this);
+        boxes_->setOwner(this);
+        presenter_->setPrompts(*boxes_);
+    }
     connect(cmdStart, &QPushButton::clicked, this, [this] { presenter_->Start(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { presenter_->Stop(); });
     connect(Command1, &QPushButton::clicked, this, [this] {

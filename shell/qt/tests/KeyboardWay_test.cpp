@@ -2,13 +2,19 @@
 // delivers them and the focus read back: one access key per letter on each screen together with
 // its menu bar, an access key on every menu item, the page keys from any control of a tabbed
 // screen, Tab in the drawn order, names for assistive tools, a click on a report's name ticking
-// it, the step search's Reset asking first, and the update download window keeping its keys.
+// it, the step search's Reset asking first, and the update download window keeping its keys, its
+// boxes above it and the keys given back to it after them.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <map>
 #include <set>
 
@@ -17,19 +23,25 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <xcb/xcb.h>
 
 #include "../../../libs/harlo/tests/support/python_http.h"
 #include "ShellTestSupport.h"
@@ -43,6 +55,7 @@
 #include "shell/qt/ShellWindows.h"
 #include "shell/qt/frmOptions.h"
 #include "simulation/Defaults.h"
+#include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
 namespace {
@@ -415,6 +428,40 @@ TEST_F(KeyboardWay, TheStepSearchsResetAsksBeforeReplacingTheTable) {
     EXPECT_EQ(table.text(1, 4), "0.0");
 }
 
+// Points the update check at a server on the loopback interface; the archive goes into the test's
+// home and its folder is "opened" by a program that does nothing.
+void useUpdateServer(testing::ShellWorld& world, uint16_t port) {
+    {
+        QSettings store(screens::settingsStorePath(), QSettings::IniFormat);
+        store.beginGroup(screens::kUpdateGroup);
+        store.setValue(screens::kUpdateHostKey, "127.0.0.1");
+        store.setValue(screens::kUpdatePortKey, port);
+    }
+    world.program->systemFolder.setOpener("true");
+    world.flags().DocumentsFolder = world.home->root().string();
+}
+
+std::vector<screens::frmWebUpdate*> downloadWindows() {
+    std::vector<screens::frmWebUpdate*> open;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<screens::frmWebUpdate*>(top); d && d->isVisible()) open.push_back(d);
+    return open;
+}
+
+// Keys go where X sends them: to the window that has the keyboard.
+void press(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    QWindow* focused = QGuiApplication::focusWindow();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, k, mods);
+}
+
+// Help > Check for update, by keys.
+void checkForUpdate(MainWindow* w) {
+    press(Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu("mnuHelp")->isVisible(); }, 5000));
+    press(Qt::Key_C);
+}
+
 // The update download window is a window of its own: it takes the keyboard as it opens, its
 // buttons' access keys act on it and none of the main window's do, and Help > Check for update
 // while it is open brings it forward instead of opening another.
@@ -433,38 +480,14 @@ TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
     std::ofstream(site / "download" / "update.txt", std::ios::binary) << "VESK,1.2.0X\r\n";
     std::ofstream(site / "download" / "vesk_setup.zip", std::ios::binary) << std::string(4096, 'z');
     testsupport::PythonHttpServer server(site.string());
-    {
-        QSettings store(screens::settingsStorePath(), QSettings::IniFormat);
-        store.beginGroup(screens::kUpdateGroup);
-        store.setValue(screens::kUpdateHostKey, "127.0.0.1");
-        store.setValue(screens::kUpdatePortKey, server.port());
-    }
-    world.program->systemFolder.setOpener("true");
-    world.flags().DocumentsFolder = world.home->root().string();
+    useUpdateServer(world, server.port());
 
-    const auto downloadWindows = [] {
-        std::vector<screens::frmWebUpdate*> open;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<screens::frmWebUpdate*>(top); d && d->isVisible()) open.push_back(d);
-        return open;
-    };
     const auto completed = [&] {
         int n = 0;
         for (const auto& m : world.prompts.messages()) n += m.text.rfind("Download complete!", 0) == 0;
         return n;
     };
     const auto groups = [&] { return world.sim().AnimalGroupsCollection.count(); };
-    // Keys go where X sends them: to the window that has the keyboard.
-    const auto press = [](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
-        QWindow* focused = QGuiApplication::focusWindow();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, k, mods);
-    };
-    const auto checkForUpdate = [&] {
-        press(Qt::Key_H, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu("mnuHelp")->isVisible(); }, 5000));
-        press(Qt::Key_C);
-    };
 
     // In the main window Alt+C copies the current group.
     ASSERT_EQ(w->MoveTo("Parameters"), "OK");
@@ -472,7 +495,7 @@ TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
     press(Qt::Key_C, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return groups() == before + 1; }, 5000));
 
-    checkForUpdate();
+    checkForUpdate(w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return downloadWindows().size() == 1u; }, 20000));
     QPointer<screens::frmWebUpdate> download = downloadWindows().front();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == download; }, 5000));
@@ -503,7 +526,7 @@ TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 5000));
     const std::size_t messages = world.prompts.messages().size();
-    checkForUpdate();
+    checkForUpdate(w);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == download; }, 5000));
     EXPECT_EQ(downloadWindows().size(), 1u);
     EXPECT_EQ(world.prompts.messages().size(), messages);
@@ -514,6 +537,174 @@ TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return download.isNull(); }, 5000));
     EXPECT_TRUE(world.prompts.inputs().empty());
     EXPECT_EQ(groups(), before + 1);
+}
+
+// X as the window manager leaves it: the windows bottom to top (the manager's list of its clients,
+// or without one the root's children), and the window a window is a transient for.
+class XStacking {
+public:
+    XStacking() {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) c_ = x11->connection();
+    }
+    bool open() const { return c_ != nullptr; }
+
+    std::vector<xcb_window_t> bottomToTop() const {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        std::vector<xcb_window_t> out = windows(root, atom("_NET_CLIENT_LIST_STACKING"), 4096);
+        if (!out.empty()) return out;
+        if (auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root), nullptr)) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            out.assign(children, children + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return out;
+    }
+    // Whether `upper` is stacked above `lower`.
+    bool above(WId upper, WId lower) const {
+        const std::vector<xcb_window_t> order = bottomToTop();
+        const auto u = std::find(order.begin(), order.end(), upper);
+        const auto l = std::find(order.begin(), order.end(), lower);
+        return u != order.end() && l != order.end() && u > l;
+    }
+    WId transientFor(WId w) const {
+        const std::vector<xcb_window_t> v = windows(static_cast<xcb_window_t>(w), XCB_ATOM_WM_TRANSIENT_FOR, 1);
+        return v.empty() ? 0 : v.front();
+    }
+
+private:
+    xcb_atom_t atom(const char* name) const {
+        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, static_cast<uint16_t>(std::strlen(name)), name),
+                                        nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    std::vector<xcb_window_t> windows(xcb_window_t w, xcb_atom_t property, uint32_t most) const {
+        std::vector<xcb_window_t> out;
+        if (property == XCB_ATOM_NONE) return out;
+        auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, XCB_ATOM_WINDOW, 0, most), nullptr);
+        if (r == nullptr) return out;
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+        out.assign(ids, ids + xcb_get_property_value_length(r) / 4);
+        std::free(r);
+        return out;
+    }
+
+    xcb_connection_t* c_ = nullptr;
+};
+
+// The download window stays on top, so its boxes open over it, modal to it, even while the user is
+// in the main window; after a box the keyboard is the window's again, so Alt+R is its Return and
+// not the main window's Rename.
+TEST(DownloadWindowBoxes, ABoxOpensAboveTheWindowAndGivesItBackTheKeyboard) {
+    ui::QtPrompts boxes;
+    testing::ShellWorld world{{}, &boxes};
+    ShellHooks windows;
+    screens::installShellWindows(windows);
+    ShellHooks hooks;
+    hooks.updateCheck = windows.updateCheck;
+    MainWindow* w = testing::startOnRealScreens(world, hooks);
+    ASSERT_NE(w, nullptr);
+    boxes.setParent(w);
+    XStacking x;
+    ASSERT_TRUE(x.open());
+
+    // The archive's second half comes once the user is back in the main window.
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    const auto letGo = [&] {
+        std::lock_guard lock(m);
+        release = true;
+        cv.notify_all();
+    };
+    testsupport::LoopbackServer server([&](int fd) {
+        const std::string request = testsupport::readHeader(fd);
+        if (request.find("update.txt") != std::string::npos) {
+            testsupport::sendAll(fd, "HTTP/1.0 200 OK\r\n\r\nVESK,1.2.0X\r\n");
+            return;
+        }
+        testsupport::sendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 8192\r\n\r\n" + std::string(4096, 'z'));
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return release; });
+        testsupport::sendAll(fd, std::string(4096, 'z'));
+    });
+    // Never leave the server waiting, whatever fails.
+    struct Release {
+        std::function<void()> go;
+        ~Release() { go(); }
+    } guard{letGo};
+    useUpdateServer(world, server.port());
+    const std::string groupName = world.sim().CurrentGroupName;
+
+    checkForUpdate(w);
+    QPointer<screens::frmWebUpdate> download;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!download && downloadWindows().size() == 1u) download = downloadWindows().front();
+            return download && download->presenter().progress > 0;
+        },
+        20000));
+
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 5000));
+    // A box runs its own loop, so it is met from inside that loop: each box is looked at as it
+    // shows, then answered with Return where the keyboard is.
+    struct Box {
+        std::string text;
+        QWidget* parent = nullptr;
+        WId transientFor = 0;
+        bool above = false;
+        bool hasTheKeyboard = false;
+    };
+    std::vector<Box> shown;
+    QPointer<QMessageBox> met;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == met || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
+        met = box;
+        Box b{box->text().toStdString(), box->parentWidget(), x.transientFor(box->winId())};
+        b.above = QTest::qWaitFor([&] { return download && x.above(box->winId(), download->winId()); }, 5000);
+        b.hasTheKeyboard =
+            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000);
+        shown.push_back(b);
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
+    look.start(20);
+    letGo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 20000));
+    const Box& box = shown.front();
+    EXPECT_EQ(box.text.rfind("Download complete!", 0), 0u) << box.text;
+    EXPECT_EQ(box.parent, download.data());
+    EXPECT_EQ(box.transientFor, download->winId());
+    EXPECT_TRUE(box.above);
+    EXPECT_TRUE(box.hasTheKeyboard);
+
+    // That was the one box: the connection's close after it is only the status line's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download->presenter().status == "Disconnected"; }, 20000));
+    look.stop();
+    EXPECT_EQ(shown.size(), 1u) << shown.back().text;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == download->windowHandle(); }, 5000));
+    EXPECT_EQ(QApplication::activeWindow(), download.data());
+    EXPECT_TRUE(download->isAncestorOf(QApplication::focusWidget()));
+
+    // Were the keys the main window's, Rename Group would ask for a name: that box is closed
+    // unanswered and noted.
+    bool renameAsked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            renameAsked = true;
+            ask->reject();
+        }
+    });
+    watch.start(20);
+    press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.isNull(); }, 5000));
+    EXPECT_FALSE(renameAsked);
+    EXPECT_EQ(world.sim().CurrentGroupName, groupName);
 }
 
 }  // namespace

@@ -298,12 +298,21 @@ TEST(UpdateCheck, RefusedPortAndASilentServerStayResponsive) {
     QElapsedTimer took;
     took.start();
     UpdateChecker patient(UpdateCheckOptions{1500, {}});
-    bool secondRefused = false;
-    QTimer::singleShot(200, [&] { secondRefused = patient.busy() && patient.run(w.program->state, w.window.get(), UpdateEntry::HelpMenu) == nullptr; });
+    // A second check asked for once the first one's connection waits on the server: the listening
+    // socket is readable while a connection waits to be accepted.
+    bool secondAsked = false, secondRefused = false;
+    QSocketNotifier waiting(silent.fd(), QSocketNotifier::Read);
+    QObject::connect(&waiting, &QSocketNotifier::activated, [&] {
+        waiting.setEnabled(false);
+        secondAsked = true;
+        secondRefused =
+            patient.busy() && patient.run(w.program->state, w.window.get(), UpdateEntry::HelpMenu) == nullptr;
+    });
     patient.run(w.program->state, w.window.get(), UpdateEntry::HelpMenu);
     EXPECT_GE(took.elapsed(), 1500);
     EXPECT_LT(took.elapsed(), 5000);
     EXPECT_GE(ticks, 10);  // the event loop ran all the while
+    EXPECT_TRUE(secondAsked);
     EXPECT_TRUE(secondRefused);
     EXPECT_EQ(w.prompts.lastMessage().text, "Could not retrieve update information from the web server");
 }

@@ -133,6 +133,7 @@ private:
     bool headerDone_ = false;
     bool lengthKnown_ = false;
     bool completed_ = false;
+    bool ended_ = false;  // the transfer's end (completion or failure) has been raised
     std::string header_;
     lumet::Value chunk_ = std::string();  // reused for every arrival
     int localFile_ = -1;

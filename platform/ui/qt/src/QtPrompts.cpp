@@ -89,7 +89,7 @@ void QtPrompts::setUpMessageBox(QMessageBox& box, const std::string& text, const
 
 Answer QtPrompts::showMessage(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
                               DefaultButton defaultButton) {
-    qt::FocusReturn back;
+    qt::FocusReturn back(owner_);
     QMessageBox box(over(back));
     setUpMessageBox(box, text, title, buttons, icon, defaultButton);
     const int pressed = box.exec();
@@ -99,7 +99,7 @@ Answer QtPrompts::showMessage(const std::string& text, const std::string& title,
 
 bool QtPrompts::waitNotice(const std::string& text, const std::string& title, int descriptor,
                            const std::function<bool()>& over) {
-    qt::FocusReturn back;
+    qt::FocusReturn back(owner_);
     QMessageBox box(this->over(back));
     setUpMessageBox(box, text, title, Buttons::OK, Icon::Information, DefaultButton::First);
     box.setStandardButtons(QMessageBox::NoButton);
@@ -122,7 +122,7 @@ bool QtPrompts::waitNotice(const std::string& text, const std::string& title, in
 std::optional<std::string> QtPrompts::showInput(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) {
     bool ok = false;
-    qt::FocusReturn back;
+    qt::FocusReturn back(owner_);
     const QString text =
         QInputDialog::getText(over(back), q(title), q(prompt), QLineEdit::Normal, q(defaultText), &ok);
     back.restore();
@@ -180,7 +180,7 @@ void QtPrompts::setUpFileDialog(QFileDialog& dialog, const FileDialogOptions& op
 }
 
 std::string QtPrompts::runFileDialog(const FileDialogOptions& options, bool save) {
-    qt::FocusReturn back;
+    qt::FocusReturn back(owner_);
     QFileDialog dialog(over(back));
     setUpFileDialog(dialog, options, save);
     const int result = dialog.exec();

@@ -56,6 +56,7 @@ struct TwoWindows : ::testing::Test, WithApp {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             openedOver = box->parentWidget();
+            transientFor = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
             if (meanwhile) meanwhile();
             QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
@@ -71,6 +72,7 @@ struct TwoWindows : ::testing::Test, WithApp {
     QLineEdit* editor = nullptr;
     QtPrompts prompts{&main};
     QWidget* openedOver = nullptr;
+    QWindow* transientFor = nullptr;
     Answer answer = Answer::OK;
 };
 
@@ -115,6 +117,24 @@ TEST_F(TwoWindows, WithoutAnActiveWindowThePromptOpensOverTheParent) {
     answerWithEscape();
     EXPECT_EQ(openedOver, &main);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == mainEdit; }));
+}
+
+// The prompts of a window that stays on top open over it while the user is in another window,
+// and give it the keyboard, at the control it last had, when they close.
+TEST_F(TwoWindows, AnOwnersPromptOpensOverItAndGivesItTheKeyboard) {
+    second->setWindowFlag(Qt::WindowStaysOnTopHint);
+    ASSERT_TRUE(input::showActive(&main));
+    ASSERT_TRUE(input::showActive(second));
+    first->setFocus();
+    ASSERT_TRUE(input::showActive(&main));
+    mainEdit->setFocus();
+    prompts.setOwner(second);
+    answerWithEscape();
+    EXPECT_EQ(openedOver, second);
+    ASSERT_NE(second->windowHandle(), nullptr);
+    EXPECT_EQ(transientFor, second->windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == second; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shell/UpdateCheck.h"
 #include "shell/UpdateInfo.h"
 #include "shell/WebUpdatePresenter.h"
+#include "ui/qt/QtPrompts.h"
 
 class QLabel;
 class QProgressBar;
@@ -95,6 +96,8 @@ public:
     QPushButton *cmdStart, *cmdCancel, *Command1;
 
 private:
+    // Its own boxes, which outlive the presenter that shows them.
+    std::unique_ptr<ui::QtPrompts> boxes_;
     std::unique_ptr<WebUpdatePresenter> presenter_;
 };
 

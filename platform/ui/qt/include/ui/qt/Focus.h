@@ -39,18 +39,20 @@ inline bool focusFirstControl(QWidget& root) {
 // the window is asked back only once that is done and only if it is still open, and a control the
 // caller closed leaves the focus with its nearest holder. That is the end of it: nothing waits for
 // a later activation, which might come when the user has opened a menu.
+// Given an owner, the dialog belongs to the owner's window whichever window is active, and the
+// keyboard goes back to that window and the control that last had the focus in it.
 class FocusReturn {
 public:
-    FocusReturn() {
-        window_ = QApplication::activeWindow();
-        QWidget* focus = QApplication::focusWidget();
+    explicit FocusReturn(QWidget* owner = nullptr) {
+        window_ = owner != nullptr ? owner->window() : QApplication::activeWindow();
+        QWidget* focus = owner != nullptr ? window_->focusWidget() : QApplication::focusWidget();
         if (window_ == nullptr && focus != nullptr) window_ = focus->window();
         for (QWidget* w = focus; w != nullptr && !w->isWindow(); w = w->parentWidget()) holders_.emplace_back(w);
     }
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
 
-    // The window a dialog opens over, or nullptr when none is active.
+    // The window a dialog opens over, or nullptr when none is active and none owns it.
     QWidget* window() const { return window_; }
 
     // Gives back the focus and the window, once.

@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "ui/Prompts.h"
 
@@ -19,7 +21,8 @@ class FocusReturn;
 
 // The prompts as Qt dialogs. Each dialog opens over the window the user is in (the parent window
 // when none is active) and gives that window and its focused control back when it closes; the
-// status panels are written through a sink that the main window sets.
+// status panels are written through a sink that the main window sets. The prompts of one window
+// (an owner) open over it whichever window is active.
 class QtPrompts : public Prompts {
 public:
     using StatusSink = std::function<void(StatusPanel, const std::string&)>;
@@ -27,6 +30,10 @@ public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
 
     void setParent(QWidget* parent) { parent_ = parent; }
+    // Every dialog opens over the owner's window, modal to it and above it even while it stays on
+    // top of the others, and gives it back the keyboard when it closes; nullptr: the window the
+    // user is in, as without an owner.
+    void setOwner(QWidget* owner) { owner_ = owner; }
     void setStatusSink(StatusSink sink) { sink_ = std::move(sink); }
 
     std::string openFileDialog(const FileDialogOptions& options) override;
@@ -57,6 +64,7 @@ private:
     QWidget* over(const qt::FocusReturn& back) const;
 
     QWidget* parent_;
+    QPointer<QWidget> owner_;
     StatusSink sink_;
     std::string location_, status_;
     int busyDepth_ = 0;
