@@ -1,0 +1,153 @@
+#include "OrcaSpeech.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace vesk::ui::qt::testing {
+
+namespace {
+
+// Runs the event loop until `done` holds, `stop` is emitted by `sender` and holds, or the guard
+// runs out.
+template <typename Sender, typename Signal>
+bool waitOn(Sender* sender, Signal signal, QProcess* process, const std::function<bool()>& done, int guardMs) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(sender, signal, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    guard.start(guardMs);
+    loop.exec();
+    return done();
+}
+
+}  // namespace
+
+OrcaSpeech::OrcaSpeech() : echo_(qEnvironmentVariableIsSet("VESK_ORCA_ECHO")) {
+    connect(&process_, &QProcess::readyReadStandardOutput, this, &OrcaSpeech::onOutput);
+}
+
+OrcaSpeech::~OrcaSpeech() {
+    if (process_.state() == QProcess::NotRunning) return;
+    // Orca may be waiting on the program's answer to a question: the event loop runs while it
+    // goes, so the program answers and Orca gets to read its closed input.
+    process_.closeWriteChannel();
+    auto ended = [this] { return process_.state() == QProcess::NotRunning; };
+    if (!waitOn(&process_, &QProcess::finished, &process_, ended, 10000)) {
+        if (echo_) fprintf(stderr, "orca did not end: killed\n");
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+}
+
+bool OrcaSpeech::start(int guardMs) {
+    home_ = std::make_unique<QTemporaryDir>();
+    if (!home_->isValid()) {
+        error_ = "no temporary folder for Orca's home";
+        return false;
+    }
+    const QString home = home_->path();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    // Orca writes the desktop's accessibility switches through GSettings: kept in its memory.
+    env.insert("GSETTINGS_BACKEND", "memory");
+    // Orca's own windows stay off the bus it reads.
+    env.insert("NO_AT_BRIDGE", "1");
+    env.insert("LANGUAGE", "en");
+    env.remove("PYTHONPATH");
+    env.remove("PYTHONHOME");
+    process_.setProcessEnvironment(env);
+    process_.setStandardErrorFile(home + "/orca.log");
+    // The system's interpreter: the one Orca and its bindings are installed for.
+    process_.start("/usr/bin/python3", {QStringLiteral(VESK_ORCA_LAUNCHER)});
+    if (!process_.waitForStarted(guardMs)) {
+        error_ = "Orca's launcher did not start: " + process_.errorString();
+        return false;
+    }
+    if (!waitOn(this, &OrcaSpeech::uttered, &process_, [this] { return ready_; }, guardMs)) {
+        error_ = ready_ ? QString() : "Orca did not get ready";
+        if (process_.state() == QProcess::NotRunning)
+            error_ = QString("Orca ended (exit %1)").arg(process_.exitCode());
+        error_ += "; its output:\n" + output().right(4000);
+        return false;
+    }
+    return true;
+}
+
+bool OrcaSpeech::running() const { return process_.state() != QProcess::NotRunning; }
+
+QString OrcaSpeech::error() const {
+    if (!error_.isEmpty()) return error_;
+    if (home_ && process_.state() == QProcess::NotRunning)
+        return "Orca ended; its output:\n" + output().right(4000);
+    return {};
+}
+
+QString OrcaSpeech::output() const {
+    if (!home_) return {};
+    QFile log(home_->path() + "/orca.log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+void OrcaSpeech::onOutput() {
+    pending_ += process_.readAllStandardOutput();
+    qsizetype end;
+    while ((end = pending_.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(pending_.left(end));
+        pending_.remove(0, end + 1);
+        const qsizetype tab = line.indexOf('\t');
+        const QString kind = tab < 0 ? line : line.left(tab);
+        if (echo_) fprintf(stderr, "orca %s\n", qPrintable(line));
+        if (kind == "ready") {
+            ready_ = true;
+        } else if (tab >= 0) {
+            spoken_.push_back(line.mid(tab + 1));
+        }
+        emit uttered(tab < 0 ? QString() : line.mid(tab + 1));
+    }
+}
+
+QStringList OrcaSpeech::spokenSince(int mark) const { return spoken_.mid(mark); }
+
+std::string OrcaSpeech::said(int mark) const {
+    const QStringList s = spokenSince(mark);
+    return s.isEmpty() ? std::string("(nothing)") : s.join(" | ").toStdString();
+}
+
+int OrcaSpeech::waitFor(const std::function<bool(const QString&)>& match, int mark, int guardMs) {
+    int found = -1;
+    int next = mark;
+    auto look = [&] {
+        for (; next < spoken_.size(); ++next)
+            if (match(spoken_[next])) {
+                found = next;
+                return true;
+            }
+        return false;
+    };
+    waitOn(this, &OrcaSpeech::uttered, &process_, look, guardMs);
+    return found;
+}
+
+int OrcaSpeech::waitFor(const QRegularExpression& pattern, int mark, int guardMs) {
+    return waitFor([&](const QString& s) { return pattern.match(s).hasMatch(); }, mark, guardMs);
+}
+
+int OrcaSpeech::find(const QRegularExpression& pattern, int from) const {
+    for (int i = from; i < spoken_.size(); ++i)
+        if (pattern.match(spoken_[i]).hasMatch()) return i;
+    return -1;
+}
+
+}  // namespace vesk::ui::qt::testing
