@@ -132,5 +132,48 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
     EXPECT_EQ(types->currentText().toStdString(), type);
 }
 
+// Delete on a Summary Results slot empties it: the slot keeps the keyboard, and Orca moves to no
+// list item on the way (the next slot's line, after Tab, ends the wait). Orca 43 does not say the
+// slot's new name: Qt's bridge sends the object instead of the name with the name change, and Orca
+// has nothing to speak.
+TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlot) {
+    ASSERT_EQ(w->MoveTo("Options"), "OK");
+    auto* tabs = w->shownScreen()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "Summary Results") tabs->setCurrentIndex(i);
+    // A slot that holds a result and one after it, reached after Orca has started, so Orca hears
+    // the slot take the keyboard.
+    int at = -1;
+    for (int i = 0; i < 8 && at < 0; ++i) {
+        auto* b = w->shownScreen()->findChild<QPushButton*>(QString("cmdSumRes%1").arg(i));
+        ASSERT_NE(b, nullptr);
+        if (b->text() != "Blank" && !b->text().isEmpty()) at = i;
+    }
+    ASSERT_GE(at, 0);
+    auto* slot = w->shownScreen()->findChild<QPushButton*>(QString("cmdSumRes%1").arg(at));
+    auto* next = w->shownScreen()->findChild<QPushButton*>(QString("cmdSumRes%1").arg(at + 1));
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->isVisible(); }));
+    startOrca(tabs);
+    const QString before = slot->text();
+    int m = orca->mark();
+    slot->setFocus();
+    ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(before)), m), 0) << orca->said(m);
+    m = orca->mark();
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->text() != before; }));
+    ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
+    EXPECT_EQ(QApplication::focusWidget(), slot);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == next; }));
+    const int after = orca->waitFor(QRegularExpression(QString("^Slot %1,").arg(at + 2)), m);
+    ASSERT_GE(after, 0) << orca->said(m);
+    for (int i = m; i < after; ++i)
+        EXPECT_FALSE(orca->spoken()[i].contains("list item") || orca->spoken()[i].contains("Total ME Concentration") ||
+                     orca->spoken()[i].contains(before))
+            << orca->said(m);
+}
+
 }  // namespace
 }  // namespace vesk::shell
