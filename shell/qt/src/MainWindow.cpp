@@ -29,7 +29,7 @@
 #include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/Focus.h"
-#include "ui/qt/HeldKeys.h"
+#include "ui/qt/HeldKeyGuard.h"
 #include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {

@@ -1,4 +1,4 @@
-#include "ui/qt/HeldKeys.h"
+#include "ui/qt/HeldKeyGuard.h"
 
 #include <algorithm>
 #include <deque>

@@ -18,7 +18,7 @@
 #include <QWindow>
 
 #include "WindowInput.h"
-#include "ui/qt/HeldKeys.h"
+#include "ui/qt/HeldKeyGuard.h"
 
 namespace vesk::ui::qt {
 namespace {
