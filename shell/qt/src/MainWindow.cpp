@@ -29,6 +29,7 @@
 #include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/Focus.h"
+#include "ui/qt/HeldKeyGuard.h"
 #include "ui/qt/WindowFrame.h"
 
 namespace vesk::shell {
@@ -105,54 +106,6 @@ private:
     QEventLoop& loop_;
 };
 
-// With an assistive tool listening, Qt's bridge to it holds each key press back until the tool has
-// seen it, then delivers it once more, while the keys typed after it may already have worked as
-// shortcuts. An Alt press delivered again after the access key it began (Alt+H, Alt+C) has done
-// its work would close the menu that key opened, or set the menu bar waiting for Alt's release
-// behind the box that key opened, and the release would leave the keyboard in the menu bar. Such a
-// press has done what it was for and is not delivered again; an Alt pressed and let go alone still
-// reaches the menu bar. Every key typed in the window passes the window first as a shortcut check,
-// held back or not, which tells the two apart.
-class HeldBackAltGuard : public QObject {
-public:
-    explicit HeldBackAltGuard(QWidget* window) : QObject(window), window_(window) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_) {
-            if (event->type() == QEvent::Show && window_->windowHandle() != nullptr && !watching_) {
-                window_->windowHandle()->installEventFilter(this);
-                watching_ = true;
-            }
-            return false;
-        }
-        const bool check = event->type() == QEvent::ShortcutOverride;
-        if ((!check && event->type() != QEvent::KeyPress) || static_cast<QKeyEvent*>(event)->isAutoRepeat())
-            return false;
-        const bool alt = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
-        if (check) {
-            if (!event->spontaneous()) return false;
-            if (alt) {
-                ++heldBack_;
-                used_ = false;
-            } else if (heldBack_ > 0) {
-                used_ = true;
-            }
-            return false;
-        }
-        if (!alt || heldBack_ == 0) return false;
-        --heldBack_;
-        return !event->spontaneous() && used_;
-    }
-
-private:
-    QWidget* window_;
-    bool watching_ = false;
-    int heldBack_ = 0;   // Alt presses checked as shortcuts and not yet delivered
-    bool used_ = false;  // a key was typed with the last of them held
-};
-
 }  // namespace
 
 MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget* parent)
@@ -165,7 +118,8 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     presenter_ = std::make_unique<ShellPresenter>(state_, *this, *recentStore_,
                                                   QCoreApplication::applicationDirPath().toStdString(), registry.hooks);
     buildMenus();
-    new HeldBackAltGuard(this);
+    // Every window's keys act once, also with an assistive tool listening.
+    new vesk::ui::qt::HeldKeyGuard(this);
     buildToolbar();
 
     auto* central = new QWidget;

@@ -329,5 +329,70 @@ TEST_F(FocusOverBus, AMenuOpenedByItsLetterAfterAQuestionTakesItsItemsLetter) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
 }
 
+
+// Answers every message box that comes up with Escape, pressed in the box and let go where the
+// keyboard is once the box has gone; counts the boxes by their titles.
+class EscapeEveryBox {
+public:
+    EscapeEveryBox() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (escapeHeld_ && answered_.isNull() && QGuiApplication::focusWindow() != nullptr) {
+                QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Escape);
+                escapeHeld_ = false;
+            }
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box == answered_ || escapeHeld_ || !box->windowHandle() ||
+                !box->windowHandle()->isExposed() || !box->isActiveWindow())
+                return;
+            titles.push_back(box->windowTitle().toStdString());
+            answered_ = box;
+            QTest::keyPress(box->windowHandle(), Qt::Key_Escape);
+            escapeHeld_ = true;
+        });
+        timer_.start();
+    }
+    std::vector<std::string> titles;
+    bool escapeLetGo() const { return !escapeHeld_; }
+
+private:
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+    bool escapeHeld_ = false;
+};
+
+// Animal Type: Alt+Down, Down, Return, then Escape on "Replace Current Settings?". The Return that
+// chose the type is handed back by the bridge once; the box goes and stays gone, and the group
+// keeps its type and settings.
+TEST_F(FocusOverBus, EscapeOnTheReplaceSettingsBoxKeepsTheGroup) {
+    editors::views::GroupsView* view = enterGroupPage(0);
+    ASSERT_NE(view, nullptr);
+    auto* types = view->findChild<QComboBox*>("cboAnimalType");
+    ASSERT_NE(types, nullptr);
+    // The page entered and every key of the way there through, so the focus stays where it is put.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
+    types->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == types; }));
+    const std::string type = world.sim().currentGroup()->AnimalType;
+    EscapeEveryBox hand;
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return QApplication::activePopupWidget() != nullptr && QApplication::activePopupWidget()->isAncestorOf(types->view());
+    }));
+    const int row = types->currentIndex() + 1 < types->count() ? types->currentIndex() + 1 : types->currentIndex() - 1;
+    key(row > types->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return types->view()->currentIndex().row() == row; }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !hand.titles.empty() && QApplication::activeModalWidget() == nullptr && hand.escapeLetGo();
+    }));
+    ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr && hand.escapeLetGo(); }));
+    EXPECT_EQ(hand.titles, std::vector<std::string>{"Replace Current Settings?"});
+    EXPECT_EQ(world.sim().currentGroup()->AnimalType, type);
+    EXPECT_EQ(types->currentText().toStdString(), type);
+}
+
 }  // namespace
 }  // namespace vesk::shell
