@@ -8,8 +8,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QPointer>
 #include <QWidget>
 
 namespace vesk::ui::qt {
@@ -221,43 +219,7 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     return nullptr;
 }
 
-// Tells assistive tools of a list's current entry once the list itself has been announced on
-// taking the keyboard: Qt announces the list last, and a screen reader then says the list and how
-// many entries it has but not the entry the keys will act on.
-class CurrentEntryOnEntry : public QObject {
-public:
-    explicit CurrentEntryOnEntry(QListView* list) : QObject(list), list_(list) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_ && event->type() == QEvent::FocusIn && QAccessible::isActive())
-            QMetaObject::invokeMethod(this, &CurrentEntryOnEntry::announce, Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void announce() {
-        if (list_ == nullptr || !list_->hasFocus() || !list_->currentIndex().isValid()) return;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list_);
-        QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
-        if (table == nullptr) return;
-        QAccessibleInterface* entry = table->cellAt(list_->currentIndex().row(), list_->currentIndex().column());
-        const int child = entry ? iface->indexOfChild(entry) : -1;
-        if (child < 0) return;
-        QAccessibleEvent focus(list_, QAccessible::Focus);
-        focus.setChild(child);
-        QAccessible::updateAccessibility(&focus);
-    }
-
-    QPointer<QListView> list_;
-};
-
 }  // namespace
-
-void announceCurrentEntryOnEntry(QListView* list) {
-    if (list->findChild<CurrentEntryOnEntry*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
-    list->installEventFilter(new CurrentEntryOnEntry(list));
-}
 
 void installAccessibleInterfaces() {
     // Qt asks the factory installed last first.
