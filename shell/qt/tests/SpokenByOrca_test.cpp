@@ -247,11 +247,8 @@ TEST_F(SpokenByOrca, AListsNewEntryIsSpokenOnAMove) {
     }
 }
 
-// A list says its current entry when the keyboard comes to it. Not yet: Orca 43 names a list's
-// entry on arrival only through the selection interface, which Qt 6.4's bridge does not offer, or
-// a child that is focused; Qt sends the list's own focus last, and Orca then says "List with N
-// items" and no entry (run with --gtest_also_run_disabled_tests).
-TEST_F(SpokenByOrca, DISABLED_AListsCurrentEntryIsSpokenOnArrival) {
+// A list says its current entry when the keyboard comes to it, after the list.
+TEST_F(SpokenByOrca, AListsCurrentEntryIsSpokenOnArrival) {
     for (const std::string name : {"lstAnimalGroup", "lstSR"}) {
         SCOPED_TRACE(name);
         QListWidget* list = showList(*this, name);

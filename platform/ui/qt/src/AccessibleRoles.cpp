@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QWidget>
 
 namespace vesk::ui::qt {
@@ -16,6 +18,7 @@ namespace {
 
 constexpr char kRoleProperty[] = "veskAccessibleRole";
 constexpr char kAsideProperty[] = "veskKeptAside";
+constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 
 // Qt's own combo box interface on Linux gives the entry shown as the combo's name, so a screen
 // reader says "Cow" where the user needs "Animal Type". Here the name is the label (the accessible
@@ -219,7 +222,44 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     return nullptr;
 }
 
+// Tells assistive tools of a list's current entry once the list itself has been announced on
+// taking the keyboard: Qt announces the list last, and a screen reader then says the list and how
+// many entries it has but not the entry the keys will act on.
+class CurrentEntryOnEntry : public QObject {
+public:
+    explicit CurrentEntryOnEntry(QListView* list) : QObject(list), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_ && event->type() == QEvent::FocusIn && QAccessible::isActive())
+            QMetaObject::invokeMethod(this, &CurrentEntryOnEntry::announce, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void announce() {
+        if (list_ == nullptr || !list_->hasFocus() || !list_->currentIndex().isValid()) return;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list_);
+        QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+        if (table == nullptr) return;
+        QAccessibleInterface* entry = table->cellAt(list_->currentIndex().row(), list_->currentIndex().column());
+        const int child = entry ? iface->indexOfChild(entry) : -1;
+        if (child < 0) return;
+        QAccessibleEvent focus(list_, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QPointer<QListView> list_;
+};
+
 }  // namespace
+
+void announceCurrentEntryOnEntry(QListView* list) {
+    if (list->property(kEntryAnnouncedProperty).toBool()) return;
+    list->setProperty(kEntryAnnouncedProperty, true);
+    list->installEventFilter(new CurrentEntryOnEntry(list));
+}
 
 void installAccessibleInterfaces() {
     // Qt asks the factory installed last first.
