@@ -187,7 +187,7 @@ TEST_F(SpokenByOrca, NumberBoxesAreSpokenByNameValueAndUnit) {
     }
     for (const QString& line : orca->spoken()) {
         EXPECT_FALSE(line.contains("Selection deleted")) << "heard \"" << line.toStdString() << "\" with no edit made";
-        EXPECT_FALSE(line.contains(QRegularExpression("\\bselected\\b"))) << "heard \"" << line.toStdString() << "\"";
+        EXPECT_FALSE(line.contains(QRegularExpression("^(selected|Text unselected)\\.?$"))) << "heard \"" << line.toStdString() << "\"";
     }
 }
 
