@@ -145,35 +145,59 @@ TEST(BaseLibraryCreation, ASpoiledBaseLibraryIsSetAsideAndMadeAnew) {
 }
 
 TEST(BaseLibraryCreation, GoodAndBusyLibrariesAreLeftAlone) {
+    // Another instance is writing the personal library while this one starts. It also holds the
+    // folder, so the start says when it has met the busy library: it found a library it could not
+    // read whole and waits for its turn. Only then does the other instance let go of the folder,
+    // and of the library or not.
+    const struct Case {
+        const char* name;
+        bool libraryLetGo;
+    } cases[] = {
+        {"the library let go while the start waits", true},
+        {"the library held until the start is done", false},
+    };
     TempFolder dir;
     const auto feeds = standardFeeds();
-    const fs::path folder = dir / "libs";
-    LibraryError error;
-    ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error));
-    {
-        FeedLibrary lib;
-        ASSERT_TRUE(lib.open(folder / kPersonalLibraryFile, FeedLibrary::Access::ReadWrite));
-        FeedClass mine = feedNamed("Kept");
-        ASSERT_TRUE(lib.WriteFeedRecord(mine));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error));
+        {
+            FeedLibrary lib;
+            ASSERT_TRUE(lib.open(folder / kPersonalLibraryFile, FeedLibrary::Access::ReadWrite));
+            FeedClass mine = feedNamed("Kept");
+            ASSERT_TRUE(lib.WriteFeedRecord(mine));
+        }
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / kPersonalLibraryFile).c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ThreadHolder holder(folder);
+        int waits = 0;
+        std::vector<std::string> log;
+        const bool ok = ensureBaseLibraries(
+            folder, feeds, error, [&](const std::string& line) { log.push_back(line); }, {},
+            [&](const FolderWait& w) {
+                ++waits;
+                if (c.libraryLetGo) {
+                    EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                }
+                holder.letGo();
+                while (!w.over()) {
+                    pollfd p{w.descriptor, POLLIN, 0};
+                    poll(&p, 1, -1);
+                }
+                return true;
+            });
+        sqlite3_close(writer);
+        ASSERT_EQ(waits, 1) << "the start met the library busy";
+        EXPECT_TRUE(ok) << error.description;
+        EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
+        EXPECT_TRUE(otherFiles(folder).empty());
+        LibraryTable t;
+        ASSERT_TRUE(readLibraryFile(folder / kPersonalLibraryFile, t, error));
+        EXPECT_EQ(names(t), std::vector<std::string>{"Kept"});
     }
-    // Another instance is writing the personal library while this one starts.
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / kPersonalLibraryFile).c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    std::vector<std::string> log;
-    const bool ok = ensureBaseLibraries(folder, feeds, error, [&](const std::string& line) { log.push_back(line); });
-    release.join();
-    sqlite3_close(holder);
-    EXPECT_TRUE(ok) << error.description;
-    EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
-    EXPECT_TRUE(otherFiles(folder).empty());
-    LibraryTable t;
-    ASSERT_TRUE(readLibraryFile(folder / kPersonalLibraryFile, t, error));
-    EXPECT_EQ(names(t), std::vector<std::string>{"Kept"});
 }
 
 TEST(BaseLibraryCreation, ALibraryAnotherStartMadeMeanwhileCountsAsMade) {

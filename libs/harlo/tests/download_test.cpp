@@ -619,7 +619,8 @@ TEST(DownloadRelease, InsideItsOwnHandlers) {
         } catch (const lumet::RaisedError&) {
         }
         ASSERT_TRUE(pumpUntil(f.pump, [&] { return released; }));
-        testsupport::pumpFor(f.pump, 20);
+        // Whatever was still due for the released Download is delivered (and dropped) first.
+        ASSERT_TRUE(testsupport::pumpQueued(f.pump));
         EXPECT_EQ(f.pump.registeredCount(), 0u);
         const auto names = f.dir.names();
         EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"update.txt"});

@@ -62,9 +62,9 @@ std::string readFile(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the event loop until done() or a limit.
+// Runs the event loop until done() or a limit (a hang guard only); whether done() holds.
 template <class F>
-void pumpUntil(F done, int maxMs = 10000) {
+bool pumpUntil(F done, int maxMs = 10000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < maxMs) {
@@ -72,6 +72,7 @@ void pumpUntil(F done, int maxMs = 10000) {
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    return done();
 }
 
 // A listening socket on the loopback interface that accepts nothing and answers nothing.
@@ -97,7 +98,8 @@ private:
     uint16_t port_;
 };
 
-// Announces a 100 KiB file, sends its first 10 KiB and then waits until the test ends.
+// Announces a 100 KiB file, sends its first 10 KiB and then waits until the test ends or the
+// client closes the connection.
 class StallingServer {
 public:
     StallingServer() {
@@ -106,7 +108,14 @@ public:
             if (fd < 0) return;
             testsupport::readHeader(fd);
             testsupport::sendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 102400\r\n\r\n" + std::string(10240, 'x'));
-            while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!stop_) {
+                pollfd p{fd, POLLIN, 0};
+                char byte;
+                if (::poll(&p, 1, 10) > 0 && ::read(fd, &byte, 1) <= 0) {
+                    clientClosed_ = true;
+                    break;
+                }
+            }
             ::close(fd);
         });
     }
@@ -116,10 +125,12 @@ public:
         thread_.join();
     }
     uint16_t port() const { return listen_.port(); }
+    bool clientClosed() const { return clientClosed_; }
 
 private:
     SilentServer listen_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> clientClosed_{false};
     std::thread thread_;
 };
 
@@ -405,7 +416,12 @@ TEST(DownloadWindow, StopAndReturnLeaveNoPartialArchive) {
         } else {
             QTest::mouseClick(win.Command1, Qt::LeftButton);
         }
-        pumpUntil([] { return false; }, 100);
+        // The connection is closed, and whatever the pump held for it has run (a mark handed over
+        // now runs after it): nothing more can reach the archive.
+        bool marked = false;
+        w.program->eventPump.workPoster()([&marked] { marked = true; });
+        ASSERT_TRUE(pumpUntil([&] { return marked && stalling.clientClosed(); }))
+            << "mark run: " << marked << ", connection closed: " << stalling.clientClosed();
         EXPECT_TRUE(fs::is_empty(w.updateFolder())) << fs::directory_iterator(w.updateFolder())->path();
     }
 }
