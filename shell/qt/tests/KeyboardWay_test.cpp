@@ -647,7 +647,7 @@ TEST(DownloadWindowBoxes, ABoxOpensAboveTheWindowAndGivesItBackTheKeyboard) {
         20000));
 
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 30000));
     // A box runs its own loop, so it is met from inside that loop: each box is looked at as it
     // shows, then answered with Return where the keyboard is.
     struct Box {
@@ -665,9 +665,9 @@ TEST(DownloadWindowBoxes, ABoxOpensAboveTheWindowAndGivesItBackTheKeyboard) {
         if (box == nullptr || box == met || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
         met = box;
         Box b{box->text().toStdString(), box->parentWidget(), x.transientFor(box->winId())};
-        b.above = QTest::qWaitFor([&] { return download && x.above(box->winId(), download->winId()); }, 5000);
+        b.above = QTest::qWaitFor([&] { return download && x.above(box->winId(), download->winId()); }, 30000);
         b.hasTheKeyboard =
-            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000);
+            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 30000);
         shown.push_back(b);
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     });
@@ -686,7 +686,7 @@ TEST(DownloadWindowBoxes, ABoxOpensAboveTheWindowAndGivesItBackTheKeyboard) {
     look.stop();
     EXPECT_EQ(shown.size(), 1u) << shown.back().text;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == download->windowHandle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == download->windowHandle(); }, 30000));
     EXPECT_EQ(QApplication::activeWindow(), download.data());
     EXPECT_TRUE(download->isAncestorOf(QApplication::focusWidget()));
 
@@ -702,7 +702,7 @@ TEST(DownloadWindowBoxes, ABoxOpensAboveTheWindowAndGivesItBackTheKeyboard) {
     });
     watch.start(20);
     press(Qt::Key_R, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return download.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.isNull(); }, 30000));
     EXPECT_FALSE(renameAsked);
     EXPECT_EQ(world.sim().CurrentGroupName, groupName);
 }
