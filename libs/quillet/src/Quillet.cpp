@@ -13,6 +13,7 @@
 
 #include "quillet/Numbers.h"
 #include "quillet/PropertyBag.h"
+#include "QuilletAccessible.h"
 
 namespace quillet {
 
@@ -28,11 +29,15 @@ public:
 protected:
     // The box is entered once and left once: switching to another window or opening a
     // context menu neither leaves it nor, on coming back, enters it again.
+    // The box is rewritten (its unit taken off, its number selected) before Qt hands it the
+    // focus, so that assistive tools hear of the focus after the rewrite and none of it moves the
+    // caret (see the caret's place kept while the box is left).
     void focusInEvent(QFocusEvent* e) override {
+        if (!inside_ && owner_) {
+            inside_ = true;
+            owner_->entering();
+        }
         QLineEdit::focusInEvent(e);
-        if (inside_ || !owner_) return;
-        inside_ = true;
-        owner_->entering();
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
@@ -285,12 +290,20 @@ void NumberBox::keyReleaseEvent(QKeyEvent* e) {
     emit owner_->KeyUp(keyCode, shift);
 }
 
-Quillet::Quillet(QWidget* parent) : QWidget(parent), box_(new NumberBox(this)) {
+Quillet::Quillet(QWidget* parent) : QWidget(parent), box_(nullptr) {
+    installNumberBoxAccessible();
+    box_ = new NumberBox(this);
     box_->setText(QStringLiteral("0"));
     box_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     box_->setGeometry(0, 0, width(), height());
     setFocusProxy(box_);
-    connect(box_, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    connect(box_, &QLineEdit::textChanged, this, [this] {
+        // Out of the box, the caret stays at the end of the number: entering the box takes the unit
+        // off without moving it, and a screen reader, which follows the caret, hears of the box
+        // being entered rather than of a caret moving in it.
+        if (!box_->hasFocus()) box_->setCursorPosition(int(ClearUnits(box_->text()).size()));
+        emit Change();
+    });
     applyColours();
     InitProperties();
 }

@@ -167,6 +167,7 @@ QWidget* frmOptions::summaryPage() {
     lstSR->viewport()->installEventFilter(this);
     lstSR->installEventFilter(this);
     lstSR->setAccessibleName("Summary Results");
+    vesk::ui::qt::announceCurrentEntryOnEntry(lstSR);
     lstSR->setAccessibleDescription("Enter or Space places the current result in the current slot");
     grid->addWidget(lstSR, 1, 0, 9, 1);
     for (int i = 0; i < 9; ++i) {

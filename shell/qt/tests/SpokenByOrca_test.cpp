@@ -4,16 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include "AtspiClient.h"
 #include "OrcaSpeech.h"
 #include "ShellTestSupport.h"
+#include "quillet/Quillet.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
@@ -51,6 +59,77 @@ struct SpokenByOrca : ::testing::Test {
                         modifiers);
     }
 
+    // The screen `screen` with its tab `page` shown.
+    QWidget* open(const char* screen, int page = -1) {
+        EXPECT_EQ(w->MoveTo(screen), "OK") << screen;
+        if (page >= 0) {
+            auto* tabs = w->shownScreen()->findChild<QTabWidget*>();
+            EXPECT_NE(tabs, nullptr) << screen;
+            if (tabs != nullptr) tabs->setCurrentIndex(page);
+        }
+        QApplication::processEvents();
+        return w->shownScreen();
+    }
+
+    static bool tabStop(QWidget* x) {
+        return x->isVisible() && x->isEnabled() && (x->focusPolicy() & Qt::TabFocus) && x->focusProxy() == nullptr;
+    }
+
+    // Reaches `target` by Tab from the control before it, or else by Shift+Tab from the one after
+    // it (a grid keeps Tab for its cells); the control left is given the keyboard by code.
+    bool tabInto(QWidget* target) {
+        QWidget* inner = target->focusProxy() ? target->focusProxy() : target;
+        for (bool forward : {true, false}) {
+            QWidget* from = forward ? inner->previousInFocusChain() : inner->nextInFocusChain();
+            while (from != inner && !tabStop(from)) from = forward ? from->previousInFocusChain() : from->nextInFocusChain();
+            if (from == inner) return false;
+            from->setFocus(Qt::OtherFocusReason);
+            if (!QTest::qWaitFor([&] { return from->hasFocus(); })) continue;
+            key(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            if (QTest::qWaitFor([&] { return target->hasFocus(); })) return true;
+        }
+        return false;
+    }
+
+    // Each number box of `screen`, reached by Tab, is spoken with its name, then the number it
+    // shows, then its unit, all in one utterance.
+    void expectBoxesSpokenByName(QWidget* screen, const std::string& where) {
+        int boxes = 0;
+        for (quillet::Quillet* box : screen->findChildren<quillet::Quillet*>()) {
+            if (!box->isVisible() || !box->isEnabled()) continue;
+            ++boxes;
+            const std::string which = where + " " + box->objectName().toStdString();
+            const int m = orca->mark();
+            if (!tabInto(box)) {
+                ADD_FAILURE() << which << ": not reached by Tab";
+                continue;
+            }
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(box->txtValue());
+            const QString name = i ? i->text(QAccessible::Name) : QString();
+            EXPECT_FALSE(name.isEmpty()) << which << " has no name";
+            const QString value = box->txtValue()->text().trimmed();
+            QString pattern = QRegularExpression::escape(name) + ".*" + QRegularExpression::escape(value);
+            if (!box->Units().trimmed().isEmpty()) pattern += ".*" + QRegularExpression::escape(box->Units().trimmed());
+            // Name and number in one utterance; the unit in it or in one right after.
+            const QRegularExpression nameAndValue(QRegularExpression::escape(name) + ".*" + QRegularExpression::escape(value));
+            // Orca works through a page's flood of events slowly (it may hold the keys past the
+            // bus's timeout): a longer guard.
+            const int at = orca->waitFor(nameAndValue, m, OrcaSpeech::kGuardMs * 4);
+            EXPECT_GE(at, 0) << which << ": expected \"" << pattern.toStdString() << "\", heard: " << orca->said(m);
+            // A unit the name already says ("Days Pregnant", days) Orca leaves out as said.
+            const bool unitInName =
+                name.contains(QRegularExpression("\\b" + QRegularExpression::escape(box->Units().trimmed()) + "\\b",
+                                                 QRegularExpression::CaseInsensitiveOption));
+            if (at >= 0 && !box->Units().trimmed().isEmpty() && !unitInName) {
+                const QRegularExpression unit(QRegularExpression::escape(box->Units().trimmed()));
+                const int unitAt = orca->waitFor(unit, at);
+                EXPECT_TRUE(unitAt == at || unitAt == at + 1)
+                    << which << ": expected \"" << pattern.toStdString() << "\", heard: " << orca->said(m);
+            }
+        }
+        EXPECT_GT(boxes, 0) << where;
+    }
+
     ui::QtPrompts boxes;
     testing::ShellWorld world{{}, &boxes};
     MainWindow* w = nullptr;
@@ -68,6 +147,139 @@ TEST_F(SpokenByOrca, TabToAButtonSaysItsName) {
     key(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == create; }));
     EXPECT_GE(orca->waitFor(QRegularExpression("Create Animal Group"), m), 0) << orca->said(m);
+}
+
+// Entering a number box is heard as its name, its number and its unit: the box's rewrite of its
+// text on entry (the unit taken off) is not what is heard, and no edit is announced where none was
+// made.
+TEST_F(SpokenByOrca, NumberBoxesAreSpokenByNameValueAndUnit) {
+    QWidget* parameters = open("Parameters");
+    startOrca(w->tree());
+    expectBoxesSpokenByName(parameters, "Parameters");
+    for (int page = 0; page < 4; ++page) {
+        w->tree()->setFocus();
+        w->tree()->setCurrentItem(w->tree()->node(TreeNodeKind::GroupPage, world.sim().CurrentGroupName, page));
+        const int m = orca->mark();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().GroupsScreenActive; }));
+        auto* tabs = w->shownScreen()->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == page; }));
+        // A page shown sends a flood of events that Orca works through before the next key: its
+        // word on where the keyboard went says it is done.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+        QAccessibleInterface* f = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        const QString focusName = f ? f->text(QAccessible::Name) : QString();
+        EXPECT_GE(orca->waitFor([&](const QString& s) { return focusName.isEmpty() || s.contains(focusName); }, m,
+                                OrcaSpeech::kGuardMs * 4),
+                  0)
+            << "page " << page << ": " << focusName.toStdString() << " not heard: " << orca->said(m);
+        expectBoxesSpokenByName(tabs->currentWidget(), "group page " + std::to_string(page));
+    }
+    for (const QString& line : orca->spoken()) {
+        EXPECT_FALSE(line.contains("Selection deleted")) << "heard \"" << line.toStdString() << "\" with no edit made";
+        EXPECT_FALSE(line.contains(QRegularExpression("\\bselected\\b"))) << "heard \"" << line.toStdString() << "\"";
+    }
+}
+
+// A combo box's new entry is spoken when Up, Down or Home chooses it.
+TEST_F(SpokenByOrca, ACombosNewEntryIsSpoken) {
+    QWidget* options = open("Options", 1);
+    auto* combo = options->findChild<QComboBox*>("cboBodyFontSize");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->count(), 3);
+    combo->setCurrentIndex(1);
+    startOrca(w->tree());
+    const int arrived = orca->mark();
+    ASSERT_TRUE(tabInto(combo));
+    ASSERT_GE(orca->waitFor(QRegularExpression("Body Font Size"), arrived), 0) << orca->said(arrived);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home}) {
+        const int before = combo->currentIndex();
+        const int m = orca->mark();
+        key(k);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->currentIndex() != before; })) << QTest::toString(k);
+        const QString entry = combo->currentText();
+        EXPECT_GE(orca->waitFor(QRegularExpression("(^|\\s)" + QRegularExpression::escape(entry) + "(\\s|\\.|$)"), m), 0)
+            << "after " << QTest::toString(k) << " to \"" << entry.toStdString() << "\", heard: " << orca->said(m);
+    }
+}
+
+// The Parameters' group list with a second group (by Alt+C), or the Options' Summary Results
+// list, shown with its first entry current.
+QListWidget* showList(SpokenByOrca& t, const std::string& name) {
+    QWidget* screen = t.open(name == "lstAnimalGroup" ? "Parameters" : "Options");
+    if (auto* tabs = screen->findChild<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove('&') == "Summary Results") tabs->setCurrentIndex(i);
+    }
+    auto* list = screen->findChild<QListWidget*>(QString::fromStdString(name));
+    if (list == nullptr) return nullptr;
+    if (name == "lstAnimalGroup" && list->count() < 2) {
+        list->setFocus();
+        if (!QTest::qWaitFor([&] { return list->hasFocus(); })) return nullptr;
+        t.key(Qt::Key_C, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return list->count() == 2; })) return nullptr;
+    }
+    list->setCurrentRow(0);
+    return list;
+}
+
+// A list's new current entry is spoken when Down or Up moves it.
+TEST_F(SpokenByOrca, AListsNewEntryIsSpokenOnAMove) {
+    for (const std::string name : {"lstAnimalGroup", "lstSR"}) {
+        SCOPED_TRACE(name);
+        QListWidget* list = showList(*this, name);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 2);
+        if (!orca) startOrca(w->tree());
+        const int arrived = orca->mark();
+        ASSERT_TRUE(tabInto(list));
+        ASSERT_GE(orca->waitFor(QRegularExpression("List with"), arrived), 0) << orca->said(arrived);
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up}) {
+            const int row = list->currentRow();
+            const int m = orca->mark();
+            key(k);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->currentRow() != row; })) << QTest::toString(k);
+            const QString entry = list->currentItem()->text();
+            EXPECT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(entry)), m), 0)
+                << "after " << QTest::toString(k) << ": expected \"" << entry.toStdString() << "\", heard: " << orca->said(m);
+        }
+    }
+}
+
+// A list says its current entry when the keyboard comes to it, after the list.
+TEST_F(SpokenByOrca, AListsCurrentEntryIsSpokenOnArrival) {
+    for (const std::string name : {"lstAnimalGroup", "lstSR"}) {
+        SCOPED_TRACE(name);
+        QListWidget* list = showList(*this, name);
+        ASSERT_NE(list, nullptr);
+        if (!orca) startOrca(w->tree());
+        const int m = orca->mark();
+        ASSERT_TRUE(tabInto(list));
+        const QString entry = list->currentItem()->text();
+        EXPECT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(entry)), m), 0)
+            << "on arrival: expected \"" << entry.toStdString() << "\", heard: " << orca->said(m);
+    }
+}
+
+// Orca's start presents the control that has the keyboard, and no item of the tree, which does
+// not have it. Not yet: with no focus event yet, Orca takes the first object of the active window
+// whose state says focused, and Qt 6.4 calls an item view's current item focused whether or not
+// the view has the keyboard; the tree comes first (run with --gtest_also_run_disabled_tests).
+TEST_F(SpokenByOrca, DISABLED_AtStartNoTreeItemIsSpokenWhileTheKeyboardIsElsewhere) {
+    w->presenter().toolbarButtonClick("Parameters");
+    auto* days = w->findChild<quillet::Quillet*>("txtDaysToFeed");
+    ASSERT_NE(days, nullptr);
+    startOrca(days);
+    EXPECT_GE(orca->waitFor(QRegularExpression("Days To Feed"), 0), 0) << orca->said(0);
+    QStringList nodes;
+    for (QTreeWidgetItemIterator it(w->tree()); *it; ++it) nodes << (*it)->text(0);
+    for (const QString& line : orca->spoken()) {
+        EXPECT_FALSE(line.contains(QRegularExpression("\\btree\\b"))) << "heard \"" << line.toStdString() << "\"";
+        for (const QString& node : nodes)
+            EXPECT_FALSE(line.contains(QRegularExpression("^" + QRegularExpression::escape(node) + "\\b")))
+                << "heard the tree's \"" << node.toStdString() << "\": \"" << line.toStdString() << "\"";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QWidget>
 
 namespace vesk::ui::qt {
@@ -16,6 +18,7 @@ namespace {
 
 constexpr char kRoleProperty[] = "veskAccessibleRole";
 constexpr char kAsideProperty[] = "veskKeptAside";
+constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 
 // Qt's own combo box interface on Linux gives the entry shown as the combo's name, so a screen
 // reader says "Cow" where the user needs "Animal Type". Here the name is the label (the accessible
@@ -76,7 +79,9 @@ public:
         QAccessibleWidget::doAction(action);
     }
 
-    // The entry shown, read as text; nothing of it is selected and there is no caret to move.
+    // The entry shown, read as text, whole and selected, as the box shows it highlighted: a screen
+    // reader reads a new entry that comes in selected (an entry chosen), where it would take new
+    // text alone for an edit nobody typed and say nothing. There is no caret to move.
     QString text(int startOffset, int endOffset) const override {
         const QString t = box()->currentText();
         if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
@@ -84,8 +89,11 @@ public:
         return t.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(box()->currentText().size()); }
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = index == 0 ? characterCount() : 0;
+    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -104,8 +112,10 @@ private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 
     // Keeps the list's selection on the entry shown as it changes, and announces a new entry as
-    // the combo's text changing from the old entry to the new (Qt's own announcement names the
-    // combo again and points at no entry). Once per combo, however often its interface is made.
+    // the combo's new text (Qt's own announcement names the combo again and points at no entry).
+    // The old entry's removal is not announced: a screen reader hears a selected text removed as
+    // "selection deleted", said before the new entry. Once per combo, however often its interface
+    // is made.
     static void followCurrentEntry(QComboBox* box) {
         if (box->property(kFollowedProperty).toBool()) return;
         box->setProperty(kFollowedProperty, true);
@@ -115,8 +125,9 @@ private:
                              selectCurrentEntry(box);
                              const QString now = box->currentText();
                              if (now == shown) return;
-                             QAccessibleTextUpdateEvent event(box, 0, shown, now);
                              shown = now;
+                             if (now.isEmpty()) return;
+                             QAccessibleTextInsertEvent event(box, 0, now);
                              QAccessible::updateAccessibility(&event);
                          });
     }
@@ -211,7 +222,44 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     return nullptr;
 }
 
+// Tells assistive tools of a list's current entry once the list itself has been announced on
+// taking the keyboard: Qt announces the list last, and a screen reader then says the list and how
+// many entries it has but not the entry the keys will act on.
+class CurrentEntryOnEntry : public QObject {
+public:
+    explicit CurrentEntryOnEntry(QListView* list) : QObject(list), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_ && event->type() == QEvent::FocusIn && QAccessible::isActive())
+            QMetaObject::invokeMethod(this, &CurrentEntryOnEntry::announce, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void announce() {
+        if (list_ == nullptr || !list_->hasFocus() || !list_->currentIndex().isValid()) return;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list_);
+        QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
+        if (table == nullptr) return;
+        QAccessibleInterface* entry = table->cellAt(list_->currentIndex().row(), list_->currentIndex().column());
+        const int child = entry ? iface->indexOfChild(entry) : -1;
+        if (child < 0) return;
+        QAccessibleEvent focus(list_, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QPointer<QListView> list_;
+};
+
 }  // namespace
+
+void announceCurrentEntryOnEntry(QListView* list) {
+    if (list->property(kEntryAnnouncedProperty).toBool()) return;
+    list->setProperty(kEntryAnnouncedProperty, true);
+    list->installEventFilter(new CurrentEntryOnEntry(list));
+}
 
 void installAccessibleInterfaces() {
     // Qt asks the factory installed last first.

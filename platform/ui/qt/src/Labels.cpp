@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,6 +47,7 @@ void setAccessibleNames(QWidget* field, const QString& name) {
     installAccessibleInterfaces();
     field->setAccessibleName(name);
     if (QWidget* inner = field->focusProxy()) inner->setAccessibleName(name);
+    if (auto* list = qobject_cast<QListView*>(field)) announceCurrentEntryOnEntry(list);
     if (auto* combo = qobject_cast<QComboBox*>(field)) {
         useComboBoxInterface(combo);
         // An editable combo's text box takes the focus and is read on its own.

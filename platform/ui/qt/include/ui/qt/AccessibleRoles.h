@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLabel;
+class QListView;
 class QString;
 class QWidget;
 
@@ -29,5 +30,9 @@ void keepAsideFromAssistiveTools(QLabel* label, const QString& name);
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
 // made its own before the program's were installed.
 void useComboBoxInterface(QComboBox* box);
+
+// Has assistive tools told of `list`'s current entry each time the list takes the keyboard, after
+// the list itself (Qt tells only of the list, and of the entry when it moves).
+void announceCurrentEntryOnEntry(QListView* list);
 
 }  // namespace vesk::ui::qt

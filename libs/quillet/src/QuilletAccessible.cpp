@@ -1,0 +1,88 @@
+#include "QuilletAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QLineEdit>
+
+#include "quillet/Quillet.h"
+
+namespace quillet {
+
+namespace {
+
+// The box as assistive tools read it: a spin button, named as the box is (its label), whose text
+// is the number and whose description is the unit, which the box takes off its text while it is
+// being edited. A screen reader then says name, number and unit on entering the box; it reads no
+// spin button's text changes as typing, so the box's own rewrites of its text (the unit taken off
+// on entry, the number formatted on leaving) are not read out before the box.
+class NumberBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    NumberBoxAccessible(QLineEdit* box, Quillet* owner)
+        : QAccessibleWidget(box, QAccessible::SpinBox), owner_(owner) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return box()->text();
+        if (t == QAccessible::Description) {
+            const QString own = QAccessibleWidget::text(t);
+            if (owner_ == nullptr || owner_->Units().trimmed().isEmpty()) return own;
+            return own.isEmpty() ? owner_->Units().trimmed() : owner_->Units().trimmed() + ". " + own;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !box()->isReadOnly();
+        s.readOnly = box()->isReadOnly();
+        return s;
+    }
+
+    QString text(int startOffset, int endOffset) const override {
+        const QString t = box()->text();
+        if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
+        if (startOffset < 0 || startOffset >= endOffset) return {};
+        return t.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(box()->text().size()); }
+    // The number is selected whenever the box is entered, so that typing replaces it: told as a
+    // selection, a screen reader would read out every entry and exit as text being selected and
+    // unselected, before the box itself. Assistive tools see no selection.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+    Quillet* owner_;
+};
+
+QAccessibleInterface* numberBoxInterface(const QString&, QObject* object) {
+    auto* box = qobject_cast<QLineEdit*>(object);
+    if (box == nullptr) return nullptr;
+    auto* owner = qobject_cast<Quillet*>(box->parentWidget());
+    if (owner == nullptr || owner->txtValue() != box) return nullptr;
+    return new NumberBoxAccessible(box, owner);
+}
+
+}  // namespace
+
+void installNumberBoxAccessible() {
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(numberBoxInterface);
+}
+
+}  // namespace quillet
