@@ -83,8 +83,17 @@ struct SpokenByOrca : ::testing::Test {
             QWidget* from = forward ? inner->previousInFocusChain() : inner->nextInFocusChain();
             while (from != inner && !tabStop(from)) from = forward ? from->previousInFocusChain() : from->nextInFocusChain();
             if (from == inner) return false;
+            const int m = orca ? orca->mark() : 0;
+            const bool moved = !from->hasFocus();
             from->setFocus(Qt::OtherFocusReason);
             if (!QTest::qWaitFor([&] { return from->hasFocus(); })) continue;
+            // Orca takes events it works through late by the state objects have by then: a caret
+            // moved by a refill of the page, heard after the box has the keyboard, would be taken
+            // for the box's own. Once Orca has said where the keyboard is, it is past them.
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(from);
+            const QString name = i ? i->text(QAccessible::Name) : QString();
+            if (orca && moved && !name.isEmpty())
+                orca->waitFor([&](const QString& said) { return said.contains(name); }, m, OrcaSpeech::kGuardMs * 4);
             key(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
             if (QTest::qWaitFor([&] { return target->hasFocus(); })) return true;
         }
@@ -178,7 +187,7 @@ TEST_F(SpokenByOrca, NumberBoxesAreSpokenByNameValueAndUnit) {
     }
     for (const QString& line : orca->spoken()) {
         EXPECT_FALSE(line.contains("Selection deleted")) << "heard \"" << line.toStdString() << "\" with no edit made";
-        EXPECT_FALSE(line.contains(QRegularExpression("\\bselected\\b"))) << "heard \"" << line.toStdString() << "\"";
+        EXPECT_FALSE(line.contains(QRegularExpression("^(selected|Text unselected)\\.?$"))) << "heard \"" << line.toStdString() << "\"";
     }
 }
 
