@@ -141,10 +141,15 @@ void GroupsScreen::openedPageFocus(int page) {
     if (page == 3) return;
     tabOrder = kTabOrder[page];
     GroupPageControls& c = controls();
-    if (page == 0) c.cboAnimalType.visible = true;
-    if (page == 1 && !c.cboGrade.visible) tabOrder.erase(tabOrder.begin());
-    // The page's first control in its order takes the keyboard; the view passes over those hidden.
-    focusRequest_ = tabOrder.front();
+    if (page == 0) {
+        c.cboAnimalType.visible = true;
+        focusRequest_ = "cboAnimalType";
+    } else if (page == 1) {
+        if (!c.cboGrade.visible) tabOrder.erase(tabOrder.begin());
+        focusRequest_ = c.cboGrade.visible ? "cboGrade" : "";
+    } else {
+        focusRequest_ = c.cboAdditive.visible ? "cboAdditive" : "";
+    }
 }
 
 void GroupsScreen::InputsTabs_Click(int page) {

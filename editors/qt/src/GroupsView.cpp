@@ -742,17 +742,10 @@ void GroupsView::fitWidth(quillet::Quillet* box, const NumericField& field) {
 }
 
 void GroupsView::showTabOrder() {
-    // The control asked for, or the first after it in the page's order that takes the keyboard.
     const std::string focus = screen_.takeFocusRequest();
-    if (focus.empty()) return;
-    const auto& order = screen_.tabOrder;
-    auto from = std::find(order.begin(), order.end(), focus);
-    const std::vector<std::string> asked{focus};
-    for (const std::string& name : from == order.end() ? asked : std::vector<std::string>(from, order.end()))
-        if (auto* w = findChild<QWidget*>(q(name)); w && w->isVisibleTo(this) && w->isEnabled()) {
+    if (!focus.empty())
+        if (auto* w = findChild<QWidget*>(q(focus)); w && w->isVisibleTo(this))
             w->setFocus(Qt::TabFocusReason);
-            return;
-        }
 }
 
 bool GroupsView::focusNextPrevChild(bool next) {

@@ -151,8 +151,8 @@ private:
 };
 
 // A control in a role of the program's choosing, named as its class names it. One whose name
-// changes as it is used reads its name as its text, all of it selected, so that a new name can be
-// told as that text coming in.
+// changes as it is used reads its caption as its text, all of it selected, so that a new caption
+// can be told as that text coming in.
 class RoleAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
@@ -163,12 +163,12 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
     QString text(int startOffset, int endOffset) const override {
-        const QString t = text(QAccessible::Name);
+        const QString t = caption();
         if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
         if (startOffset < 0 || startOffset >= endOffset) return {};
         return t.mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(text(QAccessible::Name).size()); }
+    int characterCount() const override { return int(caption().size()); }
     void selection(int index, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = index == 0 ? characterCount() : 0;
@@ -220,6 +220,11 @@ public:
 
 private:
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
+    QString caption() const {
+        if (auto* label = qobject_cast<QLabel*>(widget())) return captionText(label->text());
+        if (QAbstractButton* b = button_()) return captionText(b->text());
+        return {};
+    }
 };
 
 // A tab control hands its focus to its tabs and is never a Tab stop itself: Qt's interface calls
@@ -314,8 +319,11 @@ void setToldAccessibleName(QWidget* w, const QString& name) {
     const QString old = w->accessibleName();
     w->setAccessibleName(name);
     if (name == old || !w->hasFocus() || !QAccessible::isActive()) return;
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    QAccessibleTextInterface* t = i ? i->textInterface() : nullptr;
+    if (t == nullptr || t->characterCount() == 0) return;
     // Qt's bridge sends a name change without the name, which Orca cannot say.
-    QAccessibleTextInsertEvent event(w, 0, name);
+    QAccessibleTextInsertEvent event(w, 0, t->text(0, t->characterCount()));
     QAccessible::updateAccessibility(&event);
 }
 
