@@ -180,6 +180,7 @@ QWidget* frmOptions::summaryPage() {
         b->setCheckable(true);
         // Held down shows the current slot; it is a button, not a tick box.
         vesk::ui::qt::setAccessibleRole(b, QAccessible::Button);
+        vesk::ui::qt::tellNameChanges(b);
         b->setAccessibleDescription(QString("Summary result slot %1; Delete empties it").arg(i + 1));
         cmdSumRes[i] = b;
         grid->addWidget(b, 1 + i, 1);
@@ -490,8 +491,11 @@ void frmOptions::showState() {
     if (f.srCurrent < 0) lstSR->clearSelection();
     for (int i = 0; i < 9; ++i) {
         cmdSumRes[i]->setText(QString::fromStdString(f.slotNames[i]));
-        cmdSumRes[i]->setAccessibleName(f.slotNames[i].empty() ? QString("Slot %1, empty").arg(i + 1)
-                                                                : QString("Slot %1, %2").arg(QString::number(i + 1), QString::fromStdString(f.slotNames[i])));
+        // Told as it changes: Delete leaves the keyboard on the slot it empties.
+        vesk::ui::qt::setToldAccessibleName(
+            cmdSumRes[i], f.slotNames[i].empty() ? QString("Slot %1, empty").arg(i + 1)
+                                                 : QString("Slot %1, %2").arg(QString::number(i + 1),
+                                                                              QString::fromStdString(f.slotNames[i])));
         cmdSumRes[i]->setChecked(i == f.slotCurrent);
     }
     chkDefaultSummaryResults->setChecked(f.defaultSummaryByAnimalType);

@@ -5,8 +5,6 @@
 // step waits for the line Orca must say. CTest runs it under scripts/a11y-exec.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include <QAccessible>
@@ -31,32 +29,7 @@ namespace vesk::shell {
 namespace {
 
 using ui::qt::testing::OrcaSpeech;
-
-// A key pressed and let go as X delivers it, with its key symbol and key code: Qt's bridge hands
-// those to Orca, which cannot take a key without them (it fails on it, and the bridge then holds
-// the key until its call to the listeners times out).
-void xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    struct X {
-        Qt::Key key;
-        quint32 sym, code;
-        const char* text;
-    };
-    static const X keys[] = {
-        {Qt::Key_Tab, 0xff09, 23, "\t"},   {Qt::Key_Return, 0xff0d, 36, "\r"}, {Qt::Key_Escape, 0xff1b, 9, "\x1b"},
-        {Qt::Key_Home, 0xff50, 110, ""},   {Qt::Key_Left, 0xff51, 113, ""},     {Qt::Key_Up, 0xff52, 111, ""},
-        {Qt::Key_Right, 0xff53, 114, ""},  {Qt::Key_Down, 0xff54, 116, ""},     {Qt::Key_Space, 0x20, 65, " "},
-        {Qt::Key_9, 0x39, 18, "9"},
-    };
-    const auto it = std::find_if(std::begin(keys), std::end(keys), [&](const X& x) { return x.key == key; });
-    ASSERT_NE(it, std::end(keys)) << "no X key for " << key;
-    quint32 state = 0;
-    if (modifiers & Qt::ShiftModifier) state |= 1;
-    if (modifiers & Qt::ControlModifier) state |= 4;
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, modifiers, it->code, it->sym, state, QString::fromLatin1(it->text));
-        qt_sendSpontaneousEvent(window, &event);
-    }
-}
+using ui::qt::testing::xKey;
 
 // An utterance that is exactly `text` (Orca ends a phrase with a full stop).
 QRegularExpression line(const std::string& text) {
@@ -112,7 +85,7 @@ struct GridsSpokenByOrca : ::testing::Test {
     // hands it to Orca first).
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
         QWindow* to = QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle();
-        xKey(to, k, modifiers);
+        ASSERT_TRUE(xKey(to, k, modifiers)) << "no X key for " << k;
         ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(to, OrcaSpeech::kGuardMs));
     }
     // Waits for each of `lines`, in order, after `mark`.

@@ -1,7 +1,6 @@
 // Where the user is and what a key did, as Orca says it, with the program driven by keys alone:
-// Orca runs on the test's own buses with its speech logged (OrcaSpeech). A screen reached by the
-// View menu or a page by Ctrl+PgDn is said with the control that has the keyboard; a Summary
-// Results slot emptied by Delete keeps the keyboard and is said empty; a message box is read with
+// Orca runs on the test's own buses with its speech logged (OrcaSpeech). A Summary Results slot
+// emptied by Delete keeps the keyboard and is said emptied; a message box is read with
 // its text; Escape on "Replace Current Settings?" answers it once, and the group stays as it was.
 // CTest runs it under scripts/a11y-exec, which starts the buses.
 #include <gtest/gtest.h>
@@ -31,6 +30,13 @@ namespace vesk::shell {
 namespace {
 
 using ui::qt::testing::OrcaSpeech;
+using ui::qt::testing::xKey;
+
+// The name assistive tools are given for `w`.
+QString nameOf(QWidget* w) {
+    QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return i ? i->text(QAccessible::Name) : QString();
+}
 
 struct HeardByOrca : ::testing::Test {
     void SetUp() override {
@@ -60,6 +66,13 @@ struct HeardByOrca : ::testing::Test {
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle(), k,
                         modifiers);
+    }
+    // A key as X delivers it, which Orca takes as the user's, and the wait until it has come
+    // through (Qt's bridge hands it to Orca first).
+    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QWindow* to = QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle();
+        ASSERT_TRUE(xKey(to, k, modifiers)) << "no X key for " << k;
+        ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(to, OrcaSpeech::kGuardMs));
     }
 
     ui::QtPrompts boxes;
@@ -132,11 +145,9 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
     EXPECT_EQ(types->currentText().toStdString(), type);
 }
 
-// Delete on a Summary Results slot empties it: the slot keeps the keyboard, and Orca moves to no
-// list item on the way (the next slot's line, after Tab, ends the wait). Orca 43 does not say the
-// slot's new name: Qt's bridge sends the object instead of the name with the name change, and Orca
-// has nothing to speak.
-TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlot) {
+// Delete on a Summary Results slot empties it: the slot keeps the keyboard and Orca says what it
+// now holds ("Blank"), and moves to no list item on the way (the next slot's line, after Tab, ends the wait).
+TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlotAndSaysItEmptied) {
     ASSERT_EQ(w->MoveTo("Options"), "OK");
     auto* tabs = w->shownScreen()->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
@@ -161,18 +172,143 @@ TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlot) {
     slot->setFocus();
     ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(before)), m), 0) << orca->said(m);
     m = orca->mark();
-    key(Qt::Key_Delete);
+    press(Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slot->text() != before; }));
-    ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
     EXPECT_EQ(QApplication::focusWidget(), slot);
-    key(Qt::Key_Tab);
+    EXPECT_EQ(nameOf(slot), QString("Slot %1, %2").arg(at + 1).arg(slot->text()));
+    const int said = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(slot->text()) + "\\.?$"), m);
+    EXPECT_GE(said, 0) << orca->said(m);
+    press(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == next; }));
     const int after = orca->waitFor(QRegularExpression(QString("^Slot %1,").arg(at + 2)), m);
     ASSERT_GE(after, 0) << orca->said(m);
+    EXPECT_LT(said, after) << orca->said(m);
     for (int i = m; i < after; ++i)
         EXPECT_FALSE(orca->spoken()[i].contains("list item") || orca->spoken()[i].contains("Total ME Concentration") ||
                      orca->spoken()[i].contains(before))
             << orca->said(m);
+}
+
+// The View menu's Groups and Parameters, chosen by keys: the control the screen gives the keyboard
+// is said by name, before the next key moves on (Tab, pressed once the keyboard is there, and
+// the control it reaches said after it). Not yet heard: filling the screen floods Orca with the
+// boxes' text and caret events (see the test of the page keys below), and the focus goes unsaid.
+TEST_F(HeardByOrca, DISABLED_TheViewMenuSaysTheScreenReachedWithItsControl) {
+    ASSERT_EQ(w->MoveTo("Feeds"), "OK");
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->shownScreen();
+    startOrca(first);
+    const struct {
+        Qt::Key item;
+        const char* screen;
+    } cases[] = {{Qt::Key_G, "Groups"}, {Qt::Key_P, "Parameters"}, {Qt::Key_G, "Groups"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        QWidget* was = w->shownScreen();
+        int m = orca->mark();
+        press(Qt::Key_V, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; })) << orca->said(m);
+        m = orca->mark();
+        press(c.item);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QWidget* f = QApplication::focusWidget();
+            return QApplication::activePopupWidget() == nullptr && w->shownScreen() != was && f != nullptr &&
+                   w->shownScreen()->isAncestorOf(f);
+        }));
+        QWidget* focus = QApplication::focusWidget();
+        const QString name = nameOf(focus);
+        ASSERT_FALSE(name.isEmpty()) << focus->objectName().toStdString();
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != focus; }));
+        const QString then = nameOf(QApplication::focusWidget());
+        ASSERT_FALSE(then.isEmpty());
+        const int thenSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(then)), m);
+        ASSERT_GE(thenSaid, 0) << orca->said(m);
+        const int nameSaid = orca->find(QRegularExpression(QRegularExpression::escape(name)), m);
+        EXPECT_GE(nameSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
+        EXPECT_LT(nameSaid, thenSaid) << orca->said(m);
+    }
+}
+
+// Ctrl+PgDn and Ctrl+PgUp on the Animal Group combo, outside the pages: the page reached takes the
+// keyboard on its first control shown (a beef group has no Grade, the first of Production). Not
+// yet: a page whose first control is a number box keeps the keyboard where it was, and giving it
+// to the box on opening leaves the box's number grouped while edited ("10,000").
+TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFirstControl) {
+    ASSERT_EQ(w->MoveTo("Groups"), "OK");
+    auto* view = w->findChild<editors::views::GroupsView*>();
+    ASSERT_NE(view, nullptr);
+    auto* tabs = view->findChild<QTabWidget*>("InputsTabs");
+    auto* group = view->findChild<QComboBox*>("cboAnimalGroup");
+    ASSERT_TRUE(tabs != nullptr && group != nullptr);
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->isVisible(); }));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        Qt::Key key;
+        int page;
+        std::vector<const char*> first;  // the page's order up to its first control always shown
+    } cases[] = {{Qt::Key_PageDown, 1, {"cboGrade", "txtRollingHerdAverage"}},
+                 {Qt::Key_PageDown, 2, {"cboAdditive", "chkAddedFat"}},
+                 {Qt::Key_PageUp, 1, {"cboGrade", "txtRollingHerdAverage"}},
+                 {Qt::Key_PageUp, 0, {"cboAnimalType"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        group->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return group->hasFocus(); }));
+        key(c.key, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == c.page; }));
+        QWidget* page = tabs->widget(c.page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isAncestorOf(QApplication::focusWidget()); }))
+            << "the keyboard stayed on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        // The first of the page's order that is shown.
+        QWidget* first = nullptr;
+        for (const char* name : c.first)
+            if (auto* x = page->findChild<QWidget*>(name); first == nullptr && x != nullptr && x->isVisible()) first = x;
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first == QApplication::focusWidget() || first->isAncestorOf(QApplication::focusWidget()))
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
+// The same keys with Orca: the page's tab and its first control are said. Orca 43 says neither
+// for the later pages: filling the page sends some 300 text and caret events of its boxes, whose
+// handling moves Orca's point of focus onto the box before the focus event comes (the focus is
+// then "already there" and not said), and the tab page is not among what it says.
+TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
+    ASSERT_EQ(w->MoveTo("Groups"), "OK");
+    auto* view = w->findChild<editors::views::GroupsView*>();
+    ASSERT_NE(view, nullptr);
+    auto* tabs = view->findChild<QTabWidget*>("InputsTabs");
+    auto* group = view->findChild<QComboBox*>("cboAnimalGroup");
+    ASSERT_TRUE(tabs != nullptr && group != nullptr);
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->isVisible(); }));
+    startOrca(group);
+    const struct {
+        Qt::Key key;
+        int page;
+    } cases[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        if (!group->hasFocus()) {
+            const int back = orca->mark();
+            group->setFocus(Qt::OtherFocusReason);
+            ASSERT_GE(orca->waitFor(QRegularExpression("Animal Group"), back), 0) << orca->said(back);
+        }
+        const int m = orca->mark();
+        press(c.key, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == c.page; }));
+        QWidget* page = tabs->widget(c.page);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isAncestorOf(QApplication::focusWidget()); }))
+            << "the keyboard stayed on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        const QString control = nameOf(QApplication::focusWidget());
+        ASSERT_FALSE(control.isEmpty());
+        EXPECT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(control)), m), 0) << orca->said(m);
+        EXPECT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(tabs->tabText(c.page))), m), 0)
+            << orca->said(m);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kRoleProperty[] = "veskAccessibleRole";
 constexpr char kAsideProperty[] = "veskKeptAside";
+constexpr char kNameAsTextProperty[] = "veskNameAsText";
 constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 
 // Qt's own combo box interface on Linux gives the entry shown as the combo's name, so a screen
@@ -149,10 +150,43 @@ private:
     static constexpr char kFollowedProperty[] = "veskComboFollowed";
 };
 
-// A control in a role of the program's choosing, named as its class names it.
-class RoleAccessible : public QAccessibleWidget {
+// A control in a role of the program's choosing, named as its class names it. One whose name
+// changes as it is used reads its caption as its text, all of it selected, so that a new caption
+// can be told as that text coming in.
+class RoleAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && widget()->property(kNameAsTextProperty).toBool())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(int startOffset, int endOffset) const override {
+        const QString t = caption();
+        if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
+        if (startOffset < 0 || startOffset >= endOffset) return {};
+        return t.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(caption().size()); }
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = index == 0 ? characterCount() : 0;
+    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
 
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
@@ -186,6 +220,11 @@ public:
 
 private:
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
+    QString caption() const {
+        if (auto* label = qobject_cast<QLabel*>(widget())) return captionText(label->text());
+        if (QAbstractButton* b = button_()) return captionText(b->text());
+        return {};
+    }
 };
 
 // A tab control hands its focus to its tabs and is never a Tab stop itself: Qt's interface calls
@@ -270,6 +309,22 @@ void setAccessibleRole(QWidget* w, QAccessible::Role role) {
     installAccessibleInterfaces();
     w->setProperty(kRoleProperty, int(role));
     dropStaleInterface<RoleAccessible>(w);
+}
+
+void tellNameChanges(QWidget* w) {
+    w->setProperty(kNameAsTextProperty, true);
+}
+
+void setToldAccessibleName(QWidget* w, const QString& name) {
+    const QString old = w->accessibleName();
+    w->setAccessibleName(name);
+    if (name == old || !w->hasFocus() || !QAccessible::isActive()) return;
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    QAccessibleTextInterface* t = i ? i->textInterface() : nullptr;
+    if (t == nullptr || t->characterCount() == 0) return;
+    // Qt's bridge sends a name change without the name, which Orca cannot say.
+    QAccessibleTextInsertEvent event(w, 0, t->text(0, t->characterCount()));
+    QAccessible::updateAccessibility(&event);
 }
 
 void keepAsideFromAssistiveTools(QLabel* label, const QString& name) {

@@ -1,11 +1,21 @@
 #include "OrcaSpeech.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+
+// Qt's own hook (a friend of QCoreApplication) for delivering an event as the window system does.
+inline bool qt_sendSpontaneousEvent(QObject* receiver, QEvent* event) {
+    return QCoreApplication::sendSpontaneousEvent(receiver, event);
+}
 
 namespace vesk::ui::qt::testing {
 
@@ -30,6 +40,34 @@ bool waitOn(Sender* sender, Signal signal, QProcess* process, const std::functio
 }
 
 }  // namespace
+
+bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    struct X {
+        Qt::Key key;
+        quint32 sym, code;
+        const char* text;
+    };
+    static const X keys[] = {
+        {Qt::Key_Tab, 0xff09, 23, "\t"},   {Qt::Key_Return, 0xff0d, 36, "\r"}, {Qt::Key_Escape, 0xff1b, 9, "\x1b"},
+        {Qt::Key_Home, 0xff50, 110, ""},   {Qt::Key_Left, 0xff51, 113, ""},     {Qt::Key_Up, 0xff52, 111, ""},
+        {Qt::Key_Right, 0xff53, 114, ""},  {Qt::Key_Down, 0xff54, 116, ""},     {Qt::Key_Space, 0x20, 65, " "},
+        {Qt::Key_9, 0x39, 18, "9"},        {Qt::Key_PageUp, 0xff55, 112, ""},   {Qt::Key_PageDown, 0xff56, 117, ""},
+        {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_G, 0x67, 42, "g"},         {Qt::Key_P, 0x70, 33, "p"},
+        {Qt::Key_V, 0x76, 55, "v"},        {Qt::Key_O, 0x6f, 32, "o"},          {Qt::Key_S, 0x73, 39, "s"},
+    };
+    const auto it = std::find_if(std::begin(keys), std::end(keys), [&](const X& x) { return x.key == key; });
+    if (it == std::end(keys)) return false;
+    quint32 state = 0;
+    if (modifiers & Qt::ShiftModifier) state |= 1;
+    if (modifiers & Qt::ControlModifier) state |= 4;
+    if (modifiers & Qt::AltModifier) state |= 8;
+    const QString text = QString::fromLatin1(it->text);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, it->code, it->sym, state, text);
+        qt_sendSpontaneousEvent(window, &event);
+    }
+    return true;
+}
 
 OrcaSpeech::OrcaSpeech() : echo_(qEnvironmentVariableIsSet("VESK_ORCA_ECHO")) {
     connect(&process_, &QProcess::readyReadStandardOutput, this, &OrcaSpeech::onOutput);

@@ -28,6 +28,7 @@
 
 #include <QObject>
 #include <QProcess>
+#include <Qt>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,15 @@
 #include <functional>
 #include <memory>
 
+class QWindow;
+
 namespace vesk::ui::qt::testing {
+
+// A key pressed and let go as X delivers it, with its key symbol and key code: Qt's bridge hands
+// those to Orca, which cannot take a key without them (it fails on it, and the bridge then holds
+// the key until its call to the listeners times out). Shift, Ctrl and Alt go with it as X's state.
+// False for a key it has no X code for (nothing is sent).
+bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
 class OrcaSpeech : public QObject {
     Q_OBJECT

@@ -22,6 +22,13 @@ void installAccessibleInterfaces();
 // (a label's text, a button's caption). Set it before the control is first read.
 void setAccessibleRole(QWidget* w, QAccessible::Role role);
 
+// `w`, given its role by setAccessibleRole, reads its caption as its text, all of it selected;
+// setToldAccessibleName then tells a new name, while `w` has the keyboard, as its caption coming
+// in, which a screen reader says of the control it is on (it says nothing for a bare name change).
+// Set the caption first.
+void tellNameChanges(QWidget* w);
+void setToldAccessibleName(QWidget* w, const QString& name);
+
 // A label that repeats what another control already tells (a screen's copy of the status bar's
 // line): assistive tools are told it is not shown and hear none of its changes; `name` is what it
 // is, for tools that list hidden controls.
