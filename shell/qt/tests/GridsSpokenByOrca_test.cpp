@@ -17,6 +17,7 @@
 #include "AtspiClient.h"
 #include "BoxAnswers.h"
 #include "OptimizerFixtures.h"
+#include "OrcaShellTest.h"
 #include "OrcaSpeech.h"
 #include "ScreenTestSupport.h"
 #include "ShellTestSupport.h"
@@ -36,14 +37,10 @@ QRegularExpression line(const std::string& text) {
     return QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(text)) + "\\.?$");
 }
 
-struct GridsSpokenByOrca : ::testing::Test {
+struct GridsSpokenByOrca : testing::OrcaShellTest {
     void SetUp() override {
-        testing::ensureApp();
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
-            << "no accessibility bus: run under scripts/a11y-exec";
-        w = testing::startOnRealScreens(world);
-        ASSERT_NE(w, nullptr);
-        boxes.setParent(w);
+        OrcaShellTest::SetUp();
+        if (HasFatalFailure()) return;
         // Three feeds, two of them fed, for the ration grid to list.
         FeedCollection feeds = vesk::testing::loadFeeds();
         for (int i = 1; i <= 3; ++i) world.sim().addFeed(feeds.item(i));
@@ -51,12 +48,6 @@ struct GridsSpokenByOrca : ::testing::Test {
         ASSERT_NE(g, nullptr);
         g->QtyFed.item(1) = 8;
         g->QtyFed.item(2) = 4.5f;
-    }
-    void TearDown() override {
-        if (w != nullptr) {
-            EXPECT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
-        }
-        orca.reset();
     }
 
     QWidget* open(const char* screen, int page) {
@@ -73,21 +64,6 @@ struct GridsSpokenByOrca : ::testing::Test {
             if (p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus)) return p;
         return nullptr;
     }
-    // Starts Orca with the keyboard on `focus`.
-    void startOrca(QWidget* focus) {
-        w->activateWindow();
-        focus->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
-        orca = std::make_unique<OrcaSpeech>();
-        ASSERT_TRUE(orca->start()) << orca->error().toStdString();
-    }
-    // A key to the window with the keyboard, and the wait until it has come through (Qt's bridge
-    // hands it to Orca first).
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
-        QWindow* to = QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle();
-        ASSERT_TRUE(xKey(to, k, modifiers)) << "no X key for " << k;
-        ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(to, OrcaSpeech::kGuardMs));
-    }
     // Waits for each of `lines`, in order, after `mark`.
     void expectSaid(const std::vector<QRegularExpression>& lines, int mark) {
         int at = mark;
@@ -98,10 +74,6 @@ struct GridsSpokenByOrca : ::testing::Test {
         }
     }
 
-    ui::QtPrompts boxes;
-    testing::ShellWorld world{{}, &boxes};
-    MainWindow* w = nullptr;
-    std::unique_ptr<OrcaSpeech> orca;
 };
 
 // The ration grid: entering it reads the current row with its feed; a move down reads the next
@@ -120,17 +92,17 @@ TEST_F(GridsSpokenByOrca, TheRationGridSaysTheFeedTheColumnAndTheValue) {
     startOrca(from);
 
     int m = orca->mark();
-    key(Qt::Key_Tab);
+    press(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
     expectSaid({line(g.text(1, 0)), line(g.text(1, 1)), line(g.text(1, 2))}, m);
 
     m = orca->mark();
-    key(Qt::Key_Down);
+    press(Qt::Key_Down);
     ASSERT_EQ(g.row(), 2);
     expectSaid({line(g.text(2, 0)), line(g.text(2, 1))}, m);
 
     m = orca->mark();
-    key(Qt::Key_Right);
+    press(Qt::Key_Right);
     ASSERT_EQ(g.col(), 2);
     expectSaid({QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(g.text(0, 2))) +
                                    " column header " +
@@ -139,27 +111,27 @@ TEST_F(GridsSpokenByOrca, TheRationGridSaysTheFeedTheColumnAndTheValue) {
 
     // A quantity the screen refuses: its box is answered, and once it has closed the current
     // cell's row is read again, with its feed.
-    key(Qt::Key_Left);
+    press(Qt::Key_Left);
     ASSERT_EQ(g.col(), 1);
     ui::qt::testing::BoxAnswers answers;
     m = orca->mark();
-    for (Qt::Key k : {Qt::Key_9, Qt::Key_9, Qt::Key_9}) key(k);
-    key(Qt::Key_Return);
+    for (Qt::Key k : {Qt::Key_9, Qt::Key_9, Qt::Key_9}) press(k);
+    press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() == 1 && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(answers.texts.front(), "No more than 100 kg/d of a feed can be fed.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()); }));
     expectSaid({QRegularExpression("^Ration List"), line(g.text(g.row(), 0)), line(g.text(g.row(), 1))}, m);
 
     // Down to the empty row above the totals, which is read as blank.
-    if (g.editing()) key(Qt::Key_Escape);
+    if (g.editing()) press(Qt::Key_Escape);
     ASSERT_FALSE(g.editing());
     int blank = -1;
     for (int r = g.fixedRows(); r < g.rows(); ++r)
         if (g.text(r, 0).empty() && g.text(r, 1).empty()) blank = r;
     ASSERT_GT(blank, g.row());
-    while (g.row() < blank - 1) key(Qt::Key_Down);
+    while (g.row() < blank - 1) press(Qt::Key_Down);
     m = orca->mark();
-    key(Qt::Key_Down);
+    press(Qt::Key_Down);
     ASSERT_EQ(g.row(), blank);
     expectSaid({QRegularExpression("^blank\\.?$")}, m);
 }
@@ -181,7 +153,7 @@ TEST_F(GridsSpokenByOrca, TheUseBoxesSayTheirStateAndItsChange) {
     QWidget* from = before(constraints);
     ASSERT_NE(from, nullptr);
     startOrca(from);
-    key(Qt::Key_Tab);
+    press(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return constraints->hasFocus(); }));
     const int row = g.row();
     ASSERT_GE(row, 1);
@@ -195,22 +167,22 @@ TEST_F(GridsSpokenByOrca, TheUseBoxesSayTheirStateAndItsChange) {
 
     // Across to the variable and back: the box is read by its column, with its state.
     m = orca->mark();
-    key(Qt::Key_Right);
+    press(Qt::Key_Right);
     expectSaid({QRegularExpression("^Variable column header " + QRegularExpression::escape(
                                                                       QString::fromStdString(g.text(row, 1))))},
                m);
     m = orca->mark();
-    key(Qt::Key_Home);
+    press(Qt::Key_Home);
     ASSERT_EQ(g.col(), 0);
     expectSaid({QRegularExpression("^Use\\? column header check box " + state)}, m);
 
     m = orca->mark();
-    key(Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.checked(row, 0) != was; }));
     expectSaid({QRegularExpression(was ? "^not checked\\.?$" : "^checked\\.?$")}, m);
 
     m = orca->mark();
-    key(Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.checked(row, 0) == was; }));
     expectSaid({QRegularExpression(was ? "^checked\\.?$" : "^not checked\\.?$")}, m);
 }

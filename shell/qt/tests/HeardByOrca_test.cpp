@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "AtspiClient.h"
+#include "OrcaShellTest.h"
 #include "OrcaSpeech.h"
 #include "ShellTestSupport.h"
 #include "editors/qt/GroupsView.h"
@@ -38,48 +39,7 @@ QString nameOf(QWidget* w) {
     return i ? i->text(QAccessible::Name) : QString();
 }
 
-struct HeardByOrca : ::testing::Test {
-    void SetUp() override {
-        testing::ensureApp();
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
-            << "no accessibility bus: run under scripts/a11y-exec";
-        w = testing::startOnRealScreens(world);
-        ASSERT_NE(w, nullptr);
-        boxes.setParent(w);
-    }
-    void TearDown() override {
-        if (w != nullptr) {
-            EXPECT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
-        }
-        orca.reset();
-    }
-
-    // Starts Orca with the keyboard on `focus`.
-    void startOrca(QWidget* focus) {
-        w->activateWindow();
-        focus->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
-        orca = std::make_unique<OrcaSpeech>();
-        ASSERT_TRUE(orca->start()) << orca->error().toStdString();
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle(), k,
-                        modifiers);
-    }
-    // A key as X delivers it, which Orca takes as the user's, and the wait until it has come
-    // through (Qt's bridge hands it to Orca first).
-    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
-        QWindow* to = QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle();
-        ASSERT_TRUE(xKey(to, k, modifiers)) << "no X key for " << k;
-        ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(to, OrcaSpeech::kGuardMs));
-    }
-
-    ui::QtPrompts boxes;
-    testing::ShellWorld world{{}, &boxes};
-    MainWindow* w = nullptr;
-    std::unique_ptr<OrcaSpeech> orca;
-};
+struct HeardByOrca : testing::OrcaShellTest {};
 
 // Animal Type: Alt+Down, Down, Return: "Replace Current Settings?" comes up and is read with its
 // text; Escape answers it once: the box does not come back and the group keeps its type.

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include "AtspiClient.h"
+#include "OrcaShellTest.h"
 #include "OrcaSpeech.h"
 #include "ShellTestSupport.h"
 #include "quillet/Quillet.h"
@@ -29,35 +30,7 @@ namespace {
 
 using ui::qt::testing::OrcaSpeech;
 
-struct SpokenByOrca : ::testing::Test {
-    void SetUp() override {
-        testing::ensureApp();
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
-            << "no accessibility bus: run under scripts/a11y-exec";
-        w = testing::startOnRealScreens(world);
-        ASSERT_NE(w, nullptr);
-        boxes.setParent(w);
-    }
-    void TearDown() override {
-        if (w != nullptr) {
-            EXPECT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
-        }
-        orca.reset();
-    }
-
-    // Starts Orca with the keyboard on `focus`.
-    void startOrca(QWidget* focus) {
-        w->activateWindow();
-        focus->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
-        orca = std::make_unique<OrcaSpeech>();
-        ASSERT_TRUE(orca->start()) << orca->error().toStdString();
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle(), k,
-                        modifiers);
-    }
+struct SpokenByOrca : testing::OrcaShellTest {
 
     // The screen `screen` with its tab `page` shown.
     QWidget* open(const char* screen, int page = -1) {
@@ -143,10 +116,6 @@ struct SpokenByOrca : ::testing::Test {
         }
     }
 
-    ui::QtPrompts boxes;
-    testing::ShellWorld world{{}, &boxes};
-    MainWindow* w = nullptr;
-    std::unique_ptr<OrcaSpeech> orca;
 };
 
 TEST_F(SpokenByOrca, TabToAButtonSaysItsName) {
