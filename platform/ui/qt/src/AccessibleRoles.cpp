@@ -27,7 +27,40 @@ constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 // the bridge to the bus carries it (it has no text value for a combo); the list of entries has the
 // entry shown selected. The children and actions are those Qt's interface offers: the list of
 // entries and, when editable, the text box.
-class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A read-only text, all of it selected, with no caret: what a screen reader speaks as new text
+// coming in on the control it is on.
+class WholeTextSelected : public QAccessibleTextInterface {
+public:
+    virtual QString wholeText() const = 0;
+
+    QString text(int startOffset, int endOffset) const override {
+        const QString t = wholeText();
+        if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
+        if (startOffset < 0 || startOffset >= endOffset) return {};
+        return t.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(wholeText().size()); }
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = index == 0 ? characterCount() : 0;
+    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+};
+
+class ComboBoxAccessible : public QAccessibleWidget, public WholeTextSelected {
 public:
     explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
         followCurrentEntry(box);
@@ -83,31 +116,7 @@ public:
     // The entry shown, read as text, whole and selected, as the box shows it highlighted: a screen
     // reader reads a new entry that comes in selected (an entry chosen), where it would take new
     // text alone for an edit nobody typed and say nothing. There is no caret to move.
-    QString text(int startOffset, int endOffset) const override {
-        const QString t = box()->currentText();
-        if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
-        if (startOffset < 0 || startOffset >= endOffset) return {};
-        return t.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(box()->currentText().size()); }
-    void selection(int index, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = index == 0 ? characterCount() : 0;
-    }
-    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = offset;
-        *endOffset = offset;
-        return {};
-    }
+    QString wholeText() const override { return box()->currentText(); }
 
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
@@ -153,7 +162,7 @@ private:
 // A control in a role of the program's choosing, named as its class names it. One whose name
 // changes as it is used reads its caption as its text, all of it selected, so that a new caption
 // can be told as that text coming in.
-class RoleAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class RoleAccessible : public QAccessibleWidget, public WholeTextSelected {
 public:
     RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
@@ -162,31 +171,7 @@ public:
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
-    QString text(int startOffset, int endOffset) const override {
-        const QString t = caption();
-        if (endOffset < 0 || endOffset > t.size()) endOffset = int(t.size());
-        if (startOffset < 0 || startOffset >= endOffset) return {};
-        return t.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(caption().size()); }
-    void selection(int index, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = index == 0 ? characterCount() : 0;
-    }
-    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = offset;
-        *endOffset = offset;
-        return {};
-    }
+    QString wholeText() const override { return caption(); }
 
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
