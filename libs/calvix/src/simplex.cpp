@@ -113,9 +113,11 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
     return true;
 }
 
-// Huge: a step longer than kHugeStep times the largest right-hand side set up (see runPhase).
+// Huge: a step longer than kHugeStep times the largest right-hand side set up, or on a pivot
+// below kSmallPivot (see runPhase).
 enum class StepResult { Pivoted, Optimal, Unbounded, Huge };
 constexpr double kHugeStep = 1E+06;
+constexpr double kSmallPivot = 1E-05;
 
 // How far a phase's end on a tableau formed afresh is looked at again: at most this many times a
 // phase (rounding can otherwise swing a drifted tableau between two ends for ever), and in the
@@ -255,7 +257,7 @@ struct Simplex {
             rayColumn = q;
             return StepResult::Unbounded;
         }
-        if (guard && ratio > hugeStep) return StepResult::Huge;
+        if (guard && (ratio > hugeStep || T(p, q) < kSmallPivot)) return StepResult::Huge;
         degenerate = ratio == 0.0;
         pivot(p, q);
         return StepResult::Pivoted;
@@ -269,9 +271,10 @@ struct Simplex {
     // checkEnds, rounding is not trusted to end a phase either: an end is looked at again on the
     // tableau formed afresh (up to kRefreshesPerPhase times), and the last phase's optimum is
     // polished (see kPolishTol) under Bland's rule. Where the tableau is kept, a step longer than
-    // hugeStep on a tableau pivots have carried along is taken only after the tableau is formed
-    // afresh: along a direction that lowers the cost without end, rounding can leave entries above
-    // the tolerance that pivot the values out to 1E+10 and beyond, where nothing can be judged.
+    // hugeStep, or on a pivot below kSmallPivot, on a tableau pivots have carried along is taken
+    // only after the tableau is formed afresh: along a direction that lowers the cost without end,
+    // rounding can leave entries just above the tolerance that pivot the values out to 1E+10 and
+    // beyond, where nothing can be judged, and a step need not look long to start that.
     StepResult runPhase(int64_t r) {
         const int64_t cap = 50 * (m + W) + 1000;
         const bool kept = !start.empty();
@@ -343,6 +346,8 @@ struct Answer {
     std::vector<double> dual;   // 1..k1
     std::vector<int64_t> basis;  // 1..m: the tableau column basic in each row
     int64_t ray = 0;             // for "Unbounded": the column that would enter, its basis in `basis`
+    // The basis the last phase started from: phase one's end, where it met the rows.
+    std::vector<int64_t> startBasis;  // 1..m
     double objective = 0;       // s * the minimised objective, before rounding
     bool feasible = false;      // meets every row
     bool proven = false;        // feasible, and its basis proves it optimal
@@ -481,8 +486,14 @@ Answer runPhases(Simplex& S, const Rows& Coefficients, const Array<double>& RHS,
                 }
         }
     }
-    if (ended(S.runPhase(m + 2))) return a;
-    return answerOf(S, sh, divisors);
+    std::vector<int64_t> startBasis(S.B.begin(), S.B.begin() + (m + 1));
+    if (ended(S.runPhase(m + 2))) {
+        a.startBasis = std::move(startBasis);
+        return a;
+    }
+    Answer optimum = answerOf(S, sh, divisors);
+    optimum.startBasis = std::move(startBasis);
+    return optimum;
 }
 
 // Solves the programme on a full tableau. With divisors, row i is solved as divided by
@@ -935,7 +946,23 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         // A fault in the second solve leaves the points found before it to stand alone.
         second.reset();
     }
-    return weigh(points, second ? *second : first, Objectives, sh);
+    Answer verdict = weigh(points, second ? *second : first, Objectives, sh);
+    if (verdict.status == Status::Infeasible) {
+        // A last phase that ran off to values where no row can be judged still started from a
+        // point phase one found: one that meets every row is no "No feasible solution".
+        for (const Answer& a : points) {
+            if (a.startBasis.empty()) continue;
+            Answer start;
+            start.basis = a.startBasis;
+            start.value.assign(static_cast<size_t>(sh.n + sh.m + sh.k3 + 2), 0.0);
+            std::optional<Answer> p = judge.pointOf(start);
+            if (p && meetsEveryRow(Coefficients, RHS, sh, *p)) {
+                p->status = Status::Unconfirmed;
+                return *p;
+            }
+        }
+    }
+    return verdict;
 }
 
 // The solution, and the report into *Output when there is one to write.
