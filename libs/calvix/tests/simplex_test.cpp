@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -706,18 +707,73 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     }
 }
 
-// A large generated ration programme whose cost falls without end (a credit feed no "<=" or "="
-// row counts): the rescaled solves, pivoting on entries rounding left above the tolerance, ran the
-// values out past 1e10 and ended unconfirmed instead of unlimited.
-TEST(SimplexKnownAnswers, UnlimitedRationProgrammeIsCalledSo) {
-    std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_ration/ration_large_12.txt");
-    Lp lp;
-    std::string name;
-    ASSERT_TRUE(calvix::testdata::readProgramme(f, lp, name)) << "fixture missing or short";
-    for (const bool report : {true, false}) {
-        const LpRun r = solve(lp, report);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.msg, "Unlimited solution");
+// Whether x meets every row of lp with room that the rounding of the sums cannot account for, and
+// column d (0-based) is a direction of falling cost: no "<=" row counts it, no "=" row holds it,
+// no ">=" row takes it away, and its cost falls (rises when maximising). Such a programme is
+// unlimited whatever a solver says.
+::testing::AssertionResult provesUnlimited(const Lp& lp, const std::vector<double>& x, int d) {
+    const int m = lp.k1 + lp.k2 + lp.k3;
+    if (static_cast<int>(x.size()) != lp.n || d < 0 || d >= lp.n) return ::testing::AssertionFailure() << "no witness";
+    for (int j = 0; j < lp.n; ++j)
+        if (!(x[j] >= 0)) return ::testing::AssertionFailure() << "x" << j + 1 << " below 0";
+    const double eps = std::numeric_limits<double>::epsilon();
+    for (int i = 0; i < m; ++i) {
+        double lhs = 0, terms = std::fabs(lp.b[i]);
+        for (int j = 0; j < lp.n; ++j) {
+            lhs += lp.a[i][j] * x[j];
+            terms += std::fabs(lp.a[i][j] * x[j]);
+        }
+        const double rounding = (lp.n + 2) * eps * terms;
+        const bool le = i < lp.k1, eq = !le && i < lp.k1 + lp.k2;
+        const double room = le ? lp.b[i] - lhs : eq ? -std::fabs(lhs - lp.b[i]) : lhs - lp.b[i];
+        if (eq ? room < -rounding : room <= rounding)
+            return ::testing::AssertionFailure() << "the witness does not meet row " << i + 1;
+        const double a = lp.a[i][d];
+        if (le ? a > 0 : eq ? a != 0 : a < 0)
+            return ::testing::AssertionFailure() << "row " << i + 1 << " stops the direction";
+    }
+    if (lp.maximize ? !(lp.c[d] > 0) : !(lp.c[d] < 0)) return ::testing::AssertionFailure() << "the cost does not fall";
+    return ::testing::AssertionSuccess();
+}
+
+// Large generated ration programmes whose cost falls without end (a credit feed no "<=" or "="
+// row counts). The first, without a witness, the rescaled solves once ran out past 1e10 on
+// entries rounding left above the tolerance and ended unconfirmed. The others end in a line "W"
+// with a point that meets every row (the generator's, checked here and in exact rational
+// arithmetic) and a line "D" with the credit feed. On them the rescaled solves pivoted on entries
+// near 1e-7 that rounding left in a column that is a ray, ran the values out to 1e13 and ended
+// on points that broke rows: the first four were called infeasible, the last unconfirmed.
+TEST(SimplexKnownAnswers, UnlimitedRationProgrammesAreCalledSo) {
+    const struct {
+        const char* file;
+        bool witnessed;
+    } cases[] = {
+        {"ration_large_12.txt", false},     {"ration_large_13_36.txt", true}, {"ration_large_29_119.txt", true},
+        {"ration_large_40_150.txt", true}, {"ration_large_50_81.txt", true}, {"ration_large_34_192.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream f(std::string(CALVIX_TEST_DATA) + "/simplex_ration/" + c.file);
+        Lp lp;
+        std::string name;
+        ASSERT_TRUE(calvix::testdata::readProgramme(f, lp, name)) << "fixture missing or short";
+        if (c.witnessed) {
+            std::string tag;
+            std::vector<double> x(static_cast<size_t>(lp.n));
+            int d = 0;
+            f >> tag;
+            ASSERT_EQ(tag, "W");
+            for (double& v : x) f >> v;
+            f >> tag >> d;
+            ASSERT_EQ(tag, "D");
+            ASSERT_TRUE(f);
+            ASSERT_TRUE(provesUnlimited(lp, x, d - 1));
+        }
+        for (const bool report : {true, false}) {
+            const LpRun r = solve(lp, report);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.msg, "Unlimited solution");
+        }
     }
 }
 
@@ -780,6 +836,26 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesAcrossRowScalesOfOneToTenTho
     }
     for (const char* kind : {"degenerate ration", "infeasible ration", "unbounded ration"})
         EXPECT_GT(seen[kind], 400) << kind;
+}
+
+// Large ones, as the benchmark's large set: 100 to 160 feeds, 20 to 40 "<=" and 15 to 30 ">="
+// rows, of every outcome. Where the rescaled solves run a tableau afresh, an infeasible one still
+// ends infeasible; an unlimited one (programme 36 here) was once called infeasible.
+TEST(SimplexKnownAnswers, LargeRationProgrammesOfEveryOutcome) {
+    calvix::testdata::RationSize size;
+    size.feeds[0] = 100, size.feeds[1] = 160;
+    size.maxima[0] = 20, size.maxima[1] = 40;
+    size.minima[0] = 15, size.minima[1] = 30;
+    std::mt19937_64 rng(13);
+    std::map<std::string, int> seen;
+    for (int k = 0; k < 200; ++k) {
+        const KnownAnswer p = calvix::testdata::rationProgramme(rng, size);
+        ++seen[p.kind];
+        SCOPED_TRACE("large ration programme " + std::to_string(k) + " (" + p.kind + ")");
+        expectKnownAnswer(p, solve(p.lp, false));
+    }
+    for (const char* kind : {"degenerate ration", "infeasible ration", "unbounded ration"})
+        EXPECT_GT(seen[kind], 25) << kind;
 }
 
 }  // namespace
