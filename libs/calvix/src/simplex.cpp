@@ -346,8 +346,6 @@ struct Answer {
     std::vector<double> dual;   // 1..k1
     std::vector<int64_t> basis;  // 1..m: the tableau column basic in each row
     int64_t ray = 0;             // for "Unbounded": the column that would enter, its basis in `basis`
-    // The basis the last phase started from: phase one's end, where it met the rows.
-    std::vector<int64_t> startBasis;  // 1..m
     double objective = 0;       // s * the minimised objective, before rounding
     bool feasible = false;      // meets every row
     bool proven = false;        // feasible, and its basis proves it optimal
@@ -439,9 +437,10 @@ Answer answerOf(Simplex& S, const Shape& sh, const Divisors* divisors) {
     return a;
 }
 
-// The two phases on a tableau set up.
+// The two phases on a tableau set up; the basis the last phase starts from (phase one's end, where
+// it met the rows) is added to `starts`, entries 0..m.
 Answer runPhases(Simplex& S, const Rows& Coefficients, const Array<double>& RHS, const Shape& sh,
-                 const Divisors* divisors) {
+                 const Divisors* divisors, std::vector<int64_t>& starts) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1;
     auto& T = S.T;
     Answer a;
@@ -486,14 +485,9 @@ Answer runPhases(Simplex& S, const Rows& Coefficients, const Array<double>& RHS,
                 }
         }
     }
-    std::vector<int64_t> startBasis(S.B.begin(), S.B.begin() + (m + 1));
-    if (ended(S.runPhase(m + 2))) {
-        a.startBasis = std::move(startBasis);
-        return a;
-    }
-    Answer optimum = answerOf(S, sh, divisors);
-    optimum.startBasis = std::move(startBasis);
-    return optimum;
+    starts.insert(starts.end(), S.B.begin(), S.B.begin() + (m + 1));
+    if (ended(S.runPhase(m + 2))) return a;
+    return answerOf(S, sh, divisors);
 }
 
 // Solves the programme on a full tableau. With divisors, row i is solved as divided by
@@ -502,7 +496,8 @@ Answer runPhases(Simplex& S, const Rows& Coefficients, const Array<double>& RHS,
 // set up is kept, and with checkEnds each phase's end is looked at on a tableau formed afresh
 // (see Simplex::runPhase).
 Answer solveTableau(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
-                    const Shape& sh, const Divisors* divisors, bool checkEnds = false) {
+                    const Shape& sh, std::vector<int64_t>& starts, const Divisors* divisors,
+                    bool checkEnds = false) {
     const int64_t m = sh.m, n = sh.n, k1 = sh.k1, k2 = sh.k2, k3 = sh.k3;
     const double s = sh.s;
     Simplex S(m, n, k1, k2, k3);
@@ -554,7 +549,7 @@ Answer solveTableau(const Rows& Coefficients, const Array<double>& Objectives, c
         S.hugeStep = kHugeStep * top;
     }
     S.checkEnds = checkEnds;
-    return runPhases(S, Coefficients, RHS, sh, divisors);
+    return runPhases(S, Coefficients, RHS, sh, divisors, starts);
 }
 
 Divisors divisorsOf(const Rows& Coefficients, const Array<double>& Objectives, const Shape& sh) {
@@ -917,12 +912,15 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         return fresh ? weighPoint(*fresh) : nullptr;
     };
     points.reserve(6);
-    const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, nullptr);
+    // The bases each solve's last phase started from, m + 1 entries each.
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<size_t>(3 * (sh.m + 1)));
+    const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, starts, nullptr);
     if (first.status == Status::IterationLimit) return first;
     if (const Answer* proven = settle(first)) return *proven;
     std::optional<Answer> second;
     try {
-        second = solveTableau(Coefficients, Objectives, RHS, sh, &d);
+        second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d);
         if (const Answer* proven = settle(*second)) return *proven;
         const Answer rescaled = *second;
         // A verdict both solves reach stands, as does "Unlimited" borne out on the programme as
@@ -938,7 +936,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
             settled = weigh(held, *second, Objectives, sh).status == Status::Optimal;
         }
         if (!settled && second->status != Status::IterationLimit) {
-            second = solveTableau(Coefficients, Objectives, RHS, sh, &d, true);
+            second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d, true);
             if (const Answer* proven = settle(*second)) return *proven;
             if (rescaled.status == Status::Unbounded && second->status != Status::Unbounded) second = rescaled;
         }
@@ -950,10 +948,10 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".
-        for (const Answer& a : points) {
-            if (a.startBasis.empty()) continue;
+        const auto size = static_cast<ptrdiff_t>(sh.m + 1);
+        for (auto at = starts.cbegin(); starts.cend() - at >= size; at += size) {
             Answer start;
-            start.basis = a.startBasis;
+            start.basis.assign(at, at + size);
             start.value.assign(static_cast<size_t>(sh.n + sh.m + sh.k3 + 2), 0.0);
             std::optional<Answer> p = judge.pointOf(start);
             if (p && meetsEveryRow(Coefficients, RHS, sh, *p)) {
