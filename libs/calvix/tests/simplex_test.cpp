@@ -739,8 +739,8 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
 // Large generated ration programmes whose cost falls without end (a credit feed no "<=" or "="
 // row counts). The first, without a witness, the rescaled solves once ran out past 1e10 on
 // entries rounding left above the tolerance and ended unconfirmed. The others end in a line "W"
-// with a point that meets every row (the generator's, checked here and in exact rational
-// arithmetic) and a line "D" with the credit feed. On them the rescaled solves pivoted on entries
+// with a point that meets every row (the generator's, checked here and, in exact rational
+// arithmetic, by gen/simplex_unlimited_check.py) and a line "D" with the credit feed. On them the rescaled solves pivoted on entries
 // near 1e-7 that rounding left in a column that is a ray, ran the values out to 1e13 and ended
 // on points that broke rows: the first four were called infeasible, the last unconfirmed.
 TEST(SimplexKnownAnswers, UnlimitedRationProgrammesAreCalledSo) {
