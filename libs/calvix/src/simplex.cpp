@@ -916,7 +916,8 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     std::vector<int64_t> starts;
     starts.reserve(static_cast<size_t>(3 * (sh.m + 1)));
     const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, starts, nullptr);
-    if (first.status == Status::IterationLimit) return first;
+    // A first solve that ran out of pivots is solved again too: on degenerate rows of every scale
+    // the programme as given can stall where the rescaled one does not.
     if (const Answer* proven = settle(first)) return *proven;
     std::optional<Answer> second;
     try {

@@ -671,7 +671,10 @@ void expectKnownAnswer(const KnownAnswer& p, const LpRun& r) {
 // their basis meets every row; and it called optimal points 2.3e-7 and 1.9e-7 (relative) above the
 // optimum of the next two, allowed by a margin that grew with the largest cost. The last (a
 // maximum, from the generated set below) it left unconfirmed on points within 1e-7 of the
-// optimum whose duals passed, as their bound clipped to the rows' signs lay 7.5e-7 lower.
+// optimum whose duals passed, as their bound clipped to the rows' signs lay 7.5e-7 lower. The
+// large one after it ran out of pivots on the programme as given and was left at "Iteration
+// limit reached"; its optimum is its generator's point, which its duals bound to 2e-15 in exact
+// rational arithmetic (gen/simplex_witness_check.py).
 TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     const struct {
         const char* file;
@@ -681,7 +684,7 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
         {"ration_0692.txt", 15.0644309379}, {"ration_0192.txt", 11.5238273769},
         {"ration_1212.txt", 15.6364681511}, {"ration_0134.txt", 1.2740985695},
         {"ration_1177.txt", -11.8779222142}, {"ration_1290.txt", 19.7859850806},
-        {"ration_hard_1293.txt", 0.55673420055272871},
+        {"ration_hard_1293.txt", 0.55673420055272871}, {"ration_large_61_16.txt", 1353.6896640382149},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -740,9 +743,10 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
 // row counts). The first, without a witness, the rescaled solves once ran out past 1e10 on
 // entries rounding left above the tolerance and ended unconfirmed. The others end in a line "W"
 // with a point that meets every row (the generator's, checked here and, in exact rational
-// arithmetic, by gen/simplex_unlimited_check.py) and a line "D" with the credit feed. On them the rescaled solves pivoted on entries
-// near 1e-7 that rounding left in a column that is a ray, ran the values out to 1e13 and ended
-// on points that broke rows: the first four were called infeasible, the last unconfirmed.
+// arithmetic, by gen/simplex_witness_check.py) and a line "D" with the credit feed. On them the
+// rescaled solves pivoted on entries near 1e-7 that rounding left in a column that is a ray, ran
+// the values out to 1e13 and ended on points that broke rows: the first four were called
+// infeasible, the last unconfirmed.
 TEST(SimplexKnownAnswers, UnlimitedRationProgrammesAreCalledSo) {
     const struct {
         const char* file;
