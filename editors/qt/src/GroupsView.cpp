@@ -627,7 +627,8 @@ void GroupsView::showState() {
         quillet::Quillet* b = boxes_.at(name);
         const QSignalBlocker block(b);
         b->setEuropeSettings(field->europe);
-        b->setNatural(field->natural);
+        // Setting it cuts the box's number to a whole one, which the text below would only put back.
+        if (b->Natural() != field->natural) b->setNatural(field->natural);
         b->setDecFormat(q(field->decFormat));
         b->setUnits(q(field->units));
         b->setMinValue(field->minValue);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "quillet/PropertyBag.h"
 
@@ -320,6 +323,55 @@ TEST_F(QuilletTest, EmptyOrLoneMinusPutsTheKeptNumberBackSilently) {
     EXPECT_EQ(beeps->count(), 0);
 }
 
+// Writes a text into the control as its box is entered, before the box has the focus, as a host
+// gives the box its text to edit.
+class WriteOnEntry : public QObject {
+public:
+    WriteOnEntry(Quillet* q, QString text) : q_(q), text_(std::move(text)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) q_->setText(text_);
+        return false;
+    }
+
+private:
+    Quillet* q_;
+    QString text_;
+};
+
+// Entering the box moves no caret: the unit is taken off behind the number, where the caret
+// stays, also when the host writes the text to edit as the box is entered. (A screen reader takes a
+// caret moved before the focus for the box being entered, and then does not announce it.)
+TEST_F(QuilletTest, EnteringMovesNoCaret) {
+    decimalBox("kg/yr");
+    q->setMaxValue(100000);
+    struct Case {
+        const char* shown;
+        const char* onEntry;  // the host's text to edit, or none
+        const char* edited;
+    };
+    const Case cases[] = {
+        {"47.00 kg/yr", nullptr, "47.00"},
+        {"9,979 kg/yr", "9979 kg/yr", "9979"},
+        {"9,979 kg/yr", "9979", "9979"},
+    };
+    for (const Case& c : cases) {
+        leave();
+        q->setText(c.shown);
+        WriteOnEntry host(q, c.onEntry ? c.onEntry : "");
+        if (c.onEntry) box->installEventFilter(&host);
+        // Caret moves while the program writes the box are not told (see below).
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        int told = 0;
+        const QMetaObject::Connection moved = QObject::connect(
+            box, &QLineEdit::cursorPositionChanged, [&] { told += accessible->isValid() ? 1 : 0; });
+        enter();
+        EXPECT_EQ(str(box->text()), c.edited) << c.shown;
+        EXPECT_EQ(told, 0) << c.shown << (c.onEntry ? " written on entry" : "");
+        QObject::disconnect(moved);
+        box->removeEventFilter(&host);
+    }
+}
+
 TEST_F(QuilletTest, ClickSelectsAllAndTakesTheKeptNumber) {
     decimalBox("kg");
     q->setEuropeSettings(1);
@@ -341,6 +393,64 @@ TEST_F(QuilletTest, SwitchingWindowsIsNotLeaving) {
     QApplication::sendEvent(box, &out);
     EXPECT_EQ(str(box->text()), "150");
     EXPECT_EQ(messages->count(), 0);
+}
+
+// Assistive tools are told of each change of the box's text and caret through the box's
+// accessible, which Qt asks whether it is there first: a write while it says no is not told. The
+// program's writes (a screen's fill) are not told, so that showing a screen sends no flood of text
+// events; the user's typing and the box's own rewrites on entry, click and exit are.
+TEST_F(QuilletTest, OnlyTheUsersEditsAndTheBoxsRewritesAreToldToAssistiveTools) {
+    decimalBox("kg");
+    q->setMaxValue(1000);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    // Whether the accessible was there at each change of the text while `write` ran (empty: no
+    // change). The caret moves of a write are told or not with its text.
+    std::vector<bool> there;
+    const QMetaObject::Connection c =
+        QObject::connect(box, &QLineEdit::textChanged, [&] { there.push_back(accessible->isValid()); });
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a text out of range", [&] { q->setText("5000 kg"); }, false},
+        {"a text set", [&] { q->setText("250.5 kg"); }, false},
+        {"a lower bound above the text", [&] { q->setMinValue(300); }, false},
+        {"an upper bound below the text",
+         [&] {
+             q->setMinValue(0);
+             q->setMaxValue(200);
+         },
+         false},
+        {"whole numbers only",
+         [&] {
+             q->setText("12.5");
+             q->setNatural(true);
+         },
+         false},
+        {"a selected part replaced",
+         [&] {
+             q->setSelStart(0);
+             q->setSelLength(1);
+             q->setSelText("3");
+         },
+         false},
+        {"a stored text read", [&] { q->ReadProperties(PropertyBag::fromText("text=7 kg\nnatural=False\n")); }, false},
+        {"entering: the unit taken off", [&] { enter(); }, true},
+        {"typing", [&] { type("42"); }, true},
+        {"leaving: the number formatted", [&] { leave(); }, true},
+        {"a click: the unit taken off", [&] { QTest::mouseClick(box, Qt::LeftButton); }, true},
+    };
+    for (const Case& c : cases) {
+        there.clear();
+        c.write();
+        ASSERT_FALSE(there.empty()) << c.what << ": the text did not change";
+        for (bool b : there) EXPECT_EQ(b, c.told) << c.what;
+        EXPECT_TRUE(accessible->isValid()) << c.what << ": the box is read again afterwards";
+    }
+    QObject::disconnect(c);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -251,8 +251,12 @@ void frmSimParameters::showState() {
     QString comments = QString::fromStdString(p.txtComments);
     comments.replace("\r\n", "\n");
     if (txtComments->toPlainText() != comments) txtComments->setPlainText(comments);
-    txtNumberInGroup->setText(QString::fromStdString(p.txtNumberInGroup));
-    txtDaysToFeed->setText(QString::fromStdString(p.txtDaysToFeed));
+    // A box is written only when its text differs, so showing the screen rewrites none.
+    const auto fill = [](quillet::Quillet* box, const std::string& text) {
+        if (box->Text() != QString::fromStdString(text)) box->setText(QString::fromStdString(text));
+    };
+    fill(txtNumberInGroup, p.txtNumberInGroup);
+    fill(txtDaysToFeed, p.txtDaysToFeed);
     // Only what differs is painted, so the list keeps its scroll place and the entry in hand.
     while (lstAnimalGroup->count() > static_cast<int>(p.groups.size()))
         delete lstAnimalGroup->takeItem(lstAnimalGroup->count() - 1);

@@ -131,9 +131,9 @@ TEST_F(SpokenByOrca, TabToAButtonSaysItsName) {
     EXPECT_GE(orca->waitFor(QRegularExpression("Create Animal Group"), m), 0) << orca->said(m);
 }
 
-// Two boxes of the group pages are still heard without their name: filling a page sends Orca a
-// flood of text events (each box is written twice), and while it works through them it takes the
-// box that gets the keyboard for where it already is. They have a test of their own below.
+// The group pages' boxes whose number is written again as they are entered (the grouped "9,979"
+// edited as "9979"). They are walked with the rest, and once more by themselves, each reached
+// straight after its page is filled.
 const QStringList kFloodedBoxes = {"txtRollingHerdAverage", "txtFlatDistance"};
 
 // Entering a number box is heard as its name, its number and its unit: the box's rewrite of its
@@ -141,9 +141,9 @@ const QStringList kFloodedBoxes = {"txtRollingHerdAverage", "txtFlatDistance"};
 // made.
 void walkNumberBoxes(SpokenByOrca& t, const QStringList& only, const QStringList& skip);
 
-TEST_F(SpokenByOrca, NumberBoxesAreSpokenByNameValueAndUnit) { walkNumberBoxes(*this, {}, kFloodedBoxes); }
+TEST_F(SpokenByOrca, NumberBoxesAreSpokenByNameValueAndUnit) { walkNumberBoxes(*this, {}, {}); }
 
-TEST_F(SpokenByOrca, DISABLED_NumberBoxesAfterAPagesFloodAreSpokenByName) { walkNumberBoxes(*this, kFloodedBoxes, {}); }
+TEST_F(SpokenByOrca, NumberBoxesAfterAPagesFloodAreSpokenByName) { walkNumberBoxes(*this, kFloodedBoxes, {}); }
 
 void walkNumberBoxes(SpokenByOrca& t, const QStringList& only, const QStringList& skip) {
     auto& w = t.w;
@@ -154,8 +154,18 @@ void walkNumberBoxes(SpokenByOrca& t, const QStringList& only, const QStringList
     t.startOrca(w->tree());
     t.expectBoxesSpokenByName(parameters, "Parameters", only, skip);
     for (int page = 0; page < 4; ++page) {
-        w->tree()->setFocus();
-        w->tree()->setCurrentItem(w->tree()->node(TreeNodeKind::GroupPage, world.sim().CurrentGroupName, page));
+        QTreeWidgetItem* node = w->tree()->node(TreeNodeKind::GroupPage, world.sim().CurrentGroupName, page);
+        w->tree()->setCurrentItem(node);
+        // Orca hears the keyboard reach the tree before Return takes it back to the screen: else it
+        // skips the tree, overtaken, and finds the keyboard back on the control where it left it.
+        if (!w->tree()->hasFocus()) {
+            const int there = orca->mark();
+            w->tree()->setFocus();
+            QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w->tree());
+            ASSERT_NE(tree, nullptr);
+            ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(tree->text(QAccessible::Name))), there), 0)
+                << "page " << page << ": the tree not heard: " << orca->said(there);
+        }
         const int m = orca->mark();
         key(Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().GroupsScreenActive; }));
