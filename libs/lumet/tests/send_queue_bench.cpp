@@ -78,10 +78,11 @@ void BM_LargeSendThroughASlowReader(benchmark::State& state) {
     ::setsockopt(sock.SocketHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     std::string data(size, '\0');
     for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7 + i / 4096);
+    const lumet::Value value = std::move(data);  // the send's own copy is what is timed
     uint64_t total = 0;
     for (auto _ : state) {
         const int before = events.completed;
-        sock.SendData(data);
+        sock.SendData(value);
         total += size;
         if (!testsupport::pumpUntil(pump, [&] { return events.completed > before; }) ||
             !reader.waitFor(total)) {
@@ -104,7 +105,8 @@ BENCHMARK(BM_LargeSendThroughASlowReader)
 // Batches of 64 sends of 100 bytes to a reader that keeps up, each batch pumped to its completion.
 void BM_SmallSends(benchmark::State& state) {
     constexpr int kBatch = 64;
-    const std::string message(100, 'm');
+    constexpr std::size_t kSize = 100;
+    const lumet::Value message = std::string(kSize, 'm');
     CountingReader reader(64 << 10);
     lumet::EventPump pump;
     Completions events;
@@ -117,7 +119,7 @@ void BM_SmallSends(benchmark::State& state) {
     for (auto _ : state) {
         const int before = events.completed;
         for (int i = 0; i < kBatch; ++i) sock.SendData(message);
-        total += kBatch * message.size();
+        total += kBatch * kSize;
         if (!testsupport::pumpUntil(pump, [&] { return events.completed > before; })) {
             state.SkipWithError("send did not complete");
             break;
