@@ -56,43 +56,48 @@ struct Completions : lumet::SocketEvents {
     void SendCompleted() override { ++completed; }
 };
 
-bool connectTo(lumet::EventPump& pump, lumet::Socket& sock, Completions& events, uint16_t port) {
-    sock.Connect("127.0.0.1", port);
-    return testsupport::pumpUntil(pump, [&] { return events.connected; });
-}
+// A socket connected over loopback to a reader taking `piece` bytes at a time.
+struct Line {
+    explicit Line(std::size_t piece) : reader(piece), sock(pump, &events) {
+        sock.Connect("127.0.0.1", reader.port());
+        connected = testsupport::pumpUntil(pump, [&] { return events.connected; });
+    }
+    CountingReader reader;  // first: it ends once the socket has closed
+    lumet::EventPump pump;
+    Completions events;
+    lumet::Socket sock;
+    bool connected = false;
+};
 
 // One send of range(0) bytes per iteration to a reader taking 4 KiB at a time, through a 64 KiB
 // send buffer: the queue goes out in pieces of about 128 KiB, eight per MiB. (A smaller buffer
 // holds one loopback segment only, and each piece then waits for the peer's delayed ACK.)
 void BM_LargeSendThroughASlowReader(benchmark::State& state) {
     const std::size_t size = static_cast<std::size_t>(state.range(0));
-    CountingReader reader(4096);
-    lumet::EventPump pump;
-    Completions events;
-    lumet::Socket sock(pump, &events);
-    if (!connectTo(pump, sock, events, reader.port())) {
+    Line line(4096);
+    if (!line.connected) {
         state.SkipWithError("no connection");
         return;
     }
     const int sendBuffer = 64 << 10;
-    ::setsockopt(sock.SocketHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    ::setsockopt(line.sock.SocketHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     std::string data(size, '\0');
     for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7 + i / 4096);
     const lumet::Value value = std::move(data);  // the send's own copy is what is timed
     uint64_t total = 0;
     for (auto _ : state) {
-        const int before = events.completed;
-        sock.SendData(value);
+        const int before = line.events.completed;
+        line.sock.SendData(value);
         total += size;
-        if (!testsupport::pumpUntil(pump, [&] { return events.completed > before; }) ||
-            !reader.waitFor(total)) {
+        if (!testsupport::pumpUntil(line.pump, [&] { return line.events.completed > before; }) ||
+            !line.reader.waitFor(total)) {
             state.SkipWithError("send did not complete");
             break;
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(total));
     state.counters["pieces"] =
-        benchmark::Counter(static_cast<double>(events.pieces), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(line.events.pieces), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LargeSendThroughASlowReader)
     ->Arg(1 << 20)
@@ -107,27 +112,24 @@ void BM_SmallSends(benchmark::State& state) {
     constexpr int kBatch = 64;
     constexpr std::size_t kSize = 100;
     const lumet::Value message = std::string(kSize, 'm');
-    CountingReader reader(64 << 10);
-    lumet::EventPump pump;
-    Completions events;
-    lumet::Socket sock(pump, &events);
-    if (!connectTo(pump, sock, events, reader.port())) {
+    Line line(64 << 10);
+    if (!line.connected) {
         state.SkipWithError("no connection");
         return;
     }
     uint64_t total = 0;
     for (auto _ : state) {
-        const int before = events.completed;
-        for (int i = 0; i < kBatch; ++i) sock.SendData(message);
+        const int before = line.events.completed;
+        for (int i = 0; i < kBatch; ++i) line.sock.SendData(message);
         total += kBatch * kSize;
-        if (!testsupport::pumpUntil(pump, [&] { return events.completed > before; })) {
+        if (!testsupport::pumpUntil(line.pump, [&] { return line.events.completed > before; })) {
             state.SkipWithError("send did not complete");
             break;
         }
     }
     state.counters["sends"] =
         benchmark::Counter(static_cast<double>(state.iterations() * kBatch), benchmark::Counter::kIsRate);
-    if (!reader.waitFor(total)) state.SkipWithError("reader did not get everything");
+    if (!line.reader.waitFor(total)) state.SkipWithError("reader did not get everything");
 }
 BENCHMARK(BM_SmallSends)->UseRealTime();
 
