@@ -433,10 +433,14 @@ TEST(UpdateCheck, DamageLeavesTheCheckerFree) {
 }
 
 TEST(UpdateCheck, TimeLimitAndQuit) {
-    // A server that accepts and never answers.
-    std::atomic<bool> stop{false};
-    testsupport::LoopbackServer silent([&](int) {
-        while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A server that reads the request, never answers, and ends when the client closes.
+    std::atomic<int> requests{0};
+    testsupport::LoopbackServer silent([&](int fd) {
+        testsupport::readHeader(fd);
+        ++requests;
+        char c;
+        while (testsupport::waitReadable({fd}) && ::recv(fd, &c, 1, 0) > 0) {
+        }
     });
     {
         CheckWorld w;
@@ -444,23 +448,24 @@ TEST(UpdateCheck, TimeLimitAndQuit) {
         EXPECT_FALSE(w.run(UpdateEntry::HelpMenu, 300));
         EXPECT_EQ(w.how, WaitEnd::TimeLimit);
         EXPECT_EQ(w.message(), "Could not retrieve update information from the web server");
+        EXPECT_TRUE(silent.waitFinished(1));  // the abandoned transfer closed its connection
     }
     {
-        // Quitting ends the check without a word; nothing of the fetch is left.
+        // Quitting while the request waits for its answer ends the check without a word; nothing
+        // of the fetch is left, its connection closed.
         CheckWorld w;
         w.server.port = silent.port();
         UpdateCheck check;
-        std::string folder;
         EXPECT_FALSE(check.run(w.pump, w.prompts, UpdateEntry::HelpMenu, w.server, w.dir.path().string(),
                                [&](UpdateFetch& fetch, int) {
-                                   testsupport::pumpFor(w.pump, 100);
+                                   EXPECT_TRUE(testsupport::pumpUntil(w.pump, [&] { return requests == 2; }));
                                    EXPECT_FALSE(fetch.ended());
                                    return WaitEnd::Quit;
                                }));
         EXPECT_TRUE(w.prompts.messages().empty());
         EXPECT_FALSE(check.busy());
+        EXPECT_TRUE(silent.waitFinished(2));
     }
-    stop = true;
 }
 
 // The size limit is applied while the file arrives: the transfer is cancelled as soon as more

@@ -1,8 +1,6 @@
 #include "brenix/SystemFolder.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <future>
 #include <map>
 #include <sstream>
+
+#include "support/started_programs.h"
 
 namespace fs = std::filesystem;
 using brenix::SystemFolder;
@@ -348,22 +348,10 @@ protected:
         return out;
     }
 
-    // The arguments of the one call the stand-in recorded; waits for it to run: its record is
-    // renamed into the folder, which a watch on the folder reports.
+    // The arguments of the one call the stand-in recorded, read once every program the test
+    // started has ended: a second call would have left its record by then.
     std::vector<std::string> recordedArguments() {
-        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        EXPECT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO), 0);
-        const auto deadline = steady_clock::now() + 120s;  // a hang guard only
-        while (calls().empty()) {
-            const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-            if (left <= 0) break;
-            pollfd p{watch, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-            char events[4096];
-            while (::read(watch, events, sizeof events) > 0) {
-            }
-        }
-        ::close(watch);
+        EXPECT_TRUE(testsupport::waitEnded(testsupport::startedPrograms()));
         auto c = calls();
         if (c.size() != 1) {
             ADD_FAILURE() << c.size() << " recorded calls";

@@ -312,6 +312,7 @@ void clsSocket::destroySocket() {
     shutdownPending_ = false;
     lookupHandle_ = 0;
     sendBuffer_.clear();
+    sendOffset_ = 0;
     isSending_ = false;
 }
 
@@ -321,9 +322,10 @@ void clsSocket::SendData(const Value& data) {
         if (protocol_ == Protocol::UDP) {
             if (!ensureSocket()) return;
             sendBuffer_ = toWire(data);  // one datagram per send
+            sendOffset_ = 0;
         } else {
             if (handle_ < 0) throw RaisedError(kErrWrongState, source, kWrongState);
-            sendBuffer_ += toWire(data);  // queued behind what the network has not taken yet
+            queueForSending(toWire(data));
         }
         isSending_ = true;
         sendBufferedData();
@@ -333,20 +335,35 @@ void clsSocket::SendData(const Value& data) {
     }
 }
 
+// Queued behind what the network has not taken yet. The part already sent is dropped only once it
+// is at least as long as the part still to go, so each byte is moved at most once on average
+// however many sends queue behind a slow reader.
+void clsSocket::queueForSending(std::string&& bytes) {
+    if (sendBuffer_.empty()) {
+        sendBuffer_ = std::move(bytes);
+        return;
+    }
+    if (sendOffset_ >= sendBuffer_.size() - sendOffset_) {
+        sendBuffer_.erase(0, sendOffset_);
+        sendOffset_ = 0;
+    }
+    sendBuffer_ += bytes;
+}
+
 void clsSocket::sendBufferedData() {
     const char* source = "Socket.SendData";
     isSending_ = true;
-    const std::size_t length = sendBuffer_.size();
+    const char* const unsent = sendBuffer_.data() + sendOffset_;
+    const std::size_t length = sendBuffer_.size() - sendOffset_;
     ssize_t sent = 0;
     if (protocol_ == Protocol::TCP) {
-        sent = ::send(handle_, sendBuffer_.data(), length, MSG_NOSIGNAL);
+        sent = ::send(handle_, unsent, length, MSG_NOSIGNAL);
     } else if (!remoteHostIP_.empty()) {
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
         sa.sin_port = htons(static_cast<uint16_t>(remotePort_));
         inet_pton(AF_INET, remoteHostIP_.c_str(), &sa.sin_addr);
-        sent = ::sendto(handle_, sendBuffer_.data(), length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa),
-                        sizeof sa);
+        sent = ::sendto(handle_, unsent, length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
     } else {
         if (remoteHost_.empty()) throw tableError(10039, source);
         pendingAfterLookup_ = 1;
@@ -362,9 +379,10 @@ void clsSocket::sendBufferedData() {
         throw errnoError(err, source);
     }
     if (static_cast<std::size_t>(sent) < length) {
-        sendBuffer_.erase(0, static_cast<std::size_t>(sent));
+        sendOffset_ += static_cast<std::size_t>(sent);
     } else {
         sendBuffer_.clear();
+        sendOffset_ = 0;
         if (shutdownPending_) {
             shutdownPending_ = false;
             ::shutdown(handle_, SHUT_WR);
@@ -373,7 +391,8 @@ void clsSocket::sendBufferedData() {
     }
     updateWatch();
     if (events_)
-        events_->OnSendProgress(static_cast<int32_t>(sent), static_cast<int32_t>(sendBuffer_.size()));
+        events_->OnSendProgress(static_cast<int32_t>(sent),
+                                static_cast<int32_t>(sendBuffer_.size() - sendOffset_));
 }
 
 void clsSocket::GetData(Value& data, std::optional<int> dataType, std::optional<int32_t> byteCount) {
@@ -456,7 +475,8 @@ void clsSocket::readReady() {
 void clsSocket::closeNotified() {
     if (state_ != SocketState::Closing) {
         state_ = SocketState::Closing;
-        if (!sendBuffer_.empty()) ::send(handle_, sendBuffer_.data(), sendBuffer_.size(), MSG_NOSIGNAL);
+        if (!sendBuffer_.empty())
+            ::send(handle_, sendBuffer_.data() + sendOffset_, sendBuffer_.size() - sendOffset_, MSG_NOSIGNAL);
     }
     destroySocket();
     state_ = SocketState::Closed;

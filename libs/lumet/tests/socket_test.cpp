@@ -326,6 +326,61 @@ TEST(SocketSend, UnsentDataIsQueuedFlushedInOrderAndCompletedOnce) {
     EXPECT_EQ(got.substr(big.size()), "TAIL");
 }
 
+// Sends queued one after another while the network takes the queue a piece at a time, each
+// queued as soon as the last was heard of, so they join the queue at every point of its sending;
+// a close asked for while some is still queued lets the rest go first. The peer gets every byte
+// once and in order, and each progress event counts what is still queued.
+TEST(SocketSend, SendsQueuedWhilePiecesGoArriveWholeAndInOrder) {
+    std::string got;
+    LoopbackServer server([&](int fd) { got = testsupport::readAll(fd); });
+    struct Progress : lumet::clsSocketEvents {
+        bool connected = false;
+        bool heard = true;  // the last send was taken, whole or in part, or was queued
+        int64_t queued = 0;
+        int64_t sent = 0;
+        int partial = 0;
+        int miscounted = 0;
+        void OnConnect() override { connected = true; }
+        void OnSendProgress(int32_t bytesSent, int32_t bytesRemaining) override {
+            sent += bytesSent;
+            partial += bytesRemaining > 0;
+            miscounted += bytesRemaining != queued - sent;
+            heard = true;
+        }
+    } events;
+    lumet::EventPump pump;
+    auto sock = lumet::clsSocket::create(pump);
+    sock->setEvents(&events);
+    sock->Connect(std::string("127.0.0.1"), server.port());
+    ASSERT_TRUE(pumpUntil(pump, [&] { return events.connected; }));
+    const int sendBuffer = 64 << 10;  // as above: the line takes far less than the queue holds
+    ASSERT_EQ(::setsockopt(sock->SocketHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer), 0);
+
+    // Sizes from a byte to more than the line holds, so some sends go whole and some wait.
+    std::vector<std::size_t> sizes{1 << 20};
+    for (int round = 0; round < 12; ++round) sizes.insert(sizes.end(), {1, 4999, 70001, 250000});
+    std::string expected;
+    for (std::size_t size : sizes) {
+        ASSERT_TRUE(pumpUntil(pump, [&] { return events.heard; }));
+        std::string chunk(size, '\0');
+        for (char& c : chunk) {
+            const std::size_t i = expected.size() + static_cast<std::size_t>(&c - chunk.data());
+            c = static_cast<char>(i * 7 + i / 4093);
+        }
+        expected += chunk;
+        events.heard = false;
+        events.queued += static_cast<int64_t>(size);
+        sock->SendData(chunk);
+    }
+    sock->CloseSocket();
+    ASSERT_TRUE(pumpUntil(pump, [&] { return server.finished() == 1; }));
+    EXPECT_GT(events.partial, 0);
+    EXPECT_EQ(events.miscounted, 0);
+    EXPECT_EQ(events.sent, static_cast<int64_t>(expected.size()));
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+}
+
 // Writing to a connection the peer has reset must give an error, not kill the process with SIGPIPE.
 TEST(SocketSafety, SendToAResetConnectionRaisesInsteadOfSignalling) {
     testsupport::Gate reset;

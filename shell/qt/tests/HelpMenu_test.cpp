@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,6 +23,18 @@
 #include "shell/qt/ShellWindows.h"
 
 namespace {
+
+// Waits until what the program's event pump and then Qt's event queue hold now has run: a mark
+// handed to the pump posts a second mark to Qt's queue. A second message that a first one's
+// handling had queued would be shown by then. (Nothing here starts a program whose end could
+// bring one later: the documents are missing and the browser cannot be started.)
+bool queuedWorkRan(vesk::shell::testing::ShellWorld& world) {
+    auto marked = std::make_shared<bool>(false);
+    world.program->eventPump.workPoster()([marked] {
+        QMetaObject::invokeMethod(qApp, [marked] { *marked = true; }, Qt::QueuedConnection);
+    });
+    return QTest::qWaitFor([&] { return *marked; }, 120000);
+}
 
 // Every "Menu > Item" the help documents and the README name is an item of that menu, as it reads.
 TEST(HelpMenu, TheDocumentsNameTheMenuItemsThereAre) {
@@ -94,6 +107,7 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
         for (Qt::Key key : c.keys) QTest::keyClick(help->windowHandle(), key);
         // The menu runs its item once it has closed.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !world.prompts.messages().empty(); }, 120000));
+        ASSERT_TRUE(queuedWorkRan(world));
         ASSERT_EQ(world.prompts.messages().size(), 1u);
         EXPECT_EQ(world.prompts.lastMessage().text, missing(c.file));
     }
@@ -110,6 +124,7 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
     QTest::keyClick(help->windowHandle(), Qt::Key_Down);
     QTest::keyClick(help->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !world.prompts.messages().empty(); }, 120000));
+    ASSERT_TRUE(queuedWorkRan(world));
     ASSERT_EQ(world.prompts.messages().size(), 1u);
     EXPECT_EQ(world.prompts.lastMessage().text, vesk::shell::screens::DocumentOpener::addressNotOpenedText(
                                                     vesk::shell::makerWebPage(world.program->state.settings())));
@@ -120,6 +135,7 @@ TEST(HelpMenu, ADocumentThatIsNotThereIsNamed) {
     QWidget* button = w.toolbar()->widgetForAction(w.toolbarAction("Help"));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, button->mapTo(&w, button->rect().center()));
+    ASSERT_TRUE(queuedWorkRan(world));
     ASSERT_EQ(world.prompts.messages().size(), 1u);
     EXPECT_EQ(world.prompts.lastMessage().text, missing("Vesk_help.pdf"));
 }

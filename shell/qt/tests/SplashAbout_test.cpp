@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../../libs/brenix/tests/support/started_programs.h"
 #include "ShellTestSupport.h"
 #include "shell/ShellText.h"
 #include "shell/qt/ShellWindows.h"
@@ -203,12 +204,16 @@ TEST_F(AboutTest, SystemInformationStartsAProgramFoundOnPathOrSaysItIsUnavailabl
         }
         qputenv("PATH", QByteArray::fromStdString(folder.string()));
         world.prompts.clearRecord();
+        std::vector<pid_t> started;
         {
             frmAbout about(world.program->state, checker, opener, world.window.get());
             showWindow(about);
             click(about.cmdSysInfo);
+            started = testsupport::startedPrograms();
         }
         qputenv("PATH", path);
+        // Every program the click started has ended, so none ran that left no record.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::waitEnded(started, 0); }, 120000));
         if (!c.started) {
             EXPECT_EQ(world.prompts.lastMessage().text, "System Information is unavailable at this time");
             EXPECT_EQ(world.prompts.lastMessage().title, "");
@@ -216,7 +221,7 @@ TEST_F(AboutTest, SystemInformationStartsAProgramFoundOnPathOrSaysItIsUnavailabl
         }
         EXPECT_TRUE(world.prompts.messages().empty());
         const fs::path ran = folder / (std::string("ran-") + c.started);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(ran); }, 120000)) << c.started << " did not run";
+        ASSERT_TRUE(fs::exists(ran)) << c.started << " did not run";
         std::ifstream in(ran);
         std::string arguments;
         std::getline(in, arguments);

@@ -95,6 +95,7 @@ private:
     void getBufferSizes();
     int recvToBuffer();
     void extractData(Value& data, bool peek, std::optional<int> dataType, std::optional<int32_t> byteCount);
+    void queueForSending(std::string&& bytes);
     void sendBufferedData();
     void destroySocket();
     void connectTo(uint32_t address, const char* source, bool raise);
@@ -119,7 +120,10 @@ private:
     int32_t remotePort_ = 0;
     int handle_ = -1;
     uint32_t lookupHandle_ = 0;
+    // What the network has not taken yet starts at sendOffset_: a partial send moves the offset
+    // instead of the bytes behind it. Empty whenever everything went, so the offset is then 0.
     std::string sendBuffer_;
+    std::size_t sendOffset_ = 0;
     std::string receiveBuffer_;
     int32_t sendBufferSize_ = 0;
     int32_t receiveBufferSize_ = 0;

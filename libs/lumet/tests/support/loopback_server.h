@@ -129,12 +129,6 @@ inline bool pumpQueued(lumet::EventPump& pump) {
     return pumpUntil(pump, [&] { return marked; });
 }
 
-// Runs the pump for a while, for checks that something does not happen.
-inline void pumpFor(lumet::EventPump& pump, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) pump.processEvents(5);
-}
-
 // Accepts connections on 127.0.0.1 one after another and runs the script on each; the script owns
 // nothing: the server closes the connection when the script returns.
 class LoopbackServer {
