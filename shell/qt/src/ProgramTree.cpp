@@ -1,4 +1,5 @@
 #include "shell/qt/ProgramTree.h"
+#include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/QtText.h"
 
 #include <QHeaderView>
@@ -27,6 +28,8 @@ ProgramTree::ProgramTree(QWidget* parent) : QTreeWidget(parent) {
     // Long feed and group names scroll sideways rather than being cut short.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    // Orca says only the tree as it takes the keyboard, not the node the keys act on.
+    ui::qt::announceCurrentEntryOnEntry(this);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
         if (item) emit currentNodeChanged(refOf(item));
     });

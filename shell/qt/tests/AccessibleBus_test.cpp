@@ -20,6 +20,7 @@
 #include "AtspiClient.h"
 #include "ProgramPlaces.h"
 #include "quillet/Quillet.h"
+#include "shell/qt/ProgramTree.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
@@ -371,6 +372,62 @@ TEST_F(AccessibleBus, TheLinearTabsUseBoxesToggleAndTheirTickIsAnnounced) {
         return e != nullptr && e->source == cellRef();
     })) << "the tick is announced";
     EXPECT_EQ(bus->has(cellRef(), AtspiState::Checked), !was);
+}
+
+// The program tree on the bus: after its header (not shown), one item per row shown, in the tree's
+// order, named by its node and saying whether it opens and is open. Its current item is focused
+// only while the tree has the keyboard, and a move by arrow is announced on the item moved to.
+TEST_F(AccessibleBus, TheTreesItemsAreItsRowsAndItsCurrentOneIsFocusedOnlyWithTheKeyboard) {
+    open("Parameters");
+    ProgramTree* tree = w->tree();
+    const AtspiRef treeRef = bus->refFor(tree);
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItem* i = tree->topLevelItem(0); i != nullptr; i = tree->itemBelow(i)) rows.push_back(i);
+    ASSERT_GT(rows.size(), 3U);
+    const std::vector<AtspiRef> kids = bus->children(treeRef);
+    ASSERT_EQ(kids.size(), rows.size() + 1) << "the header, then each row's item";
+    EXPECT_FALSE(bus->has(kids[0], AtspiState::Showing)) << "the header is hidden";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const AtspiRef& item = kids[r + 1];
+        const std::string text = rows[r]->text(0).toStdString();
+        EXPECT_EQ(bus->name(item).toStdString(), text) << "row " << r;
+        EXPECT_EQ(bus->roleName(item).toStdString(), "tree item") << text;
+        EXPECT_EQ(bus->has(item, AtspiState::Expandable), rows[r]->childCount() > 0) << text;
+        EXPECT_EQ(bus->has(item, AtspiState::Expanded), rows[r]->isExpanded()) << text;
+    }
+
+    auto* days = shown()->findChild<QWidget*>("txtDaysToFeed");
+    ASSERT_NE(days, nullptr);
+    struct Where {
+        const char* name;
+        QWidget* focus;
+        bool inTree;
+    };
+    for (const Where& c : {Where{"keyboard in the tree", tree, true}, Where{"keyboard in a box", days, false},
+                           Where{"keyboard back in the tree", tree, true}}) {
+        SCOPED_TRACE(c.name);
+        c.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.focus->hasFocus(); }));
+        std::vector<std::string> focused;
+        for (const AtspiRef& k : bus->children(treeRef))
+            if (bus->has(k, AtspiState::Focused)) focused.push_back(bus->name(k).toStdString());
+        const std::vector<std::string> expected =
+            c.inTree ? std::vector<std::string>{tree->currentItem()->text(0).toStdString()} : std::vector<std::string>{};
+        EXPECT_EQ(focused, expected);
+        EXPECT_EQ(bus->has(treeRef, AtspiState::Focused), c.inTree);
+    }
+
+    bus->clearEvents();
+    QTreeWidgetItem* before = tree->currentItem();
+    ASSERT_TRUE(press(tree, Qt::Key_Down, {}, [&] { return tree->currentItem() != before && tree->hasFocus(); }));
+    const std::string now = tree->currentItem()->text(0).toStdString();
+    EXPECT_TRUE(bus->waitFor([&] {
+        for (const AtspiEvent& e : bus->events())
+            if (e.member == "StateChanged" && e.kind == "focused" && e.detail1 == 1 &&
+                bus->name(e.source).toStdString() == now)
+                return true;
+        return false;
+    })) << "the move to \"" << now << "\" is not announced on its item";
 }
 
 // Controls that are no Tab stops are not called focusable, option buttons carry no access key of

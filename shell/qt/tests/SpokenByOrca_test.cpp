@@ -23,6 +23,7 @@
 #include "OrcaSpeech.h"
 #include "ShellTestSupport.h"
 #include "quillet/Quillet.h"
+#include "shell/qt/ProgramTree.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
@@ -269,11 +270,45 @@ TEST_F(SpokenByOrca, AListsCurrentEntryIsSpokenOnArrival) {
     }
 }
 
+// The tree's current item is spoken when the keyboard comes into the tree, and so is each item an
+// arrow moves to: its name, and whether it is open or closed when it has nodes under it.
+TEST_F(SpokenByOrca, TheTreesItemIsSpokenWithTheKeyboardInTheTree) {
+    w->presenter().toolbarButtonClick("Parameters");
+    auto* days = w->findChild<quillet::Quillet*>("txtDaysToFeed");
+    ASSERT_NE(days, nullptr);
+    ProgramTree* tree = w->tree();
+    ASSERT_NE(tree->currentItem(), nullptr);
+    const auto spokenAs = [](const QTreeWidgetItem* item) {
+        QString pattern = "^" + QRegularExpression::escape(item->text(0));
+        if (item->childCount() > 0) pattern += item->isExpanded() ? " expanded" : " collapsed";
+        return QRegularExpression(pattern + "\\b");
+    };
+    startOrca(days);
+    ASSERT_GE(orca->waitFor(QRegularExpression("Days To Feed"), 0), 0) << orca->said(0);
+    const int entered = orca->mark();
+    tree->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->hasFocus(); }));
+    const QRegularExpression first = spokenAs(tree->currentItem());
+    EXPECT_GE(orca->waitFor(first, entered), 0)
+        << "on entry: expected \"" << first.pattern().toStdString() << "\", heard: " << orca->said(entered);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}) {
+        QTreeWidgetItem* before = tree->currentItem();
+        const int m = orca->mark();
+        press(k);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->hasFocus() && tree->currentItem() != before; }))
+            << QTest::toString(k);
+        const QRegularExpression expected = spokenAs(tree->currentItem());
+        // A move shows the node's screen, whose filling Orca works through first: a longer guard.
+        EXPECT_GE(orca->waitFor(expected, m, OrcaSpeech::kGuardMs * 4), 0)
+            << "after " << QTest::toString(k) << ": expected \"" << expected.pattern().toStdString()
+            << "\", heard: " << orca->said(m);
+    }
+}
+
 // Orca's start presents the control that has the keyboard, and no item of the tree, which does
-// not have it. Not yet: with no focus event yet, Orca takes the first object of the active window
-// whose state says focused, and Qt 6.4 calls an item view's current item focused whether or not
-// the view has the keyboard; the tree comes first (run with --gtest_also_run_disabled_tests).
-TEST_F(SpokenByOrca, DISABLED_AtStartNoTreeItemIsSpokenWhileTheKeyboardIsElsewhere) {
+// not have it: with no focus event yet, Orca takes the first object of the active window whose
+// state says focused, and the tree comes first, then the screen's group list.
+TEST_F(SpokenByOrca, AtStartNoTreeItemIsSpokenWhileTheKeyboardIsElsewhere) {
     w->presenter().toolbarButtonClick("Parameters");
     auto* days = w->findChild<quillet::Quillet*>("txtDaysToFeed");
     ASSERT_NE(days, nullptr);
@@ -283,6 +318,7 @@ TEST_F(SpokenByOrca, DISABLED_AtStartNoTreeItemIsSpokenWhileTheKeyboardIsElsewhe
     for (QTreeWidgetItemIterator it(w->tree()); *it; ++it) nodes << (*it)->text(0);
     for (const QString& line : orca->spoken()) {
         EXPECT_FALSE(line.contains(QRegularExpression("\\btree\\b"))) << "heard \"" << line.toStdString() << "\"";
+        EXPECT_FALSE(line.contains("List with")) << "heard \"" << line.toStdString() << "\"";
         for (const QString& node : nodes)
             EXPECT_FALSE(line.contains(QRegularExpression("^" + QRegularExpression::escape(node) + "\\b")))
                 << "heard the tree's \"" << node.toStdString() << "\": \"" << line.toStdString() << "\"";

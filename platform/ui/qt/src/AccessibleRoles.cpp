@@ -2,13 +2,14 @@
 
 #include "ui/qt/Labels.h"
 
+#include "ItemViewAccessible.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QWidget>
 
@@ -243,46 +244,52 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     if (role.isValid()) return new RoleAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
     if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(w));
     if (className == QLatin1String("QTabWidget")) return new TabWidgetAccessible(w);
+    // The program's own lists and trees; Qt's dialogs and combo boxes use the plain views.
+    if (className == QLatin1String("QListWidget") || className == QLatin1String("QTreeWidget"))
+        return new ItemViewAccessible(static_cast<QAbstractItemView*>(w));
     return nullptr;
 }
 
-// Tells assistive tools of a list's current entry once the list itself has been announced on
-// taking the keyboard: Qt announces the list last, and a screen reader then says the list and how
-// many entries it has but not the entry the keys will act on.
+// Tells assistive tools of a list's or tree's current entry once the view itself has been
+// announced on taking the keyboard: Qt announces the view last, and a screen reader then says the
+// view (a list and how many entries it has) but not the entry the keys will act on.
 class CurrentEntryOnEntry : public QObject {
 public:
-    explicit CurrentEntryOnEntry(QListView* list) : QObject(list), list_(list) {}
+    explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_ && event->type() == QEvent::FocusIn && QAccessible::isActive())
+        if (watched == view_ && event->type() == QEvent::FocusIn && QAccessible::isActive())
             QMetaObject::invokeMethod(this, &CurrentEntryOnEntry::announce, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     void announce() {
-        if (list_ == nullptr || !list_->hasFocus() || !list_->currentIndex().isValid()) return;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list_);
-        QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
-        if (table == nullptr) return;
-        QAccessibleInterface* entry = table->cellAt(list_->currentIndex().row(), list_->currentIndex().column());
+        if (view_ == nullptr || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
+        if (iface == nullptr) return;
+        // The program's lists and trees give their current entry as the focus; a view read
+        // through Qt's own interface, by its row and column.
+        QAccessibleInterface* entry = iface->focusChild();
+        if (QAccessibleTableInterface* table = iface->tableInterface(); entry == nullptr && table != nullptr)
+            entry = table->cellAt(view_->currentIndex().row(), view_->currentIndex().column());
         const int child = entry ? iface->indexOfChild(entry) : -1;
         if (child < 0) return;
-        QAccessibleEvent focus(list_, QAccessible::Focus);
+        QAccessibleEvent focus(view_, QAccessible::Focus);
         focus.setChild(child);
         QAccessible::updateAccessibility(&focus);
     }
 
-    QPointer<QListView> list_;
+    QPointer<QAbstractItemView> view_;
 };
 
 }  // namespace
 
-void announceCurrentEntryOnEntry(QListView* list) {
-    if (list->property(kEntryAnnouncedProperty).toBool()) return;
-    list->setProperty(kEntryAnnouncedProperty, true);
-    list->installEventFilter(new CurrentEntryOnEntry(list));
+void announceCurrentEntryOnEntry(QAbstractItemView* view) {
+    if (view->property(kEntryAnnouncedProperty).toBool()) return;
+    view->setProperty(kEntryAnnouncedProperty, true);
+    view->installEventFilter(new CurrentEntryOnEntry(view));
 }
 
 void installAccessibleInterfaces() {

@@ -1,13 +1,14 @@
 #pragma once
 // What assistive tools are told of controls whose own Qt interfaces tell it wrongly: a combo box
-// named by its label rather than by the entry it shows, and controls that play a role other than
-// their class's (a status line, a window, a slot that is a button, not a tick box).
+// named by its label rather than by the entry it shows, lists and trees whose current item is
+// focused whether or not they have the keyboard, and controls that play a role other than their
+// class's (a status line, a window, a slot that is a button, not a tick box).
 
 #include <QAccessible>
 
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
-class QListView;
 class QString;
 class QWidget;
 
@@ -15,7 +16,9 @@ namespace vesk::ui::qt {
 
 // Puts the program's accessible interfaces in front of Qt's own. Idempotent; call it once the
 // application object exists and before assistive tools first read the controls (the naming
-// helpers in Labels.h call it).
+// helpers in Labels.h call it). A list or tree widget's current item is then focused only while
+// the list or tree has the keyboard: a screen reader that looks for the focus as it starts would
+// otherwise speak the item while the keys are elsewhere.
 void installAccessibleInterfaces();
 
 // The role assistive tools are given for `w`; its name stays its accessible name, else its caption
@@ -38,8 +41,8 @@ void keepAsideFromAssistiveTools(QLabel* label, const QString& name);
 // made its own before the program's were installed.
 void useComboBoxInterface(QComboBox* box);
 
-// Has assistive tools told of `list`'s current entry each time the list takes the keyboard, after
-// the list itself (Qt tells only of the list, and of the entry when it moves).
-void announceCurrentEntryOnEntry(QListView* list);
+// Has assistive tools told of a list's or tree's current entry each time the view takes the
+// keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves).
+void announceCurrentEntryOnEntry(QAbstractItemView* view);
 
 }  // namespace vesk::ui::qt
