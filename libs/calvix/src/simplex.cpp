@@ -699,7 +699,9 @@ public:
                 bound = -std::numeric_limits<double>::infinity();
             else if (reduced < 0.0) {
                 const double ceiling = ceilingOf(j);
-                if (reduced >= -costTol && !std::isfinite(ceiling)) continue;
+                // Where no row caps the column only rounding may be let through: a cheaper
+                // direction the tolerance passes bounds nothing there.
+                if (!std::isfinite(ceiling) && reduced >= -roundoff * columnTerms) continue;
                 bound += reduced * ceiling;
                 terms += std::fabs(reduced * ceiling);
             }
@@ -756,7 +758,95 @@ public:
             return false;
         // The objective the report gives is the tableau's own, which drifts as its values can: it
         // must be the cost of the point.
-        return std::fabs(a.objective - cx) <= kBoundTol * std::fabs(d.byRows) + rounding;
+        if (!(std::fabs(a.objective - cx) <= kBoundTol * std::fabs(d.byRows) + rounding)) return false;
+        // b.y bounds the cost only where no reduced cost is below 0, and the check lets through
+        // ones down to -1E-09 of the largest cost, which can be worth more than 1E-07 of a small
+        // optimum: the point must be as close to a true bound, the clipped one that counts them
+        // at their columns' ceilings, or else that of the duals of a basis pivoted to from this
+        // one. A point that meets the rows only to their tolerance can also cost less than a true
+        // bound, by more than 1E-07 of it where the optimum is small beside its terms: no
+        // optimum either.
+        const auto holds = [&](const Duals& t) {
+            const double r = roundoff * t.boundTerms;
+            return std::isfinite(t.bound) && r <= kBoundTol * (costTerms + std::fabs(t.bound));
+        };
+        const auto below = [&](const Duals& t) {
+            return t.bound - minimised > kBoundTol * std::fabs(t.bound) + roundoff * t.boundTerms + rounding;
+        };
+        const auto nearTrue = [&](const Duals& t) {
+            return holds(t) && !below(t) && closeToBound(minimised, t.bound, roundoff * t.boundTerms + rounding);
+        };
+        if (holds(d) && below(d)) return false;
+        if (nearTrue(d)) return true;
+        return settles(a, nearTrue);
+    }
+
+    // Whether a basis reached by pivots from the answer's (at most 2m, the most negative reduced
+    // cost beyond rounding entering) has duals that `proof` accepts. Any duals give a true bound
+    // (see dualsOf), so the pivots need not be exact; the answer itself is left as it is.
+    template <class Proof>
+    bool settles(const Answer& a, const Proof& proof) const {
+        const double roundoff = sumRounding(sh_, 1.0);
+        const int64_t m = m_;
+        Answer at;
+        at.basis.assign(a.basis.begin(), a.basis.begin() + (m + 1));
+        std::vector<double> M(static_cast<size_t>(m * m)), y(static_cast<size_t>(m)), x(static_cast<size_t>(m)),
+            col(static_cast<size_t>(m));
+        const auto basisMatrix = [&](bool transposed) {
+            for (int64_t r = 0; r < m; ++r)
+                for (int64_t i = 0; i < m; ++i) {
+                    const double e = entry(i + 1, at.basis[static_cast<size_t>(r + 1)]);
+                    M[static_cast<size_t>(transposed ? r * m + i : i * m + r)] = e;
+                }
+        };
+        for (int64_t pivots = 0; pivots < 2 * m; ++pivots) {
+            basisMatrix(true);
+            for (int64_t r = 0; r < m; ++r) y[r] = cost(at.basis[static_cast<size_t>(r + 1)]);
+            if (!solveSquare(M, m, y, 1)) return false;
+            std::vector<char> basic(static_cast<size_t>(L_ + m_ + 1), 0);
+            for (int64_t r = 1; r <= m; ++r) basic[static_cast<size_t>(at.basis[static_cast<size_t>(r)])] = 1;
+            int64_t q = 0;
+            double most = 0;
+            for (int64_t j = 1; j <= L_; ++j) {
+                if (basic[static_cast<size_t>(j)]) continue;
+                double reduced = cost(j), terms = std::fabs(reduced);
+                for (int64_t i = 0; i < m; ++i) {
+                    const double t = entry(i + 1, j) * y[i];
+                    reduced -= t;
+                    terms += std::fabs(t);
+                }
+                if (!std::isfinite(reduced)) return false;
+                if (reduced < -roundoff * terms && reduced < most) {
+                    most = reduced;
+                    q = j;
+                }
+            }
+            if (q == 0) break;
+            basisMatrix(false);
+            std::vector<double> B(M);
+            for (int64_t i = 0; i < m; ++i) {
+                x[i] = b_[i];
+                col[i] = entry(i + 1, q);
+            }
+            if (!solveSquare(M, m, x, 1) || !solveSquare(B, m, col, 1)) return false;
+            double top = 0;
+            for (double v : col) top = std::max(top, std::fabs(v));
+            int64_t p = -1;
+            double ratio = std::numeric_limits<double>::infinity();
+            for (int64_t r = 0; r < m; ++r) {
+                if (!(col[r] > 1E-09 * top)) continue;
+                const double v = std::max(x[r], 0.0) / col[r];
+                if (v < ratio) {
+                    ratio = v;
+                    p = r;
+                }
+            }
+            if (p < 0) return false;
+            at.basis[static_cast<size_t>(p + 1)] = q;
+            const std::optional<Duals> d = dualsOf(at);
+            if (d && proof(*d)) return true;
+        }
+        return false;
     }
 
     // Whether an unlimited answer is borne out on the programme as given: its basis's point meets
@@ -865,7 +955,11 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
             costTerms += std::fabs(Objectives(j) * pick->value[j]);
             cx += Objectives(j) * pick->value[j];
         }
-        if (closeToBound(minimised(*pick), bounding->bound, bounding->boundRounding + sumRounding(sh, costTerms))) {
+        // Close to the bound either way: a point cheaper than a true bound by more than that
+        // meets the rows only by their tolerance.
+        const double rounding = bounding->boundRounding + sumRounding(sh, costTerms), cost = minimised(*pick);
+        if (closeToBound(cost, bounding->bound, rounding) &&
+            bounding->bound - cost <= kBoundTol * std::fabs(bounding->bound) + rounding) {
             pick->objective = cx;
             return *pick;
         }
