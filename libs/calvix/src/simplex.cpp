@@ -766,19 +766,22 @@ public:
         // one. A point that meets the rows only to their tolerance can also cost less than a true
         // bound, by more than 1E-07 of it where the optimum is small beside its terms: no
         // optimum either.
-        const auto holds = [&](const Duals& t) {
-            const double r = roundoff * t.boundTerms;
-            return std::isfinite(t.bound) && r <= kBoundTol * (costTerms + std::fabs(t.bound));
-        };
-        const auto below = [&](const Duals& t) {
-            return t.bound - minimised > kBoundTol * std::fabs(t.bound) + roundoff * t.boundTerms + rounding;
-        };
-        const auto nearTrue = [&](const Duals& t) {
-            return holds(t) && !below(t) && closeToBound(minimised, t.bound, roundoff * t.boundTerms + rounding);
-        };
-        if (holds(d) && below(d)) return false;
+        if (holds(d, costTerms) && below(d, minimised, rounding)) return false;
+        const auto nearTrue = [&](const Duals& t) { return near(t, minimised, costTerms, rounding); };
         if (nearTrue(d)) return true;
         return settles(a, nearTrue);
+    }
+
+    // Whether a point that meets every row, left unconfirmed by its own basis's duals, is proven
+    // by those of a basis pivoted to from it (see settles and proves).
+    bool confirms(const Answer& a) const {
+        double minimised = 0, costTerms = 0;
+        for (int64_t j = 1; j <= n_; ++j) {
+            minimised += c_[j] * a.value[j];
+            costTerms += std::fabs(c_[j] * a.value[j]);
+        }
+        const double rounding = sumRounding(sh_, costTerms);
+        return settles(a, [&](const Duals& t) { return near(t, minimised, costTerms, rounding); });
     }
 
     // Whether a basis reached by pivots from the answer's (at most 2m, the most negative reduced
@@ -902,6 +905,18 @@ public:
     }
 
 private:
+    // Whether the duals' true bound is worked out finely enough to judge a point by.
+    bool holds(const Duals& t, double costTerms) const {
+        return std::isfinite(t.bound) && sumRounding(sh_, t.boundTerms) <= kBoundTol * (costTerms + std::fabs(t.bound));
+    }
+    bool below(const Duals& t, double minimised, double rounding) const {
+        return t.bound - minimised > kBoundTol * std::fabs(t.bound) + sumRounding(sh_, t.boundTerms) + rounding;
+    }
+    // Whether the point is close to the duals' true bound either way.
+    bool near(const Duals& t, double minimised, double costTerms, double rounding) const {
+        return holds(t, costTerms) && !below(t, minimised, rounding) &&
+               closeToBound(minimised, t.bound, sumRounding(sh_, t.boundTerms) + rounding);
+    }
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
     // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
     // an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual 0).
@@ -935,7 +950,8 @@ private:
 // (one that found the programme unlimited, else the last), or the first's: "Unlimited" stands
 // only when a rescaled solve finds it and no point is optimal; "No feasible solution" only when
 // no solve holds a point that meets every row.
-Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double>& Objectives, const Shape& sh) {
+Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double>& Objectives, const Shape& sh,
+             const Judge* judge = nullptr) {
     const auto minimised = [&](const Answer& a) {
         double v = 0;
         for (int64_t j = 1; j <= sh.n; ++j) v += sh.s * Objectives(j) * a.value[j];
@@ -960,6 +976,11 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
         const double rounding = bounding->boundRounding + sumRounding(sh, costTerms), cost = minimised(*pick);
         if (closeToBound(cost, bounding->bound, rounding) &&
             bounding->bound - cost <= kBoundTol * std::fabs(bounding->bound) + rounding) {
+            pick->objective = cx;
+            return *pick;
+        }
+        // With `judge`, a point left unconfirmed may still be proven by a basis pivoted to from it.
+        if (judge && judge->confirms(*pick)) {
             pick->objective = cx;
             return *pick;
         }
@@ -1039,7 +1060,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         // A fault in the second solve leaves the points found before it to stand alone.
         second.reset();
     }
-    Answer verdict = weigh(points, second ? *second : first, Objectives, sh);
+    Answer verdict = weigh(points, second ? *second : first, Objectives, sh, &judge);
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".

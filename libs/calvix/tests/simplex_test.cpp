@@ -679,6 +679,8 @@ void expectKnownAnswer(const KnownAnswer& p, const LpRun& r) {
 // the first two were called optimal 1.2e-7 and 3e-7 (relative) above the optimum, the next three
 // 1.5e-7 to 2.4e-7 below it on points that meet the rows only to their tolerance, and the last
 // 6.3e-6 above it; that one need not be confirmed, but is never called optimal that far off.
+// The three large ones after it were left unconfirmed on points within 5e-8 of the optimum, their
+// own duals failing the reduced-cost check and the bound those give clipped 1.3e-7 lower.
 TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     const struct {
         const char* file;
@@ -693,6 +695,8 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
         {"ration_hard_1_638.txt", -0.18560300605172833}, {"ration_hard_3_1428.txt", 0.00086201696442785784},
         {"ration_hard_370.txt", -11.001871730621005},    {"ration_hard_5_1772.txt", -0.017605494384246384},
         {"ration_hard_6_1378.txt", 0.024822618540427537}, {"ration_hard_15_343.txt", 0.0010327370014016708, false},
+        {"ration_large_10_15.txt", -30.597654798083145}, {"ration_large_34_26.txt", -15.658589598715285},
+        {"ration_large_61_2.txt", -573.37869630739976},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
