@@ -979,12 +979,12 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
             pick->objective = cx;
             return *pick;
         }
+        if (last.status == Status::Unbounded) return last;
         // With `judge`, a point left unconfirmed may still be proven by a basis pivoted to from it.
         if (judge && judge->confirms(*pick)) {
             pick->objective = cx;
             return *pick;
         }
-        if (last.status == Status::Unbounded) return last;
         pick->status = Status::Unconfirmed;
         return *pick;
     }
