@@ -945,8 +945,9 @@ private:
 // The verdict of the solves (or of the first alone, when the rescaled ones faulted) from the
 // points they hold: each solve's own, and where that failed a check the point of its basis worked
 // out afresh. Of the points that meet every row the cheaper stands (the later on a tie). It is
-// optimal when its basis proves it, or when it is close to the best bound the bases' duals give
-// (see closeToBound); its objective is then its own cost. `last` is the rescaled solves' verdict
+// optimal when its basis proves it, when it is close to the best bound the bases' duals give (see
+// closeToBound) and no cheaper than it by more, or, with `judge`, when the duals of a basis
+// pivoted to from it bound it so (see Judge::confirms); its objective is then its own cost. `last` is the rescaled solves' verdict
 // (one that found the programme unlimited, else the last), or the first's: "Unlimited" stands
 // only when a rescaled solve finds it and no point is optimal; "No feasible solution" only when
 // no solve holds a point that meets every row.
