@@ -677,7 +677,7 @@ void expectKnownAnswer(const KnownAnswer& p, const LpRun& r) {
 // rational arithmetic (gen/simplex_witness_check.py), as are those of the hard ones after it.
 // Their duals let reduced costs down to -1e-9 of the largest cost through, so b.y was no bound:
 // the first two were called optimal 1.2e-7 and 3e-7 (relative) above the optimum, the next three
-// 1.5e-7 to 2.4e-7 below it on points that meet the rows only to their tolerance, and the last
+// 1.4e-7 to 2.4e-7 below it on points that meet the rows only to their tolerance, and the last
 // 6.3e-6 above it; that one need not be confirmed, but is never called optimal that far off.
 // The three large ones after it were left unconfirmed on points within 5e-8 of the optimum, their
 // own duals failing the reduced-cost check and the bound those give clipped 1.3e-7 lower.
