@@ -699,7 +699,9 @@ public:
                 bound = -std::numeric_limits<double>::infinity();
             else if (reduced < 0.0) {
                 const double ceiling = ceilingOf(j);
-                if (reduced >= -costTol && !std::isfinite(ceiling)) continue;
+                // Where no row caps the column only rounding may be let through: a cheaper
+                // direction the tolerance passes bounds nothing there.
+                if (!std::isfinite(ceiling) && reduced >= -roundoff * columnTerms) continue;
                 bound += reduced * ceiling;
                 terms += std::fabs(reduced * ceiling);
             }
@@ -756,7 +758,98 @@ public:
             return false;
         // The objective the report gives is the tableau's own, which drifts as its values can: it
         // must be the cost of the point.
-        return std::fabs(a.objective - cx) <= kBoundTol * std::fabs(d.byRows) + rounding;
+        if (!(std::fabs(a.objective - cx) <= kBoundTol * std::fabs(d.byRows) + rounding)) return false;
+        // b.y bounds the cost only where no reduced cost is below 0, and the check lets through
+        // ones down to -1E-09 of the largest cost, which can be worth more than 1E-07 of a small
+        // optimum: the point must be as close to a true bound, the clipped one that counts them
+        // at their columns' ceilings, or else that of the duals of a basis pivoted to from this
+        // one. A point that meets the rows only to their tolerance can also cost less than a true
+        // bound, by more than 1E-07 of it where the optimum is small beside its terms: no
+        // optimum either.
+        if (holds(d, costTerms) && below(d, minimised, rounding)) return false;
+        const auto nearTrue = [&](const Duals& t) { return near(t, minimised, costTerms, rounding); };
+        if (nearTrue(d)) return true;
+        return settles(a, nearTrue);
+    }
+
+    // Whether a point that meets every row, left unconfirmed by its own basis's duals, is proven
+    // by those of a basis pivoted to from it (see settles and proves).
+    bool confirms(const Answer& a) const {
+        double minimised = 0, costTerms = 0;
+        for (int64_t j = 1; j <= n_; ++j) {
+            minimised += c_[j] * a.value[j];
+            costTerms += std::fabs(c_[j] * a.value[j]);
+        }
+        const double rounding = sumRounding(sh_, costTerms);
+        return settles(a, [&](const Duals& t) { return near(t, minimised, costTerms, rounding); });
+    }
+
+    // Whether a basis reached by pivots from the answer's (at most 2m, the most negative reduced
+    // cost beyond rounding entering) has duals that `proof` accepts. Any duals give a true bound
+    // (see dualsOf), so the pivots need not be exact; the answer itself is left as it is.
+    template <class Proof>
+    bool settles(const Answer& a, const Proof& proof) const {
+        const double roundoff = sumRounding(sh_, 1.0);
+        const int64_t m = m_;
+        Answer at;
+        at.basis.assign(a.basis.begin(), a.basis.begin() + (m + 1));
+        std::vector<double> M(static_cast<size_t>(m * m)), y(static_cast<size_t>(m)), x(static_cast<size_t>(m)),
+            col(static_cast<size_t>(m));
+        const auto basisMatrix = [&](bool transposed) {
+            for (int64_t r = 0; r < m; ++r)
+                for (int64_t i = 0; i < m; ++i) {
+                    const double e = entry(i + 1, at.basis[static_cast<size_t>(r + 1)]);
+                    M[static_cast<size_t>(transposed ? r * m + i : i * m + r)] = e;
+                }
+        };
+        for (int64_t pivots = 0; pivots < 2 * m; ++pivots) {
+            basisMatrix(true);
+            for (int64_t r = 0; r < m; ++r) y[r] = cost(at.basis[static_cast<size_t>(r + 1)]);
+            if (!solveSquare(M, m, y, 1)) return false;
+            std::vector<char> basic(static_cast<size_t>(L_ + m_ + 1), 0);
+            for (int64_t r = 1; r <= m; ++r) basic[static_cast<size_t>(at.basis[static_cast<size_t>(r)])] = 1;
+            int64_t q = 0;
+            double most = 0;
+            for (int64_t j = 1; j <= L_; ++j) {
+                if (basic[static_cast<size_t>(j)]) continue;
+                double reduced = cost(j), terms = std::fabs(reduced);
+                for (int64_t i = 0; i < m; ++i) {
+                    const double t = entry(i + 1, j) * y[i];
+                    reduced -= t;
+                    terms += std::fabs(t);
+                }
+                if (!std::isfinite(reduced)) return false;
+                if (reduced < -roundoff * terms && reduced < most) {
+                    most = reduced;
+                    q = j;
+                }
+            }
+            if (q == 0) break;
+            basisMatrix(false);
+            std::vector<double> B(M);
+            for (int64_t i = 0; i < m; ++i) {
+                x[i] = b_[i];
+                col[i] = entry(i + 1, q);
+            }
+            if (!solveSquare(M, m, x, 1) || !solveSquare(B, m, col, 1)) return false;
+            double top = 0;
+            for (double v : col) top = std::max(top, std::fabs(v));
+            int64_t p = -1;
+            double ratio = std::numeric_limits<double>::infinity();
+            for (int64_t r = 0; r < m; ++r) {
+                if (!(col[r] > 1E-09 * top)) continue;
+                const double v = std::max(x[r], 0.0) / col[r];
+                if (v < ratio) {
+                    ratio = v;
+                    p = r;
+                }
+            }
+            if (p < 0) return false;
+            at.basis[static_cast<size_t>(p + 1)] = q;
+            const std::optional<Duals> d = dualsOf(at);
+            if (d && proof(*d)) return true;
+        }
+        return false;
     }
 
     // Whether an unlimited answer is borne out on the programme as given: its basis's point meets
@@ -812,6 +905,18 @@ public:
     }
 
 private:
+    // Whether the duals' true bound is worked out finely enough to judge a point by.
+    bool holds(const Duals& t, double costTerms) const {
+        return std::isfinite(t.bound) && sumRounding(sh_, t.boundTerms) <= kBoundTol * (costTerms + std::fabs(t.bound));
+    }
+    bool below(const Duals& t, double minimised, double rounding) const {
+        return t.bound - minimised > kBoundTol * std::fabs(t.bound) + sumRounding(sh_, t.boundTerms) + rounding;
+    }
+    // Whether the point is close to the duals' true bound either way.
+    bool near(const Duals& t, double minimised, double costTerms, double rounding) const {
+        return holds(t, costTerms) && !below(t, minimised, rounding) &&
+               closeToBound(minimised, t.bound, sumRounding(sh_, t.boundTerms) + rounding);
+    }
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
     // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
     // an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual 0).
@@ -840,12 +945,14 @@ private:
 // The verdict of the solves (or of the first alone, when the rescaled ones faulted) from the
 // points they hold: each solve's own, and where that failed a check the point of its basis worked
 // out afresh. Of the points that meet every row the cheaper stands (the later on a tie). It is
-// optimal when its basis proves it, or when it is close to the best bound the bases' duals give
-// (see closeToBound); its objective is then its own cost. `last` is the rescaled solves' verdict
+// optimal when its basis proves it, when it is close to the best bound the bases' duals give (see
+// closeToBound) and no cheaper than it by more, or, with `judge`, when the duals of a basis
+// pivoted to from it bound it so (see Judge::confirms); its objective is then its own cost. `last` is the rescaled solves' verdict
 // (one that found the programme unlimited, else the last), or the first's: "Unlimited" stands
 // only when a rescaled solve finds it and no point is optimal; "No feasible solution" only when
 // no solve holds a point that meets every row.
-Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double>& Objectives, const Shape& sh) {
+Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double>& Objectives, const Shape& sh,
+             const Judge* judge = nullptr) {
     const auto minimised = [&](const Answer& a) {
         double v = 0;
         for (int64_t j = 1; j <= sh.n; ++j) v += sh.s * Objectives(j) * a.value[j];
@@ -865,11 +972,20 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
             costTerms += std::fabs(Objectives(j) * pick->value[j]);
             cx += Objectives(j) * pick->value[j];
         }
-        if (closeToBound(minimised(*pick), bounding->bound, bounding->boundRounding + sumRounding(sh, costTerms))) {
+        // Close to the bound either way: a point cheaper than a true bound by more than that
+        // meets the rows only by their tolerance.
+        const double rounding = bounding->boundRounding + sumRounding(sh, costTerms), cost = minimised(*pick);
+        if (closeToBound(cost, bounding->bound, rounding) &&
+            bounding->bound - cost <= kBoundTol * std::fabs(bounding->bound) + rounding) {
             pick->objective = cx;
             return *pick;
         }
         if (last.status == Status::Unbounded) return last;
+        // With `judge`, a point left unconfirmed may still be proven by a basis pivoted to from it.
+        if (judge && judge->confirms(*pick)) {
+            pick->objective = cx;
+            return *pick;
+        }
         pick->status = Status::Unconfirmed;
         return *pick;
     }
@@ -945,7 +1061,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         // A fault in the second solve leaves the points found before it to stand alone.
         second.reset();
     }
-    Answer verdict = weigh(points, second ? *second : first, Objectives, sh);
+    Answer verdict = weigh(points, second ? *second : first, Objectives, sh, &judge);
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".

@@ -80,6 +80,7 @@ struct KnownAnswer {
     double scale = 0;  // of the objective: the sum of |c_j x*_j|
     const char* kind = "";
     std::vector<double> x;  // an optimum, where there is one
+    std::vector<double> y;  // its duals, of the minimised cost
 };
 
 // Ranges of a ration programme's counts: feeds, "<=" rows and ">=" rows.
@@ -218,7 +219,10 @@ inline KnownAnswer rationProgramme(std::mt19937_64& rng, const RationSize& size 
         for (double& v : lp.c) v = -v;
         k.objective = -k.objective;
     }
-    if (k.outcome == Outcome::Optimal) k.x = x;
+    if (k.outcome == Outcome::Optimal) {
+        k.x = x;
+        k.y = y;
+    }
     return k;
 }
 

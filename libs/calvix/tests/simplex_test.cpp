@@ -674,17 +674,29 @@ void expectKnownAnswer(const KnownAnswer& p, const LpRun& r) {
 // optimum whose duals passed, as their bound clipped to the rows' signs lay 7.5e-7 lower. The
 // large one after it ran out of pivots on the programme as given and was left at "Iteration
 // limit reached"; its optimum is its generator's point, which its duals bound to 2e-15 in exact
-// rational arithmetic (gen/simplex_witness_check.py).
+// rational arithmetic (gen/simplex_witness_check.py), as are those of the hard ones after it.
+// Their duals let reduced costs down to -1e-9 of the largest cost through, so b.y was no bound:
+// the first two were called optimal 1.2e-7 and 3e-7 (relative) above the optimum, the next three
+// 1.4e-7 to 2.4e-7 below it on points that meet the rows only to their tolerance, and the last
+// 6.3e-6 above it; that one need not be confirmed, but is never called optimal that far off.
+// The three large ones after it were left unconfirmed on points within 5e-8 of the optimum, their
+// own duals failing the reduced-cost check and the bound those give clipped 1.3e-7 lower.
 TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     const struct {
         const char* file;
         double optimum;
+        bool confirmed = true;
     } cases[] = {
         {"ration_0031.txt", 25.3315750562}, {"ration_0702.txt", 4.8892471750},
         {"ration_0692.txt", 15.0644309379}, {"ration_0192.txt", 11.5238273769},
         {"ration_1212.txt", 15.6364681511}, {"ration_0134.txt", 1.2740985695},
         {"ration_1177.txt", -11.8779222142}, {"ration_1290.txt", 19.7859850806},
         {"ration_hard_1293.txt", 0.55673420055272871}, {"ration_large_61_16.txt", 1353.6896640382149},
+        {"ration_hard_1_638.txt", -0.18560300605172833}, {"ration_hard_3_1428.txt", 0.00086201696442785784},
+        {"ration_hard_370.txt", -11.001871730621005},    {"ration_hard_5_1772.txt", -0.017605494384246384},
+        {"ration_hard_6_1378.txt", 0.024822618540427537}, {"ration_hard_15_343.txt", 0.0010327370014016708, false},
+        {"ration_large_10_15.txt", -30.597654798083145}, {"ration_large_34_26.txt", -15.658589598715285},
+        {"ration_large_61_2.txt", -573.37869630739976},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -696,6 +708,10 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
         const double tol = 1e-7 * std::fabs(c.optimum);
         for (const bool report : {true, false}) {
             const LpRun r = solve(lp, report);
+            if (!c.confirmed && !r.ok) {
+                EXPECT_EQ(r.msg, "Optimal solution not confirmed");
+                continue;
+            }
             ASSERT_TRUE(r.ok) << r.msg;
             EXPECT_EQ(r.msg, "Optimal solution found");
             double z = 0;
