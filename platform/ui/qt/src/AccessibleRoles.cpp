@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace vesk::ui::qt {
@@ -294,6 +295,14 @@ void setAccessibleRole(QWidget* w, QAccessible::Role role) {
     installAccessibleInterfaces();
     w->setProperty(kRoleProperty, int(role));
     dropStaleInterface<RoleAccessible>(w);
+}
+
+void namePagesByTheirTabs(QTabWidget* tabs) {
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        setAccessibleRole(page, QAccessible::PropertyPage);
+        page->setAccessibleName(captionText(tabs->tabText(i)));
+    }
 }
 
 void tellNameChanges(QWidget* w) {
