@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -25,6 +26,20 @@ public:
     // The owner's destruction has begun: what reaches the box from now on (the focus leaving
     // it as the owner's base destructor clears it) stays with the box.
     void orphan() { owner_ = nullptr; }
+
+    // Runs the program's own write of the text (a screen's fill, a property set), which assistive
+    // tools are not told of: a screen shown would otherwise send a flood of text and caret events
+    // that a screen reader works through instead of saying where the keyboard is. What the user
+    // types, and the box's own rewrites on entry and exit, are told.
+    template <class Write>
+    void quietly(Write write) {
+        const QScopedValueRollback<bool> quiet(filling_, true);
+        write();
+    }
+    void fill(const QString& text) {
+        quietly([&] { setText(text); });
+    }
+    bool filling() const { return filling_; }
 
 protected:
     // The box is entered once and left once: switching to another window or opening a
@@ -57,7 +72,13 @@ protected:
 private:
     Quillet* owner_;
     bool inside_ = false;
+    bool filling_ = false;
 };
+
+bool beingFilled(const QLineEdit* box) {
+    // Only a Quillet's own box gets the control's accessible.
+    return static_cast<const NumberBox*>(box)->filling();
+}
 
 namespace {
 
@@ -293,7 +314,7 @@ void NumberBox::keyReleaseEvent(QKeyEvent* e) {
 Quillet::Quillet(QWidget* parent) : QWidget(parent), box_(nullptr) {
     installNumberBoxAccessible();
     box_ = new NumberBox(this);
-    box_->setText(QStringLiteral("0"));
+    box_->fill(QStringLiteral("0"));
     box_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     box_->setGeometry(0, 0, width(), height());
     setFocusProxy(box_);
@@ -366,7 +387,7 @@ void Quillet::ReadProperties(const PropertyBag& store) {
     key("MinValue", 0.0f, [&](const QVariant& v) { set(minValue_, singleOf(v)); });
     key("MaxValue", 100.0f, [&](const QVariant& v) { set(maxValue_, singleOf(v)); });
     key("Natural", true, [&](const QVariant& v) { set(natural_, boolOf(v)); });
-    key("Text", QStringLiteral("0"), [&](const QVariant& v) { box_->setText(v.toString()); });
+    key("Text", QStringLiteral("0"), [&](const QVariant& v) { box_->fill(v.toString()); });
     key("Enabled", true, [&](const QVariant& v) {
         auto b = boolOf(v);
         if (b) box_->setEnabled(*b);
@@ -417,7 +438,7 @@ void Quillet::ReadProperties(const PropertyBag& store) {
         auto n = integerOf(v, INT32_MIN, INT32_MAX);
         if (n) setSelStart(static_cast<qint32>(*n));
     });
-    key("SelText", QString(), [&](const QVariant& v) { box_->insert(v.toString()); });
+    key("SelText", QString(), [&](const QVariant& v) { box_->quietly([&] { box_->insert(v.toString()); }); });
     key("TextBoxName", QString(), [&](const QVariant& v) { textBoxName_ = v.toString(); });
     key("EuropeSettings", qint16(0), [&](const QVariant& v) {
         auto n = integerOf(v, INT16_MIN, INT16_MAX);
@@ -468,7 +489,7 @@ void Quillet::setText(const QString& s) {
     else if (v > maxValue_)
         taken = NumberText(maxValue_);
     if (taken != s && natural_ && taken.contains(QLatin1Char('.'))) return;
-    box_->setText(taken);
+    box_->fill(taken);
     notice("Text");
 }
 
@@ -639,7 +660,7 @@ QString Quillet::SelText() const {
     return box_->selectedText();
 }
 void Quillet::setSelText(const QString& s) {
-    box_->insert(s);
+    box_->quietly([&] { box_->insert(s); });
     notice("SelText");
 }
 

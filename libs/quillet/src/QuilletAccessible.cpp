@@ -32,6 +32,9 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    // While the program writes the box, it is no object to be told of: Qt then sends none of that
+    // write's text and caret events (a screen's fill would flood a screen reader with them).
+    bool isValid() const override { return QAccessibleWidget::isValid() && !beingFilled(box()); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.editable = !box()->isReadOnly();

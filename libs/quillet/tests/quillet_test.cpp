@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "quillet/PropertyBag.h"
 
@@ -341,6 +344,64 @@ TEST_F(QuilletTest, SwitchingWindowsIsNotLeaving) {
     QApplication::sendEvent(box, &out);
     EXPECT_EQ(str(box->text()), "150");
     EXPECT_EQ(messages->count(), 0);
+}
+
+// Assistive tools are told of each change of the box's text and caret through the box's
+// accessible, which Qt asks whether it is there first: a write while it says no is not told. The
+// program's writes (a screen's fill) are not told, so that showing a screen sends no flood of text
+// events; the user's typing and the box's own rewrites on entry, click and exit are.
+TEST_F(QuilletTest, OnlyTheUsersEditsAndTheBoxsRewritesAreToldToAssistiveTools) {
+    decimalBox("kg");
+    q->setMaxValue(1000);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    // Whether the accessible was there at each change of the text while `write` ran (empty: no
+    // change). The caret moves of a write are told or not with its text.
+    std::vector<bool> there;
+    const QMetaObject::Connection c =
+        QObject::connect(box, &QLineEdit::textChanged, [&] { there.push_back(accessible->isValid()); });
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a text out of range", [&] { q->setText("5000 kg"); }, false},
+        {"a text set", [&] { q->setText("250.5 kg"); }, false},
+        {"a lower bound above the text", [&] { q->setMinValue(300); }, false},
+        {"an upper bound below the text",
+         [&] {
+             q->setMinValue(0);
+             q->setMaxValue(200);
+         },
+         false},
+        {"whole numbers only",
+         [&] {
+             q->setText("12.5");
+             q->setNatural(true);
+         },
+         false},
+        {"a selected part replaced",
+         [&] {
+             q->setSelStart(0);
+             q->setSelLength(1);
+             q->setSelText("3");
+         },
+         false},
+        {"a stored text read", [&] { q->ReadProperties(PropertyBag::fromText("text=7 kg\nnatural=False\n")); }, false},
+        {"entering: the unit taken off", [&] { enter(); }, true},
+        {"typing", [&] { type("42"); }, true},
+        {"leaving: the number formatted", [&] { leave(); }, true},
+        {"a click: the unit taken off", [&] { QTest::mouseClick(box, Qt::LeftButton); }, true},
+    };
+    for (const Case& c : cases) {
+        there.clear();
+        c.write();
+        ASSERT_FALSE(there.empty()) << c.what << ": the text did not change";
+        for (bool b : there) EXPECT_EQ(b, c.told) << c.what;
+        EXPECT_TRUE(accessible->isValid()) << c.what << ": the box is read again afterwards";
+    }
+    QObject::disconnect(c);
 }
 
 // ---------------------------------------------------------------------------------------

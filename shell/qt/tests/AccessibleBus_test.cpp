@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -18,6 +19,7 @@
 
 #include "AtspiClient.h"
 #include "ProgramPlaces.h"
+#include "quillet/Quillet.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
@@ -240,6 +242,68 @@ TEST_F(AccessibleBus, AComboBoxsEntryIsHeardAndItsChangeAnnounced) {
         EXPECT_EQ(comboEntry(ref), entry) << c.combo;
         EXPECT_EQ(bus->name(ref).toStdString(), c.name) << c.combo;
     }
+}
+
+// Showing a screen or page sends assistive tools none of its number boxes' text or caret events:
+// filling them is the program's doing, no edit, and a screen reader working through a flood of
+// them does not say where the keyboard went. What the user types in a box is heard.
+TEST_F(AccessibleBus, ShowingAScreenSendsNoTextEventsOfItsNumberBoxes) {
+    struct Case {
+        const char* from;
+        int fromPage;
+        const char* screen;
+        int page;
+    };
+    const Case cases[] = {
+        {"Feeds", -1, "Parameters", -1}, {"Feeds", -1, "Groups", 0},     {"Groups", 0, "Groups", 1},
+        {"Groups", 1, "Groups", 2},      {"Groups", 2, "Groups", 3},     {"Parameters", -1, "Groups", 1},
+        {"Groups", 1, "Parameters", -1}, {"Feeds", -1, "Options", 0},    {"Options", 0, "Options", 3},
+    };
+    const AtspiRef app = bus->application();
+    // Every event sent so far has come in: the program answers only after what it sent before.
+    const auto sync = [&] {
+        ASSERT_TRUE(bus->answers(app));
+        QApplication::processEvents();
+    };
+    // The text and caret events heard from the main window's number boxes.
+    const auto boxEvents = [&] {
+        std::map<QString, QString> boxes;
+        for (quillet::Quillet* q : w->findChildren<quillet::Quillet*>())
+            boxes[AtspiClient::pathOf(QAccessible::queryAccessibleInterface(q->txtValue()))] = q->objectName();
+        std::vector<std::string> out;
+        for (const AtspiEvent& e : bus->events()) {
+            auto it = boxes.find(e.source.path);
+            if (it == boxes.end() || (e.member != "TextChanged" && e.member != "TextCaretMoved")) continue;
+            out.push_back(it->second.toStdString() + ": " + e.member.toStdString() + " " + e.kind.toStdString() +
+                          " \"" + e.data.toString().toStdString() + "\"");
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.screen + " " + std::to_string(c.page));
+        open(c.from, c.fromPage);
+        sync();
+        bus->clearEvents();
+        open(c.screen, c.page);
+        sync();
+        EXPECT_THAT(boxEvents(), IsEmpty());
+    }
+
+    // A number typed is heard.
+    open("Parameters");
+    auto* days = shown()->findChild<quillet::Quillet*>("txtDaysToFeed");
+    ASSERT_NE(days, nullptr);
+    days->txtValue()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return days->txtValue()->hasFocus(); }));
+    bus->clearEvents();
+    ASSERT_TRUE(press(days->txtValue(), Qt::Key_7, {}, [&] { return days->Text() == "7"; }));
+    const AtspiRef box = bus->refFor(days->txtValue());
+    EXPECT_TRUE(bus->waitFor([&] {
+        for (const AtspiEvent& e : bus->events())
+            if (e.source == box && e.member == "TextChanged" && e.kind == "insert" && e.data.toString() == "7")
+                return true;
+        return false;
+    })) << "typing is not heard";
 }
 
 // The ration grid's rows chosen for a mix (Shift+Space) are its selected rows on the bus, and the
