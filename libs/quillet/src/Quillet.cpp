@@ -321,8 +321,9 @@ Quillet::Quillet(QWidget* parent) : QWidget(parent), box_(nullptr) {
     connect(box_, &QLineEdit::textChanged, this, [this] {
         // Out of the box, the caret stays at the end of the number: entering the box takes the unit
         // off without moving it, and a screen reader, which follows the caret, hears of the box
-        // being entered rather than of a caret moving in it.
-        if (!box_->hasFocus()) box_->setCursorPosition(int(ClearUnits(box_->text()).size()));
+        // being entered rather than of a caret moving in it. So it does after the program's writes,
+        // which a host may make as the box is entered (its text to edit).
+        if (!box_->hasFocus() || box_->filling()) box_->setCursorPosition(int(ClearUnits(box_->text()).size()));
         emit Change();
     });
     applyColours();

@@ -323,6 +323,55 @@ TEST_F(QuilletTest, EmptyOrLoneMinusPutsTheKeptNumberBackSilently) {
     EXPECT_EQ(beeps->count(), 0);
 }
 
+// Writes a text into the control as its box is entered, before the box has the focus, as a host
+// gives the box its text to edit.
+class WriteOnEntry : public QObject {
+public:
+    WriteOnEntry(Quillet* q, QString text) : q_(q), text_(std::move(text)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) q_->setText(text_);
+        return false;
+    }
+
+private:
+    Quillet* q_;
+    QString text_;
+};
+
+// Entering the box moves no caret: the unit is taken off behind the number, where the caret
+// stays, also when the host writes the text to edit as the box is entered. (A screen reader takes a
+// caret moved before the focus for the box being entered, and then does not announce it.)
+TEST_F(QuilletTest, EnteringMovesNoCaret) {
+    decimalBox("kg/yr");
+    q->setMaxValue(100000);
+    struct Case {
+        const char* shown;
+        const char* onEntry;  // the host's text to edit, or none
+        const char* edited;
+    };
+    const Case cases[] = {
+        {"47.00 kg/yr", nullptr, "47.00"},
+        {"9,979 kg/yr", "9979 kg/yr", "9979"},
+        {"9,979 kg/yr", "9979", "9979"},
+    };
+    for (const Case& c : cases) {
+        leave();
+        q->setText(c.shown);
+        WriteOnEntry host(q, c.onEntry ? c.onEntry : "");
+        if (c.onEntry) box->installEventFilter(&host);
+        // Caret moves while the program writes the box are not told (see below).
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        int told = 0;
+        const QMetaObject::Connection moved = QObject::connect(
+            box, &QLineEdit::cursorPositionChanged, [&] { told += accessible->isValid() ? 1 : 0; });
+        enter();
+        EXPECT_EQ(str(box->text()), c.edited) << c.shown;
+        EXPECT_EQ(told, 0) << c.shown << (c.onEntry ? " written on entry" : "");
+        QObject::disconnect(moved);
+        box->removeEventFilter(&host);
+    }
+}
+
 TEST_F(QuilletTest, ClickSelectsAllAndTakesTheKeptNumber) {
     decimalBox("kg");
     q->setEuropeSettings(1);
