@@ -152,7 +152,7 @@ TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlotAndSaysItEmptied) {
 // The View menu's Groups and Parameters, chosen by keys: the control the screen gives the keyboard
 // is said by name, before the next key moves on (Tab, pressed once the keyboard is there, and
 // the control it reaches said after it). Not yet heard: filling the screen floods Orca with the
-// boxes' text and caret events (see the test of the page keys below), and the focus goes unsaid.
+// boxes' text and caret events, and the focus goes unsaid.
 TEST_F(HeardByOrca, DISABLED_TheViewMenuSaysTheScreenReachedWithItsControl) {
     ASSERT_EQ(w->MoveTo("Feeds"), "OK");
     QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->shownScreen();
@@ -190,10 +190,9 @@ TEST_F(HeardByOrca, DISABLED_TheViewMenuSaysTheScreenReachedWithItsControl) {
 }
 
 // Ctrl+PgDn and Ctrl+PgUp on the Animal Group combo, outside the pages: the page reached takes the
-// keyboard on its first control shown (a beef group has no Grade, the first of Production). Not
-// yet: a page whose first control is a number box keeps the keyboard where it was, and giving it
-// to the box on opening leaves the box's number grouped while edited ("10,000").
-TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFirstControl) {
+// keyboard on its first control shown (only a growing group has a Grading System, the first of
+// Production).
+TEST_F(HeardByOrca, PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFirstControl) {
     ASSERT_EQ(w->MoveTo("Groups"), "OK");
     auto* view = w->findChild<editors::views::GroupsView*>();
     ASSERT_NE(view, nullptr);
@@ -232,11 +231,9 @@ TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFi
     }
 }
 
-// The same keys with Orca: the page's tab and its first control are said. Orca 43 says neither
-// for the later pages: filling the page sends some 300 text and caret events of its boxes, whose
-// handling moves Orca's point of focus onto the box before the focus event comes (the focus is
-// then "already there" and not said), and the tab page is not among what it says.
-TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
+// The same keys with Orca: the page's name (said as the page tab the control is on) and its first
+// control are said.
+TEST_F(HeardByOrca, PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
     ASSERT_EQ(w->MoveTo("Groups"), "OK");
     auto* view = w->findChild<editors::views::GroupsView*>();
     ASSERT_NE(view, nullptr);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -298,6 +299,10 @@ void setAccessibleRole(QWidget* w, QAccessible::Role role) {
 }
 
 void namePagesByTheirTabs(QTabWidget* tabs) {
+    // The stack that holds the pages is a plain container: told as a layered pane, it would be
+    // said, by that role alone, before the page.
+    if (auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        setAccessibleRole(stack, QAccessible::Client);
     for (int i = 0; i < tabs->count(); ++i) {
         QWidget* page = tabs->widget(i);
         setAccessibleRole(page, QAccessible::PropertyPage);

@@ -37,7 +37,8 @@ void keepAsideFromAssistiveTools(QLabel* label, const QString& name);
 
 // Each page of `tabs` is told as a page named by its tab, the container of the controls on it,
 // so a screen reader says the page's name as the keyboard enters one of them (Qt tells a page as
-// a nameless filler, which screen readers pass over). Call it once the tabs are added.
+// a nameless filler, which screen readers pass over, inside a layered pane, which they say by its
+// role). Call it once the tabs are added.
 void namePagesByTheirTabs(QTabWidget* tabs);
 
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
