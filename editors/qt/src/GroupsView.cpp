@@ -98,6 +98,16 @@ public:
     }
 };
 
+// The control Tab stops at for `control`: a pair of option buttons is entered at its checked one,
+// where that one takes the keyboard.
+template <class Takes>
+QWidget* enteredAt(QWidget* control, const Takes& takes) {
+    if (qobject_cast<QRadioButton*>(control))
+        for (auto* option : control->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (option->isChecked() && takes(option)) return option;
+    return control;
+}
+
 // Paints a list's entries and current text, changing only what differs, so a list never loses
 // the entry in the user's hand. A text outside the entries is shown as it stands.
 void paintChoices(QComboBox* box, const std::vector<std::string>& entries, const std::string& text) {
@@ -796,14 +806,9 @@ void GroupsView::showTabOrder() {
 QWidget* GroupsView::firstControlOf(QWidget* page) const {
     // The first of the page's order that is shown and takes the keyboard; a pair of options at
     // its chosen button.
-    for (const std::string& name : screen_.tabOrder) {
-        auto* w = page->findChild<QWidget*>(q(name));
-        if (w == nullptr || !w->isVisibleTo(page) || !w->isEnabled()) continue;
-        if (qobject_cast<QRadioButton*>(w))
-            for (auto* option : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-                if (option->isChecked() && option->isEnabled()) w = option;
-        return w;
-    }
+    const auto takes = [page](QWidget* w) { return w != nullptr && w->isVisibleTo(page) && w->isEnabled(); };
+    for (const std::string& name : screen_.tabOrder)
+        if (auto* w = page->findChild<QWidget*>(q(name)); takes(w)) return enteredAt(w, takes);
     return nullptr;
 }
 
@@ -834,9 +839,7 @@ bool GroupsView::focusNextPrevChild(bool next) {
             w->parentWidget() == current->parentWidget())
             continue;
         // A pair is entered at its checked button, from either side.
-        if (qobject_cast<QRadioButton*>(w))
-            for (auto* option : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-                if (option->isChecked() && takes(option)) w = option;
+        w = enteredAt(w, takes);
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }

@@ -36,8 +36,8 @@ void turnPage(QWidget* screen, int step, const PageEntry& entry) {
         const int page = ((tabs->currentIndex() + step * i) % n + n) % n;
         if (!tabs->isTabVisible(page) || !tabs->isTabEnabled(page)) continue;
         tabs->setCurrentIndex(page);
-        // The page is shown and filled by now; a keyboard left outside it would turn pages
-        // unheard, with nothing said of the page reached.
+        // The page is shown by now, and filled by a screen that fills it as it changes; a
+        // keyboard left outside it would turn pages unheard, nothing said of the page reached.
         QWidget* shown = tabs->currentWidget();
         QWidget* focus = QApplication::focusWidget();
         if (shown == nullptr || (focus != nullptr && (focus == tabs->tabBar() || shown->isAncestorOf(focus)))) return;
