@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -20,18 +21,21 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
+#include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/PageKeys.h"
 #include "ui/qt/QtText.h"
@@ -79,6 +83,30 @@ public:
 private:
     std::function<void()> onEntry_;
 };
+
+// The group pages, with a word before a page is turned (before the page shown changes and the
+// keyboard would follow it onto the new page).
+class PageTabs : public QTabWidget {
+public:
+    PageTabs(QWidget* parent, std::function<void()> beforeTurn) : QTabWidget(parent) {
+        // As the tab widget's own bar, connected before the tab widget connects it.
+        auto* bar = new QTabBar(this);
+        bar->setObjectName("qt_tabwidget_tabbar");
+        bar->setDrawBase(false);
+        connect(bar, &QTabBar::currentChanged, this, [beforeTurn = std::move(beforeTurn)] { beforeTurn(); });
+        setTabBar(bar);
+    }
+};
+
+// The control Tab stops at for `control`: a pair of option buttons is entered at its checked one,
+// where that one takes the keyboard.
+template <class Takes>
+QWidget* enteredAt(QWidget* control, const Takes& takes) {
+    if (qobject_cast<QRadioButton*>(control))
+        for (auto* option : control->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (option->isChecked() && takes(option)) return option;
+    return control;
+}
 
 // Paints a list's entries and current text, changing only what differs, so a list never loses
 // the entry in the user's hand. A text outside the entries is shown as it stands.
@@ -224,12 +252,26 @@ GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidg
     vesk::ui::qt::nameByLabel(lblGroup, cboAnimalGroup_);
     header->addStretch();
     inputsLayout->addLayout(header);
-    tabs_ = new QTabWidget(inputs_);
+    // A page's controls are filled only once it is shown: the keyboard leaves the page being
+    // turned before that and comes onto the new page once it is filled, so a number box is never
+    // entered before its fill (the fill would leave it holding its display form while edited).
+    tabs_ = new PageTabs(inputs_, [this] {
+        QWidget* focus = window()->focusWidget();
+        if (focus == nullptr || tabs_ == nullptr || tabs_->currentWidget() == nullptr ||
+            !tabs_->currentWidget()->isAncestorOf(focus))
+            return;
+        keyboardOffPage_ = focus;
+        // Taking the keyboard off makes Qt forget the page's last control, which the page is
+        // entered at again when it is turned back to.
+        lastOnPage_[tabs_->currentWidget()] = focus;
+        focus->clearFocus();
+    });
     tabs_->setObjectName("InputsTabs");
     tabs_->addTab(buildDescriptionPage(), "Description");
     tabs_->addTab(buildProductionPage(), "Production");
     tabs_->addTab(buildManagementPage(), "Mgt/Environment");
     tabs_->addTab(buildRationPage(), "Ration");
+    vesk::ui::qt::namePagesByTheirTabs(tabs_);
     inputsLayout->addWidget(tabs_);
     // Where the window leaves less room than the pages need, they scroll rather than squeeze.
     auto* scroller = new QScrollArea(this);
@@ -240,7 +282,7 @@ GroupsView::GroupsView(GroupsScreen& screen, document::ReportDocument& vp, QWidg
     scroller->setWidget(inputs_);
     stack_->addWidget(scroller);
     stack_->addWidget(buildPreview());
-    vesk::ui::qt::addPageKeys(this);
+    vesk::ui::qt::addPageKeys(this, [this](QWidget* page) { return firstControlOf(page); });
 
     connect(cboAnimalGroup_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
@@ -710,8 +752,10 @@ void GroupsView::showState() {
         paintChoices(cboQuickPrint_, screen_.cboQuickPrint.entries, screen_.cboQuickPrint.text);
     }
     stack_->setCurrentIndex(screen_.previewShowing ? 1 : 0);
-    showTabOrder();
     showing_ = false;
+    // Last, once every control shows its value: a box that takes the keyboard is entered as
+    // the user enters it, and shows its number as it is edited.
+    showTabOrder();
 }
 
 void GroupsView::endEdit() {
@@ -743,10 +787,30 @@ void GroupsView::fitWidth(quillet::Quillet* box, const NumericField& field) {
 }
 
 void GroupsView::showTabOrder() {
+    const QPointer<QWidget> offPage = std::exchange(keyboardOffPage_, nullptr);
     const std::string focus = screen_.takeFocusRequest();
     if (!focus.empty())
-        if (auto* w = findChild<QWidget*>(q(focus)); w && w->isVisibleTo(this))
+        if (auto* w = findChild<QWidget*>(q(focus)); w && w->isVisibleTo(this)) {
             w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    // The keyboard taken off the page left goes where Qt's page turn would have put it: the
+    // control last used on the page shown, else the first after the one it left.
+    QWidget* page = tabs_->currentWidget();
+    if (offPage == nullptr || page == nullptr || window()->focusWidget() != nullptr) return;
+    QWidget* to = page->focusWidget();
+    if (to == nullptr) to = lastOnPage_[page];
+    if (to == nullptr) to = vesk::ui::qt::firstControlOf(page, offPage);
+    (to != nullptr ? to : page)->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* GroupsView::firstControlOf(QWidget* page) const {
+    // The first of the page's order that is shown and takes the keyboard; a pair of options at
+    // its chosen button.
+    const auto takes = [page](QWidget* w) { return w != nullptr && w->isVisibleTo(page) && w->isEnabled(); };
+    for (const std::string& name : screen_.tabOrder)
+        if (auto* w = page->findChild<QWidget*>(q(name)); takes(w)) return enteredAt(w, takes);
+    return nullptr;
 }
 
 bool GroupsView::focusNextPrevChild(bool next) {
@@ -776,9 +840,7 @@ bool GroupsView::focusNextPrevChild(bool next) {
             w->parentWidget() == current->parentWidget())
             continue;
         // A pair is entered at its checked button, from either side.
-        if (qobject_cast<QRadioButton*>(w))
-            for (auto* option : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-                if (option->isChecked() && takes(option)) w = option;
+        w = enteredAt(w, takes);
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }

@@ -228,6 +228,51 @@ std::string focusedControl() {
     return w ? w->objectName().toStdString() : std::string();
 }
 
+// A page reached by the page keys or by its tab: the number box that takes the keyboard on it
+// (a dairy cow's Production page has no Grading System, so Rolling Herd Average comes first) is
+// entered once the page is filled, and shows its number as it is edited, neither grouped nor
+// with its unit; it is shown grouped again when left. From the group list, outside the pages,
+// the page keys take the keyboard onto the page too.
+TEST(GroupsView, APageReachedGivesItsFirstBoxTheKeyboardAfterItsFill) {
+    ensureApp();
+    const struct {
+        const char* from;  // the control with the keyboard on the Description page
+        bool keys;         // Ctrl+PgDn, else a click on the tab
+    } cases[] = {{"cboAnimalGroup", true}, {"cboAnimalType", true}, {"cboAnimalType", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + (c.keys ? " Ctrl+PgDn" : " click"));
+        ViewWorld w;
+        AnimalGroupClass& g = w.addGroup("Cows");
+        g.RollingHerdAverage = 10000;
+        w.sim.CurrentGroupName = "Cows";
+        auto shown = openOnPage(w, 0);
+        GroupsView& view = *shown;
+        auto* from = view.findChild<QWidget*>(c.from);
+        ASSERT_NE(from, nullptr);
+        from->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }));
+        if (c.keys)
+            input::key(&view, Qt::Key_PageDown, Qt::ControlModifier);
+        else
+            input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(1).center());
+        ASSERT_EQ(view.tabs()->currentIndex(), 1);
+        ASSERT_TRUE(input::runQueued());
+        quillet::Quillet* box = view.numericBox("txtRollingHerdAverage");
+        EXPECT_EQ(focusedControl(), "txtRollingHerdAverage");
+        if (focusedControl() != "txtRollingHerdAverage") continue;
+        EXPECT_EQ(box->Text().toStdString(), "10000") << "edited with its display form";
+        EXPECT_EQ(box->SelText().toStdString(), "10000");
+        EXPECT_EQ(w.qscreen.controls().txtRollingHerdAverage.value(), 10000.0);
+        // Typing replaces the number, as on any entry.
+        input::type(&view, "12000");
+        input::key(&view, Qt::Key_Tab);
+        EXPECT_NE(focusedControl(), "txtRollingHerdAverage");
+        EXPECT_EQ(box->Text().toStdString(), "12000 kg/yr");
+        input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(2).center());
+        EXPECT_FLOAT_EQ(g.RollingHerdAverage, 12000);
+    }
+}
+
 // Each page opened puts its controls first in the tab order and gives the focus to the first
 // of them; Tab then meets them in the page's order (an option pair at its chosen button).
 TEST(GroupsView, PagesOpenWithTheirTabOrderAndFirstFocus) {
@@ -354,7 +399,13 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
     save(view, "groups_ration_english_comma");
     QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(1).center());
     QApplication::processEvents();
-    EXPECT_EQ(view.numericBox("txtRollingHerdAverage")->Text(), "22000 lb/yr");
+    // The keyboard comes along from the grid onto the page's first box, which is edited without
+    // its unit and shows it again once left.
+    quillet::Quillet* herd = view.numericBox("txtRollingHerdAverage");
+    ASSERT_EQ(focusedControl(), "txtRollingHerdAverage");
+    EXPECT_EQ(herd->Text(), "22000");
+    input::key(&view, Qt::Key_Tab);
+    EXPECT_EQ(herd->Text(), "22000 lb/yr");
     save(view, "groups_production_english_comma");
     QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(2).center());
     QApplication::processEvents();

@@ -189,10 +189,9 @@ TEST_F(HeardByOrca, TheViewMenuSaysTheScreenReachedWithItsControl) {
 }
 
 // Ctrl+PgDn and Ctrl+PgUp on the Animal Group combo, outside the pages: the page reached takes the
-// keyboard on its first control shown (a beef group has no Grade, the first of Production). Not
-// yet: a page whose first control is a number box keeps the keyboard where it was, and giving it
-// to the box on opening leaves the box's number grouped while edited ("10,000").
-TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFirstControl) {
+// keyboard on its first control shown (only a growing group has a Grading System, the first of
+// Production).
+TEST_F(HeardByOrca, PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFirstControl) {
     ASSERT_EQ(w->MoveTo("Groups"), "OK");
     auto* view = w->findChild<editors::views::GroupsView*>();
     ASSERT_NE(view, nullptr);
@@ -231,11 +230,9 @@ TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFi
     }
 }
 
-// The same keys with Orca: the page's tab and its first control are said. Orca 43 says neither
-// for the later pages: filling the page sends some 300 text and caret events of its boxes, whose
-// handling moves Orca's point of focus onto the box before the focus event comes (the focus is
-// then "already there" and not said), and the tab page is not among what it says.
-TEST_F(HeardByOrca, DISABLED_PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
+// The same keys with Orca: the page's name (said as the page tab the control is on) and its first
+// control are said.
+TEST_F(HeardByOrca, PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
     ASSERT_EQ(w->MoveTo("Groups"), "OK");
     auto* view = w->findChild<editors::views::GroupsView*>();
     ASSERT_NE(view, nullptr);

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace vesk::ui::qt {
@@ -301,6 +303,18 @@ void setAccessibleRole(QWidget* w, QAccessible::Role role) {
     installAccessibleInterfaces();
     w->setProperty(kRoleProperty, int(role));
     dropStaleInterface<RoleAccessible>(w);
+}
+
+void namePagesByTheirTabs(QTabWidget* tabs) {
+    // The stack that holds the pages is a plain container: told as a layered pane, it would be
+    // said, by that role alone, before the page.
+    if (auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        setAccessibleRole(stack, QAccessible::Client);
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        setAccessibleRole(page, QAccessible::PropertyPage);
+        page->setAccessibleName(captionText(tabs->tabText(i)));
+    }
 }
 
 void tellNameChanges(QWidget* w) {

@@ -2,6 +2,7 @@
 // The animal group screen's widgets: they show the presenter's state and pass the user's
 // actions to it. Nothing here decides anything.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -88,12 +89,19 @@ private:
     void chosen(QRadioButton* option, std::function<void()> action);
     // The first focus of the page last opened.
     void showTabOrder();
+    // Where the keyboard enters `page` from outside it (nullptr: none of the page's order shown).
+    QWidget* firstControlOf(QWidget* page) const;
     // A numeric box as wide as its text and its range need.
     void fitWidth(quillet::Quillet* box, const NumericField& field);
 
     GroupsScreen& screen_;
     document::ReportDocument& vp_;
     bool showing_ = false;
+    // The control the keyboard was taken off as its page was turned; the keyboard is to come
+    // onto the page shown.
+    QPointer<QWidget> keyboardOffPage_;
+    // Each page's control the keyboard was last taken off, as a page turn left it.
+    std::map<QWidget*, QPointer<QWidget>> lastOnPage_;
     std::map<std::string, quillet::Quillet*> boxes_;
     std::map<std::string, QComboBox*> lists_;
     // What a choice in a list runs besides taking its text.

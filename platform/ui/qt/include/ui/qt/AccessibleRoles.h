@@ -10,6 +10,7 @@ class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QString;
+class QTabWidget;
 class QWidget;
 
 namespace vesk::ui::qt {
@@ -36,6 +37,12 @@ void setToldAccessibleName(QWidget* w, const QString& name);
 // line): assistive tools are told it is not shown and hear none of its changes; `name` is what it
 // is, for tools that list hidden controls.
 void keepAsideFromAssistiveTools(QLabel* label, const QString& name);
+
+// Each page of `tabs` is told as a page named by its tab, the container of the controls on it,
+// so a screen reader says the page's name as the keyboard enters one of them (Qt tells a page as
+// a nameless filler, which screen readers pass over, inside a layered pane, which they say by its
+// role). Call it once the tabs are added.
+void namePagesByTheirTabs(QTabWidget* tabs);
 
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
 // made its own before the program's were installed.
