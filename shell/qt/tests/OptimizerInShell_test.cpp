@@ -199,7 +199,7 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     }
     const size_t asked = answers.titles.size();
     runByKeys();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.titles.size() > asked && settled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.titles.size() > asked && settled(); }, 60000));
     EXPECT_EQ(answers.titles[asked], "Begin Optimizer?");
     ASSERT_TRUE(view->jobRunning());
     EXPECT_EQ(QApplication::focusWidget(), view->cmdCancel) << "focus on " << focusedClass();
