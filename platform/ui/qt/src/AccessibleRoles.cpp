@@ -257,18 +257,20 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
 // view (a list and how many entries it has) but not the entry the keys will act on.
 class CurrentEntryOnEntry : public QObject {
 public:
-    explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view) {}
+    explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view), alive_(view) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_ && event->type() == QEvent::FocusIn && QAccessible::isActive())
+        // Compared by address only: events still come while the view is being destroyed, when
+        // it is no longer an item view.
+        if (watched == static_cast<QObject*>(view_) && event->type() == QEvent::FocusIn && QAccessible::isActive())
             QMetaObject::invokeMethod(this, &CurrentEntryOnEntry::announce, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     void announce() {
-        if (view_ == nullptr || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
+        if (alive_.isNull() || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
         if (iface == nullptr) return;
         // The program's lists and trees give their current entry as the focus; a view read
@@ -283,7 +285,8 @@ private:
         QAccessible::updateAccessibility(&focus);
     }
 
-    QPointer<QAbstractItemView> view_;
+    QAbstractItemView* view_;
+    QPointer<QObject> alive_;
 };
 
 }  // namespace
