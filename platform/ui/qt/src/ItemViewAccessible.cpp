@@ -267,7 +267,9 @@ QAbstractItemView* ItemViewAccessible::view() const { return static_cast<QAbstra
 QTreeView* ItemViewAccessible::tree() const { return qobject_cast<QTreeView*>(widget()); }
 
 void ItemViewAccessible::tellExpanded(const QModelIndex& index, bool expanded) {
-    if (!QAccessible::isActive() || rowOf(index) < 0) return;
+    // Qt may make the view a second interface (one asked for while the view was still being built
+    // is not the one it hands out after); only the one it hands out speaks.
+    if (!QAccessible::isActive() || QAccessible::queryAccessibleInterface(view()) != this || rowOf(index) < 0) return;
     QAccessible::State changed;
     changed.expanded = true;
     for (int column = 0; column < columnCount(); ++column) {
