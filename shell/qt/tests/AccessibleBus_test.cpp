@@ -448,12 +448,13 @@ TEST_F(AccessibleBus, TheTreesBranchOpenedOrClosedByAKeyIsAnnouncedOnItsItem) {
         return bus->refFor(QAccessible::queryAccessibleInterface(tree)->tableInterface()->cellAt(row, 0));
     };
     struct Case {
+        const char* name;
         Qt::Key key;
         bool open;
     };
-    for (const Case& c : {Case{Qt::Key_Left, false}, Case{Qt::Key_Right, true}, Case{Qt::Key_Minus, false},
-                          Case{Qt::Key_Plus, true}}) {
-        SCOPED_TRACE(QTest::toString(c.key));
+    for (const Case& c : {Case{"Left", Qt::Key_Left, false}, Case{"Right", Qt::Key_Right, true},
+                          Case{"Minus", Qt::Key_Minus, false}, Case{"Plus", Qt::Key_Plus, true}}) {
+        SCOPED_TRACE(c.name);
         if (branch->isExpanded() == c.open) {
             branch->setExpanded(!c.open);
             // Its own announcement is let through before listening for the key's.
