@@ -430,6 +430,57 @@ TEST_F(AccessibleBus, TheTreesItemsAreItsRowsAndItsCurrentOneIsFocusedOnlyWithTh
     })) << "the move to \"" << now << "\" is not announced on its item";
 }
 
+// A branch of the program tree opened or closed by a key is announced on its item (on the bus the
+// screen reader hears), open or closed as it now is, and the item's state says the same.
+TEST_F(AccessibleBus, TheTreesBranchOpenedOrClosedByAKeyIsAnnouncedOnItsItem) {
+    open("Parameters");
+    ProgramTree* tree = w->tree();
+    QTreeWidgetItem* branch = nullptr;
+    for (QTreeWidgetItem* i = tree->topLevelItem(0); i != nullptr && branch == nullptr; i = tree->itemBelow(i))
+        if (i->childCount() > 0) branch = i;
+    ASSERT_NE(branch, nullptr);
+    tree->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->hasFocus(); }));
+    tree->setCurrentItem(branch);
+    const auto itemRef = [&] {
+        int row = 0;
+        for (QTreeWidgetItem* i = tree->topLevelItem(0); i != branch; i = tree->itemBelow(i)) ++row;
+        return bus->refFor(QAccessible::queryAccessibleInterface(tree)->tableInterface()->cellAt(row, 0));
+    };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool open;
+    };
+    for (const Case& c : {Case{"Left", Qt::Key_Left, false}, Case{"Right", Qt::Key_Right, true},
+                          Case{"Minus", Qt::Key_Minus, false}, Case{"Plus", Qt::Key_Plus, true}}) {
+        SCOPED_TRACE(c.name);
+        if (branch->isExpanded() == c.open) {
+            branch->setExpanded(!c.open);
+            // Its own announcement is let through before listening for the key's.
+            ASSERT_TRUE(bus->waitFor([&] { return bus->last("StateChanged", "expanded", c.open ? 0 : 1) != nullptr; }));
+        }
+        ASSERT_EQ(tree->currentItem(), branch);
+        bus->clearEvents();
+        ASSERT_TRUE(press(tree, c.key, {}, [&] { return branch->isExpanded() == c.open; }));
+        const AtspiRef item = itemRef();
+        EXPECT_TRUE(bus->waitFor([&] {
+            const AtspiEvent* e = bus->last("StateChanged", "expanded", c.open ? 1 : 0);
+            return e != nullptr && e->source == item;
+        })) << "not announced on \"" << branch->text(0).toStdString() << "\"";
+        // Once the program has answered, all it sent for the key is here: one announcement, this way.
+        ASSERT_TRUE(bus->answers(item));
+        int told = 0;
+        for (const AtspiEvent& e : bus->events())
+            if (e.member == "StateChanged" && e.kind == "expanded") {
+                ++told;
+                EXPECT_EQ(e.detail1, c.open ? 1 : 0) << "the other way announced";
+            }
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(bus->has(item, AtspiState::Expanded), c.open);
+    }
+}
+
 // Controls that are no Tab stops are not called focusable, option buttons carry no access key of
 // the box beside them, and the preview is a pane, not a filler.
 TEST_F(AccessibleBus, FocusAndKeysAreToldOfTheControlsThatHaveThem) {

@@ -305,6 +305,46 @@ TEST_F(SpokenByOrca, TheTreesItemIsSpokenWithTheKeyboardInTheTree) {
     }
 }
 
+// A branch of the tree opened or closed with the keyboard says so: Left and Minus close it, Right
+// and Plus open it.
+TEST_F(SpokenByOrca, TheTreesBranchSaysItIsOpenedOrClosedByTheKeyboard) {
+    w->presenter().toolbarButtonClick("Parameters");
+    auto* days = w->findChild<quillet::Quillet*>("txtDaysToFeed");
+    ASSERT_NE(days, nullptr);
+    ProgramTree* tree = w->tree();
+    QTreeWidgetItem* branch = nullptr;
+    for (QTreeWidgetItem* i = tree->topLevelItem(0); i != nullptr && branch == nullptr; i = tree->itemBelow(i))
+        if (i->childCount() > 0) branch = i;
+    ASSERT_NE(branch, nullptr);
+    startOrca(days);
+    ASSERT_GE(orca->waitFor(QRegularExpression("Days To Feed"), 0), 0) << orca->said(0);
+    tree->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->hasFocus(); }));
+    const int entered = orca->mark();
+    tree->setCurrentItem(branch);
+    const QRegularExpression arrived("^" + QRegularExpression::escape(branch->text(0)) + "\\b");
+    // Reaching the node shows its screen, whose filling Orca works through first: a longer guard.
+    ASSERT_GE(orca->waitFor(arrived, entered, OrcaSpeech::kGuardMs * 4), 0) << orca->said(entered);
+    struct Case {
+        Qt::Key key;
+        bool open;
+    };
+    const bool wasOpen = branch->isExpanded();
+    const std::vector<Case> cases = wasOpen ? std::vector<Case>{{Qt::Key_Left, false}, {Qt::Key_Right, true},
+                                                                {Qt::Key_Minus, false}, {Qt::Key_Plus, true}}
+                                            : std::vector<Case>{{Qt::Key_Right, true}, {Qt::Key_Left, false},
+                                                                {Qt::Key_Plus, true}, {Qt::Key_Minus, false}};
+    for (const Case& c : cases) {
+        const int m = orca->mark();
+        press(c.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return branch->isExpanded() == c.open; })) << QTest::toString(c.key);
+        const QRegularExpression expected(c.open ? "\\bexpanded\\b" : "\\bcollapsed\\b");
+        EXPECT_GE(orca->waitFor(expected, m), 0)
+            << "after " << QTest::toString(c.key) << ": expected \"" << expected.pattern().toStdString()
+            << "\", heard: " << orca->said(m);
+    }
+}
+
 // Orca's start presents the control that has the keyboard, and no item of the tree, which does
 // not have it: with no focus event yet, Orca takes the first object of the active window whose
 // state says focused, and the tree comes first, then the screen's group list.

@@ -1,5 +1,8 @@
 #include "ItemViewAccessible.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QHeaderView>
 #include <QListView>
 #include <QPointer>
@@ -227,18 +230,56 @@ private:
     QPersistentModelIndex index_;
 };
 
+// Tells listeners on the accessibility bus that `state` of `item` changed: Qt's bridge (6.4) passes
+// on a change of checked, active or disabled only, and a screen reader hears a branch opened or
+// closed only from this event on the item it is at. Sent on the connection the bridge made, under
+// the path it exports the item with, in the form AT-SPI's events take (type, details, data,
+// properties).
+void tellBusOfState(QAccessibleInterface* item, const QString& state, bool on) {
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    if (item == nullptr || !bus.isConnected()) return;
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(item));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    signal << state << int(on) << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+    bus.send(signal);
+}
+
 }  // namespace
 
 ItemViewAccessible::ItemViewAccessible(QAbstractItemView* view)
-    : QAccessibleWidget(view, qobject_cast<QTreeView*>(view) ? QAccessible::Tree : QAccessible::List) {}
+    : QAccessibleWidget(view, qobject_cast<QTreeView*>(view) ? QAccessible::Tree : QAccessible::List) {
+    if (QTreeView* t = tree()) {
+        expanded_ = QObject::connect(t, &QTreeView::expanded, t, [this](const QModelIndex& i) { tellExpanded(i, true); });
+        collapsed_ =
+            QObject::connect(t, &QTreeView::collapsed, t, [this](const QModelIndex& i) { tellExpanded(i, false); });
+    }
+}
 
 ItemViewAccessible::~ItemViewAccessible() {
+    QObject::disconnect(expanded_);
+    QObject::disconnect(collapsed_);
     for (QAccessible::Id id : std::as_const(items_)) QAccessible::deleteAccessibleInterface(id);
     for (QAccessible::Id id : std::as_const(headers_)) QAccessible::deleteAccessibleInterface(id);
 }
 
 QAbstractItemView* ItemViewAccessible::view() const { return static_cast<QAbstractItemView*>(widget()); }
 QTreeView* ItemViewAccessible::tree() const { return qobject_cast<QTreeView*>(widget()); }
+
+void ItemViewAccessible::tellExpanded(const QModelIndex& index, bool expanded) {
+    // Qt may make the view a second interface (one asked for while the view was still being built
+    // is not the one it hands out after); only the one it hands out speaks.
+    if (!QAccessible::isActive() || QAccessible::queryAccessibleInterface(view()) != this || rowOf(index) < 0) return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    for (int column = 0; column < columnCount(); ++column) {
+        QAccessibleInterface* item = itemOf(index.siblingAtColumn(column));
+        if (item == nullptr) continue;
+        QAccessibleStateChangeEvent event(item, changed);
+        QAccessible::updateAccessibility(&event);
+        tellBusOfState(item, QStringLiteral("expanded"), expanded);
+    }
+}
 
 void* ItemViewAccessible::interface_cast(QAccessible::InterfaceType t) {
     if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);

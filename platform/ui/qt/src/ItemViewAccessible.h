@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QMetaObject>
 #include <QPersistentModelIndex>
 
 class QAbstractItemView;
@@ -55,12 +56,15 @@ public:
 
 private:
     QTreeView* tree() const;
+    // Tells of a row opened or closed on each of its items.
+    void tellExpanded(const QModelIndex& index, bool expanded);
     int headerRows() const;
     QModelIndex indexAt(int row, int column) const;
     void forgetGoneItems() const;
 
     mutable QHash<QPersistentModelIndex, QAccessible::Id> items_;
     mutable QHash<int, QAccessible::Id> headers_;
+    QMetaObject::Connection expanded_, collapsed_;
 };
 
 }  // namespace vesk::ui::qt
