@@ -2,6 +2,7 @@
 
 #include "ui/qt/Labels.h"
 
+#include "Guarded.h"
 #include "ItemViewAccessible.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -257,20 +257,18 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
 // view (a list and how many entries it has) but not the entry the keys will act on.
 class CurrentEntryOnEntry : public QObject {
 public:
-    explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view), alive_(view) {}
+    explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Compared by address only: events still come while the view is being destroyed, when
-        // it is no longer an item view.
-        if (watched == static_cast<QObject*>(view_) && event->type() == QEvent::FocusIn && QAccessible::isActive())
+        if (watched == view_.get() && event->type() == QEvent::FocusIn && QAccessible::isActive())
             QMetaObject::invokeMethod(this, &CurrentEntryOnEntry::announce, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     void announce() {
-        if (alive_.isNull() || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
+        if (view_ == nullptr || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
         if (iface == nullptr) return;
         // The program's lists and trees give their current entry as the focus; a view read
@@ -285,8 +283,7 @@ private:
         QAccessible::updateAccessibility(&focus);
     }
 
-    QAbstractItemView* view_;
-    QPointer<QObject> alive_;
+    Guarded<QAbstractItemView> view_;
 };
 
 }  // namespace

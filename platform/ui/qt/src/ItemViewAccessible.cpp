@@ -1,11 +1,12 @@
 #include "ItemViewAccessible.h"
 
+#include "Guarded.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QHeaderView>
 #include <QListView>
-#include <QPointer>
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
@@ -100,7 +101,7 @@ public:
     }
 
 private:
-    QPointer<QTreeView> tree_;
+    Guarded<QTreeView> tree_;
     int section_;
 };
 
@@ -225,7 +226,7 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<QAbstractItemView> view_;
+    Guarded<QAbstractItemView> view_;
     QTreeView* tree_;  // the view, when it is a tree
     QPersistentModelIndex index_;
 };
