@@ -5,11 +5,29 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
+
+namespace {
+
+// A read-only file name or path is seen whole: its box is never narrower than its text, however
+// small the window is made.
+void keepWhole(QLineEdit* box) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+    const QMargins m = box->textMargins();
+    const QFontMetrics fm = box->fontMetrics();
+    const int text = fm.horizontalAdvance(box->text()) + m.left() + m.right() + 2 * 2 + 1;  // the edit's margins
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, fm.height()), box).width());
+}
+
+}  // namespace
 
 FeedLibrariesPage::FeedLibrariesPage(FeedLibraryListPresenter& presenter, QWidget* parent)
     : QWidget(parent), presenter_(presenter) {
@@ -95,6 +113,8 @@ void FeedLibrariesPage::refresh(bool refillList) {
     name_->setText(QString::fromStdString(presenter_.nameText()));
     file_->setText(QString::fromStdString(presenter_.fileText()));
     folder_->setText(QString::fromStdString(presenter_.folderText()));
+    keepWhole(file_);
+    keepWhole(folder_);
     name_->setEnabled(presenter_.nameEnabled());
     file_->setEnabled(false);
     const bool editing = presenter_.entryEditing();
