@@ -188,18 +188,25 @@ TEST_F(HeardByOrca, TheViewMenuSaysTheScreenReachedWithItsControl) {
     }
 }
 
+// The Groups screen on its first page, with its pages and the Animal Group box outside them.
+void groupsOnTheFirstPage(MainWindow* w, QTabWidget*& tabs, QComboBox*& group) {
+    ASSERT_EQ(w->MoveTo("Groups"), "OK");
+    auto* view = w->findChild<editors::views::GroupsView*>();
+    ASSERT_NE(view, nullptr);
+    tabs = view->findChild<QTabWidget*>("InputsTabs");
+    group = view->findChild<QComboBox*>("cboAnimalGroup");
+    ASSERT_TRUE(tabs != nullptr && group != nullptr);
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->isVisible(); }));
+}
+
 // Ctrl+PgDn and Ctrl+PgUp on the Animal Group combo, outside the pages: the page reached takes the
 // keyboard on its first control shown (only a growing group has a Grading System, the first of
 // Production).
 TEST_F(HeardByOrca, PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFirstControl) {
-    ASSERT_EQ(w->MoveTo("Groups"), "OK");
-    auto* view = w->findChild<editors::views::GroupsView*>();
-    ASSERT_NE(view, nullptr);
-    auto* tabs = view->findChild<QTabWidget*>("InputsTabs");
-    auto* group = view->findChild<QComboBox*>("cboAnimalGroup");
-    ASSERT_TRUE(tabs != nullptr && group != nullptr);
-    tabs->setCurrentIndex(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return group->isVisible(); }));
+    QTabWidget* tabs = nullptr;
+    QComboBox* group = nullptr;
+    ASSERT_NO_FATAL_FAILURE(groupsOnTheFirstPage(w, tabs, group));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     const struct {
@@ -233,14 +240,9 @@ TEST_F(HeardByOrca, PageKeysFromTheGroupComboPutTheKeyboardOnThePagesFirstContro
 // The same keys with Orca: the page's name (said as the page tab the control is on) and its first
 // control are said.
 TEST_F(HeardByOrca, PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
-    ASSERT_EQ(w->MoveTo("Groups"), "OK");
-    auto* view = w->findChild<editors::views::GroupsView*>();
-    ASSERT_NE(view, nullptr);
-    auto* tabs = view->findChild<QTabWidget*>("InputsTabs");
-    auto* group = view->findChild<QComboBox*>("cboAnimalGroup");
-    ASSERT_TRUE(tabs != nullptr && group != nullptr);
-    tabs->setCurrentIndex(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return group->isVisible(); }));
+    QTabWidget* tabs = nullptr;
+    QComboBox* group = nullptr;
+    ASSERT_NO_FATAL_FAILURE(groupsOnTheFirstPage(w, tabs, group));
     startOrca(group);
     const struct {
         Qt::Key key;
