@@ -51,28 +51,39 @@ int shownRows(const QTreeView* t) {
     return n;
 }
 
-// A column's header. The tree's header is counted among its children whether or not it is shown,
-// as Qt's tree view counts it when it names an item in an event.
-class TreeHeaderAccessible : public QAccessibleInterface {
+// A part of a view with no object and no children of its own: the view is its parent.
+template <class View>
+class ViewPartAccessible : public QAccessibleInterface {
 public:
-    TreeHeaderAccessible(QTreeView* t, int section) : tree_(t), section_(section) {}
+    explicit ViewPartAccessible(View* v) : view_(v) {}
 
-    int section() const { return section_; }
-
-    bool isValid() const override {
-        return tree_ && tree_->model() && section_ < tree_->model()->columnCount(tree_->rootIndex());
-    }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return tree_ ? tree_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(tree_); }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
+protected:
+    Guarded<View> view_;
+};
+
+// A column's header. The tree's header is counted among its children whether or not it is shown,
+// as Qt's tree view counts it when it names an item in an event.
+class TreeHeaderAccessible : public ViewPartAccessible<QTreeView> {
+public:
+    TreeHeaderAccessible(QTreeView* t, int section) : ViewPartAccessible(t), section_(section) {}
+
+    int section() const { return section_; }
+
+    bool isValid() const override {
+        return view_ && view_->model() && section_ < view_->model()->columnCount(view_->rootIndex());
+    }
+
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        const QAbstractItemModel* m = tree_->model();
+        const QAbstractItemModel* m = view_->model();
         if (t == QAccessible::Name) {
             const QString s = m->headerData(section_, Qt::Horizontal, Qt::AccessibleTextRole).toString();
             return s.isEmpty() ? m->headerData(section_, Qt::Horizontal, Qt::DisplayRole).toString() : s;
@@ -83,8 +94,8 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid() || !tree_->header()->isVisible()) return {};
-        const QHeaderView* h = tree_->header();
+        if (!isValid() || !view_->header()->isVisible()) return {};
+        const QHeaderView* h = view_->header();
         const QPoint at = h->mapToGlobal(QPoint(h->sectionViewportPosition(section_), 0));
         return {at, QSize(h->sectionSize(section_), h->height())};
     }
@@ -95,34 +106,26 @@ public:
             s.invalid = true;
             return s;
         }
-        s.invisible = !tree_->header()->isVisible();
-        s.disabled = !tree_->header()->isEnabled();
+        s.invisible = !view_->header()->isVisible();
+        s.disabled = !view_->header()->isEnabled();
         return s;
     }
 
 private:
-    Guarded<QTreeView> tree_;
     int section_;
 };
 
 // One item of a list or tree; it reads the view each time it is asked.
-class ViewItemAccessible : public QAccessibleInterface,
+class ViewItemAccessible : public ViewPartAccessible<QAbstractItemView>,
                            public QAccessibleTableCellInterface,
                            public QAccessibleActionInterface {
 public:
     ViewItemAccessible(QAbstractItemView* v, const QModelIndex& index)
-        : view_(v), tree_(qobject_cast<QTreeView*>(v)), index_(index) {}
+        : ViewPartAccessible(v), tree_(qobject_cast<QTreeView*>(v)), index_(index) {}
 
     QModelIndex index() const { return index_; }
 
     bool isValid() const override { return view_ && view_->model() && index_.isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
@@ -226,7 +229,6 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    Guarded<QAbstractItemView> view_;
     QTreeView* tree_;  // the view, when it is a tree
     QPersistentModelIndex index_;
 };
