@@ -24,8 +24,8 @@ struct WebUpdateTarget {
 
 // The download window without its widgets: the status line, progress and file length as the
 // downloader's events set them; after a download's end the status keeps saying how it ended
-// ("Download Complete", "Download Failed"). The archive goes to "<name>.part" and gets its name only when
-// complete (and, with a published checksum, only when it matches); it is never run.
+// ("Download Complete", "Download Failed"). The archive goes to "<name>.part" and gets its name
+// only when complete (and, with a published checksum, only when it matches); it is never run.
 class WebUpdatePresenter : private harlo::DownloadEvents {
 public:
     WebUpdatePresenter(lumet::EventPump& pump, ui::Prompts& prompts, brenix::SystemFolder& folders,

@@ -3,13 +3,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -200,8 +200,9 @@ namespace {
 constexpr int kPlacementGuardMs = 5000;
 
 // A window that shows but is not on the screen yet is still being placed by the window manager,
-// and a dialog centred on it would open where the window was before it was placed (the top-left
-// corner). Waits, on an event loop of its own, until the window is on the screen, hidden or gone.
+// and a dialog centred on it would open where the window was before it was placed (the screen's
+// corner, often). Waits, on an event loop of its own, until the window is on the screen, hidden or
+// gone.
 void untilPlaced(QWidget* widget) {
     QWidget* window = widget != nullptr ? widget->window() : nullptr;
     QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
