@@ -35,6 +35,11 @@ void WebUpdatePresenter::setStatus(const std::string& text) {
     notify();
 }
 
+void WebUpdatePresenter::showEnd(const char* text) {
+    endShown_ = true;
+    setStatus(text);
+}
+
 template <class F>
 void WebUpdatePresenter::guarded(F&& work) {
     // A request the downloader refuses is reported as its failures are; none ends the program.
@@ -55,6 +60,7 @@ bool WebUpdatePresenter::takeEnd() {
 
 void WebUpdatePresenter::Activate(bool autoStart) {
     if (downloading) return;
+    endShown_ = false;
     download_->setRemoteHost(target_.host);
     download_->setRemotePort(target_.port);
     download_->setRemoteFile(target_.remoteFile);
@@ -83,6 +89,7 @@ void WebUpdatePresenter::Start() {
         downloading = true;
         startEnabled = false;
         requestOpen_ = true;
+        endShown_ = false;
         notify();
         download_->StartDownload();
     });
@@ -106,7 +113,8 @@ void WebUpdatePresenter::Return() {
 
 void WebUpdatePresenter::Disconnected() {
     requestOpen_ = false;
-    status = "Disconnected";
+    // The close that follows a request's end leaves the status saying how it ended.
+    if (!endShown_) status = "Disconnected";
     progressVisible = false;
     startEnabled = true;
     downloading = false;
@@ -154,13 +162,13 @@ void WebUpdatePresenter::DownloadCompleted() {
         const std::string actual = fileSha256 ? fileSha256(path) : std::string();
         if (actual != target_.sha256) {
             std::filesystem::remove(path, ec);
-            setStatus("Download Failed");
+            showEnd("Download Failed");
             prompts_->messageBox("The downloaded file does not match its published checksum and has been deleted.",
                                  kTitle, ui::Buttons::OK, ui::Icon::Critical);
             return;
         }
     }
-    setStatus("Download Complete");
+    showEnd("Download Complete");
     prompts_->messageBox("Download complete!\r\n\r\nThe file was saved at '" + target_.localFolder + "'", kTitle,
                          ui::Buttons::OK, ui::Icon::Information);
     // Only the folder is opened: the user decides whether to run the setup.
@@ -176,7 +184,10 @@ void WebUpdatePresenter::failed(int32_t number, const std::string& description) 
     progressVisible = false;
     downloading = false;
     startEnabled = true;
-    notify();
+    // An answer that refuses the file tells no length of it.
+    const int32_t code = download_->StatusCode();
+    if (code != 0 && code != 200) fileLength.clear();
+    showEnd("Download Failed");
     prompts_->messageBox("ERROR: " + std::to_string(number) + " - " + description, kTitle, ui::Buttons::OK,
                          ui::Icon::Critical);
 }

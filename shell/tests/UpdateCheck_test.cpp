@@ -536,6 +536,7 @@ TEST(DownloadPresenter, ARefusedRequestIsReportedNotThrown) {
         WebUpdatePresenter p(w.pump, w.prompts, folders, target);
         EXPECT_NO_THROW(p.Activate(autoStart));
         EXPECT_EQ(w.message(), "ERROR: 5 - Invalid procedure call or argument.");
+        EXPECT_EQ(p.status, "Download Failed");
         EXPECT_FALSE(p.downloading);
         EXPECT_TRUE(p.startEnabled);
         EXPECT_NO_THROW(p.Start());
@@ -567,9 +568,11 @@ private:
 };
 
 // However the server ends a download, and whatever comes while the box that says so shows, the
-// window says one thing about it, and the true one.
+// window says one thing about it, and the true one: the status says how it ended while the box
+// shows and after the connection's close, and File Length shows what the answer told of the file.
 TEST(DownloadPresenter, EachDownloadEndsWithOneMessageOfTheRightKind) {
-    const std::string complete = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    const std::string body(2048, 'a');
+    const std::string complete = "HTTP/1.0 200 OK\r\nContent-Length: 2048\r\n\r\n" + body;
     const std::string refused = "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<p>Not Found</p>";
     struct Case {
         const char* name;
@@ -577,18 +580,23 @@ TEST(DownloadPresenter, EachDownloadEndsWithOneMessageOfTheRightKind) {
         bool stopInTheBox;                // the user presses Stop while the box shows
         const char* message;              // how the one message starts
         bool archiveKept;
+        const char* status;      // while the box shows, and after it
+        const char* fileLength;  // after it
     };
     const Case cases[] = {
-        {"complete, then the close", {complete}, false, "Download complete!", true},
-        {"complete, then bytes past its end and the close", {complete, "world"}, false, "Download complete!", true},
-        {"404", {refused}, false, "ERROR: -2147221504 - Error starting download.", false},
+        {"complete, then the close", {complete}, false, "Download complete!", true, "Download Complete", "2.00 Kb"},
+        {"complete, then bytes past its end and the close", {complete, "world"}, false, "Download complete!", true,
+         "Download Complete", "2.00 Kb"},
+        {"404", {refused}, false, "ERROR: -2147221504 - Error starting download.", false, "Download Failed", ""},
         {"404 with its length, the body apart", {"HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\n", "Not Found"},
-         false, "ERROR: -2147221504 - Error starting download.", false},
+         false, "ERROR: -2147221504 - Error starting download.", false, "Download Failed", ""},
         {"closed in the middle of the body",
          {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n", std::string(500, 'x')}, false,
-         "ERROR: -2147221504 - The connection closed before the transfer was complete.", false},
-        {"Stop in the completion box", {complete}, true, "Download complete!", true},
-        {"Stop in the error box", {refused}, true, "ERROR: -2147221504 - Error starting download.", false},
+         "ERROR: -2147221504 - The connection closed before the transfer was complete.", false, "Download Failed",
+         "0.98 Kb"},
+        {"Stop in the completion box", {complete}, true, "Download complete!", true, "Download Complete", "2.00 Kb"},
+        {"Stop in the error box", {refused}, true, "ERROR: -2147221504 - Error starting download.", false,
+         "Download Failed", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,19 +618,81 @@ TEST(DownloadPresenter, EachDownloadEndsWithOneMessageOfTheRightKind) {
         WebUpdateTarget target{"127.0.0.1", server.port(), "/download/vesk_setup.zip", folder.string(), "2.0.0",
                                "1.0.0", ""};
         WebUpdatePresenter p(pump, boxes, folders, target);
-        if (c.stopInTheBox) boxes.during = [&] { p.Stop(); };
+        std::string statusInTheBox;
+        boxes.during = [&] {
+            statusInTheBox = p.status;
+            if (c.stopInTheBox) p.Stop();
+        };
         p.Activate(true);
         ASSERT_TRUE(testsupport::pumpUntil(pump, [&] { return !boxes.messages().empty() && pump.registeredCount() == 0; }));
         EXPECT_TRUE(boxes.closeSeen);
         ASSERT_EQ(boxes.messages().size(), 1u) << boxes.messages().back().text;
         EXPECT_EQ(boxes.lastMessage().text.rfind(c.message, 0), 0u) << boxes.lastMessage().text;
-        EXPECT_EQ(p.status, "Disconnected");
+        EXPECT_EQ(statusInTheBox, c.status);
+        EXPECT_EQ(p.status, c.status);
+        EXPECT_EQ(p.fileLength, c.fileLength);
         EXPECT_FALSE(p.downloading);
         EXPECT_FALSE(p.progressVisible);
         EXPECT_TRUE(p.startEnabled);
         EXPECT_EQ(fs::exists(folder / "vesk_setup.zip"), c.archiveKept);
         EXPECT_FALSE(fs::exists(folder / "vesk_setup.zip.part"));
     }
+}
+
+// The length asked for as the About box's window opens is shown until an answer says the server
+// has no such file; a request that ends without a box (the length alone, or Stop) ends at
+// "Disconnected", whatever the request before it ended with.
+TEST(DownloadPresenter, TheLengthShownIsWhatTheLatestAnswerTold) {
+    std::atomic<bool> archiveThere{true};
+    testsupport::LoopbackServer server([&](int fd) {
+        const std::string request = testsupport::readHeader(fd);
+        if (!archiveThere) {
+            testsupport::sendAll(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found");
+        } else if (request.rfind("HEAD ", 0) == 0) {
+            testsupport::sendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 3072\r\n\r\n");
+        } else {
+            // Half the archive, then a wait for the client's close.
+            testsupport::sendAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 3072\r\n\r\n" + std::string(1536, 'z'));
+            testsupport::readAll(fd);
+        }
+    });
+    lumet::EventPump pump;
+    LoopingBoxes boxes(pump);
+    TempFolder dir;
+    brenix::SystemFolder folders;
+    WebUpdateTarget target{"127.0.0.1", server.port(), "/download/vesk_setup.zip", dir.path().string(), "2.0.0",
+                           "1.0.0", ""};
+    WebUpdatePresenter p(pump, boxes, folders, target);
+    const auto closed = [&] { return pump.registeredCount() == 0; };
+
+    p.Activate(false);
+    ASSERT_TRUE(testsupport::pumpUntil(pump, [&] { return p.status == "Disconnected" && closed(); }));
+    EXPECT_EQ(p.fileLength, "3.00 Kb");
+
+    p.Start();
+    ASSERT_TRUE(testsupport::pumpUntil(pump, [&] { return p.progress == 50; }));
+    p.Stop();
+    EXPECT_EQ(p.status, "Disconnected");
+    EXPECT_EQ(p.fileLength, "3.00 Kb");
+
+    archiveThere = false;
+    p.Start();
+    ASSERT_TRUE(testsupport::pumpUntil(pump, [&] { return !boxes.messages().empty() && closed(); }));
+    EXPECT_EQ(boxes.lastMessage().text, "ERROR: -2147221504 - Error starting download.");
+    EXPECT_EQ(p.status, "Download Failed");
+    EXPECT_EQ(p.fileLength, "");
+
+    // The length asked for again: the server has no such file.
+    boxes.clearRecord();
+    p.Activate(false);
+    ASSERT_TRUE(testsupport::pumpUntil(pump, [&] { return !boxes.messages().empty() && closed(); }));
+    EXPECT_EQ(boxes.lastMessage().text, "ERROR: 1 - Not Found");
+    EXPECT_EQ(p.status, "Download Failed");
+
+    archiveThere = true;
+    p.Activate(false);
+    ASSERT_TRUE(testsupport::pumpUntil(pump, [&] { return p.status == "Disconnected" && closed(); }));
+    EXPECT_EQ(p.fileLength, "3.00 Kb");
 }
 
 }  // namespace

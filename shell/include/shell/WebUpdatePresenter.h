@@ -23,8 +23,9 @@ struct WebUpdateTarget {
 };
 
 // The download window without its widgets: the status line, progress and file length as the
-// downloader's events set them. The archive goes to "<name>.part" and gets its name only when
-// complete (and, with a published checksum, only when it matches); it is never run.
+// downloader's events set them; after a download's end the status keeps saying how it ended
+// ("Download Complete", "Download Failed"). The archive goes to "<name>.part" and gets its name
+// only when complete (and, with a published checksum, only when it matches); it is never run.
 class WebUpdatePresenter : private harlo::DownloadEvents {
 public:
     WebUpdatePresenter(lumet::EventPump& pump, ui::Prompts& prompts, brenix::SystemFolder& folders,
@@ -68,6 +69,8 @@ private:
     void FileInfoRetrieved() override;
     void Error(int32_t number, const std::string& source, const std::string& description) override;
     void setStatus(const std::string& text);
+    // The status that says how a request ended; it stays when the connection then closes.
+    void showEnd(const char* text);
     // True once for each request: its end is reported by the first event that ends it.
     bool takeEnd();
     // The end of a request that failed: the state first, then the one box that says why.
@@ -83,6 +86,7 @@ private:
     WebUpdateTarget target_;
     std::unique_ptr<harlo::Download> download_;
     bool requestOpen_ = false;  // a request whose end has not been reported yet
+    bool endShown_ = false;     // the status says how the last request ended
 };
 
 }  // namespace vesk::shell::screens

@@ -681,8 +681,10 @@ TEST(DownloadWindowBoxes, ABoxOpensAboveTheWindowAndGivesItBackTheKeyboard) {
     EXPECT_TRUE(box.above);
     EXPECT_TRUE(box.hasTheKeyboard);
 
-    // That was the one box: the connection's close after it is only the status line's.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return download->presenter().status == "Disconnected"; }, 20000));
+    // That was the one box: the connection's close after it frees Start, and the status line
+    // still says how the download ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download->presenter().startEnabled; }, 20000));
+    EXPECT_EQ(download->presenter().status, "Download Complete");
     look.stop();
     EXPECT_EQ(shown.size(), 1u) << shown.back().text;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -129,6 +129,13 @@ public:
         }
     }
 
+    // The size of the window's inside.
+    std::pair<int, int> size(Window w) const {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d_, w, &a)) return {0, 0};
+        return {a.width, a.height};
+    }
+
     std::string title(Window w) const {
         const Atom utf8 = XInternAtom(d_, "UTF8_STRING", False);
         const Atom name = XInternAtom(d_, "_NET_WM_NAME", False);

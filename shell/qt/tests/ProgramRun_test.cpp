@@ -1,6 +1,8 @@
 // The real program, started as a user starts it, on an X display of its own: it opens a
 // simulation, every screen is visited with keys sent to its window, and it is closed through
-// the window. It must end with status 0 and, in a sanitizer build, with nothing reported.
+// the window. It must end with status 0 and, in a sanitizer build, with nothing reported. Its
+// windows' places are read from X: the main window's on a new start, the download window's
+// error box over that window.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../libs/harlo/tests/support/python_http.h"
 #include "ShellTestSupport.h"
 #include "shell/qt/ShellWindows.h"
 
@@ -133,14 +137,8 @@ protected:
 
     enum class Shows { Screen, Window };
 
-    // A menu command by its keys (Alt and the menu's letter, then the item's keys); then waits
-    // for the main window to change, or for the window of its own that the command opens, which
-    // is photographed and closed.
-    void command(const char* name, KeySym menu, const std::vector<KeySym>& item, Shows what) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before " << name;
-        const QImage before = shot(main);
-        const std::vector<Window> known = windows();
+    // A menu item by its keys: Alt and the menu's letter, then the item's keys.
+    void menuItem(KeySym menu, const std::vector<KeySym>& item) {
         x.focus(main);
         x.key(main, menu, Mod1Mask);
         // The menu opens as a pop-up that takes the keys that follow.
@@ -148,6 +146,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !x.popupsOf(pid).empty(); }, kHang)) << "no menu opened";
         for (KeySym k : item) x.key(main, k);
         ASSERT_TRUE(QTest::qWaitFor([&] { return x.popupsOf(pid).empty(); }, kHang)) << "the menu stayed open";
+    }
+
+    // A menu command by its keys; then waits for the main window to change, or for the window of
+    // its own that the command opens, which is photographed and closed.
+    void command(const char* name, KeySym menu, const std::vector<KeySym>& item, Shows what) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before " << name;
+        const QImage before = shot(main);
+        const std::vector<Window> known = windows();
+        ASSERT_NO_FATAL_FAILURE(menuItem(menu, item));
         if (what == Shows::Window) {
             std::optional<Window> other;
             ASSERT_TRUE(QTest::qWaitFor([&] { return (other = newWindow(known)).has_value(); }, kHang))
@@ -230,6 +238,73 @@ TEST_F(ProgramRun, TheWindowReopensWhereItClosed) {
             EXPECT_EQ(places.back().first, places.front().first);
             EXPECT_EQ(places.back().second, places.front().second);
         }
+    }
+}
+
+// Help > Check for update against a server that lists a newer version but has no archive, round
+// after round: the download window's error box opens over that window every time, also while the
+// window manager is still placing the window, and after the box the window says the download
+// failed.
+TEST_F(ProgramRun, TheDownloadWindowsErrorBoxOpensOverIt) {
+    main = waitForMain();
+    ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(x.caughtUp(main));
+    const QString site = home.path() + "/site";
+    ASSERT_TRUE(QDir().mkpath(site + "/download"));
+    {
+        QFile list(site + "/download/update.txt");
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("VESK,1.2.0X\r\n");
+    }
+    testsupport::PythonHttpServer server(site.toStdString());
+    // The server is read from the settings store at each check.
+    {
+        QSettings store(home.path() + "/.config/Kelmor/Vesk.conf", QSettings::IniFormat);
+        store.beginGroup(screens::kUpdateGroup);
+        store.setValue(screens::kUpdateHostKey, "127.0.0.1");
+        store.setValue(screens::kUpdatePortKey, server.port());
+    }
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(program.state(), QProcess::Running);
+        ASSERT_NO_FATAL_FAILURE(menuItem(XK_h, {XK_c}));
+        // The download window is the main window's dialog, the box the download window's.
+        Window download = 0, box = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (Window w : windows())
+                    if (x.transientFor(w) == main) download = w;
+                for (Window w : windows())
+                    if (download != 0 && x.transientFor(w) == download) box = w;
+                return box != 0 || program.state() == QProcess::NotRunning;
+            },
+            kHang))
+            << "no error box";
+        ASSERT_NE(box, 0u) << program.readAllStandardError().toStdString();
+        const auto [windowX, windowY] = x.settledPosition(download);
+        const auto [boxX, boxY] = x.settledPosition(box);
+        ASSERT_NE(windowX, -1) << "the program or the window manager hangs";
+        ASSERT_NE(boxX, -1) << "the program or the window manager hangs";
+        const auto [windowWidth, windowHeight] = x.size(download);
+        const auto [boxWidth, boxHeight] = x.size(box);
+        // Over the window: the box's middle lies on it.
+        const int middleX = boxX + boxWidth / 2, middleY = boxY + boxHeight / 2;
+        EXPECT_TRUE(middleX >= windowX && middleX < windowX + windowWidth && middleY >= windowY &&
+                    middleY < windowY + windowHeight)
+            << "box " << boxWidth << "x" << boxHeight << " at " << boxX << "," << boxY << ", window " << windowWidth
+            << "x" << windowHeight << " at " << windowX << "," << windowY;
+        if (round == 1) save(shot(box), "program-download-404-box.png");
+        x.focus(box);
+        x.key(box, XK_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(box); }, kHang)) << "the box stayed open";
+        if (round == 1) {
+            ASSERT_TRUE(x.caughtUp(download));
+            save(shot(download), "program-download-404.png");
+        }
+        // Return closes the window.
+        x.focus(download);
+        x.key(download, XK_r, Mod1Mask);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(download); }, kHang)) << "the download window stayed open";
     }
 }
 

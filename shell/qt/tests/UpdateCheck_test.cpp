@@ -357,7 +357,8 @@ TEST(DownloadWindow, DownloadsA100KiBArchiveThatMatchesItsChecksum) {
                                    QTest::mouseClick(win.cmdStart, Qt::LeftButton);
                                    startDisabledWhileRunning = !win.cmdStart->isEnabled();
                                    pumpUntil([&] { return !p.downloading; });
-                                   pumpUntil([&] { return p.status == "Disconnected"; }, 2000);
+                                   // The connection's close frees Start.
+                                   pumpUntil([&] { return p.startEnabled; });
                                    screenshot(win, "download_window");
                                    return 0;
                                }};
@@ -370,13 +371,15 @@ TEST(DownloadWindow, DownloadsA100KiBArchiveThatMatchesItsChecksum) {
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Contacting Server..."), statuses.end());
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Downloading Data...100.00Kb / 100.00Kb (100.0%)"),
               statuses.end());
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Download Complete"), statuses.end());
+    // The last word, also after the connection's close.
+    EXPECT_EQ(statuses.back(), "Download Complete");
     EXPECT_EQ(w.prompts.lastMessage().text,
               "Download complete!\r\n\r\nThe file was saved at '" + w.updateFolder().string() + "'");
     EXPECT_EQ(readFile(w.updateFolder() / "vesk_setup.zip"), archive);
     EXPECT_FALSE(fs::exists(w.updateFolder() / "vesk_setup.zip.part"));
 
     // A published checksum that does not match: nothing is offered and nothing kept.
+    std::string endStatus;
     fs::remove(w.updateFolder() / "vesk_setup.zip");
     writeFile(w.site() / "download" / "update.txt", "VESK,1.2.0," + std::string(64, 'a') + "X\r\n");
     UpdateChecker again(UpdateCheckOptions{5000, [&](QDialog& d) {
@@ -384,12 +387,15 @@ TEST(DownloadWindow, DownloadsA100KiBArchiveThatMatchesItsChecksum) {
                                                win.show();
                                                QTest::mouseClick(win.cmdStart, Qt::LeftButton);
                                                pumpUntil([&] { return !win.presenter().downloading; });
+                                               pumpUntil([&] { return win.presenter().startEnabled; });
+                                               endStatus = win.lblStatus->text().toStdString();
                                                return 0;
                                            }});
     w.prompts.clearRecord();
     again.run(w.program->state, w.window.get(), UpdateEntry::About);
     EXPECT_EQ(w.prompts.lastMessage().text,
               "The downloaded file does not match its published checksum and has been deleted.");
+    EXPECT_EQ(endStatus, "Download Failed");
     EXPECT_TRUE(fs::is_empty(w.updateFolder()));
 }
 

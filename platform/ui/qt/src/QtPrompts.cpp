@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 #include "ui/qt/Focus.h"
 #include "ui/qt/Labels.h"
@@ -190,7 +193,46 @@ std::string QtPrompts::runFileDialog(const FileDialogOptions& options, bool save
     return files.isEmpty() ? std::string() : files.front().toStdString();
 }
 
-QWidget* QtPrompts::over(const qt::FocusReturn& back) const { return back.window() ? back.window() : parent_; }
+namespace {
+
+// How long a dialog waits for its window to come onto the screen before it opens all the same:
+// a guard for a window the window manager never shows.
+constexpr int kPlacementGuardMs = 5000;
+
+// A window that shows but is not on the screen yet is still being placed by the window manager,
+// and a dialog centred on it would open where the window was before it was placed (the screen's
+// corner, often). Waits, on an event loop of its own, until the window is on the screen, hidden or
+// gone.
+void untilPlaced(QWidget* widget) {
+    QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+    if (handle == nullptr || !window->isVisible() || handle->isExposed() || window->isMinimized()) return;
+    QEventLoop loop;
+    struct Watch : QObject {
+        explicit Watch(QEventLoop& l) : loop(l) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const auto* w = static_cast<QWindow*>(watched);
+            if ((event->type() == QEvent::Expose && w->isExposed()) || event->type() == QEvent::Hide) loop.quit();
+            return false;
+        }
+        QEventLoop& loop;
+    } watch(loop);
+    const QPointer<QWindow> alive = handle;
+    handle->installEventFilter(&watch);
+    QObject::connect(handle, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kPlacementGuardMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (alive) alive->removeEventFilter(&watch);
+}
+
+}  // namespace
+
+QWidget* QtPrompts::over(const qt::FocusReturn& back) const {
+    QWidget* window = back.window() ? back.window() : parent_;
+    const QPointer<QWidget> kept = window;
+    untilPlaced(window);
+    return kept;
+}
 
 std::string QtPrompts::openFileDialog(const FileDialogOptions& options) { return runFileDialog(options, false); }
 std::string QtPrompts::saveFileDialog(const FileDialogOptions& options) { return runFileDialog(options, true); }

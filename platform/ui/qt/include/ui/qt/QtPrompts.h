@@ -20,9 +20,10 @@ class FocusReturn;
 }
 
 // The prompts as Qt dialogs. Each dialog opens over the window the user is in (the parent window
-// when none is active) and gives that window and its focused control back when it closes; the
-// status panels are written through a sink that the main window sets. The prompts of one window
-// (an owner) open over it whichever window is active.
+// when none is active; over one the window manager is still placing once it is on the screen)
+// and gives that window and its focused control back when it closes; the status panels are
+// written through a sink that the main window sets. The prompts of one window (an owner) open
+// over it whichever window is active.
 class QtPrompts : public Prompts {
 public:
     using StatusSink = std::function<void(StatusPanel, const std::string&)>;
