@@ -120,12 +120,13 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
     shownMix_ = mix->MixName;
     shownCount_ = n;
     amounts_.clear();
+    const std::vector<double> asFed = MixAsFedAmounts(*mix);
     for (int i = 1; i <= n; ++i) {
         const auto& c = mix->MixFeeds.item(i);
         // A file made elsewhere may hold a component without the mix ending: its name shows whole.
         qty_.setText(i + 1, 0, withoutMixSuffix(c->FeedName));
         const double dm = static_cast<double>(c->MixPercent) * static_cast<double>(mix->MixTotal) * u;
-        amounts_.push_back({dm, asFedOf(*c, dm)});
+        amounts_.push_back({dm, asFed[static_cast<size_t>(i - 1)] * u});
     }
     qty_.setText(n + 3, 0, "Totals");
     showShares();

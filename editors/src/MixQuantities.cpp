@@ -28,6 +28,27 @@ std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
     return out;
 }
 
+std::vector<double> MixAsFedAmounts(const MixClass& mix) {
+    std::vector<double> out;
+    double known = 0, knownShare = 0;
+    for (const auto& c : mix.MixFeeds) {
+        double af = 0;
+        if (c->DM > 0) {
+            af = static_cast<double>(c->MixPercent) * static_cast<double>(mix.MixTotal) /
+                 (static_cast<double>(c->DM) / 100.0);
+            known += af;
+            knownShare += c->MixAFPercent;
+        }
+        out.push_back(af);
+    }
+    const double asFedWeight = known > 0 && knownShare > 0 ? known / knownShare : 0.0;
+    for (int i = 1; i <= mix.MixFeeds.count(); ++i) {
+        const auto& c = mix.MixFeeds.item(i);
+        if (!(c->DM > 0)) out[static_cast<size_t>(i - 1)] = static_cast<double>(c->MixAFPercent) * asFedWeight;
+    }
+    return out;
+}
+
 void SpreadMixQuantities(Simulation& sim, const MixClass& mix) {
     float shares = 0;
     for (const auto& c : mix.MixFeeds) shares += c->MixPercent;

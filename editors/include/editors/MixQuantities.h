@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "simulation/MixClass.h"
 #include "simulation/Simulation.h"
@@ -17,6 +18,12 @@ inline constexpr std::array<const char*, 11> kMixAverageHeaders = {"DM", "Fat", 
 // amounts of crude protein (it is a share of CP), every other value by their dry-matter amounts.
 // A component whose DM is not above 0 counts in none of them.
 std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix);
+
+// Each component's as-fed amount in kilograms, in mix order. A component with dry matter has its
+// dry-matter amount / DM. One without has no dry-matter amount to divide: it has its stored as-fed
+// share of the mix's as-fed weight, which the components with dry matter and their shares give
+// (none when they give no weight).
+std::vector<double> MixAsFedAmounts(const MixClass& mix);
 
 // Spreads every group's total of the mix's components over them by MixPercent / sum of the
 // MixPercent values. Shares that add up to 0 leave the groups' quantities as they are, so a
