@@ -3,10 +3,17 @@
 namespace vesk::editors {
 
 std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
+    const std::vector<double> asFedAmounts = MixAsFedAmounts(mix);
     float asFed = 0, dryMatter = 0, protein = 0;
     std::array<float, 11> sums{};
+    size_t i = 0;
     for (const auto& c : mix.MixFeeds) {
-        if (!(c->DM > 0)) continue;
+        const size_t k = i++;
+        if (!(c->DM > 0)) {
+            // Its as-fed weight dilutes the mix's dry matter; it brings nothing else.
+            asFed += static_cast<float>(asFedAmounts[k]);
+            continue;
+        }
         const float dm = c->MixPercent * mix.MixTotal;
         const float af = dm / (c->DM / 100.0f);
         const float cp = dm * c->CP / 100.0f;

@@ -326,7 +326,7 @@ TEST(MixQuantities, AnAsFedAmountWithoutDryMatterStaysThroughOtherEntries) {
 
 // The as-fed amount typed for a component without dry matter is all the mix knows of it: it
 // survives the mix shown again, the next entry, Save Mix and a simulation file read back, in
-// either unit, while the averages leave that component out.
+// either unit. Its as-fed weight dilutes the mix's dry matter: 5 kg of 20 kg as fed.
 TEST(MixQuantities, AnAsFedAmountWithoutDryMatterSurvivesShowingAndTheFiles) {
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "kg" : "lb");
@@ -334,6 +334,7 @@ TEST(MixQuantities, AnAsFedAmountWithoutDryMatterSurvivesShowingAndTheFiles) {
         MixWorld w(tmp.str());
         w.sim.MetricUnits = metric;
         MixClass& mix = w.addMix("Wet", {{0, 0}, {50, 0}}, 0);
+        mix.MixFeeds.item(1)->CP = 99;
         w.feed("Group 1", mix, {2, 4});
         w.mixes.MixesSetUp();
         ASSERT_TRUE(w.mixes.editCell(2, 2, "10"));
@@ -351,7 +352,8 @@ TEST(MixQuantities, AnAsFedAmountWithoutDryMatterSurvivesShowingAndTheFiles) {
                 for (size_t c = 0; c < rows[r].size(); ++c)
                     EXPECT_EQ(g.text(static_cast<int>(r) + 2, static_cast<int>(c)), rows[r][c]) << r + 2 << "," << c;
             EXPECT_TRUE(mixes.MixOK("Wet"));
-            EXPECT_EQ(mixes.averages().text(1, 0), "50.00 (%)");
+            EXPECT_EQ(mixes.averages().text(1, 0), "25.00 (%)");
+            EXPECT_EQ(mixes.averages().text(1, 2), "12.35 (%)");  // Wet B's CP alone
         };
         expectShown(w.mixes);
 

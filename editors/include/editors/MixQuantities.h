@@ -16,7 +16,8 @@ inline constexpr std::array<const char*, 11> kMixAverageHeaders = {"DM", "Fat", 
 // A mix's averages; an empty value where its weights add up to 0. Dry matter is weighted by the
 // components' as-fed amounts (it is a share of the as-fed weight), soluble protein by their
 // amounts of crude protein (it is a share of CP), every other value by their dry-matter amounts.
-// A component whose DM is not above 0 counts in none of them.
+// A component whose DM is not above 0 counts only by its as-fed amount in the dry matter's
+// weight, so the mix's DM agrees with its totals of dry matter and as-fed weight.
 std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix);
 
 // Each component's as-fed amount in kilograms, in mix order. A component with dry matter has its
