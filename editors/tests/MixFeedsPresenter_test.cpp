@@ -651,6 +651,51 @@ TEST(MixCommands, AMixFileWhoseComponentsLackTheMixEndingIsEditedAndSavedWhole) 
     EXPECT_EQ(fresh.g().text(2, 0), "Barley");
 }
 
+// Save Mix proposes the mix's name as the file's; accepted, the mix keeps its name, even where
+// the proposal had to spell a "/" or a double quote otherwise. Another title renames the mix.
+TEST(MixCommands, SaveMixRenamesTheMixOnlyToAnotherTitle) {
+    struct Case {
+        const char* mix;
+        const char* proposed;
+        const char* chosen;  // file name chosen in the dialog
+        const char* file;    // the file written
+        const char* name;    // the mix's name after the save
+    };
+    const Case cases[] = {
+        {"Wet", "Wet", "Wet", "Wet.vskx", "Wet"},
+        {"Wet", "Wet", "Wet.vskx", "Wet.vskx", "Wet"},
+        {"50/50 Mix", "50-50 Mix", "50-50 Mix", "50-50 Mix.vskx", "50/50 Mix"},
+        {"Mix \"A\"", "Mix 'A'", "Mix 'A'.vskx", "Mix 'A'.vskx", "Mix \"A\""},
+        {"Wet", "Wet", "Dry Mix", "Dry Mix.vskx", "Dry Mix"},
+        {"Wet", "Wet", "Dry Mix.vskx", "Dry Mix.vskx", "Dry Mix"},
+        {"Wet", "Wet", "wet", "wet.vskx", "wet"},
+        {"Wet", "Wet", "Wet.VSKX", "Wet.VSKX.vskx", "Wet.VSKX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mix) + " saved as " + c.chosen);
+        TempFolder tmp;
+        MixWorld w(tmp.str());
+        MixClass& mix = w.addMix(c.mix, {{40, 1}}, 12);
+        w.mixes.MixesSetUp();
+        w.prompts.queueFile((tmp.path() / c.chosen).string());
+        w.mixes.saveMix();
+        EXPECT_EQ(w.prompts.fileDialogs().back().options.fileName, c.proposed);
+        ASSERT_EQ(w.prompts.lastMessage().text, "Data File Saved");
+        EXPECT_TRUE(std::filesystem::exists(tmp.path() / c.file));
+        EXPECT_EQ(mix.MixName, c.name);
+        EXPECT_EQ(w.sim.CurrentMixName, c.name);
+        EXPECT_EQ(w.mixes.comboText(), c.name);
+        EXPECT_EQ(mix.MixFeeds.item(1)->MixName, c.name);
+        // The file holds the mix under the name it has now.
+        std::ifstream in(tmp.path() / c.file, std::ios::binary);
+        std::string header, name;
+        std::getline(in, header);
+        std::getline(in, name);
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        EXPECT_EQ(name, c.name);
+    }
+}
+
 TEST(MixCommands, ASaveThatFailsSaysSoWithItsErrorNumber) {
     TempFolder tmp;
     MixWorld w(tmp.str());
