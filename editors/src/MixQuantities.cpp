@@ -6,12 +6,11 @@ std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
     const std::vector<double> asFedAmounts = MixAsFedAmounts(mix);
     float asFed = 0, dryMatter = 0, protein = 0;
     std::array<float, 11> sums{};
-    size_t i = 0;
-    for (const auto& c : mix.MixFeeds) {
-        const size_t k = i++;
+    for (int i = 1; i <= mix.MixFeeds.count(); ++i) {
+        const auto& c = mix.MixFeeds.item(i);
         if (!(c->DM > 0)) {
             // Its as-fed weight dilutes the mix's dry matter; it brings nothing else.
-            asFed += static_cast<float>(asFedAmounts[k]);
+            asFed += static_cast<float>(asFedAmounts[static_cast<size_t>(i - 1)]);
             continue;
         }
         const float dm = c->MixPercent * mix.MixTotal;
