@@ -39,6 +39,17 @@ bool endsWith(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The file name Save Mix proposes for a mix: its name, with a "/" (which would name a folder) as
+// "-" and a double quote (which the file dialog reads as the bounds of a name) as "'".
+std::string proposedFileName(const std::string& mixName) {
+    std::string name = mixName;
+    for (char& ch : name) {
+        if (ch == '/') ch = '-';
+        if (ch == '"') ch = '\'';
+    }
+    return name;
+}
+
 // The as-fed amount of a dry-matter amount of a feed; none without dry matter.
 double asFedOf(const FeedClass& feed, double dryMatter) {
     return feed.DM > 0 ? dryMatter / (static_cast<double>(feed.DM) / 100.0) : 0.0;
@@ -120,12 +131,13 @@ void MixFeedsPresenter::SetUpMixQtys(const std::string& mixName) {
     shownMix_ = mix->MixName;
     shownCount_ = n;
     amounts_.clear();
+    const std::vector<double> asFed = MixAsFedAmounts(*mix);
     for (int i = 1; i <= n; ++i) {
         const auto& c = mix->MixFeeds.item(i);
         // A file made elsewhere may hold a component without the mix ending: its name shows whole.
         qty_.setText(i + 1, 0, withoutMixSuffix(c->FeedName));
         const double dm = static_cast<double>(c->MixPercent) * static_cast<double>(mix->MixTotal) * u;
-        amounts_.push_back({dm, asFedOf(*c, dm)});
+        amounts_.push_back({dm, asFed[static_cast<size_t>(i - 1)] * u});
     }
     qty_.setText(n + 3, 0, "Totals");
     showShares();
@@ -544,12 +556,13 @@ void MixFeedsPresenter::saveMix() {
     options.filter = "All Files (*.*)|*.*|Vesk Feeds-Mix Files (*.vskx)|*.vskx";
     options.filterIndex = 2;
     options.initialFolder = documentsFolder_ + kMixFilesFolder;
-    options.fileName = current;
+    options.fileName = proposedFileName(current);
     std::string path = prompts_.saveFileDialog(options);
     if (path.empty()) return;
     std::string title = General::FileNameOfPath(path);
     if (endsWith(title, ".vskx")) title.resize(title.size() - 5);
-    if (!title.empty() && title != current) {
+    // The proposed name accepted keeps the mix's name; another title typed renames the mix.
+    if (!title.empty() && title != current && title != options.fileName) {
         // A mix name is its key: another mix's name cannot be taken over.
         const MixClass* other = sim_.findMix(title);
         if (other && other->MixName != current) {

@@ -3,10 +3,16 @@
 namespace vesk::editors {
 
 std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
+    const std::vector<double> asFedAmounts = MixAsFedAmounts(mix);
     float asFed = 0, dryMatter = 0, protein = 0;
     std::array<float, 11> sums{};
-    for (const auto& c : mix.MixFeeds) {
-        if (!(c->DM > 0)) continue;
+    for (int i = 1; i <= mix.MixFeeds.count(); ++i) {
+        const auto& c = mix.MixFeeds.item(i);
+        if (!(c->DM > 0)) {
+            // Its as-fed weight dilutes the mix's dry matter; it brings nothing else.
+            asFed += static_cast<float>(asFedAmounts[static_cast<size_t>(i - 1)]);
+            continue;
+        }
         const float dm = c->MixPercent * mix.MixTotal;
         const float af = dm / (c->DM / 100.0f);
         const float cp = dm * c->CP / 100.0f;
@@ -24,6 +30,27 @@ std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
     for (size_t k = 0; k < out.size(); ++k) {
         const float w = k == 0 ? asFed : k == 3 ? protein : dryMatter;
         if (w > 0) out[k] = sums[k] / w;
+    }
+    return out;
+}
+
+std::vector<double> MixAsFedAmounts(const MixClass& mix) {
+    std::vector<double> out;
+    double known = 0, knownShare = 0;
+    for (const auto& c : mix.MixFeeds) {
+        double af = 0;
+        if (c->DM > 0) {
+            af = static_cast<double>(c->MixPercent) * static_cast<double>(mix.MixTotal) /
+                 (static_cast<double>(c->DM) / 100.0);
+            known += af;
+            knownShare += c->MixAFPercent;
+        }
+        out.push_back(af);
+    }
+    const double asFedWeight = known > 0 && knownShare > 0 ? known / knownShare : 0.0;
+    for (int i = 1; i <= mix.MixFeeds.count(); ++i) {
+        const auto& c = mix.MixFeeds.item(i);
+        if (!(c->DM > 0)) out[static_cast<size_t>(i - 1)] = static_cast<double>(c->MixAFPercent) * asFedWeight;
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include "editors/MixFeedsPresenter.h"
 #include "FeedLibrarySupport.h"
 #include "simulation/MixesFile.h"
+#include "simulation/SimulationFile.h"
 
 namespace vesk::editors {
 namespace {
@@ -323,6 +324,110 @@ TEST(MixQuantities, AnAsFedAmountWithoutDryMatterStaysThroughOtherEntries) {
     EXPECT_EQ(mix.MixFeeds.item(2)->MixPercent, 1.0f);
 }
 
+// The as-fed amount typed for a component without dry matter is all the mix knows of it: it
+// survives the mix shown again, the next entry, Save Mix and a simulation file read back, in
+// either unit. Its as-fed weight dilutes the mix's dry matter: 5 kg of 20 kg as fed.
+TEST(MixQuantities, AnAsFedAmountWithoutDryMatterSurvivesShowingAndTheFiles) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "kg" : "lb");
+        TempFolder tmp;
+        MixWorld w(tmp.str());
+        w.sim.MetricUnits = metric;
+        MixClass& mix = w.addMix("Wet", {{0, 0}, {50, 0}}, 0);
+        mix.MixFeeds.item(1)->CP = 99;
+        w.feed("Group 1", mix, {2, 4});
+        w.mixes.MixesSetUp();
+        ASSERT_TRUE(w.mixes.editCell(2, 2, "10"));
+        ASSERT_TRUE(w.mixes.editCell(3, 2, "10"));
+        // Wet A: 10 as fed and no dry matter; Wet B: 10 as fed at 50 % DM.
+        const auto expectShown = [](MixFeedsPresenter& mixes) {
+            grid::Grid& g = mixes.quantities();
+            const std::vector<std::vector<std::string>> rows = {
+                {"Wet part 1", "0.0000", "10.0000", "0.0000%", "50.0000%"},
+                {"Wet part 2", "5.0000", "10.0000", "100.0000%", "50.0000%"},
+                {},
+                {"Totals", "5.0000", "20.0000", "100.0000%", "100.0000%"}};
+            ASSERT_EQ(g.rows(), 6);
+            for (size_t r = 0; r < rows.size(); ++r)
+                for (size_t c = 0; c < rows[r].size(); ++c)
+                    EXPECT_EQ(g.text(static_cast<int>(r) + 2, static_cast<int>(c)), rows[r][c]) << r + 2 << "," << c;
+            EXPECT_TRUE(mixes.MixOK("Wet"));
+            EXPECT_EQ(mixes.averages().text(1, 0), "25.00 (%)");
+            EXPECT_EQ(mixes.averages().text(1, 2), "12.35 (%)");  // Wet B's CP alone
+        };
+        expectShown(w.mixes);
+
+        // Shown again after Return to Feeds, and after an entry in the other row.
+        ASSERT_TRUE(w.mixes.returnToFeeds());
+        w.mixes.MixesSetUp();
+        expectShown(w.mixes);
+        ASSERT_TRUE(w.mixes.editCell(3, 1, "5"));
+        expectShown(w.mixes);
+        EXPECT_EQ(mix.MixFeeds.item(1)->MixAFPercent, 0.5f);
+        EXPECT_EQ(mix.MixFeeds.item(1)->MixPercent, 0.0f);
+        // The groups' dry matter of the mix all goes to the component that has some.
+        EXPECT_FLOAT_EQ(w.qty("Group 1", "Wet part 1 (M)"), 0);
+        EXPECT_FLOAT_EQ(w.qty("Group 1", "Wet part 2 (M)"), 6);
+
+        // Save Mix, then the file loaded into another simulation.
+        const std::string path = (tmp.path() / "Wet.vskx").string();
+        w.prompts.queueFile(path);
+        w.mixes.saveMix();
+        ASSERT_EQ(w.prompts.lastMessage().text, "Data File Saved");
+        expectShown(w.mixes);
+        MixWorld loaded(tmp.str());
+        loaded.sim.MetricUnits = metric;
+        loaded.mixes.MixesSetUp();
+        loaded.prompts.queueFile(path);
+        loaded.mixes.loadMix();
+        ASSERT_EQ(loaded.sim.CurrentMixName, "Wet");
+        expectShown(loaded.mixes);
+
+        // The simulation saved and read again, as a new start reads it.
+        const auto simulationFile = tmp.path() / "Wet.vsks";
+        ASSERT_TRUE(SimulationFileWriter().write(simulationFile, w.sim));
+        SimulationFileContent content;
+        SimulationFileReader reader;
+        ASSERT_TRUE(reader.read(simulationFile, content)) << reader.errorDescription();
+        MixWorld restarted(tmp.str());
+        installSimulation(restarted.sim, std::move(content));
+        restarted.mixes.MixesSetUp();
+        expectShown(restarted.mixes);
+    }
+}
+
+// Without a component with dry matter there is no as-fed weight to take a share of: every
+// component's as-fed amount is 0, never a division by 0.
+TEST(MixQuantities, AsFedAmountsOfAMixWithoutDryMatterWeight) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> dmAndAsFedShare;
+        float total;
+        std::vector<double> asFed;
+    };
+    const Case cases[] = {
+        {"all without dry matter", {{0, 0.5f}, {0, 0.5f}}, 0, {0, 0}},
+        {"the one with dry matter has none in the mix", {{0, 1}, {50, 0}}, 0, {0, 0}},
+        {"no stored as-fed shares", {{0, 0}, {50, 0}}, 10, {0, 20}},
+        {"a quarter of the as-fed weight", {{0, 0.25f}, {40, 0.75f}}, 12, {10, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MixWorld w;
+        MixClass& mix = w.addMix("Mix", {}, c.total);
+        for (size_t i = 0; i < c.dmAndAsFedShare.size(); ++i) {
+            auto part = makeFeed("Part " + std::to_string(i + 1) + " (M)");
+            part->DM = c.dmAndAsFedShare[i].first;
+            part->MixAFPercent = c.dmAndAsFedShare[i].second;
+            part->MixPercent = part->DM > 0 ? 1.0f : 0.0f;
+            mix.MixFeeds.add(part, part->FeedName);
+        }
+        const std::vector<double> asFed = MixAsFedAmounts(mix);
+        ASSERT_EQ(asFed.size(), c.asFed.size());
+        for (size_t i = 0; i < asFed.size(); ++i) EXPECT_NEAR(asFed[i], c.asFed[i], 1e-5) << i;
+    }
+}
+
 TEST(MixQuantities, ShareBoundsOfTheCompletenessTest) {
     MixWorld w;
     w.addMix("Edge", {{50, 0.9999f}, {50, 0}}, 10);
@@ -544,6 +649,51 @@ TEST(MixCommands, AMixFileWhoseComponentsLackTheMixEndingIsEditedAndSavedWhole) 
     }
     EXPECT_TRUE(fresh.mixes.MixOK("Outside Mix"));
     EXPECT_EQ(fresh.g().text(2, 0), "Barley");
+}
+
+// Save Mix proposes the mix's name as the file's; accepted, the mix keeps its name, even where
+// the proposal had to spell a "/" or a double quote otherwise. Another title renames the mix.
+TEST(MixCommands, SaveMixRenamesTheMixOnlyToAnotherTitle) {
+    struct Case {
+        const char* mix;
+        const char* proposed;
+        const char* chosen;  // file name chosen in the dialog
+        const char* file;    // the file written
+        const char* name;    // the mix's name after the save
+    };
+    const Case cases[] = {
+        {"Wet", "Wet", "Wet", "Wet.vskx", "Wet"},
+        {"Wet", "Wet", "Wet.vskx", "Wet.vskx", "Wet"},
+        {"50/50 Mix", "50-50 Mix", "50-50 Mix", "50-50 Mix.vskx", "50/50 Mix"},
+        {"Mix \"A\"", "Mix 'A'", "Mix 'A'.vskx", "Mix 'A'.vskx", "Mix \"A\""},
+        {"Wet", "Wet", "Dry Mix", "Dry Mix.vskx", "Dry Mix"},
+        {"Wet", "Wet", "Dry Mix.vskx", "Dry Mix.vskx", "Dry Mix"},
+        {"Wet", "Wet", "wet", "wet.vskx", "wet"},
+        {"Wet", "Wet", "Wet.VSKX", "Wet.VSKX.vskx", "Wet.VSKX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mix) + " saved as " + c.chosen);
+        TempFolder tmp;
+        MixWorld w(tmp.str());
+        MixClass& mix = w.addMix(c.mix, {{40, 1}}, 12);
+        w.mixes.MixesSetUp();
+        w.prompts.queueFile((tmp.path() / c.chosen).string());
+        w.mixes.saveMix();
+        EXPECT_EQ(w.prompts.fileDialogs().back().options.fileName, c.proposed);
+        ASSERT_EQ(w.prompts.lastMessage().text, "Data File Saved");
+        EXPECT_TRUE(std::filesystem::exists(tmp.path() / c.file));
+        EXPECT_EQ(mix.MixName, c.name);
+        EXPECT_EQ(w.sim.CurrentMixName, c.name);
+        EXPECT_EQ(w.mixes.comboText(), c.name);
+        EXPECT_EQ(mix.MixFeeds.item(1)->MixName, c.name);
+        // The file holds the mix under the name it has now.
+        std::ifstream in(tmp.path() / c.file, std::ios::binary);
+        std::string header, name;
+        std::getline(in, header);
+        std::getline(in, name);
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        EXPECT_EQ(name, c.name);
+    }
 }
 
 TEST(MixCommands, ASaveThatFailsSaysSoWithItsErrorNumber) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 
 #include "../../tests/FeedLibrarySupport.h"
 #include "ViewsSupport.h"
+#include "document/Output.h"
 #include "editors/FeedsScreenPresenter.h"
 #include "editors/FeedTemplates.h"
 #include "editors/qt/AddFeedsDialog.h"
@@ -22,6 +24,7 @@
 #include "editors/qt/MixFeedsScreen.h"
 #include "feeddb/BaseLibraries.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/QtPrompts.h"
 
 using namespace vesk;
 using namespace vesk::editors;
@@ -195,6 +198,43 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
     click(screen, "cmdReturn");
     EXPECT_TRUE(returned);
     if (dialog) dialog->close();
+}
+
+// Save Mix's proposed file name, accepted by Enter in the program's own file dialog, names the
+// file and keeps the mix's name, whatever the name holds.
+TEST_F(MixViews, TheProposedMixFileNameAcceptedKeepsTheMixsName) {
+    namespace input = vesk::ui::qt::testing;
+    MixFeedsPresenter mixes(sim, settings, prompts, host, std::make_shared<document::FixedMetrics>(), dir.str());
+    mixes.MixesSetUp();
+    ASSERT_TRUE(mixes.editCell(2, 1, "6"));
+    ASSERT_TRUE(mixes.editCell(3, 1, "4"));
+    for (const char* name : {"Mix 1", "50/50 Mix", "Mix \"A\""}) {
+        SCOPED_TRACE(name);
+        if (sim.CurrentMixName != name) {
+            prompts.queueInput(name);
+            mixes.renameMix();
+            ASSERT_EQ(sim.CurrentMixName, name);
+        }
+        // The scripted dialog, cancelled, shows what the program asks of a real one.
+        mixes.saveMix();
+        const ui::FileDialogOptions options = prompts.fileDialogs().back().options;
+        std::filesystem::create_directories(options.initialFolder);
+        QFileDialog dialog;
+        ui::QtPrompts::setUpFileDialog(dialog, options, true);
+        ASSERT_TRUE(input::showActive(&dialog));
+        input::key(&dialog, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
+        EXPECT_EQ(chosen, std::filesystem::path(options.initialFolder) / options.fileName);
+
+        prompts.queueFile(chosen.string());
+        mixes.saveMix();
+        EXPECT_EQ(prompts.lastMessage().text, "Data File Saved");
+        EXPECT_EQ(sim.CurrentMixName, name);
+        EXPECT_EQ(mixes.comboText(), name);
+        EXPECT_TRUE(std::filesystem::exists(chosen.string() + ".vskx"));
+    }
 }
 
 // The mix list and the component list: keys choose as clicks do, and the presenter holds the

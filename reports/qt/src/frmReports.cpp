@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "document/qt/PreviewToolBar.h"
@@ -44,10 +46,38 @@ QLabel* heading(const char* text) {
     return l;
 }
 
+// A click anywhere on an entry, on its box or on its name, makes it current and ticks or unticks
+// it once; Space keeps the list's own handling.
+class TickOnClick : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return false;  // the list makes the entry current
+        case QEvent::MouseButtonRelease: {
+            const QVariant state = index.data(Qt::CheckStateRole);
+            const Qt::ItemFlags flags = index.flags();
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !state.isValid() ||
+                !(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+                return false;
+            const bool ticked = state.value<Qt::CheckState>() == Qt::Checked;
+            return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+    }
+};
+
 QListWidget* tickList(const char* name) {
     auto* l = new QListWidget;
     l->setObjectName(name);
     l->setFont(screenFont(false));
+    l->setItemDelegate(new TickOnClick(l));
     return l;
 }
 
@@ -201,14 +231,6 @@ frmReports::frmReports(ReportsScreenServices services, QWidget* parent)
         connect(widget, &QListWidget::itemChanged, this, [this, widget, which](QListWidgetItem* item) {
             if (filling_) return;
             presenter_->setTicked(which, widget->row(item), item->checkState() == Qt::Checked);
-        });
-        // A click on an entry's name ticks it as Space does (a click on its box already has).
-        connect(widget, &QListWidget::itemClicked, this, [this, widget, which](QListWidgetItem* item) {
-            const int row = widget->row(item);
-            const auto& entries = presenter_->entries(which);
-            if (filling_ || row < 0 || row >= static_cast<int>(entries.size())) return;
-            presenter_->setTicked(which, row, !entries[static_cast<size_t>(row)].selected);
-            showState();
         });
         // The current entry moves by mouse or keys; the presenter holds it.
         connect(widget, &QListWidget::currentRowChanged, this, [this, which](int row) {

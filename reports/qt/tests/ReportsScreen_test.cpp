@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -230,6 +232,59 @@ TEST_F(ReportsScreenView, KeysMoveAndTickEveryListAsClicksDo) {
         EXPECT_EQ(view->presenter().currentIndex(which), 0);
         EXPECT_EQ(list->currentRow(), 0);
     }
+}
+
+// A click on an entry, on its box or on its name, makes it current and ticks or unticks it once,
+// on screen and in the presenter; a double click counts once, as on a check box. Reports ticked
+// by their boxes are printed.
+TEST_F(ReportsScreenView, AClickOnAnEntrysBoxOrNameTicksItOnce) {
+    namespace input = vesk::ui::qt::testing;
+    ASSERT_TRUE(input::showActive(view.get()));
+    QListWidget* list = view->lstGrpReportComp;
+    const auto boxOf = [&](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(list->item(row));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    };
+    const auto nameOf = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+    struct Case {
+        const char* what;
+        int row;  // "One Page Summary" and "Summary Report" start ticked
+        bool onBox, doubleClick, ticked;
+    };
+    const Case cases[] = {
+        {"box of an unticked entry", 1, true, false, true},   {"box of a ticked entry", 0, true, false, false},
+        {"name of an unticked entry", 2, false, false, true}, {"name of a ticked entry", 3, false, false, false},
+        {"box double-clicked", 4, true, true, true},           {"name double-clicked", 5, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at = c.onBox ? boxOf(c.row) : nameOf(c.row);
+        if (c.doubleClick)
+            input::doubleClick(list->viewport(), at);
+        else
+            input::click(list->viewport(), at);
+        EXPECT_EQ(view->presenter().entries(List::GroupComponents)[c.row].selected, c.ticked);
+        EXPECT_EQ(list->item(c.row)->checkState() == Qt::Checked, c.ticked);
+        EXPECT_EQ(list->currentRow(), c.row);
+        EXPECT_EQ(view->presenter().currentIndex(List::GroupComponents), c.row);
+    }
+
+    // Every report unticked by its name, then two ticked by their boxes: Print Report prints them.
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->checkState() == Qt::Checked) input::click(list->viewport(), nameOf(row));
+    for (int row : {0, 3}) input::click(list->viewport(), boxOf(row));
+    EXPECT_EQ(captions(view->presenter().entries(List::GroupComponents), true),
+              (std::vector<std::string>{"One Page Summary", "Summary Report"}));
+    bool printed = false;
+    view->documentHost().setPrintFunction(
+        [&](const document::FinishedDocument&, const QString&, QString*, bool*) { return printed = true; });
+    const size_t messages = w.prompts.messages().size();
+    input::click(view->cmdPrint);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(w.prompts.messages().size(), messages) << w.prompts.lastMessage().text;
 }
 
 TEST_F(ReportsScreenView, ViewReportShowsTheChosenGroupsAndReportsWithTheDialogsHeaders) {
