@@ -602,6 +602,15 @@ bool closeToBound(double cost, double bound, double rounding) {
     return std::isfinite(bound) && cost - bound <= kBoundTol * std::fabs(bound) + rounding;
 }
 
+// Whether a cost is within kBoundTol of a bound on it, either way, relative to the larger of the
+// bound's own size and the terms that the cost and the bound sum, so that an optimum of 0 is
+// judged by its terms; beyond that only what those sums may hold in rounding is allowed.
+bool nearBound(const Shape& sh, double cost, double costTerms, double bound, double boundTerms) {
+    if (!std::isfinite(bound) || !std::isfinite(boundTerms)) return false;
+    const double size = std::max({std::fabs(bound), costTerms, boundTerms});
+    return std::fabs(cost - bound) <= kBoundTol * size + sumRounding(sh, costTerms + boundTerms);
+}
+
 // What a basis's duals show, whatever point of it is judged.
 struct Duals {
     bool cheapest = false;  // no column shows a cheaper direction
@@ -609,6 +618,11 @@ struct Duals {
     // b.y with each dual given its row's sign, each cheaper direction counted at its ceiling
     // (minus infinity where none caps it), and its terms' magnitudes.
     double bound = -std::numeric_limits<double>::infinity(), boundTerms = 0;
+    // The true bound these duals give, with the magnitudes of its terms: b.y where they pass the
+    // reduced-cost check, whatever the clipped bound says; else the clipped bound.
+    std::pair<double, double> trueBound() const {
+        return cheapest ? std::pair{byRows, byRowsTerms} : std::pair{bound, boundTerms};
+    }
 };
 
 // Judges the points of a programme's bases against the programme as given, with its rows divided
@@ -656,17 +670,24 @@ public:
     }
 
     // The duals of the answer's basis: the basis transposed, times the duals, gives the basic
-    // costs. Empty when the basis is singular or a dual not finite.
-    std::optional<Duals> dualsOf(const Answer& a) const {
-        std::vector<double> M(static_cast<size_t>(m_ * m_)), y(static_cast<size_t>(m_));
-        for (int64_t r = 0; r < m_; ++r) {
-            const int64_t j = a.basis[static_cast<size_t>(r + 1)];
-            for (int64_t i = 0; i < m_; ++i) M[r * m_ + i] = entry(i + 1, j);
-            y[r] = cost(j);
+    // costs. Empty when the basis is singular or a dual not finite. With `exact`, a row whose
+    // slack, surplus or artificial is basic has a dual of exactly 0 (see basisDuals), and the
+    // basic columns' sums must be worked out as finely as the others'.
+    std::optional<Duals> dualsOf(const Answer& a, bool exact = false) const {
+        std::vector<double> y(static_cast<size_t>(m_));
+        if (exact) {
+            if (!basisDuals(a.basis, y)) return std::nullopt;
+        } else {
+            std::vector<double> M(static_cast<size_t>(m_ * m_));
+            for (int64_t r = 0; r < m_; ++r) {
+                const int64_t j = a.basis[static_cast<size_t>(r + 1)];
+                for (int64_t i = 0; i < m_; ++i) M[r * m_ + i] = entry(i + 1, j);
+                y[r] = cost(j);
+            }
+            if (!solveSquare(M, m_, y, 1)) return std::nullopt;
+            for (double v : y)
+                if (!std::isfinite(v)) return std::nullopt;
         }
-        if (!solveSquare(M, m_, y, 1)) return std::nullopt;
-        for (double v : y)
-            if (!std::isfinite(v)) return std::nullopt;
         // Duals whose reduced costs pass bound the cost from below, so long as the sums are
         // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
         // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
@@ -717,7 +738,7 @@ public:
         };
         d.cheapest = true;
         for (int64_t j = 1; j <= n_ && d.cheapest; ++j) {
-            if (basic[static_cast<size_t>(j)]) continue;
+            if (basic[static_cast<size_t>(j)] && !exact) continue;
             double reduced = c_[j], columnTerms = std::fabs(reduced);
             for (int64_t i = 0; i < m_; ++i) {
                 const double term = a_[i * n_ + j - 1] * y[i];
@@ -850,6 +871,112 @@ public:
             if (d && proof(*d)) return true;
         }
         return false;
+    }
+
+    // The duals of a basis (entries 1..m of `basis`) as y[0..m-1]: the basis transposed, times the
+    // duals, gives the basic costs. A basic slack, surplus or artificial (cost 0, one entry of
+    // +-1) makes its row's dual exactly 0, so only the other rows' duals are solved for, against
+    // the basic columns of the programme: a dual that is 0 in exact arithmetic is 0 here too, not
+    // the rounding of a solve. False when the basis is singular or a dual not finite.
+    bool basisDuals(const std::vector<int64_t>& basis, std::vector<double>& y) const {
+        y.assign(static_cast<size_t>(m_), 0.0);
+        std::vector<char> fixed(static_cast<size_t>(m_), 0);
+        std::vector<int64_t> columns, rows;
+        for (int64_t r = 1; r <= m_; ++r) {
+            const int64_t j = basis[static_cast<size_t>(r)];
+            if (j <= n_) {
+                columns.push_back(j);
+                continue;
+            }
+            const int64_t row = (j <= n_ + sh_.k1 ? j - n_ : j <= L_ ? j - n_ + sh_.k2 : j - n_ - sh_.k3) - 1;
+            if (fixed[static_cast<size_t>(row)]) return false;
+            fixed[static_cast<size_t>(row)] = 1;
+        }
+        for (int64_t i = 0; i < m_; ++i)
+            if (!fixed[static_cast<size_t>(i)]) rows.push_back(i);
+        const auto k = static_cast<int64_t>(columns.size());
+        std::vector<double> M(static_cast<size_t>(k * k)), z(static_cast<size_t>(k));
+        for (int64_t e = 0; e < k; ++e) {
+            const int64_t j = columns[static_cast<size_t>(e)];
+            for (int64_t u = 0; u < k; ++u) M[static_cast<size_t>(e * k + u)] = a_[rows[static_cast<size_t>(u)] * n_ + j - 1];
+            z[static_cast<size_t>(e)] = c_[j];
+        }
+        if (!solveSquare(M, k, z, 1)) return false;
+        for (int64_t u = 0; u < k; ++u) {
+            if (!std::isfinite(z[static_cast<size_t>(u)])) return false;
+            y[static_cast<size_t>(rows[static_cast<size_t>(u)])] = z[static_cast<size_t>(u)];
+        }
+        return true;
+    }
+
+    // The point of a basis reached from the answer's by dual simplex pivots (at most 2m), the first
+    // that meets every row, with the "<=" rows' duals of that basis; empty when none is reached.
+    // Where the answer's duals pass but its basis's point breaks a row (a basic value that the
+    // tableau's zeroing let fall a hair below 0), the basic value furthest below 0 leaves, and of
+    // the columns that would raise it the one of least reduced cost per unit enters, which keeps
+    // the duals passing.
+    std::optional<Answer> dualPivots(const Answer& a) const {
+        const int64_t m = m_;
+        Answer at = a;
+        std::vector<double> M(static_cast<size_t>(m * m)), transposed(M), x, y, u, along(static_cast<size_t>(L_ + 1));
+        std::vector<char> basic(static_cast<size_t>(L_ + m_ + 1));
+        for (int64_t pivots = 0; pivots < 2 * m; ++pivots) {
+            for (int64_t i = 0; i < m; ++i)
+                for (int64_t r = 0; r < m; ++r) {
+                    const double e = entry(i + 1, at.basis[static_cast<size_t>(r + 1)]);
+                    M[static_cast<size_t>(i * m + r)] = e;
+                    transposed[static_cast<size_t>(r * m + i)] = e;
+                }
+            x = b_;
+            if (!solveSquare(M, m, x, 1) || !basisDuals(at.basis, y)) return std::nullopt;
+            int64_t leaving = -1;
+            double lowest = 0;
+            for (int64_t r = 0; r < m; ++r)
+                if (x[static_cast<size_t>(r)] < lowest) {
+                    lowest = x[static_cast<size_t>(r)];
+                    leaving = r;
+                }
+            if (leaving < 0) return std::nullopt;
+            // The leaving row of the basis's inverse, times each column that is not basic.
+            u.assign(static_cast<size_t>(m), 0.0);
+            u[static_cast<size_t>(leaving)] = 1;
+            if (!solveSquare(transposed, m, u, 1)) return std::nullopt;
+            std::fill(basic.begin(), basic.end(), 0);
+            for (int64_t r = 1; r <= m; ++r) basic[static_cast<size_t>(at.basis[static_cast<size_t>(r)])] = 1;
+            double top = 0;
+            for (int64_t j = 1; j <= L_; ++j) {
+                double v = 0;
+                if (!basic[static_cast<size_t>(j)])
+                    for (int64_t i = 0; i < m; ++i) v += u[static_cast<size_t>(i)] * entry(i + 1, j);
+                along[static_cast<size_t>(j)] = v;
+                top = std::max(top, std::fabs(v));
+            }
+            int64_t entering = 0;
+            double ratio = std::numeric_limits<double>::infinity();
+            for (int64_t j = 1; j <= L_; ++j) {
+                const double v = along[static_cast<size_t>(j)];
+                if (!(v < -1E-09 * top)) continue;
+                double reduced = cost(j);
+                for (int64_t i = 0; i < m; ++i) reduced -= entry(i + 1, j) * y[static_cast<size_t>(i)];
+                const double r = std::max(reduced, 0.0) / -v;
+                if (r < ratio) {
+                    ratio = r;
+                    entering = j;
+                }
+            }
+            if (entering == 0) return std::nullopt;
+            at.basis[static_cast<size_t>(leaving + 1)] = entering;
+            std::optional<Answer> p = pointOf(at);
+            if (!p || !meetsEveryRow(coefficients_, rhs_, sh_, *p)) continue;
+            if (!basisDuals(p->basis, y)) return std::nullopt;
+            std::fill(p->basic.begin(), p->basic.end(), false);
+            for (int64_t r = 1; r <= m; ++r)
+                if (p->basis[static_cast<size_t>(r)] <= L_) p->basic[static_cast<size_t>(p->basis[static_cast<size_t>(r)])] = true;
+            for (int64_t i = 1; i <= sh_.k1; ++i) p->dual[static_cast<size_t>(i)] = sh_.s * y[static_cast<size_t>(i - 1)] / rowScale_[i];
+            p->feasible = true;
+            return p;
+        }
+        return std::nullopt;
     }
 
     // Whether an unlimited answer is borne out on the programme as given: its basis's point meets
@@ -995,6 +1122,56 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
     return none;
 }
 
+// Where weigh confirms no point: of the points the solves hold that meet every row, and of those
+// of bases that dual pivots reach from a basis whose duals pass but whose point breaks a row (see
+// Judge::dualPivots), the cheapest that lies within kBoundTol of a true bound either way, relative
+// to the larger of the bound's size and the terms that the cost and the bound sum (see
+// nearBound), and below none by more; its objective is its own cost. The true bounds are those of
+// each basis's exact duals (see Judge::dualsOf and Duals::trueBound).
+std::optional<Answer> nearestByTerms(const std::vector<Answer>& points, const Judge& judge,
+                                     const Array<double>& Objectives, const Shape& sh) {
+    std::vector<Answer> held;
+    std::vector<std::pair<double, double>> bounds;
+    const std::vector<int64_t>* last = nullptr;
+    for (const Answer& a : points) {
+        if (a.status != Status::Optimal && a.status != Status::Unconfirmed) continue;
+        if (a.feasible) held.push_back(a);
+        // A solve's own point and its basis's point worked out afresh share the duals.
+        if (last && *last == a.basis) continue;
+        last = &a.basis;
+        const std::optional<Duals> d = judge.dualsOf(a, true);
+        if (!d) continue;
+        bounds.push_back(d->trueBound());
+        if (!d->cheapest || a.feasible) continue;
+        std::optional<Answer> p = judge.dualPivots(a);
+        if (!p) continue;
+        if (const std::optional<Duals> pd = judge.dualsOf(*p, true)) bounds.push_back(pd->trueBound());
+        held.push_back(std::move(*p));
+    }
+    std::optional<Answer> best;
+    double bestCost = std::numeric_limits<double>::infinity();
+    for (Answer& p : held) {
+        double cost = 0, terms = 0, cx = 0;
+        for (int64_t j = 1; j <= sh.n; ++j) {
+            cost += sh.s * Objectives(j) * p.value[j];
+            terms += std::fabs(Objectives(j) * p.value[j]);
+            cx += Objectives(j) * p.value[j];
+        }
+        bool near = false, below = false;
+        for (const auto& [bound, boundTerms] : bounds) {
+            near = near || nearBound(sh, cost, terms, bound, boundTerms);
+            below = below || (bound > cost && !nearBound(sh, cost, terms, bound, boundTerms));
+        }
+        if (near && !below && cost < bestCost) {
+            bestCost = cost;
+            p.objective = cx;
+            p.status = Status::Optimal;
+            best = p;
+        }
+    }
+    return best;
+}
+
 // Solves, and checks an optimum against the programme as given. The tableau zeroes entries below
 // 1E-07 whatever the scale of the rows and costs, so a programme whose rows differ widely in
 // scale can end on an "optimum" that breaks a row or costs more than the best, or be called
@@ -1002,8 +1179,9 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
 // proves it stands; where the tableau's point fails, so may the point of its basis worked out
 // afresh. Any other answer is solved again with each row divided by its largest coefficient and
 // the objective scaled to kObjectiveTop, and once more with each phase's end looked at on a
-// tableau formed afresh when that does not settle it; the points are weighed (see weigh). An
-// answer proven on the first solve is the tableau's own, as it always was.
+// tableau formed afresh when that does not settle it; the points are weighed (see weigh), and
+// where that confirms none, judged by the size of their terms (see nearestByTerms). An answer
+// proven on the first solve is the tableau's own.
 Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
@@ -1062,6 +1240,8 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         second.reset();
     }
     Answer verdict = weigh(points, second ? *second : first, Objectives, sh, &judge);
+    if (verdict.status != Status::Optimal && verdict.status != Status::Unbounded)
+        if (std::optional<Answer> nearest = nearestByTerms(points, judge, Objectives, sh)) return *nearest;
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".
