@@ -39,9 +39,25 @@ std::string valueText(double v) { return detail::formatNumber(v, "####0.0###"); 
 std::string indexText(int64_t j) { return detail::formatNumber(static_cast<double>(j), "##."); }
 double round7(double v) { return std::floor(v * 10000000.0 + 0.5) / 10000000.0; }
 
+// Storage that the solves on one thread reuse: a solve's large buffers keep their place for the
+// next solve, rather than being handed back and taken again, which trims and regrows the heap
+// around every solve. Each thread has its own; a solve uses it only while it runs.
+struct Scratch {
+    std::vector<double> tableau, start, basis, rows;
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+// The entries, all 0 to begin with, in `storage`.
 class Tableau {
 public:
-    Tableau(int64_t rows, int64_t cols) : cols_(cols + 1), t_((rows + 1) * (cols + 1), 0.0), clean_(rows + 1, false) {}
+    Tableau(int64_t rows, int64_t cols, std::vector<double>& storage)
+        : cols_(cols + 1), t_(storage), clean_(rows + 1, false) {
+        t_.assign(static_cast<size_t>((rows + 1) * (cols + 1)), 0.0);
+    }
     double& operator()(int64_t i, int64_t j) { return t_[i * cols_ + j]; }
     double* row(int64_t i) { return &t_[i * cols_]; }
     std::vector<bool>& clean() { return clean_; }
@@ -49,7 +65,7 @@ public:
 
 private:
     int64_t cols_;
-    std::vector<double> t_;
+    std::vector<double>& t_;
     std::vector<bool> clean_;  // row holds only 0 or entries of magnitude >= tol
 };
 
@@ -128,10 +144,12 @@ constexpr double kPolishTol = 1E-09;
 
 struct Simplex {
     int64_t m, n, k1, k2, k3, W, R, L;
+    Scratch& work;
     Tableau T;
     std::vector<int64_t> B;
-    // The tableau as set up, kept to form the tableau of a basis afresh (see refresh).
-    std::vector<double> start;
+    // The tableau as set up, kept to form the tableau of a basis afresh (see refresh); empty where
+    // none is kept.
+    std::vector<double>& start;
     // The most negative entry of an objective row that counts as 0: kTol, but kPolishTol while
     // the last phase is polished.
     double enterTol = kTol;
@@ -141,20 +159,23 @@ struct Simplex {
     int64_t rayColumn = 0;
     // Steps longer than this are not taken on a tableau that pivots may have drifted (see runPhase).
     double hugeStep = std::numeric_limits<double>::infinity();
+    // The pivot column as it was before a pivot, 1..m+2.
+    std::vector<double> column;
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
-          T(m_ + 2, W + 1), B(m_ + 3, 0) {}
+          work(scratch()), T(m_ + 2, W + 1, work.tableau), B(m_ + 3, 0), start(work.start), column(m_ + 3) {
+        start.clear();
+    }
 
     void pivot(int64_t p, int64_t q) {
         const double piv = T(p, q);
-        std::vector<double> colq(m + 3);
-        for (int64_t i = 1; i <= m + 2; ++i) colq[i] = T(i, q);
+        for (int64_t i = 1; i <= m + 2; ++i) column[i] = T(i, q);
         double* rp = T.row(p);
         auto& clean = T.clean();
         for (int64_t i = 1; i <= m + 2; ++i) {
             if (i == p) continue;
-            const double tiq = colq[i];
+            const double tiq = column[i];
             // A row already free of sub-tolerance entries is unchanged by a zero multiplier.
             if (tiq == 0.0 && clean[i]) continue;
             double* ri = T.row(i);
@@ -186,7 +207,10 @@ struct Simplex {
     void refresh() {
         const int64_t cols = R + 1;  // a stored row: columns 0..R
         const auto at = [&](int64_t i, int64_t j) { return start[static_cast<size_t>(i * cols + j)]; };
-        std::vector<double> M(static_cast<size_t>(m * m)), X(static_cast<size_t>(m * R));
+        std::vector<double>& M = work.basis;
+        std::vector<double>& X = work.rows;
+        M.resize(static_cast<size_t>(m * m));
+        X.resize(static_cast<size_t>(m * R));
         for (int64_t r = 0; r < m; ++r) {
             for (int64_t k = 0; k < m; ++k) M[r * m + k] = at(r + 1, B[k + 1]);
             for (int64_t j = 0; j < R; ++j) X[r * R + j] = at(r + 1, j + 1);
@@ -359,11 +383,19 @@ struct Answer {
 // j = 1..n, unchecked.
 class Rows {
 public:
-    Rows(const Array2<double>& Coefficients, int64_t m, int64_t n) : n_(n), v_(static_cast<size_t>(m * n)) {
-        for (int64_t i = 1; i <= m; ++i)
-            for (int64_t j = 1; j <= n; ++j) v_[static_cast<size_t>((i - 1) * n + j - 1)] = Coefficients(i, j);
+    // A row's coefficients lie next to each other in the caller's array: its ends are read checked
+    // and the row copied whole.
+    Rows(const Array2<double>& Coefficients, int64_t m, int64_t n) : n_(n) {
+        if (n <= 0) return;
+        v_.reserve(static_cast<size_t>(m * n));
+        for (int64_t i = 1; i <= m; ++i) {
+            const double* first = &Coefficients(i, 1);
+            (void)Coefficients(i, n);
+            v_.insert(v_.end(), first, first + n);
+        }
     }
     double operator()(int64_t i, int64_t j) const { return v_[static_cast<size_t>((i - 1) * n_ + j - 1)]; }
+    const std::vector<double>& values() const { return v_; }  // by rows
 
 private:
     int64_t n_;
@@ -633,11 +665,11 @@ class Judge {
 public:
     Judge(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
           const Shape& sh, const std::vector<double>& rowScale)
-        : sh_(sh), m_(sh.m), n_(sh.n), L_(sh.n + sh.k1 + sh.k3), a_(static_cast<size_t>(sh.m * sh.n)),
+        : sh_(sh), m_(sh.m), n_(sh.n), L_(sh.n + sh.k1 + sh.k3), a_(Coefficients.values()),
           b_(static_cast<size_t>(sh.m)), c_(static_cast<size_t>(sh.n + 1)), given_(static_cast<size_t>(sh.n + 1)),
           rowScale_(rowScale), coefficients_(Coefficients), rhs_(RHS) {
         for (int64_t i = 1; i <= m_; ++i) {
-            for (int64_t j = 1; j <= n_; ++j) a_[(i - 1) * n_ + j - 1] = Coefficients(i, j) / rowScale[i];
+            for (int64_t j = 1; j <= n_; ++j) a_[(i - 1) * n_ + j - 1] /= rowScale[i];
             b_[i - 1] = RHS(i) / rowScale[i];
         }
         for (int64_t j = 1; j <= n_; ++j) {
@@ -651,9 +683,8 @@ public:
     // right-hand sides (a slack's value turned back into its row as given), a value that rounding
     // puts below 0 is 0, and the objective is the point's cost. Empty when the basis is singular.
     std::optional<Answer> pointOf(const Answer& a) const {
-        std::vector<double> M(static_cast<size_t>(m_ * m_)), x(b_);
-        for (int64_t i = 0; i < m_; ++i)
-            for (int64_t r = 0; r < m_; ++r) M[i * m_ + r] = entry(i + 1, a.basis[static_cast<size_t>(r + 1)]);
+        std::vector<double> M, x(b_);
+        basisMatrix(a.basis, M, false);
         if (!solveSquare(M, m_, x, 1)) return std::nullopt;
         Answer p = a;
         std::fill(p.value.begin(), p.value.end(), 0.0);
@@ -678,12 +709,9 @@ public:
         if (exact) {
             if (!basisDuals(a.basis, y)) return std::nullopt;
         } else {
-            std::vector<double> M(static_cast<size_t>(m_ * m_));
-            for (int64_t r = 0; r < m_; ++r) {
-                const int64_t j = a.basis[static_cast<size_t>(r + 1)];
-                for (int64_t i = 0; i < m_; ++i) M[r * m_ + i] = entry(i + 1, j);
-                y[r] = cost(j);
-            }
+            std::vector<double> M;
+            basisMatrix(a.basis, M, true);
+            for (int64_t r = 0; r < m_; ++r) y[r] = cost(a.basis[static_cast<size_t>(r + 1)]);
             if (!solveSquare(M, m_, y, 1)) return std::nullopt;
             for (double v : y)
                 if (!std::isfinite(v)) return std::nullopt;
@@ -814,17 +842,9 @@ public:
         const int64_t m = m_;
         Answer at;
         at.basis.assign(a.basis.begin(), a.basis.begin() + (m + 1));
-        std::vector<double> M(static_cast<size_t>(m * m)), y(static_cast<size_t>(m)), x(static_cast<size_t>(m)),
-            col(static_cast<size_t>(m));
-        const auto basisMatrix = [&](bool transposed) {
-            for (int64_t r = 0; r < m; ++r)
-                for (int64_t i = 0; i < m; ++i) {
-                    const double e = entry(i + 1, at.basis[static_cast<size_t>(r + 1)]);
-                    M[static_cast<size_t>(transposed ? r * m + i : i * m + r)] = e;
-                }
-        };
+        std::vector<double> M, y(static_cast<size_t>(m)), x(static_cast<size_t>(m)), col(static_cast<size_t>(m));
         for (int64_t pivots = 0; pivots < 2 * m; ++pivots) {
-            basisMatrix(true);
+            basisMatrix(at.basis, M, true);
             for (int64_t r = 0; r < m; ++r) y[r] = cost(at.basis[static_cast<size_t>(r + 1)]);
             if (!solveSquare(M, m, y, 1)) return false;
             std::vector<char> basic(static_cast<size_t>(L_ + m_ + 1), 0);
@@ -846,7 +866,7 @@ public:
                 }
             }
             if (q == 0) break;
-            basisMatrix(false);
+            basisMatrix(at.basis, M, false);
             std::vector<double> B(M);
             for (int64_t i = 0; i < m; ++i) {
                 x[i] = b_[i];
@@ -888,7 +908,7 @@ public:
                 columns.push_back(j);
                 continue;
             }
-            const int64_t row = (j <= n_ + sh_.k1 ? j - n_ : j <= L_ ? j - n_ + sh_.k2 : j - n_ - sh_.k3) - 1;
+            const int64_t row = unitRow(j) - 1;
             if (fixed[static_cast<size_t>(row)]) return false;
             fixed[static_cast<size_t>(row)] = 1;
         }
@@ -918,15 +938,11 @@ public:
     std::optional<Answer> dualPivots(const Answer& a) const {
         const int64_t m = m_;
         Answer at = a;
-        std::vector<double> M(static_cast<size_t>(m * m)), transposed(M), x, y, u, along(static_cast<size_t>(L_ + 1));
+        std::vector<double> M, transposed, x, y, u, along(static_cast<size_t>(L_ + 1));
         std::vector<char> basic(static_cast<size_t>(L_ + m_ + 1));
         for (int64_t pivots = 0; pivots < 2 * m; ++pivots) {
-            for (int64_t i = 0; i < m; ++i)
-                for (int64_t r = 0; r < m; ++r) {
-                    const double e = entry(i + 1, at.basis[static_cast<size_t>(r + 1)]);
-                    M[static_cast<size_t>(i * m + r)] = e;
-                    transposed[static_cast<size_t>(r * m + i)] = e;
-                }
+            basisMatrix(at.basis, M, false);
+            basisMatrix(at.basis, transposed, true);
             x = b_;
             if (!solveSquare(M, m, x, 1) || !basisDuals(at.basis, y)) return std::nullopt;
             int64_t leaving = -1;
@@ -988,11 +1004,9 @@ public:
             return false;
         const std::optional<Answer> point = pointOf(a);
         if (!point || !meetsEveryRow(Coefficients, RHS, sh_, *point)) return false;
-        std::vector<double> M(static_cast<size_t>(m_ * m_)), d(static_cast<size_t>(m_));
-        for (int64_t i = 0; i < m_; ++i) {
-            for (int64_t r = 0; r < m_; ++r) M[i * m_ + r] = entry(i + 1, a.basis[static_cast<size_t>(r + 1)]);
-            d[i] = entry(i + 1, a.ray);
-        }
+        std::vector<double> M, d(static_cast<size_t>(m_));
+        basisMatrix(a.basis, M, false);
+        for (int64_t i = 0; i < m_; ++i) d[i] = entry(i + 1, a.ray);
         if (!solveSquare(M, m_, d, 1)) return false;
         double top = 1;
         for (double v : d) {
@@ -1045,6 +1059,23 @@ private:
                closeToBound(minimised, t.bound, sumRounding(sh_, t.boundTerms) + rounding);
     }
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
+    // The row (1..m) of a slack, surplus or artificial column j, and its one entry there.
+    int64_t unitRow(int64_t j) const { return j <= n_ + sh_.k1 ? j - n_ : j <= L_ ? j - n_ + sh_.k2 : j - n_ - sh_.k3; }
+    double unitEntry(int64_t j) const { return j <= n_ + sh_.k1 || j > L_ ? 1.0 : -1.0; }
+    // The basis's columns (entries 1..m of `basis`) into M, m x m by rows: column r of the basis
+    // as column r of M, or as its row r when `transposed`; entry() for each entry.
+    void basisMatrix(const std::vector<int64_t>& basis, std::vector<double>& M, bool transposed) const {
+        M.assign(static_cast<size_t>(m_ * m_), 0.0);
+        const int64_t across = transposed ? 1 : m_, down = transposed ? m_ : 1;  // the steps of i and r
+        for (int64_t r = 0; r < m_; ++r) {
+            const int64_t j = basis[static_cast<size_t>(r + 1)];
+            if (j > n_) {
+                M[static_cast<size_t>((unitRow(j) - 1) * across + r * down)] = unitEntry(j);
+                continue;
+            }
+            for (int64_t i = 0; i < m_; ++i) M[static_cast<size_t>(i * across + r * down)] = a_[i * n_ + j - 1];
+        }
+    }
     // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
     // an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual 0).
     double entry(int64_t i, int64_t j) const {
@@ -1189,21 +1220,21 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     std::vector<Answer> points;
     // Adds a solve's answer to the points, and when its point fails a check, that of its basis
     // worked out afresh; the proven one, if any.
-    const auto settle = [&](Answer a) -> const Answer* {
+    const auto settle = [&](const Answer& a) -> Answer* {
         if (a.status != Status::Optimal) {
             points.push_back(a);
             return nullptr;
         }
         const std::optional<Duals> duals = judge.dualsOf(a);
-        const auto weighPoint = [&](Answer& p) {
+        const auto weighPoint = [&](Answer p) {
             p.feasible = meetsEveryRow(Coefficients, RHS, sh, p);
             p.proven = duals && judge.proves(*duals, p) && p.feasible;
-            points.push_back(p);
-            return p.proven ? &points.back() : nullptr;
+            points.push_back(std::move(p));
+            return points.back().proven ? &points.back() : nullptr;
         };
-        if (const Answer* proven = weighPoint(a)) return proven;
+        if (Answer* proven = weighPoint(a)) return proven;
         std::optional<Answer> fresh = judge.pointOf(a);
-        return fresh ? weighPoint(*fresh) : nullptr;
+        return fresh ? weighPoint(std::move(*fresh)) : nullptr;
     };
     points.reserve(6);
     // The bases each solve's last phase started from, m + 1 entries each.
@@ -1212,11 +1243,11 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, starts, nullptr);
     // A first solve that ran out of pivots is solved again too: on degenerate rows of every scale
     // the programme as given can stall where the rescaled one does not.
-    if (const Answer* proven = settle(first)) return *proven;
+    if (Answer* proven = settle(first)) return std::move(*proven);
     std::optional<Answer> second;
     try {
         second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d);
-        if (const Answer* proven = settle(*second)) return *proven;
+        if (Answer* proven = settle(*second)) return std::move(*proven);
         const Answer rescaled = *second;
         // A verdict both solves reach stands, as does "Unlimited" borne out on the programme as
         // given; any other is looked at once more, the phases' ends checked on tableaux formed
@@ -1232,7 +1263,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         }
         if (!settled && second->status != Status::IterationLimit) {
             second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d, true);
-            if (const Answer* proven = settle(*second)) return *proven;
+            if (Answer* proven = settle(*second)) return std::move(*proven);
             if (rescaled.status == Status::Unbounded && second->status != Status::Unbounded) second = rescaled;
         }
     } catch (...) {
@@ -1276,7 +1307,11 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
 
         // The rows' faults come before the report, the solver's after its first stage.
         for (int64_t i = 1; i <= m; ++i) {
-            for (int64_t j = 1; j <= n; ++j) (void)Coefficients(i, j);
+            // A row whose ends are within the caller's array is whole.
+            if (n > 0) {
+                (void)Coefficients(i, 1);
+                (void)Coefficients(i, n);
+            }
             if (!std::isfinite(RHS(i))) detail::raise(fault::Overflow);
             if (i <= k1 && RHS(i) < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
         }
