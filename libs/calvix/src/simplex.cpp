@@ -97,6 +97,29 @@ bool eliminate(double* ri, const double* rp, double tiq, double piv, int64_t R) 
     return finite;
 }
 
+// rp[j] /= piv for j = 1..R; false when an entry is not finite. Two entries at a time where the
+// processor has the instructions, each rounded exactly as one at a time.
+bool divideRow(double* rp, double piv, int64_t R) {
+    int64_t j = 1;
+    bool finite = true;
+#if defined(__SSE2__)
+    const __m128d p = _mm_set1_pd(piv), most = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    __m128d ok = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    for (; j + 1 <= R; j += 2) {
+        const __m128d v = _mm_div_pd(_mm_loadu_pd(rp + j), p);
+        ok = _mm_and_pd(ok, _mm_cmple_pd(_mm_and_pd(v, magnitude), most));
+        _mm_storeu_pd(rp + j, v);
+    }
+    finite = _mm_movemask_pd(ok) == 3;
+#endif
+    for (; j <= R; ++j) {
+        rp[j] = rp[j] / piv;
+        finite &= std::fabs(rp[j]) <= std::numeric_limits<double>::max();
+    }
+    return finite;
+}
+
 // Solves M X = X in place by Gaussian elimination with partial pivoting: M is m x m and X m x
 // width, both by rows. False for a singular M.
 bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int64_t width) {
@@ -183,10 +206,7 @@ struct Simplex {
             if (!eliminate(ri, rp, tiq, piv, R)) detail::raise(fault::Overflow);
             clean[i] = true;
         }
-        for (int64_t j = 1; j <= R; ++j) {
-            rp[j] = rp[j] / piv;
-            if (!std::isfinite(rp[j])) detail::raise(fault::Overflow);
-        }
+        if (!divideRow(rp, piv, R)) detail::raise(fault::Overflow);
         clean[p] = false;  // the divided row may hold small entries again
         for (int64_t i = 1; i <= m + 2; ++i) T(i, q) = 0.0;
         T(p, q) = 1.0;
@@ -1216,7 +1236,12 @@ std::optional<Answer> nearestByTerms(const std::vector<Answer>& points, const Ju
 Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
-    const Judge judge(Coefficients, Objectives, RHS, sh, d.row);
+    // The Judge is made when first needed: a programme both solves find infeasible needs none.
+    std::optional<Judge> judged;
+    const auto judge = [&]() -> const Judge& {
+        if (!judged) judged.emplace(Coefficients, Objectives, RHS, sh, d.row);
+        return *judged;
+    };
     std::vector<Answer> points;
     // Adds a solve's answer to the points, and when its point fails a check, that of its basis
     // worked out afresh; the proven one, if any.
@@ -1225,15 +1250,15 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
             points.push_back(a);
             return nullptr;
         }
-        const std::optional<Duals> duals = judge.dualsOf(a);
+        const std::optional<Duals> duals = judge().dualsOf(a);
         const auto weighPoint = [&](Answer p) {
             p.feasible = meetsEveryRow(Coefficients, RHS, sh, p);
-            p.proven = duals && judge.proves(*duals, p) && p.feasible;
+            p.proven = duals && judge().proves(*duals, p) && p.feasible;
             points.push_back(std::move(p));
             return points.back().proven ? &points.back() : nullptr;
         };
         if (Answer* proven = weighPoint(a)) return proven;
-        std::optional<Answer> fresh = judge.pointOf(a);
+        std::optional<Answer> fresh = judge().pointOf(a);
         return fresh ? weighPoint(std::move(*fresh)) : nullptr;
     };
     points.reserve(6);
@@ -1254,7 +1279,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         // afresh.
         const bool agree = (second->status == first.status &&
                             (first.status == Status::Unbounded || first.status == Status::Infeasible)) ||
-                           judge.provesUnlimited(*second, Coefficients, RHS);
+                           judge().provesUnlimited(*second, Coefficients, RHS);
         // Nor is a point close enough to the best bound the solves' duals give looked at again.
         bool settled = agree;
         if (!settled) {
@@ -1270,9 +1295,10 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         // A fault in the second solve leaves the points found before it to stand alone.
         second.reset();
     }
-    Answer verdict = weigh(points, second ? *second : first, Objectives, sh, &judge);
-    if (verdict.status != Status::Optimal && verdict.status != Status::Unbounded)
-        if (std::optional<Answer> nearest = nearestByTerms(points, judge, Objectives, sh)) return *nearest;
+    // A point to weigh has been judged, so the Judge is made wherever a point needs it.
+    Answer verdict = weigh(points, second ? *second : first, Objectives, sh, judged ? &*judged : nullptr);
+    if (judged && verdict.status != Status::Optimal && verdict.status != Status::Unbounded)
+        if (std::optional<Answer> nearest = nearestByTerms(points, *judged, Objectives, sh)) return *nearest;
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".
@@ -1281,7 +1307,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
             Answer start;
             start.basis.assign(at, at + size);
             start.value.assign(static_cast<size_t>(sh.n + sh.m + sh.k3 + 2), 0.0);
-            std::optional<Answer> p = judge.pointOf(start);
+            std::optional<Answer> p = judge().pointOf(start);
             if (p && meetsEveryRow(Coefficients, RHS, sh, *p)) {
                 p->status = Status::Unconfirmed;
                 return *p;
