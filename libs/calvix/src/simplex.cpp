@@ -120,6 +120,18 @@ bool divideRow(double* rp, double piv, int64_t R) {
     return finite;
 }
 
+// dst[k] -= f * src[k] for k = 0..count-1. Two entries at a time where the processor has the
+// instructions, each rounded exactly as one at a time.
+void subtractScaled(double* dst, const double* src, double f, int64_t count) {
+    int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128d g = _mm_set1_pd(f);
+    for (; k + 2 <= count; k += 2)
+        _mm_storeu_pd(dst + k, _mm_sub_pd(_mm_loadu_pd(dst + k), _mm_mul_pd(g, _mm_loadu_pd(src + k))));
+#endif
+    for (; k < count; ++k) dst[k] -= f * src[k];
+}
+
 // Solves M X = X in place by Gaussian elimination with partial pivoting: M is m x m and X m x
 // width, both by rows. False for a singular M.
 bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int64_t width) {
@@ -135,8 +147,8 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
         for (int64_t r = c + 1; r < m; ++r) {
             const double f = M[r * m + c] / M[c * m + c];
             if (f == 0.0) continue;
-            for (int64_t k = c; k < m; ++k) M[r * m + k] -= f * M[c * m + k];
-            for (int64_t j = 0; j < width; ++j) X[r * width + j] -= f * X[c * width + j];
+            subtractScaled(&M[r * m + c], &M[c * m + c], f, m - c);
+            subtractScaled(&X[r * width], &X[c * width], f, width);
         }
     }
     for (int64_t c = m - 1; c >= 0; --c) {
@@ -144,8 +156,7 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
         for (int64_t k = c + 1; k < m; ++k) {
             const double f = M[c * m + k];
             if (f == 0.0) continue;
-            const double* y = &X[k * width];
-            for (int64_t j = 0; j < width; ++j) x[j] -= f * y[j];
+            subtractScaled(x, &X[k * width], f, width);
         }
         for (int64_t j = 0; j < width; ++j) x[j] /= M[c * m + c];
     }
@@ -255,8 +266,7 @@ struct Simplex {
             for (int64_t k = 1; k <= m; ++k) {
                 const double f = at(r, B[k]);
                 if (f == 0.0) continue;
-                const double* y = &X[(k - 1) * R];
-                for (int64_t j = 1; j <= R; ++j) row[j] -= f * y[j - 1];
+                subtractScaled(row + 1, &X[(k - 1) * R], f, R);
             }
             settle(row, std::min(kTol, enterTol));
         }
