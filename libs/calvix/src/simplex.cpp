@@ -39,9 +39,25 @@ std::string valueText(double v) { return detail::formatNumber(v, "####0.0###"); 
 std::string indexText(int64_t j) { return detail::formatNumber(static_cast<double>(j), "##."); }
 double round7(double v) { return std::floor(v * 10000000.0 + 0.5) / 10000000.0; }
 
+// Storage that the solves on one thread reuse: a solve's large buffers keep their place for the
+// next solve, rather than being handed back and taken again, which trims and regrows the heap
+// around every solve. Each thread has its own; a solve uses it only while it runs.
+struct Scratch {
+    std::vector<double> tableau, start, basis, rows;
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+// The entries, all 0 to begin with, in `storage`.
 class Tableau {
 public:
-    Tableau(int64_t rows, int64_t cols) : cols_(cols + 1), t_((rows + 1) * (cols + 1), 0.0), clean_(rows + 1, false) {}
+    Tableau(int64_t rows, int64_t cols, std::vector<double>& storage)
+        : cols_(cols + 1), t_(storage), clean_(rows + 1, false) {
+        t_.assign(static_cast<size_t>((rows + 1) * (cols + 1)), 0.0);
+    }
     double& operator()(int64_t i, int64_t j) { return t_[i * cols_ + j]; }
     double* row(int64_t i) { return &t_[i * cols_]; }
     std::vector<bool>& clean() { return clean_; }
@@ -49,7 +65,7 @@ public:
 
 private:
     int64_t cols_;
-    std::vector<double> t_;
+    std::vector<double>& t_;
     std::vector<bool> clean_;  // row holds only 0 or entries of magnitude >= tol
 };
 
@@ -81,6 +97,41 @@ bool eliminate(double* ri, const double* rp, double tiq, double piv, int64_t R) 
     return finite;
 }
 
+// rp[j] /= piv for j = 1..R; false when an entry is not finite. Two entries at a time where the
+// processor has the instructions, each rounded exactly as one at a time.
+bool divideRow(double* rp, double piv, int64_t R) {
+    int64_t j = 1;
+    bool finite = true;
+#if defined(__SSE2__)
+    const __m128d p = _mm_set1_pd(piv), most = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    __m128d ok = _mm_castsi128_pd(_mm_set1_epi64x(-1));
+    for (; j + 1 <= R; j += 2) {
+        const __m128d v = _mm_div_pd(_mm_loadu_pd(rp + j), p);
+        ok = _mm_and_pd(ok, _mm_cmple_pd(_mm_and_pd(v, magnitude), most));
+        _mm_storeu_pd(rp + j, v);
+    }
+    finite = _mm_movemask_pd(ok) == 3;
+#endif
+    for (; j <= R; ++j) {
+        rp[j] = rp[j] / piv;
+        finite &= std::fabs(rp[j]) <= std::numeric_limits<double>::max();
+    }
+    return finite;
+}
+
+// dst[k] -= f * src[k] for k = 0..count-1. Two entries at a time where the processor has the
+// instructions, each rounded exactly as one at a time.
+void subtractScaled(double* dst, const double* src, double f, int64_t count) {
+    int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128d g = _mm_set1_pd(f);
+    for (; k + 2 <= count; k += 2)
+        _mm_storeu_pd(dst + k, _mm_sub_pd(_mm_loadu_pd(dst + k), _mm_mul_pd(g, _mm_loadu_pd(src + k))));
+#endif
+    for (; k < count; ++k) dst[k] -= f * src[k];
+}
+
 // Solves M X = X in place by Gaussian elimination with partial pivoting: M is m x m and X m x
 // width, both by rows. False for a singular M.
 bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int64_t width) {
@@ -96,8 +147,8 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
         for (int64_t r = c + 1; r < m; ++r) {
             const double f = M[r * m + c] / M[c * m + c];
             if (f == 0.0) continue;
-            for (int64_t k = c; k < m; ++k) M[r * m + k] -= f * M[c * m + k];
-            for (int64_t j = 0; j < width; ++j) X[r * width + j] -= f * X[c * width + j];
+            subtractScaled(&M[r * m + c], &M[c * m + c], f, m - c);
+            subtractScaled(&X[r * width], &X[c * width], f, width);
         }
     }
     for (int64_t c = m - 1; c >= 0; --c) {
@@ -105,8 +156,7 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
         for (int64_t k = c + 1; k < m; ++k) {
             const double f = M[c * m + k];
             if (f == 0.0) continue;
-            const double* y = &X[k * width];
-            for (int64_t j = 0; j < width; ++j) x[j] -= f * y[j];
+            subtractScaled(x, &X[k * width], f, width);
         }
         for (int64_t j = 0; j < width; ++j) x[j] /= M[c * m + c];
     }
@@ -128,10 +178,12 @@ constexpr double kPolishTol = 1E-09;
 
 struct Simplex {
     int64_t m, n, k1, k2, k3, W, R, L;
+    Scratch& work;
     Tableau T;
     std::vector<int64_t> B;
-    // The tableau as set up, kept to form the tableau of a basis afresh (see refresh).
-    std::vector<double> start;
+    // The tableau as set up, kept to form the tableau of a basis afresh (see refresh); empty where
+    // none is kept.
+    std::vector<double>& start;
     // The most negative entry of an objective row that counts as 0: kTol, but kPolishTol while
     // the last phase is polished.
     double enterTol = kTol;
@@ -141,20 +193,23 @@ struct Simplex {
     int64_t rayColumn = 0;
     // Steps longer than this are not taken on a tableau that pivots may have drifted (see runPhase).
     double hugeStep = std::numeric_limits<double>::infinity();
+    // The pivot column as it was before a pivot, 1..m+2.
+    std::vector<double> column;
 
     Simplex(int64_t m_, int64_t n_, int64_t k1_, int64_t k2_, int64_t k3_)
         : m(m_), n(n_), k1(k1_), k2(k2_), k3(k3_), W(n_ + m_ + k3_), R(W + 1), L(n_ + k1_ + k3_),
-          T(m_ + 2, W + 1), B(m_ + 3, 0) {}
+          work(scratch()), T(m_ + 2, W + 1, work.tableau), B(m_ + 3, 0), start(work.start), column(m_ + 3) {
+        start.clear();
+    }
 
     void pivot(int64_t p, int64_t q) {
         const double piv = T(p, q);
-        std::vector<double> colq(m + 3);
-        for (int64_t i = 1; i <= m + 2; ++i) colq[i] = T(i, q);
+        for (int64_t i = 1; i <= m + 2; ++i) column[i] = T(i, q);
         double* rp = T.row(p);
         auto& clean = T.clean();
         for (int64_t i = 1; i <= m + 2; ++i) {
             if (i == p) continue;
-            const double tiq = colq[i];
+            const double tiq = column[i];
             // A row already free of sub-tolerance entries is unchanged by a zero multiplier.
             if (tiq == 0.0 && clean[i]) continue;
             double* ri = T.row(i);
@@ -162,10 +217,7 @@ struct Simplex {
             if (!eliminate(ri, rp, tiq, piv, R)) detail::raise(fault::Overflow);
             clean[i] = true;
         }
-        for (int64_t j = 1; j <= R; ++j) {
-            rp[j] = rp[j] / piv;
-            if (!std::isfinite(rp[j])) detail::raise(fault::Overflow);
-        }
+        if (!divideRow(rp, piv, R)) detail::raise(fault::Overflow);
         clean[p] = false;  // the divided row may hold small entries again
         for (int64_t i = 1; i <= m + 2; ++i) T(i, q) = 0.0;
         T(p, q) = 1.0;
@@ -186,7 +238,10 @@ struct Simplex {
     void refresh() {
         const int64_t cols = R + 1;  // a stored row: columns 0..R
         const auto at = [&](int64_t i, int64_t j) { return start[static_cast<size_t>(i * cols + j)]; };
-        std::vector<double> M(static_cast<size_t>(m * m)), X(static_cast<size_t>(m * R));
+        std::vector<double>& M = work.basis;
+        std::vector<double>& X = work.rows;
+        M.resize(static_cast<size_t>(m * m));
+        X.resize(static_cast<size_t>(m * R));
         for (int64_t r = 0; r < m; ++r) {
             for (int64_t k = 0; k < m; ++k) M[r * m + k] = at(r + 1, B[k + 1]);
             for (int64_t j = 0; j < R; ++j) X[r * R + j] = at(r + 1, j + 1);
@@ -211,8 +266,7 @@ struct Simplex {
             for (int64_t k = 1; k <= m; ++k) {
                 const double f = at(r, B[k]);
                 if (f == 0.0) continue;
-                const double* y = &X[(k - 1) * R];
-                for (int64_t j = 1; j <= R; ++j) row[j] -= f * y[j - 1];
+                subtractScaled(row + 1, &X[(k - 1) * R], f, R);
             }
             settle(row, std::min(kTol, enterTol));
         }
@@ -359,11 +413,19 @@ struct Answer {
 // j = 1..n, unchecked.
 class Rows {
 public:
-    Rows(const Array2<double>& Coefficients, int64_t m, int64_t n) : n_(n), v_(static_cast<size_t>(m * n)) {
-        for (int64_t i = 1; i <= m; ++i)
-            for (int64_t j = 1; j <= n; ++j) v_[static_cast<size_t>((i - 1) * n + j - 1)] = Coefficients(i, j);
+    // A row's coefficients lie next to each other in the caller's array: its ends are read checked
+    // and the row copied whole.
+    Rows(const Array2<double>& Coefficients, int64_t m, int64_t n) : n_(n) {
+        if (n <= 0) return;
+        v_.reserve(static_cast<size_t>(m * n));
+        for (int64_t i = 1; i <= m; ++i) {
+            const double* first = &Coefficients(i, 1);
+            (void)Coefficients(i, n);
+            v_.insert(v_.end(), first, first + n);
+        }
     }
     double operator()(int64_t i, int64_t j) const { return v_[static_cast<size_t>((i - 1) * n_ + j - 1)]; }
+    const std::vector<double>& values() const { return v_; }  // by rows
 
 private:
     int64_t n_;
@@ -602,6 +664,15 @@ bool closeToBound(double cost, double bound, double rounding) {
     return std::isfinite(bound) && cost - bound <= kBoundTol * std::fabs(bound) + rounding;
 }
 
+// Whether a cost is within kBoundTol of a bound on it, either way, relative to the larger of the
+// bound's own size and the terms that the cost and the bound sum, so that an optimum of 0 is
+// judged by its terms; beyond that only what those sums may hold in rounding is allowed.
+bool nearBound(const Shape& sh, double cost, double costTerms, double bound, double boundTerms) {
+    if (!std::isfinite(bound) || !std::isfinite(boundTerms)) return false;
+    const double size = std::max({std::fabs(bound), costTerms, boundTerms});
+    return std::fabs(cost - bound) <= kBoundTol * size + sumRounding(sh, costTerms + boundTerms);
+}
+
 // What a basis's duals show, whatever point of it is judged.
 struct Duals {
     bool cheapest = false;  // no column shows a cheaper direction
@@ -609,6 +680,11 @@ struct Duals {
     // b.y with each dual given its row's sign, each cheaper direction counted at its ceiling
     // (minus infinity where none caps it), and its terms' magnitudes.
     double bound = -std::numeric_limits<double>::infinity(), boundTerms = 0;
+    // The true bound these duals give, with the magnitudes of its terms: b.y where they pass the
+    // reduced-cost check, whatever the clipped bound says; else the clipped bound.
+    std::pair<double, double> trueBound() const {
+        return cheapest ? std::pair{byRows, byRowsTerms} : std::pair{bound, boundTerms};
+    }
 };
 
 // Judges the points of a programme's bases against the programme as given, with its rows divided
@@ -619,11 +695,11 @@ class Judge {
 public:
     Judge(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
           const Shape& sh, const std::vector<double>& rowScale)
-        : sh_(sh), m_(sh.m), n_(sh.n), L_(sh.n + sh.k1 + sh.k3), a_(static_cast<size_t>(sh.m * sh.n)),
+        : sh_(sh), m_(sh.m), n_(sh.n), L_(sh.n + sh.k1 + sh.k3), a_(Coefficients.values()),
           b_(static_cast<size_t>(sh.m)), c_(static_cast<size_t>(sh.n + 1)), given_(static_cast<size_t>(sh.n + 1)),
           rowScale_(rowScale), coefficients_(Coefficients), rhs_(RHS) {
         for (int64_t i = 1; i <= m_; ++i) {
-            for (int64_t j = 1; j <= n_; ++j) a_[(i - 1) * n_ + j - 1] = Coefficients(i, j) / rowScale[i];
+            for (int64_t j = 1; j <= n_; ++j) a_[(i - 1) * n_ + j - 1] /= rowScale[i];
             b_[i - 1] = RHS(i) / rowScale[i];
         }
         for (int64_t j = 1; j <= n_; ++j) {
@@ -637,9 +713,8 @@ public:
     // right-hand sides (a slack's value turned back into its row as given), a value that rounding
     // puts below 0 is 0, and the objective is the point's cost. Empty when the basis is singular.
     std::optional<Answer> pointOf(const Answer& a) const {
-        std::vector<double> M(static_cast<size_t>(m_ * m_)), x(b_);
-        for (int64_t i = 0; i < m_; ++i)
-            for (int64_t r = 0; r < m_; ++r) M[i * m_ + r] = entry(i + 1, a.basis[static_cast<size_t>(r + 1)]);
+        std::vector<double> M, x(b_);
+        basisMatrix(a.basis, M, false);
         if (!solveSquare(M, m_, x, 1)) return std::nullopt;
         Answer p = a;
         std::fill(p.value.begin(), p.value.end(), 0.0);
@@ -656,17 +731,21 @@ public:
     }
 
     // The duals of the answer's basis: the basis transposed, times the duals, gives the basic
-    // costs. Empty when the basis is singular or a dual not finite.
-    std::optional<Duals> dualsOf(const Answer& a) const {
-        std::vector<double> M(static_cast<size_t>(m_ * m_)), y(static_cast<size_t>(m_));
-        for (int64_t r = 0; r < m_; ++r) {
-            const int64_t j = a.basis[static_cast<size_t>(r + 1)];
-            for (int64_t i = 0; i < m_; ++i) M[r * m_ + i] = entry(i + 1, j);
-            y[r] = cost(j);
+    // costs. Empty when the basis is singular or a dual not finite. With `exact`, a row whose
+    // slack, surplus or artificial is basic has a dual of exactly 0 (see basisDuals), and the
+    // basic columns' sums must be worked out as finely as the others'.
+    std::optional<Duals> dualsOf(const Answer& a, bool exact = false) const {
+        std::vector<double> y(static_cast<size_t>(m_));
+        if (exact) {
+            if (!basisDuals(a.basis, y)) return std::nullopt;
+        } else {
+            std::vector<double> M;
+            basisMatrix(a.basis, M, true);
+            for (int64_t r = 0; r < m_; ++r) y[r] = cost(a.basis[static_cast<size_t>(r + 1)]);
+            if (!solveSquare(M, m_, y, 1)) return std::nullopt;
+            for (double v : y)
+                if (!std::isfinite(v)) return std::nullopt;
         }
-        if (!solveSquare(M, m_, y, 1)) return std::nullopt;
-        for (double v : y)
-            if (!std::isfinite(v)) return std::nullopt;
         // Duals whose reduced costs pass bound the cost from below, so long as the sums are
         // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
         // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
@@ -717,7 +796,7 @@ public:
         };
         d.cheapest = true;
         for (int64_t j = 1; j <= n_ && d.cheapest; ++j) {
-            if (basic[static_cast<size_t>(j)]) continue;
+            if (basic[static_cast<size_t>(j)] && !exact) continue;
             double reduced = c_[j], columnTerms = std::fabs(reduced);
             for (int64_t i = 0; i < m_; ++i) {
                 const double term = a_[i * n_ + j - 1] * y[i];
@@ -793,17 +872,9 @@ public:
         const int64_t m = m_;
         Answer at;
         at.basis.assign(a.basis.begin(), a.basis.begin() + (m + 1));
-        std::vector<double> M(static_cast<size_t>(m * m)), y(static_cast<size_t>(m)), x(static_cast<size_t>(m)),
-            col(static_cast<size_t>(m));
-        const auto basisMatrix = [&](bool transposed) {
-            for (int64_t r = 0; r < m; ++r)
-                for (int64_t i = 0; i < m; ++i) {
-                    const double e = entry(i + 1, at.basis[static_cast<size_t>(r + 1)]);
-                    M[static_cast<size_t>(transposed ? r * m + i : i * m + r)] = e;
-                }
-        };
+        std::vector<double> M, y(static_cast<size_t>(m)), x(static_cast<size_t>(m)), col(static_cast<size_t>(m));
         for (int64_t pivots = 0; pivots < 2 * m; ++pivots) {
-            basisMatrix(true);
+            basisMatrix(at.basis, M, true);
             for (int64_t r = 0; r < m; ++r) y[r] = cost(at.basis[static_cast<size_t>(r + 1)]);
             if (!solveSquare(M, m, y, 1)) return false;
             std::vector<char> basic(static_cast<size_t>(L_ + m_ + 1), 0);
@@ -825,7 +896,7 @@ public:
                 }
             }
             if (q == 0) break;
-            basisMatrix(false);
+            basisMatrix(at.basis, M, false);
             std::vector<double> B(M);
             for (int64_t i = 0; i < m; ++i) {
                 x[i] = b_[i];
@@ -852,6 +923,108 @@ public:
         return false;
     }
 
+    // The duals of a basis (entries 1..m of `basis`) as y[0..m-1]: the basis transposed, times the
+    // duals, gives the basic costs. A basic slack, surplus or artificial (cost 0, one entry of
+    // +-1) makes its row's dual exactly 0, so only the other rows' duals are solved for, against
+    // the basic columns of the programme: a dual that is 0 in exact arithmetic is 0 here too, not
+    // the rounding of a solve. False when the basis is singular or a dual not finite.
+    bool basisDuals(const std::vector<int64_t>& basis, std::vector<double>& y) const {
+        y.assign(static_cast<size_t>(m_), 0.0);
+        std::vector<char> fixed(static_cast<size_t>(m_), 0);
+        std::vector<int64_t> columns, rows;
+        for (int64_t r = 1; r <= m_; ++r) {
+            const int64_t j = basis[static_cast<size_t>(r)];
+            if (j <= n_) {
+                columns.push_back(j);
+                continue;
+            }
+            const int64_t row = unitRow(j) - 1;
+            if (fixed[static_cast<size_t>(row)]) return false;
+            fixed[static_cast<size_t>(row)] = 1;
+        }
+        for (int64_t i = 0; i < m_; ++i)
+            if (!fixed[static_cast<size_t>(i)]) rows.push_back(i);
+        const auto k = static_cast<int64_t>(columns.size());
+        std::vector<double> M(static_cast<size_t>(k * k)), z(static_cast<size_t>(k));
+        for (int64_t e = 0; e < k; ++e) {
+            const int64_t j = columns[static_cast<size_t>(e)];
+            for (int64_t u = 0; u < k; ++u) M[static_cast<size_t>(e * k + u)] = a_[rows[static_cast<size_t>(u)] * n_ + j - 1];
+            z[static_cast<size_t>(e)] = c_[j];
+        }
+        if (!solveSquare(M, k, z, 1)) return false;
+        for (int64_t u = 0; u < k; ++u) {
+            if (!std::isfinite(z[static_cast<size_t>(u)])) return false;
+            y[static_cast<size_t>(rows[static_cast<size_t>(u)])] = z[static_cast<size_t>(u)];
+        }
+        return true;
+    }
+
+    // The point of a basis reached from the answer's by dual simplex pivots (at most 2m), the first
+    // that meets every row, with the "<=" rows' duals of that basis; empty when none is reached.
+    // Where the answer's duals pass but its basis's point breaks a row (a basic value that the
+    // tableau's zeroing let fall a hair below 0), the basic value furthest below 0 leaves, and of
+    // the columns that would raise it the one of least reduced cost per unit enters, which keeps
+    // the duals passing.
+    std::optional<Answer> dualPivots(const Answer& a) const {
+        const int64_t m = m_;
+        Answer at = a;
+        std::vector<double> M, transposed, x, y, u, along(static_cast<size_t>(L_ + 1));
+        std::vector<char> basic(static_cast<size_t>(L_ + m_ + 1));
+        for (int64_t pivots = 0; pivots < 2 * m; ++pivots) {
+            basisMatrix(at.basis, M, false);
+            basisMatrix(at.basis, transposed, true);
+            x = b_;
+            if (!solveSquare(M, m, x, 1) || !basisDuals(at.basis, y)) return std::nullopt;
+            int64_t leaving = -1;
+            double lowest = 0;
+            for (int64_t r = 0; r < m; ++r)
+                if (x[static_cast<size_t>(r)] < lowest) {
+                    lowest = x[static_cast<size_t>(r)];
+                    leaving = r;
+                }
+            if (leaving < 0) return std::nullopt;
+            // The leaving row of the basis's inverse, times each column that is not basic.
+            u.assign(static_cast<size_t>(m), 0.0);
+            u[static_cast<size_t>(leaving)] = 1;
+            if (!solveSquare(transposed, m, u, 1)) return std::nullopt;
+            std::fill(basic.begin(), basic.end(), 0);
+            for (int64_t r = 1; r <= m; ++r) basic[static_cast<size_t>(at.basis[static_cast<size_t>(r)])] = 1;
+            double top = 0;
+            for (int64_t j = 1; j <= L_; ++j) {
+                double v = 0;
+                if (!basic[static_cast<size_t>(j)])
+                    for (int64_t i = 0; i < m; ++i) v += u[static_cast<size_t>(i)] * entry(i + 1, j);
+                along[static_cast<size_t>(j)] = v;
+                top = std::max(top, std::fabs(v));
+            }
+            int64_t entering = 0;
+            double ratio = std::numeric_limits<double>::infinity();
+            for (int64_t j = 1; j <= L_; ++j) {
+                const double v = along[static_cast<size_t>(j)];
+                if (!(v < -1E-09 * top)) continue;
+                double reduced = cost(j);
+                for (int64_t i = 0; i < m; ++i) reduced -= entry(i + 1, j) * y[static_cast<size_t>(i)];
+                const double r = std::max(reduced, 0.0) / -v;
+                if (r < ratio) {
+                    ratio = r;
+                    entering = j;
+                }
+            }
+            if (entering == 0) return std::nullopt;
+            at.basis[static_cast<size_t>(leaving + 1)] = entering;
+            std::optional<Answer> p = pointOf(at);
+            if (!p || !meetsEveryRow(coefficients_, rhs_, sh_, *p)) continue;
+            if (!basisDuals(p->basis, y)) return std::nullopt;
+            std::fill(p->basic.begin(), p->basic.end(), false);
+            for (int64_t r = 1; r <= m; ++r)
+                if (p->basis[static_cast<size_t>(r)] <= L_) p->basic[static_cast<size_t>(p->basis[static_cast<size_t>(r)])] = true;
+            for (int64_t i = 1; i <= sh_.k1; ++i) p->dual[static_cast<size_t>(i)] = sh_.s * y[static_cast<size_t>(i - 1)] / rowScale_[i];
+            p->feasible = true;
+            return p;
+        }
+        return std::nullopt;
+    }
+
     // Whether an unlimited answer is borne out on the programme as given: its basis's point meets
     // every row, and along the column that would enter (the basic values moving as the basis
     // columns solve for it) no value falls below 0, an artificial stays 0, every row holds and the
@@ -861,11 +1034,9 @@ public:
             return false;
         const std::optional<Answer> point = pointOf(a);
         if (!point || !meetsEveryRow(Coefficients, RHS, sh_, *point)) return false;
-        std::vector<double> M(static_cast<size_t>(m_ * m_)), d(static_cast<size_t>(m_));
-        for (int64_t i = 0; i < m_; ++i) {
-            for (int64_t r = 0; r < m_; ++r) M[i * m_ + r] = entry(i + 1, a.basis[static_cast<size_t>(r + 1)]);
-            d[i] = entry(i + 1, a.ray);
-        }
+        std::vector<double> M, d(static_cast<size_t>(m_));
+        basisMatrix(a.basis, M, false);
+        for (int64_t i = 0; i < m_; ++i) d[i] = entry(i + 1, a.ray);
         if (!solveSquare(M, m_, d, 1)) return false;
         double top = 1;
         for (double v : d) {
@@ -918,6 +1089,23 @@ private:
                closeToBound(minimised, t.bound, sumRounding(sh_, t.boundTerms) + rounding);
     }
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
+    // The row (1..m) of a slack, surplus or artificial column j, and its one entry there.
+    int64_t unitRow(int64_t j) const { return j <= n_ + sh_.k1 ? j - n_ : j <= L_ ? j - n_ + sh_.k2 : j - n_ - sh_.k3; }
+    double unitEntry(int64_t j) const { return j <= n_ + sh_.k1 || j > L_ ? 1.0 : -1.0; }
+    // The basis's columns (entries 1..m of `basis`) into M, m x m by rows: column r of the basis
+    // as column r of M, or as its row r when `transposed`; entry() for each entry.
+    void basisMatrix(const std::vector<int64_t>& basis, std::vector<double>& M, bool transposed) const {
+        M.assign(static_cast<size_t>(m_ * m_), 0.0);
+        const int64_t across = transposed ? 1 : m_, down = transposed ? m_ : 1;  // the steps of i and r
+        for (int64_t r = 0; r < m_; ++r) {
+            const int64_t j = basis[static_cast<size_t>(r + 1)];
+            if (j > n_) {
+                M[static_cast<size_t>((unitRow(j) - 1) * across + r * down)] = unitEntry(j);
+                continue;
+            }
+            for (int64_t i = 0; i < m_; ++i) M[static_cast<size_t>(i * across + r * down)] = a_[i * n_ + j - 1];
+        }
+    }
     // Column j of the divided programme in row i: a coefficient, a slack (+1), a surplus (-1) or
     // an artificial (+1, cost 0: a row it stays basic in is redundant and takes dual 0).
     double entry(int64_t i, int64_t j) const {
@@ -995,6 +1183,56 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
     return none;
 }
 
+// Where weigh confirms no point: of the points the solves hold that meet every row, and of those
+// of bases that dual pivots reach from a basis whose duals pass but whose point breaks a row (see
+// Judge::dualPivots), the cheapest that lies within kBoundTol of a true bound either way, relative
+// to the larger of the bound's size and the terms that the cost and the bound sum (see
+// nearBound), and below none by more; its objective is its own cost. The true bounds are those of
+// each basis's exact duals (see Judge::dualsOf and Duals::trueBound).
+std::optional<Answer> nearestByTerms(const std::vector<Answer>& points, const Judge& judge,
+                                     const Array<double>& Objectives, const Shape& sh) {
+    std::vector<Answer> held;
+    std::vector<std::pair<double, double>> bounds;
+    const std::vector<int64_t>* last = nullptr;
+    for (const Answer& a : points) {
+        if (a.status != Status::Optimal && a.status != Status::Unconfirmed) continue;
+        if (a.feasible) held.push_back(a);
+        // A solve's own point and its basis's point worked out afresh share the duals.
+        if (last && *last == a.basis) continue;
+        last = &a.basis;
+        const std::optional<Duals> d = judge.dualsOf(a, true);
+        if (!d) continue;
+        bounds.push_back(d->trueBound());
+        if (!d->cheapest || a.feasible) continue;
+        std::optional<Answer> p = judge.dualPivots(a);
+        if (!p) continue;
+        if (const std::optional<Duals> pd = judge.dualsOf(*p, true)) bounds.push_back(pd->trueBound());
+        held.push_back(std::move(*p));
+    }
+    std::optional<Answer> best;
+    double bestCost = std::numeric_limits<double>::infinity();
+    for (Answer& p : held) {
+        double cost = 0, terms = 0, cx = 0;
+        for (int64_t j = 1; j <= sh.n; ++j) {
+            cost += sh.s * Objectives(j) * p.value[j];
+            terms += std::fabs(Objectives(j) * p.value[j]);
+            cx += Objectives(j) * p.value[j];
+        }
+        bool near = false, below = false;
+        for (const auto& [bound, boundTerms] : bounds) {
+            near = near || nearBound(sh, cost, terms, bound, boundTerms);
+            below = below || (bound > cost && !nearBound(sh, cost, terms, bound, boundTerms));
+        }
+        if (near && !below && cost < bestCost) {
+            bestCost = cost;
+            p.objective = cx;
+            p.status = Status::Optimal;
+            best = p;
+        }
+    }
+    return best;
+}
+
 // Solves, and checks an optimum against the programme as given. The tableau zeroes entries below
 // 1E-07 whatever the scale of the rows and costs, so a programme whose rows differ widely in
 // scale can end on an "optimum" that breaks a row or costs more than the best, or be called
@@ -1002,30 +1240,36 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
 // proves it stands; where the tableau's point fails, so may the point of its basis worked out
 // afresh. Any other answer is solved again with each row divided by its largest coefficient and
 // the objective scaled to kObjectiveTop, and once more with each phase's end looked at on a
-// tableau formed afresh when that does not settle it; the points are weighed (see weigh). An
-// answer proven on the first solve is the tableau's own, as it always was.
+// tableau formed afresh when that does not settle it; the points are weighed (see weigh), and
+// where that confirms none, judged by the size of their terms (see nearestByTerms). An answer
+// proven on the first solve is the tableau's own.
 Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
-    const Judge judge(Coefficients, Objectives, RHS, sh, d.row);
+    // The Judge is made when first needed: a programme both solves find infeasible needs none.
+    std::optional<Judge> judged;
+    const auto judge = [&]() -> const Judge& {
+        if (!judged) judged.emplace(Coefficients, Objectives, RHS, sh, d.row);
+        return *judged;
+    };
     std::vector<Answer> points;
     // Adds a solve's answer to the points, and when its point fails a check, that of its basis
     // worked out afresh; the proven one, if any.
-    const auto settle = [&](Answer a) -> const Answer* {
+    const auto settle = [&](const Answer& a) -> Answer* {
         if (a.status != Status::Optimal) {
             points.push_back(a);
             return nullptr;
         }
-        const std::optional<Duals> duals = judge.dualsOf(a);
-        const auto weighPoint = [&](Answer& p) {
+        const std::optional<Duals> duals = judge().dualsOf(a);
+        const auto weighPoint = [&](Answer p) {
             p.feasible = meetsEveryRow(Coefficients, RHS, sh, p);
-            p.proven = duals && judge.proves(*duals, p) && p.feasible;
-            points.push_back(p);
-            return p.proven ? &points.back() : nullptr;
+            p.proven = duals && judge().proves(*duals, p) && p.feasible;
+            points.push_back(std::move(p));
+            return points.back().proven ? &points.back() : nullptr;
         };
-        if (const Answer* proven = weighPoint(a)) return proven;
-        std::optional<Answer> fresh = judge.pointOf(a);
-        return fresh ? weighPoint(*fresh) : nullptr;
+        if (Answer* proven = weighPoint(a)) return proven;
+        std::optional<Answer> fresh = judge().pointOf(a);
+        return fresh ? weighPoint(std::move(*fresh)) : nullptr;
     };
     points.reserve(6);
     // The bases each solve's last phase started from, m + 1 entries each.
@@ -1034,18 +1278,18 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, starts, nullptr);
     // A first solve that ran out of pivots is solved again too: on degenerate rows of every scale
     // the programme as given can stall where the rescaled one does not.
-    if (const Answer* proven = settle(first)) return *proven;
+    if (Answer* proven = settle(first)) return std::move(*proven);
     std::optional<Answer> second;
     try {
         second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d);
-        if (const Answer* proven = settle(*second)) return *proven;
+        if (Answer* proven = settle(*second)) return std::move(*proven);
         const Answer rescaled = *second;
         // A verdict both solves reach stands, as does "Unlimited" borne out on the programme as
         // given; any other is looked at once more, the phases' ends checked on tableaux formed
         // afresh.
         const bool agree = (second->status == first.status &&
                             (first.status == Status::Unbounded || first.status == Status::Infeasible)) ||
-                           judge.provesUnlimited(*second, Coefficients, RHS);
+                           judge().provesUnlimited(*second, Coefficients, RHS);
         // Nor is a point close enough to the best bound the solves' duals give looked at again.
         bool settled = agree;
         if (!settled) {
@@ -1054,14 +1298,17 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         }
         if (!settled && second->status != Status::IterationLimit) {
             second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d, true);
-            if (const Answer* proven = settle(*second)) return *proven;
+            if (Answer* proven = settle(*second)) return std::move(*proven);
             if (rescaled.status == Status::Unbounded && second->status != Status::Unbounded) second = rescaled;
         }
     } catch (...) {
         // A fault in the second solve leaves the points found before it to stand alone.
         second.reset();
     }
-    Answer verdict = weigh(points, second ? *second : first, Objectives, sh, &judge);
+    // A point to weigh has been judged, so the Judge is made wherever a point needs it.
+    Answer verdict = weigh(points, second ? *second : first, Objectives, sh, judged ? &*judged : nullptr);
+    if (judged && verdict.status != Status::Optimal && verdict.status != Status::Unbounded)
+        if (std::optional<Answer> nearest = nearestByTerms(points, *judged, Objectives, sh)) return *nearest;
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".
@@ -1070,7 +1317,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
             Answer start;
             start.basis.assign(at, at + size);
             start.value.assign(static_cast<size_t>(sh.n + sh.m + sh.k3 + 2), 0.0);
-            std::optional<Answer> p = judge.pointOf(start);
+            std::optional<Answer> p = judge().pointOf(start);
             if (p && meetsEveryRow(Coefficients, RHS, sh, *p)) {
                 p->status = Status::Unconfirmed;
                 return *p;
@@ -1096,7 +1343,11 @@ bool solveProgramme(const Array2<double>& Coefficients, const Array<double>& Obj
 
         // The rows' faults come before the report, the solver's after its first stage.
         for (int64_t i = 1; i <= m; ++i) {
-            for (int64_t j = 1; j <= n; ++j) (void)Coefficients(i, j);
+            // A row whose ends are within the caller's array is whole.
+            if (n > 0) {
+                (void)Coefficients(i, 1);
+                (void)Coefficients(i, n);
+            }
             if (!std::isfinite(RHS(i))) detail::raise(fault::Overflow);
             if (i <= k1 && RHS(i) < 0.0) throw badInput("A \"<=\" row has a negative right-hand side");
         }

@@ -662,30 +662,23 @@ void expectKnownAnswer(const KnownAnswer& p, const LpRun& r) {
     EXPECT_NEAR(r.obj, p.objective, tol + 5e-8);  // the objective is given to 7 decimals
 }
 
-// Degenerate ration programmes with rows from 1e-4 to 1e4 (data/simplex_ration, in the format
+// Degenerate programmes with rows from 1e-4 to 1e4 (data/simplex_ration, in the format
 // readProgramme reads), each with its optimum as two independent solvers and exact rational
-// arithmetic find it. Earlier this simplex called the first two infeasible (one though its first
-// solve held a point meeting every row), the third unlimited and left the fourth unconfirmed
-// 2.5e-8 above the optimum; it called the next two infeasible, both solves ending a hair cheaper
-// than the optimum on points that break a row by about 1.1e-7 of its scale, though the point of
-// their basis meets every row; and it called optimal points 2.3e-7 and 1.9e-7 (relative) above the
-// optimum of the next two, allowed by a margin that grew with the largest cost. The last (a
-// maximum, from the generated set below) it left unconfirmed on points within 1e-7 of the
-// optimum whose duals passed, as their bound clipped to the rows' signs lay 7.5e-7 lower. The
-// large one after it ran out of pivots on the programme as given and was left at "Iteration
-// limit reached"; its optimum is its generator's point, which its duals bound to 2e-15 in exact
-// rational arithmetic (gen/simplex_witness_check.py), as are those of the hard ones after it.
-// Their duals let reduced costs down to -1e-9 of the largest cost through, so b.y was no bound:
-// the first two were called optimal 1.2e-7 and 3e-7 (relative) above the optimum, the next three
-// 1.4e-7 to 2.4e-7 below it on points that meet the rows only to their tolerance, and the last
-// 6.3e-6 above it; that one need not be confirmed, but is never called optimal that far off.
-// The three large ones after it were left unconfirmed on points within 5e-8 of the optimum, their
-// own duals failing the reduced-cost check and the bound those give clipped 1.3e-7 lower.
+// arithmetic find it, answered "Optimal solution found" within 1e-7 of the optimum's size. Among
+// them: points of a basis whose tableau drifted a hair off the rows or the optimum; duals that
+// let reduced costs down to -1e-9 of the largest cost through, so that b.y is no bound (the
+// hard ones, whose optima are their generator's points, bounded to 2e-15 in exact rational
+// arithmetic by gen/simplex_witness_check.py); a first solve that runs out of pivots (the large
+// ones); optima of exactly 0 (0273, 0634), one of them a maximum, with the duals' terms far
+// larger than their sum; duals that pass while no row caps a column, so the bound clipped to the
+// rows' signs has no value (0463, 0729, 1286, 0646); and a last basis whose point breaks a row
+// by 1.3e-7 of its scale though its duals pass (1358). `size` is what the answer is judged
+// against where it is larger than the optimum: the terms its cost sums.
 TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     const struct {
         const char* file;
         double optimum;
-        bool confirmed = true;
+        double size = 0;
     } cases[] = {
         {"ration_0031.txt", 25.3315750562}, {"ration_0702.txt", 4.8892471750},
         {"ration_0692.txt", 15.0644309379}, {"ration_0192.txt", 11.5238273769},
@@ -694,9 +687,13 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
         {"ration_hard_1293.txt", 0.55673420055272871}, {"ration_large_61_16.txt", 1353.6896640382149},
         {"ration_hard_1_638.txt", -0.18560300605172833}, {"ration_hard_3_1428.txt", 0.00086201696442785784},
         {"ration_hard_370.txt", -11.001871730621005},    {"ration_hard_5_1772.txt", -0.017605494384246384},
-        {"ration_hard_6_1378.txt", 0.024822618540427537}, {"ration_hard_15_343.txt", 0.0010327370014016708, false},
+        {"ration_hard_6_1378.txt", 0.024822618540427537}, {"ration_hard_15_343.txt", 0.0010327370014016708, 15.89},
         {"ration_large_10_15.txt", -30.597654798083145}, {"ration_large_34_26.txt", -15.658589598715285},
-        {"ration_large_61_2.txt", -573.37869630739976},
+        {"ration_large_61_2.txt", -573.37869630739976},   {"ration_0273_63001.txt", 0.0},
+        {"ration_0634_63001.txt", 0.0},                   {"ration_0634_63002.txt", 0.0},
+        {"ration_1358_64002.txt", 17.8071301140},         {"ration_0463_64003.txt", 0.9247769219},
+        {"ration_0729_51002.txt", 9.7407407407},          {"ration_1286_66002.txt", 7.5455749640},
+        {"ration_0646_66003.txt", -15.8571428571},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -705,15 +702,11 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
         std::string name;
         ASSERT_TRUE(calvix::testdata::readProgramme(f, lp, name)) << "fixture missing or short";
         const int m = lp.k1 + lp.k2 + lp.k3;
-        const double tol = 1e-7 * std::fabs(c.optimum);
+        const double tol = 1e-7 * std::max(std::fabs(c.optimum), c.size);
         for (const bool report : {true, false}) {
             const LpRun r = solve(lp, report);
-            if (!c.confirmed && !r.ok) {
-                EXPECT_EQ(r.msg, "Optimal solution not confirmed");
-                continue;
-            }
-            ASSERT_TRUE(r.ok) << r.msg;
             EXPECT_EQ(r.msg, "Optimal solution found");
+            if (!r.ok) continue;
             double z = 0;
             for (int j = 1; j <= lp.n; ++j) {
                 EXPECT_GE(r.solution(j), 0.0) << "x" << j;

@@ -143,10 +143,15 @@ public:
     // scaled to a largest cost of 100), and once more with each phase's end looked at on a
     // tableau formed afresh when that leaves the answer unproven. A point that meets every row is
     // never dropped: the cheapest such point is optimal when its basis proves it or it costs
-    // within 1E-07 (relative) of the best bound the duals give, else it ends in "Optimal solution
-    // not confirmed", or in "Unlimited solution" when the last solve finds the programme
-    // unlimited. "No feasible solution" only when no solve holds a point that meets every row.
-    // The report's heading reads "Revised Simplex".
+    // within 1E-07 (relative) of the best bound the duals give. Where none is, a point is optimal
+    // within 1E-07 of a bound relative to the larger of the bound's size and the terms that its
+    // cost and the bound sum (so an optimum of 0 is judged by its terms): duals that pass the
+    // reduced-cost check bound the cost by b.y, a row whose slack is basic taking a dual of
+    // exactly 0, and a basis whose point breaks a row though its duals pass is finished by dual
+    // simplex pivots. Otherwise it ends in "Optimal solution not confirmed", or in "Unlimited
+    // solution" when the last solve finds the programme unlimited. "No feasible solution" only
+    // when no solve holds a point that meets every row. The report's heading reads "Revised
+    // Simplex".
     bool LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
                           const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
                           std::string& Msg, std::string& Output, Array<double>& Solution, double& ObjFunction);
