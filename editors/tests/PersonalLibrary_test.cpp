@@ -411,21 +411,14 @@ TEST_F(PersonalFixture, AnErrorBoxIsTitledWithTheNameOfTheFault) {
 }
 
 TEST_F(PersonalFixture, AReadOnlyLibrarySaysWhyItCannotBeWrittenAndHowToSetItRight) {
-    // The user's own library made read-only, as the user (the superuser writes any file: it hands
-    // the library to "nobody" and saves as that account).
-    const bool superuser = geteuid() == 0;
-    if (superuser) {
+    // The user's own library made read-only, saved into by the user (an ordinary account: the
+    // library is given to it).
+    if (geteuid() == 0) {
         ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
     }
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::group_read |
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
-    int said[2];
-    ASSERT_EQ(pipe(said), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(said[0]);
-        if (superuser && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    const std::string all = runAsOrdinaryAccount([&] {
         std::string out;
         InterleavedPrompts refused;
         SaveFeedToPersonalLibrary(sim, settings, refused);
@@ -437,30 +430,17 @@ TEST_F(PersonalFixture, AReadOnlyLibrarySaysWhyItCannotBeWrittenAndHowToSetItRig
         InterleavedPrompts after;
         after.queueAnswer(Answer::No);
         SaveFeedToPersonalLibrary(sim, settings, after);
-        out += std::string(ran ? "ran" : "not run") + '\0' +
-               (after.messages().empty() ? "" : after.lastMessage().title);
-        _exit(write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2);
-    }
-    close(said[1]);
-    std::string all;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;)
-        all.append(buffer, static_cast<size_t>(n));
-    close(said[0]);
-    int status = -1;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return out + (ran ? "ran" : "not run") + '\0' + (after.messages().empty() ? "" : after.lastMessage().title);
+    });
     std::vector<std::string> parts;
     for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
         parts.push_back(all.substr(at, end - at));
     parts.push_back(all.substr(all.rfind('\0') + 1));
     ASSERT_EQ(parts.size(), 4u) << "one message, before any question: " << all;
     EXPECT_EQ(parts[0], "Cannot Write Feed Library");
-    EXPECT_EQ(parts[1],
-              "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-                  "' cannot be written: the file is read-only.  Make it writable, then try again.  This "
-                  "command does it:\r\n\r\nchmod u+w '" +
-                  file.string() + "'");
+    EXPECT_EQ(parts[1], "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+                            "' cannot be written: the file is read-only.  Make it writable, then try again.  This "
+                            "command does it:\r\n\r\nchmod u+w '" + file.string() + "'");
     EXPECT_EQ(parts[2], "ran");
     EXPECT_EQ(parts[3], "Create New Feed?") << "writable again";
 }
