@@ -10,13 +10,23 @@ namespace {
 using feeddb::FeedLibrary;
 namespace liberr = feeddb::liberr;
 
-void showMissing(const ProgramSettings& settings, const std::filesystem::path& folder, ui::Prompts& prompts) {
-    // A start makes a lost library anew only where it may write.
-    const std::string cause = feeddb::cannotMakeCause(folder);
-    const std::string lost =
-        cause.empty() ? "restart the program: it makes a new, empty one."
-                      : "the program cannot make a new one in its folder (" + cause +
-                            ").  Have that set right, then restart the program: it makes a new, empty one.";
+void showMissing(const ProgramSettings& settings, const std::filesystem::path& folder, ui::Prompts& prompts,
+                 const std::filesystem::path& lockHome) {
+    // A start makes a lost library anew only where it may write, and where it can lock the folder:
+    // otherwise a restart only says the same as the start did.
+    const char* restart = "restart the program: it makes a new, empty one";
+    std::string lost;
+    if (const std::string cause = feeddb::cannotMakeCause(folder); !cause.empty())
+        lost = "the program cannot make a new one in its folder (" + cause +
+               ").  Have that set right, then " + restart + ".";
+    else if (const feeddb::LockProblem locking = feeddb::cannotLockProblem(folder, lockHome);
+             !locking.empty())
+        lost =
+            "the program cannot make a new one: it could not lock the feed library folder against its other "
+            "starts: " +
+            locking.why + ".  " + locking.advice(restart);
+    else
+        lost = std::string(restart) + ".";
     prompts.messageBox(
         "The User-Created Feeds Library is not in the 'Feed Libraries' folder.\r\n\r\n"
         "1. If it has been moved, please move it back to :  " +
@@ -32,10 +42,11 @@ void showError(const feeddb::LibraryError& e, ui::Prompts& prompts) {
 }
 
 // Opens the personal library for writing; false after the message.
-bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts& prompts) {
+bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts& prompts,
+                  const std::filesystem::path& lockHome) {
     const FeedLibraryEntry* row = feeddb::personalLibrary(settings);
     if (!row) {
-        showMissing(settings, settings.CurrentFeedLibrary.LibraryFilePath, prompts);
+        showMissing(settings, settings.CurrentFeedLibrary.LibraryFilePath, prompts, lockHome);
         return false;
     }
     const auto path = feeddb::libraryPath(*row);
@@ -49,7 +60,7 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
     if (const std::string text = feeddb::notAFileText(path); !text.empty())
         prompts.messageBox(text, "Cannot Find Feed Library", ui::Buttons::OK, ui::Icon::Critical);
     else
-        showMissing(settings, path.parent_path(), prompts);
+        showMissing(settings, path.parent_path(), prompts, lockHome);
     return false;
 }
 
@@ -64,11 +75,12 @@ bool lookUp(FeedLibrary& lib, const std::string& name, int64_t& id, bool& readOn
 
 }  // namespace
 
-bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ui::Prompts& prompts) {
+bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ui::Prompts& prompts,
+                               const std::filesystem::path& lockHome) {
     FeedClass* feed = sim.findFeed(sim.CurrentFeedName);
     if (!feed) return false;
     FeedLibrary lib;
-    if (!openPersonal(lib, settings, prompts)) return false;
+    if (!openPersonal(lib, settings, prompts, lockHome)) return false;
     int64_t id = 0;
     bool readOnly = false;
     if (!lookUp(lib, feed->FeedName, id, readOnly, prompts)) return false;
@@ -118,12 +130,13 @@ bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings,
     }
 }
 
-std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings& settings, ui::Prompts& prompts) {
+std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings& settings,
+                                          ui::Prompts& prompts, const std::filesystem::path& lockHome) {
     FeedClass* feed = sim.findFeed(sim.CurrentFeedName);
     if (!feed) return {};
     const std::string name = feed->FeedName;
     FeedLibrary lib;
-    if (!openPersonal(lib, settings, prompts)) return {};
+    if (!openPersonal(lib, settings, prompts, lockHome)) return {};
     feeddb::LibraryTable table;
     if (!lib.readAll(table)) {
         showError(lib.error(), prompts);

@@ -117,13 +117,11 @@ inline void writeLibrary(const std::filesystem::path& file, const std::vector<Fe
     ASSERT_TRUE(lib.insertFeeds(feeds)) << lib.error().description;
 }
 
-// Runs work in a child process of an account that may not write in locked: "nobody" when the
-// tests run as the superuser (who writes anywhere), else this account with locked made read-only
-// for the while. Gives back the text work returned.
-inline std::string runUnableToWrite(const std::filesystem::path& locked, const std::function<std::string()>& work) {
-    namespace fs = std::filesystem;
+// Runs work in a child process of an ordinary account, as a user runs the program: "nobody" when
+// the tests run as the superuser (who writes anywhere), else this account. Gives back the text
+// work returned.
+inline std::string runAsOrdinaryAccount(const std::function<std::string()>& work) {
     const bool superuser = geteuid() == 0;
-    if (!superuser) fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     int said[2];
     EXPECT_EQ(pipe(said), 0);
     const pid_t child = fork();
@@ -141,6 +139,16 @@ inline std::string runUnableToWrite(const std::filesystem::path& locked, const s
     int status = -1;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return all;
+}
+
+// Runs work as runAsOrdinaryAccount does, by an account that may not write in locked: this
+// account finds locked made read-only for the while.
+inline std::string runUnableToWrite(const std::filesystem::path& locked, const std::function<std::string()>& work) {
+    namespace fs = std::filesystem;
+    const bool superuser = geteuid() == 0;
+    if (!superuser) fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string all = runAsOrdinaryAccount(work);
     if (!superuser) fs::permissions(locked, fs::perms::owner_all);
     return all;
 }

@@ -262,10 +262,11 @@ TEST(BaseFeedLibraries, AFolderAnotherProgramHoldsIsWaitedForInViewOnlyWhenALibr
         EXPECT_NE(prompts.waits()[0].text.find(holds), std::string::npos) << prompts.waits()[0].text;
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.lastMessage().title, "Feed Libraries");
-        EXPECT_EQ(
-            prompts.lastMessage().text.rfind(
-                "The feed library '" + std::string(feeddb::kStandardLibraryFile) + "' could not be made.\r\n\r\n" + holds, 0),
-            0u)
+        EXPECT_EQ(prompts.lastMessage().text.rfind("The feed library '" +
+                                                       std::string(feeddb::kStandardLibraryFile) +
+                                                       "' could not be mended.\r\n\r\n" + holds,
+                                                   0),
+                  0u)
             << prompts.lastMessage().text;
     }
 }

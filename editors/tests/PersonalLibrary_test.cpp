@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "FeedLibrarySupport.h"
+#include "editors/AddFeedsPresenter.h"
 #include "editors/FeedTemplates.h"
 #include "editors/PersonalLibrary.h"
 #include "feeddb/FeedLibrary.h"
@@ -404,7 +405,95 @@ TEST_F(PersonalFixture, AnErrorBoxIsTitledWithTheNameOfTheFault) {
     EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts));
     sqlite3_close(writer);
     const auto& m = prompts.lastMessage();
-    EXPECT_EQ(m.title, "Disk or Network Error");
-    EXPECT_EQ(m.text, "Error Number :   3043\rError Description :  The feed library '" + file.string() +
+    EXPECT_EQ(m.title, "Feed Library in Use");
+    EXPECT_EQ(m.text, "Error Number :   3045\rError Description :  The feed library '" + file.string() +
                           "' is in use by another program.  Please try again later.");
+}
+
+TEST_F(PersonalFixture, AReadOnlyLibrarySaysWhyItCannotBeWrittenAndHowToSetItRight) {
+    // The user's own library made read-only, saved into by the user (an ordinary account: the
+    // library is given to it).
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const std::string all = runAsOrdinaryAccount([&] {
+        std::string out;
+        InterleavedPrompts refused;
+        SaveFeedToPersonalLibrary(sim, settings, refused);
+        for (const auto& m : refused.messages()) out += m.title + '\0' + m.text + '\0';
+        // The command given, run as the user would, sets it right: the next save asks to store.
+        const std::string text = refused.messages().empty() ? std::string() : refused.lastMessage().text;
+        const size_t command = text.find("\r\n\r\n");
+        const bool ran = command != std::string::npos && std::system(text.substr(command + 4).c_str()) == 0;
+        InterleavedPrompts after;
+        after.queueAnswer(Answer::No);
+        SaveFeedToPersonalLibrary(sim, settings, after);
+        return out + (ran ? "ran" : "not run") + '\0' + (after.messages().empty() ? "" : after.lastMessage().title);
+    });
+    std::vector<std::string> parts;
+    for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
+        parts.push_back(all.substr(at, end - at));
+    parts.push_back(all.substr(all.rfind('\0') + 1));
+    ASSERT_EQ(parts.size(), 4u) << "one message, before any question: " << all;
+    EXPECT_EQ(parts[0], "Cannot Write Feed Library");
+    EXPECT_EQ(parts[1], "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+                            "' cannot be written: the file is read-only.  Make it writable, then try again.  This "
+                            "command does it:\r\n\r\nchmod u+w '" + file.string() + "'");
+    EXPECT_EQ(parts[2], "ran");
+    EXPECT_EQ(parts[3], "Create New Feed?") << "writable again";
+}
+
+TEST_F(PersonalFixture, AfterAStartThatCouldNotLockSaveSaysWhatToSetRightAsTheStartDid) {
+    // The start made the libraries once; the personal one was lost since, and the folder of the
+    // lock has become writable by others.
+    std::filesystem::remove(file);
+    const std::filesystem::path home = dir.path() / "home";
+    std::filesystem::create_directories(home / ".local");
+    std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+    ui::ScriptedPrompts made;
+    ASSERT_TRUE(EnsureBaseFeedLibraries(dir.str(), made, {}, home)) << made.lastMessage().text;
+    std::filesystem::remove(file);
+    std::filesystem::permissions(home / ".local", std::filesystem::perms::all);
+
+    ui::ScriptedPrompts start;
+    EXPECT_FALSE(EnsureBaseFeedLibraries(dir.str(), start, {}, home));
+    const std::string why = "other accounts may write in the folder '" + (home / ".local").string() + "'";
+    const std::string command = "This command does it:\r\n\r\nchmod o-w '" + (home / ".local").string() + "'";
+    ASSERT_EQ(start.messages().size(), 1u);
+    EXPECT_NE(start.lastMessage().text.find(why +
+                                            ".  Nothing there was mended.  Take their write permission away, "
+                                            "then start Vesk again.  " +
+                                            command),
+              std::string::npos)
+        << start.lastMessage().text;
+    // The libraries that are there stay listed and open.
+    EXPECT_TRUE(CheckDefaultLibrary(settings, prompts)) << prompts.lastMessage().text;
+
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts, home));
+    EXPECT_EQ(prompts.lastMessage().title, "Cannot Find Feed Library");
+    EXPECT_NE(
+        prompts.lastMessage().text.find(
+            "3.  If the Library has been lost, the program cannot make a new one: it could not lock the feed "
+            "library folder against its other starts: " +
+            why +
+            ".  Take their write permission away, then "
+            "restart the program: it makes a new, empty one.  " +
+            command),
+        std::string::npos)
+        << prompts.lastMessage().text;
+
+    // Set right, a restart makes it, as Save says then.
+    std::filesystem::permissions(home / ".local", std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts, home));
+    EXPECT_NE(prompts.lastMessage().text.find(
+                  "3.  If the Library has been lost, restart the program: it makes a new, "
+                  "empty one."),
+              std::string::npos)
+        << prompts.lastMessage().text;
+    ui::ScriptedPrompts restart;
+    EXPECT_TRUE(EnsureBaseFeedLibraries(dir.str(), restart, {}, home)) << restart.lastMessage().text;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }

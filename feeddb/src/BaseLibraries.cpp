@@ -1,7 +1,9 @@
 #include "feeddb/BaseLibraries.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "Posix.h"
 #include "feeddb/FeedLibrary.h"
 #include "feeddb/FolderLock.h"
 #include "feeddb/LibraryColumns.h"
@@ -34,8 +37,14 @@ const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings) {
 namespace {
 
 // Another start checking and making the libraries takes well under a second; one that waits for a
-// library held by a running instance may take a few seconds per file.
+// library held by a running instance may take a few seconds.
 constexpr std::chrono::seconds kOtherStartWait{30};
+// How long a start waits for other programs to let go of the libraries they hold, all together,
+// and how often it tries them meanwhile (SQLite tells no one when a file is let go).
+constexpr std::chrono::milliseconds kInUseWait{2000};
+constexpr std::chrono::milliseconds kInUseRetry{50};
+// How often a library that changes while it is judged is looked at again under the lock.
+constexpr int kLooks = 3;
 
 // What a library's table lacks for its place; empty when it serves.
 std::string tableFault(const LibraryTable& table, bool standard, std::span<const FeedClass> feeds) {
@@ -48,29 +57,138 @@ std::string tableFault(const LibraryTable& table, bool standard, std::span<const
     return {};
 }
 
-// Whether a base library reads whole: the only finding that lets a start go on without the lock.
-bool readsWhole(const fs::path& path, bool standard, std::span<const FeedClass> feeds) {
-    LibraryTable table;
-    LibraryError error;
-    return readLibraryFile(path, table, error) && tableFault(table, standard, feeds).empty();
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Why an existing base library cannot serve; empty when it can. Only a file that reads and is
-// wrong counts: one in use by another instance or behind a disk error is left for later.
-std::string spoiledReason(const fs::path& path, bool standard, std::span<const FeedClass> feeds) {
-    LibraryTable table;
-    LibraryError error;
-    if (readLibraryFile(path, table, error)) return tableFault(table, standard, feeds);
-    switch (error.number) {
-        case liberr::kUnrecognizedFormat:
-            return "is not a feed library (it is not a database that Vesk reads)";
-        case liberr::kTableNotFound:
-            return "is not a feed library (it has no table '" + std::string(kFeedLibraryTable) + "')";
-        case liberr::kColumnNotFound:
-            return "is not a feed library (it lacks columns of the feed library)";
+// What is at a library path, judged from one lstat (and, for a link, from what it points to).
+struct Judged {
+    enum class Kind { Missing, File, Folder, DanglingLink, Other, Changed };
+    Kind kind = Kind::Missing;
+    struct stat st {};       // the lstat judged: the identity that setting aside moves
+    std::string linkTarget;  // of a dangling link
+};
+
+Judged judge(const fs::path& path) {
+    using Kind = Judged::Kind;
+    Judged j;
+    // Anything but a path there (no entry, or a folder that may not be searched) is for making
+    // to tell.
+    if (::lstat(path.c_str(), &j.st) != 0) return j;
+    if (S_ISREG(j.st.st_mode)) {
+        j.kind = Kind::File;
+    } else if (S_ISDIR(j.st.st_mode)) {
+        j.kind = Kind::Folder;
+    } else if (!S_ISLNK(j.st.st_mode)) {
+        j.kind = Kind::Other;
+    } else if (struct stat to; ::stat(path.c_str(), &to) == 0) {
+        j.kind = S_ISREG(to.st_mode) ? Kind::File : S_ISDIR(to.st_mode) ? Kind::Folder : Kind::Other;
+    } else {
+        // A link that no longer reads was gone or replaced while it was judged.
+        std::error_code ec;
+        j.linkTarget = fs::read_symlink(path, ec).string();
+        j.kind = ec ? Kind::Changed : Kind::DanglingLink;
+    }
+    return j;
+}
+
+// Why a library path that holds something other than a file cannot serve; empty when it holds a
+// file or nothing.
+std::string notAFileReason(const Judged& j) {
+    std::string what;
+    switch (j.kind) {
+        case Judged::Kind::Folder:
+            what = "a folder";
+            break;
+        case Judged::Kind::DanglingLink:
+            what = "a link to the missing file '" + j.linkTarget + "'";
+            break;
+        case Judged::Kind::Other:
+            what = "not an ordinary file";
+            break;
         default:
             return {};
     }
+    return " is " + what +
+           ", not a library file, so its feeds cannot be listed and no feed can be saved to it.";
+}
+
+std::string notAFileText(const fs::path& path, const Judged& j) {
+    const std::string why = notAFileReason(j);
+    if (why.empty()) return {};
+    return "The feed library '" + path.string() + "'" + why + " Move or rename it, then start Vesk again.";
+}
+
+// What a base library was found to be.
+struct Finding {
+    enum class State { Whole, Missing, NotAFile, Spoiled, InUse, Unreadable, Gone };
+    State state = State::Missing;
+    Judged judged;
+    std::string reason;  // of a spoiled library
+};
+
+// Judges a base library and reads it, never waiting for another program: one in use is told as
+// such. A library gone or replaced while it was judged and read is Gone; one that does not read
+// for any other cause than its being no feed library is Unreadable.
+Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> feeds) {
+    using State = Finding::State;
+    Finding f;
+    f.judged = judge(path);
+    switch (f.judged.kind) {
+        case Judged::Kind::Missing:
+            f.state = State::Missing;
+            return f;
+        case Judged::Kind::Changed:
+            f.state = State::Gone;
+            return f;
+        case Judged::Kind::File:
+            break;
+        default:
+            f.state = State::NotAFile;
+            return f;
+    }
+    LibraryTable table;
+    LibraryError error;
+    if (readLibraryFile(path, table, error, FeedLibrary::IfBusy::Fail)) {
+        f.reason = tableFault(table, standard, feeds);
+        f.state = f.reason.empty() ? State::Whole : State::Spoiled;
+        return f;
+    }
+    // A read that failed on a file no longer there as judged is of a library gone meanwhile.
+    if (struct stat now; ::lstat(path.c_str(), &now) != 0 || !sameFile(now, f.judged.st)) {
+        f.state = State::Gone;
+        return f;
+    }
+    f.state = State::Spoiled;
+    switch (error.number) {
+        case liberr::kUnrecognizedFormat:
+            f.reason = "is not a feed library (it is not a database that Vesk reads)";
+            break;
+        case liberr::kTableNotFound:
+            f.reason = "is not a feed library (it has no table '" + std::string(kFeedLibraryTable) + "')";
+            break;
+        case liberr::kColumnNotFound:
+            f.reason = "is not a feed library (it lacks columns of the feed library)";
+            break;
+        case liberr::kFileNotFound:
+            f.state = State::Gone;
+            break;
+        case liberr::kInUse:
+            f.state = State::InUse;
+            break;
+        default:
+            f.state = State::Unreadable;
+            break;
+    }
+    return f;
+}
+
+// 'A', 'A' and 'B', 'A', 'B' and 'C'.
+std::string listed(const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
+    return list;
 }
 
 std::string setAsideLeaf(const fs::path& path, const std::string& stamp, int n) {
@@ -90,8 +208,6 @@ bool renameNoReplace(const fs::path& from, const fs::path& to) {
     errno = e;
     return false;
 }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
@@ -127,30 +243,10 @@ SetAside setLibraryAside(const fs::path& path, const struct stat& judged, fs::pa
 
 namespace {
 
-// Why a library path that holds something other than a file cannot serve; empty when it holds a
-// file or nothing.
-std::string notAFileReason(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (!fs::exists(status) || fs::is_regular_file(path, ec)) return {};
-    std::string what = "not an ordinary file";
-    if (fs::is_directory(path, ec)) {
-        what = "a folder";
-    } else if (fs::is_symlink(status) && !fs::exists(fs::status(path, ec))) {
-        const fs::path to = fs::read_symlink(path, ec);
-        what = "a link to the missing file '" + (ec ? std::string("?") : to.string()) + "'";
-    }
-    return " is " + what + ", not a library file, so its feeds cannot be listed and no feed can be saved to it.";
-}
-
-// Says that a library path holds something other than a file; false when it holds a file or
-// nothing. Not ours to move: a folder (or the like) may hold the user's own things.
-bool tellNotAFile(const fs::path& path, const LibraryLog& log, const LibraryLog& tell) {
-    const std::string why = notAFileReason(path);
-    if (why.empty()) return false;
-    if (log) log("The base feed library " + logQuoted(path.string()) + why);
-    if (tell) tell(notAFileText(path));
-    return true;
+// Says that a library path holds something other than a file, as it was judged.
+void tellNotAFile(const fs::path& path, const Judged& judged, const LibraryLog& log, const LibraryLog& tell) {
+    if (log) log("The base feed library " + logQuoted(path.string()) + notAFileReason(judged));
+    if (tell) tell(notAFileText(path, judged));
 }
 
 // Takes the folder's lock for a start that must make libraries; false with error when another
@@ -180,35 +276,114 @@ bool takeTurn(FolderLock& lock, const fs::path& folder, const FolderWaiter& wait
             return true;
         case FolderLock::Outcome::Unsupported:
             error = {liberr::kDiskError, "Vesk could not lock the feed library folder '" + folder.string() +
-                                             "' against its other starts: " + lock.problem() +
-                                             ".  Nothing there was mended.  Set that right, then start Vesk again."};
+                                             "' against its other starts: " + lock.problem().why +
+                                             ".  Nothing there was mended.  " +
+                                             lock.problem().advice("start Vesk again")};
             if (log)
-                log("The feed library folder " + logQuoted(folder.string()) + " could not be locked: " +
-                    lock.problem() + "; nothing there was mended.");
+                log("The feed library folder " + logQuoted(folder.string()) +
+                    " could not be locked: " + lock.problem().why + "; nothing there was mended.");
             return false;
         default:
-            error = {liberr::kDiskError, "Another program holds the feed library folder '" + folder.string() +
-                                             "'.  Close that program or let it finish, then start Vesk again."};
+            error = {liberr::kInUse, "Another program holds the feed library folder '" + folder.string() +
+                                         "'.  Close that program or let it finish, then start Vesk again."};
             return false;
     }
 }
 
-// What a failed start could not make: every base library, or the ones named.
-std::string notMadeHeading(const std::vector<std::string>& files, size_t all) {
-    if (files.size() >= all) return "The base feed libraries could not be made.";
-    if (files.size() == 1) return "The feed library '" + files.front() + "' could not be made.";
-    std::string list;
-    for (size_t i = 0; i < files.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + ("'" + files[i] + "'");
-    return "The feed libraries " + list + " could not be made.";
+// Waits once, at most kInUseWait for them all, for other programs to let go of the libraries at
+// paths, saying so through wait (without one, in silence). Only time and the user end it early:
+// a library let go is found by trying it.
+void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths, const FolderWaiter& wait) {
+    Descriptor timer(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
+    if (timer.fd < 0) return;
+    itimerspec every{};
+    every.it_value.tv_nsec = every.it_interval.tv_nsec =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kInUseRetry).count();
+    if (::timerfd_settime(timer.fd, 0, &every, nullptr) != 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + kInUseWait;
+    const auto over = [&] {
+        uint64_t ticks = 0;
+        while (::read(timer.fd, &ticks, sizeof ticks) > 0) {
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return true;
+        for (const auto& path : paths) {
+            FeedLibrary probe;
+            if (!probe.open(path, FeedLibrary::Access::ReadOnly, FeedLibrary::IfBusy::Fail) &&
+                probe.error().number == liberr::kInUse)
+                return false;
+        }
+        return true;
+    };
+    if (wait) {
+        std::vector<std::string> files;
+        for (const auto& path : paths) files.push_back(path.filename().string());
+        const bool one = files.size() == 1;
+        wait({"Another program is using the feed " + std::string(one ? "library " : "libraries ") +
+                  listed(files) + " in the folder '" + folder.string() +
+                  "'.  Vesk waits a moment for it to let go, then checks " + (one ? "the library" : "them") +
+                  ".\r\n\r\nStop waiting to go on without checking " + (one ? "it." : "them."),
+              timer.fd, over});
+        return;
+    }
+    while (!over()) {
+        pollfd p{timer.fd, POLLIN, 0};
+        ::poll(&p, 1, -1);
+    }
+}
+
+// What a failed start could not do with a library, from what it found there.
+enum class Unfinished { Made, Mended, Checked };
+
+Unfinished unfinishedOf(Finding::State state) {
+    switch (state) {
+        case Finding::State::Missing:
+            return Unfinished::Made;
+        case Finding::State::Spoiled:
+            return Unfinished::Mended;
+        default:
+            return Unfinished::Checked;
+    }
+}
+
+// What a failed start left undone: every base library unmade, or the ones named by what was
+// left undone with each.
+std::string notDoneHeading(const std::vector<std::pair<std::string, Unfinished>>& left, size_t all) {
+    const bool allUnmade = left.size() >= all && std::all_of(left.begin(), left.end(), [](const auto& l) {
+                               return l.second == Unfinished::Made;
+                           });
+    if (allUnmade) return "The base feed libraries could not be made.";
+    std::string heading;
+    for (const auto& [undone, verb] :
+         {std::pair{Unfinished::Made, "made"}, std::pair{Unfinished::Mended, "mended"},
+          std::pair{Unfinished::Checked, "checked"}}) {
+        std::vector<std::string> files;
+        for (const auto& [file, how] : left)
+            if (how == undone) files.push_back(file);
+        if (files.empty()) continue;
+        heading += (heading.empty() ? "" : "  ") + std::string("The feed ") +
+                   (files.size() == 1 ? "library " : "libraries ") + listed(files) + " could not be " + verb +
+                   ".";
+    }
+    return heading;
 }
 
 }  // namespace
 
 std::string notAFileText(const std::filesystem::path& path) {
-    const std::string why = notAFileReason(path);
-    if (why.empty()) return {};
-    return "The feed library '" + path.string() + "'" + why + " Move or rename it, then start Vesk again.";
+    return notAFileText(path, judge(path));
+}
+
+LockProblem cannotLockProblem(const std::filesystem::path& folder, const std::filesystem::path& lockHome) {
+    std::error_code ec;
+    LockProblem problem;
+    // A start makes a missing folder of libraries, which it then locks.
+    if (!fs::is_directory(folder, ec)) {
+        FolderLock::lockFolder(lockHome.empty() ? FolderLock::userHome() : lockHome, problem);
+        return problem;
+    }
+    FolderLock lock(lockHome);
+    if (lock.tryLock(folder) == FolderLock::Outcome::Unsupported) problem = lock.problem();
+    return problem;
 }
 
 std::string cannotMakeCause(const std::filesystem::path& folder) {
@@ -226,15 +401,22 @@ std::string cannotMakeCause(const std::filesystem::path& folder) {
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
                          LibraryError& error, const LibraryLog& log, const LibraryLog& tell,
                          const FolderWaiter& wait, const std::filesystem::path& lockHome) {
+    using State = Finding::State;
     error.clear();
     // Only the file names of the base rows matter here; their folder is the one given.
     const auto rows = standardFeedLibraries(std::string());
-    const auto fail = [&](const std::vector<std::string>& files) {
-        error.description = notMadeHeading(files, rows.size()) + "\r\n\r\n" + error.description;
+    std::vector<std::string> files;
+    for (const auto& row : rows) files.push_back(row.LibraryFileName);
+    // What is left undone when the start fails: each library still open, as it was found.
+    std::vector<bool> open(rows.size(), false);
+    std::vector<Unfinished> undone(rows.size(), Unfinished::Made);
+    const auto fail = [&] {
+        std::vector<std::pair<std::string, Unfinished>> left;
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (open[r]) left.emplace_back(files[r], undone[r]);
+        error.description = notDoneHeading(left, rows.size()) + "\r\n\r\n" + error.description;
         return false;
     };
-    std::vector<std::string> all;
-    for (const auto& row : rows) all.push_back(row.LibraryFileName);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -245,66 +427,96 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         if (log)
             log("The folder of the feed libraries " + logQuoted(folder.string()) +
                 " could not be made: " + ec.message());
-        return fail(all);
+        std::fill(open.begin(), open.end(), true);
+        return fail();
     }
+    const auto pathOf = [&](size_t r) { return folder / files[r]; };
+    const auto standardAt = [&](size_t r) { return files[r] == kStandardLibraryFile; };
     // Reading changes nothing, so a start that finds every library whole needs no turn: another
-    // program holding the folder never holds it up. Anything short of a whole library (missing,
-    // spoiled, unreadable, gone while read: another start may be mending it) is looked at again
-    // under the lock. Parts a crash left are removed either way: those of a maker still at work
-    // are kept.
-    std::vector<std::string> pending;
-    for (const auto& row : rows) {
-        const auto path = folder / row.LibraryFileName;
-        removeStaleParts(path);
-        if (!readsWhole(path, row.LibraryFileName == kStandardLibraryFile, standardFeeds) &&
-            notAFileReason(path).empty())
-            pending.push_back(row.LibraryFileName);
+    // program holding the folder never holds it up, and a library in use is not waited for here.
+    // Anything short of a whole library (missing, spoiled, unreadable, in use, gone while judged:
+    // another start may be mending it) is looked at again under the lock. Parts a crash left are
+    // removed either way: those of a maker still at work are kept.
+    bool pending = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        removeStaleParts(pathOf(r));
+        const Finding found = examine(pathOf(r), standardAt(r), standardFeeds);
+        if (found.state == State::Whole) continue;
+        if (found.state == State::NotAFile) {
+            tellNotAFile(pathOf(r), found.judged, log, tell);
+            continue;
+        }
+        open[r] = pending = true;
+        undone[r] = unfinishedOf(found.state);
     }
-    if (pending.empty()) {
-        for (const auto& row : rows) tellNotAFile(folder / row.LibraryFileName, log, tell);
-        return true;
-    }
-    // One start at a time checks again, sets aside and makes: a start that comes while another
+    if (!pending) return true;
+    // One start at a time looks again, sets aside and makes: a start that comes while another
     // is at work waits for it and then finds its libraries made, so it never takes a library just
     // made for a spoiled one.
-    // What is left unmade when row r fails: it, and the rows after it that needed making.
-    const auto notMadeFrom = [&](size_t r) {
-        std::vector<std::string> left{all[r]};
-        for (size_t k = r + 1; k < all.size(); ++k)
-            if (std::find(pending.begin(), pending.end(), all[k]) != pending.end()) left.push_back(all[k]);
-        return left;
-    };
     FolderLock lock(lockHome);
-    if (!takeTurn(lock, folder, wait, error, log)) return fail(pending);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const auto& row = rows[r];
-        const auto path = folder / row.LibraryFileName;
-        const bool standard = row.LibraryFileName == kStandardLibraryFile;
+    if (!takeTurn(lock, folder, wait, error, log)) return fail();
+    const auto make = [&](size_t r) {
+        LibraryError made;
+        const bool ok = buildLibraryFile(
+            pathOf(r),
+            [&](FeedLibrary& library) {
+                if (!standardAt(r)) return true;
+                std::vector<FeedClass> feeds(standardFeeds.begin(), standardFeeds.end());
+                for (auto& f : feeds) f.ReadOnly = true;
+                return library.insertFeeds(feeds);
+            },
+            false, made);
+        // 3204: another instance starting at the same moment made it first.
+        if (ok || made.number == 3204) return true;
+        if (log && !made.detail.empty())
+            log("The base feed library " + logQuoted(pathOf(r).string()) +
+                " could not be made: " + made.detail);
+        error = made;
+        undone[r] = Unfinished::Made;
+        return false;
+    };
+    // Looks at a library again and mends it: false with error when it could not be set aside or
+    // made. One in use is left for the wait after the others (after it, as it is); one that
+    // changes while it is judged is looked at again.
+    std::vector<size_t> inUse;
+    const auto settle = [&](size_t r, bool waited) {
+        const fs::path path = pathOf(r);
         removeStaleParts(path);
-        if (tellNotAFile(path, log, tell)) continue;
-        struct stat judged, after;
-        if (::lstat(path.c_str(), &judged) == 0) {
-            const std::string reason = spoiledReason(path, standard, standardFeeds);
-            if (reason.empty()) continue;
-            // Only the file judged is moved: one that took its place meanwhile waits for the next
-            // start. One gone meanwhile is made.
-            const bool there = ::lstat(path.c_str(), &after) == 0;
-            if (there && !sameFile(judged, after)) continue;
+        for (int look = 0; look < kLooks; ++look) {
+            const Finding found = examine(path, standardAt(r), standardFeeds);
+            switch (found.state) {
+                case State::Whole:
+                case State::Unreadable:  // not the start's to mend: left as it is
+                    return true;
+                case State::NotAFile:
+                    tellNotAFile(path, found.judged, log, tell);
+                    return true;
+                case State::InUse:
+                    if (!waited) inUse.push_back(r);
+                    return true;
+                case State::Gone:
+                    continue;
+                case State::Missing:
+                    return make(r);
+                case State::Spoiled:
+                    break;
+            }
+            // Only the file judged is moved: one that took its place meanwhile is looked at anew.
             fs::path aside;
-            switch (there ? setLibraryAside(path, judged, aside, ec) : SetAside::Changed) {
+            switch (setLibraryAside(path, found.judged.st, aside, ec)) {
                 case SetAside::Moved:
                     if (log)
-                        log("The base feed library " + logQuoted(path.string()) + " " + reason +
-                            "; it was set aside as " + logQuoted(aside.filename().string()) + " and made anew.");
+                        log("The base feed library " + logQuoted(path.string()) + " " + found.reason +
+                            "; it was set aside as " + logQuoted(aside.filename().string()) +
+                            " and made anew.");
                     if (tell)
-                        tell("The feed library file '" + path.filename().string() + "' " + reason +
+                        tell("The feed library file '" + path.filename().string() + "' " + found.reason +
                              ". It was set aside as '" + aside.filename().string() + "' in the folder '" +
-                             folder.string() + "', and a new" + (standard ? "" : ", empty") +
+                             folder.string() + "', and a new" + (standardAt(r) ? "" : ", empty") +
                              " library took its place.");
-                    break;
+                    return make(r);
                 case SetAside::Changed:
-                    if (::lstat(path.c_str(), &after) == 0) continue;
-                    break;
+                    continue;
                 case SetAside::Failed: {
                     const std::string cause = diskFaultCause(0, ec.value());
                     error = {liberr::kDiskError, "The feed library '" + path.string() + "' could not be set aside: " +
@@ -312,27 +524,27 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
                     if (log)
                         log("The base feed library " + logQuoted(path.string()) +
                             " could not be set aside: " + ec.message());
-                    return fail(notMadeFrom(r));
+                    undone[r] = Unfinished::Mended;
+                    return false;
                 }
             }
         }
-        LibraryError made;
-        const bool ok = buildLibraryFile(
-            path,
-            [&](FeedLibrary& library) {
-                if (!standard) return true;
-                std::vector<FeedClass> feeds(standardFeeds.begin(), standardFeeds.end());
-                for (auto& f : feeds) f.ReadOnly = true;
-                return library.insertFeeds(feeds);
-            },
-            false, made);
-        // 3204: another instance starting at the same moment made it first.
-        if (!ok && made.number != 3204) {
-            if (log && !made.detail.empty())
-                log("The base feed library " + logQuoted(path.string()) + " could not be made: " + made.detail);
-            error = made;
-            return fail(notMadeFrom(r));
-        }
+        // Still changing after every look: a library gone is made, anything else waits for the
+        // next start.
+        return judge(path).kind != Judged::Kind::Missing || make(r);
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!open[r]) continue;
+        if (!settle(r, false)) return fail();
+        open[r] = std::find(inUse.begin(), inUse.end(), r) != inUse.end();
+    }
+    if (inUse.empty()) return true;
+    std::vector<fs::path> held;
+    for (size_t r : inUse) held.push_back(pathOf(r));
+    waitForLibraries(folder, held, wait);
+    for (size_t r : inUse) {
+        if (!settle(r, true)) return fail();
+        open[r] = false;
     }
     return true;
 }

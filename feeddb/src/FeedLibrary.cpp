@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "Posix.h"
 #include "feeddb/LibraryColumns.h"
 
 namespace vesk::feeddb {
@@ -143,8 +145,8 @@ LibraryError describeSqliteFailure(int rc, std::string_view what, const std::fil
     switch (primary) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return make(liberr::kDiskError, "The feed library '" + path.string() +
-                                                "' is in use by another program.  Please try again later.");
+            return make(liberr::kInUse, "The feed library '" + path.string() +
+                                            "' is in use by another program.  Please try again later.");
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
             return make(liberr::kUnrecognizedFormat, "Unrecognized database format '" + path.string() + "'.");
@@ -167,6 +169,31 @@ LibraryError describeSqliteFailure(int rc, std::string_view what, const std::fil
     return make(3000 + primary, "Feed library error while " + std::string(what) + ": " + message);
 }
 
+// Why this account may not write a library file, and what the user does about it; an empty
+// cause when it may.
+struct Unwritable {
+    std::string cause;
+    std::string remedy;
+};
+
+Unwritable unwritableFile(const std::filesystem::path& path) {
+    if (::access(path.c_str(), W_OK) == 0) return {};
+    const int e = errno;
+    if (e == ENOENT) return {};  // no file yet: its folder tells
+    struct stat st;
+    if ((e == EACCES || e == EPERM) && ::stat(path.c_str(), &st) == 0) {
+        if (st.st_uid == ::geteuid())
+            return {"the file is read-only",
+                    "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+w " +
+                        shellQuoted(path)};
+        return {
+            "the file belongs to another account",
+            giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" + giveToMeCommand(path)};
+    }
+    const std::string cause = diskFaultCause(0, e);
+    return {cause.empty() ? std::strerror(e) : cause, {}};
+}
+
 }  // namespace
 
 bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view sql) {
@@ -174,16 +201,22 @@ bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
     int system = db_ ? sqlite3_system_errno(db_) : 0;
     std::string cause = diskFaultCause(code, system);
+    std::string remedy;
     // A file or journal that cannot be made for writing: SQLite's own last error is of its retry
-    // for reading, so the folder is asked why, and its answer is the one logged.
+    // for reading, so the file and its folder are asked why, and their answer is the one logged.
     const int primary = rc & 0xFF;
     if (cause.empty() && access_ == Access::ReadWrite &&
-        (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) &&
-        ::access(path_.parent_path().c_str(), W_OK) != 0) {
-        system = errno;
-        cause = diskFaultCause(0, system);
+        (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)) {
+        if (Unwritable file = unwritableFile(path_); !file.cause.empty()) {
+            cause = std::move(file.cause);
+            remedy = std::move(file.remedy);
+        } else if (::access(path_.parent_path().c_str(), W_OK) != 0) {
+            system = errno;
+            cause = diskFaultCause(0, system);
+        }
     }
     error_ = describeSqliteFailure(rc, what, path_, message, cause);
+    if (!remedy.empty()) error_.description += "  " + remedy;
     error_.cause = cause;
     error_.detail = "SQLite error " + std::to_string(code) + " (" + message + ")";
     if (system != 0)
@@ -228,7 +261,7 @@ bool FeedLibrary::create(const std::filesystem::path& path) {
     return true;
 }
 
-bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
+bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy ifBusy) {
     close();
     error_.clear();
     busyWaits_ = 0;
@@ -241,13 +274,23 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access) {
     // Such a reader still never writes (query_only below and the checks of every write).
     const bool writable = ::access(path.c_str(), W_OK) == 0;
     access_ = access;
+    ifBusy_ = ifBusy;
+    // Refused before the user is asked anything about what a write would store.
+    if (access == Access::ReadWrite && !writable) {
+        const Unwritable unwritable = unwritableFile(path);
+        fail(liberr::kReadOnlyDatabase, "The feed library '" + path.string() + "' cannot be written" +
+                                            (unwritable.cause.empty() ? "." : ": " + unwritable.cause + ".") +
+                                            (unwritable.remedy.empty() ? "" : "  " + unwritable.remedy));
+        error_.cause = unwritable.cause;
+        return false;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         failFromSqlite(rc, "opening the library");
         close();
         return false;
     }
-    sqlite3_busy_handler(db_, busyHandler, this);
+    if (ifBusy == IfBusy::Wait) sqlite3_busy_handler(db_, busyHandler, this);
     if (writable) removeColdJournal();
     if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
@@ -290,7 +333,7 @@ void FeedLibrary::removeColdJournal() {
         std::filesystem::remove(journal, ec);
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_busy_handler(db_, busyHandler, this);
+    if (ifBusy_ == IfBusy::Wait) sqlite3_busy_handler(db_, busyHandler, this);
 }
 
 bool FeedLibrary::readAll(LibraryTable& table) {
@@ -493,9 +536,10 @@ bool FeedLibrary::importTable(const LibraryTable& table) {
     });
 }
 
-bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error) {
+bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
+                     FeedLibrary::IfBusy ifBusy) {
     FeedLibrary library;
-    if (!library.open(path, FeedLibrary::Access::ReadOnly) || !library.readAll(table)) {
+    if (!library.open(path, FeedLibrary::Access::ReadOnly, ifBusy) || !library.readAll(table)) {
         error = library.error();
         return false;
     }

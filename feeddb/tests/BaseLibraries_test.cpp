@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -148,13 +149,15 @@ TEST(BaseLibraryCreation, GoodAndBusyLibrariesAreLeftAlone) {
     // Another instance is writing the personal library while this one starts. It also holds the
     // folder, so the start says when it has met the busy library: it found a library it could not
     // read whole and waits for its turn. Only then does the other instance let go of the folder,
-    // and of the library or not.
+    // and of the library or not. A library still held is waited for once more, in view, and then
+    // left as it is.
     const struct Case {
         const char* name;
         bool libraryLetGo;
+        int libraryWaits;
     } cases[] = {
-        {"the library let go while the start waits", true},
-        {"the library held until the start is done", false},
+        {"the library let go while the start waits", true, 0},
+        {"the library held until the start is done", false, 1},
     };
     TempFolder dir;
     const auto feeds = standardFeeds();
@@ -173,16 +176,21 @@ TEST(BaseLibraryCreation, GoodAndBusyLibrariesAreLeftAlone) {
         ASSERT_EQ(sqlite3_open((folder / kPersonalLibraryFile).c_str(), &writer), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         ThreadHolder holder(folder);
-        int waits = 0;
+        int folderWaits = 0;
+        std::vector<std::string> libraryWaits;
         std::vector<std::string> log;
         const bool ok = ensureBaseLibraries(
             folder, feeds, error, [&](const std::string& line) { log.push_back(line); }, {},
             [&](const FolderWait& w) {
-                ++waits;
-                if (c.libraryLetGo) {
-                    EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                if (w.text.find("Another program holds the feed library folder") == 0) {
+                    ++folderWaits;
+                    if (c.libraryLetGo) {
+                        EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                    }
+                    holder.letGo();
+                } else {
+                    libraryWaits.push_back(w.text);
                 }
-                holder.letGo();
                 while (!w.over()) {
                     pollfd p{w.descriptor, POLLIN, 0};
                     poll(&p, 1, -1);
@@ -190,7 +198,15 @@ TEST(BaseLibraryCreation, GoodAndBusyLibrariesAreLeftAlone) {
                 return true;
             });
         sqlite3_close(writer);
-        ASSERT_EQ(waits, 1) << "the start met the library busy";
+        ASSERT_EQ(folderWaits, 1) << "the start met the library busy";
+        ASSERT_EQ(static_cast<int>(libraryWaits.size()), c.libraryWaits);
+        for (const auto& text : libraryWaits)
+            EXPECT_EQ(
+                text.rfind("Another program is using the feed library '" + std::string(kPersonalLibraryFile) +
+                               "' in the folder '" + folder.string() + "'.",
+                           0),
+                0u)
+                << text;
         EXPECT_TRUE(ok) << error.description;
         EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
         EXPECT_TRUE(otherFiles(folder).empty());
@@ -331,7 +347,7 @@ TEST(BaseLibraryCreation, AFolderAnotherProgramHoldsHoldsUpOnlyAStartThatMustMen
             EXPECT_NE(waits[0].find(holds), std::string::npos) << waits[0];
         }
         if (!c.made) {
-            EXPECT_EQ(error.number, liberr::kDiskError);
+            EXPECT_EQ(error.number, liberr::kInUse);
             EXPECT_NE(error.description.find(holds), std::string::npos) << error.description;
             EXPECT_TRUE(fileBytes(folder / kStandardLibraryFile) == spoiled) << "nothing is touched";
             EXPECT_TRUE(otherFiles(folder).empty());
@@ -347,16 +363,19 @@ TEST(BaseLibraryCreation, AFolderAnotherProgramHoldsHoldsUpOnlyAStartThatMustMen
 
 TEST(BaseLibraryCreation, ALibraryThatDoesNotReadWholeIsLookedAtAgainUnderTheLock) {
     // Another program holds the folder and the user stops waiting at once: a start that waits has
-    // judged a library not whole, and its failure names that library alone.
+    // judged a library not whole, and its failure names that library alone, with what was left
+    // undone with it.
     const struct Case {
         const char* name;
         const char* file;
         std::function<void(const fs::path&)> spoil;
+        const char* undone;
     } cases[] = {
         // In the middle of another start's mend, between its setting aside and its making.
-        {"gone", kStandardLibraryFile, [](const fs::path& f) { fs::remove(f); }},
-        {"in use for writing", kPersonalLibraryFile, [](const fs::path&) {}},
-        {"a letter", "Pelto Tropical Feed Library.sqlite", [](const fs::path& f) { writeBytes(f, "Dear farmer,"); }},
+        {"gone", kStandardLibraryFile, [](const fs::path& f) { fs::remove(f); }, "made"},
+        {"in use for writing", kPersonalLibraryFile, [](const fs::path&) {}, "checked"},
+        {"a letter", "Pelto Tropical Feed Library.sqlite",
+         [](const fs::path& f) { writeBytes(f, "Dear farmer,"); }, "mended"},
     };
     TempFolder dir;
     const auto feeds = standardFeeds();
@@ -380,50 +399,213 @@ TEST(BaseLibraryCreation, ALibraryThatDoesNotReadWholeIsLookedAtAgainUnderTheLoc
         if (writer) sqlite3_close(writer);
         EXPECT_FALSE(made);
         EXPECT_EQ(waits, 1) << "the start took its turn";
-        EXPECT_EQ(error.description.rfind("The feed library '" + std::string(c.file) + "' could not be made.\r\n\r\n"
-                                          "Another program holds the feed library folder '" + folder.string() + "'",
-                                          0),
+        EXPECT_EQ(error.description.rfind(
+                      "The feed library '" + std::string(c.file) + "' could not be " + c.undone +
+                          ".\r\n\r\nAnother program holds the feed library folder '" + folder.string() + "'",
+                      0),
                   0u)
             << error.description;
     }
 }
 
-TEST(BaseLibraryCreation, AStartThatCannotLockSaysSoAndMendsNothing) {
+TEST(BaseLibraryCreation, AStartThatCannotLockSaysWhyAndHowToSetItRightAndMendsNothing) {
     TempFolder dir;
     const auto feeds = standardFeeds();
-    // The place of the lock is a file: no lock can be had there.
-    const fs::path home = dir / "home";
-    fs::create_directories(home);
-    fs::permissions(home, fs::perms::owner_all);
-    writeBytes(home / ".local", "x");
     const std::string spoiled = "Dear farmer,\n" + std::string(5000, 'x');
-    for (const bool spoil : {false, true}) {
-        SCOPED_TRACE(spoil ? "a spoiled library" : "whole libraries");
-        const fs::path folder = dir / (spoil ? "spoiled" : "whole");
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& home, const fs::path& folder)> prepare;
+        std::function<std::string(const fs::path& home)> said;  // why, and how to set it right
+    } cases[] = {
+        {"a file in the place of a part of the lock path",
+         [](const fs::path& h, const fs::path&) { writeBytes(h / ".local", "x"); },
+         [](const fs::path& h) {
+             const std::string p = (h / ".local").string();
+             return "'" + p +
+                    "' is not a folder.  Nothing there was mended.  Move it out of the way, then start Vesk "
+                    "again.  This command does it:\r\n\r\nmv '" +
+                    p + "' '" + p + ".old'";
+         }},
+        {"a part of the lock path others may write in",
+         [](const fs::path& h, const fs::path&) {
+             fs::create_directories(h / ".local");
+             fs::permissions(h / ".local", fs::perms::all);
+         },
+         [](const fs::path& h) {
+             const std::string p = (h / ".local").string();
+             return "other accounts may write in the folder '" + p +
+                    "'.  Nothing there was mended.  Take their "
+                    "write permission away, then start Vesk again.  This command does it:\r\n\r\nchmod o-w "
+                    "'" +
+                    p + "'";
+         }},
+        {"a link in the place of the lock file",
+         [](const fs::path& h, const fs::path& folder) {
+             FolderLock once(h);
+             ASSERT_EQ(once.tryLock(folder), FolderLock::Outcome::Locked);
+             once.unlock();
+             const fs::path lockFile = fs::directory_iterator(h / ".local/state/vesk")->path();
+             fs::remove(lockFile);
+             fs::create_symlink(h / "elsewhere", lockFile);
+         },
+         [](const fs::path& h) {
+             const std::string p = fs::directory_iterator(h / ".local/state/vesk")->path().string();
+             return "'" + p +
+                    "' is a link, not a file.  Nothing there was mended.  Remove the link, then start Vesk "
+                    "again.  This command does it:\r\n\r\nrm '" +
+                    p + "'";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = dir / (std::string("home with ") + c.name);
+        fs::create_directories(home);
+        fs::permissions(home, fs::perms::owner_all);
+        const fs::path folder = dir / (std::string("libraries with ") + c.name);
         LibraryError error;
         ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
-        if (spoil) writeBytes(folder / kStandardLibraryFile, spoiled);
+        c.prepare(home, folder);
         std::vector<std::string> log, told;
-        const bool made = ensureBaseLibraries(
-            folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
-            [&](const std::string& t) { told.push_back(t); }, {}, home);
-        if (!spoil) {
-            EXPECT_TRUE(made) << "whole libraries need no lock: " << error.description;
-            EXPECT_TRUE(log.empty());
-            continue;
-        }
-        EXPECT_FALSE(made);
+        const auto start = [&] {
+            return ensureBaseLibraries(
+                folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
+                [&](const std::string& t) { told.push_back(t); }, {}, home);
+        };
+        EXPECT_TRUE(start()) << "whole libraries need no lock: " << error.description;
+        EXPECT_TRUE(log.empty());
+
+        writeBytes(folder / kStandardLibraryFile, spoiled);
+        EXPECT_FALSE(start());
         EXPECT_EQ(error.number, liberr::kDiskError);
         EXPECT_EQ(error.description,
-                  "The feed library 'Pelto Feed Library.sqlite' could not be made.\r\n\r\nVesk could not lock the feed "
-                  "library folder '" + folder.string() + "' against its other starts: '" + (home / ".local").string() +
-                      "' is not a folder.  Nothing there was mended.  Set that right, then start Vesk again.");
+                  "The feed library 'Pelto Feed Library.sqlite' could not be mended.\r\n\r\nVesk "
+                  "could not lock the feed library folder '" +
+                      folder.string() + "' against its other starts: " + c.said(home));
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_NE(log[0].find("could not be locked: '" + (home / ".local").string() + "' is not a folder"),
-                  std::string::npos)
-            << log[0];
+        const std::string why = c.said(home).substr(0, c.said(home).find(".  Nothing"));
+        EXPECT_EQ(log[0], "The feed library folder \"" + folder.string() + "\" could not be locked: " + why +
+                              "; nothing there was mended.");
         EXPECT_TRUE(told.empty());
         EXPECT_TRUE(fileBytes(folder / kStandardLibraryFile) == spoiled) << "nothing is touched";
+        EXPECT_TRUE(otherFiles(folder).empty());
+        // The libraries the user has are there as they were, to be listed and read.
+        for (const char* leaf : kBaseFiles) {
+            if (std::string(leaf) == kStandardLibraryFile) continue;
+            LibraryTable t;
+            EXPECT_TRUE(readLibraryFile(folder / leaf, t, error)) << leaf << ": " << error.description;
+        }
+    }
+}
+
+TEST(BaseLibraryCreation, LibrariesInUseAreWaitedForOnceAllTogetherAndInView) {
+    // Another program writes two of the libraries and keeps them. The start waits for both at
+    // once, says so, and leaves them as they are when the user stops waiting or when they are
+    // let go.
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    const char* held[] = {"Pelto Tropical Feed Library.sqlite", kPersonalLibraryFile};
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "let go while the start waits" : "the user stops waiting");
+        const fs::path folder = dir / (letGo ? "let go" : "stopped");
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        std::vector<sqlite3*> writers;
+        for (const char* leaf : held) {
+            writers.push_back(nullptr);
+            ASSERT_EQ(sqlite3_open((folder / leaf).c_str(), &writers.back()), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(writers.back(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        std::vector<std::string> waits, log, told;
+        const bool ok = ensureBaseLibraries(
+            folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
+            [&](const std::string& t) { told.push_back(t); },
+            [&](const FolderWait& w) {
+                waits.push_back(w.text);
+                if (!letGo) return false;
+                for (sqlite3* writer : writers)
+                    EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                while (!w.over()) {
+                    pollfd p{w.descriptor, POLLIN, 0};
+                    poll(&p, 1, -1);
+                }
+                return true;
+            });
+        for (sqlite3* writer : writers) sqlite3_close(writer);
+        EXPECT_TRUE(ok) << error.description;
+        ASSERT_EQ(waits.size(), 1u) << "one wait for every library in use";
+        EXPECT_EQ(waits[0], "Another program is using the feed libraries '" + std::string(held[0]) +
+                                "' and '" + held[1] + "' in the folder '" + folder.string() +
+                                "'.  Vesk waits a moment for it to let go, then checks them.\r\n\r\n"
+                                "Stop waiting to go on without checking them.");
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_TRUE(otherFiles(folder).empty());
+        expectUsable(folder, letGo ? "let go" : "stopped");
+    }
+}
+
+TEST(BaseLibraryCreation, ALibraryGoneWhileItIsJudgedIsLookedAtAgain) {
+    // Another program moves the standard library away and back without end, as a mend does when it
+    // finds another file in the place of the one it judged. Each start judges it gone, there, or
+    // gone while it is read.
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    const fs::path away = dir / "away.sqlite";
+    const auto moving = [&](const fs::path& library, const std::function<void()>& starts) {
+        std::atomic<bool> stop{false};
+        std::thread mover([&] {
+            while (!stop) {
+                ::rename(library.c_str(), away.c_str());
+                ::rename(away.c_str(), library.c_str());
+            }
+        });
+        starts();
+        stop = true;
+        mover.join();
+    };
+    constexpr int kStarts = 200;
+    {
+        SCOPED_TRACE("a spoiled library, the lock refused");
+        // Never whole, so every start needs the lock, which it cannot have: none may say "ok".
+        const fs::path folder = dir / "spoiled", home = dir / "home";
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        writeBytes(folder / kStandardLibraryFile, "Dear farmer,");
+        fs::create_directories(home);
+        fs::permissions(home, fs::perms::owner_all);
+        writeBytes(home / ".local", "x");
+        moving(folder / kStandardLibraryFile, [&] {
+            for (int round = 0; round < kStarts && !::testing::Test::HasFailure(); ++round) {
+                std::vector<std::string> log, told;
+                EXPECT_FALSE(ensureBaseLibraries(
+                    folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
+                    [&](const std::string& t) { told.push_back(t); }, {}, home))
+                    << "round " << round << ": a library never whole is never passed over";
+                ASSERT_EQ(log.size(), 1u) << "round " << round << ": " << log.front();
+                EXPECT_NE(log[0].find("could not be locked"), std::string::npos) << log[0];
+                EXPECT_TRUE(told.empty()) << "round " << round << ": " << told.front();
+            }
+        });
+        EXPECT_EQ(fileBytes(folder / kStandardLibraryFile), "Dear farmer,") << "nothing was mended";
+    }
+    {
+        SCOPED_TRACE("a whole library, the lock taken");
+        // A start that finds it gone looks again under the lock, and finds nothing to tell.
+        const fs::path folder = dir / "whole";
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        moving(folder / kStandardLibraryFile, [&] {
+            for (int round = 0; round < kStarts && !::testing::Test::HasFailure(); ++round) {
+                std::vector<std::string> log, told;
+                EXPECT_TRUE(ensureBaseLibraries(
+                    folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
+                    [&](const std::string& t) { told.push_back(t); }))
+                    << "round " << round << ": " << error.description;
+                EXPECT_TRUE(log.empty()) << "round " << round << ": " << log.front();
+                EXPECT_TRUE(told.empty()) << "round " << round << ": " << told.front();
+            }
+        });
+        expectUsable(folder, "after the moves");
         EXPECT_TRUE(otherFiles(folder).empty());
     }
 }

@@ -2,6 +2,7 @@
 // processes, waited for without a time being measured, and let go however its holder ends.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 
@@ -153,7 +154,7 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
              chmodTo(h / ".local/state", 01777);
          },
          "other accounts may write in the folder", ".local/state"},
-        {"a home others may write in", [](const fs::path& h) { chmodTo(h, 0775); },
+        {"a home others may write in", [](const fs::path& h) { chmodTo(h, 0757); },
          "other accounts may write in the folder", ""},
         {"the lock folder made by another account first",
          [](const fs::path& h) {
@@ -179,8 +180,9 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
         fs::create_directories(home);
         chmodTo(home, 0700);
         c.prepare(home);
-        std::string why;
-        const fs::path place = FolderLock::lockFolder(home, why);
+        LockProblem problem;
+        const fs::path place = FolderLock::lockFolder(home, problem);
+        const std::string& why = problem.why;
         FolderLock lock(home);
         const FolderLock::Outcome outcome = lock.tryLock(folder);
         if (c.refused) {
@@ -190,12 +192,12 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
             EXPECT_NE(why.find(named), std::string::npos) << why;
             EXPECT_EQ(outcome, FolderLock::Outcome::Unsupported);
             EXPECT_FALSE(lock.locked()) << "a start that cannot lock does not go on as if it had";
-            EXPECT_EQ(lock.problem(), why) << "and can say why";
+            EXPECT_EQ(lock.problem().why, why) << "and can say why";
             continue;
         }
         EXPECT_EQ(place, home / ".local/state/vesk");
         EXPECT_TRUE(why.empty()) << why;
-        ASSERT_EQ(outcome, FolderLock::Outcome::Locked) << lock.problem();
+        ASSERT_EQ(outcome, FolderLock::Outcome::Locked) << lock.problem().why;
         EXPECT_TRUE(lock.problem().empty());
         EXPECT_TRUE(usersAlone(place)) << "no other account may enter it";
         EXPECT_TRUE(fs::is_empty(folder)) << "nothing is left in the folder locked";
@@ -226,12 +228,12 @@ TEST(FolderLock, EverySessionOfTheUserTakesTheSameLockWhateverItsEnvironment) {
         ScopedEnv homeVariable("HOME", (dir / "home-remote").string());
         EXPECT_EQ(FolderLock::userHome(), fs::path(entry->pw_dir)) << "the password database's home, not $HOME";
         FolderLock remote;
-        EXPECT_EQ(remote.tryLock(folder), FolderLock::Outcome::Held) << remote.problem();
+        EXPECT_EQ(remote.tryLock(folder), FolderLock::Outcome::Held) << remote.problem().why;
     }
     desktop.letGo();
     EXPECT_EQ(home, fs::path(entry->pw_dir));
-    std::string why;
-    EXPECT_EQ(FolderLock::lockFolder(home, why), home / ".local/state/vesk") << why;
+    LockProblem problem;
+    EXPECT_EQ(FolderLock::lockFolder(home, problem), home / ".local/state/vesk") << problem.why;
 }
 
 TEST(FolderLock, AProcessOfAnotherAccountCannotHoldTheUsersFolder) {
@@ -258,4 +260,209 @@ TEST(FolderLock, AProcessOfAnotherAccountCannotHoldTheUsersFolder) {
     ASSERT_EQ(write(end[1], "e", 1), 1);
     EXPECT_EQ(exitStatus(other), 0);
     for (int fd : {taken[0], taken[1], end[0], end[1]}) close(fd);
+}
+
+namespace {
+
+// Throwaway accounts and groups for the cases of the user's group, made by the superuser and
+// removed after: the user, with a private group of its own; another account, whose primary group
+// lists the user; a group both belong to; a group nobody belongs to.
+class Accounts {
+public:
+    Accounts() {
+        const std::string tag = "vk" + std::to_string(getpid());
+        user = tag + "u";
+        other = tag + "o";
+        shared = tag + "s";
+        empty = tag + "e";
+        made_ = run("groupadd " + user) && run("groupadd " + other) && run("groupadd " + shared) &&
+                run("groupadd " + empty) &&
+                run("useradd -M -N -s /usr/sbin/nologin -g " + user + " -G " + shared + "," + other + " " +
+                    user) &&
+                run("useradd -M -N -s /usr/sbin/nologin -g " + other + " -G " + shared + " " + other);
+        const passwd* entry = made_ ? getpwnam(user.c_str()) : nullptr;
+        made_ = entry != nullptr;
+        if (!made_) return;
+        uid = entry->pw_uid;
+        gid = entry->pw_gid;
+        for (auto [name, id] :
+             {std::pair{&shared, &sharedGid}, std::pair{&other, &otherGid}, std::pair{&empty, &emptyGid}}) {
+            const group* g = getgrnam(name->c_str());
+            made_ = made_ && g != nullptr;
+            if (g) *id = g->gr_gid;
+        }
+    }
+    ~Accounts() {
+        for (const auto& name : {user, other}) run("userdel " + name);
+        for (const auto& name : {user, other, shared, empty}) run("groupdel " + name);
+    }
+    Accounts(const Accounts&) = delete;
+    Accounts& operator=(const Accounts&) = delete;
+    bool made() const { return made_; }
+
+    std::string user, other, shared, empty;
+    uid_t uid = 0;
+    gid_t gid = 0, sharedGid = 0, otherGid = 0, emptyGid = 0;
+
+private:
+    static bool run(const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    bool made_ = false;
+};
+
+// What the lock told an account that tried it under a umask, as a start of its own would.
+struct LockSaid {
+    bool locked = false;
+    std::string why, command;
+};
+
+// Runs work in a child process of the account (this one when none is given) under the umask.
+template <class Work>
+std::string runAs(const Accounts* account, mode_t mask, Work work) {
+    int said[2];
+    EXPECT_EQ(pipe(said), 0);
+    const pid_t child = spawn([&] {
+        close(said[0]);
+        if (account && (initgroups(account->user.c_str(), account->gid) != 0 || setgid(account->gid) != 0 ||
+                        setuid(account->uid) != 0))
+            return 1;
+        umask(mask);
+        const std::string out = work();
+        return write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2;
+    });
+    close(said[1]);
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;)
+        all.append(buffer, static_cast<size_t>(n));
+    close(said[0]);
+    EXPECT_EQ(exitStatus(child), 0);
+    return all;
+}
+
+LockSaid lockAs(const Accounts* account, mode_t mask, const fs::path& home, const fs::path& folder) {
+    const std::string all = runAs(account, mask, [&] {
+        FolderLock lock(home);
+        const bool locked = lock.tryLock(folder) == FolderLock::Outcome::Locked;
+        return std::string(locked ? "1" : "0") + '\0' + lock.problem().why + '\0' + lock.problem().command;
+    });
+    LockSaid s;
+    const size_t a = all.find('\0'), b = all.find('\0', a + 1);
+    if (b == std::string::npos) return s;
+    s.locked = all.substr(0, a) == "1";
+    s.why = all.substr(a + 1, b - a - 1);
+    s.command = all.substr(b + 1);
+    return s;
+}
+
+void makeOwned(const fs::path& p, mode_t mode, uid_t uid, gid_t gid) {
+    fs::create_directories(p);
+    ASSERT_EQ(chown(p.c_str(), uid, gid), 0) << p;
+    ASSERT_EQ(chmod(p.c_str(), mode), 0) << p;
+}
+
+}  // namespace
+
+TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
+    const bool superuser = geteuid() == 0;
+    std::optional<Accounts> accounts;
+    if (superuser) {
+        accounts.emplace();
+        ASSERT_TRUE(accounts->made()) << "the throwaway accounts could not be made";
+    }
+    using Prepare = std::function<void(const fs::path& home, const Accounts& a)>;
+    const struct Case {
+        const char* name;
+        mode_t umask;
+        Prepare prepare;
+        const char* refusedAt;              // the part named, below the home; nullptr: the lock is taken
+        std::string Accounts::*groupNamed;  // the group the refusal names; nullptr: "other accounts"
+        bool open;                          // "may open" (the lock folder) rather than "may write in"
+        bool asTheUser;                     // the throwaway user tries (superuser only); else this account
+    } cases[] = {
+        {"umask 002, nothing made yet", 002, {}, nullptr, nullptr, false, false},
+        {"umask 0277, nothing made yet", 0277, {}, nullptr, nullptr, false, false},
+        {"the user's own, nothing made yet", 002, {}, nullptr, nullptr, false, true},
+        {"umask 002, the home and .local writable by the user's private group", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h, 0775, a.uid, a.gid);
+             makeOwned(h / ".local", 0775, a.uid, a.gid);
+         },
+         nullptr, nullptr, false, true},
+        {"the lock folder open to the user's private group", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state/vesk", 0770, a.uid, a.gid);
+         },
+         nullptr, nullptr, false, true},
+        {".local writable by a group another account belongs to", 002,
+         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.sharedGid); },
+         ".local", &Accounts::shared, false, true},
+        {".local writable by another account's primary group, which lists the user", 002,
+         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.otherGid); },
+         ".local", &Accounts::other, false, true},
+        {".local writable by a group the user does not belong to", 002,
+         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.emptyGid); },
+         ".local", &Accounts::empty, false, true},
+        {".local writable by others, its group the user's own", 002,
+         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0777, a.uid, a.gid); }, ".local",
+         nullptr, false, true},
+        {"the user's home writable by its shared group and by others", 002,
+         [](const fs::path& h, const Accounts& a) { makeOwned(h, 0777, a.uid, a.sharedGid); }, "", nullptr,
+         false, true},
+        {"the lock folder open to a shared group", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state/vesk", 0750, a.uid, a.sharedGid);
+         },
+         ".local/state/vesk", &Accounts::shared, true, true},
+    };
+    TempFolder dir;
+    const fs::path folder = dir / "libraries";
+    fs::create_directories(folder);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path parts[] = {".local", ".local/state", ".local/state/vesk"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asTheUser && !superuser)
+            continue;  // only the superuser can make accounts and give folders away
+        const Accounts* account = c.asTheUser ? &*accounts : nullptr;
+        const fs::path home = dir / c.name;
+        fs::create_directories(home);
+        chmodTo(home, 0700);
+        if (account) {
+            ASSERT_EQ(chown(home.c_str(), account->uid, account->gid), 0);
+        }
+        if (c.prepare) c.prepare(home, *account);
+        std::vector<bool> there;
+        for (const auto& part : parts) there.push_back(fs::exists(home / part));
+
+        const LockSaid said = lockAs(account, c.umask, home, folder);
+        if (!c.refusedAt) {
+            EXPECT_TRUE(said.locked) << said.why;
+            for (size_t k = 0; k < std::size(parts); ++k) {
+                if (there[k]) continue;
+                struct stat st {};
+                ASSERT_EQ(lstat((home / parts[k]).c_str(), &st), 0) << parts[k];
+                EXPECT_EQ(st.st_mode & 07777, 0700u) << parts[k] << " is made the user's alone";
+            }
+            continue;
+        }
+        EXPECT_FALSE(said.locked);
+        const fs::path at = fs::path(c.refusedAt).empty() ? home : home / c.refusedAt;
+        const std::string who = c.groupNamed
+                                    ? "other accounts of the group '" + (*account).*c.groupNamed + "'"
+                                    : std::string("other accounts");
+        EXPECT_EQ(said.why, who + (c.open ? " may open the folder '" : " may write in the folder '") +
+                                at.string() + "'");
+        EXPECT_EQ(said.command.rfind("chmod ", 0), 0u) << said.command;
+        // The command given, run as the user would run it, sets it right.
+        EXPECT_EQ(runAs(account, 022, [&] { return std::to_string(std::system(said.command.c_str())); }),
+                  "0");
+        const LockSaid after = lockAs(account, c.umask, home, folder);
+        EXPECT_TRUE(after.locked) << "after " << said.command << ": " << after.why;
+    }
 }

@@ -189,10 +189,10 @@ TEST(FeedLibraryStore, ALockedFileGivesUpAfterBoundedRetries) {
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    ASSERT_TRUE(lib.open(file, FeedLibrary::Access::ReadWrite) || lib.error().number == liberr::kDiskError);
+    ASSERT_TRUE(lib.open(file, FeedLibrary::Access::ReadWrite) || lib.error().number == liberr::kInUse);
     FeedClass f = feedNamed("A");
     EXPECT_FALSE(lib.isOpen() && lib.WriteFeedRecord(f));
-    EXPECT_EQ(lib.error().number, liberr::kDiskError) << lib.error().description;
+    EXPECT_EQ(lib.error().number, liberr::kInUse) << lib.error().description;
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     ASSERT_TRUE(lib.open(file, FeedLibrary::Access::ReadWrite));
@@ -211,14 +211,23 @@ TEST(FeedLibraryStore, ALibraryInUseIsReportedAfterOneWait) {
         const char* name;
         bool openFirst;  // opened while free, then used while held
         std::function<bool(FeedLibrary&)> act;
+        int waits;
     } cases[] = {
-        {"opening for reading", false, [&](FeedLibrary& l) { return l.open(file, FeedLibrary::Access::ReadOnly); }},
-        {"opening for writing", false, [&](FeedLibrary& l) { return l.open(file, FeedLibrary::Access::ReadWrite); }},
+        {"opening for reading", false,
+         [&](FeedLibrary& l) { return l.open(file, FeedLibrary::Access::ReadOnly); }, 1},
+        {"opening for writing", false,
+         [&](FeedLibrary& l) { return l.open(file, FeedLibrary::Access::ReadWrite); }, 1},
         {"a save", true,
          [](FeedLibrary& l) {
              FeedClass f = feedNamed("A");
              return l.WriteFeedRecord(f);
-         }},
+         },
+         1},
+        {"opening for reading without a wait", false,
+         [&](FeedLibrary& l) {
+             return l.open(file, FeedLibrary::Access::ReadOnly, FeedLibrary::IfBusy::Fail);
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,9 +241,9 @@ TEST(FeedLibraryStore, ALibraryInUseIsReportedAfterOneWait) {
         ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         EXPECT_FALSE(c.act(lib));
-        EXPECT_EQ(lib.error().number, liberr::kDiskError);
+        EXPECT_EQ(lib.error().number, liberr::kInUse);
         EXPECT_EQ(lib.error().description, inUse);
-        EXPECT_EQ(lib.busyWaits(), 1) << "one wait for the other program, then the message";
+        EXPECT_EQ(lib.busyWaits(), c.waits) << "one wait for the other program at most, then the message";
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
     }

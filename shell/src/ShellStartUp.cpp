@@ -23,7 +23,7 @@ void ShellPresenter::createDataFolders() {
         for (const char* sub : {"", "Simulations", "Feed Libraries", "Feed Collections", "Feed Mixes"})
             fs::create_directories(*sub ? vesk / sub : vesk, ec);
     }
-    if (!st.AppDataFolder.empty()) fs::create_directories(veskFilesFolder(st.AppDataFolder), ec);
+    if (!st.AppDataFolder.empty()) makePrivateFolders(veskFilesFolder(st.AppDataFolder), ec);
 }
 
 void ShellPresenter::loadProgram(const std::string& fileToOpen) {

@@ -105,7 +105,7 @@ bool ErrorTrap::LogEvent(const std::string& text) {
     for (char c : text) appendEscaped(lines, c);
     lines += "\r\n";
     try {
-        std::filesystem::create_directories(logFile_.parent_path(), ec);
+        makePrivateFolders(logFile_.parent_path(), ec);
         basic::appendToFile(logFile_, basic::utf8ToWindows1252(lines));
     } catch (const basic::VbError& e) {
         std::fprintf(stderr, "Vesk: cannot write the log %s: %s\n", logFile_.c_str(),

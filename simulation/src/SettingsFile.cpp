@@ -204,7 +204,7 @@ bool SaveDefaultDataFile(ProgramContext& ctx) {
     settings.CurrentScreenName = ctx.shellState.activeScreen();
     const WindowPlacement placement = ctx.shell.MainWindowPlacement();
     std::error_code ec;
-    std::filesystem::create_directories(veskFilesFolder(ctx.shellState.AppDataFolder), ec);
+    makePrivateFolders(veskFilesFolder(ctx.shellState.AppDataFolder), ec);
     SettingsFile file;
     const bool saved =
         file.save(settingsFilePath(ctx.shellState.AppDataFolder), settings, ctx.simulation, &placement);

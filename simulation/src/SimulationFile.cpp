@@ -438,7 +438,7 @@ bool SaveDefaultSimulation(ProgramContext& ctx) {
     const std::string kept = sim.SimulationName;
     sim.SimulationName = kDefaultSimulationDataName;
     std::error_code ec;
-    std::filesystem::create_directories(veskFilesFolder(ctx.shellState.AppDataFolder), ec);
+    makePrivateFolders(veskFilesFolder(ctx.shellState.AppDataFolder), ec);
     const bool saved = SaveSimulationDataFile(ctx, defaultSimulationFilePath(ctx.shellState.AppDataFolder));
     sim.SimulationName = kept;
     return saved;

@@ -1,9 +1,14 @@
 #include "simulation/SettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "FileTestSupport.h"
 #include "basic/NumberText.h"
+#include "simulation/DataFiles.h"
+#include "simulation/SimulationFile.h"
 
 using namespace vesk;
 using namespace vesk::testing;
@@ -349,4 +354,50 @@ TEST(SettingsFileTest, AFailedWriteKeepsThePreviousFile) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(readBytes(settingsFilePath(p.state.AppDataFolder)), before);
+}
+
+TEST(ProgramDataFolders, TheFoldersOfTheProgramsOwnDataAreTheUsersAloneWhateverTheUmask) {
+    // A new account's home with nothing below it: each writer makes the folders it needs, the
+    // parts above included (~/.local also holds the feed libraries' lock, refused when others may
+    // write in it).
+    using Write = std::function<bool(TestProgram&, const fs::path& appData)>;
+    const struct Writer {
+        const char* name;
+        Write write;
+    } writers[] = {
+        {"the settings", [](TestProgram& p, const fs::path&) { return General::SaveDefaultDataFile(p.ctx); }},
+        {"the default simulation",
+         [](TestProgram& p, const fs::path&) { return General::SaveDefaultSimulation(p.ctx); }},
+        {"the log",
+         [](TestProgram& p, const fs::path& appData) {
+             ErrorTrap trap{p.prompts, logFilePath(appData), kProgramVersion, [](int) {}};
+             return trap.LogEvent("started");
+         }},
+    };
+    for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(0277)}) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(w.name) + ", umask 0" + std::to_string(mask / 64) +
+                         std::to_string(mask / 8 % 8) + std::to_string(mask % 8));
+            TestProgram p;
+            General::StandardSettings(p.ctx);
+            const fs::path home = p.folder / "home";
+            fs::create_directories(home);
+            fs::permissions(home, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+            const fs::path appData = home / ".local" / "share";
+            p.state.AppDataFolder = appData.string();
+            const mode_t old = umask(mask);
+            const bool written = w.write(p, appData);
+            umask(old);
+            EXPECT_TRUE(written);
+            for (const fs::path& part :
+                 {home / ".local", appData, appData / "Kelmor", veskFilesFolder(appData)}) {
+                struct stat st {};
+                ASSERT_EQ(lstat(part.c_str(), &st), 0) << part;
+                EXPECT_EQ(st.st_mode & 07777, 0700u) << part;
+            }
+            EXPECT_EQ(fs::status(home).permissions(), fs::perms(0755))
+                << "a folder that was there stays as it was";
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "feeddb/FolderLock.h"
 #include "feeddb/LibraryError.h"
 #include "simulation/FeedClass.h"
 #include "simulation/ProgramSettings.h"
@@ -32,6 +33,12 @@ std::string notAFileText(const std::filesystem::path& path);
 // it is missing), in words for the user; empty when one can.
 std::string cannotMakeCause(const std::filesystem::path& folder);
 
+// Why a start could not lock the libraries folder to make or mend a library there, and how the
+// user sets it right, as the start says it; empty when a start can. lockHome as for
+// ensureBaseLibraries.
+LockProblem cannotLockProblem(const std::filesystem::path& folder,
+                              const std::filesystem::path& lockHome = {});
+
 // Renames a spoiled library aside beside it under a dated name ("<stem> (set aside <date> <time>
 // [n]).<ext>"), never over an existing file, with any journal it has. Only the file judged (whose
 // lstat() identity is judged) is moved: another file in its place is left there (Changed), as is
@@ -43,11 +50,13 @@ SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& j
 // Receives a line for the program's log.
 using LibraryLog = std::function<void(const std::string&)>;
 
-// What a start that must mend the libraries is told while another program holds their folder.
+// What a start that must mend the libraries is told while another program holds their folder,
+// or a library it must look at.
 struct FolderWait {
     std::string text;            // for the user: whom the start waits for, and where
     int descriptor = -1;         // becomes readable whenever the other program may have let go
-    std::function<bool()> over;  // true once the folder is this start's (or it takes no lock)
+    std::function<bool()> over;  // true once the wait is over (the folder is this start's, the
+                                 // library let go, or the time for it is up)
 };
 // Shows such a wait and keeps the window alive meanwhile: true once over() says so, false when
 // the user stops waiting.
@@ -57,17 +66,21 @@ using FolderWaiter = std::function<bool(const FolderWait&)>;
 // standard library with the given feeds as read-only records, the others empty, each built whole
 // before it takes its name. A file that is not a feed library of the full layout, or a standard
 // library that lacks one of the feeds, is first set aside (setLibraryAside), with a line for the
-// log and a text for the user (tell) naming the file it became and its folder; good files, and
-// files in use, are left as they are. A library path that is a folder (or anything but a file) is
-// left alone and told the same way. False with error at the first file that cannot be made, its
-// description headed by the libraries left unmade. A start that reads the four whole changes
-// nothing, takes no lock and waits for no one; any other finding is looked at again under the
-// folder's lock (FolderLock, kept below lockHome, empty for the user's own home). Starts that must
-// mend take turns: one that finds another program holding the folder waits for it through wait
-// (without one: 30 s at most), then uses what the other made; when the user stops waiting (or the
-// 30 s pass) it fails with 3043, saying that another program holds the folder, and nothing is
-// touched. A start that cannot take the lock at all touches nothing either: it fails with 3043
-// saying why, with a line for the log.
+// log and a text for the user (tell) naming the file it became and its folder; good files are
+// left as they are. A library path that is a folder (or anything but a file) is left alone and
+// told the same way. Each library is judged from one lstat of its path. False with error at the
+// first file that cannot be made, its description headed by the libraries left unmade,
+// unmended or unchecked. A start that reads the four whole changes nothing, takes no lock and
+// waits for no one; any other finding (a library missing, spoiled, unreadable, in use or gone
+// while judged) is looked at again under the folder's lock (FolderLock, kept below lockHome,
+// empty for the user's own home). Starts that must mend take turns: one that finds another
+// program holding the folder waits for it through wait (without one: 30 s at most), then uses
+// what the other made; when the user stops waiting (or the 30 s pass) it fails with kInUse,
+// saying that another program holds the folder, and nothing is touched. A library that another
+// program holds is waited for once, all such libraries together and a couple of seconds at
+// most, through wait (without one, in silence); one still held then is left as it is. A start
+// that cannot take the lock at all touches nothing either: it fails with 3043 saying why and
+// how to set it right, with a line for the log.
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,
                          LibraryError& error, const LibraryLog& log = {}, const LibraryLog& tell = {},
                          const FolderWaiter& wait = {}, const std::filesystem::path& lockHome = {});

@@ -21,6 +21,9 @@ namespace vesk::feeddb {
 class FeedLibrary {
 public:
     enum class Access { ReadOnly, ReadWrite };
+    // What an operation does while another program holds the file: wait a couple of seconds for
+    // it to let go, or fail at once (kInUse).
+    enum class IfBusy { Wait, Fail };
 
     FeedLibrary() = default;
     ~FeedLibrary();
@@ -29,8 +32,9 @@ public:
 
     // Makes a new library file with the full table and no record; refuses an existing file.
     bool create(const std::filesystem::path& path);
-    // Opens an existing library and makes sure it holds the table.
-    bool open(const std::filesystem::path& path, Access access);
+    // Opens an existing library and makes sure it holds the table. A file the user may not write
+    // is refused for writing (kReadOnlyDatabase, saying why and how to set it right).
+    bool open(const std::filesystem::path& path, Access access, IfBusy ifBusy = IfBusy::Wait);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
@@ -61,7 +65,7 @@ public:
 
     const LibraryError& error() const { return error_; }
     // How often, since the library was opened, an operation waited for another program to let go
-    // of the file: each wait lasts about two seconds before the operation gives up.
+    // of the file: each wait lasts about two seconds before the operation gives up (kInUse).
     int busyWaits() const { return busyWaits_; }
 
 private:
@@ -80,6 +84,7 @@ private:
 
     sqlite3* db_ = nullptr;
     Access access_ = Access::ReadOnly;
+    IfBusy ifBusy_ = IfBusy::Wait;
     std::filesystem::path path_;
     LibraryError error_;
     int busyWaits_ = 0;
@@ -91,7 +96,8 @@ private:
 std::string diskFaultCause(int sqliteCode, int systemError);
 
 // Reads a whole library file into memory and closes it at once.
-bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error);
+bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
+                     FeedLibrary::IfBusy ifBusy = FeedLibrary::IfBusy::Wait);
 
 // Makes a library file at target: a new library in a temporary file beside it, filled by fill,
 // then moved into place only when complete, so a crash never leaves a half-made target. An

@@ -3,8 +3,25 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace vesk::feeddb {
+
+// Why no lock can be taken, and how the user sets it right, in words for the user.
+struct LockProblem {
+    LockProblem() = default;
+    LockProblem(std::string w, std::string r = {}, std::string c = {})
+        : why(std::move(w)), remedy(std::move(r)), command(std::move(c)) {}
+
+    std::string why;      // names the folder or file at fault ("other accounts may write in the folder …")
+    std::string remedy;   // what the user does ("Take their write permission away"); empty: set it right
+    std::string command;  // the command that does it; empty where no command does it safely
+
+    bool empty() const { return why.empty(); }
+    // The remedy followed by ", then <next>.", and the command on a paragraph of its own.
+    std::string advice(std::string_view next) const;
+};
 
 // An exclusive lock on a folder among every instance of the program the user runs, from any
 // session (and every thread that takes one of its own). What is locked is a file named after the
@@ -41,24 +58,26 @@ public:
     Outcome lock(const std::filesystem::path& folder, std::chrono::milliseconds limit);
     void unlock();
     bool locked() const { return locked_; }
-    // Why the last try gave Unsupported, in words for the user; empty after any other outcome.
-    const std::string& problem() const { return problem_; }
+    // Why the last try gave Unsupported and how to set it right; empty after any other outcome.
+    const LockProblem& problem() const { return problem_; }
 
     // The user's home as the password database gives it ($HOME only for an account it does not
     // know), so every session of the user, whatever its environment, finds the same one.
     static std::filesystem::path userHome();
-    // The folder of locks below home: ".local/state/vesk", each missing part made with no access
-    // for others. Checked from the home down, so no other account can make, replace or open it:
+    // The folder of locks below home: ".local/state/vesk", each missing part made 0700 whatever
+    // the umask. Checked from the home down, so no other account can make, replace or open it:
     // every part a real folder (not a link) of the user's (the home and the parts above the last
     // may be the superuser's) that no other account may write in, the last one closed to others
-    // altogether. Empty, with why in words, when it cannot serve.
-    static std::filesystem::path lockFolder(const std::filesystem::path& home, std::string& why);
+    // altogether. The user's own group (the user's private group, which no other account has as
+    // its primary group or lists as a member) counts as the user. Empty, with the problem, when
+    // it cannot serve.
+    static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
 
 private:
-    Outcome unsupported(std::string why);
+    Outcome unsupported(LockProblem problem);
 
     std::filesystem::path home_;
-    std::string problem_;
+    LockProblem problem_;
     int fd_ = -1;  // the lock file, held or waited for
     int watch_ = -1;
     bool locked_ = false;

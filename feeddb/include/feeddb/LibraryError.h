@@ -11,7 +11,8 @@ namespace liberr {
 inline constexpr int kNoCurrentRecord = 3021;    // the table holds no record
 inline constexpr int kDuplicateName = 3022;      // a new record's name is taken meanwhile
 inline constexpr int kFileNotFound = 3024;       // no file where the library row says
-inline constexpr int kDiskError = 3043;          // the file cannot be read or written (in use, I/O)
+inline constexpr int kDiskError = 3043;          // the file cannot be read or written (I/O, room, rights)
+inline constexpr int kInUse = 3045;              // another program holds the file
 inline constexpr int kTableNotFound = 3078;      // no table "Feed Library"
 inline constexpr int kReadOnlyDatabase = 3027;   // writing to a library opened for reading
 inline constexpr int kColumnNotFound = 3265;     // the table lacks a column
@@ -24,6 +25,7 @@ inline const char* title(int number) {
         case kDuplicateName: return "Feed Name Already Taken";
         case kFileNotFound: return "Cannot Find Feed Library";
         case kDiskError: return "Disk or Network Error";
+        case kInUse: return "Feed Library in Use";
         case kTableNotFound: return "Not a Feed Library";
         case kReadOnlyDatabase: return "Cannot Write Feed Library";
         case kColumnNotFound: return "Feed Library Column Missing";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace vesk {
 
@@ -37,6 +38,11 @@ std::filesystem::path veskFilesFolder(const std::filesystem::path& appDataFolder
 std::filesystem::path settingsFilePath(const std::filesystem::path& appDataFolder);
 std::filesystem::path defaultSimulationFilePath(const std::filesystem::path& appDataFolder);
 std::filesystem::path logFilePath(const std::filesystem::path& appDataFolder);
+
+// Makes folder and each missing folder above it 0700 whatever the umask, as the program's own data
+// folders are (the XDG base directories, and ~/.local, where the feed libraries' lock is kept,
+// among them). ec says why one could not be made.
+void makePrivateFolders(const std::filesystem::path& folder, std::error_code& ec);
 
 // $XDG_DATA_HOME, else $HOME/.local/share.
 std::filesystem::path applicationDataFolder();
