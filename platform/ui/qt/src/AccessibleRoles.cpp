@@ -133,6 +133,8 @@ private:
         if (box->property(kFollowedProperty).toBool()) return;
         box->setProperty(kFollowedProperty, true);
         selectCurrentEntry(box);
+        // The drop-down list takes the keyboard as it opens, with the entry shown current.
+        if (box->view() != nullptr) announceCurrentEntryOnEntry(box->view());
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
                          [box, shown = box->currentText()]() mutable {
                              selectCurrentEntry(box);
