@@ -289,7 +289,9 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
 
 // Tells assistive tools of a list's or tree's current entry once the view itself has been
 // announced on taking the keyboard: Qt announces the view last, and a screen reader then says the
-// view (a list and how many entries it has) but not the entry the keys will act on.
+// view (a list and how many entries it has, a tree by its name) but not the entry the keys will
+// act on. A list that gives the focus to its entry rather than keeping it is said with that entry
+// already: told again, the entry would be said twice.
 class CurrentEntryOnEntry : public QObject {
 public:
     explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view) {}
@@ -305,7 +307,7 @@ private:
     void announce() {
         if (view_ == nullptr || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
-        if (iface == nullptr) return;
+        if (iface == nullptr || (iface->role() == QAccessible::List && !iface->state().focused)) return;
         // The program's lists and trees give their current entry as the focus; a view read
         // through Qt's own interface, by its row and column.
         QAccessibleInterface* entry = iface->focusChild();

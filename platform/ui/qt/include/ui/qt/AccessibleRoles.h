@@ -54,7 +54,9 @@ void namePagesByTheirTabs(QTabWidget* tabs);
 void useComboBoxInterface(QComboBox* box);
 
 // Has assistive tools told of a list's or tree's current entry each time the view takes the
-// keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves).
+// keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves). A
+// list read through the program's interface, where the entry has the focus and not the list, is
+// read with its focused entry as the list is told: nothing more is told of it.
 void announceCurrentEntryOnEntry(QAbstractItemView* view);
 
 }  // namespace vesk::ui::qt
