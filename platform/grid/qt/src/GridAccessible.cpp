@@ -250,6 +250,11 @@ void announceGridEntered(GridWidget& widget, std::optional<TableCell> from) {
     announceCurrentCell(widget);
 }
 
+void forgetGridEntered(GridWidget& widget) {
+    if (!QAccessible::isActive()) return;
+    static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(&widget))->forgetEntered();
+}
+
 GridAccessible::GridAccessible(GridWidget* widget) : QAccessibleWidget(widget, QAccessible::Table) {
     cachedColumns_ = widget->grid().cols();
     takeChosenChanges();

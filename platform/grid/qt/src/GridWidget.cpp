@@ -605,6 +605,7 @@ void GridWidget::focusInEvent(QFocusEvent* event) {
 
 void GridWidget::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
+    forgetGridEntered(*this);
     // Qt has given the keyboard to its new holder by now. A grid that takes it straight from here
     // is told where this one's cursor was, the cell a screen reader last spoke of.
     auto* next = qobject_cast<GridWidget*>(QApplication::focusWidget());

@@ -204,7 +204,21 @@ TEST_F(GridAccessibleEvents, TheCellAGridIsEnteredAtIsDescribedByWhatAReaderDoes
         EXPECT_TRUE(table()->child(index(3, 3))->text(QAccessible::Description).isEmpty());
         EXPECT_TRUE(heardOf(QAccessible::DescriptionChanged, index(2, 3)));
     }
+    // The keyboard leaving takes the description away.
+    const auto enter = [&] {
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        events.clear();
+        view->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heardOf(QAccessible::Focus, index(3, 3)); }));
+        ASSERT_EQ(table()->child(index(3, 3))->text(QAccessible::Description), column3);
+    };
+    ASSERT_NO_FATAL_FAILURE(enter());
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    EXPECT_TRUE(table()->child(index(3, 3))->text(QAccessible::Description).isEmpty());
     // The keyboard back from the grid's own editor enters nothing: the cell is told undescribed.
+    ASSERT_NO_FATAL_FAILURE(enter());
     type(view, "5");
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->editor() != nullptr && view->editor()->hasFocus(); }));
     events.clear();

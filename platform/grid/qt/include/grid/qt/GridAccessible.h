@@ -47,6 +47,8 @@ struct TableCell {
 // the cursor was in the grid the keyboard came straight from; without one, the row is read.
 // So the description names the column where the row is read, and the row's name where it is not.
 void announceGridEntered(GridWidget& widget, std::optional<TableCell> from);
+// The grid gave up the keyboard: the cell it was entered at is no longer described.
+void forgetGridEntered(GridWidget& widget);
 
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
