@@ -319,6 +319,37 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
         EXPECT_FALSE(line.contains("layered pane")) << orca->said(0);
 }
 
+// Leaving the program tree into a screen (reached by Shift+Tab, its node by its letter, entered by
+// Return) says the screen's name once, and nothing as a layered pane.
+TEST_F(HeardByOrca, AScreenEnteredFromTheTreeIsSaidByItsNameOnce) {
+    ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_P));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+    startOrca(QApplication::focusWidget());
+    int m = orca->mark();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->tree()->hasFocus(); }));
+    ASSERT_GE(orca->waitFor(QRegularExpression("^Simulation Tree"), m), 0) << orca->said(m);
+    m = orca->mark();
+    press(Qt::Key_G);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return w->tree()->currentItem() != nullptr && w->tree()->currentItem()->text(0) == "Groups" &&
+               world.flags().GroupsScreenActive;
+    }));
+    // The node is said as the keyboard stays on it (its screen shown meanwhile).
+    ASSERT_GE(orca->waitFor(QRegularExpression("^Groups expanded"), m), 0) << orca->said(m);
+    m = orca->mark();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+    const QString name = nameOf(QApplication::focusWidget());
+    const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
+    ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
+    int named = 0;
+    for (int i = m; i < controlSaid; ++i) named += screenNamed("Groups").match(orca->spoken()[i]).hasMatch();
+    EXPECT_EQ(named, 1) << orca->said(m);
+    for (const QString& line : orca->spoken())
+        EXPECT_FALSE(line.contains("layered pane")) << orca->said(0);
+}
+
 // Alt+Down opens a combo's drop-down list, which is said with its current entry.
 TEST_F(HeardByOrca, ACombosDropDownIsSaidWithItsCurrentEntry) {
     ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_G));
