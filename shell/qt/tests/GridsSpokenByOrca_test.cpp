@@ -230,11 +230,11 @@ TEST_F(GridsSpokenByOrca, TheFeedDataGridSaysTheFeedOfARow) {
     ASSERT_EQ(gg.row(), g.row());
     ASSERT_EQ(gg.col(), g.col());
     for (Qt::Key k : {Qt::Key_Right, Qt::Key_Left}) {
-        const int m = orca->mark();
+        const int moved = orca->mark();
         press(k);
         expectSaid({QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(gg.text(0, gg.col()))) +
                                        " column header")},
-                   m);
+                   moved);
     }
     m = orca->mark();
     press(Qt::Key_Tab, Qt::ControlModifier);
