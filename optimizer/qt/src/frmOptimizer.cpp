@@ -78,6 +78,7 @@ frmOptimizer::frmOptimizer(OptimizerPresenter& presenter, QWidget* parent) : QWi
     optTabs = new QTabWidget;
     optTabs->addTab(buildLinearTab(), "Linear Optimization");
     optTabs->addTab(buildSearchTab(), "Iterative Optimization");
+    vesk::ui::qt::namePagesByTheirTabs(optTabs);
     layout->addWidget(optTabs);
     // The status bar's line for this screen, in the screen too, where the eye is. Assistive
     // tools read and hear it from the main window's status bar: heard here as well, each new

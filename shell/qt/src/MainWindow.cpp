@@ -89,6 +89,13 @@ private:
     }
 };
 
+// A screen's name as the menus, the toolbar and the program tree give it.
+QString screenName(ScreenKind kind) {
+    if (kind == ScreenKind::MixFeeds) return "Mix Feeds";
+    const std::string_view target = screenTarget(kind);
+    return QString::fromUtf8(target.data(), qsizetype(target.size()));
+}
+
 // Ends a wait when the watched window hides.
 class HideWatcher : public QObject {
 public:
@@ -196,6 +203,8 @@ void MainWindow::buildScreens(const ScreenRegistry& registry) {
                 w->hide();
             } else {
                 screenArea_->addWidget(w);
+                // Said by its name as the keyboard comes into it.
+                ui::qt::nameAsPage(w, screenName(kind));
             }
         }
         presenter_->addScreen(std::move(screen));

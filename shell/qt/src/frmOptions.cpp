@@ -127,6 +127,7 @@ frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
     OptionTabs->addTab(reportsPage(), "Reports");
     OptionTabs->addTab(feedLibraries_->widget(), "Feed Libraries");
     OptionTabs->addTab(miscellaneousPage(), "Miscellaneous");
+    vesk::ui::qt::namePagesByTheirTabs(OptionTabs);
     auto* l = new QVBoxLayout(this);
     l->addWidget(OptionTabs);
     vesk::ui::qt::addPageKeys(this);

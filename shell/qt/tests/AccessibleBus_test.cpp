@@ -376,7 +376,8 @@ TEST_F(AccessibleBus, TheLinearTabsUseBoxesToggleAndTheirTickIsAnnounced) {
 
 // The program tree on the bus: after its header (not shown), one item per row shown, in the tree's
 // order, named by its node and saying whether it opens and is open. Its current item is focused
-// only while the tree has the keyboard, and a move by arrow is announced on the item moved to.
+// only while the tree has the keyboard (and the tree itself is not), and a move by arrow is
+// announced on the item moved to.
 TEST_F(AccessibleBus, TheTreesItemsAreItsRowsAndItsCurrentOneIsFocusedOnlyWithTheKeyboard) {
     open("Parameters");
     ProgramTree* tree = w->tree();
@@ -414,7 +415,7 @@ TEST_F(AccessibleBus, TheTreesItemsAreItsRowsAndItsCurrentOneIsFocusedOnlyWithTh
         const std::vector<std::string> expected =
             c.inTree ? std::vector<std::string>{tree->currentItem()->text(0).toStdString()} : std::vector<std::string>{};
         EXPECT_EQ(focused, expected);
-        EXPECT_EQ(bus->has(treeRef, AtspiState::Focused), c.inTree);
+        EXPECT_FALSE(bus->has(treeRef, AtspiState::Focused)) << "the item has the focus, not the tree";
     }
 
     bus->clearEvents();

@@ -187,5 +187,67 @@ TEST_F(GridsSpokenByOrca, TheUseBoxesSayTheirStateAndItsChange) {
     expectSaid({QRegularExpression(was ? "^checked\\.?$" : "^not checked\\.?$")}, m);
 }
 
+// The ration grid, reached as its page is turned to by Ctrl+Page Down from the Animal Group box,
+// reads the row it is entered at and names the column.
+TEST_F(GridsSpokenByOrca, TheRationGridSaysItsColumnAsItIsEntered) {
+    ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_G));
+    auto* view = dynamic_cast<editors::views::GroupsView*>(w->shownScreen());
+    ASSERT_NE(view, nullptr);
+    grid::qt::GridWidget* grid = view->rationGrid();
+    auto* tabs = view->findChild<QTabWidget*>("InputsTabs");
+    ASSERT_TRUE(grid != nullptr && tabs != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isAncestorOf(QApplication::focusWidget()); }));
+    startOrca(QApplication::focusWidget());
+    for (int page = tabs->currentIndex() + 1; page < 3; ++page) {
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == page; }));
+    }
+    const int m = orca->mark();
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == 3 && grid->hasFocus(); }));
+    const grid::Grid& g = grid->grid();
+    ASSERT_GE(g.row(), g.fixedRows());
+    expectSaid({line(g.text(g.row(), 0)), line(g.text(g.row(), g.col())), line(g.text(0, g.col()) + " column")}, m);
+}
+
+// Edit Inputs' Feed Data grid, reached by Ctrl+Tab from the group grid, where Orca last spoke of a
+// cell in the same row and column, names the feed of the row it is entered at (Orca reads only
+// the cell there), and reads each row Down moves to with its feed.
+TEST_F(GridsSpokenByOrca, TheFeedDataGridSaysTheFeedOfARow) {
+    ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_F));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+    startOrca(QApplication::focusWidget());
+    int m = orca->mark();
+    ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_A));
+    auto* groups = w->findChild<grid::qt::GridWidget*>("grdGroups");
+    auto* feeds = w->findChild<grid::qt::GridWidget*>("grdFeeds");
+    ASSERT_TRUE(groups != nullptr && feeds != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return groups->hasFocus(); }));
+    const grid::Grid& gg = groups->grid();
+    const grid::Grid& g = feeds->grid();
+    expectSaid({QRegularExpression("^Group Data"), line(gg.text(gg.row(), 0))}, m);
+    // Orca hears the group grid's cursor moved across and back to where the feed grid's is.
+    ASSERT_EQ(gg.row(), g.row());
+    ASSERT_EQ(gg.col(), g.col());
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Left}) {
+        const int moved = orca->mark();
+        press(k);
+        expectSaid({QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(gg.text(0, gg.col()))) +
+                                       " column header")},
+                   moved);
+    }
+    m = orca->mark();
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feeds->hasFocus(); }));
+    ASSERT_EQ(g.row(), 1);
+    expectSaid({line(g.text(1, g.col())), line(g.text(1, 0) + ", " + g.text(0, g.col()) + " column")}, m);
+    for (int row = 2; row < g.rows(); ++row) {
+        m = orca->mark();
+        press(Qt::Key_Down);
+        ASSERT_EQ(g.row(), row);
+        expectSaid({line(g.text(row, 0))}, m);
+    }
+}
+
 }  // namespace
 }  // namespace vesk::shell

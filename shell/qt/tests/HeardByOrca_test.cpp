@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -266,6 +267,135 @@ TEST_F(HeardByOrca, PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
         EXPECT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(control)), m), 0) << orca->said(m);
         EXPECT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(tabs->tabText(c.page))), m), 0)
             << orca->said(m);
+    }
+}
+
+// An utterance that is the screen's name alone, or with the role Orca gives it.
+QRegularExpression screenNamed(const QString& screen) {
+    return QRegularExpression("^" + QRegularExpression::escape(screen) + "( [a-z ]+)?\\.?$");
+}
+
+// A screen reached by its menu is said by its name, the one the menus and the program tree give it,
+// once and before the control that takes the keyboard there; Tab on inside the screen does not say
+// it again, and nothing on the way is said as a layered pane.
+TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
+    ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_F));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+    startOrca(QApplication::focusWidget());
+    const struct {
+        Qt::Key menu, item;
+        const char* screen;
+    } cases[] = {{Qt::Key_V, Qt::Key_G, "Groups"},    {Qt::Key_V, Qt::Key_P, "Parameters"},
+                 {Qt::Key_V, Qt::Key_O, "Optimizer"}, {Qt::Key_F, Qt::Key_R, "Reports"},
+                 {Qt::Key_V, Qt::Key_F, "Feeds"},     {Qt::Key_V, Qt::Key_G, "Groups"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        QWidget* was = w->shownScreen();
+        const int m = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(choose(c.menu, c.item));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QWidget* f = QApplication::focusWidget();
+            return w->shownScreen() != was && f != nullptr && w->shownScreen()->isAncestorOf(f);
+        }));
+        QWidget* focus = QApplication::focusWidget();
+        const QString name = nameOf(focus);
+        ASSERT_FALSE(name.isEmpty()) << focus->objectName().toStdString();
+        const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
+        ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
+        int named = 0;
+        for (int i = m; i < controlSaid; ++i) named += screenNamed(c.screen).match(orca->spoken()[i]).hasMatch();
+        EXPECT_EQ(named, 1) << orca->said(m);
+
+        const int tabbed = orca->mark();
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != focus; }));
+        const QString then = nameOf(QApplication::focusWidget());
+        ASSERT_FALSE(then.isEmpty());
+        const int thenSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(then)), tabbed);
+        ASSERT_GE(thenSaid, 0) << orca->said(tabbed);
+        EXPECT_EQ(orca->find(screenNamed(c.screen), tabbed), -1) << orca->said(tabbed);
+    }
+    for (const QString& line : orca->spoken())
+        EXPECT_FALSE(line.contains("layered pane")) << orca->said(0);
+}
+
+// Leaving the program tree into a screen (reached by Shift+Tab, its node by its letter, entered by
+// Return) says the screen's name once, and nothing as a layered pane.
+TEST_F(HeardByOrca, AScreenEnteredFromTheTreeIsSaidByItsNameOnce) {
+    ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_P));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+    startOrca(QApplication::focusWidget());
+    int m = orca->mark();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->tree()->hasFocus(); }));
+    ASSERT_GE(orca->waitFor(QRegularExpression("^Simulation Tree"), m), 0) << orca->said(m);
+    m = orca->mark();
+    press(Qt::Key_G);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return w->tree()->currentItem() != nullptr && w->tree()->currentItem()->text(0) == "Groups" &&
+               world.flags().GroupsScreenActive;
+    }));
+    // The node is said as the keyboard stays on it (its screen shown meanwhile).
+    ASSERT_GE(orca->waitFor(QRegularExpression("^Groups expanded"), m), 0) << orca->said(m);
+    m = orca->mark();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+    const QString name = nameOf(QApplication::focusWidget());
+    const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
+    ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
+    int named = 0;
+    for (int i = m; i < controlSaid; ++i) named += screenNamed("Groups").match(orca->spoken()[i]).hasMatch();
+    EXPECT_EQ(named, 1) << orca->said(m);
+    for (const QString& line : orca->spoken())
+        EXPECT_FALSE(line.contains("layered pane")) << orca->said(0);
+}
+
+// Alt+Down opens a combo's drop-down list, which is said with its current entry.
+TEST_F(HeardByOrca, ACombosDropDownIsSaidWithItsCurrentEntry) {
+    ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_G));
+    auto* types = w->shownScreen()->findChild<QComboBox*>("cboAnimalType");
+    ASSERT_NE(types, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+    startOrca(QApplication::focusWidget());
+    int m = orca->mark();
+    press(Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return types->hasFocus(); }));
+    ASSERT_GE(orca->waitFor(QRegularExpression("^Animal Type"), m), 0) << orca->said(m);
+    const QString entry = types->currentText();
+    ASSERT_FALSE(entry.isEmpty());
+    m = orca->mark();
+    press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return QApplication::activePopupWidget() != nullptr && QApplication::activePopupWidget()->isAncestorOf(types->view());
+    }));
+    EXPECT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(entry) + "\\.?$"), m), 0)
+        << orca->said(m);
+    m = orca->mark();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr && types->hasFocus(); }));
+    EXPECT_GE(orca->waitFor(QRegularExpression("Animal Type"), m), 0) << orca->said(m);
+    EXPECT_EQ(types->currentText(), entry);
+}
+
+// Orca started while a list has the keyboard says the list's current entry: the Feeds screen's
+// feed list and the Parameters screen's group list, each reached by its menu.
+TEST_F(HeardByOrca, AtStartTheFocusedListsCurrentEntryIsSaid) {
+    const struct {
+        Qt::Key item;
+        const char* list;
+    } cases[] = {{Qt::Key_F, "Feeds Collection List"}, {Qt::Key_P, "Animal Group"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        orca.reset();
+        ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, c.item));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
+            return list != nullptr && nameOf(list) == c.list && list->currentItem() != nullptr;
+        }));
+        const QString entry = qobject_cast<QListWidget*>(QApplication::focusWidget())->currentItem()->text();
+        startOrca(QApplication::focusWidget());
+        EXPECT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(entry) + "\\.?$"), 0), 0)
+            << orca->said(0);
     }
 }
 

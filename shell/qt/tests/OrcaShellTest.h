@@ -54,6 +54,24 @@ struct OrcaShellTest : ::testing::Test {
         ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(to, ui::qt::testing::OrcaSpeech::kGuardMs));
     }
 
+    // A menu's item chosen by its access keys, Alt+`menu` then `item`, and the wait until the menu
+    // has closed. With Orca listening the keys come as X delivers them; before it starts, through
+    // the window system's queue (which takes the access keys without a listener).
+    void choose(Qt::Key menu, Qt::Key item) {
+        if (QApplication::activeWindow() == nullptr) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        const auto type = [this](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+            if (orca) press(k, modifiers);
+            else key(k, modifiers);
+        };
+        type(menu, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        type(item, {});
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+
     ui::QtPrompts boxes;
     ShellWorld world{{}, &boxes};
     MainWindow* w = nullptr;

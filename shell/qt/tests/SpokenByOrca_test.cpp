@@ -356,7 +356,12 @@ TEST_F(SpokenByOrca, AtStartNoTreeItemIsSpokenWhileTheKeyboardIsElsewhere) {
     EXPECT_GE(orca->waitFor(QRegularExpression("Days To Feed"), 0), 0) << orca->said(0);
     QStringList nodes;
     for (QTreeWidgetItemIterator it(w->tree()); *it; ++it) nodes << (*it)->text(0);
+    // The screen, said by its name as the page the control is on, shares its name with a node.
+    QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(w->shownScreen());
+    ASSERT_NE(screen, nullptr);
+    const QString screenSaid = screen->text(QAccessible::Name) + " page tab.";
     for (const QString& line : orca->spoken()) {
+        if (line == screenSaid) continue;
         EXPECT_FALSE(line.contains(QRegularExpression("\\btree\\b"))) << "heard \"" << line.toStdString() << "\"";
         EXPECT_FALSE(line.contains("List with")) << "heard \"" << line.toStdString() << "\"";
         for (const QString& node : nodes)

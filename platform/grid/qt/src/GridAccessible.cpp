@@ -39,6 +39,10 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
+        if (isValid() && t == QAccessible::Description) {
+            GridAccessible* table = tableOf();
+            return table ? table->enteredDescription(row_, col_) : QString();
+        }
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return QString();
         const Grid& g = widget_->grid();
         // An open edit shows what is being typed, as the screen does.
@@ -199,6 +203,8 @@ void notifyGridAccessibility(GridWidget& widget, unsigned changes) {
             QAccessible::updateAccessibility(&selection);
         }
     }
+    // The cell the grid was entered at is described only until the user acts.
+    if (changes & (GridListener::Current | GridListener::Editor | GridListener::Layout)) table->forgetEntered();
     // Asked on every change, so the cell it compares with is the current one.
     const bool ticked = table->takeCurrentCheckChange();
     if ((changes & GridListener::Cells) && ticked) {
@@ -222,6 +228,31 @@ void announceCurrentCell(GridWidget& widget) {
     QAccessibleEvent focused(&widget, QAccessible::Focus);
     focused.setChild(g.row() * g.cols() + g.col());
     QAccessible::updateAccessibility(&focused);
+}
+
+void announceGridEntered(GridWidget& widget, std::optional<TableCell> from) {
+    if (!QAccessible::isActive()) return;
+    const Grid& g = widget.grid();
+    const QWidget* focus = QApplication::focusWidget();
+    if (g.row() < g.fixedRows() || !focus || !(focus == &widget || widget.isAncestorOf(focus))) return;
+    auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(&widget));
+    const TableCell at{g.row() - g.fixedRows(), g.col()};
+    const bool rowRead = !from || from->row != at.row;
+    QStringList parts;
+    if (!rowRead) parts << table->rowDescription(at.row);
+    if (rowRead || from->col == at.col) {
+        const QString header = table->columnDescription(at.col);
+        if (!header.isEmpty()) parts << header + QStringLiteral(" column");
+    }
+    parts.removeAll(QString());
+    // Told before the focus, so a screen reader has it as it speaks of the cell.
+    table->setEntered(g.row(), g.col(), parts.join(QStringLiteral(", ")));
+    announceCurrentCell(widget);
+}
+
+void forgetGridEntered(GridWidget& widget) {
+    if (!QAccessible::isActive()) return;
+    static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(&widget))->forgetEntered();
 }
 
 GridAccessible::GridAccessible(GridWidget* widget) : QAccessibleWidget(widget, QAccessible::Table) {
@@ -251,6 +282,31 @@ bool GridAccessible::takeCurrentCheckChange() {
                          currentCheck_.check != int(Check::None);
     currentCheck_ = now;
     return toggled;
+}
+
+QString GridAccessible::enteredDescription(int row, int col) const {
+    return row == entered_.row && col == entered_.col ? entered_.description : QString();
+}
+
+void GridAccessible::setEntered(int row, int col, const QString& description) {
+    forgetEntered();
+    if (description.isEmpty()) return;
+    entered_ = {row, col, description};
+    tellDescription(row, col);
+}
+
+void GridAccessible::forgetEntered() {
+    if (entered_.row < 0) return;
+    const Entered was = std::exchange(entered_, Entered{});
+    tellDescription(was.row, was.col);
+}
+
+void GridAccessible::tellDescription(int row, int col) {
+    const Grid& g = grid()->grid();
+    if (!QAccessible::isActive() || row >= g.rows() || col >= g.cols()) return;
+    QAccessibleEvent changed(grid(), QAccessible::DescriptionChanged);
+    changed.setChild(row * g.cols() + col);
+    QAccessible::updateAccessibility(&changed);
 }
 
 GridAccessible::~GridAccessible() {

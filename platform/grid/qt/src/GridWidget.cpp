@@ -452,7 +452,11 @@ void GridWidget::closeEditor() {
     ed->deleteLater();
     line_.clear();
     combo_.clear();
-    if (hadFocus) setFocus(Qt::OtherFocusReason);
+    if (hadFocus) {
+        backFromEditor_ = true;
+        setFocus(Qt::OtherFocusReason);
+        backFromEditor_ = false;
+    }
     viewport()->update();
 }
 
@@ -590,7 +594,23 @@ void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     // Qt tells assistive tools the grid itself took the focus once this returns; the current cell
     // is told after that, so a screen reader lands on the cell (on entering, after a box closes).
-    QMetaObject::invokeMethod(this, [this] { announceCurrentCell(*this); }, Qt::QueuedConnection);
+    if (std::exchange(backFromEditor_, false)) {
+        QMetaObject::invokeMethod(this, [this] { announceCurrentCell(*this); }, Qt::QueuedConnection);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, from = std::exchange(enteredFrom_, std::nullopt)] { announceGridEntered(*this, from); },
+        Qt::QueuedConnection);
+}
+
+void GridWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    forgetGridEntered(*this);
+    // Qt has given the keyboard to its new holder by now. A grid that takes it straight from here
+    // is told where this one's cursor was, the cell a screen reader last spoke of.
+    auto* next = qobject_cast<GridWidget*>(QApplication::focusWidget());
+    if (next != nullptr && next != this && grid_->row() >= grid_->fixedRows())
+        next->enteredFrom_ = TableCell{grid_->row() - grid_->fixedRows(), grid_->col()};
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* e) {

@@ -163,6 +163,70 @@ TEST_F(GridAccessibleEvents, TheCurrentCellIsAnnouncedWhenTheGridTakesTheKeyboar
     EXPECT_EQ(last->child, index(2, 3));
 }
 
+// The cell a grid is entered at is described by what a screen reader does not say as it lands
+// there: it reads the whole row, with its name, coming from anything but a table cell in the same
+// row, and names a new column only of a cell it reads alone. From another control or another
+// row, the column is told; from another grid's cell in the same row, the row's name, and the
+// column too from the same column. The description is told before the cell's focus and goes as
+// the cursor moves.
+TEST_F(GridAccessibleEvents, TheCellAGridIsEnteredAtIsDescribedByWhatAReaderDoesNotSay) {
+    testing::SampleGrid otherSample;
+    auto* other = new GridWidget(otherSample.grid);
+    auto* box = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    window.layout()->addWidget(box);
+    const QString row2 = "Alfalfa Hay, Mid Bloom", column3 = "Dry Matter (% As-Fed) column";
+    const struct {
+        const char* name;
+        QWidget* from;
+        int fromRow, fromCol;
+        QString description;
+    } cases[] = {{"from a box", box, 0, 0, column3},
+                 {"from a grid's other row", other, 4, 3, column3},
+                 {"from a grid's same row, other column", other, 2, 1, row2},
+                 {"from a grid's same cell", other, 2, 3, row2 + ", " + column3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sample.grid.setCurrent(2, 3);
+        if (c.from == other) otherSample.grid.setCurrent(c.fromRow, c.fromCol);
+        c.from->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.from->hasFocus(); }));
+        events.clear();
+        view->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heardOf(QAccessible::Focus, index(2, 3)); }));
+        EXPECT_EQ(table()->child(index(2, 3))->text(QAccessible::Description), c.description);
+        const auto told = std::find(events.begin(), events.end(), Heard{QAccessible::DescriptionChanged, index(2, 3)});
+        const auto focused = std::find(events.begin(), events.end(), Heard{QAccessible::Focus, index(2, 3)});
+        EXPECT_LT(told, focused) << "the description is told before the cell's focus";
+        events.clear();
+        key(view, Qt::Key_Down);
+        EXPECT_TRUE(table()->child(index(2, 3))->text(QAccessible::Description).isEmpty());
+        EXPECT_TRUE(table()->child(index(3, 3))->text(QAccessible::Description).isEmpty());
+        EXPECT_TRUE(heardOf(QAccessible::DescriptionChanged, index(2, 3)));
+    }
+    // The keyboard leaving takes the description away.
+    const auto enter = [&] {
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        events.clear();
+        view->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heardOf(QAccessible::Focus, index(3, 3)); }));
+        ASSERT_EQ(table()->child(index(3, 3))->text(QAccessible::Description), column3);
+    };
+    ASSERT_NO_FATAL_FAILURE(enter());
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    EXPECT_TRUE(table()->child(index(3, 3))->text(QAccessible::Description).isEmpty());
+    // The keyboard back from the grid's own editor enters nothing: the cell is told undescribed.
+    ASSERT_NO_FATAL_FAILURE(enter());
+    type(view, "5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->editor() != nullptr && view->editor()->hasFocus(); }));
+    events.clear();
+    key(view->editor(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus() && heardOf(QAccessible::Focus, index(3, 3)); }));
+    EXPECT_TRUE(table()->child(index(3, 3))->text(QAccessible::Description).isEmpty());
+}
+
 // A row with nothing in it is named "blank" by its header cell, so a reader that reads whole
 // rows says so; rows with anything in them, and grids without names, keep their texts.
 TEST_F(GridAccessibleEvents, ABlankRowIsNamedSo) {

@@ -133,6 +133,8 @@ private:
         if (box->property(kFollowedProperty).toBool()) return;
         box->setProperty(kFollowedProperty, true);
         selectCurrentEntry(box);
+        // The drop-down list takes the keyboard as it opens, with the entry shown current.
+        if (box->view() != nullptr) announceCurrentEntryOnEntry(box->view());
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
                          [box, shown = box->currentText()]() mutable {
                              selectCurrentEntry(box);
@@ -229,6 +231,38 @@ public:
     }
 };
 
+// A stack of pages as a plain container, which screen readers pass over (Qt tells it as a layered
+// pane, which they say by its role alone before the page). The page shown is its first child: a
+// screen reader that starts by looking for the first focused object of the window finds the
+// shown page's before a hidden page's (the current tab of a hidden tab control calls itself
+// focused).
+class StackAccessible : public QAccessibleWidget {
+public:
+    explicit StackAccessible(QStackedWidget* stack) : QAccessibleWidget(stack, QAccessible::Client) {}
+
+    int childCount() const override { return stack()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        QWidget* page = stack()->widget(stackIndex(index));
+        return page ? QAccessible::queryAccessibleInterface(page) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        const int at = c && c->object() && c->object()->isWidgetType() ? stack()->indexOf(static_cast<QWidget*>(c->object())) : -1;
+        if (at < 0) return -1;
+        const int current = stack()->currentIndex();
+        return current < 0 || at > current ? at : at == current ? 0 : at + 1;
+    }
+
+private:
+    QStackedWidget* stack() const { return static_cast<QStackedWidget*>(widget()); }
+    // The stack's index of child `index`.
+    int stackIndex(int index) const {
+        const int current = stack()->currentIndex();
+        if (index < 0 || index >= stack()->count()) return -1;
+        if (current < 0 || index > current) return index;
+        return index == 0 ? current : index - 1;
+    }
+};
+
 // Qt keeps an object's interface once made, and may make it as the control is built (when an
 // assistive tool listens): one made before the program's interfaces applied is dropped, so the
 // next reading makes it anew.
@@ -246,6 +280,7 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     if (role.isValid()) return new RoleAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
     if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(w));
     if (className == QLatin1String("QTabWidget")) return new TabWidgetAccessible(w);
+    if (className == QLatin1String("QStackedWidget")) return new StackAccessible(static_cast<QStackedWidget*>(w));
     // The program's own lists and trees; Qt's dialogs and combo boxes use the plain views.
     if (className == QLatin1String("QListWidget") || className == QLatin1String("QTreeWidget"))
         return new ItemViewAccessible(static_cast<QAbstractItemView*>(w));
@@ -254,7 +289,9 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
 
 // Tells assistive tools of a list's or tree's current entry once the view itself has been
 // announced on taking the keyboard: Qt announces the view last, and a screen reader then says the
-// view (a list and how many entries it has) but not the entry the keys will act on.
+// view (a list and how many entries it has, a tree by its name) but not the entry the keys will
+// act on. A list that gives the focus to its entry rather than keeping it is said with that entry
+// already: told again, the entry would be said twice.
 class CurrentEntryOnEntry : public QObject {
 public:
     explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view) {}
@@ -270,7 +307,7 @@ private:
     void announce() {
         if (view_ == nullptr || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
-        if (iface == nullptr) return;
+        if (iface == nullptr || (iface->role() == QAccessible::List && !iface->state().focused)) return;
         // The program's lists and trees give their current entry as the focus; a view read
         // through Qt's own interface, by its row and column.
         QAccessibleInterface* entry = iface->focusChild();
@@ -305,16 +342,17 @@ void setAccessibleRole(QWidget* w, QAccessible::Role role) {
     dropStaleInterface<RoleAccessible>(w);
 }
 
+void nameAsPage(QWidget* page, const QString& name) {
+    setAccessibleRole(page, QAccessible::PropertyPage);
+    page->setAccessibleName(name);
+}
+
 void namePagesByTheirTabs(QTabWidget* tabs) {
-    // The stack that holds the pages is a plain container: told as a layered pane, it would be
-    // said, by that role alone, before the page.
+    installAccessibleInterfaces();
+    // The stack that holds the pages, also where Qt made its interface first.
     if (auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        setAccessibleRole(stack, QAccessible::Client);
-    for (int i = 0; i < tabs->count(); ++i) {
-        QWidget* page = tabs->widget(i);
-        setAccessibleRole(page, QAccessible::PropertyPage);
-        page->setAccessibleName(captionText(tabs->tabText(i)));
-    }
+        dropStaleInterface<StackAccessible>(stack);
+    for (int i = 0; i < tabs->count(); ++i) nameAsPage(tabs->widget(i), captionText(tabs->tabText(i)));
 }
 
 void tellNameChanges(QWidget* w) {

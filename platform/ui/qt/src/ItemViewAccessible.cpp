@@ -293,6 +293,14 @@ QAccessibleInterface* ItemViewAccessible::focusChild() const {
     return view()->hasFocus() ? itemOf(view()->currentIndex()) : nullptr;
 }
 
+// While an item has the focus the view itself does not: a screen reader that starts by looking for
+// the first focused object finds the item the keys act on, not the view around it.
+QAccessible::State ItemViewAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (s.focused && focusChild() != nullptr) s.focused = false;
+    return s;
+}
+
 // A tree's columns, or a list's one.
 int ItemViewAccessible::columnCount() const {
     const QAbstractItemModel* m = view()->model();

@@ -13,7 +13,8 @@ namespace vesk::ui::qt {
 
 // A list or tree as assistive tools read it: a flat run of items, a tree's header's items first,
 // then each row shown, numbered as Qt's views number them in the events they send. The current
-// item is focused only while the view has the keyboard.
+// item is focused only while the view has the keyboard, and the view only while it has no
+// current item.
 class ItemViewAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit ItemViewAccessible(QAbstractItemView* view);
@@ -21,6 +22,7 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType t) override;
     QAccessibleInterface* focusChild() const override;
+    QAccessible::State state() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;

@@ -168,7 +168,8 @@ TEST_F(ItemViewAccessible, AListsChildrenAreItsEntries) {
 }
 
 // The current item is focused, and its view's focus child, only while the view has the keyboard;
-// the view itself is focused then too.
+// the view itself is focused only while it has the keyboard and no current item, so the first
+// focused object in the window is the item the keys act on.
 TEST_F(ItemViewAccessible, TheCurrentItemIsFocusedOnlyWhileItsViewHasTheKeyboard) {
     tree->setCurrentItem(hay);
     list->setCurrentRow(2);
@@ -186,7 +187,7 @@ TEST_F(ItemViewAccessible, TheCurrentItemIsFocusedOnlyWhileItsViewHasTheKeyboard
                                            std::pair<QWidget*, std::vector<std::string>>{list, c.listFocused}}) {
             SCOPED_TRACE(view->metaObject()->className());
             EXPECT_EQ(focusedRead(view), focused);
-            EXPECT_EQ(iface(view)->state().focused, c.keyboard == view);
+            EXPECT_FALSE(iface(view)->state().focused);
             QAccessibleInterface* f = iface(view)->focusChild();
             EXPECT_EQ(f ? f->text(QAccessible::Name).toStdString() : "", focused.empty() ? "" : focused.front());
         }
@@ -197,6 +198,10 @@ TEST_F(ItemViewAccessible, TheCurrentItemIsFocusedOnlyWhileItsViewHasTheKeyboard
     tree->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tree->hasFocus(); }));
     EXPECT_EQ(focusedRead(), std::vector<std::string>{"Groups"});
+    EXPECT_FALSE(iface(tree)->state().focused);
+    tree->setCurrentItem(nullptr);
+    EXPECT_TRUE(focusedRead().empty());
+    EXPECT_TRUE(iface(tree)->state().focused);
 }
 
 // An item is the same object while it lives, wherever its row moves; one whose node is gone is

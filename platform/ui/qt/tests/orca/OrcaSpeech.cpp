@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 // Qt's own hook (a friend of QCoreApplication) for delivering an event as the window system does.
@@ -52,12 +53,23 @@ bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         {Qt::Key_Home, 0xff50, 110, ""},   {Qt::Key_Left, 0xff51, 113, ""},     {Qt::Key_Up, 0xff52, 111, ""},
         {Qt::Key_Right, 0xff53, 114, ""},  {Qt::Key_Down, 0xff54, 116, ""},     {Qt::Key_Space, 0x20, 65, " "},
         {Qt::Key_9, 0x39, 18, "9"},        {Qt::Key_PageUp, 0xff55, 112, ""},   {Qt::Key_PageDown, 0xff56, 117, ""},
-        {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_G, 0x67, 42, "g"},         {Qt::Key_P, 0x70, 33, "p"},
-        {Qt::Key_V, 0x76, 55, "v"},        {Qt::Key_O, 0x6f, 32, "o"},          {Qt::Key_S, 0x73, 39, "s"},
+        {Qt::Key_Delete, 0xffff, 119, ""},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
     };
-    const auto it = std::find_if(std::begin(keys), std::end(keys), [&](const X& x) { return x.key == key; });
+    // A letter: its key on a US keyboard's three rows, whose codes run left to right.
+    static const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const quint32 rowStart[] = {24, 38, 52};
+    X letter{key, 0, 0, ""};
+    char letterText[2] = {};
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        letterText[0] = char('a' + (key - Qt::Key_A));
+        for (int r = 0; r < 3; ++r)
+            if (const char* at = std::strchr(rows[r], letterText[0]))
+                letter = {key, quint32(letterText[0]), rowStart[r] + quint32(at - rows[r]), letterText};
+    }
+    const auto it = letter.code != 0 ? &letter
+                                     : std::find_if(std::begin(keys), std::end(keys), [&](const X& x) { return x.key == key; });
     if (it == std::end(keys)) return false;
     quint32 state = 0;
     if (modifiers & Qt::ShiftModifier) state |= 1;

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,23 @@ void installGridAccessibility();
 void notifyGridAccessibility(GridWidget& widget, unsigned changes);
 // Tells assistive tools the current cell has the focus, when the grid has the keyboard.
 void announceCurrentCell(GridWidget& widget);
+
+// A cell of a grid's table: its row below the fixed rows, and its column.
+struct TableCell {
+    int row = -1;
+    int col = -1;
+};
+
+// Tells assistive tools the grid took the keyboard (announceCurrentCell), the current cell
+// described, until the cursor moves, an edit opens or the keyboard leaves, by what a screen reader
+// does not say of a cell it lands on. Orca reads the whole row, which starts with the row's name,
+// when the cell is in another row than the table cell it last spoke of (of whatever table), and
+// of a cell in the same row it says the column's header only for another column. `from` is where
+// the cursor was in the grid the keyboard came straight from; without one, the row is read.
+// So the description names the column where the row is read, and the row's name where it is not.
+void announceGridEntered(GridWidget& widget, std::optional<TableCell> from);
+// The grid gave up the keyboard: the cell it was entered at is no longer described.
+void forgetGridEntered(GridWidget& widget);
 
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
@@ -78,6 +96,12 @@ public:
     std::vector<std::pair<int, bool>> takeChosenChanges();
     // Whether the current cell's tick box was ticked or cleared since last asked.
     bool takeCurrentCheckChange();
+    // The description of the grid's cell (row, col): the one it was entered at carries one.
+    QString enteredDescription(int row, int col) const;
+    // The cell the grid was entered at, with its description, told to assistive tools; and that
+    // cell forgotten, its description taken away.
+    void setEntered(int row, int col, const QString& description);
+    void forgetEntered();
 
 private:
     QAccessibleInterface* editorChild() const;
@@ -88,6 +112,11 @@ private:
     struct CurrentCheck {
         int row = -1, col = -1, check = -1;
     } currentCheck_;  // the current cell's tick box, as last told
+    struct Entered {
+        int row = -1, col = -1;
+        QString description;
+    } entered_;  // the cell the grid was entered at, by grid row and column
+    void tellDescription(int row, int col);
 };
 
 }  // namespace vesk::grid::qt

@@ -25,10 +25,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <grid/Grid.h>
+#include "grid/qt/GridAccessible.h"
 
 class QComboBox;
 class QLineEdit;
@@ -101,6 +103,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -138,6 +141,9 @@ private:
     double resizeStartWidth_ = 0;
     std::map<std::pair<double, bool>, QFont> fonts_;
     QString fontFamily_;
+    // Where the cursor was in the grid the keyboard came from straight to this one.
+    std::optional<TableCell> enteredFrom_;
+    bool backFromEditor_ = false;  // the keyboard comes back from the grid's own editor
 };
 
 }  // namespace vesk::grid::qt

@@ -19,7 +19,9 @@ namespace vesk::ui::qt {
 // application object exists and before assistive tools first read the controls (the naming
 // helpers in Labels.h call it). A list or tree widget's current item is then focused only while
 // the list or tree has the keyboard: a screen reader that looks for the focus as it starts would
-// otherwise speak the item while the keys are elsewhere.
+// otherwise speak the item while the keys are elsewhere. A stack of pages (QStackedWidget) is a
+// plain container, which screen readers pass over (Qt tells it as a layered pane, which they say
+// by its role alone before the page), with the page shown as its first child.
 void installAccessibleInterfaces();
 
 // The role assistive tools are given for `w`; its name stays its accessible name, else its caption
@@ -38,10 +40,13 @@ void setToldAccessibleName(QWidget* w, const QString& name);
 // is, for tools that list hidden controls.
 void keepAsideFromAssistiveTools(QLabel* label, const QString& name);
 
-// Each page of `tabs` is told as a page named by its tab, the container of the controls on it,
-// so a screen reader says the page's name as the keyboard enters one of them (Qt tells a page as
-// a nameless filler, which screen readers pass over, inside a layered pane, which they say by its
-// role). Call it once the tabs are added.
+// `page` is told as a page named `name`, the container of the controls on it, so a screen reader
+// says the name once as the keyboard enters one of them from outside the page (Qt tells a plain
+// widget as a nameless filler, which screen readers pass over).
+void nameAsPage(QWidget* page, const QString& name);
+
+// Each page of `tabs` is told as a page named by its tab (nameAsPage). Call it once the tabs are
+// added.
 void namePagesByTheirTabs(QTabWidget* tabs);
 
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
@@ -49,7 +54,9 @@ void namePagesByTheirTabs(QTabWidget* tabs);
 void useComboBoxInterface(QComboBox* box);
 
 // Has assistive tools told of a list's or tree's current entry each time the view takes the
-// keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves).
+// keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves). A
+// list read through the program's interface, where the entry has the focus and not the list, is
+// read with its focused entry as the list is told: nothing more is told of it.
 void announceCurrentEntryOnEntry(QAbstractItemView* view);
 
 }  // namespace vesk::ui::qt
