@@ -13,6 +13,7 @@
 #include "document/qt/QtTextMetrics.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/Focus.h"
 
@@ -45,7 +46,7 @@ QLabel* heading(const char* text) {
 }
 
 QListWidget* tickList(const char* name) {
-    auto* l = new QListWidget;
+    auto* l = new vesk::ui::qt::ListWidget;
     l->setObjectName(name);
     l->setFont(screenFont(false));
     return l;
