@@ -54,6 +54,7 @@ bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         {Qt::Key_9, 0x39, 18, "9"},        {Qt::Key_PageUp, 0xff55, 112, ""},   {Qt::Key_PageDown, 0xff56, 117, ""},
         {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_G, 0x67, 42, "g"},         {Qt::Key_P, 0x70, 33, "p"},
         {Qt::Key_V, 0x76, 55, "v"},        {Qt::Key_O, 0x6f, 32, "o"},          {Qt::Key_S, 0x73, 39, "s"},
+        {Qt::Key_F, 0x66, 41, "f"},        {Qt::Key_T, 0x74, 28, "t"},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
     };
