@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -42,6 +43,27 @@ QString nameOf(QWidget* w) {
     QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
     return i ? i->text(QAccessible::Name) : QString();
 }
+
+// Lets go of `key` in `window` as the window takes its press back from Qt's bridge, which holds
+// each key for the screen reader: the release is then held in turn while the press acts.
+class LetGoAsPressed : public QObject {
+public:
+    LetGoAsPressed(QWindow* window, Qt::Key key) : QObject(window), window_(window), key_(key) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && e->type() == QEvent::KeyPress && !e->spontaneous() &&
+            static_cast<QKeyEvent*>(e)->key() == key_) {
+            window_->removeEventFilter(this);
+            xKey(window_, QEvent::KeyRelease, key_);
+        }
+        return false;
+    }
+
+private:
+    QWindow* window_;
+    Qt::Key key_;
+};
 
 struct HeardByOrca : testing::OrcaShellTest {
     // Presses Tab until `target` has the keyboard, each press once Orca has said the control
@@ -114,29 +136,26 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
     startOrca(types);
     const std::string type = world.sim().currentGroup()->AnimalType;
     int m = orca->mark();
-    key(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return QApplication::activePopupWidget() != nullptr && QApplication::activePopupWidget()->isAncestorOf(types->view());
     }));
     const int row = types->currentIndex() + 1 < types->count() ? types->currentIndex() + 1 : types->currentIndex() - 1;
     const QString chosen = types->itemText(row);
-    key(row > types->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    press(row > types->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(chosen)), m), 0) << orca->said(m);
     // The box opens inside Return's handling and waits there: it is answered from the event loop,
-    // with Escape once Orca has read it, pressed in the box and let go where the keyboard is then.
+    // with Escape once Orca has read it, pressed in the box and let go there as the box takes the
+    // press back from Qt's bridge, as a quick hand does: the bridge still holds the release when
+    // the box goes.
     std::vector<std::string> titles;
     int boxSaid = -1;
     QPointer<QMessageBox> seen, answered;
-    bool escapeHeld = false;
     QTimer hand;
     hand.setInterval(20);
     QObject::connect(&hand, &QTimer::timeout, [&] {
-        if (escapeHeld && answered.isNull() && QGuiApplication::focusWindow() != nullptr) {
-            QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Escape);
-            escapeHeld = false;
-        }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box == answered || escapeHeld || !box->isActiveWindow()) return;
+        if (box == nullptr || box == answered || !box->isActiveWindow()) return;
         if (box != seen) {
             seen = box;
             titles.push_back(box->windowTitle().toStdString());
@@ -144,13 +163,13 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
         if (orca->find(QRegularExpression("^OK push button"), m) < 0) return;
         boxSaid = orca->mark();
         answered = box;
-        QTest::keyPress(box->windowHandle(), Qt::Key_Escape);
-        escapeHeld = true;
+        new LetGoAsPressed(box->windowHandle(), Qt::Key_Escape);
+        xKey(box->windowHandle(), QEvent::KeyPress, Qt::Key_Escape);
     });
     hand.start();
     m = orca->mark();
-    key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxSaid >= 0 && QApplication::activeModalWidget() == nullptr && !escapeHeld; }))
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxSaid >= 0 && QApplication::activeModalWidget() == nullptr; }))
         << orca->said(m);
     // Said as the box came: its title, its text and the button with the keyboard.
     EXPECT_GE(orca->find(QRegularExpression("Replace Current Settings"), m), 0) << orca->said(m);
