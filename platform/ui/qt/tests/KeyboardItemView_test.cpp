@@ -23,14 +23,6 @@
 namespace vesk::ui::qt {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "KeyboardItemView_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = qApp ? nullptr : new QApplication(argc, argv);
-    return instance ? *instance : *static_cast<QApplication*>(qApp);
-}
-
 // The focus events assistive tools are told of while a test listens, by the view they name.
 std::vector<QObject*>* told = nullptr;
 
@@ -40,7 +32,7 @@ void listen(QAccessibleEvent* event) {
 
 // A window with a list, a tree, a box that takes the keyboard, and a list that is never shown.
 struct KeyboardItemViewTest : ::testing::Test {
-    QApplication& application = app();
+    QApplication& application = testing::testApplication();
     QWidget window;
     ListWidget* list = new ListWidget;
     KeyboardItemView<QTreeWidget>* tree = new KeyboardItemView<QTreeWidget>;
