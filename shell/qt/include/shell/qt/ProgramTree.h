@@ -4,9 +4,8 @@
 
 #include <QTreeWidget>
 
-#include "ui/qt/KeyboardItemView.h"
-
 #include "shell/ProgramTreeModel.h"
+#include "ui/qt/KeyboardItemView.h"
 
 namespace vesk::shell {
 
