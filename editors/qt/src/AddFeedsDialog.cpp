@@ -10,6 +10,7 @@
 
 #include "document/qt/QtTextMetrics.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
@@ -32,7 +33,7 @@ AddFeedsDialog::AddFeedsDialog(AddFeedsPresenter& presenter, bool metric, QWidge
         auto* caption = new QLabel(tr(kCategoryCaptions[static_cast<size_t>(k)]), this);
         caption->setAlignment(Qt::AlignCenter);
         caption->setFont(bold);
-        auto* list = new QListWidget(this);
+        auto* list = new vesk::ui::qt::ListWidget(this);
         list->setSelectionMode(QAbstractItemView::MultiSelection);
         list->setMinimumHeight(90);
         lists_[static_cast<size_t>(k)] = list;

@@ -9,6 +9,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
@@ -33,7 +34,7 @@ FeedLibrariesPage::FeedLibrariesPage(FeedLibraryListPresenter& presenter, QWidge
     : QWidget(parent), presenter_(presenter) {
     auto* title = new QLabel(tr("Feed &Libraries"), this);
     title->setAlignment(Qt::AlignCenter);
-    list_ = new QListWidget(this);
+    list_ = new vesk::ui::qt::ListWidget(this);
     add_ = new QPushButton(tr("&Add Library"), this);
     remove_ = new QPushButton(tr("&Remove Library"), this);
     update_ = new QPushButton(tr("&Update Library Entry"), this);

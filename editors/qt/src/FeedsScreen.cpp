@@ -18,6 +18,7 @@
 #include "editors/qt/AddFeedsDialog.h"
 #include "editors/qt/CreateFeedDialog.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
@@ -86,7 +87,7 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     auto* listTitle = new QLabel(tr("Feeds Collection L&ist"), this);
     listTitle->setFont(bold);
     listTitle->setAlignment(Qt::AlignCenter);
-    list_ = new QListWidget(this);
+    list_ = new vesk::ui::qt::ListWidget(this);
     up_ = new QToolButton(this);
     up_->setArrowType(Qt::UpArrow);
     down_ = new QToolButton(this);

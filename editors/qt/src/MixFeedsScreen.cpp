@@ -17,6 +17,7 @@
 #include "document/qt/QtTextMetrics.h"
 #include "editors/qt/AddFeedsDialog.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 
 namespace vesk::editors::views {
@@ -65,7 +66,7 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     commands->addWidget(makeButton("cmdDeleteMix", tr("&Delete Mix")), 2, 0);
     commands->addWidget(makeButton("cmdPrintMixQtys", tr("&Print Mix Qty's")), 2, 1);
 
-    list_ = new QListWidget(this);
+    list_ = new vesk::ui::qt::ListWidget(this);
     list_->setObjectName("lstMixFeeds");
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     up_ = new QToolButton(this);

@@ -25,6 +25,7 @@
 
 #include "grid/qt/GridWidget.h"
 #include "ui/qt/AccessibleRoles.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/PageKeys.h"
 #include "ui/qt/QtText.h"
@@ -267,7 +268,7 @@ QWidget* frmOptimizer::buildSearchTab() {
     auto* listBox = new QVBoxLayout;
     QLabel* listLabel = boldLabel("Constraints &List");
     listBox->addWidget(listLabel);
-    lstConstraints = new QListWidget;
+    lstConstraints = new vesk::ui::qt::ListWidget;
     vesk::ui::qt::nameByLabel(listLabel, lstConstraints);
     lstConstraints->setMinimumWidth(240);
     lstConstraints->setToolTip("Drag a constraint onto the grid above, or press Enter, to choose it");

@@ -582,11 +582,8 @@ void Grid::cancelEdit() {
 
 bool Grid::moveTo(int row, int col) {
     if (!d_->scrollable(row, col)) return false;
-    if (d_->editing) {
-        Verdict v = commitEdit();
-        if (v == Verdict::RefuseKeepEditing) return false;
-        if (!d_->scrollable(row, col)) return false;
-    }
+    // A refused entry keeps the user on its cell, whether or not its editor stays open.
+    if (d_->editing && (commitEdit() != Verdict::Accept || !d_->scrollable(row, col))) return false;
     setCurrent(row, col);
     return true;
 }
@@ -634,9 +631,7 @@ bool Grid::navigate(Move m, int pageRows) {
     const Impl& d = *d_;
     if (d.row < 0) return false;
     const auto [r, c] = moveTarget(m, d.row, d.col, d.fixedRows, d.rows - 1, d.fixedCols, d.cols - 1, pageRows);
-    if (d_->editing) {
-        if (commitEdit() == Verdict::RefuseKeepEditing) return false;
-    }
+    if (d_->editing && commitEdit() != Verdict::Accept) return false;
     if (!d_->scrollable(r, c)) return false;  // the edit reshaped the grid
     setCurrent(r, c);
     return true;

@@ -147,6 +147,18 @@ const EditCase kEditCases[] = {
          g.moveTo(3, 2);
      },
      "before(1,1) validate(1,1:x) validate(1,1:x)", "1.1", true, "x"},
+    {"ARefusalThatDropsTheEntryBlocksTheMove",
+     [](ScriptedHandler& h) {
+         h.onValidate = [](Grid&, int, int, Verdict& v) { v = Verdict::RefuseDropEntry; };
+     },
+     [](Grid& g) {
+         g.beginEdit("x");
+         g.navigate(Move::Enter);
+         g.beginEdit("y");
+         g.moveTo(3, 2);
+         g.navigate(Move::Enter);  // no entry open: the move is made
+     },
+     "before(1,1) validate(1,1:x) before(1,1) validate(1,1:y) leave(1,1) enter(2,1)", "1.1", false, ""},
     {"CodeChangesRaiseNoHandler", nullptr,
      [](Grid& g) {
          g.setText(1, 1, "code");

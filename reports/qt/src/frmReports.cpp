@@ -15,6 +15,7 @@
 #include "document/qt/QtTextMetrics.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/Focus.h"
 
@@ -74,7 +75,7 @@ public:
 };
 
 QListWidget* tickList(const char* name) {
-    auto* l = new QListWidget;
+    auto* l = new vesk::ui::qt::ListWidget;
     l->setObjectName(name);
     l->setFont(screenFont(false));
     l->setItemDelegate(new TickOnClick(l));

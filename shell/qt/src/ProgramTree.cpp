@@ -19,7 +19,7 @@ using vesk::ui::qt::q;
 
 }  // namespace
 
-ProgramTree::ProgramTree(QWidget* parent) : QTreeWidget(parent) {
+ProgramTree::ProgramTree(QWidget* parent) : KeyboardItemView(parent) {
     setObjectName("Tree");
     setHeaderHidden(true);
     setColumnCount(1);
@@ -52,17 +52,6 @@ void ProgramTree::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeWidget::keyPressEvent(event);
-}
-
-// Qt's tree tells assistive tools that its current node has the focus whether or not the tree has
-// the keyboard. The node is painted current as the user works in a screen (a page turned, another
-// group chosen, a screen switched to): heard then, it would name a node as focused while the keys
-// are in a box, after the box itself was announced. Without the keyboard the tree only repaints.
-void ProgramTree::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (hasFocus())
-        QTreeWidget::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous);
 }
 
 bool ProgramTree::focusNextPrevChild(bool next) {

@@ -26,6 +26,7 @@
 #include "reports/ReportTextPresenter.h"
 #include "shellapi/ScreenHost.h"
 #include "ui/qt/AccessibleRoles.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 #include "ui/qt/PageKeys.h"
 
@@ -57,7 +58,7 @@ QComboBox* combo(const char* name, bool editable) {
 }
 
 QListWidget* checkList(const char* name) {
-    auto* l = new QListWidget;
+    auto* l = new vesk::ui::qt::ListWidget;
     l->setObjectName(name);
     return l;
 }
@@ -94,7 +95,7 @@ public:
         widget_ = std::make_unique<QWidget>();
         auto* l = new QVBoxLayout(widget_.get());
         l->addWidget(new QLabel("Feed Libraries"));
-        list_ = new QListWidget;
+        list_ = new vesk::ui::qt::ListWidget;
         list_->setObjectName("lstLibraries");
         l->addWidget(list_);
     }
@@ -160,7 +161,7 @@ QWidget* frmOptions::summaryPage() {
     lbl->setObjectName("lblInstructions");
     lbl->setAlignment(Qt::AlignCenter);
     grid->addWidget(lbl, 0, 0, 1, 2);
-    lstSR = new QListWidget;
+    lstSR = new vesk::ui::qt::ListWidget;
     lstSR->setObjectName("lstSR");
     lstSR->setFixedWidth(230);
     lstSR->setAcceptDrops(true);

@@ -18,6 +18,7 @@
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
 #include "shell/qt/ShellWindows.h"
+#include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 
 namespace vesk::shell::screens {
@@ -81,7 +82,7 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     setObjectName("Parameters");
 
     // Group data, left.
-    lstAnimalGroup = new QListWidget;
+    lstAnimalGroup = new vesk::ui::qt::ListWidget;
     lstAnimalGroup->setObjectName("lstAnimalGroup");
     lstAnimalGroup->setFont(arial(8.25, false));
     lstAnimalGroup->setFixedSize(200, 110);

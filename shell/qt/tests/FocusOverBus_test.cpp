@@ -1,7 +1,8 @@
 // What a screen reader hears of the keyboard focus, read on the accessibility bus by a listening
 // tool while the program's window is driven by keys: after each step the last focus event names
 // the control that has the keyboard and no other object is left announced as focused; a screen
-// switch announces no tree node on its way; a message box opened by an access key gives the keys
+// switch announces no tree node on its way, and no list without the keyboard is announced as
+// focused when its entries change; a message box opened by an access key gives the keys
 // back to the screen, not the menu bar; a menu opened by its letter right after a question stays
 // open for its item's letter. CTest runs it under scripts/a11y-exec, which starts the buses.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +172,73 @@ TEST_F(FocusOverBus, TheLastFocusEventNamesTheFocusedControl) {
     key(Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slot->text() != before; }));
     expectHeardAsFocused("Delete on a Summary Results slot");
+}
+
+// A list without the keyboard is never heard as focused, however its current entry changes: the
+// Options screen's lists filled as the Options menu shows its Summary Results page from the Groups
+// screen (the Feed Libraries page's list among them, on a page not shown), the Summary Results
+// list refilled by Delete on a slot reached from it by Tab, the feeds list behind the mix editor as
+// it opens. Each step ends with the control that has the keyboard heard last.
+TEST_F(FocusOverBus, NoListWithoutTheKeyboardIsHeardAsFocused) {
+    editors::views::GroupsView* view = enterGroupPage(0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isAncestorOf(QApplication::focusWidget()); }));
+    const auto expectNoListHeard = [&](const std::string& step) {
+        for (const auto& h : listener->heard()) {
+            QWidget* source = Listener::widgetOf(h.path);
+            EXPECT_FALSE(qobject_cast<QAbstractItemView*>(source) && source != QApplication::focusWidget())
+                << step << ": heard " << Listener::describe(&h).toStdString() << ", focus on "
+                << nameOf(QApplication::focusWidget());
+        }
+    };
+    const auto menu = [&](Qt::Key title, Qt::Key item) {
+        key(title, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        key(item);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    };
+    const auto tabTo = [&](QWidget* target) {
+        for (int i = 0; i < 12 && !target->hasFocus(); ++i) {
+            QWidget* was = QApplication::focusWidget();
+            key(Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != was; }));
+        }
+        ASSERT_TRUE(target->hasFocus()) << "focus on " << nameOf(QApplication::focusWidget());
+    };
+
+    listener->clear();
+    ASSERT_NO_FATAL_FAILURE(menu(Qt::Key_O, Qt::Key_S));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return world.flags().OptionsScreenActive && w->shownScreen()->isAncestorOf(QApplication::focusWidget());
+    }));
+    expectHeardAsFocused("Options > Summary Results");
+    expectNoListHeard("Options > Summary Results");
+
+    auto* list = w->shownScreen()->findChild<QListWidget*>("lstSR");
+    auto* slot = w->shownScreen()->findChild<QPushButton*>("cmdSumRes0");
+    ASSERT_TRUE(list != nullptr && slot != nullptr);
+    ASSERT_NO_FATAL_FAILURE(tabTo(list));
+    ASSERT_NO_FATAL_FAILURE(tabTo(slot));
+    const QString before = slot->text();
+    listener->clear();
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->text() != before; }));
+    expectHeardAsFocused("Delete on a Summary Results slot");
+    expectNoListHeard("Delete on a Summary Results slot");
+
+    ASSERT_NO_FATAL_FAILURE(menu(Qt::Key_V, Qt::Key_F));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().FeedsScreenActive; }));
+    auto* mixes = w->shownScreen()->findChild<QPushButton*>("goToMixes");
+    ASSERT_NE(mixes, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tabTo(mixes));
+    listener->clear();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* mixName = w->findChild<QComboBox*>("cboMixName");
+        return mixName != nullptr && mixName->hasFocus();
+    }));
+    expectHeardAsFocused("the mix editor opened");
+    expectNoListHeard("the mix editor opened");
 }
 
 // Answers the program's message boxes by keys sent to the box, as a hand does: once the box is up,

@@ -109,10 +109,11 @@ TEST_F(GridsSpokenByOrca, TheRationGridSaysTheFeedTheColumnAndTheValue) {
                                    QRegularExpression::escape(QString::fromStdString(g.text(2, 2))))},
                m);
 
-    // A quantity the screen refuses: its box is answered, and once it has closed the current
-    // cell's row is read again, with its feed.
+    // A quantity the screen refuses: its box is answered, and once it has closed the keyboard is
+    // back on the refused cell (Return does not move on), whose row is read again with its feed.
     press(Qt::Key_Left);
     ASSERT_EQ(g.col(), 1);
+    const int refused = g.row();
     ui::qt::testing::BoxAnswers answers;
     m = orca->mark();
     for (Qt::Key k : {Qt::Key_9, Qt::Key_9, Qt::Key_9}) press(k);
@@ -120,7 +121,10 @@ TEST_F(GridsSpokenByOrca, TheRationGridSaysTheFeedTheColumnAndTheValue) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() == 1 && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(answers.texts.front(), "No more than 100 kg/d of a feed can be fed.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()); }));
-    expectSaid({QRegularExpression("^Ration List"), line(g.text(g.row(), 0)), line(g.text(g.row(), 1))}, m);
+    ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
+    EXPECT_EQ(g.row(), refused);
+    EXPECT_EQ(g.col(), 1);
+    expectSaid({QRegularExpression("^Ration List"), line(g.text(refused, 0)), line(g.text(refused, 1))}, m);
 
     // Down to the empty row above the totals, which is read as blank.
     if (g.editing()) press(Qt::Key_Escape);

@@ -1,6 +1,7 @@
 // Where the user is and what a key did, as Orca says it, with the program driven by keys alone:
 // Orca runs on the test's own buses with its speech logged (OrcaSpeech). A Summary Results slot
-// emptied by Delete keeps the keyboard and is said emptied; a message box is read with
+// emptied by Delete keeps the keyboard and is said emptied; no list without the keyboard is said
+// (one on a page not shown, the feeds list behind the mix editor); a message box is read with
 // its text; Escape on "Replace Current Settings?" answers it once, and the group stays as it was.
 // CTest runs it under scripts/a11y-exec, which starts the buses.
 #include <gtest/gtest.h>
@@ -12,10 +13,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -40,7 +44,85 @@ QString nameOf(QWidget* w) {
     return i ? i->text(QAccessible::Name) : QString();
 }
 
-struct HeardByOrca : testing::OrcaShellTest {};
+// Lets go of `key` in `window` as the window takes its press back from Qt's bridge, which holds
+// each key for the screen reader: the release is then held in turn while the press acts.
+class LetGoAsPressed : public QObject {
+public:
+    LetGoAsPressed(QWindow* window, Qt::Key key) : QObject(window), window_(window), key_(key) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && e->type() == QEvent::KeyPress && !e->spontaneous() &&
+            static_cast<QKeyEvent*>(e)->key() == key_) {
+            window_->removeEventFilter(this);
+            xKey(window_, QEvent::KeyRelease, key_);
+        }
+        return false;
+    }
+
+private:
+    QWindow* window_;
+    Qt::Key key_;
+};
+
+struct HeardByOrca : testing::OrcaShellTest {
+    // Presses Tab until `target` has the keyboard, each press once Orca has said the control
+    // reached (a key pressed before Orca speaks overtakes what it was about to say).
+    bool tabTo(QWidget* target, int most = 12) {
+        for (int i = 0; i < most && !target->hasFocus(); ++i) {
+            QWidget* was = QApplication::focusWidget();
+            const int m = orca->mark();
+            press(Qt::Key_Tab);
+            if (!QTest::qWaitFor([&] { return QApplication::focusWidget() != was; })) return false;
+            const QString name = nameOf(QApplication::focusWidget());
+            if (!name.isEmpty() && orca->waitFor(QRegularExpression(QRegularExpression::escape(name)), m) < 0) return false;
+        }
+        return target->hasFocus();
+    }
+
+    // A menu's item chosen by keys as a user does: Alt and the menu's letter, then the item's
+    // letter once Orca has said the item the menu opens on. Returns the mark taken before the
+    // item's letter.
+    int chooseFromMenu(Qt::Key menu, Qt::Key item) {
+        const int m = orca->mark();
+        press(menu, Qt::AltModifier);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr || popup->activeAction() == nullptr) {
+            ADD_FAILURE() << "no menu opened; heard: " << orca->said(m);
+            return orca->mark();
+        }
+        const QString first = popup->activeAction()->text().remove('&');
+        EXPECT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(first)), m), 0) << orca->said(m);
+        const int chosen = orca->mark();
+        press(item);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        return chosen;
+    }
+
+    // What a list that is not shown would be read as: its name and its entries.
+    QStringList listsNotShown() const {
+        QStringList out;
+        for (QListWidget* list : w->findChildren<QListWidget*>()) {
+            if (list->isVisible()) continue;
+            out << nameOf(list);
+            for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        }
+        out.removeAll(QString());
+        return out;
+    }
+
+    // Nothing from `from` up to `to` reads a list: neither one of `notShown` nor its entries, nor a
+    // list taking the keyboard ("List with"), which stays elsewhere.
+    void expectNoListSaid(int from, int to, const QStringList& notShown, const std::string& step) {
+        for (int i = from; i < to && i < orca->mark(); ++i) {
+            const QString said = orca->spoken()[i];
+            QString bare = said;
+            if (bare.endsWith('.')) bare.chop(1);
+            EXPECT_FALSE(said.contains("List with") || notShown.contains(bare))
+                << step << ": heard \"" << said.toStdString() << "\" in: " << orca->said(from);
+        }
+    }
+};
 
 // Animal Type: Alt+Down, Down, Return: "Replace Current Settings?" comes up and is read with its
 // text; Escape answers it once: the box does not come back and the group keeps its type.
@@ -54,29 +136,26 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
     startOrca(types);
     const std::string type = world.sim().currentGroup()->AnimalType;
     int m = orca->mark();
-    key(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return QApplication::activePopupWidget() != nullptr && QApplication::activePopupWidget()->isAncestorOf(types->view());
     }));
     const int row = types->currentIndex() + 1 < types->count() ? types->currentIndex() + 1 : types->currentIndex() - 1;
     const QString chosen = types->itemText(row);
-    key(row > types->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    press(row > types->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(chosen)), m), 0) << orca->said(m);
     // The box opens inside Return's handling and waits there: it is answered from the event loop,
-    // with Escape once Orca has read it, pressed in the box and let go where the keyboard is then.
+    // with Escape once Orca has read it, pressed in the box and let go there as the box takes the
+    // press back from Qt's bridge, as a quick hand does: the bridge still holds the release when
+    // the box goes.
     std::vector<std::string> titles;
     int boxSaid = -1;
     QPointer<QMessageBox> seen, answered;
-    bool escapeHeld = false;
     QTimer hand;
     hand.setInterval(20);
     QObject::connect(&hand, &QTimer::timeout, [&] {
-        if (escapeHeld && answered.isNull() && QGuiApplication::focusWindow() != nullptr) {
-            QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Escape);
-            escapeHeld = false;
-        }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box == answered || escapeHeld || !box->isActiveWindow()) return;
+        if (box == nullptr || box == answered || !box->isActiveWindow()) return;
         if (box != seen) {
             seen = box;
             titles.push_back(box->windowTitle().toStdString());
@@ -84,13 +163,13 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
         if (orca->find(QRegularExpression("^OK push button"), m) < 0) return;
         boxSaid = orca->mark();
         answered = box;
-        QTest::keyPress(box->windowHandle(), Qt::Key_Escape);
-        escapeHeld = true;
+        new LetGoAsPressed(box->windowHandle(), Qt::Key_Escape);
+        xKey(box->windowHandle(), QEvent::KeyPress, Qt::Key_Escape);
     });
     hand.start();
     m = orca->mark();
-    key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxSaid >= 0 && QApplication::activeModalWidget() == nullptr && !escapeHeld; }))
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxSaid >= 0 && QApplication::activeModalWidget() == nullptr; }))
         << orca->said(m);
     // Said as the box came: its title, its text and the button with the keyboard.
     EXPECT_GE(orca->find(QRegularExpression("Replace Current Settings"), m), 0) << orca->said(m);
@@ -106,46 +185,42 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
     EXPECT_EQ(types->currentText().toStdString(), type);
 }
 
-// Delete on a Summary Results slot empties it: the slot keeps the keyboard and Orca says what it
-// now holds ("Blank"), and moves to no list item on the way (the next slot's line, after Tab, ends the wait).
+// Delete on a Summary Results slot empties it, reached as a user reaches it: Options > Summary
+// Results, Tab to the list, Tab to the slot. The slot keeps the keyboard and Orca says what it now
+// holds ("Blank"), and moves to no list item on the way (the next slot's line, after Tab, ends the
+// wait).
 TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlotAndSaysItEmptied) {
-    ASSERT_EQ(w->MoveTo("Options"), "OK");
-    auto* tabs = w->shownScreen()->findChild<QTabWidget*>();
-    ASSERT_NE(tabs, nullptr);
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == "Summary Results") tabs->setCurrentIndex(i);
-    // A slot that holds a result and one after it, reached after Orca has started, so Orca hears
-    // the slot take the keyboard.
-    int at = -1;
-    for (int i = 0; i < 8 && at < 0; ++i) {
-        auto* b = w->shownScreen()->findChild<QPushButton*>(QString("cmdSumRes%1").arg(i));
-        ASSERT_NE(b, nullptr);
-        if (b->text() != "Blank" && !b->text().isEmpty()) at = i;
+    ASSERT_EQ(w->MoveTo("Parameters"), "OK");
+    startOrca(w->tree());
+    int m = chooseFromMenu(Qt::Key_O, Qt::Key_S);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().OptionsScreenActive; }));
+    auto* list = w->shownScreen()->findChild<QListWidget*>("lstSR");
+    auto* slot = w->shownScreen()->findChild<QPushButton*>("cmdSumRes0");
+    auto* next = w->shownScreen()->findChild<QPushButton*>("cmdSumRes1");
+    ASSERT_TRUE(list != nullptr && slot != nullptr && next != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    // Each Tab once Orca has said where the keyboard is, as a user listens before the next key.
+    for (QWidget* stop : {static_cast<QWidget*>(list), static_cast<QWidget*>(slot)}) {
+        ASSERT_TRUE(tabTo(stop)) << "not reached by Tab: " << stop->objectName().toStdString()
+                                 << "; heard: " << orca->said(m);
     }
-    ASSERT_GE(at, 0);
-    auto* slot = w->shownScreen()->findChild<QPushButton*>(QString("cmdSumRes%1").arg(at));
-    auto* next = w->shownScreen()->findChild<QPushButton*>(QString("cmdSumRes%1").arg(at + 1));
-    ASSERT_NE(next, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slot->isVisible(); }));
-    startOrca(tabs);
     const QString before = slot->text();
-    int m = orca->mark();
-    slot->setFocus();
-    ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(before)), m), 0) << orca->said(m);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_NE(before, "Blank");
     m = orca->mark();
     press(Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slot->text() != before; }));
     EXPECT_EQ(QApplication::focusWidget(), slot);
-    EXPECT_EQ(nameOf(slot), QString("Slot %1, %2").arg(at + 1).arg(slot->text()));
+    EXPECT_EQ(nameOf(slot), QString("Slot 1, %1").arg(slot->text()));
     const int said = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(slot->text()) + "\\.?$"), m);
     EXPECT_GE(said, 0) << orca->said(m);
     press(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == next; }));
-    const int after = orca->waitFor(QRegularExpression(QString("^Slot %1,").arg(at + 2)), m);
+    const int after = orca->waitFor(QRegularExpression("^Slot 2,"), m);
     ASSERT_GE(after, 0) << orca->said(m);
     EXPECT_LT(said, after) << orca->said(m);
     for (int i = m; i < after; ++i)
-        EXPECT_FALSE(orca->spoken()[i].contains("list item") || orca->spoken()[i].contains("Total ME Concentration") ||
+        EXPECT_FALSE(orca->spoken()[i].contains("list item") || orca->spoken()[i].contains("List with") ||
                      orca->spoken()[i].contains(before))
             << orca->said(m);
 }
@@ -396,6 +471,73 @@ TEST_F(HeardByOrca, AtStartTheFocusedListsCurrentEntryIsSaid) {
         startOrca(QApplication::focusWidget());
         EXPECT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(entry) + "\\.?$"), 0), 0)
             << orca->said(0);
+    }
+}
+
+// From the Groups screen, Options > Summary Results: the keyboard is on the Options screen's tabs,
+// and Orca says them, never a list of a page not shown (the Feed Libraries page, filled as the
+// screen is shown) nor the Summary Results list, which does not have the keyboard. Back to Groups
+// by View > Groups between the rounds, whose first word ends each round's wait.
+TEST_F(HeardByOrca, TheOptionsMenuSaysTheTabsAndNoListOfAPageNotShown) {
+    QTabWidget* tabs = nullptr;
+    QComboBox* group = nullptr;
+    ASSERT_NO_FATAL_FAILURE(groupsOnTheFirstPage(w, tabs, group));
+    startOrca(group);
+    ASSERT_GE(orca->waitFor(QRegularExpression("Animal Group"), 0), 0) << orca->said(0);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const int m = chooseFromMenu(Qt::Key_O, Qt::Key_S);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().OptionsScreenActive; }));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(qobject_cast<QTabBar*>(focus)) << focus->metaObject()->className();
+        const QString name = nameOf(focus);
+        ASSERT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m), 0) << orca->said(m);
+        const QStringList notShown = listsNotShown();
+        ASSERT_FALSE(notShown.isEmpty());
+        const int back = chooseFromMenu(Qt::Key_V, Qt::Key_G);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().GroupsScreenActive; }));
+        expectNoListSaid(m, back, notShown, "Options > Summary Results");
+        ASSERT_GE(orca->waitFor(QRegularExpression("Animal Group"), back), 0) << orca->said(back);
+    }
+}
+
+// Feeds, Tab to Add/Edit/Remove Mixes, Space: the mix editor opens with the keyboard on its Mix
+// Name, which Orca says, and never the feeds list of the screen it replaces. Tab to the next
+// control ends each round's wait; Return to Feeds (Alt+T) goes back for the next round.
+TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
+    ASSERT_EQ(w->MoveTo("Parameters"), "OK");
+    startOrca(w->tree());
+    const int feeds = chooseFromMenu(Qt::Key_V, Qt::Key_F);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().FeedsScreenActive; }));
+    ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(QApplication::focusWidget()))), feeds), 0)
+        << orca->said(feeds);
+    auto* mixes = w->shownScreen()->findChild<QPushButton*>("goToMixes");
+    ASSERT_NE(mixes, nullptr);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(tabTo(mixes)) << orca->said(feeds);
+        const int m = orca->mark();
+        press(Qt::Key_Space);
+        QComboBox* mixName = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            mixName = w->findChild<QComboBox*>("cboMixName");
+            return mixName != nullptr && mixName->isVisible() && mixName->hasFocus();
+        }));
+        ASSERT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(nameOf(mixName))), m), 0)
+            << orca->said(m);
+        const QStringList notShown = listsNotShown();
+        ASSERT_FALSE(notShown.isEmpty());
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mixName->hasFocus(); }));
+        const int next = orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(QApplication::focusWidget()))), m);
+        ASSERT_GE(next, 0) << orca->said(m);
+        expectNoListSaid(m, next, notShown, "the mix editor opened");
+        const int back = orca->mark();
+        press(Qt::Key_T, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mixes->isVisible() && w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(QApplication::focusWidget()))), back), 0)
+            << orca->said(back);
     }
 }
 

@@ -20,7 +20,8 @@
 //                                       typed text and the cell still holds the old one.
 //                                       Verdict::RefuseKeepEditing leaves the editor open on
 //                                       the typed text, RefuseDropEntry closes it and keeps
-//                                       the old text. Other cells may be written here.
+//                                       the old text; either way the user's move that ended
+//                                       the edit is not made. Other cells may be written here.
 //        afterEdit(row, col)            the typed text is in the cell; may rewrite it.
 //        leaveCell()                    before the current cell changes (row()/col() still
 //                                       name the cell being left), by the user or by code.
@@ -255,7 +256,8 @@ public:
     Verdict commitEdit();
     void cancelEdit();  // Escape: the old text stays, no event
     // The user moves to a cell (a click, or a key): a scrollable cell only. Commits an open
-    // editor first; false when the editor stays open (refused) or the cell is not one to move to.
+    // editor first; false, the current cell kept, when the entry is refused (whether or not its
+    // editor stays open) or the cell is not one to move to.
     bool moveTo(int row, int col);
     bool navigate(Move m, int pageRows = 10);
     // Whether the move would reach another cell: false at the grid's edge that way, or with

@@ -488,7 +488,7 @@ void GridWidget::tabKey(bool forward, bool leave) {
         return;
     }
     // Leaving the grid ends an open entry first; one the screen refuses keeps the focus here.
-    if (grid_->editing() && grid_->commitEdit() == Verdict::RefuseKeepEditing) return;
+    if (grid_->editing() && grid_->commitEdit() != Verdict::Accept) return;
     if (!hasFocus()) setFocus(Qt::TabFocusReason);  // the next control is found from the grid
     QAbstractScrollArea::focusNextPrevChild(forward);
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "QtTestSupport.h"
 #include "SampleGrid.h"
 #include "WindowInput.h"
@@ -136,14 +138,45 @@ TEST_F(GridWidgetTest, AMessageBoxShownByARefusalDoesNotEndTheEditAgain) {
     EXPECT_EQ(sample.grid.row(), 1);
 }
 
-TEST_F(GridWidgetTest, ARefusalThatDropsTheEntryClosesTheEditor) {
+// The entry is gone and the user stays on its cell, whatever ended it: Return, an arrow, Tab, a
+// click on another cell, or Tab out of the grid.
+TEST_F(GridWidgetTest, ARefusalThatDropsTheEntryClosesTheEditorAndKeepsTheCell) {
+    QWidget form;
+    auto* after = new QPushButton("After", &form);
+    auto* layout = new QVBoxLayout(&form);
+    view.setParent(&form);
+    layout->addWidget(&view);
+    layout->addWidget(after);
+    form.resize(760, 360);
+    ASSERT_TRUE(ui::qt::testing::showActive(&form));
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
     sample.rules.onValidate = [](Grid&, int, int, Verdict& v) { v = Verdict::RefuseDropEntry; };
-    sample.grid.setCurrent(1, 3);
-    type("12");
-    press(Qt::Key_Return);
-    EXPECT_EQ(view.editor(), nullptr);
-    EXPECT_EQ(text(1, 3), "35.00");
-    EXPECT_EQ(sample.grid.row(), 2) << "the entry is gone, the move goes on";
+    const struct {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"Return", [&] { press(Qt::Key_Return); }},
+        {"Down", [&] { press(Qt::Key_Down); }},
+        {"Tab", [&] { press(Qt::Key_Tab); }},
+        {"a click", [&] { click(3, 3); }},
+        {"Ctrl+Tab", [&] { press(Qt::Key_Tab, Qt::ControlModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sample.grid.setCurrent(1, 3);
+        sample.rules.log.clear();
+        type("12");
+        ASSERT_TRUE(view.lineEditor());
+        c.end();
+        EXPECT_EQ(view.editor(), nullptr);
+        EXPECT_EQ(text(1, 3), "35.00");
+        EXPECT_EQ(sample.grid.row(), 1);
+        EXPECT_EQ(sample.grid.col(), 3);
+        EXPECT_EQ(QApplication::focusWidget(), &view);
+        EXPECT_EQ(log().find("leave"), std::string::npos) << log();
+    }
+    view.setParent(nullptr);
 }
 
 TEST_F(GridWidgetTest, ACancelInBeforeEditOpensNoEditor) {

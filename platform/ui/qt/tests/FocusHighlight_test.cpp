@@ -20,14 +20,6 @@
 namespace vesk::ui::qt {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "FocusHighlight_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = qApp ? nullptr : new QApplication(argc, argv);
-    return instance ? *instance : *static_cast<QApplication*>(qApp);
-}
-
 // The colour at the right end of the item, past its text, where only its highlight is drawn.
 QColor itemColour(QAbstractItemView* view, const QModelIndex& index) {
     const QRect r = view->visualRect(index);
@@ -40,7 +32,7 @@ int distance(const QColor& a, const QColor& b) {
 }
 
 TEST(FocusHighlight, TheCurrentItemShowsWhetherItsListHasTheKeys) {
-    app();
+    testing::testApplication();
     useFocusHighlight();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);

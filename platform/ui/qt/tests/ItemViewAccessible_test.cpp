@@ -24,18 +24,10 @@
 namespace vesk::ui::qt {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "ItemViewAccessible_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = qApp ? nullptr : new QApplication(argc, argv);
-    return instance ? *instance : *static_cast<QApplication*>(qApp);
-}
-
 // A window with a two-column tree (Root > Feeds > Hay, Corn; Root > Groups > Cows; Root > Mixes,
 // hidden), a list and a box to take the keyboard.
 struct ItemViewAccessible : ::testing::Test {
-    QApplication& application = app();
+    QApplication& application = testing::testApplication();
     QWidget window;
     QTreeWidget* tree = new QTreeWidget;
     QListWidget* list = new QListWidget;

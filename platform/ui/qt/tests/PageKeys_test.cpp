@@ -25,14 +25,6 @@
 namespace vesk::ui::qt {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "PageKeys_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = qApp ? nullptr : new QApplication(argc, argv);
-    return instance ? *instance : *static_cast<QApplication*>(qApp);
-}
-
 // A list above two pages: "first" has a hidden box, then a tick box and a box; "second" a box
 // that is turned off, then two boxes.
 struct Screen {
@@ -70,7 +62,7 @@ std::string nameOf(QWidget* w) {
 }
 
 TEST(PageKeys, APageTurnedFromOutsideTakesTheKeyboard) {
-    app();
+    testing::testApplication();
     const struct {
         const char* from;  // list, bar or a page's control
         Qt::Key key;
@@ -107,7 +99,7 @@ TEST(PageKeys, APageTurnedFromOutsideTakesTheKeyboard) {
 // Without a named control the first the page's focus order offers is taken, passing over those
 // hidden or turned off.
 TEST(PageKeys, ThePagesFirstControlIsTheFirstShownAndEnabled) {
-    app();
+    testing::testApplication();
     Screen s;
     EXPECT_EQ(firstControlOf(s.first), s.tick);
     EXPECT_EQ(firstControlOf(s.second), s.secondBox);

@@ -12,6 +12,15 @@
 
 namespace vesk::ui::qt::testing {
 
+// The test program's application object, made on first use.
+inline QApplication& testApplication() {
+    static int argc = 1;
+    static char name[] = "vesk_ui_qt_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = qApp ? nullptr : new QApplication(argc, argv);
+    return instance ? *instance : *static_cast<QApplication*>(qApp);
+}
+
 // The top-level window that holds the widget, created on demand.
 inline QWindow* windowOf(QWidget* w) {
     QWidget* top = w->window();

@@ -43,6 +43,10 @@ bool waitOn(Sender* sender, Signal signal, QProcess* process, const std::functio
 }  // namespace
 
 bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    return xKey(window, QEvent::KeyPress, key, modifiers) && xKey(window, QEvent::KeyRelease, key, modifiers);
+}
+
+bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     struct X {
         Qt::Key key;
         quint32 sym, code;
@@ -75,11 +79,8 @@ bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::ShiftModifier) state |= 1;
     if (modifiers & Qt::ControlModifier) state |= 4;
     if (modifiers & Qt::AltModifier) state |= 8;
-    const QString text = QString::fromLatin1(it->text);
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, modifiers, it->code, it->sym, state, text);
-        qt_sendSpontaneousEvent(window, &event);
-    }
+    QKeyEvent event(half, key, modifiers, it->code, it->sym, state, QString::fromLatin1(it->text));
+    qt_sendSpontaneousEvent(window, &event);
     return true;
 }
 

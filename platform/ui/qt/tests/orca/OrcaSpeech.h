@@ -26,6 +26,7 @@
 // received and what it did with it. VESK_ORCA_ECHO=1 prints every utterance to standard error as
 // it comes.
 
+#include <QEvent>
 #include <QObject>
 #include <QProcess>
 #include <Qt>
@@ -46,6 +47,8 @@ namespace vesk::ui::qt::testing {
 // the key until its call to the listeners times out). Shift, Ctrl and Alt go with it as X's state.
 // False for a key it has no X code for (nothing is sent).
 bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+// Half of it: the press alone (QEvent::KeyPress) or the release alone (QEvent::KeyRelease).
+bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
 class OrcaSpeech : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "shell/ProgramTreeModel.h"
+#include "ui/qt/KeyboardItemView.h"
 
 namespace vesk::shell {
 
@@ -12,7 +13,7 @@ namespace vesk::shell {
 // reports every move of the current node (mouse, arrows, Home/End, a typed letter), every click
 // or Space on a node, Enter on a node, Tab, and every expanded or collapsed node. Nodes carry their kind and record name
 // as item data; several nodes may show the same text.
-class ProgramTree : public QTreeWidget {
+class ProgramTree : public ui::qt::KeyboardItemView<QTreeWidget> {
     Q_OBJECT
 public:
     explicit ProgramTree(QWidget* parent = nullptr);
@@ -43,7 +44,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
