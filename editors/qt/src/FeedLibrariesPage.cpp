@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt/Labels.h"
+#include "ui/qt/AccessibleRoles.h"
 
 namespace vesk::editors::views {
 
@@ -41,8 +42,8 @@ FeedLibrariesPage::FeedLibrariesPage(FeedLibraryListPresenter& presenter, QWidge
     name_ = new QLineEdit(this);
     file_ = new QLineEdit(this);
     folder_ = new QLineEdit(this);
-    file_->setReadOnly(true);
-    folder_->setReadOnly(true);
+    vesk::ui::qt::showAsReadOnlyText(file_);
+    vesk::ui::qt::showAsReadOnlyText(folder_);
 
     auto* left = new QVBoxLayout;
     left->addWidget(title);
