@@ -13,6 +13,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -26,6 +28,7 @@ constexpr char kAsideProperty[] = "veskKeptAside";
 constexpr char kNameAsTextProperty[] = "veskNameAsText";
 constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 constexpr char kReadOnlyTextProperty[] = "veskReadOnlyText";
+constexpr char kUnavailableMenusToldProperty[] = "veskUnavailableMenusTold";
 
 // A text assistive tools read and cannot change through it. Its one run of attributes (it has
 // none) spans the whole text: a run given as empty, as Qt gives a line edit's, makes a screen
@@ -362,7 +365,54 @@ private:
     Guarded<QAbstractItemView> view_;
 };
 
+// Tells assistive tools of a menu the keyboard reaches on the menu bar while the menu is
+// unavailable: Qt tells only of a menu it can open, so an access key to an unavailable menu would
+// be met with silence. The menu is told as having the focus, with its state: unavailable.
+class UnavailableMenuTold : public QObject {
+public:
+    explicit UnavailableMenuTold(QMenuBar* bar) : QObject(bar), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != bar_.get()) return false;
+        switch (event->type()) {
+            case QEvent::Shortcut:
+            case QEvent::KeyPress:
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                // Looked at once the bar has dealt with the event.
+                QMetaObject::invokeMethod(this, &UnavailableMenuTold::tell, Qt::QueuedConnection);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void tell() {
+        QMenuBar* bar = bar_;
+        if (bar == nullptr) return;
+        QAction* current = bar->hasFocus() ? bar->activeAction() : nullptr;
+        if (current == told_) return;
+        told_ = current;
+        if (current == nullptr || current->isEnabled() || !QAccessible::isActive()) return;
+        QAccessibleEvent focus(bar, QAccessible::Focus);
+        focus.setChild(int(bar->actions().indexOf(current)));
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    Guarded<QMenuBar> bar_;
+    QPointer<QAction> told_;
+};
+
 }  // namespace
+
+void tellUnavailableMenus(QMenuBar* bar) {
+    if (bar->property(kUnavailableMenusToldProperty).toBool()) return;
+    bar->setProperty(kUnavailableMenusToldProperty, true);
+    bar->installEventFilter(new UnavailableMenuTold(bar));
+}
 
 void announceCurrentEntryOnEntry(QAbstractItemView* view) {
     if (view->property(kEntryAnnouncedProperty).toBool()) return;

@@ -11,6 +11,7 @@ class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QString;
 class QTabWidget;
 class QWidget;
@@ -55,6 +56,11 @@ void showAsReadOnlyText(QLineEdit* box);
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
 // made its own before the program's were installed.
 void useComboBoxInterface(QComboBox* box);
+
+// A menu of `bar` that the keyboard reaches (by its access key, or the arrows along the bar) while
+// it is unavailable is told to assistive tools as having the focus, so a screen reader says it is
+// unavailable (Qt tells only of the menus it can open, and the key would be met with silence).
+void tellUnavailableMenus(QMenuBar* bar);
 
 // Has assistive tools told of a list's or tree's current entry each time the view takes the
 // keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves).
