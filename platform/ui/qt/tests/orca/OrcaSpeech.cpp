@@ -54,6 +54,9 @@ bool xKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
         {Qt::Key_9, 0x39, 18, "9"},        {Qt::Key_PageUp, 0xff55, 112, ""},   {Qt::Key_PageDown, 0xff56, 117, ""},
         {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_G, 0x67, 42, "g"},         {Qt::Key_P, 0x70, 33, "p"},
         {Qt::Key_V, 0x76, 55, "v"},        {Qt::Key_O, 0x6f, 32, "o"},          {Qt::Key_S, 0x73, 39, "s"},
+        {Qt::Key_F, 0x66, 41, "f"},        {Qt::Key_R, 0x72, 27, "r"},          {Qt::Key_E, 0x65, 26, "e"},
+        {Qt::Key_A, 0x61, 38, "a"},        {Qt::Key_C, 0x63, 54, "c"},          {Qt::Key_M, 0x6d, 58, "m"},
+        {Qt::Key_T, 0x74, 28, "t"},        {Qt::Key_End, 0xff57, 115, ""},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
     };
