@@ -22,15 +22,9 @@
 namespace vesk::shell {
 namespace {
 
+using testing::accessibleName;
+using testing::saying;
 using ui::qt::testing::OrcaSpeech;
-
-// The name assistive tools are given for `w`.
-QString nameOf(QWidget* w) {
-    QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
-    return i ? i->text(QAccessible::Name) : QString();
-}
-
-QRegularExpression saying(const QString& text) { return QRegularExpression(QRegularExpression::escape(text)); }
 
 struct MixEditorSpokenByOrca : testing::OrcaShellTest {
     editors::views::MixFeedsScreen* mixes = nullptr;
@@ -38,19 +32,14 @@ struct MixEditorSpokenByOrca : testing::OrcaShellTest {
     // Orca on the screen the program starts on; View > Feeds; Alt+M: the mix editor, with the
     // keyboard in it (the keys that follow wait for what they must make Orca say).
     void openTheMixEditor() {
-        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->shownScreen();
-        ASSERT_NO_FATAL_FAILURE(startOrca(first));
-        int m = orca->mark();
-        press(Qt::Key_V, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; })) << orca->said(m);
-        press(Qt::Key_F);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().FeedsScreenActive && QApplication::activePopupWidget() == nullptr; }));
-        ASSERT_GE(orca->waitFor(saying("Feeds Collection List"), m, OrcaSpeech::kGuardMs * 2), 0) << orca->said(m);
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(Qt::Key_V, Qt::Key_F));
+        ASSERT_TRUE(world.flags().FeedsScreenActive);
         press(Qt::Key_M, Qt::AltModifier);
         mixes = w->findChild<editors::views::MixFeedsScreen*>();
         ASSERT_NE(mixes, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return w->presenter().mixEditorOpen() && mixes->isVisible() && mixes->isAncestorOf(QApplication::focusWidget());
+            return w->presenter().mixEditorOpen() && mixes->isVisible() &&
+                   mixes->isAncestorOf(QApplication::focusWidget());
         }));
     }
 };
@@ -60,7 +49,7 @@ struct MixEditorSpokenByOrca : testing::OrcaShellTest {
 TEST_F(MixEditorSpokenByOrca, TheLockedMenusAreSaidUnavailable) {
     ASSERT_NO_FATAL_FAILURE(openTheMixEditor());
     QWidget* control = QApplication::focusWidget();
-    const QString controlName = nameOf(control);
+    const QString controlName = accessibleName(control);
     const struct {
         Qt::Key key;
         const char* menu;
@@ -110,11 +99,12 @@ TEST_F(MixEditorSpokenByOrca, RemoveFeedWithNothingToRemoveAsksNothing) {
     ASSERT_TRUE(mixes->isAncestorOf(at));
     press(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != at; }));
-    const int next = orca->waitFor(saying(nameOf(QApplication::focusWidget())), m);
+    const int next = orca->waitFor(saying(accessibleName(QApplication::focusWidget())), m);
     ASSERT_GE(next, 0) << orca->said(m);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     for (int i = m; i <= next; ++i)
-        EXPECT_FALSE(orca->spoken()[i].contains("Are you sure") || orca->spoken()[i].contains("Confirm Delete"))
+        EXPECT_FALSE(orca->spoken()[i].contains("Are you sure") ||
+                     orca->spoken()[i].contains("Confirm Delete"))
             << orca->said(m);
 }
 

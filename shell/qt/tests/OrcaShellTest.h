@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -17,6 +18,15 @@
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell::testing {
+
+// The name assistive tools are given for `w`.
+inline QString accessibleName(QWidget* w) {
+    QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+// An utterance that holds `text`.
+inline QRegularExpression saying(const QString& text) { return QRegularExpression(QRegularExpression::escape(text)); }
 
 struct OrcaShellTest : ::testing::Test {
     void SetUp() override {
@@ -41,6 +51,24 @@ struct OrcaShellTest : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
         orca = std::make_unique<ui::qt::testing::OrcaSpeech>();
         ASSERT_TRUE(orca->start()) << orca->error().toStdString();
+    }
+
+    // Orca started on the control the program starts on, if it is not running yet; then a menu's
+    // entry chosen by access keys (Alt+`menuKey`, `entryKey`), until Orca says the control the
+    // screen reached gives the keyboard.
+    void chooseFromMenu(Qt::Key menuKey, Qt::Key entryKey) {
+        if (!orca) {
+            QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->shownScreen();
+            ASSERT_NO_FATAL_FAILURE(startOrca(first));
+        }
+        const int m = orca->mark();
+        press(menuKey, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) << orca->said(m);
+        press(entryKey);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        // A screen shown sends a flood of events that Orca works through first: a longer guard.
+        const QString name = accessibleName(QApplication::focusWidget());
+        ASSERT_GE(orca->waitFor(saying(name), m, ui::qt::testing::OrcaSpeech::kGuardMs * 2), 0) << orca->said(m);
     }
 
     QWindow* keyWindow() const { return QApplication::focusWindow() ? QApplication::focusWindow() : w->windowHandle(); }

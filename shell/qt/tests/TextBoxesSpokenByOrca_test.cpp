@@ -17,51 +17,32 @@
 namespace vesk::shell {
 namespace {
 
+using testing::accessibleName;
+using testing::saying;
 using ui::qt::testing::OrcaSpeech;
-
-// The name assistive tools are given for `w`.
-QString nameOf(QWidget* w) {
-    QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
-    return i ? i->text(QAccessible::Name) : QString();
-}
 
 QRegularExpression line(const QString& text) {
     return QRegularExpression("^" + QRegularExpression::escape(text) + "\\.?$");
 }
 
 struct TextBoxesSpokenByOrca : testing::OrcaShellTest {
-    // Orca on the control the program starts on; then the menu's entry by its access keys, until
-    // Orca says the control the screen gives the keyboard.
-    void menu(Qt::Key menuKey, Qt::Key entryKey) {
-        if (!orca) {
-            QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->shownScreen();
-            ASSERT_NO_FATAL_FAILURE(startOrca(first));
-        }
-        const int m = orca->mark();
-        press(menuKey, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; })) << orca->said(m);
-        press(entryKey);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
-        const QString name = nameOf(QApplication::focusWidget());
-        ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(name)), m, OrcaSpeech::kGuardMs * 2), 0)
-            << orca->said(m);
-    }
-    // Tab (or Shift+Tab) until `target` has the keyboard, each control said before the next key;
-    // the index of the utterance that names `target`.
-    int tabTo(QWidget* target, Qt::KeyboardModifiers modifiers = {}) {
+    // Tab until `target` has the keyboard, each control said before the next key; the index of the
+    // utterance that names `target`.
+    int tabTo(QWidget* target) {
         for (int i = 0; i < 12 && !target->hasFocus(); ++i) {
             QWidget* was = QApplication::focusWidget();
             const int m = orca->mark();
-            press(Qt::Key_Tab, modifiers);
+            press(Qt::Key_Tab);
             if (!QTest::qWaitFor([&] { return QApplication::focusWidget() != was; })) break;
-            const int said = orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(QApplication::focusWidget()))), m);
+            const int said = orca->waitFor(saying(accessibleName(QApplication::focusWidget())), m);
             if (said < 0) {
-                ADD_FAILURE() << nameOf(QApplication::focusWidget()).toStdString() << " not said: " << orca->said(m);
+                ADD_FAILURE() << accessibleName(QApplication::focusWidget()).toStdString()
+                              << " not said: " << orca->said(m);
                 return -1;
             }
             if (target->hasFocus()) return said;
         }
-        ADD_FAILURE() << nameOf(target).toStdString() << " not reached by Tab";
+        ADD_FAILURE() << accessibleName(target).toStdString() << " not reached by Tab";
         return -1;
     }
 };
@@ -69,64 +50,55 @@ struct TextBoxesSpokenByOrca : testing::OrcaShellTest {
 // File Path, reached by Tab, by Shift+Tab and by its access key: its name and its path, whole, once,
 // and nothing of a selection, in the box or as the next control is reached.
 TEST_F(TextBoxesSpokenByOrca, AReadOnlyBoxSaysItsNameAndItsWholeTextOnce) {
-    ASSERT_NO_FATAL_FAILURE(menu(Qt::Key_O, Qt::Key_F));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(Qt::Key_O, Qt::Key_F));
     QLineEdit* folder = nullptr;
     for (QLineEdit* box : w->shownScreen()->findChildren<QLineEdit*>())
-        if (box->isVisible() && nameOf(box) == "File Path") folder = box;
+        if (box->isVisible() && accessibleName(box) == "File Path") folder = box;
     ASSERT_NE(folder, nullptr);
     ASSERT_TRUE(folder->isReadOnly());
     const QString path = folder->text();
     ASSERT_FALSE(path.isEmpty());
-    const auto expectSaidOnce = [&](int from, int to, const char* way) {
+    // The first way in is Tab from the page's first control, the others from the control after
+    // the box; each time the box is left by Tab.
+    const struct {
+        const char* way;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } ways[] = {{"Tab", Qt::Key_Tab, {}},
+                {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier},
+                {"Alt+P", Qt::Key_P, Qt::AltModifier}};
+    QWidget* next = nullptr;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const int m = orca->mark();
+        if (next == nullptr) {
+            ASSERT_GE(tabTo(folder), 0);
+        } else {
+            press(way.key, way.modifiers);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return folder->hasFocus(); }));
+        }
+        ASSERT_GE(orca->waitFor(QRegularExpression("^File Path read only text"), m), 0) << orca->said(m);
+        const int left = orca->mark();
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !folder->hasFocus(); }));
+        next = QApplication::focusWidget();
+        const int nextSaid = orca->waitFor(saying(accessibleName(next)), left);
+        ASSERT_GE(nextSaid, 0) << orca->said(left);
         int times = 0;
-        for (int i = from; i < to; ++i) {
+        for (int i = m; i <= nextSaid; ++i) {
             const QString& s = orca->spoken()[i];
             times += line(path).match(s).hasMatch() ? 1 : 0;
-            EXPECT_FALSE(s.contains("selected")) << way << ": " << orca->said(from);
+            EXPECT_FALSE(s.contains("selected")) << orca->said(m);
         }
-        EXPECT_EQ(times, 1) << way << ": " << orca->said(from);
-    };
-    int m = orca->mark();
-    ASSERT_GE(tabTo(folder), 0);
-    ASSERT_GE(orca->waitFor(QRegularExpression("^File Path read only text"), m), 0) << orca->said(m);
-    // Leaving: the next control is said, and nothing before it of the box's text.
-    QWidget* box = folder;
-    int left = orca->mark();
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }));
-    QWidget* next = QApplication::focusWidget();
-    int nextSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(next))), left);
-    ASSERT_GE(nextSaid, 0) << orca->said(left);
-    expectSaidOnce(m, nextSaid + 1, "Tab");
-
-    m = orca->mark();
-    press(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return folder->hasFocus(); }));
-    ASSERT_GE(orca->waitFor(QRegularExpression("^File Path read only text"), m), 0) << orca->said(m);
-    left = orca->mark();
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }));
-    nextSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(next))), left);
-    ASSERT_GE(nextSaid, 0) << orca->said(left);
-    expectSaidOnce(m, nextSaid + 1, "Shift+Tab");
-
-    m = orca->mark();
-    press(Qt::Key_P, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return folder->hasFocus(); }));
-    ASSERT_GE(orca->waitFor(QRegularExpression("^File Path read only text"), m), 0) << orca->said(m);
-    left = orca->mark();
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }));
-    nextSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(next))), left);
-    ASSERT_GE(nextSaid, 0) << orca->said(left);
-    expectSaidOnce(m, nextSaid + 1, "Alt+P");
+        EXPECT_EQ(times, 1) << orca->said(m);
+    }
 }
 
 // Days To Feed, reached by Tab: its number said selected, then the box; Shift+Left and Shift+End
 // say what they unselect and select; Tab leaves with nothing said of the selection dropped, and
 // Shift+Tab back says the number selected again.
 TEST_F(TextBoxesSpokenByOrca, ANumberBoxSaysItsSelection) {
-    ASSERT_NO_FATAL_FAILURE(menu(Qt::Key_V, Qt::Key_P));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(Qt::Key_V, Qt::Key_P));
     auto* days = w->shownScreen()->findChild<quillet::Quillet*>("txtDaysToFeed");
     ASSERT_NE(days, nullptr);
     QLineEdit* box = days->txtValue();
@@ -163,7 +135,7 @@ TEST_F(TextBoxesSpokenByOrca, ANumberBoxSaysItsSelection) {
     press(Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }));
     QWidget* next = QApplication::focusWidget();
-    const int nextSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(next))), m);
+    const int nextSaid = orca->waitFor(saying(accessibleName(next)), m);
     ASSERT_GE(nextSaid, 0) << orca->said(m);
     for (int i = m; i < nextSaid; ++i)
         EXPECT_FALSE(orca->spoken()[i].contains("selected")) << "on leaving: " << orca->said(m);
