@@ -33,8 +33,9 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
-    // While the program writes the box, it is no object to be told of: Qt then sends none of that
-    // write's text and caret events (a screen's fill would flood a screen reader with them).
+    // While the box is written unheard (beingFilled), it is no object to be told of: Qt then sends
+    // none of that write's text, caret and selection events (a screen's fill would flood a screen
+    // reader with them).
     bool isValid() const override { return QAccessibleWidget::isValid() && !beingFilled(box()); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();

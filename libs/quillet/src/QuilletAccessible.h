@@ -16,8 +16,8 @@ void installNumberBoxAccessible();
 // time.
 void renewNumberBoxAccessible(QLineEdit* box);
 
-// Whether the program is writing the box's text (not the user, nor the box itself on entry or
-// exit).
+// Whether the box's text is being written unheard: by the program, or by the box itself as it is
+// left (not by the user, nor by the box on entry).
 bool beingFilled(const QLineEdit* box);
 
 }  // namespace quillet

@@ -30,9 +30,9 @@ constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 constexpr char kReadOnlyTextProperty[] = "veskReadOnlyText";
 constexpr char kUnavailableMenusToldProperty[] = "veskUnavailableMenusTold";
 
-// A text assistive tools read and cannot change through it. Its one run of attributes (it has
-// none) spans the whole text: a run given as empty, as Qt gives a line edit's, makes a screen
-// reader leave out the text's last character.
+// A text that assistive tools read but cannot edit. Its one run of attributes (it has none) spans
+// the whole text: a run given as empty, as Qt gives a line edit's, makes a screen reader leave out
+// the text's last character.
 class ShownText : public QAccessibleTextInterface {
 public:
     virtual QString wholeText() const = 0;
