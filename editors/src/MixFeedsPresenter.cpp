@@ -613,11 +613,12 @@ void MixFeedsPresenter::addFeeds() {
 }
 
 void MixFeedsPresenter::removeFeed() {
+    // With no component selected there is nothing to remove, and nothing to ask about.
+    MixClass* mix = sim_.CurrentMixName.empty() ? nullptr : sim_.findMix(sim_.CurrentMixName);
+    if (!mix || selectedComponent_ < 0 || selectedComponent_ >= static_cast<int>(components_.size())) return;
     if (prompts_.messageBox("Are you sure you wish to remove this feed?", "Confirm Delete", ui::Buttons::OKCancel,
                             ui::Icon::Question) != ui::Answer::OK)
         return;
-    MixClass* mix = sim_.CurrentMixName.empty() ? nullptr : sim_.findMix(sim_.CurrentMixName);
-    if (!mix || selectedComponent_ < 0 || selectedComponent_ >= static_cast<int>(components_.size())) return;
     RetrieveMixQtys(mix->MixName);
     const std::string name = components_[static_cast<size_t>(selectedComponent_)];
     if (mix->MixFeeds.contains(name)) mix->MixFeeds.remove(name);

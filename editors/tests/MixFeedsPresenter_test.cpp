@@ -755,6 +755,35 @@ TEST(MixCommands, RemoveRebuildsFromRecordsAndMovesOnlyReorderTheMix) {
     w.expectRationsInStep();
 }
 
+// Remove Feed asks "Are you sure you wish to remove this feed?" only when a component is selected:
+// with no mix shown or a mix without components there is nothing to remove and nothing to ask.
+TEST(MixCommands, RemoveAsksOnlyWhenThereIsAComponentToRemove) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> components;  // none: no mix at all
+        bool mix;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"no mix", {}, false, false},
+        {"a mix without components", {}, true, false},
+        {"a mix with a component, Cancel", {{50, 1}}, true, true},
+    };
+    for (const Case& c : cases) {
+        MixWorld w;
+        if (c.mix) w.addMix("Mix", c.components, 10);
+        w.mixes.MixesSetUp();
+        const auto feedsBefore = feedKeys(w.sim);
+        w.prompts.queueAnswer(ui::Answer::Cancel);
+        w.mixes.removeFeed();
+        EXPECT_EQ(w.prompts.messages().size(), c.asked ? 1u : 0u) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(w.prompts.lastMessage().text, "Are you sure you wish to remove this feed?") << c.what;
+        }
+        EXPECT_EQ(feedKeys(w.sim), feedsBefore) << c.what;
+    }
+}
+
 TEST(MixScreen, ReturnRefusesAnIncompleteMixAndOffersToDeleteAnEmptyOne) {
     MixWorld w;
     w.addMix("Bad", {{50, 0.5f}}, 10);

@@ -11,6 +11,7 @@
 
 #include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
+#include "ui/qt/AccessibleRoles.h"
 
 namespace vesk::editors::views {
 
@@ -42,8 +43,8 @@ FeedLibrariesPage::FeedLibrariesPage(FeedLibraryListPresenter& presenter, QWidge
     name_ = new QLineEdit(this);
     file_ = new QLineEdit(this);
     folder_ = new QLineEdit(this);
-    file_->setReadOnly(true);
-    folder_->setReadOnly(true);
+    vesk::ui::qt::showAsReadOnlyText(file_);
+    vesk::ui::qt::showAsReadOnlyText(folder_);
 
     auto* left = new QVBoxLayout;
     left->addWidget(title);

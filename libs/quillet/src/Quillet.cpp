@@ -29,8 +29,10 @@ public:
 
     // Runs the program's own write of the text (a screen's fill, a property set), which assistive
     // tools are not told of: a screen shown would otherwise send a flood of text and caret events
-    // that a screen reader works through instead of saying where the keyboard is. What the user
-    // types, and the box's own rewrites on entry and exit, are told.
+    // that a screen reader works through instead of saying where the keyboard is. So does the box's
+    // rewrite as it is left, whose dropped selection a screen reader would say ("Text unselected")
+    // as the keyboard moves on. What the user types and selects, and the box's rewrite on entry
+    // (the number selected), are told.
     template <class Write>
     void quietly(Write write) {
         const QScopedValueRollback<bool> quiet(filling_, true);
@@ -50,12 +52,13 @@ protected:
     void focusInEvent(QFocusEvent* e) override {
         if (!inside_ && owner_) {
             inside_ = true;
+            renewNumberBoxAccessible(this);
             owner_->entering();
         }
         QLineEdit::focusInEvent(e);
     }
     void focusOutEvent(QFocusEvent* e) override {
-        QLineEdit::focusOutEvent(e);
+        quietly([&] { QLineEdit::focusOutEvent(e); });
         if (!inside_ || !owner_ || e->reason() == Qt::ActiveWindowFocusReason ||
             e->reason() == Qt::PopupFocusReason)
             return;
@@ -642,7 +645,7 @@ qint32 Quillet::SelStart() const {
 }
 void Quillet::setSelStart(qint32 n) {
     if (n < 0) throw InvalidPropertyValue("SelStart");
-    box_->setCursorPosition(std::min<qint32>(n, static_cast<qint32>(box_->text().size())));
+    box_->quietly([&] { box_->setCursorPosition(std::min<qint32>(n, static_cast<qint32>(box_->text().size()))); });
     notice("SelStart");
 }
 
@@ -653,7 +656,7 @@ void Quillet::setSelLength(qint32 n) {
     if (n < 0) throw InvalidPropertyValue("SelLength");
     const qint32 start = SelStart();
     const qint32 room = static_cast<qint32>(box_->text().size()) - start;
-    box_->setSelection(start, std::min(n, room));
+    box_->quietly([&] { box_->setSelection(start, std::min(n, room)); });
     notice("SelLength");
 }
 
@@ -778,20 +781,24 @@ void Quillet::leaving() {
     const float lead = ToSingle(LeadingNumber(ToAm(t)));
     const QString kept = toSet(NumberText(keptValue_)) + QLatin1Char(' ') + units_;
     if (!IsNumber(ToAm(ClearUnits(t)))) {
-        box_->setText(kept);
-        box_->selectAll();
+        box_->quietly([&] {
+            box_->setText(kept);
+            box_->selectAll();
+        });
     } else if (lead < minValue_ || lead > maxValue_) {
         emit InvalidEntry(QStringLiteral("Value must be between ") + NumberText(minValue_) +
                               QStringLiteral(" and ") + NumberText(maxValue_) + QStringLiteral("."),
                           QStringLiteral("Invalid Entry"));
-        box_->setText(kept);
-        box_->selectAll();
+        box_->quietly([&] {
+            box_->setText(kept);
+            box_->selectAll();
+        });
         backColor_ = kOutOfRangeBack;
         applyColours();
         // Back into the box last, so that entering it again keeps the number put back.
         box_->setFocus(Qt::OtherFocusReason);
     } else {
-        box_->setText(MyFormat(ToAm(ClearUnits(t)), decFormat_) + QLatin1Char(' ') + units_);
+        box_->quietly([&] { box_->setText(MyFormat(ToAm(ClearUnits(t)), decFormat_) + QLatin1Char(' ') + units_); });
         backColor_ = kWindowBackground;
         applyColours();
     }

@@ -13,7 +13,8 @@ namespace {
 // is the number and whose description is the unit, which the box takes off its text while it is
 // being edited. A screen reader then says name, number and unit on entering the box; it reads no
 // spin button's text changes as typing, so the box's own rewrites of its text (the unit taken off
-// on entry, the number formatted on leaving) are not read out before the box.
+// on entry, the number formatted on leaving) are not read out before the box. Its selection is the
+// box's: a screen reader says the number selected on entry and each selection the user makes.
 class NumberBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     NumberBoxAccessible(QLineEdit* box, Quillet* owner)
@@ -32,8 +33,9 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
-    // While the program writes the box, it is no object to be told of: Qt then sends none of that
-    // write's text and caret events (a screen's fill would flood a screen reader with them).
+    // While the box is written unheard (beingFilled), it is no object to be told of: Qt then sends
+    // none of that write's text, caret and selection events (a screen's fill would flood a screen
+    // reader with them).
     bool isValid() const override { return QAccessibleWidget::isValid() && !beingFilled(box()); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -49,22 +51,30 @@ public:
         return t.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(box()->text().size()); }
-    // The number is selected whenever the box is entered, so that typing replaces it: told as a
-    // selection, a screen reader would read out every entry and exit as text being selected and
-    // unselected, before the box itself. Assistive tools see no selection.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (index != 0 || !box()->hasSelectedText()) return;
+        *startOffset = box()->selectionStart();
+        *endOffset = box()->selectionEnd();
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int index) override {
+        if (index == 0) box()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override {
+        if (index == 0) box()->setSelection(startOffset, endOffset - startOffset);
+    }
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = offset;
-        *endOffset = offset;
+    // One run without attributes over the whole text: a run given as empty makes a screen reader
+    // leave out the last character of a line it reads.
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
 
@@ -82,6 +92,12 @@ QAccessibleInterface* numberBoxInterface(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+void renewNumberBoxAccessible(QLineEdit* box) {
+    if (!QAccessible::isActive()) return;
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(box))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 void installNumberBoxAccessible() {
     // Qt keeps each factory once, however often it is installed.

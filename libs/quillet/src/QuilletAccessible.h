@@ -10,8 +10,14 @@ namespace quillet {
 // Makes assistive tools read every Quillet's number box through the control's own interface.
 void installNumberBoxAccessible();
 
-// Whether the program is writing the box's text (not the user, nor the box itself on entry or
-// exit).
+// Has assistive tools meet the box as a new object from now on. A screen reader says a selection
+// only where it differs from the last it saw on that object, and the box drops its selection
+// unheard when it is left: met anew as it is entered, the box has its number selected said each
+// time.
+void renewNumberBoxAccessible(QLineEdit* box);
+
+// Whether the box's text is being written unheard: by the program, or by the box itself as it is
+// left (not by the user, nor by the box on entry).
 bool beingFilled(const QLineEdit* box);
 
 }  // namespace quillet

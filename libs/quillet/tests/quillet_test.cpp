@@ -395,20 +395,23 @@ TEST_F(QuilletTest, SwitchingWindowsIsNotLeaving) {
     EXPECT_EQ(messages->count(), 0);
 }
 
-// Assistive tools are told of each change of the box's text and caret through the box's
+// Assistive tools are told of each change of the box's text, caret and selection through the box's
 // accessible, which Qt asks whether it is there first: a write while it says no is not told. The
 // program's writes (a screen's fill) are not told, so that showing a screen sends no flood of text
-// events; the user's typing and the box's own rewrites on entry, click and exit are.
-TEST_F(QuilletTest, OnlyTheUsersEditsAndTheBoxsRewritesAreToldToAssistiveTools) {
+// events, nor is the box's rewrite as it is left, whose dropped selection a screen reader would say
+// as the keyboard moves on; the user's typing and selections and the box's own rewrites on entry
+// and click (the number selected) are.
+TEST_F(QuilletTest, OnlyTheUsersEditsAndTheBoxsEntryAreToldToAssistiveTools) {
     decimalBox("kg");
     q->setMaxValue(1000);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
     ASSERT_NE(accessible, nullptr);
-    // Whether the accessible was there at each change of the text while `write` ran (empty: no
-    // change). The caret moves of a write are told or not with its text.
+    // Whether the accessible was there at each change of the text or the selection while `write`
+    // ran (empty: no change). The caret moves of a write are told or not with its text.
     std::vector<bool> there;
-    const QMetaObject::Connection c =
-        QObject::connect(box, &QLineEdit::textChanged, [&] { there.push_back(accessible->isValid()); });
+    const auto record = [&] { there.push_back(accessible->isValid()); };
+    const QMetaObject::Connection text = QObject::connect(box, &QLineEdit::textChanged, record);
+    const QMetaObject::Connection selection = QObject::connect(box, &QLineEdit::selectionChanged, record);
     struct Case {
         const char* what;
         std::function<void()> write;
@@ -437,20 +440,59 @@ TEST_F(QuilletTest, OnlyTheUsersEditsAndTheBoxsRewritesAreToldToAssistiveTools) 
              q->setSelText("3");
          },
          false},
-        {"a stored text read", [&] { q->ReadProperties(PropertyBag::fromText("text=7 kg\nnatural=False\n")); }, false},
-        {"entering: the unit taken off", [&] { enter(); }, true},
-        {"typing", [&] { type("42"); }, true},
-        {"leaving: the number formatted", [&] { leave(); }, true},
-        {"a click: the unit taken off", [&] { QTest::mouseClick(box, Qt::LeftButton); }, true},
+        {"a stored text read", [&] { q->ReadProperties(PropertyBag::fromText("text=75 kg\nnatural=False\n")); }, false},
+        {"entering: the unit taken off, the number selected", [&] { enter(); }, true},
+        {"a selection by Shift+Left", [&] { QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier); }, true},
+        {"typing over the selection", [&] { type("4"); }, true},
+        {"leaving: the number formatted", [&] { leave(); }, false},
+        {"a click: the unit taken off, the number selected", [&] { QTest::mouseClick(box, Qt::LeftButton); }, true},
+        {"leaving with the number selected", [&] { leave(); }, false},
     };
     for (const Case& c : cases) {
         there.clear();
         c.write();
-        ASSERT_FALSE(there.empty()) << c.what << ": the text did not change";
+        ASSERT_FALSE(there.empty()) << c.what << ": neither the text nor the selection changed";
         for (bool b : there) EXPECT_EQ(b, c.told) << c.what;
         EXPECT_TRUE(accessible->isValid()) << c.what << ": the box is read again afterwards";
     }
-    QObject::disconnect(c);
+    QObject::disconnect(text);
+    QObject::disconnect(selection);
+}
+
+// Assistive tools read the box's own selection: the number selected on entry, what Shift and the
+// arrows leave selected, none once the box is left. The text is one run without attributes, so a
+// screen reader reading the line reads all of it.
+TEST_F(QuilletTest, AssistiveToolsReadTheBoxsSelection) {
+    decimalBox("kg");
+    q->setText("47.25 kg");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const auto selected = [&] {
+        if (text->selectionCount() == 0) return std::string("none");
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        return str(text->text(start, end));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* selected;
+    };
+    const Step steps[] = {
+        {"entered", [&] { enter(); }, "47.25"},
+        {"Shift+Left", [&] { QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier); }, "47.2"},
+        {"Home", [&] { QTest::keyClick(box, Qt::Key_Home); }, "none"},
+        {"Shift+End", [&] { QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier); }, "47.25"},
+        {"left", [&] { leave(); }, "none"},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(selected(), s.selected) << s.what;
+    }
+    int start = -1, end = -1;
+    text->attributes(3, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, text->characterCount());
 }
 
 // ---------------------------------------------------------------------------------------

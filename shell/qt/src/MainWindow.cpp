@@ -222,6 +222,8 @@ QAction* MainWindow::addMenuItem(QMenu* menu, const char* name, const QString& c
 }
 
 void MainWindow::buildMenus() {
+    // The mix editor makes File, View and Options unavailable while it is open.
+    ui::qt::tellUnavailableMenus(menuBar());
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
     addMenuItem(file, "mnuNewSimulation", "&New Simulation", QKeySequence("Ctrl+N"));

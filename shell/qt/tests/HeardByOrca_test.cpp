@@ -37,12 +37,7 @@ namespace {
 
 using ui::qt::testing::OrcaSpeech;
 using ui::qt::testing::xKey;
-
-// The name assistive tools are given for `w`.
-QString nameOf(QWidget* w) {
-    QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
-    return i ? i->text(QAccessible::Name) : QString();
-}
+using testing::accessibleName;
 
 // Lets go of `key` in `window` as the window takes its press back from Qt's bridge, which holds
 // each key for the screen reader: the release is then held in turn while the press acts.
@@ -74,29 +69,10 @@ struct HeardByOrca : testing::OrcaShellTest {
             const int m = orca->mark();
             press(Qt::Key_Tab);
             if (!QTest::qWaitFor([&] { return QApplication::focusWidget() != was; })) return false;
-            const QString name = nameOf(QApplication::focusWidget());
+            const QString name = accessibleName(QApplication::focusWidget());
             if (!name.isEmpty() && orca->waitFor(QRegularExpression(QRegularExpression::escape(name)), m) < 0) return false;
         }
         return target->hasFocus();
-    }
-
-    // A menu's item chosen by keys as a user does: Alt and the menu's letter, then the item's
-    // letter once Orca has said the item the menu opens on. Returns the mark taken before the
-    // item's letter.
-    int chooseFromMenu(Qt::Key menu, Qt::Key item) {
-        const int m = orca->mark();
-        press(menu, Qt::AltModifier);
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (popup == nullptr || popup->activeAction() == nullptr) {
-            ADD_FAILURE() << "no menu opened; heard: " << orca->said(m);
-            return orca->mark();
-        }
-        const QString first = popup->activeAction()->text().remove('&');
-        EXPECT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(first)), m), 0) << orca->said(m);
-        const int chosen = orca->mark();
-        press(item);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-        return chosen;
     }
 
     // What a list that is not shown would be read as: its name and its entries.
@@ -104,7 +80,7 @@ struct HeardByOrca : testing::OrcaShellTest {
         QStringList out;
         for (QListWidget* list : w->findChildren<QListWidget*>()) {
             if (list->isVisible()) continue;
-            out << nameOf(list);
+            out << accessibleName(list);
             for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
         }
         out.removeAll(QString());
@@ -192,7 +168,7 @@ TEST_F(HeardByOrca, TheReplaceSettingsBoxIsReadAndEscapeAnswersItOnce) {
 TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlotAndSaysItEmptied) {
     ASSERT_EQ(w->MoveTo("Parameters"), "OK");
     startOrca(w->tree());
-    int m = chooseFromMenu(Qt::Key_O, Qt::Key_S);
+    int m = choose(Qt::Key_O, Qt::Key_S);
     ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().OptionsScreenActive; }));
     auto* list = w->shownScreen()->findChild<QListWidget*>("lstSR");
     auto* slot = w->shownScreen()->findChild<QPushButton*>("cmdSumRes0");
@@ -211,7 +187,7 @@ TEST_F(HeardByOrca, DeleteOnASummarySlotKeepsOrcaOnTheSlotAndSaysItEmptied) {
     press(Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slot->text() != before; }));
     EXPECT_EQ(QApplication::focusWidget(), slot);
-    EXPECT_EQ(nameOf(slot), QString("Slot 1, %1").arg(slot->text()));
+    EXPECT_EQ(accessibleName(slot), QString("Slot 1, %1").arg(slot->text()));
     const int said = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(slot->text()) + "\\.?$"), m);
     EXPECT_GE(said, 0) << orca->said(m);
     press(Qt::Key_Tab);
@@ -251,13 +227,13 @@ TEST_F(HeardByOrca, TheViewMenuSaysTheScreenReachedWithItsControl) {
                    w->shownScreen()->isAncestorOf(f);
         }));
         QWidget* focus = QApplication::focusWidget();
-        const QString name = nameOf(focus);
+        const QString name = accessibleName(focus);
         ASSERT_FALSE(name.isEmpty()) << focus->objectName().toStdString();
         const int nameSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(name)), m);
         ASSERT_GE(nameSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
         press(Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != focus; }));
-        const QString then = nameOf(QApplication::focusWidget());
+        const QString then = accessibleName(QApplication::focusWidget());
         ASSERT_FALSE(then.isEmpty());
         const int thenSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(then)), nameSaid + 1);
         EXPECT_GE(thenSaid, 0) << orca->said(m);
@@ -337,7 +313,7 @@ TEST_F(HeardByOrca, PageKeysFromTheGroupComboSayThePageAndItsFirstControl) {
         QWidget* page = tabs->widget(c.page);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->isAncestorOf(QApplication::focusWidget()); }))
             << "the keyboard stayed on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
-        const QString control = nameOf(QApplication::focusWidget());
+        const QString control = accessibleName(QApplication::focusWidget());
         ASSERT_FALSE(control.isEmpty());
         EXPECT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(control)), m), 0) << orca->said(m);
         EXPECT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(tabs->tabText(c.page))), m), 0)
@@ -373,7 +349,7 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
             return w->shownScreen() != was && f != nullptr && w->shownScreen()->isAncestorOf(f);
         }));
         QWidget* focus = QApplication::focusWidget();
-        const QString name = nameOf(focus);
+        const QString name = accessibleName(focus);
         ASSERT_FALSE(name.isEmpty()) << focus->objectName().toStdString();
         const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
         ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
@@ -384,7 +360,7 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
         const int tabbed = orca->mark();
         press(Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != focus; }));
-        const QString then = nameOf(QApplication::focusWidget());
+        const QString then = accessibleName(QApplication::focusWidget());
         ASSERT_FALSE(then.isEmpty());
         const int thenSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(then)), tabbed);
         ASSERT_GE(thenSaid, 0) << orca->said(tabbed);
@@ -415,7 +391,7 @@ TEST_F(HeardByOrca, AScreenEnteredFromTheTreeIsSaidByItsNameOnce) {
     m = orca->mark();
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
-    const QString name = nameOf(QApplication::focusWidget());
+    const QString name = accessibleName(QApplication::focusWidget());
     const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
     ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
     int named = 0;
@@ -465,7 +441,7 @@ TEST_F(HeardByOrca, AtStartTheFocusedListsCurrentEntryIsSaid) {
         ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, c.item));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
-            return list != nullptr && nameOf(list) == c.list && list->currentItem() != nullptr;
+            return list != nullptr && accessibleName(list) == c.list && list->currentItem() != nullptr;
         }));
         const QString entry = qobject_cast<QListWidget*>(QApplication::focusWidget())->currentItem()->text();
         startOrca(QApplication::focusWidget());
@@ -486,16 +462,16 @@ TEST_F(HeardByOrca, TheOptionsMenuSaysTheTabsAndNoListOfAPageNotShown) {
     ASSERT_GE(orca->waitFor(QRegularExpression("Animal Group"), 0), 0) << orca->said(0);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        const int m = chooseFromMenu(Qt::Key_O, Qt::Key_S);
+        const int m = choose(Qt::Key_O, Qt::Key_S);
         ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().OptionsScreenActive; }));
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         ASSERT_TRUE(qobject_cast<QTabBar*>(focus)) << focus->metaObject()->className();
-        const QString name = nameOf(focus);
+        const QString name = accessibleName(focus);
         ASSERT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m), 0) << orca->said(m);
         const QStringList notShown = listsNotShown();
         ASSERT_FALSE(notShown.isEmpty());
-        const int back = chooseFromMenu(Qt::Key_V, Qt::Key_G);
+        const int back = choose(Qt::Key_V, Qt::Key_G);
         ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().GroupsScreenActive; }));
         expectNoListSaid(m, back, notShown, "Options > Summary Results");
         ASSERT_GE(orca->waitFor(QRegularExpression("Animal Group"), back), 0) << orca->said(back);
@@ -508,9 +484,9 @@ TEST_F(HeardByOrca, TheOptionsMenuSaysTheTabsAndNoListOfAPageNotShown) {
 TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
     ASSERT_EQ(w->MoveTo("Parameters"), "OK");
     startOrca(w->tree());
-    const int feeds = chooseFromMenu(Qt::Key_V, Qt::Key_F);
+    const int feeds = choose(Qt::Key_V, Qt::Key_F);
     ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().FeedsScreenActive; }));
-    ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(QApplication::focusWidget()))), feeds), 0)
+    ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), feeds), 0)
         << orca->said(feeds);
     auto* mixes = w->shownScreen()->findChild<QPushButton*>("goToMixes");
     ASSERT_NE(mixes, nullptr);
@@ -524,19 +500,19 @@ TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
             mixName = w->findChild<QComboBox*>("cboMixName");
             return mixName != nullptr && mixName->isVisible() && mixName->hasFocus();
         }));
-        ASSERT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(nameOf(mixName))), m), 0)
+        ASSERT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(accessibleName(mixName))), m), 0)
             << orca->said(m);
         const QStringList notShown = listsNotShown();
         ASSERT_FALSE(notShown.isEmpty());
         press(Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mixName->hasFocus(); }));
-        const int next = orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(QApplication::focusWidget()))), m);
+        const int next = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), m);
         ASSERT_GE(next, 0) << orca->said(m);
         expectNoListSaid(m, next, notShown, "the mix editor opened");
         const int back = orca->mark();
         press(Qt::Key_T, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return mixes->isVisible() && w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
-        ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(nameOf(QApplication::focusWidget()))), back), 0)
+        ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), back), 0)
             << orca->said(back);
     }
 }

@@ -139,7 +139,8 @@ const QStringList kFloodedBoxes = {"txtRollingHerdAverage", "txtFlatDistance"};
 
 // Entering a number box is heard as its name, its number and its unit: the box's rewrite of its
 // text on entry (the unit taken off) is not what is heard, and no edit is announced where none was
-// made.
+// made; the number it selects on entry is said selected, and nothing is said of the selection it
+// drops as it is left.
 void walkNumberBoxes(SpokenByOrca& t, const QStringList& only, const QStringList& skip);
 
 TEST_F(SpokenByOrca, NumberBoxesAreSpokenByNameValueAndUnit) { walkNumberBoxes(*this, {}, {}); }
@@ -186,7 +187,7 @@ void walkNumberBoxes(SpokenByOrca& t, const QStringList& only, const QStringList
     }
     for (const QString& line : orca->spoken()) {
         EXPECT_FALSE(line.contains("Selection deleted")) << "heard \"" << line.toStdString() << "\" with no edit made";
-        EXPECT_FALSE(line.contains(QRegularExpression("^(selected|Text unselected)\\.?$"))) << "heard \"" << line.toStdString() << "\"";
+        EXPECT_FALSE(line.contains(QRegularExpression("^(unselected|Text unselected)\\.?$"))) << "heard \"" << line.toStdString() << "\"";
     }
 }
 

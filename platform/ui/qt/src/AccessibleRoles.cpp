@@ -9,8 +9,12 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -23,16 +27,13 @@ constexpr char kRoleProperty[] = "veskAccessibleRole";
 constexpr char kAsideProperty[] = "veskKeptAside";
 constexpr char kNameAsTextProperty[] = "veskNameAsText";
 constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
+constexpr char kReadOnlyTextProperty[] = "veskReadOnlyText";
+constexpr char kUnavailableMenusToldProperty[] = "veskUnavailableMenusTold";
 
-// Qt's own combo box interface on Linux gives the entry shown as the combo's name, so a screen
-// reader says "Cow" where the user needs "Animal Type". Here the name is the label (the accessible
-// name, else the buddy label) and the entry shown is the value and the combo's text, which is how
-// the bridge to the bus carries it (it has no text value for a combo); the list of entries has the
-// entry shown selected. The children and actions are those Qt's interface offers: the list of
-// entries and, when editable, the text box.
-// A read-only text, all of it selected, with no caret: what a screen reader speaks as new text
-// coming in on the control it is on.
-class WholeTextSelected : public QAccessibleTextInterface {
+// A text that assistive tools read but cannot edit. Its one run of attributes (it has none) spans
+// the whole text: a run given as empty, as Qt gives a line edit's, makes a screen reader leave out
+// the text's last character.
+class ShownText : public QAccessibleTextInterface {
 public:
     virtual QString wholeText() const = 0;
 
@@ -43,6 +44,20 @@ public:
         return t.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(wholeText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+};
+
+// A read-only text, all of it selected, with no caret: what a screen reader speaks as new text
+// coming in on the control it is on.
+class WholeTextSelected : public ShownText {
+public:
     void selection(int index, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = index == 0 ? characterCount() : 0;
@@ -53,16 +68,78 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = offset;
-        *endOffset = offset;
-        return {};
-    }
 };
 
+// A read-only line edit: its text with the caret and the selection the user makes in it.
+class ReadOnlyTextAccessible : public QAccessibleWidget, public ShownText {
+public:
+    explicit ReadOnlyTextAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return box()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = box()->isReadOnly();
+        s.editable = !box()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+    QString wholeText() const override { return box()->text(); }
+
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (index != 0 || !box()->hasSelectedText()) return;
+        *startOffset = box()->selectionStart();
+        *endOffset = box()->selectionEnd();
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int index) override {
+        if (index == 0) box()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override {
+        if (index == 0) box()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// Hands a read-only box its focus as given by the program rather than by Tab or an access key, the
+// ways in on which a line edit selects all its text.
+class EnteredUnselected : public QObject {
+public:
+    explicit EnteredUnselected(QLineEdit* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != box_ || event->type() != QEvent::FocusIn || !box_->isReadOnly()) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+            return false;
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(box_, &plain);
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
+// Qt's own combo box interface on Linux gives the entry shown as the combo's name, so a screen
+// reader says "Cow" where the user needs "Animal Type". Here the name is the label (the accessible
+// name, else the buddy label) and the entry shown is the value and the combo's text, which is how
+// the bridge to the bus carries it (it has no text value for a combo); the list of entries has the
+// entry shown selected. The children and actions are those Qt's interface offers: the list of
+// entries and, when editable, the text box.
 class ComboBoxAccessible : public QAccessibleWidget, public WholeTextSelected {
 public:
     explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
@@ -278,6 +355,8 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     if (w == nullptr) return nullptr;
     const QVariant role = w->property(kRoleProperty);
     if (role.isValid()) return new RoleAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
+    if (w->property(kReadOnlyTextProperty).toBool() && qobject_cast<QLineEdit*>(w) != nullptr)
+        return new ReadOnlyTextAccessible(static_cast<QLineEdit*>(w));
     if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(w));
     if (className == QLatin1String("QTabWidget")) return new TabWidgetAccessible(w);
     if (className == QLatin1String("QStackedWidget")) return new StackAccessible(static_cast<QStackedWidget*>(w));
@@ -323,7 +402,54 @@ private:
     Guarded<QAbstractItemView> view_;
 };
 
+// Tells assistive tools of a menu the keyboard reaches on the menu bar while the menu is
+// unavailable: Qt tells only of a menu it can open, so an access key to an unavailable menu would
+// be met with silence. The menu is told as having the focus, with its state: unavailable.
+class UnavailableMenuTold : public QObject {
+public:
+    explicit UnavailableMenuTold(QMenuBar* bar) : QObject(bar), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != bar_.get()) return false;
+        switch (event->type()) {
+            case QEvent::Shortcut:
+            case QEvent::KeyPress:
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                // Looked at once the bar has dealt with the event.
+                QMetaObject::invokeMethod(this, &UnavailableMenuTold::tell, Qt::QueuedConnection);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void tell() {
+        QMenuBar* bar = bar_;
+        if (bar == nullptr) return;
+        QAction* current = bar->hasFocus() ? bar->activeAction() : nullptr;
+        if (current == told_) return;
+        told_ = current;
+        if (current == nullptr || current->isEnabled() || !QAccessible::isActive()) return;
+        QAccessibleEvent focus(bar, QAccessible::Focus);
+        focus.setChild(int(bar->actions().indexOf(current)));
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    Guarded<QMenuBar> bar_;
+    QPointer<QAction> told_;
+};
+
 }  // namespace
+
+void tellUnavailableMenus(QMenuBar* bar) {
+    if (bar->property(kUnavailableMenusToldProperty).toBool()) return;
+    bar->setProperty(kUnavailableMenusToldProperty, true);
+    bar->installEventFilter(new UnavailableMenuTold(bar));
+}
 
 void announceCurrentEntryOnEntry(QAbstractItemView* view) {
     if (view->property(kEntryAnnouncedProperty).toBool()) return;
@@ -378,6 +504,15 @@ void keepAsideFromAssistiveTools(QLabel* label, const QString& name) {
     label->setProperty(kAsideProperty, true);
     label->setProperty(kRoleProperty, int(QAccessible::StaticText));
     dropStaleInterface<RoleAccessible>(label);
+}
+
+void showAsReadOnlyText(QLineEdit* box) {
+    installAccessibleInterfaces();
+    box->setReadOnly(true);
+    if (box->property(kReadOnlyTextProperty).toBool()) return;
+    box->setProperty(kReadOnlyTextProperty, true);
+    box->installEventFilter(new EnteredUnselected(box));
+    dropStaleInterface<ReadOnlyTextAccessible>(box);
 }
 
 void useComboBoxInterface(QComboBox* box) {

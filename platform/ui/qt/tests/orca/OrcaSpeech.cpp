@@ -57,7 +57,7 @@ bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers
         {Qt::Key_Home, 0xff50, 110, ""},   {Qt::Key_Left, 0xff51, 113, ""},     {Qt::Key_Up, 0xff52, 111, ""},
         {Qt::Key_Right, 0xff53, 114, ""},  {Qt::Key_Down, 0xff54, 116, ""},     {Qt::Key_Space, 0x20, 65, " "},
         {Qt::Key_9, 0x39, 18, "9"},        {Qt::Key_PageUp, 0xff55, 112, ""},   {Qt::Key_PageDown, 0xff56, 117, ""},
-        {Qt::Key_Delete, 0xffff, 119, ""},
+        {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_End, 0xff57, 115, ""},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
     };

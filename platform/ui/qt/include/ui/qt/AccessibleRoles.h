@@ -1,14 +1,17 @@
 #pragma once
 // What assistive tools are told of controls whose own Qt interfaces tell it wrongly: a combo box
 // named by its label rather than by the entry it shows, lists and trees whose current item is
-// focused whether or not they have the keyboard, and controls that play a role other than their
-// class's (a status line, a window, a slot that is a button, not a tick box).
+// focused whether or not they have the keyboard, controls that play a role other than their
+// class's (a status line, a window, a slot that is a button, not a tick box), and read-only text
+// boxes.
 
 #include <QAccessible>
 
 class QAbstractItemView;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QMenuBar;
 class QString;
 class QTabWidget;
 class QWidget;
@@ -49,9 +52,20 @@ void nameAsPage(QWidget* page, const QString& name);
 // added.
 void namePagesByTheirTabs(QTabWidget* tabs);
 
+// Makes `box` read-only, a text the user reads (a file's name or folder) and cannot change: it is
+// entered, by Tab or an access key, without its text selected, as there is nothing to type over,
+// and a screen reader says its name and its whole text once, with no selection made on the way in
+// and undone on the way out. The user can still select and copy the text.
+void showAsReadOnlyText(QLineEdit* box);
+
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
 // made its own before the program's were installed.
 void useComboBoxInterface(QComboBox* box);
+
+// A menu of `bar` that the keyboard reaches (by its access key, or the arrows along the bar) while
+// it is unavailable is told to assistive tools as having the focus, so a screen reader says it is
+// unavailable (Qt tells only of the menus it can open, and the key would be met with silence).
+void tellUnavailableMenus(QMenuBar* bar);
 
 // Has assistive tools told of a list's or tree's current entry each time the view takes the
 // keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves). A
