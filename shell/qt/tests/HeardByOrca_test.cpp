@@ -327,8 +327,10 @@ QRegularExpression screenNamed(const QString& screen) {
 }
 
 // A screen reached by its menu is said by its name, the one the menus and the program tree give it,
-// once and before the control that takes the keyboard there; Tab on inside the screen does not say
-// it again, and nothing on the way is said as a layered pane.
+// once and before the control that takes the keyboard there, also where the menu turns it to
+// another page than the one it was left on (the tabs are left a page on from where the keyboard
+// came: Options > Feed Libraries, then Options > Summary Results); moving along its tabs or Tab on
+// inside the screen does not say it again, and nothing on the way is said as a layered pane.
 TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
     ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_F));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
@@ -338,12 +340,16 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
         const char* screen;
     } cases[] = {{Qt::Key_V, Qt::Key_G, "Groups"},    {Qt::Key_V, Qt::Key_P, "Parameters"},
                  {Qt::Key_V, Qt::Key_O, "Optimizer"}, {Qt::Key_F, Qt::Key_R, "Reports"},
-                 {Qt::Key_V, Qt::Key_F, "Feeds"},     {Qt::Key_V, Qt::Key_G, "Groups"}};
+                 {Qt::Key_V, Qt::Key_F, "Feeds"},     {Qt::Key_V, Qt::Key_G, "Groups"},
+                 {Qt::Key_O, Qt::Key_S, "Options"},   {Qt::Key_V, Qt::Key_G, "Groups"},
+                 {Qt::Key_O, Qt::Key_F, "Options"},   {Qt::Key_V, Qt::Key_G, "Groups"},
+                 {Qt::Key_O, Qt::Key_S, "Options"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         QWidget* was = w->shownScreen();
-        const int m = orca->mark();
-        ASSERT_NO_FATAL_FAILURE(choose(c.menu, c.item));
+        // From the entry's key on: the menu's first entry may bear the control's name.
+        int m = 0;
+        ASSERT_NO_FATAL_FAILURE(m = choose(c.menu, c.item));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QWidget* f = QApplication::focusWidget();
             return w->shownScreen() != was && f != nullptr && w->shownScreen()->isAncestorOf(f);
@@ -356,6 +362,17 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
         int named = 0;
         for (int i = m; i < controlSaid; ++i) named += screenNamed(c.screen).match(orca->spoken()[i]).hasMatch();
         EXPECT_EQ(named, 1) << orca->said(m);
+
+        // Along a screen's tabs, each tab is said alone.
+        if (auto* bar = qobject_cast<QTabBar*>(focus)) {
+            const int along = orca->mark();
+            const int to = bar->currentIndex() + 1 < bar->count() ? bar->currentIndex() + 1 : bar->currentIndex() - 1;
+            press(to > bar->currentIndex() ? Qt::Key_Right : Qt::Key_Left);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar->currentIndex() == to; }));
+            const QString tab = "^" + QRegularExpression::escape(bar->tabText(to).remove('&')) + " page tab\\.?$";
+            ASSERT_GE(orca->waitFor(QRegularExpression(tab), along), 0) << orca->said(along);
+            EXPECT_EQ(orca->find(screenNamed(c.screen), along), -1) << orca->said(along);
+        }
 
         const int tabbed = orca->mark();
         press(Qt::Key_Tab);
