@@ -496,9 +496,10 @@ TEST_F(HeardByOrca, TheOptionsMenuSaysTheTabsAndNoListOfAPageNotShown) {
 }
 
 // Feeds, Tab to Add/Edit/Remove Mixes, Space: the mix editor opens with the keyboard on its Mix
-// Name, which Orca says, and never the feeds list of the screen it replaces. Tab to the next
-// control ends each round's wait; Return to Feeds (Alt+T) goes back for the next round.
-TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
+// Name, said after the editor's name, once, and never the feeds list of the screen it replaces;
+// Tab to the next control does not say the editor's name again and ends each round's wait. Return
+// to Feeds (Alt+T) goes back for the next round, said by the screen's name once.
+TEST_F(HeardByOrca, TheMixEditorIsSaidByItsNameAndMixNameAndNotTheFeedsList) {
     ASSERT_EQ(w->MoveTo("Parameters"), "OK");
     startOrca(w->tree());
     const int feeds = choose(Qt::Key_V, Qt::Key_F);
@@ -507,6 +508,12 @@ TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
         << orca->said(feeds);
     auto* mixes = w->shownScreen()->findChild<QPushButton*>("goToMixes");
     ASSERT_NE(mixes, nullptr);
+    // How often `screen` is said from `from` up to `to`.
+    const auto timesNamed = [&](const QString& screen, int from, int to) {
+        int n = 0;
+        for (int i = from; i < to; ++i) n += screenNamed(screen).match(orca->spoken()[i]).hasMatch();
+        return n;
+    };
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(tabTo(mixes)) << orca->said(feeds);
@@ -517,20 +524,24 @@ TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
             mixName = w->findChild<QComboBox*>("cboMixName");
             return mixName != nullptr && mixName->isVisible() && mixName->hasFocus();
         }));
-        ASSERT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(accessibleName(mixName))), m), 0)
-            << orca->said(m);
+        const int said = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(accessibleName(mixName))), m);
+        ASSERT_GE(said, 0) << orca->said(m);
+        EXPECT_EQ(timesNamed("Mix Feeds", m, said), 1) << orca->said(m);
         const QStringList notShown = listsNotShown();
         ASSERT_FALSE(notShown.isEmpty());
+        const int tabbed = orca->mark();
         press(Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mixName->hasFocus(); }));
         const int next = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), m);
         ASSERT_GE(next, 0) << orca->said(m);
         expectNoListSaid(m, next, notShown, "the mix editor opened");
+        EXPECT_EQ(timesNamed("Mix Feeds", tabbed, next + 1), 0) << orca->said(tabbed);
         const int back = orca->mark();
         press(Qt::Key_T, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return mixes->isVisible() && w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
-        ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), back), 0)
-            << orca->said(back);
+        const int backSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), back);
+        ASSERT_GE(backSaid, 0) << orca->said(back);
+        EXPECT_EQ(timesNamed("Feeds", back, backSaid), 1) << orca->said(back);
     }
 }
 
