@@ -326,6 +326,13 @@ QRegularExpression screenNamed(const QString& screen) {
     return QRegularExpression("^" + QRegularExpression::escape(screen) + "( [a-z ]+)?\\.?$");
 }
 
+// How often `screen` is said alone in `spoken` from `from` up to `to`.
+int timesNamed(const QStringList& spoken, const QString& screen, int from, int to) {
+    int n = 0;
+    for (int i = from; i < to && i < spoken.size(); ++i) n += screenNamed(screen).match(spoken[i]).hasMatch();
+    return n;
+}
+
 // A screen reached by its menu is said by its name, the one the menus and the program tree give it,
 // once and before the control that takes the keyboard there, also where the menu turns it to
 // another page than the one it was left on (the tabs are left a page on from where the keyboard
@@ -359,9 +366,7 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
         ASSERT_FALSE(name.isEmpty()) << focus->objectName().toStdString();
         const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
         ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
-        int named = 0;
-        for (int i = m; i < controlSaid; ++i) named += screenNamed(c.screen).match(orca->spoken()[i]).hasMatch();
-        EXPECT_EQ(named, 1) << orca->said(m);
+        EXPECT_EQ(timesNamed(orca->spoken(), c.screen, m, controlSaid), 1) << orca->said(m);
 
         // Along a screen's tabs, each tab is said alone.
         if (auto* bar = qobject_cast<QTabBar*>(focus)) {
@@ -411,9 +416,7 @@ TEST_F(HeardByOrca, AScreenEnteredFromTheTreeIsSaidByItsNameOnce) {
     const QString name = accessibleName(QApplication::focusWidget());
     const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
     ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
-    int named = 0;
-    for (int i = m; i < controlSaid; ++i) named += screenNamed("Groups").match(orca->spoken()[i]).hasMatch();
-    EXPECT_EQ(named, 1) << orca->said(m);
+    EXPECT_EQ(timesNamed(orca->spoken(), "Groups", m, controlSaid), 1) << orca->said(m);
     for (const QString& line : orca->spoken())
         EXPECT_FALSE(line.contains("layered pane")) << orca->said(0);
 }
@@ -508,12 +511,6 @@ TEST_F(HeardByOrca, TheMixEditorIsSaidByItsNameAndMixNameAndNotTheFeedsList) {
         << orca->said(feeds);
     auto* mixes = w->shownScreen()->findChild<QPushButton*>("goToMixes");
     ASSERT_NE(mixes, nullptr);
-    // How often `screen` is said from `from` up to `to`.
-    const auto timesNamed = [&](const QString& screen, int from, int to) {
-        int n = 0;
-        for (int i = from; i < to; ++i) n += screenNamed(screen).match(orca->spoken()[i]).hasMatch();
-        return n;
-    };
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(tabTo(mixes)) << orca->said(feeds);
@@ -526,7 +523,7 @@ TEST_F(HeardByOrca, TheMixEditorIsSaidByItsNameAndMixNameAndNotTheFeedsList) {
         }));
         const int said = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(accessibleName(mixName))), m);
         ASSERT_GE(said, 0) << orca->said(m);
-        EXPECT_EQ(timesNamed("Mix Feeds", m, said), 1) << orca->said(m);
+        EXPECT_EQ(timesNamed(orca->spoken(), "Mix Feeds", m, said), 1) << orca->said(m);
         const QStringList notShown = listsNotShown();
         ASSERT_FALSE(notShown.isEmpty());
         const int tabbed = orca->mark();
@@ -535,13 +532,13 @@ TEST_F(HeardByOrca, TheMixEditorIsSaidByItsNameAndMixNameAndNotTheFeedsList) {
         const int next = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), m);
         ASSERT_GE(next, 0) << orca->said(m);
         expectNoListSaid(m, next, notShown, "the mix editor opened");
-        EXPECT_EQ(timesNamed("Mix Feeds", tabbed, next + 1), 0) << orca->said(tabbed);
+        EXPECT_EQ(timesNamed(orca->spoken(), "Mix Feeds", tabbed, next + 1), 0) << orca->said(tabbed);
         const int back = orca->mark();
         press(Qt::Key_T, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return mixes->isVisible() && w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
         const int backSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), back);
         ASSERT_GE(backSaid, 0) << orca->said(back);
-        EXPECT_EQ(timesNamed("Feeds", back, backSaid), 1) << orca->said(back);
+        EXPECT_EQ(timesNamed(orca->spoken(), "Feeds", back, backSaid), 1) << orca->said(back);
     }
 }
 
