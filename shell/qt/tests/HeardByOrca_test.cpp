@@ -326,9 +326,18 @@ QRegularExpression screenNamed(const QString& screen) {
     return QRegularExpression("^" + QRegularExpression::escape(screen) + "( [a-z ]+)?\\.?$");
 }
 
+// How often `screen` is said alone in `spoken` from `from` up to `to`.
+int timesNamed(const QStringList& spoken, const QString& screen, int from, int to) {
+    int n = 0;
+    for (int i = from; i < to && i < spoken.size(); ++i) n += screenNamed(screen).match(spoken[i]).hasMatch();
+    return n;
+}
+
 // A screen reached by its menu is said by its name, the one the menus and the program tree give it,
-// once and before the control that takes the keyboard there; Tab on inside the screen does not say
-// it again, and nothing on the way is said as a layered pane.
+// once and before the control that takes the keyboard there, also where the menu turns it to
+// another page than the one it was left on (the tabs are left a page on from where the keyboard
+// came: Options > Feed Libraries, then Options > Summary Results); moving along its tabs or Tab on
+// inside the screen does not say it again, and nothing on the way is said as a layered pane.
 TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
     ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_V, Qt::Key_F));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
@@ -338,12 +347,16 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
         const char* screen;
     } cases[] = {{Qt::Key_V, Qt::Key_G, "Groups"},    {Qt::Key_V, Qt::Key_P, "Parameters"},
                  {Qt::Key_V, Qt::Key_O, "Optimizer"}, {Qt::Key_F, Qt::Key_R, "Reports"},
-                 {Qt::Key_V, Qt::Key_F, "Feeds"},     {Qt::Key_V, Qt::Key_G, "Groups"}};
+                 {Qt::Key_V, Qt::Key_F, "Feeds"},     {Qt::Key_V, Qt::Key_G, "Groups"},
+                 {Qt::Key_O, Qt::Key_S, "Options"},   {Qt::Key_V, Qt::Key_G, "Groups"},
+                 {Qt::Key_O, Qt::Key_F, "Options"},   {Qt::Key_V, Qt::Key_G, "Groups"},
+                 {Qt::Key_O, Qt::Key_S, "Options"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         QWidget* was = w->shownScreen();
-        const int m = orca->mark();
-        ASSERT_NO_FATAL_FAILURE(choose(c.menu, c.item));
+        // From the entry's key on: the menu's first entry may bear the control's name.
+        int m = 0;
+        ASSERT_NO_FATAL_FAILURE(m = choose(c.menu, c.item));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QWidget* f = QApplication::focusWidget();
             return w->shownScreen() != was && f != nullptr && w->shownScreen()->isAncestorOf(f);
@@ -353,9 +366,18 @@ TEST_F(HeardByOrca, AScreenReachedByItsMenuIsSaidByItsNameOnce) {
         ASSERT_FALSE(name.isEmpty()) << focus->objectName().toStdString();
         const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
         ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
-        int named = 0;
-        for (int i = m; i < controlSaid; ++i) named += screenNamed(c.screen).match(orca->spoken()[i]).hasMatch();
-        EXPECT_EQ(named, 1) << orca->said(m);
+        EXPECT_EQ(timesNamed(orca->spoken(), c.screen, m, controlSaid), 1) << orca->said(m);
+
+        // Along a screen's tabs, each tab is said alone.
+        if (auto* bar = qobject_cast<QTabBar*>(focus)) {
+            const int along = orca->mark();
+            const int to = bar->currentIndex() + 1 < bar->count() ? bar->currentIndex() + 1 : bar->currentIndex() - 1;
+            press(to > bar->currentIndex() ? Qt::Key_Right : Qt::Key_Left);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar->currentIndex() == to; }));
+            const QString tab = "^" + QRegularExpression::escape(bar->tabText(to).remove('&')) + " page tab\\.?$";
+            ASSERT_GE(orca->waitFor(QRegularExpression(tab), along), 0) << orca->said(along);
+            EXPECT_EQ(orca->find(screenNamed(c.screen), along), -1) << orca->said(along);
+        }
 
         const int tabbed = orca->mark();
         press(Qt::Key_Tab);
@@ -394,9 +416,7 @@ TEST_F(HeardByOrca, AScreenEnteredFromTheTreeIsSaidByItsNameOnce) {
     const QString name = accessibleName(QApplication::focusWidget());
     const int controlSaid = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(name)), m);
     ASSERT_GE(controlSaid, 0) << "not said: " << name.toStdString() << "\nsaid: " << orca->said(m);
-    int named = 0;
-    for (int i = m; i < controlSaid; ++i) named += screenNamed("Groups").match(orca->spoken()[i]).hasMatch();
-    EXPECT_EQ(named, 1) << orca->said(m);
+    EXPECT_EQ(timesNamed(orca->spoken(), "Groups", m, controlSaid), 1) << orca->said(m);
     for (const QString& line : orca->spoken())
         EXPECT_FALSE(line.contains("layered pane")) << orca->said(0);
 }
@@ -479,9 +499,10 @@ TEST_F(HeardByOrca, TheOptionsMenuSaysTheTabsAndNoListOfAPageNotShown) {
 }
 
 // Feeds, Tab to Add/Edit/Remove Mixes, Space: the mix editor opens with the keyboard on its Mix
-// Name, which Orca says, and never the feeds list of the screen it replaces. Tab to the next
-// control ends each round's wait; Return to Feeds (Alt+T) goes back for the next round.
-TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
+// Name, said after the editor's name, once, and never the feeds list of the screen it replaces;
+// Tab to the next control does not say the editor's name again and ends each round's wait. Return
+// to Feeds (Alt+T) goes back for the next round, said by the screen's name once.
+TEST_F(HeardByOrca, TheMixEditorIsSaidByItsNameAndMixNameAndNotTheFeedsList) {
     ASSERT_EQ(w->MoveTo("Parameters"), "OK");
     startOrca(w->tree());
     const int feeds = choose(Qt::Key_V, Qt::Key_F);
@@ -500,20 +521,24 @@ TEST_F(HeardByOrca, TheMixEditorSaysItsMixNameAndNotTheFeedsList) {
             mixName = w->findChild<QComboBox*>("cboMixName");
             return mixName != nullptr && mixName->isVisible() && mixName->hasFocus();
         }));
-        ASSERT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(accessibleName(mixName))), m), 0)
-            << orca->said(m);
+        const int said = orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(accessibleName(mixName))), m);
+        ASSERT_GE(said, 0) << orca->said(m);
+        EXPECT_EQ(timesNamed(orca->spoken(), "Mix Feeds", m, said), 1) << orca->said(m);
         const QStringList notShown = listsNotShown();
         ASSERT_FALSE(notShown.isEmpty());
+        const int tabbed = orca->mark();
         press(Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !mixName->hasFocus(); }));
         const int next = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), m);
         ASSERT_GE(next, 0) << orca->said(m);
         expectNoListSaid(m, next, notShown, "the mix editor opened");
+        EXPECT_EQ(timesNamed(orca->spoken(), "Mix Feeds", tabbed, next + 1), 0) << orca->said(tabbed);
         const int back = orca->mark();
         press(Qt::Key_T, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return mixes->isVisible() && w->shownScreen()->isAncestorOf(QApplication::focusWidget()); }));
-        ASSERT_GE(orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), back), 0)
-            << orca->said(back);
+        const int backSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), back);
+        ASSERT_GE(backSaid, 0) << orca->said(back);
+        EXPECT_EQ(timesNamed(orca->spoken(), "Feeds", back, backSaid), 1) << orca->said(back);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -29,6 +30,7 @@ constexpr char kNameAsTextProperty[] = "veskNameAsText";
 constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 constexpr char kReadOnlyTextProperty[] = "veskReadOnlyText";
 constexpr char kUnavailableMenusToldProperty[] = "veskUnavailableMenusTold";
+constexpr char kTurnOnArrivalToldProperty[] = "veskTurnOnArrivalTold";
 
 // A text that assistive tools read but cannot edit. Its one run of attributes (it has none) spans
 // the whole text: a run given as empty, as Qt gives a line edit's, makes a screen reader leave out
@@ -443,6 +445,50 @@ private:
     QPointer<QAction> told_;
 };
 
+// Tells assistive tools of a page the program turns to while the keyboard has just come to the
+// tab bar (a menu that shows a screen on a given page) as the bar having the focus, on that page.
+// Qt tells the new tab alone as focused, which a screen reader says without the screen it is on,
+// so the user would not hear which screen the keyboard came into. A page the user turns (keys,
+// clicks) is told as Qt tells it, by its tab.
+class TurnOnArrivalTold : public QObject {
+public:
+    explicit TurnOnArrivalTold(QTabBar* bar) : QObject(bar), bar_(bar) {
+        bar->installEventFilter(this);
+        connect(bar, &QTabBar::currentChanged, this, &TurnOnArrivalTold::turned);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != bar_.get()) return false;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                arriving_ = true;
+                break;
+            case QEvent::KeyPress:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+                arriving_ = false;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    // Qt has told the new tab as focused by now: the bar, told after it, is what the keyboard is on.
+    void turned() {
+        QTabBar* bar = bar_;
+        if (bar == nullptr || !arriving_ || !bar->hasFocus() || !QAccessible::isActive()) return;
+        QAccessibleEvent focus(bar, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    Guarded<QTabBar> bar_;
+    bool arriving_ = false;
+};
+
 }  // namespace
 
 void tellUnavailableMenus(QMenuBar* bar) {
@@ -479,6 +525,10 @@ void namePagesByTheirTabs(QTabWidget* tabs) {
     if (auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
         dropStaleInterface<StackAccessible>(stack);
     for (int i = 0; i < tabs->count(); ++i) nameAsPage(tabs->widget(i), captionText(tabs->tabText(i)));
+    if (QTabBar* bar = tabs->tabBar(); !bar->property(kTurnOnArrivalToldProperty).toBool()) {
+        bar->setProperty(kTurnOnArrivalToldProperty, true);
+        new TurnOnArrivalTold(bar);
+    }
 }
 
 void tellNameChanges(QWidget* w) {

@@ -49,7 +49,10 @@ void keepAsideFromAssistiveTools(QLabel* label, const QString& name);
 void nameAsPage(QWidget* page, const QString& name);
 
 // Each page of `tabs` is told as a page named by its tab (nameAsPage). Call it once the tabs are
-// added.
+// added. A page the program turns to as the keyboard comes to the tabs (a menu that shows a screen
+// on a given page) is told with the tab bar having the focus, so a screen reader says the screen
+// the tabs are on, as it does when the keyboard comes to tabs already on that page; a page the user
+// turns to is said by its tab alone.
 void namePagesByTheirTabs(QTabWidget* tabs);
 
 // Makes `box` read-only, a text the user reads (a file's name or folder) and cannot change: it is
