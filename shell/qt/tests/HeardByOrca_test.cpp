@@ -431,16 +431,20 @@ TEST_F(HeardByOrca, ACombosDropDownIsSaidWithItsCurrentEntry) {
     int m = orca->mark();
     press(Qt::Key_T, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return types->hasFocus(); }));
-    ASSERT_GE(orca->waitFor(QRegularExpression("^Animal Type"), m), 0) << orca->said(m);
+    const int named = orca->waitFor(QRegularExpression("^Animal Type"), m);
+    ASSERT_GE(named, 0) << orca->said(m);
     const QString entry = types->currentText();
     ASSERT_FALSE(entry.isEmpty());
-    m = orca->mark();
+    // The box's entry is said after its name: the drop-down's must come after that.
+    const QRegularExpression entrySaid("^" + QRegularExpression::escape(entry) + "\\.?$");
+    const int valueSaid = orca->waitFor(entrySaid, named + 1);
+    ASSERT_GE(valueSaid, 0) << orca->said(m);
+    m = valueSaid + 1;
     press(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return QApplication::activePopupWidget() != nullptr && QApplication::activePopupWidget()->isAncestorOf(types->view());
     }));
-    EXPECT_GE(orca->waitFor(QRegularExpression("^" + QRegularExpression::escape(entry) + "\\.?$"), m), 0)
-        << orca->said(m);
+    ASSERT_GE(orca->waitFor(entrySaid, m), 0) << orca->said(m);
     m = orca->mark();
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr && types->hasFocus(); }));
