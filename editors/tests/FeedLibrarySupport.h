@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../feeddb/tests/ForgetLocks.h"
 #include "editors/FeedScreensHost.h"
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/FeedLibrary.h"
@@ -102,7 +103,10 @@ public:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(path_);
     }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
+    ~TempFolder() {
+        feeddb::testing::forgetLocksBelow(path_);
+        std::filesystem::remove_all(path_);
+    }
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
 

@@ -168,6 +168,14 @@ bool safePart(int fd, const fs::path& path, bool last, LockProblem& problem) {
 
 constexpr const char* kLockParts[] = {".local", "state", "vesk"};
 
+// Named after the folder's identity, so every path to one folder takes the same lock.
+std::string lockFileName(const struct stat& folder) {
+    char name[64];
+    std::snprintf(name, sizeof name, "folder-%llx-%llx.lock", static_cast<unsigned long long>(folder.st_dev),
+                  static_cast<unsigned long long>(folder.st_ino));
+    return name;
+}
+
 // Opens the folder of locks below home, making missing parts, each part checked as opened so the
 // folder checked is the folder used; -1 with the problem when it cannot serve.
 int openLockFolder(const fs::path& home, LockProblem& problem) {
@@ -249,6 +257,14 @@ fs::path FolderLock::userHome() {
     return home != nullptr && home[0] == '/' ? fs::path(home) : fs::path();
 }
 
+fs::path FolderLock::lockFile(const fs::path& home, const fs::path& folder) {
+    struct stat target;
+    if (::stat(folder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return {};
+    fs::path place = home;
+    for (const char* part : kLockParts) place /= part;
+    return place / lockFileName(target);
+}
+
 fs::path FolderLock::lockFolder(const fs::path& home, LockProblem& problem) {
     problem = {};
     Descriptor dir(openLockFolder(home, problem));
@@ -285,15 +301,12 @@ FolderLock::Outcome FolderLock::tryLock(const fs::path& folder) {
     if (dir.fd < 0) return unsupported(std::move(problem));
     fs::path place = home;
     for (const char* part : kLockParts) place /= part;
-    // Named after the folder's identity, so every path to one folder takes the same lock.
-    char name[64];
-    std::snprintf(name, sizeof name, "folder-%llx-%llx.lock", static_cast<unsigned long long>(target.st_dev),
-                  static_cast<unsigned long long>(target.st_ino));
-    Descriptor file(::openat(dir.fd, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    const std::string name = lockFileName(target);
+    Descriptor file(::openat(dir.fd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat st;
     if (file.fd < 0) {
         const int e = errno;
-        if (::fstatat(dir.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        if (::fstatat(dir.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
             return unsupported({quoted(place / name) + " is a link, not a file", "Remove the link",
                                 "rm " + shellQuoted(place / name)});
         if (e == EISDIR)

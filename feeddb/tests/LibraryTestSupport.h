@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ForgetLocks.h"
 #include "feeddb/LibraryTable.h"
 #include "simulation/FeedClass.h"
 
@@ -39,7 +40,10 @@ public:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(path_);
     }
-    ~TempFolder() { fs::remove_all(path_); }
+    ~TempFolder() {
+        forgetLocksBelow(path_);
+        fs::remove_all(path_);
+    }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     fs::path operator/(const std::string& leaf) const { return path_ / leaf; }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../feeddb/tests/ForgetLocks.h"
 #include "brenix/SystemFolder.h"
 #include "lumet/event_pump.h"
 #include "model/Pelto.h"
@@ -32,6 +33,7 @@ public:
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempFolder() {
+        feeddb::testing::forgetLocksBelow(path_);
         std::error_code ec;
         fs::remove_all(path_, ec);
     }

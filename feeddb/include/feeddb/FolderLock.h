@@ -72,6 +72,9 @@ public:
     // its primary group or lists as a member) counts as the user. Empty, with the problem, when
     // it cannot serve.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
+    // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
+    // when folder is not a folder.
+    static std::filesystem::path lockFile(const std::filesystem::path& home, const std::filesystem::path& folder);
 
 private:
     Outcome unsupported(LockProblem problem);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "../../../feeddb/tests/ForgetLocks.h"
 #include "../../tests/PresenterWorld.h"
 #include "WindowInput.h"
 #include "shell/WebUpdatePresenter.h"
@@ -40,6 +41,7 @@ inline void ensureApp() {
 class TempHome {
 public:
     TempHome() { activate(); }
+    ~TempHome() { feeddb::testing::forgetLocksBelow(root()); }
     // Points the environment at this home (again).
     void activate() const {
         const QString root = dir_.path();
