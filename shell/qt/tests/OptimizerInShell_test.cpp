@@ -220,7 +220,11 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
 
     ui::qt::testing::key(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !view->jobRunning() && answers.texts.size() > asked + 1 && settled(); }, 10000));
+        [&] { return !view->jobRunning() && answers.texts.size() > asked + 1 && settled(); }, 10000))
+        << "running " << view->jobRunning() << ", boxes " << answers.texts.size() - asked << ", modal "
+        << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none")
+        << ", active " << window.isActiveWindow() << ", focus on " << focusedClass() << ", status "
+        << status->text().toStdString();
     EXPECT_EQ(answers.texts.back(), "Optimizer Cancelled.");
     EXPECT_EQ(status->text(), "Optimizer Cancelled.");
     EXPECT_EQ(view->lblStatus->text(), "Optimizer Cancelled.");
