@@ -168,6 +168,13 @@ bool safePart(int fd, const fs::path& path, bool last, LockProblem& problem) {
 
 constexpr const char* kLockParts[] = {".local", "state", "vesk"};
 
+// The folder of locks below home.
+fs::path lockPlace(const fs::path& home) {
+    fs::path place = home;
+    for (const char* part : kLockParts) place /= part;
+    return place;
+}
+
 // Named after the folder's identity, so every path to one folder takes the same lock.
 std::string lockFileName(const struct stat& folder) {
     char name[64];
@@ -260,18 +267,14 @@ fs::path FolderLock::userHome() {
 fs::path FolderLock::lockFile(const fs::path& home, const fs::path& folder) {
     struct stat target;
     if (::stat(folder.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return {};
-    fs::path place = home;
-    for (const char* part : kLockParts) place /= part;
-    return place / lockFileName(target);
+    return lockPlace(home) / lockFileName(target);
 }
 
 fs::path FolderLock::lockFolder(const fs::path& home, LockProblem& problem) {
     problem = {};
     Descriptor dir(openLockFolder(home, problem));
     if (dir.fd < 0) return {};
-    fs::path place = home;
-    for (const char* part : kLockParts) place /= part;
-    return place;
+    return lockPlace(home);
 }
 
 FolderLock::Outcome FolderLock::unsupported(LockProblem problem) {
@@ -299,8 +302,7 @@ FolderLock::Outcome FolderLock::tryLock(const fs::path& folder) {
     LockProblem problem;
     Descriptor dir(openLockFolder(home, problem));
     if (dir.fd < 0) return unsupported(std::move(problem));
-    fs::path place = home;
-    for (const char* part : kLockParts) place /= part;
+    const fs::path place = lockPlace(home);
     const std::string name = lockFileName(target);
     Descriptor file(::openat(dir.fd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat st;
