@@ -163,9 +163,9 @@ bool solveSquare(std::vector<double>& M, int64_t m, std::vector<double>& X, int6
     return true;
 }
 
-// Huge: a step longer than kHugeStep times the largest right-hand side set up, or on a pivot
-// below kSmallPivot (see runPhase).
-enum class StepResult { Pivoted, Optimal, Unbounded, Huge };
+// Untrusted: a step a tableau pivots have carried along is not trusted to take, longer than
+// kHugeStep times the largest right-hand side set up or on a pivot below kSmallPivot (see runPhase).
+enum class StepResult { Pivoted, Optimal, Unbounded, Untrusted };
 constexpr double kHugeStep = 1E+06;
 constexpr double kSmallPivot = 1E-05;
 
@@ -224,10 +224,7 @@ struct Simplex {
         B[p] = q;
     }
 
-    // Forms the tableau of the basis afresh from the one set up: its rows are the starting rows
-    // times the inverse of the basis columns, its objective rows the starting ones less their
-    // basic entries times those rows, so the rounding a tableau carried along builds up from pivot
-    // to pivot is gone. A basis found singular keeps the tableau as it is.
+    // The sum of the values of the artificial columns in the basis.
     double artificialSum() {
         double v = 0;
         for (int64_t i = 1; i <= m; ++i)
@@ -235,6 +232,10 @@ struct Simplex {
         return v;
     }
 
+    // Forms the tableau of the basis afresh from the one set up: its rows are the starting rows
+    // times the inverse of the basis columns, its objective rows the starting ones less their
+    // basic entries times those rows, so the rounding a tableau carried along builds up from pivot
+    // to pivot is gone. A basis found singular keeps the tableau as it is.
     void refresh() {
         const int64_t cols = R + 1;  // a stored row: columns 0..R
         const auto at = [&](int64_t i, int64_t j) { return start[static_cast<size_t>(i * cols + j)]; };
@@ -249,7 +250,8 @@ struct Simplex {
         if (!solveSquare(M, m, X, R)) return;
         for (double v : X)
             if (!std::isfinite(v)) return;
-        const auto settle = [&](double* row, double tol) {
+        // Entries below tol, and those of the basic columns, are 0.
+        const auto zeroRoundoff = [&](double* row, double tol) {
             for (int64_t j = 1; j <= R; ++j)
                 if (std::fabs(row[j]) < tol) row[j] = 0.0;
             for (int64_t k = 1; k <= m; ++k) row[B[k]] = 0.0;
@@ -257,7 +259,7 @@ struct Simplex {
         for (int64_t i = 1; i <= m; ++i) {
             double* row = T.row(i);
             std::copy(&X[(i - 1) * R], &X[(i - 1) * R] + R, row + 1);
-            settle(row, kTol);
+            zeroRoundoff(row, kTol);
             row[B[i]] = 1.0;
         }
         for (int64_t r = m + 1; r <= m + 2; ++r) {
@@ -268,7 +270,7 @@ struct Simplex {
                 if (f == 0.0) continue;
                 subtractScaled(row + 1, &X[(k - 1) * R], f, R);
             }
-            settle(row, std::min(kTol, enterTol));
+            zeroRoundoff(row, std::min(kTol, enterTol));
         }
         std::fill(T.clean().begin(), T.clean().end(), true);
     }
@@ -311,7 +313,7 @@ struct Simplex {
             rayColumn = q;
             return StepResult::Unbounded;
         }
-        if (guard && (ratio > hugeStep || T(p, q) < kSmallPivot)) return StepResult::Huge;
+        if (guard && (ratio > hugeStep || T(p, q) < kSmallPivot)) return StepResult::Untrusted;
         degenerate = ratio == 0.0;
         pivot(p, q);
         return StepResult::Pivoted;
@@ -341,7 +343,7 @@ struct Simplex {
             bool degenerate = false;
             const bool met = kept && r == m + 1 && artificialSum() <= kTol;
             StepResult s = met ? StepResult::Optimal : step(r, bland, degenerate, kept && !fresh);
-            if (s == StepResult::Huge) {
+            if (s == StepResult::Untrusted) {
                 refresh();
                 fresh = true;
                 continue;
@@ -845,14 +847,14 @@ public:
         // one. A point that meets the rows only to their tolerance can also cost less than a true
         // bound, by more than 1E-07 of it where the optimum is small beside its terms: no
         // optimum either.
-        if (holds(d, costTerms) && below(d, minimised, rounding)) return false;
-        const auto nearTrue = [&](const Duals& t) { return near(t, minimised, costTerms, rounding); };
-        if (nearTrue(d)) return true;
-        return settles(a, nearTrue);
+        if (boundWorkedOutFinely(d, costTerms) && costsLessThanBound(d, minimised, rounding)) return false;
+        const auto closeToTrue = [&](const Duals& t) { return closeToTrueBound(t, minimised, costTerms, rounding); };
+        if (closeToTrue(d)) return true;
+        return pivotedBasisProves(a, closeToTrue);
     }
 
     // Whether a point that meets every row, left unconfirmed by its own basis's duals, is proven
-    // by those of a basis pivoted to from it (see settles and proves).
+    // by those of a basis pivoted to from it (see pivotedBasisProves and proves).
     bool confirms(const Answer& a) const {
         double minimised = 0, costTerms = 0;
         for (int64_t j = 1; j <= n_; ++j) {
@@ -860,14 +862,14 @@ public:
             costTerms += std::fabs(c_[j] * a.value[j]);
         }
         const double rounding = sumRounding(sh_, costTerms);
-        return settles(a, [&](const Duals& t) { return near(t, minimised, costTerms, rounding); });
+        return pivotedBasisProves(a, [&](const Duals& t) { return closeToTrueBound(t, minimised, costTerms, rounding); });
     }
 
     // Whether a basis reached by pivots from the answer's (at most 2m, the most negative reduced
     // cost beyond rounding entering) has duals that `proof` accepts. Any duals give a true bound
     // (see dualsOf), so the pivots need not be exact; the answer itself is left as it is.
     template <class Proof>
-    bool settles(const Answer& a, const Proof& proof) const {
+    bool pivotedBasisProves(const Answer& a, const Proof& proof) const {
         const double roundoff = sumRounding(sh_, 1.0);
         const int64_t m = m_;
         Answer at;
@@ -1077,15 +1079,16 @@ public:
 
 private:
     // Whether the duals' true bound is worked out finely enough to judge a point by.
-    bool holds(const Duals& t, double costTerms) const {
+    bool boundWorkedOutFinely(const Duals& t, double costTerms) const {
         return std::isfinite(t.bound) && sumRounding(sh_, t.boundTerms) <= kBoundTol * (costTerms + std::fabs(t.bound));
     }
-    bool below(const Duals& t, double minimised, double rounding) const {
+    // Whether the point costs less than the duals' true bound, beyond what rounding explains.
+    bool costsLessThanBound(const Duals& t, double minimised, double rounding) const {
         return t.bound - minimised > kBoundTol * std::fabs(t.bound) + sumRounding(sh_, t.boundTerms) + rounding;
     }
     // Whether the point is close to the duals' true bound either way.
-    bool near(const Duals& t, double minimised, double costTerms, double rounding) const {
-        return holds(t, costTerms) && !below(t, minimised, rounding) &&
+    bool closeToTrueBound(const Duals& t, double minimised, double costTerms, double rounding) const {
+        return boundWorkedOutFinely(t, costTerms) && !costsLessThanBound(t, minimised, rounding) &&
                closeToBound(minimised, t.bound, sumRounding(sh_, t.boundTerms) + rounding);
     }
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
@@ -1218,12 +1221,13 @@ std::optional<Answer> nearestByTerms(const std::vector<Answer>& points, const Ju
             terms += std::fabs(Objectives(j) * p.value[j]);
             cx += Objectives(j) * p.value[j];
         }
-        bool near = false, below = false;
+        // Close to some bound, and below none by more than that closeness allows.
+        bool closeToABound = false, belowABound = false;
         for (const auto& [bound, boundTerms] : bounds) {
-            near = near || nearBound(sh, cost, terms, bound, boundTerms);
-            below = below || (bound > cost && !nearBound(sh, cost, terms, bound, boundTerms));
+            closeToABound = closeToABound || nearBound(sh, cost, terms, bound, boundTerms);
+            belowABound = belowABound || (bound > cost && !nearBound(sh, cost, terms, bound, boundTerms));
         }
-        if (near && !below && cost < bestCost) {
+        if (closeToABound && !belowABound && cost < bestCost) {
             bestCost = cost;
             p.objective = cx;
             p.status = Status::Optimal;
@@ -1255,7 +1259,7 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     std::vector<Answer> points;
     // Adds a solve's answer to the points, and when its point fails a check, that of its basis
     // worked out afresh; the proven one, if any.
-    const auto settle = [&](const Answer& a) -> Answer* {
+    const auto addAndProve = [&](const Answer& a) -> Answer* {
         if (a.status != Status::Optimal) {
             points.push_back(a);
             return nullptr;
@@ -1278,11 +1282,11 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     const Answer first = solveTableau(Coefficients, Objectives, RHS, sh, starts, nullptr);
     // A first solve that ran out of pivots is solved again too: on degenerate rows of every scale
     // the programme as given can stall where the rescaled one does not.
-    if (Answer* proven = settle(first)) return std::move(*proven);
+    if (Answer* proven = addAndProve(first)) return std::move(*proven);
     std::optional<Answer> second;
     try {
         second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d);
-        if (Answer* proven = settle(*second)) return std::move(*proven);
+        if (Answer* proven = addAndProve(*second)) return std::move(*proven);
         const Answer rescaled = *second;
         // A verdict both solves reach stands, as does "Unlimited" borne out on the programme as
         // given; any other is looked at once more, the phases' ends checked on tableaux formed
@@ -1291,14 +1295,14 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
                             (first.status == Status::Unbounded || first.status == Status::Infeasible)) ||
                            judge().provesUnlimited(*second, Coefficients, RHS);
         // Nor is a point close enough to the best bound the solves' duals give looked at again.
-        bool settled = agree;
-        if (!settled) {
+        bool decided = agree;
+        if (!decided) {
             std::vector<Answer> held(points);
-            settled = weigh(held, *second, Objectives, sh).status == Status::Optimal;
+            decided = weigh(held, *second, Objectives, sh).status == Status::Optimal;
         }
-        if (!settled && second->status != Status::IterationLimit) {
+        if (!decided && second->status != Status::IterationLimit) {
             second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d, true);
-            if (Answer* proven = settle(*second)) return std::move(*proven);
+            if (Answer* proven = addAndProve(*second)) return std::move(*proven);
             if (rescaled.status == Status::Unbounded && second->status != Status::Unbounded) second = rescaled;
         }
     } catch (...) {

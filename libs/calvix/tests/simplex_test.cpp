@@ -749,13 +749,12 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
 }
 
 // Large generated ration programmes whose cost falls without end (a credit feed no "<=" or "="
-// row counts). The first, without a witness, the rescaled solves once ran out past 1e10 on
-// entries rounding left above the tolerance and ended unconfirmed. The others end in a line "W"
-// with a point that meets every row (the generator's, checked here and, in exact rational
-// arithmetic, by gen/simplex_witness_check.py) and a line "D" with the credit feed. On them the
-// rescaled solves pivoted on entries near 1e-7 that rounding left in a column that is a ray, ran
-// the values out to 1e13 and ended on points that broke rows: the first four were called
-// infeasible, the last unconfirmed.
+// row counts), on which rounding leaves entries just above the tolerance: pivoting on them runs
+// the values out past 1e10 and ends on points that break rows. The first has no witness. The
+// others end in a line "W" with a point that meets every row (the generator's, checked here and,
+// in exact rational arithmetic, by gen/simplex_witness_check.py) and a line "D" with the credit
+// feed, and have entries near 1e-7 left in a column that is a ray. Each must be called unlimited,
+// neither infeasible nor unconfirmed.
 TEST(SimplexKnownAnswers, UnlimitedRationProgrammesAreCalledSo) {
     const struct {
         const char* file;
@@ -853,7 +852,8 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesAcrossRowScalesOfOneToTenTho
 
 // Large ones, as the benchmark's large set: 100 to 160 feeds, 20 to 40 "<=" and 15 to 30 ">="
 // rows, of every outcome. Where the rescaled solves run a tableau afresh, an infeasible one still
-// ends infeasible; an unlimited one (programme 36 here) was once called infeasible.
+// ends infeasible and an unlimited one (programme 36 here, which a drifted tableau can make look
+// infeasible) unlimited.
 TEST(SimplexKnownAnswers, LargeRationProgrammesOfEveryOutcome) {
     calvix::testdata::RationSize size;
     size.feeds[0] = 100, size.feeds[1] = 160;

@@ -57,9 +57,12 @@ private:
     bool used_ = false;
 };
 
-class WindowKeys : public QObject {
+// In one window: notes each press the window system brings, and delivers the screen reader's copy
+// of a press it held back once, as the press itself would have been (its shortcut check made
+// already), and not at all in a window no longer shown or for an Alt typed with another key.
+class ReaderCopiesOfKeys : public QObject {
 public:
-    explicit WindowKeys(QWindow* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit ReaderCopiesOfKeys(QWindow* window) : QObject(window), window_(window) { window->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
@@ -128,8 +131,8 @@ HeldKeyGuard::HeldKeyGuard(QObject* parent) : QObject(parent) {
 }
 
 void HeldKeyGuard::watch(QWindow* window) {
-    if (window == nullptr || window->findChild<WindowKeys*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
-    new WindowKeys(window);
+    if (window == nullptr || window->findChild<ReaderCopiesOfKeys*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
+    new ReaderCopiesOfKeys(window);
 }
 
 }  // namespace vesk::ui::qt

@@ -106,7 +106,7 @@ TEST_F(HeldKeys, ReturnInAnOpenListChoosesOnce) {
 }
 
 // A copy for a window that has gone meanwhile does nothing; a key typed into a shown window still
-// arrives once, and a press the program sends itself is delivered as ever.
+// arrives once, and a press the program sends itself is delivered once, unchecked.
 TEST_F(HeldKeys, CopiesArriveOnceAndOnlyInShownWindows) {
     ASSERT_TRUE(testing::showActive(&window));
     edit->setFocus();
