@@ -448,7 +448,8 @@ TEST(HelpCitations, CaptionsAreComparedWhole) {
     }
 }
 
-// A text of the program that is shaped like a citation or names a source belongs in the list.
+// A text of the program that is shaped like a citation or names a source belongs in the list, and
+// one that is listed is joined to nothing the test cannot read.
 TEST(HelpCitations, EveryCaptionNamingASourceIsListed) {
     size_t filesRead = 0;
     for (const char* folder : kProgramFolders) {
