@@ -109,13 +109,18 @@ std::string fileText(const std::string& path) {
 struct SourceCaption {
     std::string text;
     int line;  // 1-based line of the source where its first literal stands
+    // Joined at its start or its end to something the reader cannot read (a variable, a call's
+    // result), so the screen shows more than `text`.
+    bool openStart = false, openEnd = false;
 };
 
-// The captions of a source text as the screen shows them. String literals joined into one string,
-// next to each other ("a" "b", also over lines and across comments) or by a + between them with
-// only string wrappers about ( QString("a") + " b", tr("a") + QStringLiteral("b") ), are one text;
-// each line of that text is a caption, so "2001 NRC Ideal\r\nRequired" shows "2001 NRC Ideal" and
-// "Required". Escapes are kept as written. #include lines hold no captions.
+// The captions of a source text as the screen shows them. String and character literals joined
+// into one string are one text: next to each other ("a" "b", also over lines and across comments),
+// by +, +=, % or .append() with only string wrappers about ( QString("a") + QLatin1Char(' ') + "b",
+// std::string{"a"} + "b", tr("a").append(u"b"_s) ), or by the next statement adding to the string
+// the first one made ( caption = "a"; caption += "b"; ). Each line of that text is a caption, so
+// "2001 NRC Ideal\r\nRequired" shows "2001 NRC Ideal" and "Required". Escapes are kept as written.
+// #include lines hold no captions.
 std::vector<SourceCaption> captionsOf(const std::string& source) {
     // The " at `quote` opens a raw string: R, u8R, uR, UR or LR stand right before it.
     const auto isRawPrefix = [](const std::string& code, size_t quote) {
@@ -131,7 +136,7 @@ std::vector<SourceCaption> captionsOf(const std::string& source) {
         size_t begin, end;  // in `code`
         int line;
     };
-    // The source with comments blanked out, and its string literals.
+    // The source with comments blanked out, and its string and character literals.
     std::string code = source;
     std::vector<Literal> literals;
     int line = 1;
@@ -158,11 +163,6 @@ std::vector<SourceCaption> captionsOf(const std::string& source) {
                 } else {
                     code[i] = ' ';
                 }
-        } else if (ch == '\'' && !(i > 0 && std::isdigit(static_cast<unsigned char>(code[i - 1])))) {
-            // A character literal; a ' after a digit separates digits.
-            for (++i; i < code.size() && code[i] != '\'' && code[i] != '\n'; ++i)
-                if (code[i] == '\\') ++i;
-            ++i;
         } else if (ch == '"' && isRawPrefix(code, i) && code.find('(', i + 1) != std::string::npos) {
             const size_t open = code.find('(', i + 1);
             const std::string close = ")" + code.substr(i + 1, open - i - 1) + "\"";
@@ -171,9 +171,10 @@ std::vector<SourceCaption> captionsOf(const std::string& source) {
             if (!lineIsInclude) literals.push_back({raw, i, end, line});
             line += static_cast<int>(std::count(raw.begin(), raw.end(), '\n'));
             i = end;
-        } else if (ch == '"') {
+        } else if (ch == '"' || (ch == '\'' && !(i > 0 && std::isdigit(static_cast<unsigned char>(code[i - 1]))))) {
+            // A string or character literal; a ' after a digit separates digits.
             size_t end = i + 1;
-            while (end < code.size() && code[end] != '"' && code[end] != '\n')
+            while (end < code.size() && code[end] != ch && code[end] != '\n')
                 end += code[end] == '\\' ? 2 : 1;
             if (!lineIsInclude) literals.push_back({code.substr(i + 1, end - i - 1), i, end + 1, line});
             i = end + 1;
@@ -182,26 +183,66 @@ std::vector<SourceCaption> captionsOf(const std::string& source) {
         }
     }
 
-    // What may stand between two literals that make one string: closing brackets, a +, wrappers
-    // that make a string of a literal, and the next literal's encoding or raw prefix.
-    static const std::regex joiner(
-        R"(\s*(?:\)\s*)*(?:\+\s*)?(?:(?:QString|QStringLiteral|QLatin1String|QLatin1StringView|std::string|)"
-        R"(QObject::tr|tr)\s*\(\s*)*(?:u8|u|U|L)?R?)");
+    // Wrappers that make a string of a literal, then its encoding or raw prefix.
+    static const std::string wrappers =
+        R"((?:(?:QString(?:::from(?:Utf8|Latin1|Local8Bit))?|QStringLiteral|QStringView|QLatin1String(?:View)?|)"
+        R"(QLatin1Char|QChar|QUtf8StringView|std::string(?:_view)?|(?:\w+::)?tr)\s*[({]\s*)*(?:u8|u|U|L)?R?)";
+    // A literal's suffix ("a"_s, "a"s) and the brackets closing its wrappers.
+    static const std::string closers = R"((?:_\w+|sv?)?\s*(?:[)}]\s*)*)";
+    static const std::string joins = R"((?:\+=?|%|\.\s*append\s*\())";
+    // What may stand between two literals of one string: closers, a join, the next one's wrappers.
+    static const std::regex joiner(closers + "(?:" + joins + R"(\s*)?)" + wrappers);
+    // Or a statement ending and the next adding to a string: "a"; caption += "b".
+    static const std::regex nextStatement(closers + R"(;\s*(\w+)\s*)" + joins + R"(\s*)" + wrappers);
+    // The string a literal goes into: caption = "a", caption += "a", QString caption("a").
+    static const std::regex into(R"((\w+)\s*(?:\+?=|\.\s*append\s*\(|[({])\s*)" + wrappers + "$");
+    // A literal joined to whatever stands before or after it, but for the blanks and line ends the
+    // program's blanks() and lineBreaks() append, which show nothing more.
+    static const std::regex joinedBefore("(?:" + joins + R"(|\.\s*prepend\s*\()\s*)" + wrappers + "$");
+    static const std::string whiteSpace = R"((?:blanks|lineBreaks)\s*\()";
+    static const std::regex joinedAfter(
+        closers + R"((?:\+\s*)" + whiteSpace + R"([^()]*\)\s*(?:[)}]\s*)*)*)" + R"((?:\+(?!\s*)" + whiteSpace +
+        R"()|%|\.\s*(?!toStdString|toUtf8|toLatin1|toLocal8Bit|c_str|data\b)\w+\s*\())");
     static const std::regex lineBreak(R"((?:\\r)?\\n|\\r)");
+    const auto codeBefore = [&](size_t at) {
+        const size_t from = at > 160 ? at - 160 : 0;
+        return code.substr(from, at - from);
+    };
+
     std::vector<SourceCaption> captions;
     for (size_t k = 0; k < literals.size();) {
         std::string text = literals[k].text;
-        const int first = literals[k].line;
+        std::string before;  // the code before the first literal, once the string it goes into is sought
+        std::smatch target;
+        bool targetSought = false;
         size_t next = k + 1;
         for (; next < literals.size(); ++next) {
             const std::string between =
                 code.substr(literals[next - 1].end, literals[next].begin - literals[next - 1].end);
-            if (!std::regex_match(between, joiner)) break;
+            std::smatch statement;
+            bool joined = std::regex_match(between, joiner);
+            if (!joined && std::regex_match(between, statement, nextStatement)) {
+                if (!targetSought) {
+                    before = codeBefore(literals[k].begin);
+                    std::regex_search(before, target, into);
+                    targetSought = true;
+                }
+                joined = !target.empty() && target[1] == statement[1].str();
+            }
+            if (!joined) break;
             text += literals[next].text;
         }
+        const std::string after = code.substr(literals[next - 1].end, 160);
+        const bool openStart = std::regex_search(codeBefore(literals[k].begin), joinedBefore);
+        const bool openEnd = std::regex_search(after, joinedAfter, std::regex_constants::match_continuous);
+        const size_t first = captions.size();
         for (auto it = std::sregex_token_iterator(text.begin(), text.end(), lineBreak, -1);
              it != std::sregex_token_iterator(); ++it)
-            captions.push_back({it->str(), first});
+            captions.push_back({it->str(), literals[k].line});
+        if (captions.size() > first) {
+            captions[first].openStart = openStart;
+            captions.back().openEnd = openEnd;
+        }
         k = next;
     }
     return captions;
@@ -235,6 +276,18 @@ bool isListedCaption(const std::string& caption) {
         for (const auto& listed : source.captions)
             if (caption == listed.text) return true;
     return false;
+}
+
+// The captions of a source that name a source and are not listed, or are listed but joined to
+// something the reader cannot read; "..." stands for that something.
+std::vector<SourceCaption> unlistedCaptions(const std::string& source) {
+    std::vector<SourceCaption> unlisted;
+    for (auto caption : captionsOf(source))
+        if (namesASource(caption.text) && (!isListedCaption(caption.text) || caption.openStart || caption.openEnd)) {
+            caption.text = (caption.openStart ? "..." : "") + caption.text + (caption.openEnd ? "..." : "");
+            unlisted.push_back(caption);
+        }
+    return unlisted;
 }
 
 TEST(HelpCitations, TheHelpDocumentsCiteOnlyTheSourcesTheProgramNames) {
@@ -304,48 +357,99 @@ TEST(HelpCitations, EveryNamedSourceIsACaptionOfTheProgram) {
         }
 }
 
+// Pieces of literal text joined into one string are read as the one caption the screen shows.
+TEST(HelpCitations, JoinedPiecesAreReadAsOneCaption) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> captions;
+    };
+    const std::string nrc = "Use Beef NRC MP Maintenance Requirements";
+    const Case cases[] = {
+        {R"c(label = QString("Use Beef NRC ").append("MP Maintenance Requirements");)c", {nrc}},
+        {R"c(label = QString::fromUtf8("Use Beef NRC ") + QString::fromUtf8("MP Maintenance Requirements");)c", {nrc}},
+        {R"c(label = QString("Use Beef NRC") + QLatin1Char(' ') + "MP Maintenance Requirements";)c", {nrc}},
+        {R"c(label = std::string{"Use Beef NRC "} + "MP Maintenance Requirements";)c", {nrc}},
+        {R"c(label = QLatin1String("Use Beef") + ' ' + tr("NRC") + QChar(' ') + QStringLiteral("MP Maintenance Requirements");)c",
+         {nrc}},
+        {R"c(label = QLatin1StringView("Use Beef NRC ") % QString(u"MP Maintenance Requirements"_s);)c", {nrc}},
+        {"QString label = QStringLiteral(\"Use Beef NRC\");\n"
+         "label += QLatin1Char(' ');  // a blank\n"
+         "label.append(tr(\"MP Maintenance \")).append(u\"Requirements\");",
+         {nrc}},
+        {"std::string label(\"Use Beef NRC \");\nlabel += \"MP Maintenance Requirements\";", {nrc}},
+        // Another string, or a character that is no caption's, stays apart.
+        {"label = \"Use Beef NRC\";\nother += \" MP Maintenance Requirements\";",
+         {"Use Beef NRC", " MP Maintenance Requirements"}},
+        {R"c(f("Use Beef NRC", ' '); n = 1'000 + ',';)c", {"Use Beef NRC", " ", ","}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(captionTexts(c.source), c.captions) << c.source;
+}
+
 TEST(HelpCitations, CaptionsAreComparedWhole) {
     struct Case {
         const char* source;
         std::vector<std::string> unlisted;  // its captions that name a source and are not listed
     };
+    const std::string heifers = "Always Use Harwin Equation for Lactating Dairy Cows and Heifers";
     const Case cases[] = {
         {R"c(check("chkUseOstrel", "Use Ostrel et al. (2008) equations to compute TDN for Level 1");)c", {}},
         {R"c(check("chkUseOstrel", "Use Ostrel et al. (2008) equations to compute TDN for Level 1 (after Smith et al. 1999)");)c",
          {"Use Ostrel et al. (2008) equations to compute TDN for Level 1 (after Smith et al. 1999)"}},
-        {R"c(check("chkUseHarwin", "Always Use Harwin Equation for Lactating Dairy Cows and Heifers");)c",
-         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+        {R"c(check("chkUseHarwin", "Always Use Harwin Equation for Lactating Dairy Cows and Heifers");)c", {heifers}},
         {R"c(cell(1, 4) = "2001 NRC Ideal\r\nRequired";)c", {}},
         {R"c(cell(1, 4) = "2001 NRC Ideal (Smith 1999)\r\nRequired";)c", {"2001 NRC Ideal (Smith 1999)"}},
         {R"c(a = "Marolt", b = "Marolt and Smith (1999)";)c", {"Marolt and Smith (1999)"}},
-        // A listed caption continued by another literal is another caption.
+        // A listed caption continued by another literal is another caption, however it is joined.
         {R"c(chkUseHarwin = check("chkUseHarwin", QString("Always Use Harwin Equation for Lactating Dairy Cows") + " and Heifers");)c",
-         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+         {heifers}},
         {"check(\"chkUseHarwin\", \"Always Use Harwin Equation for Lactating Dairy Cows\" // that is all\n"
          "                       \" and Heifers\");",
-         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+         {heifers}},
         {R"c(check("chkUseHarwin", tr("Always Use Harwin Equation for Lactating Dairy Cows") + tr(" and Heifers"));)c",
-         {"Always Use Harwin Equation for Lactating Dairy Cows and Heifers"}},
+         {heifers}},
+        {R"c(check("chkUseHarwin", QString("Always Use Harwin Equation for Lactating Dairy Cows").append(" and Heifers"));)c",
+         {heifers}},
+        {R"c(check("chkUseHarwin", QString::fromUtf8("Always Use Harwin Equation for Lactating Dairy Cows") + QString::fromUtf8(" and Heifers"));)c",
+         {heifers}},
+        {R"c(check("chkUseHarwin", QString("Always Use Harwin Equation for Lactating Dairy Cows") + QLatin1Char(' ') + "and Heifers");)c",
+         {heifers}},
+        {R"c(check("chkUseHarwin", std::string{"Always Use Harwin Equation for Lactating Dairy Cows"} + " and Heifers");)c",
+         {heifers}},
+        {"QString caption = tr(\"Always Use Harwin Equation for Lactating Dairy Cows\");\n"
+         "caption += ' ';\ncaption.append(QStringLiteral(\"and Heifers\"));\ncheck(\"chkUseHarwin\", caption);",
+         {heifers}},
         // Pieces that make a listed caption whole are that caption.
         {"check(\"chkUseHarwin\", \"Always Use Harwin \"\n    \"Equation for Lactating Dairy Cows\");", {}},
         {R"c(label = QStringLiteral("Use Beef NRC ") + QStringLiteral("MP Maintenance Requirements");)c", {}},
         {R"c(label = u8"Use Beef NRC " R"(MP Maintenance Requirements)";)c", {}},
+        {R"c(label = QString("Use Beef NRC") + QLatin1Char(' ') + "MP Maintenance Requirements";)c", {}},
+        // A listed caption joined to what the reader cannot read shows more than is listed.
+        {R"c(check("chkUseHarwin", QString("Always Use Harwin Equation for Lactating Dairy Cows") + heifers);)c",
+         {"Always Use Harwin Equation for Lactating Dairy Cows..."}},
+        {R"c(check("chkUseHarwin", tr("Always Use Harwin Equation for Lactating Dairy Cows").append(heifers()));)c",
+         {"Always Use Harwin Equation for Lactating Dairy Cows..."}},
+        {"caption = prefix;\ncaption += QStringLiteral(\"Always Use Harwin Equation for Lactating Dairy Cows\");",
+         {"...Always Use Harwin Equation for Lactating Dairy Cows"}},
+        {R"c(cell(1, 4) = "Required\r\n2001 NRC Ideal" + level;)c", {"2001 NRC Ideal..."}},
+        // Blanks and line ends after a caption show nothing more.
+        {R"c(samples = {"2001 NRC Ideal" + blanks(10), "2001 NRC Acceptable" + lineBreaks(2)};)c", {}},
+        {R"c(samples = {"2001 NRC Ideal" + blanks(10) + level};)c", {"2001 NRC Ideal..."}},
         // Literals joined only through something else are separate texts.
         {R"c(title = "Harwin" + suffix + " (1999)"; x = f("Ideal", "Marolt (1999)");)c",
-         {"Harwin", "Marolt (1999)"}},
+         {"Harwin...", "Marolt (1999)"}},
         // Quotes in comments and character literals start no literal; a raw string is one.
         {"c = '\"'; // \"Harwin 1999\"\n/* \"Smith (1999)\" */ s = R\"x(say \"x\" + \"Harwin\")x\";",
          {"say \"x\" + \"Harwin\""}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> unlisted;
-        for (const std::string& caption : captionTexts(c.source))
-            if (namesASource(caption) && !isListedCaption(caption)) unlisted.push_back(caption);
+        for (const auto& caption : unlistedCaptions(c.source)) unlisted.push_back(caption.text);
         EXPECT_EQ(unlisted, c.unlisted) << c.source;
     }
 }
 
-// A text of the program that is shaped like a citation or names a source belongs in the list.
+// A text of the program that is shaped like a citation or names a source belongs in the list, and
+// one that is listed is joined to nothing the test cannot read.
 TEST(HelpCitations, EveryCaptionNamingASourceIsListed) {
     size_t filesRead = 0;
     for (const char* folder : kProgramFolders) {
@@ -354,9 +458,8 @@ TEST(HelpCitations, EveryCaptionNamingASourceIsListed) {
             if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
             if (std::find(path.begin(), path.end(), "tests") != path.end()) continue;
             ++filesRead;
-            for (const auto& caption : captionsOf(fileText(path.string())))
-                if (namesASource(caption.text) && !isListedCaption(caption.text))
-                    ADD_FAILURE() << path.string() << ":" << caption.line << ": \"" << caption.text << "\"";
+            for (const auto& caption : unlistedCaptions(fileText(path.string())))
+                ADD_FAILURE() << path.string() << ":" << caption.line << ": \"" << caption.text << "\"";
         }
     }
     EXPECT_GT(filesRead, 100u) << "the program's sources were not found from " << std::filesystem::current_path();
