@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -364,7 +365,7 @@ OnePageWithName onePageWithName(const std::shared_ptr<document::TextMetrics>& me
 // A feed named by one hyphenated word, which has no blank to wrap at, that fits the One Page
 // Summary's name column only by reaching into its cell's left margin: it stays on one line, starts
 // where the column's heading and the ordinary names start, and reaches past the column's right
-// edge instead, by less than the margin. The name is built on the real fonts to fit so.
+// edge instead, no further than the margin's width. The name is built on the real fonts to fit so.
 TEST(ReportExport, OnePageSummaryHyphenatedNameStartsWithTheOthers) {
     ensureApp();
     const auto metrics = std::make_shared<document::qt::QtTextMetrics>();
@@ -425,6 +426,14 @@ TEST(ReportExport, OnePageSummaryHyphenatedNameStartsWithTheOthers) {
         EXPECT_EQ(lines, std::vector<std::string>{t.cell(r, 1).text});
     }
     EXPECT_EQ(names, 11);
+    // Nothing else on the page moves for the long name.
+    auto others = [](const document::FinishedPage& on, const std::string& except) {
+        std::vector<std::tuple<std::string, double, double>> texts;
+        for (const auto& item : on.texts)
+            if (item.text != except) texts.emplace_back(item.text, item.x, item.y);
+        return texts;
+    };
+    EXPECT_EQ(others(page, name), others(probe.finished.pages.at(0), "Steam-Flaked-Corn"));
     writeSample(laid.finished, "one-page-summary-hyphenated");
 }
 

@@ -17,7 +17,7 @@
 //     of those margins, so each of its lines starts where the others do. In a table set to keep
 //     the left margin (setTableKeepsLeftMargin), so does a left-set text that would fit only by
 //     reaching into its cell's left margin, and a line that cannot wrap so without breaking a word
-//     starts at the margin all the same, reaching past its cell's right edge by less than
+//     starts at the margin all the same, reaching past its cell's right edge by at most
 //     kCellMargin (not in the last column). Ruled rows have 40 twips above and below their
 //     text. The titles of a ruled table's header rows break between words short of the
 //     margins, unless a word would not fit there.
