@@ -129,7 +129,8 @@ int writeMixLines(const ReportContext& ctx, const AnimalGroupClass& group, Repor
 
 // The One Page Summary's seven-column table. Its columns are sized on blank samples, not on the
 // names and values they hold, so a name that fits only by reaching into its cell's margin wraps
-// like a longer one instead of starting left of the others.
+// like a longer one instead of starting left of the others; one that would wrap there only by
+// breaking a word starts with the others and reaches into the next column's margin instead.
 void startOnePageDietTable(ReportDocument& vp, int rows) {
     startTable(vp, 7, rows);
     vp.setTableKeepsLeftMargin(true);

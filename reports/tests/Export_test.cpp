@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -330,6 +331,110 @@ TEST(ReportExport, OnePageSummaryNamesStartAtTheirHeadingsEdge) {
         if (fillers == 15) writeSample(finished, "one-page-summary-cottonseed");
     }
     EXPECT_TRUE(intoTheMargin) << "the cottonseed name never came within the margin of its column's edge";
+}
+
+// The One Page Summary of a group on the ten-feed dairy ration and one more feed named `name`,
+// laid out with `metrics`: its pages and its diet table.
+struct OnePageWithName {
+    document::FinishedDocument finished;
+    document::JournalTable diet;
+};
+
+OnePageWithName onePageWithName(const std::shared_ptr<document::TextMetrics>& metrics,
+                                const std::string& name) {
+    ReportWorld w;
+    auto& g = w.addGroup("Hyphenated", "Lactating Dairy Cow", false);
+    ReportWorld::feed(g, ReportWorld::tenFeedDairyRation());
+    auto feed = std::make_shared<FeedClass>(*w.sim.findFeed("Ground Corn"));
+    feed->FeedName = name;
+    w.sim.addFeed(feed);
+    g.QtyFed.item(name) = 0.5f;
+    w.runAll(false);
+
+    document::ReportDocument vp(metrics);
+    OnePageWithName out;
+    ReportRenderer renderer(w.ctx, vp, w.engine, w.prompts);
+    selectSummaries(renderer, vp, out.finished, {g.Name}, {"One Page Summary"});
+    EXPECT_TRUE(renderer.CreateDoc(false, true, ""))
+        << (w.prompts.messages().empty() ? "" : w.prompts.lastMessage().text);
+    for (const auto& t : vp.journal().tables())
+        if (t.cols == 7 && t.cell(1, 1).text == "Diet Summary") out.diet = t;
+    return out;
+}
+
+// A feed named by one hyphenated word, which has no blank to wrap at, that fits the One Page
+// Summary's name column only by reaching into its cell's left margin: it stays on one line, starts
+// where the column's heading and the ordinary names start, and reaches past the column's right
+// edge instead, no further than the margin's width. The name is built on the real fonts to fit so.
+TEST(ReportExport, OnePageSummaryHyphenatedNameStartsWithTheOthers) {
+    ensureApp();
+    const auto metrics = std::make_shared<document::qt::QtTextMetrics>();
+    const OnePageWithName probe = onePageWithName(metrics, "Steam-Flaked-Corn");
+    ASSERT_GE(probe.diet.rows, 16);
+    const double column = probe.diet.colWidths[0];
+    const document::FontSpec font = probe.diet.cell(15, 1).font;
+    ASSERT_EQ(probe.diet.cell(15, 1).text, "Steam-Flaked-Corn");
+    auto fitsOnlyInTheMargin = [&](const std::string& name) {
+        const double width = metrics->textWidth(font, name);
+        return width > column - document::kCellMargin && width <= column;
+    };
+    const std::vector<std::string> words{"Steam",   "Flaked",    "High",   "Moisture", "Ear",    "Corn",
+                                         "Kernel",  "Processed", "Silage", "Bagged",   "Wilted", "Rolled",
+                                         "Cracked", "Dry",       "Rye",    "Oat",      "Pea",    "Bran",
+                                         "Hulls",   "Lot",       "Fine",   "Whole"};
+    // The first words up to some 1500 twips short of the column, then three others.
+    std::string base = words[0];
+    size_t rest = 1;
+    for (; rest < words.size() && metrics->textWidth(font, base + "-" + words[rest]) < column - 1500; ++rest)
+        base += "-" + words[rest];
+    std::string name;
+    for (size_t a = rest; a < words.size() && name.empty(); ++a)
+        for (size_t b = rest; b < words.size() && name.empty(); ++b)
+            for (size_t c = rest; c < words.size() && name.empty(); ++c) {
+                const std::string candidate = base + "-" + words[a] + "-" + words[b] + "-" + words[c];
+                if (a != b && b != c && a != c && fitsOnlyInTheMargin(candidate)) name = candidate;
+            }
+    ASSERT_FALSE(name.empty()) << "no hyphenated name ends within the margin of a column " << column
+                               << " wide";
+
+    const OnePageWithName laid = onePageWithName(metrics, name);
+    const document::JournalTable& t = laid.diet;
+    ASSERT_EQ(t.colWidths[0], column);
+    ASSERT_EQ(t.cell(15, 1).text, name);
+    ASSERT_EQ(t.cell(15, 1).font, font);
+    const auto& page = laid.finished.pages.at(static_cast<size_t>(t.rowPages[2] - 1));
+    const double right = page.marginLeft + column;
+    double heading = -1;
+    for (const auto& item : page.texts)
+        if (item.text == "Feed/Mix Name") heading = item.x;
+    ASSERT_GE(heading, 0);
+    int names = 0;
+    for (int r = 5; r <= t.rows; ++r) {
+        if (t.cell(r, 1).text.empty()) continue;
+        ++names;
+        const double top = t.rowY[r - 1], bottom = top + t.rowHeights[r - 1];
+        std::vector<std::string> lines;
+        for (const auto& item : page.texts)
+            if (item.y >= top && item.y < bottom && item.x < right) {
+                EXPECT_EQ(item.x, heading) << item.text;
+                lines.push_back(item.text);
+                if (item.text == name) {
+                    EXPECT_GT(item.x + item.width, right);
+                    EXPECT_LE(item.x + item.width, right + document::kCellMargin);
+                }
+            }
+        EXPECT_EQ(lines, std::vector<std::string>{t.cell(r, 1).text});
+    }
+    EXPECT_EQ(names, 11);
+    // Nothing else on the page moves for the long name.
+    auto others = [](const document::FinishedPage& on, const std::string& except) {
+        std::vector<std::tuple<std::string, double, double>> texts;
+        for (const auto& item : on.texts)
+            if (item.text != except) texts.emplace_back(item.text, item.x, item.y);
+        return texts;
+    };
+    EXPECT_EQ(others(page, name), others(probe.finished.pages.at(0), "Steam-Flaked-Corn"));
+    writeSample(laid.finished, "one-page-summary-hyphenated");
 }
 
 }  // namespace

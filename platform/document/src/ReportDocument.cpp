@@ -796,6 +796,10 @@ struct ReportDocument::Impl {
                 const double textH = static_cast<double>(lines[i].size()) * lh;
                 const bool centred = cell.align == 7;
                 const bool middle = cell.align == 6 || cell.align == 7;
+                // A table that keeps the left margin starts every left-set line there: a line too
+                // wide for the rest of its cell reaches past the cell's right edge, at most into
+                // the next column's left margin; the last column's lines end at the table's edge.
+                const double reach = t.keepLeftMargin && c - 1 + colSpan[i] < C ? kCellPadX : 0.0;
                 double ty = middle ? rowTop + (cellH - textH) / 2 : rowTop + padY;
                 for (const auto& line : lines[i]) {
                     if (!line.empty()) {
@@ -804,8 +808,9 @@ struct ReportDocument::Impl {
                         item.font = f;
                         item.color = cell.color;
                         item.width = metrics->textWidth(f, line);
-                        item.x = centred ? x0 + (x1 - x0 - item.width) / 2
-                                         : x0 + std::max(0.0, std::min(kCellPadX, x1 - x0 - item.width));
+                        item.x = centred
+                                     ? x0 + (x1 - x0 - item.width) / 2
+                                     : x0 + std::max(0.0, std::min(kCellPadX, x1 + reach - x0 - item.width));
                         item.y = ty;
                         pg.texts.push_back(std::move(item));
                     }

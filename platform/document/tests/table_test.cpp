@@ -284,7 +284,9 @@ TEST(TableLayout, ColumnAsWideAsItsWidestTextKeepsItOnOneLine) {
 // where the column's one-line texts start; a text that fits the column exactly stays on one
 // line, and a word that would break only inside the margins keeps the column's full width. In a
 // table that keeps the left margin, a left-set text that would fit only by reaching into the
-// margin wraps as a longer one does. The column is 1000 twips: ten characters.
+// margin wraps as a longer one does; one that cannot wrap there without breaking a word starts at
+// the margin all the same and reaches into the next column's, except in the last column. The
+// column is 1000 twips: ten characters.
 TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
     struct Case {
         const char* name;
@@ -293,6 +295,7 @@ TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
         const char* text;
         std::vector<std::pair<std::string, double>> lines;  // text and its left edge
         bool keepLeftMargin = false;
+        int cols = 2;
     } cases[] = {
         {"left-set: every line at the margin",
          0,
@@ -310,14 +313,21 @@ TEST(TableLayout, ATextTooLongForItsColumnWrapsWithinTheMargins) {
         {"keeping the left margin: wraps", 0, 0, "aaaa bbbbb", {{"aaaa", 780}, {"bbbbb", 780}}, true},
         {"keeping the left margin, ruled: wraps", 7, 0, "aaaa bbbbb", {{"aaaa", 780}, {"bbbbb", 780}}, true},
         {"keeping the left margin, short of it: one line", 0, 0, "aaaa bbbb", {{"aaaa bbbb", 780}}, true},
-        {"keeping the left margin, one word: whole", 0, 0, "aaaaaaaaaa", {{"aaaaaaaaaa", 720}}, true},
+        {"keeping the left margin, one word: whole", 0, 0, "aaaaaaaaaa", {{"aaaaaaaaaa", 780}}, true},
+        {"keeping the left margin, a word only the margins would break",
+         0,
+         0,
+         "aaaaaaaaaa bb",
+         {{"aaaaaaaaaa", 780}, {"bb", 780}},
+         true},
+        {"keeping the left margin, last column", 0, 0, "aaaaaaaaaa", {{"aaaaaaaaaa", 720}}, true, 1},
         {"keeping the left margin, centred: one line", 0, 7, "aaaa bbbbb", {{"aaaa bbbbb", 720}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Laid l = lay([&](ReportDocument& vp) {
             vp.setTableBorder(c.border);
-            vp.TableCell(CellCols) = 2;
+            vp.TableCell(CellCols) = c.cols;
             vp.TableCell(CellRows) = 1;
             vp.setTableKeepsLeftMargin(c.keepLeftMargin);
             vp.TableCell(CellColWidth, 0, 1) = 1000;

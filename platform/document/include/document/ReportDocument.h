@@ -16,7 +16,9 @@
 //     keeps centred text that far from both rules); a text too long for its column wraps short
 //     of those margins, so each of its lines starts where the others do. In a table set to keep
 //     the left margin (setTableKeepsLeftMargin), so does a left-set text that would fit only by
-//     reaching into its cell's left margin. Ruled rows have 40 twips above and below their
+//     reaching into its cell's left margin, and a line that cannot wrap so without breaking a word
+//     starts at the margin all the same, reaching past its cell's right edge by at most
+//     kCellMargin (not in the last column). Ruled rows have 40 twips above and below their
 //     text. The titles of a ruled table's header rows break between words short of the
 //     margins, unless a word would not fit there.
 //   - A column without a width takes an equal share of what is left of the text width
@@ -265,8 +267,9 @@ public:
     void setTableHeaderRows(int rows);
     // Left-set texts of the table being defined never reach into their cell's left margin: one
     // that would fit its column only so wraps short of the margins, as a longer one does, so all
-    // start at one edge. For columns sized on blank samples rather than on the texts they hold.
-    // DocumentError outside a table.
+    // start at one edge; a line that would break a word there stays whole and reaches past the
+    // cell's right edge instead, at most into the next column's left margin. For columns sized on
+    // blank samples rather than on the texts they hold. DocumentError outside a table.
     void setTableKeepsLeftMargin(bool keep);
     // For the table being defined: the width of each column's widest text from row `firstRow`
     // on (cells of one column only, each line of a text, in the cell's font), so a report can
