@@ -13,20 +13,24 @@ namespace liberr = feeddb::liberr;
 void showMissing(const ProgramSettings& settings, const std::filesystem::path& folder, ui::Prompts& prompts,
                  const std::filesystem::path& lockHome) {
     // A start makes a lost library anew only where it may write, and where it can lock the folder:
-    // otherwise a restart only says the same as the start did.
+    // otherwise a restart only says the same as the start did. A start that could not lock made
+    // nothing, so there is nothing to move back or rename: its reason alone is given.
     const char* restart = "restart the program: it makes a new, empty one";
-    std::string lost;
-    if (const std::string cause = feeddb::cannotMakeCause(folder); !cause.empty())
-        lost = "the program cannot make a new one in its folder (" + cause +
-               ").  Have that set right, then " + restart + ".";
-    else if (const feeddb::LockProblem locking = feeddb::cannotLockProblem(folder, lockHome);
-             !locking.empty())
-        lost =
-            "the program cannot make a new one: it could not lock the feed library folder against its other "
-            "starts: " +
-            locking.why + ".  " + locking.advice(restart);
-    else
-        lost = std::string(restart) + ".";
+    const std::string cause = feeddb::cannotMakeCause(folder);
+    const feeddb::LockProblem locking =
+        cause.empty() ? feeddb::cannotLockProblem(folder, lockHome) : feeddb::LockProblem();
+    if (!locking.empty()) {
+        prompts.messageBox("The User-Created Feeds Library ('" + std::string(feeddb::kPersonalLibraryFile) +
+                               "') is not in its folder '" + folder.string() +
+                               "', and the program cannot make a new one: it could not lock the feed library "
+                               "folder against its other starts: " +
+                               locking.why + ".  " + locking.advice(restart),
+                           "Cannot Find Feed Library", ui::Buttons::OK, ui::Icon::Critical);
+        return;
+    }
+    const std::string lost = !cause.empty() ? "the program cannot make a new one in its folder (" + cause +
+                                                  ").  Have that set right, then " + restart + "."
+                                            : std::string(restart) + ".";
     prompts.messageBox(
         "The User-Created Feeds Library is not in the 'Feed Libraries' folder.\r\n\r\n"
         "1. If it has been moved, please move it back to :  " +

@@ -410,39 +410,61 @@ TEST_F(PersonalFixture, AnErrorBoxIsTitledWithTheNameOfTheFault) {
                           "' is in use by another program.  Please try again later.");
 }
 
-TEST_F(PersonalFixture, AReadOnlyLibrarySaysWhyItCannotBeWrittenAndHowToSetItRight) {
-    // The user's own library made read-only, saved into by the user (an ordinary account: the
-    // library is given to it).
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+TEST_F(PersonalFixture, ALibraryThatCannotBeWrittenIsRefusedBeforeAnyQuestionWithHowToSetItRight) {
+    // The user's own library, or its folder, made read-only, saved into by the user (an ordinary
+    // account: the library and its folder are given to it).
+    namespace fs = std::filesystem;
+    const fs::path folder = file.parent_path();
+    const struct Case {
+        const char* name;
+        fs::path readOnly;
+        fs::perms perms;
+        std::string cause;  // why, and how to set it right
+    } cases[] = {
+        {"a read-only library file", file, fs::perms(0444),
+         "the file is read-only.  Make it writable, then try again.  This command does it:\r\n\r\nchmod u+w "
+         "'" +
+             file.string() + "'"},
+        {"a library in a folder the user may not write in", folder, fs::perms(0555),
+         "its folder '" + folder.string() +
+             "' is read-only.  Make it writable, then try again.  This command does it:\r\n\r\nchmod u+w '" +
+             folder.string() + "'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+        fs::permissions(c.readOnly, c.perms);
+        const std::string all = runAsOrdinaryAccount([&] {
+            std::string out;
+            InterleavedPrompts refused;
+            SaveFeedToPersonalLibrary(sim, settings, refused);
+            for (const auto& m : refused.messages()) out += m.title + '\0' + m.text + '\0';
+            // The command given, run as the user would, sets it right: the next save asks to store.
+            const std::string text = refused.messages().empty() ? std::string() : refused.lastMessage().text;
+            const size_t command = text.find("\r\n\r\n");
+            const bool ran =
+                command != std::string::npos && std::system(text.substr(command + 4).c_str()) == 0;
+            InterleavedPrompts after;
+            after.queueAnswer(Answer::No);
+            SaveFeedToPersonalLibrary(sim, settings, after);
+            return out + (ran ? "ran" : "not run") + '\0' +
+                   (after.messages().empty() ? "" : after.lastMessage().title);
+        });
+        fs::permissions(folder, fs::perms(0755));
+        std::vector<std::string> parts;
+        for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
+            parts.push_back(all.substr(at, end - at));
+        parts.push_back(all.substr(all.rfind('\0') + 1));
+        ASSERT_EQ(parts.size(), 4u) << "one message, before any question: " << all;
+        EXPECT_EQ(parts[0], "Cannot Write Feed Library");
+        EXPECT_EQ(parts[1], "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+                                "' cannot be written: " + c.cause);
+        EXPECT_EQ(parts[2], "ran");
+        EXPECT_EQ(parts[3], "Create New Feed?") << "writable again";
     }
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
-    const std::string all = runAsOrdinaryAccount([&] {
-        std::string out;
-        InterleavedPrompts refused;
-        SaveFeedToPersonalLibrary(sim, settings, refused);
-        for (const auto& m : refused.messages()) out += m.title + '\0' + m.text + '\0';
-        // The command given, run as the user would, sets it right: the next save asks to store.
-        const std::string text = refused.messages().empty() ? std::string() : refused.lastMessage().text;
-        const size_t command = text.find("\r\n\r\n");
-        const bool ran = command != std::string::npos && std::system(text.substr(command + 4).c_str()) == 0;
-        InterleavedPrompts after;
-        after.queueAnswer(Answer::No);
-        SaveFeedToPersonalLibrary(sim, settings, after);
-        return out + (ran ? "ran" : "not run") + '\0' + (after.messages().empty() ? "" : after.lastMessage().title);
-    });
-    std::vector<std::string> parts;
-    for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
-        parts.push_back(all.substr(at, end - at));
-    parts.push_back(all.substr(all.rfind('\0') + 1));
-    ASSERT_EQ(parts.size(), 4u) << "one message, before any question: " << all;
-    EXPECT_EQ(parts[0], "Cannot Write Feed Library");
-    EXPECT_EQ(parts[1], "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-                            "' cannot be written: the file is read-only.  Make it writable, then try again.  This "
-                            "command does it:\r\n\r\nchmod u+w '" + file.string() + "'");
-    EXPECT_EQ(parts[2], "ran");
-    EXPECT_EQ(parts[3], "Create New Feed?") << "writable again";
 }
 
 TEST_F(PersonalFixture, AfterAStartThatCouldNotLockSaveSaysWhatToSetRightAsTheStartDid) {
@@ -462,27 +484,27 @@ TEST_F(PersonalFixture, AfterAStartThatCouldNotLockSaveSaysWhatToSetRightAsTheSt
     const std::string why = "other accounts may write in the folder '" + (home / ".local").string() + "'";
     const std::string command = "This command does it:\r\n\r\nchmod o-w '" + (home / ".local").string() + "'";
     ASSERT_EQ(start.messages().size(), 1u);
-    EXPECT_NE(start.lastMessage().text.find(why +
-                                            ".  Nothing there was mended.  Take their write permission away, "
-                                            "then start Vesk again.  " +
-                                            command),
-              std::string::npos)
-        << start.lastMessage().text;
+    EXPECT_EQ(start.lastMessage().text,
+              "The feed library '" + std::string(feeddb::kPersonalLibraryFile) +
+                  "' could not be made.\r\n\r\nVesk could not lock the feed library folder '" +
+                  file.parent_path().string() + "' against its other starts: " + why +
+                  ".  Take their write permission away, then start Vesk again.  " + command)
+        << "nothing was there to mend";
     // The libraries that are there stay listed and open.
     EXPECT_TRUE(CheckDefaultLibrary(settings, prompts)) << prompts.lastMessage().text;
 
     EXPECT_FALSE(SaveFeedToPersonalLibrary(sim, settings, prompts, home));
     EXPECT_EQ(prompts.lastMessage().title, "Cannot Find Feed Library");
-    EXPECT_NE(
-        prompts.lastMessage().text.find(
-            "3.  If the Library has been lost, the program cannot make a new one: it could not lock the feed "
-            "library folder against its other starts: " +
+    EXPECT_EQ(
+        prompts.lastMessage().text,
+        "The User-Created Feeds Library ('" + std::string(feeddb::kPersonalLibraryFile) +
+            "') is not in its folder '" + file.parent_path().string() +
+            "', and the program cannot make a new one: it could not lock the feed library folder against "
+            "its other starts: " +
             why +
-            ".  Take their write permission away, then "
-            "restart the program: it makes a new, empty one.  " +
-            command),
-        std::string::npos)
-        << prompts.lastMessage().text;
+            ".  Take their write permission away, then restart the program: it makes a new, empty one.  " +
+            command)
+        << "the start's reason alone: nothing to move back or rename";
 
     // Set right, a restart makes it, as Save says then.
     std::filesystem::permissions(home / ".local", std::filesystem::perms::others_write,

@@ -251,9 +251,10 @@ void tellNotAFile(const fs::path& path, const Judged& judged, const LibraryLog& 
 
 // Takes the folder's lock for a start that must make libraries; false with error when another
 // program kept it or no lock can be taken: without the lock a start could set aside a library
-// another start has just made.
-bool takeTurn(FolderLock& lock, const fs::path& folder, const FolderWaiter& wait, LibraryError& error,
-              const LibraryLog& log) {
+// another start has just made. spoiled: whether a library was found to mend, which a start that
+// cannot lock leaves as it is.
+bool takeTurn(FolderLock& lock, const fs::path& folder, const FolderWaiter& wait, bool spoiled,
+              LibraryError& error, const LibraryLog& log) {
     FolderLock::Outcome outcome;
     if (!wait) {
         outcome = lock.lock(folder, kOtherStartWait);
@@ -276,12 +277,12 @@ bool takeTurn(FolderLock& lock, const fs::path& folder, const FolderWaiter& wait
             return true;
         case FolderLock::Outcome::Unsupported:
             error = {liberr::kDiskError, "Vesk could not lock the feed library folder '" + folder.string() +
-                                             "' against its other starts: " + lock.problem().why +
-                                             ".  Nothing there was mended.  " +
+                                             "' against its other starts: " + lock.problem().why + ".  " +
+                                             (spoiled ? "Nothing there was mended.  " : "") +
                                              lock.problem().advice("start Vesk again")};
             if (log)
-                log("The feed library folder " + logQuoted(folder.string()) +
-                    " could not be locked: " + lock.problem().why + "; nothing there was mended.");
+                log("The feed library folder " + logQuoted(folder.string()) + " could not be locked: " +
+                    lock.problem().why + (spoiled ? "; nothing there was mended." : "."));
             return false;
         default:
             error = {liberr::kInUse, "Another program holds the feed library folder '" + folder.string() +
@@ -318,10 +319,14 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
         std::vector<std::string> files;
         for (const auto& path : paths) files.push_back(path.filename().string());
         const bool one = files.size() == 1;
+        const std::string seconds =
+            std::to_string(std::chrono::ceil<std::chrono::seconds>(kInUseWait).count());
         wait({"Another program is using the feed " + std::string(one ? "library " : "libraries ") +
-                  listed(files) + " in the folder '" + folder.string() +
-                  "'.  Vesk waits a moment for it to let go, then checks " + (one ? "the library" : "them") +
-                  ".\r\n\r\nStop waiting to go on without checking " + (one ? "it." : "them."),
+                  listed(files) + " in the folder '" + folder.string() + "'.  Vesk waits up to " + seconds +
+                  " seconds for it to let go, then checks " + (one ? "the library" : "them") + "; " +
+                  (one ? "if it is still in use then, it is" : "any still in use then are") + " left as " +
+                  (one ? "it is" : "they are") +
+                  ", unchecked.\r\n\r\nStop waiting to go on without checking " + (one ? "it." : "them."),
               timer.fd, over});
         return;
     }
@@ -331,31 +336,33 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
     }
 }
 
-// What a failed start could not do with a library, from what it found there.
-enum class Unfinished { Made, Mended, Checked };
+// What a failed start left undone with a library, from what it found there: a missing library
+// left unmade, a spoiled one unmended, and any other (in use, unreadable, gone while judged) left
+// unchecked.
+enum class Undone { Unmade, Unmended, Unchecked };
 
-Unfinished unfinishedOf(Finding::State state) {
+Undone undoneOf(Finding::State state) {
     switch (state) {
         case Finding::State::Missing:
-            return Unfinished::Made;
+            return Undone::Unmade;
         case Finding::State::Spoiled:
-            return Unfinished::Mended;
+            return Undone::Unmended;
         default:
-            return Unfinished::Checked;
+            return Undone::Unchecked;
     }
 }
 
 // What a failed start left undone: every base library unmade, or the ones named by what was
 // left undone with each.
-std::string notDoneHeading(const std::vector<std::pair<std::string, Unfinished>>& left, size_t all) {
+std::string notDoneHeading(const std::vector<std::pair<std::string, Undone>>& left, size_t all) {
     const bool allUnmade = left.size() >= all && std::all_of(left.begin(), left.end(), [](const auto& l) {
-                               return l.second == Unfinished::Made;
+                               return l.second == Undone::Unmade;
                            });
     if (allUnmade) return "The base feed libraries could not be made.";
     std::string heading;
     for (const auto& [undone, verb] :
-         {std::pair{Unfinished::Made, "made"}, std::pair{Unfinished::Mended, "mended"},
-          std::pair{Unfinished::Checked, "checked"}}) {
+         {std::pair{Undone::Unmade, "made"}, std::pair{Undone::Unmended, "mended"},
+          std::pair{Undone::Unchecked, "checked"}}) {
         std::vector<std::string> files;
         for (const auto& [file, how] : left)
             if (how == undone) files.push_back(file);
@@ -407,13 +414,13 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
     const auto rows = standardFeedLibraries(std::string());
     std::vector<std::string> files;
     for (const auto& row : rows) files.push_back(row.LibraryFileName);
-    // What is left undone when the start fails: each library still open, as it was found.
-    std::vector<bool> open(rows.size(), false);
-    std::vector<Unfinished> undone(rows.size(), Unfinished::Made);
+    // What is left undone when the start fails: each library not yet dealt with, as it was found.
+    std::vector<bool> outstanding(rows.size(), false);
+    std::vector<Undone> undone(rows.size(), Undone::Unmade);
     const auto fail = [&] {
-        std::vector<std::pair<std::string, Unfinished>> left;
+        std::vector<std::pair<std::string, Undone>> left;
         for (size_t r = 0; r < rows.size(); ++r)
-            if (open[r]) left.emplace_back(files[r], undone[r]);
+            if (outstanding[r]) left.emplace_back(files[r], undone[r]);
         error.description = notDoneHeading(left, rows.size()) + "\r\n\r\n" + error.description;
         return false;
     };
@@ -427,7 +434,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         if (log)
             log("The folder of the feed libraries " + logQuoted(folder.string()) +
                 " could not be made: " + ec.message());
-        std::fill(open.begin(), open.end(), true);
+        std::fill(outstanding.begin(), outstanding.end(), true);
         return fail();
     }
     const auto pathOf = [&](size_t r) { return folder / files[r]; };
@@ -437,7 +444,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
     // Anything short of a whole library (missing, spoiled, unreadable, in use, gone while judged:
     // another start may be mending it) is looked at again under the lock. Parts a crash left are
     // removed either way: those of a maker still at work are kept.
-    bool pending = false;
+    bool anyOutstanding = false;
     for (size_t r = 0; r < rows.size(); ++r) {
         removeStaleParts(pathOf(r));
         const Finding found = examine(pathOf(r), standardAt(r), standardFeeds);
@@ -446,15 +453,16 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
             tellNotAFile(pathOf(r), found.judged, log, tell);
             continue;
         }
-        open[r] = pending = true;
-        undone[r] = unfinishedOf(found.state);
+        outstanding[r] = anyOutstanding = true;
+        undone[r] = undoneOf(found.state);
     }
-    if (!pending) return true;
+    if (!anyOutstanding) return true;
     // One start at a time looks again, sets aside and makes: a start that comes while another
     // is at work waits for it and then finds its libraries made, so it never takes a library just
     // made for a spoiled one.
     FolderLock lock(lockHome);
-    if (!takeTurn(lock, folder, wait, error, log)) return fail();
+    const bool spoiled = std::find(undone.begin(), undone.end(), Undone::Unmended) != undone.end();
+    if (!takeTurn(lock, folder, wait, spoiled, error, log)) return fail();
     const auto make = [&](size_t r) {
         LibraryError made;
         const bool ok = buildLibraryFile(
@@ -472,14 +480,14 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
             log("The base feed library " + logQuoted(pathOf(r).string()) +
                 " could not be made: " + made.detail);
         error = made;
-        undone[r] = Unfinished::Made;
+        undone[r] = Undone::Unmade;
         return false;
     };
-    // Looks at a library again and mends it: false with error when it could not be set aside or
-    // made. One in use is left for the wait after the others (after it, as it is); one that
-    // changes while it is judged is looked at again.
+    // Looks at a library again under the lock and mends it: false with error when it could not be
+    // set aside or made. One in use is left for the wait after the others (after it, as it is);
+    // one that changes while it is judged is looked at again.
     std::vector<size_t> inUse;
-    const auto settle = [&](size_t r, bool waited) {
+    const auto recheckAndMend = [&](size_t r, bool waited) {
         const fs::path path = pathOf(r);
         removeStaleParts(path);
         for (int look = 0; look < kLooks; ++look) {
@@ -524,7 +532,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
                     if (log)
                         log("The base feed library " + logQuoted(path.string()) +
                             " could not be set aside: " + ec.message());
-                    undone[r] = Unfinished::Mended;
+                    undone[r] = Undone::Unmended;
                     return false;
                 }
             }
@@ -534,17 +542,17 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         return judge(path).kind != Judged::Kind::Missing || make(r);
     };
     for (size_t r = 0; r < rows.size(); ++r) {
-        if (!open[r]) continue;
-        if (!settle(r, false)) return fail();
-        open[r] = std::find(inUse.begin(), inUse.end(), r) != inUse.end();
+        if (!outstanding[r]) continue;
+        if (!recheckAndMend(r, false)) return fail();
+        outstanding[r] = std::find(inUse.begin(), inUse.end(), r) != inUse.end();
     }
     if (inUse.empty()) return true;
     std::vector<fs::path> held;
     for (size_t r : inUse) held.push_back(pathOf(r));
     waitForLibraries(folder, held, wait);
     for (size_t r : inUse) {
-        if (!settle(r, true)) return fail();
-        open[r] = false;
+        if (!recheckAndMend(r, true)) return fail();
+        outstanding[r] = false;
     }
     return true;
 }

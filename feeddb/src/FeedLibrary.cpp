@@ -194,6 +194,29 @@ Unwritable unwritableFile(const std::filesystem::path& path) {
     return {cause.empty() ? std::strerror(e) : cause, {}};
 }
 
+// Why this account may not write in a library's folder, where a write keeps its journal; an
+// empty cause when it may.
+Unwritable unwritableFolder(const std::filesystem::path& folder) {
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return {};
+    const int e = errno;
+    struct stat st;
+    if ((e == EACCES || e == EPERM) && ::stat(folder.c_str(), &st) == 0) {
+        const std::string named = "its folder '" + folder.string() + "'";
+        if (st.st_uid == ::geteuid()) {
+            const std::string lacking =
+                std::string((st.st_mode & S_IWUSR) ? "" : "w") + ((st.st_mode & S_IXUSR) ? "" : "x");
+            return {named + " is read-only",
+                    "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+" +
+                        (lacking.empty() ? std::string("w") : lacking) + " " + shellQuoted(folder)};
+        }
+        return {
+            named + " belongs to another account",
+            giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" + giveToMeCommand(folder)};
+    }
+    const std::string cause = diskFaultCause(0, e);
+    return {cause.empty() ? std::strerror(e) : cause, {}};
+}
+
 }  // namespace
 
 bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view sql) {
@@ -275,9 +298,12 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy 
     const bool writable = ::access(path.c_str(), W_OK) == 0;
     access_ = access;
     ifBusy_ = ifBusy;
-    // Refused before the user is asked anything about what a write would store.
-    if (access == Access::ReadWrite && !writable) {
-        const Unwritable unwritable = unwritableFile(path);
+    // Refused before the user is asked anything about what a write would store: a file the user
+    // may not write, or one in a folder where its journal cannot be made.
+    const Unwritable unwritable = access != Access::ReadWrite ? Unwritable{}
+                                  : writable                  ? unwritableFolder(path.parent_path())
+                                                              : unwritableFile(path);
+    if (access == Access::ReadWrite && (!writable || !unwritable.cause.empty())) {
         fail(liberr::kReadOnlyDatabase, "The feed library '" + path.string() + "' cannot be written" +
                                             (unwritable.cause.empty() ? "." : ": " + unwritable.cause + ".") +
                                             (unwritable.remedy.empty() ? "" : "  " + unwritable.remedy));

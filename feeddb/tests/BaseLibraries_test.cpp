@@ -415,16 +415,17 @@ TEST(BaseLibraryCreation, AStartThatCannotLockSaysWhyAndHowToSetItRightAndMendsN
     const struct Case {
         const char* name;
         std::function<void(const fs::path& home, const fs::path& folder)> prepare;
-        std::function<std::string(const fs::path& home)> said;  // why, and how to set it right
+        // why, and after what was mended (if anything was to be), how to set it right
+        std::function<std::pair<std::string, std::string>(const fs::path& home)> said;
     } cases[] = {
         {"a file in the place of a part of the lock path",
          [](const fs::path& h, const fs::path&) { writeBytes(h / ".local", "x"); },
          [](const fs::path& h) {
              const std::string p = (h / ".local").string();
-             return "'" + p +
-                    "' is not a folder.  Nothing there was mended.  Move it out of the way, then start Vesk "
-                    "again.  This command does it:\r\n\r\nmv '" +
-                    p + "' '" + p + ".old'";
+             return std::pair{
+                 "'" + p + "' is not a folder",
+                 "Move it out of the way, then start Vesk again.  This command does it:\r\n\r\nmv -n '" + p +
+                     "' '" + p + ".old'"};
          }},
         {"a part of the lock path others may write in",
          [](const fs::path& h, const fs::path&) {
@@ -433,11 +434,10 @@ TEST(BaseLibraryCreation, AStartThatCannotLockSaysWhyAndHowToSetItRightAndMendsN
          },
          [](const fs::path& h) {
              const std::string p = (h / ".local").string();
-             return "other accounts may write in the folder '" + p +
-                    "'.  Nothing there was mended.  Take their "
-                    "write permission away, then start Vesk again.  This command does it:\r\n\r\nchmod o-w "
-                    "'" +
-                    p + "'";
+             return std::pair{"other accounts may write in the folder '" + p + "'",
+                              "Take their write permission away, then start Vesk again.  This command does "
+                              "it:\r\n\r\nchmod o-w '" +
+                                  p + "'"};
          }},
         {"a link in the place of the lock file",
          [](const fs::path& h, const fs::path& folder) {
@@ -450,51 +450,66 @@ TEST(BaseLibraryCreation, AStartThatCannotLockSaysWhyAndHowToSetItRightAndMendsN
          },
          [](const fs::path& h) {
              const std::string p = fs::directory_iterator(h / ".local/state/vesk")->path().string();
-             return "'" + p +
-                    "' is a link, not a file.  Nothing there was mended.  Remove the link, then start Vesk "
-                    "again.  This command does it:\r\n\r\nrm '" +
-                    p + "'";
+             return std::pair{
+                 "'" + p + "' is a link, not a file",
+                 "Remove the link, then start Vesk again.  This command does it:\r\n\r\nrm '" + p + "'"};
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path home = dir / (std::string("home with ") + c.name);
-        fs::create_directories(home);
-        fs::permissions(home, fs::perms::owner_all);
-        const fs::path folder = dir / (std::string("libraries with ") + c.name);
-        LibraryError error;
-        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
-        c.prepare(home, folder);
-        std::vector<std::string> log, told;
-        const auto start = [&] {
-            return ensureBaseLibraries(
-                folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
-                [&](const std::string& t) { told.push_back(t); }, {}, home);
-        };
-        EXPECT_TRUE(start()) << "whole libraries need no lock: " << error.description;
-        EXPECT_TRUE(log.empty());
+    // What the start found: "Nothing there was mended" is said only where there was something to mend.
+    const struct Finding {
+        const char* name;
+        std::function<void(const fs::path& library)> make;
+        const char* heading;
+        bool toMend;
+    } findings[] = {
+        {"a spoiled library", [&](const fs::path& f) { writeBytes(f, spoiled); },
+         "The feed library 'Pelto Feed Library.sqlite' could not be mended.", true},
+        {"a missing library", [](const fs::path& f) { fs::remove(f); },
+         "The feed library 'Pelto Feed Library.sqlite' could not be made.", false},
+    };
+    for (const auto& c : cases)
+        for (const auto& found : findings) {
+            SCOPED_TRACE(std::string(c.name) + ", " + found.name);
+            const std::string tag = std::string(c.name) + ", " + found.name;
+            const fs::path home = dir / ("home with " + tag);
+            fs::create_directories(home);
+            fs::permissions(home, fs::perms::owner_all);
+            const fs::path folder = dir / ("libraries with " + tag);
+            LibraryError error;
+            ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+            c.prepare(home, folder);
+            std::vector<std::string> log, told;
+            const auto start = [&] {
+                return ensureBaseLibraries(
+                    folder, feeds, error, [&](const std::string& l) { log.push_back(l); },
+                    [&](const std::string& t) { told.push_back(t); }, {}, home);
+            };
+            EXPECT_TRUE(start()) << "whole libraries need no lock: " << error.description;
+            EXPECT_TRUE(log.empty());
 
-        writeBytes(folder / kStandardLibraryFile, spoiled);
-        EXPECT_FALSE(start());
-        EXPECT_EQ(error.number, liberr::kDiskError);
-        EXPECT_EQ(error.description,
-                  "The feed library 'Pelto Feed Library.sqlite' could not be mended.\r\n\r\nVesk "
-                  "could not lock the feed library folder '" +
-                      folder.string() + "' against its other starts: " + c.said(home));
-        ASSERT_EQ(log.size(), 1u);
-        const std::string why = c.said(home).substr(0, c.said(home).find(".  Nothing"));
-        EXPECT_EQ(log[0], "The feed library folder \"" + folder.string() + "\" could not be locked: " + why +
-                              "; nothing there was mended.");
-        EXPECT_TRUE(told.empty());
-        EXPECT_TRUE(fileBytes(folder / kStandardLibraryFile) == spoiled) << "nothing is touched";
-        EXPECT_TRUE(otherFiles(folder).empty());
-        // The libraries the user has are there as they were, to be listed and read.
-        for (const char* leaf : kBaseFiles) {
-            if (std::string(leaf) == kStandardLibraryFile) continue;
-            LibraryTable t;
-            EXPECT_TRUE(readLibraryFile(folder / leaf, t, error)) << leaf << ": " << error.description;
+            found.make(folder / kStandardLibraryFile);
+            const std::string before = fileBytes(folder / kStandardLibraryFile);
+            EXPECT_FALSE(start());
+            EXPECT_EQ(error.number, liberr::kDiskError);
+            const auto [why, advice] = c.said(home);
+            EXPECT_EQ(error.description, std::string(found.heading) +
+                                             "\r\n\r\nVesk could not lock the feed library folder '" +
+                                             folder.string() + "' against its other starts: " + why + ".  " +
+                                             (found.toMend ? "Nothing there was mended.  " : "") + advice);
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0], "The feed library folder \"" + folder.string() + "\" could not be locked: " +
+                                  why + (found.toMend ? "; nothing there was mended." : "."));
+            EXPECT_TRUE(told.empty());
+            EXPECT_EQ(fileBytes(folder / kStandardLibraryFile), before) << "nothing is touched";
+            EXPECT_EQ(fs::exists(folder / kStandardLibraryFile), found.toMend);
+            EXPECT_TRUE(otherFiles(folder).empty());
+            // The libraries the user has are there as they were, to be listed and read.
+            for (const char* leaf : kBaseFiles) {
+                if (std::string(leaf) == kStandardLibraryFile) continue;
+                LibraryTable t;
+                EXPECT_TRUE(readLibraryFile(folder / leaf, t, error)) << leaf << ": " << error.description;
+            }
         }
-    }
 }
 
 TEST(BaseLibraryCreation, LibrariesInUseAreWaitedForOnceAllTogetherAndInView) {
@@ -533,10 +548,12 @@ TEST(BaseLibraryCreation, LibrariesInUseAreWaitedForOnceAllTogetherAndInView) {
         for (sqlite3* writer : writers) sqlite3_close(writer);
         EXPECT_TRUE(ok) << error.description;
         ASSERT_EQ(waits.size(), 1u) << "one wait for every library in use";
-        EXPECT_EQ(waits[0], "Another program is using the feed libraries '" + std::string(held[0]) +
-                                "' and '" + held[1] + "' in the folder '" + folder.string() +
-                                "'.  Vesk waits a moment for it to let go, then checks them.\r\n\r\n"
-                                "Stop waiting to go on without checking them.");
+        EXPECT_EQ(waits[0],
+                  "Another program is using the feed libraries '" + std::string(held[0]) + "' and '" +
+                      held[1] + "' in the folder '" + folder.string() +
+                      "'.  Vesk waits up to 2 seconds for it to let go, then checks them; any still in "
+                      "use then are left as they are, unchecked.\r\n\r\n"
+                      "Stop waiting to go on without checking them.");
         EXPECT_TRUE(log.empty()) << log.front();
         EXPECT_TRUE(told.empty()) << told.front();
         EXPECT_TRUE(otherFiles(folder).empty());

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <optional>
@@ -97,106 +98,257 @@ void chmodTo(const fs::path& p, mode_t mode) { ASSERT_EQ(chmod(p.c_str(), mode),
 // Gives a path to "nobody", as another account that made it first.
 void giveAway(const fs::path& p) { ASSERT_EQ(lchown(p.c_str(), 65534, 65534), 0) << p; }
 
+// A path as the shell reads it, in single quotes.
+std::string sq(const fs::path& p) {
+    std::string out = "'";
+    for (const char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string accountNamed(uid_t uid) {
+    const passwd* entry = getpwuid(uid);
+    return entry ? entry->pw_name : std::to_string(uid);
+}
+
+// Runs a command line as the user would, with the superuser's part (sudo) done by this process.
+int runCommand(const std::string& command) {
+    return std::system(("sudo() { \"$@\"; }; " + command).c_str());
+}
+
+// The bytes of every file below a folder (links not followed), sorted: a command that moves
+// things aside leaves them all, and overwrites none.
+std::vector<std::string> filesBelow(const fs::path& root) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (std::error_code kind; it->symlink_status(kind).type() == fs::file_type::regular)
+            out.push_back(fileBytes(it->path()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Whether other accounts may write in the folder and it is sticky, as a folder every account
+// shares (/tmp) is.
+bool sharedByAll(const fs::path& folder) {
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+}
+
 }  // namespace
 
 TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOrOpen) {
     const bool superuser = geteuid() == 0;
+    TempFolder dir;
+    const fs::path folder = dir / "libraries";
+    fs::create_directories(folder);
+    const std::string me = accountNamed(geteuid()), nobody = accountNamed(65534);
+    using Said = std::function<std::string(const fs::path& home)>;
+    const Said nothing;
     const struct Case {
         const char* name;
         std::function<void(const fs::path& home)> prepare;
-        const char* refused;  // part of why; nullptr: the lock is taken
-        const char* at;       // the part named, below the home
-        bool onlyAsSuperuser = false;
+        Said why;                      // why the lock is refused; none: it is taken
+        Said command;                  // the command line given with the refusal, which sets it right
+        Said lockedIn = {};            // the real folder of the lock, when it is taken
+        bool onlyAsSuperuser = false;  // only the superuser can give a path to another account
+        bool inSharedFolder = false;   // the test folder lies in a folder every account shares
     } cases[] = {
-        {"nothing made yet", [](const fs::path&) {}, nullptr, ""},
+        {"nothing made yet", [](const fs::path&) {}, nothing, nothing,
+         [](const fs::path& h) { return (h / ".local/state/vesk").string(); }},
         {"the parts above made by the user, readable by others",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
              chmodTo(h / ".local", 0755);
              chmodTo(h / ".local/state", 0755);
          },
-         nullptr, ""},
-        {"the lock folder is a link to a folder of the user's",
+         nothing, nothing, [](const fs::path& h) { return (h / ".local/state/vesk").string(); }},
+        {"the lock folder a link of the user's to a folder of the user's",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
              fs::create_directories(h / "elsewhere");
              chmodTo(h / "elsewhere", 0700);
              fs::create_directory_symlink(h / "elsewhere", h / ".local/state/vesk");
          },
-         "is a link, not a folder", ".local/state/vesk"},
-        {"a part above is a link",
+         nothing, nothing, [](const fs::path& h) { return (h / "elsewhere").string(); }},
+        {"a part above a link of the user's",
          [](const fs::path& h) {
              fs::create_directories(h / "elsewhere/state");
              fs::create_directory_symlink(h / "elsewhere", h / ".local");
          },
-         "is a link, not a folder", ".local"},
+         nothing, nothing, [](const fs::path& h) { return (h / "elsewhere/state/vesk").string(); }},
+        {"relative links of the user's, one leading to another",
+         [](const fs::path& h) {
+             fs::create_directories(h / "dotfiles/local");
+             fs::create_directories(h / "state-real");
+             fs::create_directory_symlink("dotfiles/local", h / ".local");
+             fs::create_directory_symlink("../../hop", h / "dotfiles/local/state");
+             fs::create_directory_symlink("state-real", h / "hop");
+         },
+         nothing, nothing, [](const fs::path& h) { return (h / "state-real/vesk").string(); }},
+        {"a link that leads round in a loop",
+         [](const fs::path& h) {
+             fs::create_directory_symlink("loop", h / ".local");
+             fs::create_directory_symlink(".local", h / "loop");
+         },
+         [](const fs::path& h) { return "the link '" + (h / ".local").string() + "' leads round in a loop"; },
+         [](const fs::path& h) { return "rm " + sq(h / ".local"); }},
+        {"a link to a folder that is not there",
+         [](const fs::path& h) { fs::create_directory_symlink("gone/local", h / ".local"); },
+         [](const fs::path& h) {
+             return "the link '" + (h / ".local").string() + "' leads to '" + (h / "gone/local").string() +
+                    "', which is not there";
+         },
+         [](const fs::path& h) { return "mkdir -p -m 700 " + sq(h / "gone/local"); }},
         {"a file in the lock folder's place",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
              writeBytes(h / ".local/state/vesk", "x");
          },
-         "is not a folder", ".local/state/vesk"},
+         [](const fs::path& h) { return "'" + (h / ".local/state/vesk").string() + "' is not a folder"; },
+         [](const fs::path& h) {
+             return "mv -n " + sq(h / ".local/state/vesk") + " " + sq(h / ".local/state/vesk.old");
+         }},
         {"a fifo in a part's place",
          [](const fs::path& h) {
              fs::create_directories(h / ".local");
              ASSERT_EQ(mkfifo((h / ".local/state").c_str(), 0600), 0);
          },
-         "is not a folder", ".local/state"},
+         [](const fs::path& h) { return "'" + (h / ".local/state").string() + "' is not a folder"; },
+         [](const fs::path& h) {
+             return "mv -n " + sq(h / ".local/state") + " " + sq(h / ".local/state.old");
+         }},
+        {"a file in a part's place, its .old name taken",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local");
+             writeBytes(h / ".local/state", "in the way");
+             writeBytes(h / ".local/state.old", "the user's own");
+         },
+         [](const fs::path& h) { return "'" + (h / ".local/state").string() + "' is not a folder"; },
+         [](const fs::path& h) {
+             return "mv -n " + sq(h / ".local/state") + " " + sq(h / ".local/state.old.2");
+         }},
         {"the lock folder open to others",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state/vesk");
-             chmodTo(h / ".local/state/vesk", 0755);
+             chmodTo(h / ".local/state/vesk", 0705);
          },
-         "other accounts may open the folder", ".local/state/vesk"},
-        {"a part above others may write in, sticky or not",
+         [](const fs::path& h) {
+             return "other accounts may open the folder '" + (h / ".local/state/vesk").string() + "'";
+         },
+         [](const fs::path& h) { return "chmod o-rx " + sq(h / ".local/state/vesk"); }},
+        {"a part above others may write in, sticky",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
-             chmodTo(h / ".local/state", 01777);
+             chmodTo(h / ".local/state", 01757);
          },
-         "other accounts may write in the folder", ".local/state"},
+         [](const fs::path& h) {
+             return "other accounts may write in the folder '" + (h / ".local/state").string() + "'";
+         },
+         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local/state"); }},
         {"a home others may write in", [](const fs::path& h) { chmodTo(h, 0757); },
-         "other accounts may write in the folder", ""},
+         [](const fs::path& h) { return "other accounts may write in the folder '" + h.string() + "'"; },
+         [](const fs::path& h) { return "chmod o-w " + sq(h); }},
+        {"two parts others may write in, in a home named with a quote's",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local/state");
+             chmodTo(h / ".local", 0757);
+             chmodTo(h / ".local/state", 0757);
+         },
+         [](const fs::path& h) {
+             return "other accounts may write in the folders '" + (h / ".local").string() + "' and '" +
+                    (h / ".local/state").string() + "'";
+         },
+         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local") + " " + sq(h / ".local/state"); }},
+        {"a link of the user's in a folder others may write in",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local");
+             fs::create_directories(h / "state-real");
+             chmodTo(h / ".local", 0757);
+             fs::create_directory_symlink(h / "state-real", h / ".local/state");
+         },
+         [](const fs::path& h) {
+             return "other accounts may write in the folder '" + (h / ".local").string() + "'";
+         },
+         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local"); }},
         {"the lock folder made by another account first",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state/vesk");
              chmodTo(h / ".local/state/vesk", 0700);
              giveAway(h / ".local/state/vesk");
          },
-         "belongs to another account", ".local/state/vesk", true},
+         [&](const fs::path& h) {
+             return "the folder '" + (h / ".local/state/vesk").string() + "' belongs to the account '" +
+                    nobody + "'";
+         },
+         [&](const fs::path& h) { return "sudo chown " + me + " " + sq(h / ".local/state/vesk"); }, nothing,
+         true},
         {"a part above made by another account",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
              giveAway(h / ".local");
          },
-         "belongs to another account", ".local", true},
+         [&](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() + "' belongs to the account '" + nobody + "'";
+         },
+         [&](const fs::path& h) { return "sudo chown " + me + " " + sq(h / ".local"); }, nothing, true},
+        {"a link of another account's",
+         [](const fs::path& h) {
+             fs::create_directories(h / ".local");
+             fs::create_directories(h / "state-real");
+             fs::create_directory_symlink(h / "state-real", h / ".local/state");
+             giveAway(h / ".local/state");
+         },
+         [&](const fs::path& h) {
+             return "the link '" + (h / ".local/state").string() + "' belongs to the account '" + nobody +
+                    "'";
+         },
+         [&](const fs::path& h) { return "sudo chown -h " + me + " " + sq(h / ".local/state"); }, nothing,
+         true},
+        {"a link into a folder every account shares",
+         [&](const fs::path& h) {
+             fs::create_directories(dir / "shared local");
+             chmodTo(dir / "shared local", 0700);
+             fs::create_directory_symlink(dir / "shared local", h / ".local");
+         },
+         [&](const fs::path& h) {
+             return "other accounts may write in the folder '" + dir.path().parent_path().string() +
+                    "', which the link '" + (h / ".local").string() + "' leads through";
+         },
+         [&](const fs::path& h) {
+             return "rm " + sq(h / ".local") + " && mv -n " + sq(dir / "shared local") + " " +
+                    sq(h / ".local");
+         },
+         nothing, false, true},
     };
-    TempFolder dir;
-    const fs::path folder = dir / "libraries";
-    fs::create_directories(folder);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.onlyAsSuperuser && !superuser) continue;  // only the superuser can make another account's folder
+        if (c.inSharedFolder && !sharedByAll(dir.path().parent_path())) continue;
         const fs::path home = dir / c.name;
         fs::create_directories(home);
         chmodTo(home, 0700);
         c.prepare(home);
         LockProblem problem;
         const fs::path place = FolderLock::lockFolder(home, problem);
-        const std::string& why = problem.why;
         FolderLock lock(home);
         const FolderLock::Outcome outcome = lock.tryLock(folder);
-        if (c.refused) {
+        if (c.why) {
             EXPECT_EQ(place, fs::path()) << "no lock folder where another account could reach it";
-            const std::string named = "'" + (fs::path(c.at).empty() ? home : home / c.at).string() + "'";
-            EXPECT_NE(why.find(c.refused), std::string::npos) << why;
-            EXPECT_NE(why.find(named), std::string::npos) << why;
+            EXPECT_EQ(problem.why, c.why(home));
+            EXPECT_EQ(problem.command, c.command(home));
             EXPECT_EQ(outcome, FolderLock::Outcome::Unsupported);
             EXPECT_FALSE(lock.locked()) << "a start that cannot lock does not go on as if it had";
-            EXPECT_EQ(lock.problem().why, why) << "and can say why";
+            EXPECT_EQ(lock.problem().why, problem.why) << "and can say why";
+            // The command given sets it right, and moves aside without overwriting anything.
+            const auto files = filesBelow(home);
+            EXPECT_EQ(runCommand(problem.command), 0) << problem.command;
+            EXPECT_EQ(filesBelow(home), files);
+            FolderLock after(home);
+            EXPECT_EQ(after.tryLock(folder), FolderLock::Outcome::Locked) << after.problem().why;
             continue;
         }
-        EXPECT_EQ(place, home / ".local/state/vesk");
-        EXPECT_TRUE(why.empty()) << why;
+        EXPECT_EQ(place, c.lockedIn(home));
+        EXPECT_TRUE(problem.empty()) << problem.why;
         ASSERT_EQ(outcome, FolderLock::Outcome::Locked) << lock.problem().why;
         EXPECT_TRUE(lock.problem().empty());
         EXPECT_TRUE(usersAlone(place)) << "no other account may enter it";
@@ -285,6 +437,9 @@ public:
         if (!made_) return;
         uid = entry->pw_uid;
         gid = entry->pw_gid;
+        const passwd* second = getpwnam(other.c_str());
+        made_ = second != nullptr;
+        if (second) otherUid = second->pw_uid;
         for (auto [name, id] :
              {std::pair{&shared, &sharedGid}, std::pair{&other, &otherGid}, std::pair{&empty, &emptyGid}}) {
             const group* g = getgrnam(name->c_str());
@@ -301,7 +456,7 @@ public:
     bool made() const { return made_; }
 
     std::string user, other, shared, empty;
-    uid_t uid = 0;
+    uid_t uid = 0, otherUid = 0;
     gid_t gid = 0, sharedGid = 0, otherGid = 0, emptyGid = 0;
 
 private:
@@ -372,53 +527,119 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
         ASSERT_TRUE(accounts->made()) << "the throwaway accounts could not be made";
     }
     using Prepare = std::function<void(const fs::path& home, const Accounts& a)>;
+    using Said = std::function<std::string(const fs::path& home, const Accounts& a)>;
+    const Said nothing;
+    const auto writable = [](std::string Accounts::*group, std::vector<const char*> parts) {
+        return [group, parts](const fs::path& h, const Accounts& a) {
+            std::vector<std::string> named;
+            for (const char* p : parts)
+                named.push_back("'" + (fs::path(p).empty() ? h : h / p).string() + "'");
+            return (group ? "other accounts of the group '" + a.*group + "'"
+                          : std::string("other accounts")) +
+                   " may write in the folder" +
+                   (named.size() > 1 ? "s " + named[0] + " and " + named[1] : " " + named[0]);
+        };
+    };
+    const auto taken = [](const char* bits, std::vector<const char*> parts) {
+        return [bits, parts](const fs::path& h, const Accounts&) {
+            std::string line = std::string("chmod ") + bits;
+            for (const char* p : parts) line += " " + sq(fs::path(p).empty() ? h : h / p);
+            return line;
+        };
+    };
     const struct Case {
         const char* name;
         mode_t umask;
         Prepare prepare;
-        const char* refusedAt;              // the part named, below the home; nullptr: the lock is taken
-        std::string Accounts::*groupNamed;  // the group the refusal names; nullptr: "other accounts"
-        bool open;                          // "may open" (the lock folder) rather than "may write in"
-        bool asTheUser;                     // the throwaway user tries (superuser only); else this account
+        Said why;        // why the lock is refused; none: it is taken
+        Said command;    // the command line given, which sets it right
+        bool asTheUser;  // the throwaway user tries (superuser only); else this account
     } cases[] = {
-        {"umask 002, nothing made yet", 002, {}, nullptr, nullptr, false, false},
-        {"umask 0277, nothing made yet", 0277, {}, nullptr, nullptr, false, false},
-        {"the user's own, nothing made yet", 002, {}, nullptr, nullptr, false, true},
+        {"umask 002, nothing made yet", 002, {}, nothing, nothing, false},
+        {"umask 0277, nothing made yet", 0277, {}, nothing, nothing, false},
+        {"the user's own, nothing made yet", 002, {}, nothing, nothing, true},
         {"umask 002, the home and .local writable by the user's private group", 002,
          [](const fs::path& h, const Accounts& a) {
              makeOwned(h, 0775, a.uid, a.gid);
              makeOwned(h / ".local", 0775, a.uid, a.gid);
          },
-         nullptr, nullptr, false, true},
+         nothing, nothing, true},
         {"the lock folder open to the user's private group", 002,
          [](const fs::path& h, const Accounts& a) {
              makeOwned(h / ".local", 0700, a.uid, a.gid);
              makeOwned(h / ".local/state", 0700, a.uid, a.gid);
              makeOwned(h / ".local/state/vesk", 0770, a.uid, a.gid);
          },
-         nullptr, nullptr, false, true},
+         nothing, nothing, true},
         {".local writable by a group another account belongs to", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.sharedGid); },
-         ".local", &Accounts::shared, false, true},
+         writable(&Accounts::shared, {".local"}), taken("g-w", {".local"}), true},
+        {"umask 002, .local and .local/state writable by a group that has gained a member", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0775, a.uid, a.sharedGid);
+             makeOwned(h / ".local/state", 0775, a.uid, a.sharedGid);
+         },
+         writable(&Accounts::shared, {".local", ".local/state"}), taken("g-w", {".local", ".local/state"}),
+         true},
         {".local writable by another account's primary group, which lists the user", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.otherGid); },
-         ".local", &Accounts::other, false, true},
+         writable(&Accounts::other, {".local"}), taken("g-w", {".local"}), true},
         {".local writable by a group the user does not belong to", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.emptyGid); },
-         ".local", &Accounts::empty, false, true},
+         writable(&Accounts::empty, {".local"}), taken("g-w", {".local"}), true},
         {".local writable by others, its group the user's own", 002,
-         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0777, a.uid, a.gid); }, ".local",
-         nullptr, false, true},
+         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0777, a.uid, a.gid); },
+         writable(nullptr, {".local"}), taken("o-w", {".local"}), true},
         {"the user's home writable by its shared group and by others", 002,
-         [](const fs::path& h, const Accounts& a) { makeOwned(h, 0777, a.uid, a.sharedGid); }, "", nullptr,
-         false, true},
+         [](const fs::path& h, const Accounts& a) { makeOwned(h, 0777, a.uid, a.sharedGid); },
+         writable(nullptr, {""}), taken("g-w,o-w", {""}), true},
         {"the lock folder open to a shared group", 002,
          [](const fs::path& h, const Accounts& a) {
              makeOwned(h / ".local", 0700, a.uid, a.gid);
              makeOwned(h / ".local/state", 0700, a.uid, a.gid);
              makeOwned(h / ".local/state/vesk", 0750, a.uid, a.sharedGid);
          },
-         ".local/state/vesk", &Accounts::shared, true, true},
+         [](const fs::path& h, const Accounts& a) {
+             return "other accounts of the group '" + a.shared + "' may open the folder '" +
+                    (h / ".local/state/vesk").string() + "'";
+         },
+         taken("g-rx", {".local/state/vesk"}), true},
+        {"a .local of the superuser's, with nothing in it", 002,
+         [](const fs::path& h, const Accounts&) { makeOwned(h / ".local", 0755, 0, 0); },
+         [](const fs::path& h, const Accounts&) {
+             return "the folder '" + (h / ".local").string() + "' belongs to the account 'root'";
+         },
+         [](const fs::path& h, const Accounts& a) { return "sudo chown " + a.user + " " + sq(h / ".local"); },
+         true},
+        {"a .local of another account's, closed to the user", 002,
+         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0700, a.otherUid, a.otherGid); },
+         [](const fs::path& h, const Accounts& a) {
+             return "the folder '" + (h / ".local").string() + "' belongs to the account '" + a.other + "'";
+         },
+         [](const fs::path& h, const Accounts& a) { return "sudo chown " + a.user + " " + sq(h / ".local"); },
+         true},
+        {"a .local of the user's, closed to the user", 002,
+         [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0, a.uid, a.gid); },
+         [](const fs::path& h, const Accounts&) {
+             return "this account may not open or write in the folder '" + (h / ".local").string() + "'";
+         },
+         taken("u+rwx", {".local"}), true},
+        {"the home and a part below writable by others, and a part of another account's", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h, 0777, a.uid, a.gid);
+             makeOwned(h / ".local", 0777, a.otherUid, a.gid);
+             makeOwned(h / ".local/state", 0755, a.uid, a.gid);
+         },
+         [](const fs::path& h, const Accounts& a) {
+             return "other accounts may write in the folders '" + h.string() + "' and '" +
+                    (h / ".local").string() + "'; the folder '" + (h / ".local").string() +
+                    "' belongs to the account '" + a.other + "'";
+         },
+         [](const fs::path& h, const Accounts& a) {
+             return "sudo chown " + a.user + " " + sq(h / ".local") + " && chmod o-w " + sq(h) + " " +
+                    sq(h / ".local");
+         },
+         true},
     };
     TempFolder dir;
     const fs::path folder = dir / "libraries";
@@ -441,7 +662,7 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
         for (const auto& part : parts) there.push_back(fs::exists(home / part));
 
         const LockSaid said = lockAs(account, c.umask, home, folder);
-        if (!c.refusedAt) {
+        if (!c.why) {
             EXPECT_TRUE(said.locked) << said.why;
             for (size_t k = 0; k < std::size(parts); ++k) {
                 if (there[k]) continue;
@@ -452,15 +673,13 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
             continue;
         }
         EXPECT_FALSE(said.locked);
-        const fs::path at = fs::path(c.refusedAt).empty() ? home : home / c.refusedAt;
-        const std::string who = c.groupNamed
-                                    ? "other accounts of the group '" + (*account).*c.groupNamed + "'"
-                                    : std::string("other accounts");
-        EXPECT_EQ(said.why, who + (c.open ? " may open the folder '" : " may write in the folder '") +
-                                at.string() + "'");
-        EXPECT_EQ(said.command.rfind("chmod ", 0), 0u) << said.command;
-        // The command given, run as the user would run it, sets it right.
-        EXPECT_EQ(runAs(account, 022, [&] { return std::to_string(std::system(said.command.c_str())); }),
+        EXPECT_EQ(said.why, c.why(home, *account));
+        EXPECT_EQ(said.command, c.command(home, *account));
+        // The command given, run as the user would run it (its sudo part by the superuser), sets
+        // it all right at once.
+        const bool administrator = said.command.find("sudo ") != std::string::npos;
+        EXPECT_EQ(runAs(administrator ? nullptr : account, 022,
+                        [&] { return std::to_string(runCommand(said.command)); }),
                   "0");
         const LockSaid after = lockAs(account, c.umask, home, folder);
         EXPECT_TRUE(after.locked) << "after " << said.command << ": " << after.why;

@@ -32,8 +32,9 @@ public:
 
     // Makes a new library file with the full table and no record; refuses an existing file.
     bool create(const std::filesystem::path& path);
-    // Opens an existing library and makes sure it holds the table. A file the user may not write
-    // is refused for writing (kReadOnlyDatabase, saying why and how to set it right).
+    // Opens an existing library and makes sure it holds the table. A file the user may not write,
+    // or one in a folder the user may not write in (where a write keeps its journal), is refused
+    // for writing (kReadOnlyDatabase, saying why and how to set it right).
     bool open(const std::filesystem::path& path, Access access, IfBusy ifBusy = IfBusy::Wait);
     void close();
     bool isOpen() const { return db_ != nullptr; }

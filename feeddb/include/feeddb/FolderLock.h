@@ -14,9 +14,9 @@ struct LockProblem {
     LockProblem(std::string w, std::string r = {}, std::string c = {})
         : why(std::move(w)), remedy(std::move(r)), command(std::move(c)) {}
 
-    std::string why;      // names the folder or file at fault ("other accounts may write in the folder …")
+    std::string why;  // names every folder or file at fault ("other accounts may write in the folder …")
     std::string remedy;   // what the user does ("Take their write permission away"); empty: set it right
-    std::string command;  // the command that does it; empty where no command does it safely
+    std::string command;  // the command line that does it all; empty where no command does it safely
 
     bool empty() const { return why.empty(); }
     // The remedy followed by ", then <next>.", and the command on a paragraph of its own.
@@ -65,12 +65,16 @@ public:
     // know), so every session of the user, whatever its environment, finds the same one.
     static std::filesystem::path userHome();
     // The folder of locks below home: ".local/state/vesk", each missing part made 0700 whatever
-    // the umask. Checked from the home down, so no other account can make, replace or open it:
-    // every part a real folder (not a link) of the user's (the home and the parts above the last
-    // may be the superuser's) that no other account may write in, the last one closed to others
+    // the umask. Judged from the home down, so no other account can make, replace or open it:
+    // every part a folder of the user's (the home and the parts above the last may be the
+    // superuser's) that no other account may write in, the last one closed to others
     // altogether. The user's own group (the user's private group, which no other account has as
-    // its primary group or lists as a member) counts as the user. Empty, with the problem, when
-    // it cannot serve.
+    // its primary group or lists as a member) counts as the user. A part that is a link of the
+    // user's is followed to the real folder it leads to, whose path is judged part by part from
+    // the root down (from the home down where it lies below the home); a link of another account
+    // is refused, and one in a folder others may write in with that folder. Gives the real
+    // folder; empty, with the problem, when it cannot serve: every part at fault named at once,
+    // with the one command line that sets them all right.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
     // when folder is not a folder.
