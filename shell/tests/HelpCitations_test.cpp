@@ -914,7 +914,8 @@ TEST(HelpCitations, CaptionsAreComparedWhole) {
         {"QString caption = tr(\"Always Use Harwin Equation for Lactating Dairy Cows\");\n"
          "caption += ' ';\ncaption.append(QStringLiteral(\"and Heifers\"));\ncheck(\"chkUseHarwin\", caption);",
          {heifers}},
-        // ... also when a later statement of the block adds to it, or arg() or a list joins it.
+        // ... also by what a later statement of its block does to it, an arg() it fills, a list
+        // joined or either side of a choice.
         {"QString caption = QStringLiteral(\"Use Beef NRC MP Maintenance Requirements\");\n"
          "caption.insert(0, \"Do Not \");",
          {"Do Not Use Beef NRC MP Maintenance Requirements"}},
