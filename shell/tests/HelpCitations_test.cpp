@@ -6,13 +6,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,138 +119,614 @@ struct SourceCaption {
     bool openStart = false, openEnd = false;
 };
 
-// The captions of a source text as the screen shows them. String and character literals joined
-// into one string are one text: next to each other ("a" "b", also over lines and across comments),
-// by +, +=, % or .append() with only string wrappers about ( QString("a") + QLatin1Char(' ') + "b",
-// std::string{"a"} + "b", tr("a").append(u"b"_s) ), or by the next statement adding to the string
-// the first one made ( caption = "a"; caption += "b"; ). Each line of that text is a caption, so
-// "2001 NRC Ideal\r\nRequired" shows "2001 NRC Ideal" and "Required". Escapes are kept as written.
-// #include lines hold no captions.
-std::vector<SourceCaption> captionsOf(const std::string& source) {
-    // The " at `quote` opens a raw string: R, u8R, uR, UR or LR stand right before it.
-    const auto isRawPrefix = [](const std::string& code, size_t quote) {
-        size_t start = quote;
-        while (start > 0 &&
-               (std::isalnum(static_cast<unsigned char>(code[start - 1])) || code[start - 1] == '_'))
-            --start;
-        const std::string prefix = code.substr(start, quote - start);
-        return prefix == "R" || prefix == "u8R" || prefix == "uR" || prefix == "UR" || prefix == "LR";
-    };
-    struct Literal {
-        std::string text;
-        size_t begin, end;  // in `code`
-        int line;
-    };
-    // The source with comments blanked out, and its string and character literals.
-    std::string code = source;
-    std::vector<Literal> literals;
+// A token of a source: string and character literals (their text as written, escapes kept), names
+// (qualified ones whole: QString::fromUtf8), numbers and operators. Comments and #include lines
+// are left out.
+struct Token {
+    enum Kind { Literal, Name, Number, Operator } kind;
+    std::string text;
+    size_t offset;  // in the source
+    int line;
+    bool character = false;  // a character literal
+};
+
+std::vector<Token> tokensOf(const std::string& source) {
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto at = [&](size_t i) { return i < source.size() ? source[i] : '\0'; };
+    const auto lineEnd = [&](size_t i) { return std::min(source.find('\n', i), source.size()); };
+    std::vector<Token> tokens;
     int line = 1;
-    bool lineIsInclude = false;
-    size_t lineStart = 0;
-    for (size_t i = 0; i < code.size();) {
-        const char ch = code[i];
-        if (ch == '\n') {
+    bool lineStart = true;
+    for (size_t i = 0; i < source.size();) {
+        const char c = source[i];
+        if (c == '\n') {
             ++line;
-            lineStart = ++i;
-            lineIsInclude = false;
+            ++i;
+            lineStart = true;
             continue;
         }
-        if (i == code.find_first_not_of(" \t", lineStart) && code.compare(i, 8, "#include") == 0)
-            lineIsInclude = true;
-        if (code.compare(i, 2, "//") == 0) {
-            while (i < code.size() && code[i] != '\n') code[i++] = ' ';
-        } else if (code.compare(i, 2, "/*") == 0) {
-            const size_t close = std::min(code.find("*/", i + 2), code.size() - 2) + 2;
-            for (; i < close; ++i)
-                if (code[i] == '\n') {
-                    ++line;
-                    lineStart = i + 1;
-                } else {
-                    code[i] = ' ';
-                }
-        } else if (ch == '"' && isRawPrefix(code, i) && code.find('(', i + 1) != std::string::npos) {
-            const size_t open = code.find('(', i + 1);
-            const std::string close = ")" + code.substr(i + 1, open - i - 1) + "\"";
-            const size_t end = std::min(code.find(close, open), code.size() - close.size()) + close.size();
-            const std::string raw = code.substr(open + 1, end - close.size() - open - 1);
-            if (!lineIsInclude) literals.push_back({raw, i, end, line});
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (source.compare(i, 2, "//") == 0) {
+            i = lineEnd(i);
+            continue;
+        }
+        if (source.compare(i, 2, "/*") == 0) {
+            const size_t close = std::min(source.find("*/", i + 2), source.size() - 2) + 2;
+            line += static_cast<int>(std::count(source.begin() + static_cast<long>(i),
+                                                source.begin() + static_cast<long>(close), '\n'));
+            i = close;
+            continue;
+        }
+        const bool first = std::exchange(lineStart, false);
+        if (first && c == '#') {
+            const size_t directive = source.find_first_not_of(" \t", i + 1);
+            if (directive != std::string::npos && source.compare(directive, 7, "include") == 0) {
+                i = lineEnd(i);
+                continue;
+            }
+        }
+        const size_t start = i;
+        std::string prefix;
+        if (word(c) && !digit(c)) {
+            size_t end = i;
+            while (word(at(end))) ++end;
+            while (at(end) == ':' && at(end + 1) == ':' && word(at(end + 2)) && !digit(at(end + 2)))
+                for (end += 2; word(at(end));) ++end;
+            prefix = source.substr(i, end - i);
+            static const std::set<std::string> literalPrefixes = {"u8",  "u",  "U",  "L", "R",
+                                                                  "u8R", "uR", "UR", "LR"};
+            const bool quoted = at(end) == '"' || (at(end) == '\'' && prefix.back() != 'R');
+            if (!quoted || literalPrefixes.count(prefix) == 0) {
+                tokens.push_back({Token::Name, prefix, start, line});
+                i = end;
+                continue;
+            }
+            i = end;  // the literal's quote
+        }
+        if (source[i] == '"' && !prefix.empty() && prefix.back() == 'R' &&
+            source.find('(', i) != std::string::npos) {
+            const size_t open = source.find('(', i);
+            const std::string close = ")" + source.substr(i + 1, open - i - 1) + "\"";
+            const size_t end =
+                std::min(source.find(close, open), source.size() - close.size()) + close.size();
+            const std::string raw = source.substr(open + 1, end - close.size() - open - 1);
+            tokens.push_back({Token::Literal, raw, start, line});
             line += static_cast<int>(std::count(raw.begin(), raw.end(), '\n'));
             i = end;
-        } else if (ch == '"' || (ch == '\'' && !(i > 0 && std::isdigit(static_cast<unsigned char>(code[i - 1]))))) {
-            // A string or character literal; a ' after a digit separates digits.
+        } else if (source[i] == '"' || source[i] == '\'') {
+            const char quote = source[i];
             size_t end = i + 1;
-            while (end < code.size() && code[end] != ch && code[end] != '\n')
-                end += code[end] == '\\' ? 2 : 1;
-            if (!lineIsInclude) literals.push_back({code.substr(i + 1, end - i - 1), i, end + 1, line});
+            while (end < source.size() && source[end] != quote && source[end] != '\n')
+                end += source[end] == '\\' ? 2 : 1;
+            tokens.push_back({Token::Literal, source.substr(i + 1, std::min(end, source.size()) - i - 1),
+                              start, line, quote == '\''});
             i = end + 1;
+        } else if (digit(c) || (c == '.' && digit(at(i + 1)))) {
+            size_t end = i + 1;
+            while (word(at(end)) || at(end) == '.' || at(end) == '\'' ||
+                   ((at(end) == '+' || at(end) == '-') && std::strchr("eEpP", at(end - 1)) != nullptr))
+                ++end;
+            tokens.push_back({Token::Number, source.substr(i, end - i), start, line});
+            i = end;
+            continue;
         } else {
-            ++i;
+            static const char* const pairs[] = {"::", "->", "+=", "-=", "*=", "/=", "%=", "==", "!=",
+                                                "<=", ">=", "&&", "||", "<<", ">>", "++", "--"};
+            size_t length = 1;
+            for (const char* pair : pairs)
+                if (source.compare(i, 2, pair) == 0) length = 2;
+            tokens.push_back({Token::Operator, source.substr(i, length), start, line});
+            i += length;
+            continue;
+        }
+        // A literal's suffix: "a"_s, "a"sv.
+        while (word(at(i))) ++i;
+    }
+    return tokens;
+}
+
+// Reads the captions of a source text as the screen shows them: what a string expression makes of
+// its string and character literals. Literals next to each other ("a" "b", also over lines and
+// across comments) or joined by + or % are one text, also through the wrappers that make a string
+// of a literal ( QString("a") + QLatin1Char(' ') + tr("b") ), and so are
+//   - what .append(), .prepend() and .insert(position, ...) add to a string,
+//   - what .arg(...) puts in place of its string's lowest %n markers, and QStringList{...}.join(),
+//   - a string variable and what the later statements of its block do to it ( caption = "a"; ...;
+//     caption += "b"; caption = caption + "c"; caption.prepend("d"); ), read where it is used (its
+//     text goes into a call or another string), else where its block ends,
+//   - .trimmed() and .simplified(), which take the blanks they take; .toStdString() and the like
+//     change nothing;
+//   - either side of a ? : choice, each a text of its own.
+// Each line of a text is a caption ("2001 NRC Ideal\r\nRequired" shows "2001 NRC Ideal" and
+// "Required"). Anything else joined to a text (a variable the reader has seen given no text, a
+// call's result) cuts it there: the captions on either side are open at that end. The blanks and
+// line ends the program's blanks() and lineBreaks() add show nothing more at a line's end.
+class CaptionReader {
+public:
+    explicit CaptionReader(const std::string& source) : t_(tokensOf(source)), partner_(t_.size(), kNone) {
+        std::vector<size_t> open;
+        for (size_t i = 0; i < t_.size(); ++i) {
+            if (is(i, "(") || is(i, "[") || is(i, "{")) open.push_back(i);
+            if ((is(i, ")") || is(i, "]") || is(i, "}")) && !open.empty()) {
+                partner_[open.back()] = i;
+                partner_[i] = open.back();
+                open.pop_back();
+            }
         }
     }
 
-    // Wrappers that make a string of a literal, then its encoding or raw prefix.
-    static const std::string wrappers =
-        R"((?:(?:QString(?:::from(?:Utf8|Latin1|Local8Bit))?|QStringLiteral|QStringView|QLatin1String(?:View)?|)"
-        R"(QLatin1Char|QChar|QUtf8StringView|std::string(?:_view)?|(?:\w+::)?tr)\s*[({]\s*)*(?:u8|u|U|L)?R?)";
-    // A literal's suffix ("a"_s, "a"s) and the brackets closing its wrappers.
-    static const std::string closers = R"((?:_\w+|sv?)?\s*(?:[)}]\s*)*)";
-    static const std::string joins = R"((?:\+=?|%|\.\s*append\s*\())";
-    // What may stand between two literals of one string: closers, a join, the next one's wrappers.
-    static const std::regex joiner(closers + "(?:" + joins + R"(\s*)?)" + wrappers);
-    // Or a statement ending and the next adding to a string: "a"; caption += "b".
-    static const std::regex nextStatement(closers + R"(;\s*(\w+)\s*)" + joins + R"(\s*)" + wrappers);
-    // The string a literal goes into: caption = "a", caption += "a", QString caption("a").
-    static const std::regex into(R"((\w+)\s*(?:\+?=|\.\s*append\s*\(|[({])\s*)" + wrappers + "$");
-    // A literal joined to whatever stands before or after it, but for the blanks and line ends the
-    // program's blanks() and lineBreaks() append, which show nothing more.
-    static const std::regex joinedBefore("(?:" + joins + R"(|\.\s*prepend\s*\()\s*)" + wrappers + "$");
-    static const std::string whiteSpace = R"((?:blanks|lineBreaks)\s*\()";
-    static const std::regex joinedAfter(
-        closers + R"((?:\+\s*)" + whiteSpace + R"([^()]*\)\s*(?:[)}]\s*)*)*)" + R"((?:\+(?!\s*)" + whiteSpace +
-        R"()|%|\.\s*(?!toStdString|toUtf8|toLatin1|toLocal8Bit|c_str|data\b)\w+\s*\())");
-    static const std::regex lineBreak(R"((?:\\r)?\\n|\\r)");
-    const auto codeBefore = [&](size_t at) {
-        const size_t from = at > 160 ? at - 160 : 0;
-        return code.substr(from, at - from);
+    std::vector<SourceCaption> captions() {
+        scan(0, t_.size());
+        endBlock(-1);
+        std::stable_sort(found_.begin(), found_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<SourceCaption> captions;
+        for (const auto& [offset, caption] : found_) captions.push_back(caption);
+        return captions;
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // Stand in a text for what the reader cannot read, and for the program's blanks().
+    static constexpr char kUnread = '\x01', kBlanks = '\x02';
+
+    // The texts an expression may show (one for each side of a choice), and its first literal.
+    struct Value {
+        std::vector<std::string> texts;
+        size_t literal = kNone;  // its first literal's token; none: nothing of the program's to show
+    };
+    static Value unread() { return {{std::string(1, kUnread)}}; }
+    // Each text of `a` with each of `b` by `f`.
+    template <class F>
+    static Value combined(const Value& a, const Value& b, F f) {
+        Value result{{}, a.literal != kNone ? a.literal : b.literal};
+        for (const auto& x : a.texts)
+            for (const auto& y : b.texts)
+                if (result.texts.size() < 64) result.texts.push_back(f(x, y));
+        return result;
+    }
+    static Value joined(const Value& a, const Value& b) {
+        return combined(a, b, [](const std::string& x, const std::string& y) { return x + y; });
+    }
+    static Value either(const Value& a, const Value& b) {
+        Value result = a;
+        result.texts.insert(result.texts.end(), b.texts.begin(), b.texts.end());
+        if (result.literal == kNone) result.literal = b.literal;
+        return result;
+    }
+
+    // A string expression read from a token on: its value, where it ends, and whether the screen
+    // may show it there (a string changed in place, or asked its size, is not shown by that).
+    struct Expression {
+        Value value;
+        size_t end;
+        bool shown = true;
+    };
+    struct Variable {
+        Value value;
+        int block;
+        bool unshown;  // its text has not been used since it last changed
     };
 
-    std::vector<SourceCaption> captions;
-    for (size_t k = 0; k < literals.size();) {
-        std::string text = literals[k].text;
-        std::string before;  // the code before the first literal, once the string it goes into is sought
-        std::smatch target;
-        bool targetSought = false;
-        size_t next = k + 1;
-        for (; next < literals.size(); ++next) {
-            const std::string between =
-                code.substr(literals[next - 1].end, literals[next].begin - literals[next - 1].end);
-            std::smatch statement;
-            bool joined = std::regex_match(between, joiner);
-            if (!joined && std::regex_match(between, statement, nextStatement)) {
-                if (!targetSought) {
-                    before = codeBefore(literals[k].begin);
-                    std::regex_search(before, target, into);
-                    targetSought = true;
-                }
-                joined = !target.empty() && target[1] == statement[1].str();
-            }
-            if (!joined) break;
-            text += literals[next].text;
-        }
-        const std::string after = code.substr(literals[next - 1].end, 160);
-        const bool openStart = std::regex_search(codeBefore(literals[k].begin), joinedBefore);
-        const bool openEnd = std::regex_search(after, joinedAfter, std::regex_constants::match_continuous);
-        const size_t first = captions.size();
-        for (auto it = std::sregex_token_iterator(text.begin(), text.end(), lineBreak, -1);
-             it != std::sregex_token_iterator(); ++it)
-            captions.push_back({it->str(), literals[k].line});
-        if (captions.size() > first) {
-            captions[first].openStart = openStart;
-            captions.back().openEnd = openEnd;
-        }
-        k = next;
+    bool is(size_t i, const char* op) const {
+        return i < t_.size() && t_[i].kind == Token::Operator && t_[i].text == op;
     }
-    return captions;
+    bool isName(size_t i) const { return i < t_.size() && t_[i].kind == Token::Name; }
+    bool isCall(size_t i) const { return isName(i) && is(i + 1, "(") && partner_[i + 1] != kNone; }
+    size_t skipBrackets(size_t i) const {
+        return (is(i, "(") || is(i, "[") || is(i, "{")) && partner_[i] != kNone ? partner_[i] : i;
+    }
+
+    // The expressions between the bracket at `open` and its partner, split at their own commas.
+    std::vector<std::pair<size_t, size_t>> arguments(size_t open) const {
+        std::vector<std::pair<size_t, size_t>> ranges;
+        size_t from = open + 1;
+        for (size_t i = from; i < partner_[open]; i = skipBrackets(i) + 1)
+            if (is(i, ",")) ranges.push_back({std::exchange(from, i + 1), i});
+        if (from < partner_[open] || !ranges.empty()) ranges.push_back({from, partner_[open]});
+        return ranges;
+    }
+
+    // The value of tokens [from, to) read as one expression, a choice (a ? b : c) among them;
+    // where they are not one, their own captions are read and their value is unread.
+    Value valueOf(size_t from, size_t to, const std::string& self) {
+        for (size_t i = from; i < to; i = skipBrackets(i) + 1) {
+            if (is(i, "?")) {
+                size_t colon = i + 1;
+                int inner = 0;  // choices inside the first side
+                for (; colon < to; colon = skipBrackets(colon) + 1)
+                    if (is(colon, "?"))
+                        ++inner;
+                    else if (is(colon, ":") && inner-- == 0)
+                        break;
+                if (colon >= to) break;
+                scan(from, i);
+                return either(valueOf(i + 1, colon, self), valueOf(colon + 1, to, self));
+            }
+        }
+        auto e = expression(from, to, self);
+        if (e && e->end == to) return e->value;
+        if (e && e->shown) report(e->value);
+        scan(e ? e->end : from, to);
+        return unread();
+    }
+
+    static std::string trimmed(std::string text, bool inside) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        if (inside) {
+            std::string single;
+            for (char c : text)
+                if (!blank(c) || single.empty() || !blank(single.back())) single += blank(c) ? ' ' : c;
+            text = single;
+        }
+        while (!text.empty() && blank(text.back())) text.pop_back();
+        return text.erase(0, std::min(text.size(), text.find_first_not_of(" \t")));
+    }
+
+    // The %n marker at `i` of `text`: its number (0: none) and its length.
+    static std::pair<int, size_t> markerAt(const std::string& text, size_t i) {
+        const auto digit = [&](size_t at) {
+            return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+        };
+        if (text[i] != '%' || !digit(i + 1)) return {0, 0};
+        const size_t length = digit(i + 2) ? 3 : 2;
+        return {std::stoi(text.substr(i + 1, length - 1)), length};
+    }
+
+    // QString::arg: each value in turn takes the places of the lowest %n marker left. A value that
+    // finds no marker may stand anywhere in a text the reader cannot read whole; in one it can, it
+    // is not shown.
+    Value substituted(const Value& format, const std::vector<Value>& values) {
+        Value result{{}, format.literal};
+        for (const std::string& text : format.texts) {
+            std::set<int> markers;
+            for (size_t i = 0; i < text.size(); ++i)
+                if (const int n = markerAt(text, i).first; n > 0) markers.insert(n);
+            Value done{{""}};
+            std::map<int, Value> place;
+            Value rest = {{""}};  // what stands somewhere in an unread text
+            for (const Value& v : values) {
+                if (!markers.empty()) {
+                    place[*markers.begin()] = v;
+                    markers.erase(markers.begin());
+                } else if (text.find(kUnread) != std::string::npos) {
+                    rest = joined(joined(joined(rest, unread()), v), unread());
+                }
+            }
+            for (size_t i = 0; i < text.size();) {
+                const auto [n, length] = markerAt(text, i);
+                if (n > 0 && place.count(n) != 0) {
+                    done = joined(done, place[n]);
+                    i += length;
+                } else {
+                    done = joined(done, Value{{std::string(1, text[i++])}});
+                }
+            }
+            result = either(result, joined(done, rest));
+        }
+        return result;
+    }
+
+    // One operand of a string expression: a literal, a wrapper of one, a variable, a call or a
+    // name, a bracketed expression, with the members called on it.
+    std::optional<Expression> operand(size_t i, size_t end, const std::string& self) {
+        static const std::set<std::string> wrappers = {"QString",
+                                                       "QString::fromUtf8",
+                                                       "QString::fromLatin1",
+                                                       "QString::fromLocal8Bit",
+                                                       "QStringLiteral",
+                                                       "QStringView",
+                                                       "QLatin1String",
+                                                       "QLatin1StringView",
+                                                       "QLatin1Char",
+                                                       "QChar",
+                                                       "QUtf8StringView",
+                                                       "std::string",
+                                                       "std::string_view",
+                                                       "tr"};
+        const auto wrapper = [&](const std::string& name) {
+            return wrappers.count(name) != 0 ||
+                   (name.size() > 4 && name.compare(name.size() - 4, 4, "::tr") == 0);
+        };
+        const auto bracketed = [&](size_t at) {
+            return at < end && partner_[at] != kNone && partner_[at] < end;
+        };
+        if (i >= end) return std::nullopt;
+        Value value;
+        std::string variable;  // the variable the operand is, while it is that variable
+        bool inPlace = false;  // that variable changed in place
+        bool query = false;    // a question asked of a string, which shows nothing of it
+        size_t next = i + 1;
+        const Token& tok = t_[i];
+        if (tok.kind == Token::Literal) {
+            value = {{tok.text}, i};
+            for (; next < end && t_[next].kind == Token::Literal; ++next) value.texts[0] += t_[next].text;
+        } else if (tok.kind == Token::Number) {
+            value = unread();
+        } else if (is(i, "(") && bracketed(i)) {
+            value = valueOf(i + 1, partner_[i], self);
+            next = partner_[i] + 1;
+        } else if (tok.kind != Token::Name) {
+            return std::nullopt;
+        } else if (wrapper(tok.text) && (is(i + 1, "(") || is(i + 1, "{")) && bracketed(i + 1)) {
+            value = valueOf(i + 2, partner_[i + 1], self);
+            next = partner_[i + 1] + 1;
+        } else if ((tok.text == "blanks" || tok.text == "lineBreaks") && isCall(i) && bracketed(i + 1)) {
+            scan(i + 2, partner_[i + 1]);
+            value = {{tok.text == "blanks" ? std::string(1, kBlanks) : std::string("\n")}};
+            next = partner_[i + 1] + 1;
+        } else if (tok.text == "QStringList" && is(i + 1, "{") && bracketed(i + 1) &&
+                   is(partner_[i + 1] + 1, ".") && isCall(partner_[i + 1] + 2) &&
+                   t_[partner_[i + 1] + 2].text == "join" && bracketed(partner_[i + 1] + 3)) {
+            const size_t join = partner_[i + 1] + 3;
+            const Value separator = valueOf(join + 1, partner_[join], self);
+            value = {{""}};
+            bool first = true;
+            for (const auto& [from, to] : arguments(i + 1)) {
+                if (!std::exchange(first, false)) value = joined(value, separator);
+                value = joined(value, valueOf(from, to, self));
+            }
+            next = partner_[join] + 1;
+        } else if (!isCall(i)) {
+            // A name or a member path (label, ui->caption): a variable when a text was given to it.
+            std::string path = tok.text;
+            while ((is(next, ".") || is(next, "->")) && isName(next + 1) && !is(next + 2, "(")) {
+                path += t_[next].text + t_[next + 1].text;
+                next += 2;
+            }
+            const auto known = variables_.find(path);
+            if (known != variables_.end()) {
+                value = known->second.value;
+                variable = path;
+                selfRead_ = selfRead_ || path == self;
+            } else {
+                value = unread();
+            }
+        } else {
+            scan(i + 2, partner_[i + 1]);
+            value = unread();
+            next = partner_[i + 1] + 1;
+        }
+        // The members called on it.
+        while ((is(next, ".") || is(next, "->")) && isName(next + 1) && next + 1 < end) {
+            const std::string member = t_[next + 1].text;
+            if (!isCall(next + 1) || !bracketed(next + 2)) {
+                value = unread();
+                variable.clear();
+                next += 2;
+                continue;
+            }
+            const size_t open = next + 2;
+            next = partner_[open] + 1;
+            const auto args = arguments(open);
+            if (member == "append" || member == "prepend" || member == "insert") {
+                if (args.size() != (member == "insert" ? 2u : 1u)) {
+                    for (const auto& [from, to] : args) scan(from, to);
+                    value = joined(joined(unread(), value), unread());
+                } else if (member != "insert") {
+                    const Value added = valueOf(args[0].first, args[0].second, self);
+                    value = member == "append" ? joined(value, added) : joined(added, value);
+                } else {
+                    // At a number of characters the reader can count; elsewhere the text is open
+                    // at both ends.
+                    const Value added = valueOf(args[1].first, args[1].second, self);
+                    const Token& position = t_[args[0].first];
+                    const bool number =
+                        args[0].second == args[0].first + 1 && position.kind == Token::Number &&
+                        std::all_of(position.text.begin(), position.text.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+                    const size_t at = number ? std::stoul(position.text) : kNone;
+                    value = combined(value, added, [&](const std::string& x, const std::string& y) {
+                        if (at <= std::min(x.find(kUnread), x.size()))
+                            return x.substr(0, at) + y + x.substr(at);
+                        return kUnread + x + kUnread + y + kUnread;
+                    });
+                }
+                if (!variable.empty()) {
+                    Variable& v = variables_.at(variable);
+                    v.value = value;
+                    v.unshown = true;
+                    inPlace = true;
+                }
+                continue;
+            }
+            // The other members make a new value: the variable's text is used, unless only asked
+            // about.
+            static const std::set<std::string> same = {"toStdString",  "toUtf8", "toLatin1", "toLocal8Bit",
+                                                       "toStdWString", "c_str",  "data",     "constData"};
+            static const std::set<std::string> queries = {
+                "isEmpty",    "isNull",   "size",    "length",      "count",   "empty", "contains",
+                "startsWith", "endsWith", "indexOf", "lastIndexOf", "compare", "find"};
+            query = queries.count(member) != 0;
+            if (!variable.empty() && variable != self && !query) variables_.at(variable).unshown = false;
+            variable.clear();
+            inPlace = false;
+            if (member == "arg" && !args.empty()) {
+                // arg(a, b, ...) of strings fills a marker each; arg(number, width, format, ...) one.
+                bool strings = true;
+                for (const auto& [from, to] : args)
+                    strings = strings &&
+                              !(to == from + 1 && (t_[from].kind == Token::Number || t_[from].character));
+                std::vector<Value> values;
+                for (size_t a = 0; a < (strings ? args.size() : 1); ++a)
+                    values.push_back(valueOf(args[a].first, args[a].second, self));
+                for (size_t a = values.size(); a < args.size(); ++a) scan(args[a].first, args[a].second);
+                value = substituted(value, values);
+            } else if (member == "trimmed" || member == "simplified") {
+                for (auto& text : value.texts) text = trimmed(text, member == "simplified");
+            } else if (same.count(member) == 0) {
+                for (const auto& [from, to] : args) scan(from, to);
+                value = query ? unread() : joined(value, unread());
+            }
+        }
+        if (!variable.empty() && variable != self && !inPlace) variables_.at(variable).unshown = false;
+        return Expression{value, next, !inPlace && !query};
+    }
+
+    // A string expression from token `i` on: operands joined by + or %, or a choice between two
+    // of them (a ? b : c); nothing when `i` starts none. Reading `self` (the variable it is given
+    // to) does not show it.
+    std::optional<Expression> expression(size_t i, size_t end, const std::string& self) {
+        auto e = operand(i, end, self);
+        if (!e) return std::nullopt;
+        while (is(e->end, "+") || is(e->end, "%")) {
+            auto more = operand(e->end + 1, end, self);
+            if (!more) {
+                e->value = joined(e->value, unread());
+                break;
+            }
+            e->value = joined(e->value, more->value);
+            e->end = more->end;
+            e->shown = true;
+        }
+        if (is(e->end, "?")) {
+            if (e->shown) report(e->value);
+            auto yes = expression(e->end + 1, end, self);
+            if (!yes || !is(yes->end, ":")) return Expression{unread(), e->end};
+            auto no = expression(yes->end + 1, end, self);
+            if (!no) return Expression{yes->value, yes->end};
+            return Expression{either(yes->value, no->value), no->end};
+        }
+        return e;
+    }
+
+    // A variable given a text ( caption = "a"; QString caption("a"); caption += "b" ) from token
+    // `i`: where the statement's expression ends, or kNone.
+    size_t assignment(size_t i, size_t end) {
+        static const std::set<std::string> stringTypes = {"QString",     "QLatin1String",    "QStringView",
+                                                          "std::string", "std::string_view", "QByteArray"};
+        if (!isName(i)) return kNone;
+        if (stringTypes.count(t_[i].text) != 0 && isName(i + 1) && (is(i + 2, "(") || is(i + 2, "{")) &&
+            partner_[i + 2] != kNone && partner_[i + 2] < end) {
+            const std::string name = t_[i + 1].text;
+            if (auto e = expression(i + 3, partner_[i + 2], name); e && e->end == partner_[i + 2]) {
+                give(name, e->value, false);
+                return partner_[i + 2] + 1;
+            }
+            return kNone;
+        }
+        std::string path = t_[i].text;
+        size_t next = i + 1;
+        while ((is(next, ".") || is(next, "->")) && isName(next + 1)) {
+            path += t_[next].text + t_[next + 1].text;
+            next += 2;
+        }
+        if (!is(next, "=") && !is(next, "+=")) return kNone;
+        const bool adds = is(next, "+=");
+        selfRead_ = false;
+        auto e = expression(next + 1, end, path);
+        Value value = e ? e->value : unread();
+        if (adds) {
+            const auto known = variables_.find(path);
+            value = joined(known != variables_.end() ? known->second.value : unread(), value);
+        }
+        give(path, value, adds || selfRead_);
+        return e ? e->end : next + 1;
+    }
+
+    // `name` takes `value`; a text it held that is not kept in the new one and was never shown is
+    // read where it is replaced.
+    void give(const std::string& name, const Value& value, bool keeps) {
+        const auto known = variables_.find(name);
+        if (known == variables_.end()) {
+            variables_[name] = {value, block_, true};
+            return;
+        }
+        if (known->second.unshown && !keeps) report(known->second.value);
+        known->second.value = value;
+        known->second.unshown = true;
+    }
+
+    // The captions of tokens [i, end), statement by statement.
+    void scan(size_t i, size_t end) {
+        while (i < end) {
+            if (is(i, "{")) {
+                ++block_;
+                ++i;
+            } else if (is(i, "}")) {
+                endBlock(--block_);
+                ++i;
+            } else if (const size_t next = assignment(i, end); next != kNone) {
+                i = next;
+            } else if (auto e = expression(i, end, {})) {
+                // Joined by + to what stands before it, which the reader could not read.
+                if (i > 0 && (is(i - 1, "+") || is(i - 1, "+=") || is(i - 1, "%")))
+                    e->value = joined(unread(), e->value);
+                if (e->shown) report(e->value);
+                i = e->end;
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    // The variables of blocks deeper than `block` end: a text not shown since it last changed is
+    // read where it ends.
+    void endBlock(int block) {
+        for (auto it = variables_.begin(); it != variables_.end();) {
+            if (it->second.block <= block) {
+                ++it;
+                continue;
+            }
+            if (it->second.unshown) report(it->second.value);
+            it = variables_.erase(it);
+        }
+    }
+
+    // The lines of a text as written: the escapes \n, \r and \r\n, and line ends, end one.
+    static std::vector<std::string> linesOf(const std::string& text) {
+        std::vector<std::string> lines(1);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n' ||
+                (text[i] == '\\' && (text.compare(i, 2, "\\r") == 0 || text.compare(i, 2, "\\n") == 0))) {
+                if (text[i] == '\\') i += text.compare(i, 4, "\\r\\n") == 0 ? 3 : 1;
+                lines.emplace_back();
+                continue;
+            }
+            if (text[i] == '\\' && i + 1 < text.size()) lines.back() += text[i++];  // an escape stays whole
+            lines.back() += text[i];
+        }
+        return lines;
+    }
+
+    void report(const Value& value) {
+        if (value.literal == kNone) return;
+        const Token& first = t_[value.literal];
+        for (const std::string& text : value.texts)
+            for (std::string line : linesOf(text)) {
+                // blanks() shows nothing more at the line's ends; inside it, a gap of unknown width.
+                const size_t from = line.find_first_not_of(kBlanks), to = line.find_last_not_of(kBlanks);
+                line = from == std::string::npos ? std::string() : line.substr(from, to + 1 - from);
+                std::replace(line.begin(), line.end(), kBlanks, kUnread);
+                for (size_t start = 0; start <= line.size();) {
+                    const size_t cut = std::min(line.find(kUnread, start), line.size());
+                    if (cut > start) {
+                        SourceCaption caption{line.substr(start, cut - start), first.line, start > 0,
+                                              cut < line.size()};
+                        if (seen_.insert({first.offset, caption.text, caption.openStart, caption.openEnd})
+                                .second)
+                            found_.push_back({first.offset, caption});
+                    }
+                    start = cut + 1;
+                }
+            }
+    }
+
+    std::vector<Token> t_;
+    std::vector<size_t> partner_;  // the bracket that closes or opens each bracket
+    std::map<std::string, Variable> variables_;
+    int block_ = 0;
+    bool selfRead_ = false;  // the expression given to a variable reads that variable
+    std::vector<std::pair<size_t, SourceCaption>> found_;
+    std::set<std::tuple<size_t, std::string, bool, bool>> seen_;
+};
+
+std::vector<SourceCaption> captionsOf(const std::string& source) {
+    return CaptionReader(source).captions();
 }
 
 std::vector<std::string> captionTexts(const std::string& source) {
@@ -377,6 +858,21 @@ TEST(HelpCitations, JoinedPiecesAreReadAsOneCaption) {
          "label.append(tr(\"MP Maintenance \")).append(u\"Requirements\");",
          {nrc}},
         {"std::string label(\"Use Beef NRC \");\nlabel += \"MP Maintenance Requirements\";", {nrc}},
+        // What a later statement of the block does to a string, also past other statements.
+        {"QString label = \"Use Beef NRC \";\nsetTitle(\"Feeds\");\nlabel += \"MP Maintenance Requirements\";",
+         {nrc, "Feeds"}},
+        {"QString label(\"Use NRC MP Maintenance Requirements\");\nlabel.insert(4, \"Beef \");", {nrc}},
+        {"label = \"MP Maintenance Requirements\";\nlabel = QStringLiteral(\"Use Beef NRC \") + label;", {nrc}},
+        {R"c(label = QString("MP Maintenance Requirements").prepend("Use Beef NRC ");)c", {nrc}},
+        // Markers filled by arg(), a list joined, blanks taken off.
+        {R"c(label = QString("%2 %1").arg("MP Maintenance Requirements", "Use Beef NRC");)c", {nrc}},
+        {R"c(label = QStringList{"Use Beef NRC", "MP Maintenance Requirements"}.join(" ");)c", {nrc}},
+        {R"c(label = QString("  Use Beef NRC   MP Maintenance Requirements ").simplified();)c", {nrc}},
+        // Each side of a choice is a text of its own.
+        {R"c(label = QString("Use Beef NRC ") + (metric ? "MP Maintenance Requirements" : "MP Requirements");)c",
+         {nrc, "Use Beef NRC MP Requirements"}},
+        // An escaped backslash before n is no line end.
+        {R"c(f("C:\\new\\Reports");)c", {"C:\\\\new\\\\Reports"}},
         // Another string, or a character that is no caption's, stays apart.
         {"label = \"Use Beef NRC\";\nother += \" MP Maintenance Requirements\";",
          {"Use Beef NRC", " MP Maintenance Requirements"}},
@@ -418,11 +914,43 @@ TEST(HelpCitations, CaptionsAreComparedWhole) {
         {"QString caption = tr(\"Always Use Harwin Equation for Lactating Dairy Cows\");\n"
          "caption += ' ';\ncaption.append(QStringLiteral(\"and Heifers\"));\ncheck(\"chkUseHarwin\", caption);",
          {heifers}},
+        // ... also by what a later statement of its block does to it, an arg() it fills, a list
+        // joined or either side of a choice.
+        {"QString caption = QStringLiteral(\"Use Beef NRC MP Maintenance Requirements\");\n"
+         "caption.insert(0, \"Do Not \");",
+         {"Do Not Use Beef NRC MP Maintenance Requirements"}},
+        {"QString caption(\"2001 NRC Ideal\");\ncaption.insert(5, \"Beef \");", {"2001 Beef NRC Ideal"}},
+        {"QString caption(\"2001 NRC Ideal\");\ncaption.insert(at, \" Beef\");", {"...2001 NRC Ideal..."}},
+        {"name = \"Marolt\";\nname.prepend(tr(\"After \"));", {"After Marolt"}},
+        {"name = \"Marolt\";\nname = \"After \" + name;", {"After Marolt"}},
+        {"QString s = tr(\"Always Use Harwin Equation for Lactating Dairy Cows\");\ns = s + \" and Heifers\";\n"
+         "check(\"chkUseHarwin\", s);",
+         {heifers}},
+        {"QString caption = \"Always Use Harwin Equation for Lactating Dairy Cows\";\nconst bool heifers = true;\n"
+         "log(\"checked\");\nif (heifers) caption += \" and Heifers\";\ncheck(\"chkUseHarwin\", caption);",
+         {heifers}},
+        {"const QString name = QStringLiteral(\"Always Use Harwin Equation for Lactating Dairy Cows\");\n"
+         "check(\"chkUseHarwin\", tr(\"%1 and Heifers\").arg(name));",
+         {heifers}},
+        {R"c(check("chkUseHarwin", QString("Always Use %1 Equation for Lactating Dairy Cows").arg("Harwin (1999)"));)c",
+         {"Always Use Harwin (1999) Equation for Lactating Dairy Cows"}},
+        {R"c(check("chkUseHarwin", QStringList{"Always Use Harwin Equation for Lactating Dairy Cows", "and Heifers"}.join(' '));)c",
+         {heifers}},
+        {R"c(label = QString("Always Use Harwin Equation for Lactating Dairy Cows") + (all ? " and Heifers" : "");)c",
+         {heifers}},
+        {R"c(title = QString(dairy ? "Marolt" : "Harwin") + " (1999)";)c", {"Marolt (1999)", "Harwin (1999)"}},
         // Pieces that make a listed caption whole are that caption.
         {"check(\"chkUseHarwin\", \"Always Use Harwin \"\n    \"Equation for Lactating Dairy Cows\");", {}},
         {R"c(label = QStringLiteral("Use Beef NRC ") + QStringLiteral("MP Maintenance Requirements");)c", {}},
         {R"c(label = u8"Use Beef NRC " R"(MP Maintenance Requirements)";)c", {}},
         {R"c(label = QString("Use Beef NRC") + QLatin1Char(' ') + "MP Maintenance Requirements";)c", {}},
+        {R"c(label = QStringList{QStringLiteral("Use Beef NRC"), "MP Maintenance Requirements"}.join(QLatin1Char(' '));)c",
+         {}},
+        {R"c(check("chkUseOstrel", QString("Use %1 equations to compute TDN for Level 1").arg("Ostrel et al. (2008)"));)c",
+         {}},
+        // Blanks that trimmed() takes off show nothing.
+        {R"c(check("chkUseHarwin", QString(" Always Use Harwin Equation for Lactating Dairy Cows ").trimmed());)c", {}},
+        {R"c(name = tr("Marolt").trimmed().toStdString();)c", {}},
         // A listed caption joined to what the reader cannot read shows more than is listed.
         {R"c(check("chkUseHarwin", QString("Always Use Harwin Equation for Lactating Dairy Cows") + heifers);)c",
          {"Always Use Harwin Equation for Lactating Dairy Cows..."}},

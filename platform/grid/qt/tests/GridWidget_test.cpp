@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -25,6 +26,7 @@
 #include "SampleGrid.h"
 #include "WindowInput.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/PageKeys.h"
 
 namespace vesk::grid::qt {
 namespace {
@@ -490,6 +492,47 @@ TEST_F(GridWidgetTest, TabLeavesTheGridAtItsEndsAndCtrlTabFromAnyCell) {
     keyTo(Qt::Key_Escape);
     EXPECT_EQ(focus, &view);
     view.setParent(nullptr);
+}
+
+// On a tabbed screen Ctrl+Tab and Ctrl+Shift+Tab leave every grid, a read-only one too, and turn no
+// page; Ctrl+Page Down turns the page from the grid.
+TEST_F(GridWidgetTest, CtrlTabLeavesEveryGridOfATabbedScreenAndCtrlPageDownTurnsItsPage) {
+    for (const bool editable : {true, false}) {
+        SCOPED_TRACE(editable ? "editable" : "read-only");
+        sample.grid.setEditable(editable);
+        QWidget screen;
+        auto* tabs = new QTabWidget(&screen);
+        auto* page = new QWidget;
+        auto* before = new QLineEdit(page);
+        auto* after = new QPushButton("After", page);
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(before);
+        view.setParent(page);
+        layout->addWidget(&view);
+        layout->addWidget(after);
+        QWidget::setTabOrder(before, &view);
+        QWidget::setTabOrder(&view, after);
+        tabs->addTab(page, "Grid");
+        tabs->addTab(new QLineEdit, "Other");
+        (new QVBoxLayout(&screen))->addWidget(tabs);
+        ui::qt::addPageKeys(&screen);
+        screen.resize(760, 420);
+        ASSERT_TRUE(ui::qt::testing::showActive(&screen));
+        before->setFocus();
+        const auto keyTo = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+            ui::qt::testing::key(&screen, k, mods);
+            return QApplication::focusWidget();
+        };
+        EXPECT_EQ(keyTo(Qt::Key_Tab), &view);
+        EXPECT_EQ(keyTo(Qt::Key_Tab, Qt::ControlModifier), after);
+        EXPECT_EQ(keyTo(Qt::Key_Backtab, Qt::ShiftModifier), &view);
+        EXPECT_EQ(keyTo(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), before);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        keyTo(Qt::Key_Tab);
+        keyTo(Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        view.setParent(nullptr);
+    }
 }
 
 // Shift+Space and Shift+Up/Down hand the rows to the screen, which keeps the choice.

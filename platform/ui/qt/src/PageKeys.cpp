@@ -21,7 +21,7 @@ QTabWidget* tabsAroundFocus(QWidget* screen) {
     return screen->findChild<QTabWidget*>();
 }
 
-// The editable grids keep Ctrl+Tab and Ctrl+Shift+Tab: there they leave the grid.
+// Every grid, a read-only one too, keeps Ctrl+Tab and Ctrl+Shift+Tab: there they leave the grid.
 QWidget* gridAroundFocus() {
     for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
         if (w->inherits("vesk::grid::qt::GridWidget")) return w;

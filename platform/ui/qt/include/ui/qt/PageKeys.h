@@ -14,8 +14,9 @@ using PageEntry = std::function<QWidget*(QWidget* page)>;
 // Installs the four keys on a screen. They turn the pages of the tab control nearest around the
 // focus (the screen's first one where the focus is in none), skipping hidden and disabled pages
 // and going round from the last page to the first; a tab control whose tab bar is disabled keeps
-// its page. The page changes as a click on its tab changes it. In an editable grid Ctrl+Tab and
-// Ctrl+Shift+Tab go to the grid first (there they leave it); only keys it passes on turn the page.
+// its page. The page changes as a click on its tab changes it. In a grid (read-only ones too)
+// Ctrl+Tab and Ctrl+Shift+Tab go to the grid first (there they leave it); only keys it passes on
+// turn the page.
 // A page turned from a control outside the tab control takes the keyboard, as a page turned from
 // one of its own controls does: at `entry`'s control, else at the first its focus order offers
 // that is shown and enabled. On the tab bar the keyboard stays.
