@@ -225,21 +225,7 @@ TEST(MixesInShell, EveryFileDialogOpensUnderTheDocumentsFolderWhereverTheProgram
 
     // A whole mix of the first two feeds, 75 % and 25 %.
     Simulation& sim = world.sim();
-    auto mix = std::make_shared<MixClass>();
-    mix->MixName = "Grain";
-    for (auto [from, share] : {std::pair{1, 0.75f}, std::pair{2, 0.25f}}) {
-        auto f = std::make_shared<FeedClass>(*sim.FeedsCollection.item(from));
-        f->FeedName += " (M)";
-        f->MixFeed = true;
-        f->MixName = mix->MixName;
-        f->MixPercent = f->MixAFPercent = share;
-        sim.addFeed(f);
-        mix->MixFeeds.add(f, f->FeedName);
-    }
-    mix->NumMixFds = 2;
-    mix->MixTotal = 4;
-    sim.MixesCollection.add(mix, mix->MixName);
-    sim.NumMixes = 1;
+    testing::addMixOfFirstFeeds(sim, "Grain", {0.75f, 0.25f}, 4);
     editors::views::MixFeedsScreen* mixes = openMixEditor(world, *w);
     ASSERT_NE(mixes, nullptr);
     // Under the name it proposes; then deleted, and loaded back from the folder Load Mix shows.
