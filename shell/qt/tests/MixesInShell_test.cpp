@@ -244,12 +244,11 @@ TEST(MixesInShell, EveryFileDialogOpensUnderTheDocumentsFolderWhereverTheProgram
     ASSERT_TRUE(pressUntilTold(Qt::Key_P, "Printed to the PDF file")) << lastTold();
     EXPECT_TRUE(fs::exists(vesk / "Grain.pdf"));
 
+    // Save and Load Collection, Save and Load Mix, the PDF file.
     const std::string collections = (vesk / "Feed Collections").string(), mixFiles = (vesk / "Feed Mixes").string();
-    ASSERT_EQ(dialogs.met.size(), 5u);
-    for (size_t i = 0; i < dialogs.met.size(); ++i)
-        EXPECT_EQ(dialogs.met[i].folder, (std::vector<std::string>{collections, collections, mixFiles, mixFiles,
-                                                                    vesk.string()})[i])
-            << dialogs.met[i].title;
+    const std::vector<std::string> folders{collections, collections, mixFiles, mixFiles, vesk.string()};
+    ASSERT_EQ(dialogs.met.size(), folders.size());
+    for (size_t i = 0; i < folders.size(); ++i) EXPECT_EQ(dialogs.met[i].folder, folders[i]) << dialogs.met[i].title;
     // Nothing went where the program was started from.
     EXPECT_TRUE(fs::is_empty(startedFrom.path().toStdString()));
     EXPECT_EQ(world.trapped, 0);
