@@ -12,9 +12,18 @@
 
 namespace vesk::editors {
 
+namespace {
+
+// Where both feed-collection dialogs open.
+std::string collectionsFolder(const ShellState& shell) {
+    return shell.DocumentsFolder + "/Kelmor/Vesk Files/Feed Collections";
+}
+
+}  // namespace
+
 FeedsScreenPresenter::FeedsScreenPresenter(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts,
-                                           FeedScreensHost& host, std::string documentsFolder)
-    : sim_(sim), settings_(settings), prompts_(prompts), host_(host), documentsFolder_(std::move(documentsFolder)) {
+                                           FeedScreensHost& host, const ShellState& shell)
+    : sim_(sim), settings_(settings), prompts_(prompts), host_(host), shell_(shell) {
     setUpEuropeSettings_ = settings_.EuropeSettings;
 }
 
@@ -250,7 +259,7 @@ void FeedsScreenPresenter::loadCollection() {
     ui::FileDialogOptions options;
     options.filter = "All Files (*.*)|*.*|Vesk Feeds Files (*.vskf)|*.vskf|Pelto Feeds Files (*.wbf)|*.wbf";
     options.filterIndex = 2;
-    options.initialFolder = documentsFolder_ + "/Kelmor/Vesk Files/Feed Collections";
+    options.initialFolder = collectionsFolder(shell_);
     options.fileName = collectionFilePath_;
     const std::string chosen = prompts_.openFileDialog(options);
     if (chosen.empty()) return;
@@ -282,7 +291,7 @@ void FeedsScreenPresenter::saveCollection() {
     ui::FileDialogOptions options;
     options.filter = "All Files (*.*)|*.*|Vesk Feeds Files (*.vskf)|*.vskf";
     options.filterIndex = 2;
-    options.initialFolder = documentsFolder_ + "/Kelmor/Vesk Files/Feed Collections";
+    options.initialFolder = collectionsFolder(shell_);
     const std::string chosen = prompts_.saveFileDialog(options);
     if (chosen.empty()) return;
     const std::string path = CollectionFilePath(chosen);

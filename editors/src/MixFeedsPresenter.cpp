@@ -59,12 +59,12 @@ double asFedOf(const FeedClass& feed, double dryMatter) {
 
 MixFeedsPresenter::MixFeedsPresenter(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts,
                                      FeedScreensHost& host, std::shared_ptr<const grid::TextMetrics> metrics,
-                                     std::string documentsFolder)
+                                     const ShellState& shell)
     : sim_(sim),
       settings_(settings),
       prompts_(prompts),
       host_(host),
-      documentsFolder_(std::move(documentsFolder)),
+      shell_(shell),
       qty_(metrics, 1, 5, 1, 1),
       avg_(metrics, 2, 11, 1, 0) {
     qty_.setHandler(this);
@@ -529,7 +529,7 @@ void MixFeedsPresenter::loadMix() {
     options.title = "Load Mix";
     options.filter = "All Files (*.*)|*.*|Vesk Feeds-Mix Files (*.vskx)|*.vskx|Pelto Feeds-Mix Files (*.wbm)|*.wbm";
     options.filterIndex = 2;
-    options.initialFolder = documentsFolder_ + kMixFilesFolder;
+    options.initialFolder = shell_.DocumentsFolder + kMixFilesFolder;
     const std::string path = prompts_.openFileDialog(options);
     if (path.empty()) return;
     MixFile file;
@@ -555,7 +555,7 @@ void MixFeedsPresenter::saveMix() {
     options.title = "Save Mix";
     options.filter = "All Files (*.*)|*.*|Vesk Feeds-Mix Files (*.vskx)|*.vskx";
     options.filterIndex = 2;
-    options.initialFolder = documentsFolder_ + kMixFilesFolder;
+    options.initialFolder = shell_.DocumentsFolder + kMixFilesFolder;
     options.fileName = proposedFileName(current);
     std::string path = prompts_.saveFileDialog(options);
     if (path.empty()) return;

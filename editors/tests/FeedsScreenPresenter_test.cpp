@@ -22,13 +22,15 @@ struct ScreenFixture : ::testing::Test {
     ProgramSettings settings;
     ui::ScriptedPrompts prompts;
     RecordingHost host;
+    ShellState shell;
     std::unique_ptr<FeedsScreenPresenter> screen;
 
     void SetUp() override {
+        shell.DocumentsFolder = dir.str();
         buildSimulation(sim);
         applyStandardSettings(settings, dir.str());
         settings.TreeVisible = false;
-        screen = std::make_unique<FeedsScreenPresenter>(sim, settings, prompts, host, dir.str());
+        screen = std::make_unique<FeedsScreenPresenter>(sim, settings, prompts, host, shell);
         screen->activate();
     }
     int row(std::string_view label) {
@@ -128,7 +130,7 @@ TEST_F(ScreenFixture, RemovingTheOnlyFeedBringsTheDefaultFeed) {
     single.AnimalGroupsCollection.add(std::make_shared<AnimalGroupClass>(), "G");
     single.addFeed(makeFeed("Only"));
     single.CurrentFeedName = "Only";
-    FeedsScreenPresenter s(single, settings, prompts, host, dir.str());
+    FeedsScreenPresenter s(single, settings, prompts, host, shell);
     s.activate();
     prompts.queueAnswer(Answer::Cancel);
     s.removeFeed();

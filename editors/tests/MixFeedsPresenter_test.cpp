@@ -29,12 +29,12 @@ struct MixWorld {
     ProgramSettings settings;
     ui::ScriptedPrompts prompts;
     RecordingHost host;
-    std::string docs;
+    ShellState shell;
     MixFeedsPresenter mixes;
 
     explicit MixWorld(std::string documents = "/nonexistent")
-        : docs(std::move(documents)),
-          mixes(sim, settings, prompts, host, std::make_shared<document::FixedMetrics>(), docs) {
+        : mixes(sim, settings, prompts, host, std::make_shared<document::FixedMetrics>(), shell) {
+        shell.DocumentsFolder = std::move(documents);
         sim.MetricUnits = true;
         for (const char* g : {"Group 1", "Group 2"}) {
             auto group = std::make_shared<AnimalGroupClass>();

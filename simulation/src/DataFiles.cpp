@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace vesk {
 
@@ -36,12 +35,6 @@ void makePrivateFolders(const std::filesystem::path& folder, std::error_code& ec
     }
     // What the umask took away is given back, and nothing more.
     if (::chmod(folder.c_str(), 0700) != 0) ec = std::error_code(errno, std::generic_category());
-}
-
-std::filesystem::path applicationDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return xdg;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share";
 }
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 
 #include "editors/FeedScreensHost.h"
 #include "simulation/ProgramSettings.h"
+#include "simulation/ShellServices.h"
 #include "simulation/Simulation.h"
 #include "ui/Prompts.h"
 
@@ -17,8 +18,10 @@ namespace vesk::editors {
 // takes them into the feed; only cells whose text changed are taken, so viewing never rounds.
 class FeedsScreenPresenter {
 public:
+    // The documents folder is read from shell when a dialog opens: the screen is made before the
+    // start-up finds it.
     FeedsScreenPresenter(Simulation& sim, ProgramSettings& settings, ::vesk::ui::Prompts& prompts, FeedScreensHost& host,
-                         std::string documentsFolder);
+                         const ShellState& shell);
 
     // ---- the feed list
     const std::vector<std::string>& listEntries() const { return list_; }
@@ -83,7 +86,7 @@ private:
     ProgramSettings& settings_;
     ::vesk::ui::Prompts& prompts_;
     FeedScreensHost& host_;
-    std::string documentsFolder_;
+    const ShellState& shell_;
 
     std::vector<std::string> list_;
     int selected_ = -1;

@@ -8,6 +8,7 @@
 #include "editors/FeedScreensHost.h"
 #include "grid/Grid.h"
 #include "simulation/ProgramSettings.h"
+#include "simulation/ShellServices.h"
 #include "simulation/Simulation.h"
 #include "ui/Prompts.h"
 
@@ -28,8 +29,10 @@ public:
         std::function<bool(const grid::Grid&, const std::string& documentName, std::string& error)> print;
     };
 
+    // The documents folder is read from shell when a dialog opens: the screen is made before the
+    // start-up finds it.
     MixFeedsPresenter(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts, FeedScreensHost& host,
-                      std::shared_ptr<const grid::TextMetrics> metrics, std::string documentsFolder);
+                      std::shared_ptr<const grid::TextMetrics> metrics, const ShellState& shell);
     ~MixFeedsPresenter() override;
 
     void setActions(Actions actions) { actions_ = std::move(actions); }
@@ -107,7 +110,7 @@ private:
     ProgramSettings& settings_;
     ui::Prompts& prompts_;
     FeedScreensHost& host_;
-    std::string documentsFolder_;
+    const ShellState& shell_;
     Actions actions_;
 
     grid::Grid qty_, avg_;

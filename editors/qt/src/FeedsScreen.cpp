@@ -67,13 +67,13 @@ private:
 }  // namespace
 
 FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts, FeedScreensHost& host,
-                         const std::string& documentsFolder, QWidget* parent)
+                         const ShellState& shell, QWidget* parent)
     : QWidget(parent),
       sim_(sim),
       settings_(settings),
       prompts_(prompts),
       host_(host),
-      presenter_(sim, settings, prompts, host, documentsFolder),
+      presenter_(sim, settings, prompts, host, shell),
       grid_(std::make_shared<document::qt::QtTextMetrics>(), kFeedGridRows, 2, 0, 1) {
     QFont bold = font();
     bold.setBold(true);

@@ -13,7 +13,7 @@ public:
     FeedsShellScreen(shell::AppState& state, shell::ScreenHost& host)
         : ShellFeedHost(state, host),
           view_(new FeedsScreen(state.simulation(), state.settings(), state.prompts(), *this,
-                                state.shellState().DocumentsFolder)) {}
+                                state.shellState())) {}
 
     shell::ScreenKind kind() const override { return shell::ScreenKind::Feeds; }
     QWidget* widget() override { return view_.get(); }
@@ -38,8 +38,8 @@ public:
     }
 
 private:
-    // The screens are built before the start-up knows the documents folder, so the base
-    // libraries are made the first time the screen is shown.
+    // The base libraries are made, in the documents folder the start-up found, when the screen
+    // is first shown or refilled.
     void ensureLibraries() {
         const std::string& documents = state_.shellState().DocumentsFolder;
         if (librariesChecked_ || documents.empty()) return;

@@ -39,14 +39,14 @@ QLabel* caption(const QString& text, QWidget* parent) {
 }  // namespace
 
 MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts,
-                               FeedScreensHost& host, const std::string& documentsFolder, QWidget* parent)
+                               FeedScreensHost& host, const ShellState& shell, QWidget* parent)
     : QWidget(parent),
       sim_(sim),
       settings_(settings),
       prompts_(prompts),
       host_(host),
-      presenter_(sim, settings, prompts, host, std::make_shared<document::qt::QtTextMetrics>(), documentsFolder),
-      pdfFolder_(documentsFolder + "/Kelmor/Vesk Files") {
+      presenter_(sim, settings, prompts, host, std::make_shared<document::qt::QtTextMetrics>(), shell),
+      shell_(shell) {
     setObjectName("frmMixFeeds");
     auto makeButton = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -136,7 +136,9 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
         {[this] { return openAddFeeds(); },
          [this](const grid::Grid& g, const std::string& name, std::string& error) {
              QString e;
-             const document::qt::PdfFallback pdf{&prompts_, [this] { return pdfFolder_; }};
+             // Without a printer, the grid goes into a PDF file in the documents folder's Vesk Files.
+             const document::qt::PdfFallback pdf{&prompts_,
+                                                 [this] { return shell_.DocumentsFolder + "/Kelmor/Vesk Files"; }};
              const bool ok = grid::qt::printGridWithDialog(g, QString::fromStdString(name), this, &e, printRun_,
                                                            printPages_, pdf, printers_);
              error = e.toStdString();

@@ -15,7 +15,7 @@ public:
     MixFeedsShellScreen(shell::AppState& state, shell::ScreenHost& host)
         : ShellFeedHost(state, host),
           view_(std::make_unique<MixFeedsScreen>(state.simulation(), state.settings(), state.prompts(), *this,
-                                                 state.shellState().DocumentsFolder)) {
+                                                 state.shellState())) {
         view_->setReturned([this] { host_.setMixEditorOpen(false); });
     }
 

@@ -45,9 +45,11 @@ struct ViewsFixture : ::testing::Test {
     ProgramSettings settings;
     ui::ScriptedPrompts prompts;
     ShellStandIn host;
+    ShellState shell;
 
     void SetUp() override {
         app();
+        shell.DocumentsFolder = dir.str();
         buildSimulation(sim);
         applyStandardSettings(settings, dir.str());
         settings.TreeVisible = false;
@@ -110,7 +112,7 @@ TEST_F(ViewsFixture, FeedLibrariesPageAddsAndRemovesALibrary) {
 }
 
 TEST_F(ViewsFixture, FeedsScreenEditsAndAddsFeedsInFeedsAndMixMode) {
-    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::FeedsScreen screen(sim, settings, prompts, host, shell);
     host.screen = &screen;
     screen.resize(900, 680);
     screen.show();
@@ -222,7 +224,7 @@ TEST_F(ViewsFixture, AddFeedsSelectionByKeysAndClicksIsThePresenters) {
 // The feed list and the feed-library list: keys move the presenter's current entry as clicks
 // do, and the grid or the fields follow.
 TEST_F(ViewsFixture, KeysMoveTheCurrentFeedAndLibraryAsClicksDo) {
-    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::FeedsScreen screen(sim, settings, prompts, host, shell);
     screen.resize(900, 680);
     ASSERT_TRUE(input::showActive(&screen));
     screen.activate();
@@ -246,7 +248,7 @@ TEST_F(ViewsFixture, FeedGridRowsStayPutFromFeedToFeed) {
     longName->FeedName = "Corn Silage, Processed, 35% DM, Mid-Season Harvest - Bunker 3 (North Farm)";
     longName->Protein_A = 1000000;
     sim.addFeed(longName);
-    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::FeedsScreen screen(sim, settings, prompts, host, shell);
     screen.resize(900, 680);
     ASSERT_TRUE(input::showActive(&screen));
     screen.activate();
@@ -262,7 +264,7 @@ TEST_F(ViewsFixture, FeedGridRowsStayPutFromFeedToFeed) {
 }
 
 TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {
-    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::FeedsScreen screen(sim, settings, prompts, host, shell);
     host.screen = &screen;
     screen.resize(900, 680);
     screen.show();
@@ -303,7 +305,7 @@ TEST_F(ViewsFixture, PersonalLibrarySaveReplaceRemove) {
 // stored by whatever stores the screen without taking the focus: the menu's Save, the exit, a
 // click on another feed in the tree.
 TEST_F(ViewsFixture, AnEntryStillBeingTypedIsStored) {
-    views::FeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::FeedsScreen screen(sim, settings, prompts, host, shell);
     screen.resize(900, 680);
     ASSERT_TRUE(input::showActive(&screen));
     screen.activate();

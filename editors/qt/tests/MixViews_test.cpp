@@ -51,9 +51,11 @@ struct MixViews : ::testing::Test {
     ProgramSettings settings;
     ui::ScriptedPrompts prompts;
     MixShell host;
+    ShellState shell;
 
     void SetUp() override {
         app();
+        shell.DocumentsFolder = dir.str();
         buildSimulation(sim);
         applyStandardSettings(settings, dir.str());
         settings.TreeVisible = false;
@@ -88,7 +90,7 @@ struct MixViews : ::testing::Test {
 }  // namespace
 
 TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
-    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::MixFeedsScreen screen(sim, settings, prompts, host, shell);
     host.screen = &screen;
     std::string printedName;
     const auto printAnswer = [](QDialog&) { return int(QDialog::Accepted); };
@@ -204,7 +206,7 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
 // file and keeps the mix's name, whatever the name holds.
 TEST_F(MixViews, TheProposedMixFileNameAcceptedKeepsTheMixsName) {
     namespace input = vesk::ui::qt::testing;
-    MixFeedsPresenter mixes(sim, settings, prompts, host, std::make_shared<document::FixedMetrics>(), dir.str());
+    MixFeedsPresenter mixes(sim, settings, prompts, host, std::make_shared<document::FixedMetrics>(), shell);
     mixes.MixesSetUp();
     ASSERT_TRUE(mixes.editCell(2, 1, "6"));
     ASSERT_TRUE(mixes.editCell(3, 1, "4"));
@@ -253,7 +255,7 @@ TEST_F(MixViews, KeysChooseTheMixAndComponentAsClicksDo) {
     second->NumMixFds = 2;
     sim.MixesCollection.add(second, "Mix 2");
     for (const char* n : {"E (M)", "F (M)"}) sim.findFeed(n)->DM = 50;
-    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::MixFeedsScreen screen(sim, settings, prompts, host, shell);
     host.screen = &screen;
     screen.resize(1100, 640);
     ASSERT_TRUE(input::showActive(&screen));
@@ -288,7 +290,7 @@ TEST_F(MixViews, KeysChooseTheMixAndComponentAsClicksDo) {
 // However little room the screen has, the averages show their heading and their row; the
 // quantities scroll instead.
 TEST_F(MixViews, AveragesKeepTheirRowsInASmallScreen) {
-    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::MixFeedsScreen screen(sim, settings, prompts, host, shell);
     host.screen = &screen;
     screen.activate();
     for (QSize size : {QSize(1000, 640), QSize(700, 420), screen.minimumSizeHint()}) {
@@ -324,7 +326,7 @@ TEST_F(MixViews, CreateFeedDialogTakesItsCategoryFromTheKeys) {
         {"chosen, then Escape", {Qt::Key_Down}, {1}, Case::Escape, std::nullopt},
         {"chosen, then the close box", {Qt::Key_Right}, {3}, Case::CloseBox, std::nullopt},
     };
-    FeedsScreenPresenter feeds(sim, settings, prompts, host, dir.str());
+    FeedsScreenPresenter feeds(sim, settings, prompts, host, shell);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto keys = feedKeys(sim);
@@ -362,7 +364,7 @@ TEST_F(MixViews, CreateFeedDialogTakesItsCategoryFromTheKeys) {
 
 TEST_F(MixViews, ScreenWithoutMixesShowsNoGrids) {
     sim.MixesCollection.clear();
-    views::MixFeedsScreen screen(sim, settings, prompts, host, dir.str());
+    views::MixFeedsScreen screen(sim, settings, prompts, host, shell);
     screen.resize(1100, 640);
     screen.show();
     screen.activate();
@@ -373,7 +375,7 @@ TEST_F(MixViews, ScreenWithoutMixesShowsNoGrids) {
 }
 
 TEST_F(MixViews, CreateFeedDialogMakesAFeedOfEachTemplate) {
-    FeedsScreenPresenter feeds(sim, settings, prompts, host, dir.str());
+    FeedsScreenPresenter feeds(sim, settings, prompts, host, shell);
     for (int k = 0; k < 6; ++k) {
         const size_t before = static_cast<size_t>(sim.FeedsCollection.count());
         auto chooser = views::CreateFeedDialog::chooser(nullptr, [&](QDialog& d) {

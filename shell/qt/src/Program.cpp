@@ -15,7 +15,8 @@ LumetQtDriver::LumetQtDriver(lumet::EventPump& pump, QObject* parent)
 }
 
 Program::Program(ui::Prompts& prompts, ErrorTrap::ExitFunction exit)
-    : errorTrap(prompts, logFilePath(applicationDataFolder()), kProgramVersion, std::move(exit)),
+    : errorTrap(prompts, logFilePath(systemFolder.FindSystemFolder(brenix::SystemFolderCode::ApplicationData)),
+                kProgramVersion, std::move(exit)),
       context{simulation, settings, shellState, shell, prompts, errorTrap},
       state{context, engine, systemFolder, eventPump},
       pumpDriver(eventPump) {}

@@ -64,21 +64,8 @@ TEST(FeedsInTheShell, AMixAmountStillBeingTypedIsKeptAtExit) {
     MainWindow& w = world.start();
     w.resize(1100, 720);
     Simulation& sim = world.sim();
-    auto mix = std::make_shared<MixClass>();
-    mix->MixName = "Grain Mix";
-    for (auto [from, share] : {std::pair{1, 0.75f}, std::pair{2, 0.25f}}) {
-        auto f = std::make_shared<FeedClass>(*sim.FeedsCollection.item(from));
-        f->FeedName += " (M)";
-        f->MixFeed = true;
-        f->MixName = mix->MixName;
-        f->MixPercent = f->MixAFPercent = share;
-        sim.addFeed(f);
-        mix->MixFeeds.add(f, f->FeedName);
-    }
-    mix->NumMixFds = 2;
-    mix->MixTotal = 4;
-    sim.MixesCollection.add(mix, mix->MixName);
-    sim.CurrentMixName = mix->MixName;
+    testing::addMixOfFirstFeeds(sim, "Grain Mix", {0.75f, 0.25f}, 4);
+    sim.CurrentMixName = "Grain Mix";
 
     w.MoveTo("Feeds");
     auto* feeds = w.findChild<editors::views::FeedsScreen*>();

@@ -1,17 +1,24 @@
 // The mix editor inside the main window, driven by keys as a user drives it: the amounts typed
-// stay through the editor's Return and reopening, Save Mix, Save and the next start.
+// stay through the editor's Return and reopening, Save Mix, Save and the next start; every file
+// dialog of the mix editor and the feeds screen opens under the documents folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <functional>
 
+#include "BoxAnswers.h"
+#include "FileDialogAnswers.h"
 #include "ShellTestSupport.h"
+#include "editors/qt/FeedsScreen.h"
 #include "editors/qt/MixFeedsScreen.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
 namespace {
@@ -157,6 +164,94 @@ TEST(MixesInShell, AnAsFedAmountWithoutDryMatterIsKeptToTheNextStart) {
             << world.prompts.lastMessage().text;
         expectWetMixShown(*mixes);
     }
+}
+
+
+// Started from another folder than the documents folder, as a launcher starts the program from
+// the home folder: Save Collection and Load Collection open in Feed Collections, Save Mix and Load
+// Mix in Feed Mixes, and a mix printed without a printer goes into Vesk Files; what is saved lands
+// there and is loaded from there, typed by its name alone.
+TEST(MixesInShell, EveryFileDialogOpensUnderTheDocumentsFolderWhereverTheProgramStarts) {
+    namespace fs = std::filesystem;
+    QTemporaryDir startedFrom;
+    ASSERT_TRUE(startedFrom.isValid());
+    const testing::WorkingFolder cd(startedFrom.path());
+    ui::QtPrompts boxes;
+    ShellWorld world({}, &boxes);
+    MainWindow* w = testing::startOnRealScreens(world);
+    ASSERT_NE(w, nullptr);
+    boxes.setParent(w);
+    const fs::path vesk = world.home->documents();
+    ASSERT_EQ(fs::path(world.flags().DocumentsFolder) / "Kelmor" / "Vesk Files", vesk);
+    ASSERT_NE(fs::current_path(), fs::path(world.flags().DocumentsFolder));
+    input::BoxAnswers told;
+    input::FileDialogAnswers dialogs;
+    QDir().mkpath(VESK_SCREENSHOTS);
+    dialogs.onMet = [](QFileDialog& dialog) {
+        if (dialog.windowTitle() == "Save Mix") {
+            EXPECT_TRUE(dialog.grab().save(QString(VESK_SCREENSHOTS) + "/save-mix-dialog.png"));
+        }
+    };
+    // An access key once the window has the keyboard back from the last box or dialog, then the
+    // wait until done.
+    const auto pressWhenBack = [&](Qt::Key k, const std::function<bool()>& done) {
+        if (!QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr && w->isActiveWindow(); },
+                             30000))
+            return false;
+        key(*w, k, Qt::AltModifier);
+        return QTest::qWaitFor(done, 30000);
+    };
+    // The same, until the next message the program shows begins with start.
+    const auto pressUntilTold = [&](Qt::Key k, const std::string& start) {
+        const size_t before = told.texts.size();
+        return pressWhenBack(k, [&] { return told.texts.size() > before && told.texts.back().rfind(start, 0) == 0; });
+    };
+    const auto lastTold = [&] { return told.texts.empty() ? std::string() : told.texts.back(); };
+
+    // The feeds screen's collections: saved under a name alone, loaded back by it.
+    key(*w, Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu("mnuView")->isVisible(); }, 5000));
+    key(*w, Qt::Key_F);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return world.flags().FeedsScreenActive; }, 5000));
+    dialogs.queue("Herd");
+    ASSERT_TRUE(pressUntilTold(Qt::Key_E, "Data File Saved")) << lastTold();
+    EXPECT_TRUE(fs::exists(vesk / "Feed Collections" / "Herd.vskf"));
+    AnimalGroupClass* group = world.sim().currentGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->QtyFed.item(1), 10.0f);
+    dialogs.queue("Herd.vskf");
+    // A collection loaded gives every group 0 of each of its feeds.
+    ASSERT_TRUE(pressWhenBack(Qt::Key_L, [&] { return group->QtyFed.item(1) == 0.0f; })) << lastTold();
+
+    // A whole mix of the first two feeds, 75 % and 25 %.
+    Simulation& sim = world.sim();
+    testing::addMixOfFirstFeeds(sim, "Grain", {0.75f, 0.25f}, 4);
+    editors::views::MixFeedsScreen* mixes = openMixEditor(world, *w);
+    ASSERT_NE(mixes, nullptr);
+    // Under the name it proposes; then deleted, and loaded back from the folder Load Mix shows.
+    dialogs.queue("Grain");
+    ASSERT_TRUE(pressUntilTold(Qt::Key_S, "Data File Saved")) << lastTold();
+    EXPECT_TRUE(fs::exists(vesk / "Feed Mixes" / "Grain.vskx"));
+    ASSERT_TRUE(pressWhenBack(Qt::Key_D, [&] { return sim.findMix("Grain") == nullptr; })) << lastTold();
+    dialogs.queue("Grain.vskx");
+    ASSERT_TRUE(pressWhenBack(Qt::Key_L, [&] { return sim.CurrentMixName == "Grain"; })) << lastTold();
+    // No printer: the quantities go into a PDF file.
+    mixes->setPrinting(document::qt::execDialog, {}, [](const QString&, QString*, QString* error) {
+        *error = "No printer is installed.";
+        return false;
+    });
+    dialogs.queue("Grain");
+    ASSERT_TRUE(pressUntilTold(Qt::Key_P, "Printed to the PDF file")) << lastTold();
+    EXPECT_TRUE(fs::exists(vesk / "Grain.pdf"));
+
+    // Save and Load Collection, Save and Load Mix, the PDF file.
+    const std::string collections = (vesk / "Feed Collections").string(), mixFiles = (vesk / "Feed Mixes").string();
+    const std::vector<std::string> folders{collections, collections, mixFiles, mixFiles, vesk.string()};
+    ASSERT_EQ(dialogs.met.size(), folders.size());
+    for (size_t i = 0; i < folders.size(); ++i) EXPECT_EQ(dialogs.met[i].folder, folders[i]) << dialogs.met[i].title;
+    // Nothing went where the program was started from.
+    EXPECT_TRUE(fs::is_empty(startedFrom.path().toStdString()));
+    EXPECT_EQ(world.trapped, 0);
 }
 
 }  // namespace

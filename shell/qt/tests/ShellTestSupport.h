@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -62,6 +63,18 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// The folder the program was started from, for the length of a test.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder) : before_(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    QString before_;
 };
 
 using headless::CallLog;
@@ -162,6 +175,27 @@ inline MainWindow* startOnRealScreens(ShellWorld& world, ShellHooks hooks = {}) 
     w->screen(ScreenKind::Parameters)->refill();
     w->resize(1280, 720);
     return ui::qt::testing::showActive(w) ? w : nullptr;
+}
+
+// A mix of copies of the simulation's first feeds, one component per dry-matter share (fractions
+// summing to 1), added to the simulation.
+inline void addMixOfFirstFeeds(Simulation& sim, const std::string& name, const std::vector<float>& shares,
+                               float total) {
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = name;
+    for (size_t k = 0; k < shares.size(); ++k) {
+        auto f = std::make_shared<FeedClass>(*sim.FeedsCollection.item(static_cast<int>(k) + 1));
+        f->FeedName += " (M)";
+        f->MixFeed = true;
+        f->MixName = name;
+        f->MixPercent = f->MixAFPercent = shares[k];
+        sim.addFeed(f);
+        mix->MixFeeds.add(f, f->FeedName);
+    }
+    mix->NumMixFds = static_cast<int16_t>(shares.size());
+    mix->MixTotal = total;
+    sim.MixesCollection.add(mix, name);
+    sim.NumMixes = static_cast<int16_t>(sim.MixesCollection.count());
 }
 
 // The presenter of a download window offering version 1.2.30 from a test server.

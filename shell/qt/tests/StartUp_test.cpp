@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,29 @@ TEST(FirstStart, CreatesFoldersAndShowsTheMainWindowTexts) {
     EXPECT_TRUE(fs::exists(world.home->settingsFile()));
     EXPECT_TRUE(fs::exists(world.home->defaultSimulation()));
     EXPECT_EQ(world.trapped, 0);
+}
+
+// The log lies beside the settings, in the application-data folder the start-up finds, whatever
+// folder the program starts from: an XDG_DATA_HOME that is not an absolute path names no folder,
+// so nothing goes below the working folder.
+TEST(FirstStart, TheLogLiesBesideTheSettingsWhereverTheProgramStarts) {
+    QTemporaryDir startedFrom;
+    ASSERT_TRUE(startedFrom.isValid());
+    const testing::WorkingFolder cd(startedFrom.path());
+    auto home = std::make_shared<testing::TempHome>();
+    qputenv("XDG_DATA_HOME", "share");
+    {
+        ShellWorld world(home);
+        MainWindow& w = world.start();
+        EXPECT_EQ(fs::path(world.flags().AppDataFolder), home->appData());
+        ASSERT_TRUE(world.program->errorTrap.LogEvent("Error 53 in a test"));
+        EXPECT_TRUE(fs::exists(logFilePath(home->appData())));
+        world.prompts.queueAnswer(ui::Answer::OK);
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(fs::exists(home->settingsFile()));
+    }
+    home->activate();
+    EXPECT_TRUE(fs::is_empty(startedFrom.path().toStdString()));
 }
 
 TEST(SecondStart, ReloadsSettingsAndTheDefaultSimulation) {

@@ -44,9 +44,6 @@ std::filesystem::path logFilePath(const std::filesystem::path& appDataFolder);
 // among them). ec says why one could not be made.
 void makePrivateFolders(const std::filesystem::path& folder, std::error_code& ec);
 
-// $XDG_DATA_HOME, else $HOME/.local/share.
-std::filesystem::path applicationDataFolder();
-
 inline constexpr const char* kDefaultSimulationFileName = "Vesk Default Simulation Data File.vsks";
 inline constexpr const char* kSettingsFileName = "Vesk Default Settings File.def";
 inline constexpr const char* kLogFileName = "Vesk.LOG";

@@ -29,7 +29,7 @@ class FeedsScreen : public QWidget {
     Q_OBJECT
 public:
     FeedsScreen(Simulation& sim, ProgramSettings& settings, ::vesk::ui::Prompts& prompts, FeedScreensHost& host,
-                const std::string& documentsFolder, QWidget* parent = nullptr);
+                const ShellState& shell, QWidget* parent = nullptr);
     ~FeedsScreen() override;
 
     FeedsScreenPresenter& presenter() { return presenter_; }

@@ -31,7 +31,7 @@ class MixFeedsScreen : public QWidget {
 
 public:
     MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts& prompts, FeedScreensHost& host,
-                   const std::string& documentsFolder, QWidget* parent = nullptr);
+                   const ShellState& shell, QWidget* parent = nullptr);
     ~MixFeedsScreen() override;
 
     MixFeedsPresenter& presenter() { return presenter_; }
@@ -78,7 +78,7 @@ private:
     document::qt::DialogRunner printRun_ = document::qt::execDialog;
     grid::qt::PagePrinter printPages_;
     document::qt::ResolveFunction printers_ = document::qt::resolvePrinter;
-    std::string pdfFolder_;  // where a grid printed without a printer is saved
+    const ShellState& shell_;  // its documents folder, read when a grid is printed into a PDF file
 
     QComboBox* combo_;
     QListWidget* list_;

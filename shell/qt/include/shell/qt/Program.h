@@ -36,10 +36,12 @@ struct Program {
     ProgramSettings settings;
     ShellState shellState;
     ShellRelay shell;
+    // Before the error trap: the log lies in the application-data folder it finds, as the
+    // start-up's data folders do.
+    brenix::SystemFolder systemFolder;
     ErrorTrap errorTrap;
     ProgramContext context;
     Pelto engine;
-    brenix::SystemFolder systemFolder;
     lumet::EventPump eventPump;
     AppState state;
     LumetQtDriver pumpDriver;
