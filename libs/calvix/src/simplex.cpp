@@ -853,16 +853,86 @@ public:
         return pivotedBasisProves(a, closeToTrue);
     }
 
-    // Whether a point that meets every row, left unconfirmed by its own basis's duals, is proven
-    // by those of a basis pivoted to from it (see pivotedBasisProves and proves).
-    bool confirms(const Answer& a) const {
+    // Whether some duals' clipped bound proves point a: a is close to it either way (see
+    // closeToTrueBound).
+    auto clippedBoundProof(const Answer& a) const {
         double minimised = 0, costTerms = 0;
         for (int64_t j = 1; j <= n_; ++j) {
             minimised += c_[j] * a.value[j];
             costTerms += std::fabs(c_[j] * a.value[j]);
         }
         const double rounding = sumRounding(sh_, costTerms);
-        return pivotedBasisProves(a, [&](const Duals& t) { return closeToTrueBound(t, minimised, costTerms, rounding); });
+        return [this, minimised, costTerms, rounding](const Duals& t) {
+            return closeToTrueBound(t, minimised, costTerms, rounding);
+        };
+    }
+
+    // Whether a point that meets every row, left unconfirmed by its own basis's duals, is proven
+    // by those of a basis pivoted to from it (see pivotedBasisProves and proves).
+    bool confirms(const Answer& a) const { return pivotedBasisProves(a, clippedBoundProof(a)); }
+
+    // Whether a point that meets every row, confirmed by no basis a solve ended on or pivoted to,
+    // is proven, as confirms asks, by the duals of its own basis (see pointBasis) or of a basis
+    // pivoted to from that one: at a degenerate vertex, which met rows keep their slack, surplus
+    // or artificial basic decides the duals, and pivots of step 0 change them, not the point.
+    bool pointBasisProves(const Answer& a) const {
+        const std::optional<Answer> own = pointBasis(a);
+        if (!own) return false;
+        const auto proof = clippedBoundProof(a);
+        const std::optional<Duals> d = dualsOf(*own, true);
+        return (d && proof(*d)) || pivotedBasisProves(*own, proof);
+    }
+
+    // The basis of the point itself, which need not be the basis a solve ended on: a tableau that
+    // carried its values along can hold the point of another vertex, and at a degenerate vertex a
+    // solve can end with a column of cost above 0 basic at 0, whose duals prove nothing where
+    // the point's own do. Its columns are the point's columns above 0 and the slack, surplus or
+    // artificial of each row, but for one row per column among the rows the point meets (to the
+    // row check's tolerance), picked by elimination with partial pivoting so that two rows nearly
+    // parallel are not both picked. Empty where the columns are more than the met rows can hold.
+    std::optional<Answer> pointBasis(const Answer& p) const {
+        std::vector<int64_t> columns, met;
+        for (int64_t j = 1; j <= n_; ++j)
+            if (p.value[j] > 0.0) columns.push_back(j);
+        for (int64_t i = 1; i <= m_; ++i) {
+            double lhs = 0, scale = std::fabs(rhs_(i));
+            for (int64_t j : columns) {
+                const double term = coefficients_(i, j) * p.value[j];
+                lhs += term;
+                scale = std::max(scale, std::fabs(term));
+            }
+            const double room = i <= sh_.k1 ? rhs_(i) - lhs : i <= sh_.k1 + sh_.k2 ? 0.0 : lhs - rhs_(i);
+            if (room <= kRowTol * scale) met.push_back(i);
+        }
+        const auto k = static_cast<int64_t>(columns.size()), rows = static_cast<int64_t>(met.size());
+        if (k > rows) return std::nullopt;
+        std::vector<double> M(static_cast<size_t>(rows * k));
+        for (int64_t u = 0; u < rows; ++u)
+            for (int64_t c = 0; c < k; ++c) M[static_cast<size_t>(u * k + c)] = a_[(met[u] - 1) * n_ + columns[c] - 1];
+        std::vector<char> picked(static_cast<size_t>(rows), 0), held(static_cast<size_t>(m_ + 1), 0);
+        for (int64_t c = 0; c < k; ++c) {
+            int64_t best = -1;
+            double largest = 0;
+            for (int64_t u = 0; u < rows; ++u)
+                if (!picked[u] && std::fabs(M[static_cast<size_t>(u * k + c)]) > largest) {
+                    largest = std::fabs(M[static_cast<size_t>(u * k + c)]);
+                    best = u;
+                }
+            if (best < 0) return std::nullopt;
+            picked[best] = 1;
+            held[static_cast<size_t>(met[best])] = 1;
+            for (int64_t u = 0; u < rows; ++u) {
+                if (picked[u]) continue;
+                const double f = M[static_cast<size_t>(u * k + c)] / M[static_cast<size_t>(best * k + c)];
+                if (f != 0.0) subtractScaled(&M[static_cast<size_t>(u * k + c)], &M[static_cast<size_t>(best * k + c)], f, k - c);
+            }
+        }
+        Answer own;
+        own.basis.assign(1, 0);
+        own.basis.insert(own.basis.end(), columns.begin(), columns.end());
+        for (int64_t i = 1; i <= m_; ++i)
+            if (!held[static_cast<size_t>(i)]) own.basis.push_back(unitColumn(i));
+        return own;
     }
 
     // Whether a basis reached by pivots from the answer's (at most 2m, the most negative reduced
@@ -1094,6 +1164,10 @@ private:
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
     // The row (1..m) of a slack, surplus or artificial column j, and its one entry there.
     int64_t unitRow(int64_t j) const { return j <= n_ + sh_.k1 ? j - n_ : j <= L_ ? j - n_ + sh_.k2 : j - n_ - sh_.k3; }
+    // The slack, surplus or artificial column of row i (1..m): unitRow's inverse.
+    int64_t unitColumn(int64_t i) const {
+        return i <= sh_.k1 ? n_ + i : i <= sh_.k1 + sh_.k2 ? n_ + sh_.k3 + i : n_ + i - sh_.k2;
+    }
     double unitEntry(int64_t j) const { return j <= n_ + sh_.k1 || j > L_ ? 1.0 : -1.0; }
     // The basis's columns (entries 1..m of `basis`) into M, m x m by rows: column r of the basis
     // as column r of M, or as its row r when `transposed`; entry() for each entry.
@@ -1313,6 +1387,13 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     Answer verdict = weigh(points, second ? *second : first, Objectives, sh, judged ? &*judged : nullptr);
     if (judged && verdict.status != Status::Optimal && verdict.status != Status::Unbounded)
         if (std::optional<Answer> nearest = nearestByTerms(points, *judged, Objectives, sh)) return *nearest;
+    // Where nothing else confirms the point, the duals of its own basis may.
+    if (verdict.status == Status::Unconfirmed && judged && judged->pointBasisProves(verdict)) {
+        verdict.status = Status::Optimal;
+        verdict.objective = 0;
+        for (int64_t j = 1; j <= sh.n; ++j) verdict.objective += Objectives(j) * verdict.value[j];
+        return verdict;
+    }
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".
