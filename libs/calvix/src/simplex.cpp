@@ -910,7 +910,7 @@ public:
     // Whether a point that meets every row, confirmed by no basis a solve ended on or pivoted to,
     // is proven, as confirms asks, by the duals of its own basis (see pointBasis) or of a basis
     // pivoted to from that one: at a degenerate vertex, which met rows keep their slack, surplus
-    // or artificial basic decides the duals, and pivots of step 0 change them, not the point.
+    // or artificial basic decides the duals, and pivots of zero step change them, not the point.
     bool pointBasisProves(const Answer& a) const {
         const std::optional<Answer> own = pointBasis(a);
         if (!own) return false;
@@ -925,7 +925,8 @@ public:
     // the point's own do. Its columns are the point's columns above 0 and the slack, surplus or
     // artificial of each row, but for one row per column among the rows the point meets (to the
     // row check's tolerance), picked by elimination with partial pivoting so that two rows nearly
-    // parallel are not both picked. Empty where the columns are more than the met rows can hold.
+    // parallel are not both picked. Empty where the point's columns are more than its met rows or
+    // not independent on them.
     std::optional<Answer> pointBasis(const Answer& p) const {
         std::vector<int64_t> columns, met;
         for (int64_t j = 1; j <= n_; ++j)
