@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -54,6 +55,22 @@ float element(const basic::BoundedArray<float>& a, int i) {
 // A file made elsewhere may name a component without the " (M)" ending; its MixFeed flag still marks it.
 bool isMixComponent(const FeedClass& feed) {
     return feed.MixFeed || feed.FeedName.find("(M)") != std::string::npos;
+}
+
+// Seconds as the "Ration Found" box shows them: a plain decimal number of at most seven
+// significant digits, trailing zeros and a trailing point dropped ("0.1088209", "12.5", "0").
+std::string secondsText(float t) {
+    if (!(t > 0)) return basic::textForm(t);
+    const double v = t;
+    const int decimals = std::max(0, 6 - static_cast<int>(std::floor(std::log10(v))));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string text = buf;
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
 }
 
 }  // namespace
@@ -556,7 +573,7 @@ void OptimizerPresenter::cmdLPReset_Click() {
 }
 
 std::string OptimizerPresenter::ElapsedTimeText(float t) {
-    if (t < 60) return "Elapsed Time :  " + basic::textForm(t) + " Seconds";
+    if (t < 60) return "Elapsed Time :  " + secondsText(t) + " Seconds";
     if (t < 3600) {
         const int m = static_cast<int>(std::floor(t / 60));
         const int s = basic::CInt(t) % 60;
@@ -708,13 +725,24 @@ void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
         program_.prompts.messageBox("Optimizer Cancelled.", "", ui::Buttons::OK, ui::Icon::Information);
         return;
     }
-    const std::string title = r.Msg == "No feasible solution" ? "No Feasible Solution"
-                              : r.Msg == "Unlimited solution" ? "Unlimited Solution"
-                                                              : "No Solution Found";
-    std::string text = "No ration meeting the specified constraints has been found.";
+    const NoRationBox box = NoRationMessage(r.Msg);
+    program_.prompts.messageBox(box.text, box.title, ui::Buttons::OK, ui::Icon::Information);
+}
+
+OptimizerPresenter::NoRationBox OptimizerPresenter::NoRationMessage(const std::string& msg) {
+    NoRationBox box;
+    box.title = msg == "No feasible solution" ? "No Feasible Solution"
+                : msg == "Unlimited solution" ? "Unlimited Solution"
+                                              : "No Solution Found";
+    box.text = "No ration meeting the specified constraints has been found.";
     // Our own reasons say what to change; the solver's two outcomes speak for themselves.
-    if (title == "No Solution Found" && !r.Msg.empty()) text += std::string(kCrLf) + kCrLf + r.Msg;
-    program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
+    if (box.title != "No Solution Found" || msg.empty()) return box;
+    box.text += std::string(kCrLf) + kCrLf + msg;
+    // The solver held a ration that meets every row, but not one proven the cheapest.
+    if (msg == "Optimal solution not confirmed")
+        box.text += ": the solver's best ration meets every constraint but could not be proven the least-cost "
+                    "one, so it is not applied and the group keeps its ration.";
+    return box;
 }
 
 void OptimizerPresenter::noteRunRecords() {

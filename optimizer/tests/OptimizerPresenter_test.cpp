@@ -379,10 +379,58 @@ TEST(OptimizerGroups, AGroupWithoutARationCannotBeChosen) {
     EXPECT_EQ(s.f->grdLPFeeds.text(3, 1), "9.00");
 }
 
+// Below a minute the seconds have at most seven significant digits, trailing zeros and point
+// dropped, in plain decimals; then whole minutes and seconds (rounded half to even), then whole
+// hours, minutes and seconds (rounded down).
 TEST(OptimizerElapsedTime, ThreeForms) {
-    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(12.5f), "Elapsed Time :  12.5 Seconds");
-    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(75.4f), "Elapsed Time:  1 Minutes and 15 Seconds");
-    EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(3725), "Elapsed Time:  1 Hours, 2 Minutes and 5 Seconds");
+    const struct {
+        float t;
+        const char* text;
+    } cases[] = {
+        {0.0f, "Elapsed Time :  0 Seconds"},
+        {0.108820945f, "Elapsed Time :  0.1088209 Seconds"},
+        {0.001f, "Elapsed Time :  0.001 Seconds"},
+        {0.0000123456789f, "Elapsed Time :  0.00001234568 Seconds"},
+        {1.23456789f, "Elapsed Time :  1.234568 Seconds"},
+        {12.5f, "Elapsed Time :  12.5 Seconds"},
+        {20.0f, "Elapsed Time :  20 Seconds"},
+        {59.99f, "Elapsed Time :  59.99 Seconds"},
+        {59.9999962f, "Elapsed Time :  60 Seconds"},  // the largest Single below 60, to seven digits
+        {60.0f, "Elapsed Time:  1 Minutes and 0 Seconds"},
+        {75.4f, "Elapsed Time:  1 Minutes and 15 Seconds"},
+        {118.5f, "Elapsed Time:  1 Minutes and 58 Seconds"},
+        {119.5f, "Elapsed Time:  1 Minutes and 0 Seconds"},
+        {3599.9f, "Elapsed Time:  59 Minutes and 0 Seconds"},
+        {3600.0f, "Elapsed Time:  1 Hours, 0 Minutes and 0 Seconds"},
+        {3725.0f, "Elapsed Time:  1 Hours, 2 Minutes and 5 Seconds"},
+        {7384.9f, "Elapsed Time:  2 Hours, 3 Minutes and 4 Seconds"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OptimizerPresenter::ElapsedTimeText(c.t), c.text) << c.t;
+}
+
+// A run that gives no ration: the solver's own two outcomes name the box; any other reason is
+// given below the box's sentence, and a ration left unconfirmed is said to meet every constraint
+// but not to be applied.
+TEST(OptimizerLinearRun, ARunWithoutARationSaysWhy) {
+    const std::string none = "No ration meeting the specified constraints has been found.";
+    const struct {
+        const char* msg;
+        const char* title;
+        std::string text;
+    } cases[] = {
+        {"No feasible solution", "No Feasible Solution", none},
+        {"Unlimited solution", "Unlimited Solution", none},
+        {"Optimal solution not confirmed", "No Solution Found",
+         none + "\r\n\r\nOptimal solution not confirmed: the solver's best ration meets every constraint but "
+                "could not be proven the least-cost one, so it is not applied and the group keeps its ration."},
+        {"Iteration limit reached", "No Solution Found", none + "\r\n\r\nIteration limit reached"},
+        {"", "No Solution Found", none},
+    };
+    for (const auto& c : cases) {
+        const OptimizerPresenter::NoRationBox box = OptimizerPresenter::NoRationMessage(c.msg);
+        EXPECT_EQ(box.title, c.title) << c.msg;
+        EXPECT_EQ(box.text, c.text) << c.msg;
+    }
 }
 
 TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {

@@ -1,6 +1,34 @@
 // Two-phase simplex on a full tableau (Dantzig's entering rule, first index on ties, 1E-07 zeroing),
-// with its plain-text report. An optimum is checked against the programme as given (its rows and
-// its reduced costs) before it is reported; see solveChecked.
+// with its plain-text report. An answer is reported only as these checks, in this order, bear it
+// out on the programme as given (solveChecked); each point is judged as its tableau holds it and,
+// where that fails, as its basis gives it worked out afresh (Judge::pointOf).
+// 1. The first solve. Its optimum stands when the point meets every row to 1E-07 of the row's
+//    scale (meetsEveryRow) and the duals of its final basis, worked out afresh on the rows divided
+//    by their largest coefficient, prove it (Judge::proves): no reduced cost below -1E-09 of the
+//    largest cost, the cost at most 1E-07 above their b.y, and neither below nor above their
+//    clipped bound (duals clipped to their rows' signs, each cheaper direction counted at its
+//    column's ceiling: a true bound whatever the duals) by more than 1E-07, or else within that of
+//    the clipped bound of a basis pivoted to from the final one; 1E-07 of the bound's own size.
+// 2. Any other outcome: the second solve, on the rows divided by their largest coefficient and
+//    the objective scaled to a largest cost of kObjectiveTop, judged as in 1.
+// 3. The third solve, each phase's end looked at on a tableau formed afresh, unless both solves
+//    found the programme infeasible or both unlimited, the second's ray alone is borne out on
+//    the programme as given (Judge::provesUnlimited), a point held is proven or within 1E-07 of
+//    the best clipped bound by that bound's own size (weigh without the Judge), or the second
+//    solve ran out of pivots.
+// 4. weigh: of the points that meet every row the cheapest stands, optimal when proven in 1 or
+//    within 1E-07 of the best clipped bound either way; else a rescaled solve's "Unlimited"
+//    stands; else it is optimal when a basis pivoted to from its own proves it (Judge::confirms),
+//    and unconfirmed otherwise. With no such point: a rescaled solve's "Unlimited", the last
+//    solve's "Iteration limit reached", else "No feasible solution".
+// 5. Unconfirmed, infeasible or out of pivots: nearestByTerms, a point within 1E-07 of a bound the
+//    exact duals of a basis prove, relative to the larger of the bound's size and the terms the
+//    cost and the bound sum, so that an optimum of 0 is judged by its terms; a basis whose duals
+//    pass but whose point breaks a row adds the point dual pivots reach (Judge::dualPivots).
+// 6. Still unconfirmed: the duals of the point's own basis, or of one pivoted to from it, bound
+//    it as in 4 (Judge::pointBasisProves).
+// 7. Still "No feasible solution": a point a phase one ended on that meets every row makes it
+//    "Optimal solution not confirmed".
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,8 +53,9 @@ constexpr double kTol = 1E-07;
 constexpr double kBig = 1E+38;
 constexpr double kRowTol = 1E-07;   // of a row's scale, for the check of an answer
 constexpr double kCostTol = 1E-09;  // of the objective row's scale, for the same check
-// How far above the duals' bound a point may cost and be reported optimal: of the bound's own
-// size, as close as the row check holds the rows.
+// How far from a bound the duals prove, either way, a point may cost and be reported optimal, as
+// close as the row check holds the rows: of the bound's own size (closeToBound), and, where that
+// confirms no point, of the larger of that and the terms the cost and the bound sum (nearBound).
 constexpr double kBoundTol = 1E-07;
 // The largest cost in the second solve: there the tableau's 1E-07 is the check's 1E-09 of the
 // objective row's scale, so a cost the check counts is one the tableau sees.
@@ -176,6 +205,10 @@ constexpr double kSmallPivot = 1E-05;
 constexpr int kRefreshesPerPhase = 8;
 constexpr double kPolishTol = 1E-09;
 
+// The Judge's own pivots (see Judge::pivotedBasisProves and Judge::dualPivots) are taken only on an
+// entry above this share of the largest in its column or row: smaller ones are rounding.
+constexpr double kLeastPivot = 1E-09;
+
 struct Simplex {
     int64_t m, n, k1, k2, k3, W, R, L;
     Scratch& work;
@@ -251,7 +284,7 @@ struct Simplex {
         for (double v : X)
             if (!std::isfinite(v)) return;
         // Entries below tol, and those of the basic columns, are 0.
-        const auto zeroRoundoff = [&](double* row, double tol) {
+        const auto zeroRounding = [&](double* row, double tol) {
             for (int64_t j = 1; j <= R; ++j)
                 if (std::fabs(row[j]) < tol) row[j] = 0.0;
             for (int64_t k = 1; k <= m; ++k) row[B[k]] = 0.0;
@@ -259,7 +292,7 @@ struct Simplex {
         for (int64_t i = 1; i <= m; ++i) {
             double* row = T.row(i);
             std::copy(&X[(i - 1) * R], &X[(i - 1) * R] + R, row + 1);
-            zeroRoundoff(row, kTol);
+            zeroRounding(row, kTol);
             row[B[i]] = 1.0;
         }
         for (int64_t r = m + 1; r <= m + 2; ++r) {
@@ -270,7 +303,7 @@ struct Simplex {
                 if (f == 0.0) continue;
                 subtractScaled(row + 1, &X[(k - 1) * R], f, R);
             }
-            zeroRoundoff(row, std::min(kTol, enterTol));
+            zeroRounding(row, std::min(kTol, enterTol));
         }
         std::fill(T.clean().begin(), T.clean().end(), true);
     }
@@ -405,10 +438,10 @@ struct Answer {
     double objective = 0;       // s * the minimised objective, before rounding
     bool feasible = false;      // meets every row
     bool proven = false;        // feasible, and its basis proves it optimal
-    // A lower bound on the minimised objective that the basis's duals give, whatever the answer,
-    // and the rounding its sum may hold.
-    double bound = -std::numeric_limits<double>::infinity();
-    double boundRounding = 0;
+    // The clipped bound of the basis's duals (see Duals::clipped), a lower bound on the minimised
+    // objective whatever the answer, and the rounding its sum may hold.
+    double clippedBound = -std::numeric_limits<double>::infinity();
+    double clippedBoundRounding = 0;
 };
 
 // The coefficients as given, by rows, read once from the caller's array: (i, j) for i = 1..m,
@@ -659,16 +692,18 @@ double sumRounding(const Shape& sh, double terms) {
     return static_cast<double>(sh.m + 1) * std::numeric_limits<double>::epsilon() * terms;
 }
 
-// Whether a cost is within kBoundTol of a lower bound on it, relative to the bound's own size;
-// beyond that only what the sums may hold in rounding is allowed, which is all a bound of 0
-// leaves. No allowance grows with the costs' size.
+// Whether a cost is at most kBoundTol above a lower bound on it, relative to the bound's own size,
+// beyond what the sums may hold in rounding: the measure every check but nearestByTerms asks, in
+// which a bound of 0 leaves only the rounding. Whether the cost lies below the bound by more is
+// each caller's own check.
 bool closeToBound(double cost, double bound, double rounding) {
     return std::isfinite(bound) && cost - bound <= kBoundTol * std::fabs(bound) + rounding;
 }
 
-// Whether a cost is within kBoundTol of a bound on it, either way, relative to the larger of the
-// bound's own size and the terms that the cost and the bound sum, so that an optimum of 0 is
-// judged by its terms; beyond that only what those sums may hold in rounding is allowed.
+// Whether a cost is within kBoundTol of a bound on it, either way, relative to the largest of the
+// bound's own size, the terms the cost sums and the terms the bound sums (sum of |c_j x_j|, sum of
+// |b_i y_i|), beyond what those sums may hold in rounding: the measure nearestByTerms asks only
+// where closeToBound confirms no point, so that an optimum of 0 is judged by its terms.
 bool nearBound(const Shape& sh, double cost, double costTerms, double bound, double boundTerms) {
     if (!std::isfinite(bound) || !std::isfinite(boundTerms)) return false;
     const double size = std::max({std::fabs(bound), costTerms, boundTerms});
@@ -679,13 +714,14 @@ bool nearBound(const Shape& sh, double cost, double costTerms, double bound, dou
 struct Duals {
     bool cheapest = false;  // no column shows a cheaper direction
     double byRows = 0, byRowsTerms = 0;  // b.y, and its terms' magnitudes
-    // b.y with each dual given its row's sign, each cheaper direction counted at its ceiling
-    // (minus infinity where none caps it), and its terms' magnitudes.
-    double bound = -std::numeric_limits<double>::infinity(), boundTerms = 0;
-    // The true bound these duals give, with the magnitudes of its terms: b.y where they pass the
-    // reduced-cost check, whatever the clipped bound says; else the clipped bound.
-    std::pair<double, double> trueBound() const {
-        return cheapest ? std::pair{byRows, byRowsTerms} : std::pair{bound, boundTerms};
+    // The clipped bound: b.y with each dual given its row's sign, each cheaper direction counted
+    // at its ceiling (minus infinity where none caps it), and its terms' magnitudes. A true bound
+    // whatever the duals.
+    double clipped = -std::numeric_limits<double>::infinity(), clippedTerms = 0;
+    // The bound these duals are taken to prove, with the magnitudes of its terms: b.y where they
+    // pass the reduced-cost check, whatever the clipped bound says; else the clipped bound.
+    std::pair<double, double> provenBound() const {
+        return cheapest ? std::pair{byRows, byRowsTerms} : std::pair{clipped, clippedTerms};
     }
 };
 
@@ -751,7 +787,7 @@ public:
         // Duals whose reduced costs pass bound the cost from below, so long as the sums are
         // worked out more finely than the tolerance: duals blown up by a basis that the tableau's
         // zeroing made (near) singular cancel in sums whose rounding would hide anything, and fail.
-        const double roundoff = sumRounding(sh_, 1.0), costTol = kCostTol * costScale_;
+        const double unitRounding = sumRounding(sh_, 1.0), costTol = kCostTol * costScale_;
         Duals d;
         std::vector<double> clipped(y);
         for (int64_t i = 0; i < m_; ++i) {
@@ -776,25 +812,25 @@ public:
                 reduced -= term;
                 columnTerms += std::fabs(term);
             }
-            if (roundoff * columnTerms > costTol)
+            if (unitRounding * columnTerms > costTol)
                 bound = -std::numeric_limits<double>::infinity();
             else if (reduced < 0.0) {
                 const double ceiling = ceilingOf(j);
                 // Where no row caps the column only rounding may be let through: a cheaper
                 // direction the tolerance passes bounds nothing there.
-                if (!std::isfinite(ceiling) && reduced >= -roundoff * columnTerms) continue;
+                if (!std::isfinite(ceiling) && reduced >= -unitRounding * columnTerms) continue;
                 bound += reduced * ceiling;
                 terms += std::fabs(reduced * ceiling);
             }
         }
-        d.bound = bound;
-        d.boundTerms = terms;
+        d.clipped = bound;
+        d.clippedTerms = terms;
         // A reduced cost passes down to -1E-09 of the objective row's scale (its largest cost).
         // A slack's is minus its row's dual, a surplus's its row's dual.
         std::vector<char> basic(static_cast<size_t>(n_ + m_ + sh_.k3 + 1), 0);  // columns 0..W
         for (int64_t r = 1; r <= m_; ++r) basic[static_cast<size_t>(a.basis[static_cast<size_t>(r)])] = 1;
         const auto passes = [&](double reduced, double columnTerms) {
-            return reduced >= -costTol && roundoff * columnTerms <= costTol;
+            return reduced >= -costTol && unitRounding * columnTerms <= costTol;
         };
         d.cheapest = true;
         for (int64_t j = 1; j <= n_ && d.cheapest; ++j) {
@@ -822,19 +858,19 @@ public:
     // Duals that pass bound the cost by b.y themselves; their bound clipped to the rows' signs,
     // looser by what the reduced costs' tolerance lets through, serves only where they fail.
     bool proves(const Duals& d, Answer& a) const {
-        const double roundoff = sumRounding(sh_, 1.0);
+        const double unitRounding = sumRounding(sh_, 1.0);
         double minimised = 0, costTerms = 0, cx = 0;
         for (int64_t j = 1; j <= n_; ++j) {
             minimised += c_[j] * a.value[j];
             costTerms += std::fabs(c_[j] * a.value[j]);
             cx += given_[j] * a.value[j];
         }
-        if (std::isfinite(d.bound) && roundoff * d.boundTerms <= kBoundTol * (costTerms + std::fabs(d.bound))) {
-            a.bound = d.bound;
-            a.boundRounding = roundoff * d.boundTerms;
+        if (std::isfinite(d.clipped) && unitRounding * d.clippedTerms <= kBoundTol * (costTerms + std::fabs(d.clipped))) {
+            a.clippedBound = d.clipped;
+            a.clippedBoundRounding = unitRounding * d.clippedTerms;
         }
         if (!d.cheapest) return false;
-        const double rounding = roundoff * (costTerms + d.byRowsTerms);
+        const double rounding = unitRounding * (costTerms + d.byRowsTerms);
         if (!closeToBound(minimised, d.byRows, rounding) || rounding > kBoundTol * (costTerms + std::fabs(d.byRows)))
             return false;
         // The objective the report gives is the tableau's own, which drifts as its values can: it
@@ -847,22 +883,93 @@ public:
         // one. A point that meets the rows only to their tolerance can also cost less than a true
         // bound, by more than 1E-07 of it where the optimum is small beside its terms: no
         // optimum either.
-        if (boundWorkedOutFinely(d, costTerms) && costsLessThanBound(d, minimised, rounding)) return false;
-        const auto closeToTrue = [&](const Duals& t) { return closeToTrueBound(t, minimised, costTerms, rounding); };
-        if (closeToTrue(d)) return true;
-        return pivotedBasisProves(a, closeToTrue);
+        if (clippedBoundWorkedOutFinely(d, costTerms) && costsLessThanClippedBound(d, minimised, rounding)) return false;
+        const auto closeToClipped = [&](const Duals& t) { return closeToClippedBound(t, minimised, costTerms, rounding); };
+        if (closeToClipped(d)) return true;
+        return pivotedBasisProves(a, closeToClipped);
     }
 
-    // Whether a point that meets every row, left unconfirmed by its own basis's duals, is proven
-    // by those of a basis pivoted to from it (see pivotedBasisProves and proves).
-    bool confirms(const Answer& a) const {
+    // Whether some duals' clipped bound proves point a: a is close to it either way (see
+    // closeToClippedBound).
+    auto clippedBoundProof(const Answer& a) const {
         double minimised = 0, costTerms = 0;
         for (int64_t j = 1; j <= n_; ++j) {
             minimised += c_[j] * a.value[j];
             costTerms += std::fabs(c_[j] * a.value[j]);
         }
         const double rounding = sumRounding(sh_, costTerms);
-        return pivotedBasisProves(a, [&](const Duals& t) { return closeToTrueBound(t, minimised, costTerms, rounding); });
+        return [this, minimised, costTerms, rounding](const Duals& t) {
+            return closeToClippedBound(t, minimised, costTerms, rounding);
+        };
+    }
+
+    // Whether a point that meets every row, left unconfirmed by its own basis's duals, is proven
+    // by those of a basis pivoted to from it (see pivotedBasisProves and proves).
+    bool confirms(const Answer& a) const { return pivotedBasisProves(a, clippedBoundProof(a)); }
+
+    // Whether a point that meets every row, confirmed by no basis a solve ended on or pivoted to,
+    // is proven, as confirms asks, by the duals of its own basis (see pointBasis) or of a basis
+    // pivoted to from that one: at a degenerate vertex, which met rows keep their slack, surplus
+    // or artificial basic decides the duals, and pivots of zero step change them, not the point.
+    bool pointBasisProves(const Answer& a) const {
+        const std::optional<Answer> own = pointBasis(a);
+        if (!own) return false;
+        const auto proof = clippedBoundProof(a);
+        const std::optional<Duals> d = dualsOf(*own, true);
+        return (d && proof(*d)) || pivotedBasisProves(*own, proof);
+    }
+
+    // The basis of the point itself, which need not be the basis a solve ended on: a tableau that
+    // carried its values along can hold the point of another vertex, and at a degenerate vertex a
+    // solve can end with a column of cost above 0 basic at 0, whose duals prove nothing where
+    // the point's own do. Its columns are the point's columns above 0 and the slack, surplus or
+    // artificial of each row, but for one row per column among the rows the point meets (to the
+    // row check's tolerance), picked by elimination with partial pivoting so that two rows nearly
+    // parallel are not both picked. Empty where the point's columns are more than its met rows or
+    // not independent on them.
+    std::optional<Answer> pointBasis(const Answer& p) const {
+        std::vector<int64_t> columns, met;
+        for (int64_t j = 1; j <= n_; ++j)
+            if (p.value[j] > 0.0) columns.push_back(j);
+        for (int64_t i = 1; i <= m_; ++i) {
+            double lhs = 0, scale = std::fabs(rhs_(i));
+            for (int64_t j : columns) {
+                const double term = coefficients_(i, j) * p.value[j];
+                lhs += term;
+                scale = std::max(scale, std::fabs(term));
+            }
+            const double room = i <= sh_.k1 ? rhs_(i) - lhs : i <= sh_.k1 + sh_.k2 ? 0.0 : lhs - rhs_(i);
+            if (room <= kRowTol * scale) met.push_back(i);
+        }
+        const auto k = static_cast<int64_t>(columns.size()), rows = static_cast<int64_t>(met.size());
+        if (k > rows) return std::nullopt;
+        std::vector<double> M(static_cast<size_t>(rows * k));
+        for (int64_t u = 0; u < rows; ++u)
+            for (int64_t c = 0; c < k; ++c) M[static_cast<size_t>(u * k + c)] = a_[(met[u] - 1) * n_ + columns[c] - 1];
+        std::vector<char> picked(static_cast<size_t>(rows), 0), held(static_cast<size_t>(m_ + 1), 0);
+        for (int64_t c = 0; c < k; ++c) {
+            int64_t best = -1;
+            double largest = 0;
+            for (int64_t u = 0; u < rows; ++u)
+                if (!picked[u] && std::fabs(M[static_cast<size_t>(u * k + c)]) > largest) {
+                    largest = std::fabs(M[static_cast<size_t>(u * k + c)]);
+                    best = u;
+                }
+            if (best < 0) return std::nullopt;
+            picked[best] = 1;
+            held[static_cast<size_t>(met[best])] = 1;
+            for (int64_t u = 0; u < rows; ++u) {
+                if (picked[u]) continue;
+                const double f = M[static_cast<size_t>(u * k + c)] / M[static_cast<size_t>(best * k + c)];
+                if (f != 0.0) subtractScaled(&M[static_cast<size_t>(u * k + c)], &M[static_cast<size_t>(best * k + c)], f, k - c);
+            }
+        }
+        Answer own;
+        own.basis.assign(1, 0);
+        own.basis.insert(own.basis.end(), columns.begin(), columns.end());
+        for (int64_t i = 1; i <= m_; ++i)
+            if (!held[static_cast<size_t>(i)]) own.basis.push_back(unitColumn(i));
+        return own;
     }
 
     // Whether a basis reached by pivots from the answer's (at most 2m, the most negative reduced
@@ -870,7 +977,7 @@ public:
     // (see dualsOf), so the pivots need not be exact; the answer itself is left as it is.
     template <class Proof>
     bool pivotedBasisProves(const Answer& a, const Proof& proof) const {
-        const double roundoff = sumRounding(sh_, 1.0);
+        const double unitRounding = sumRounding(sh_, 1.0);
         const int64_t m = m_;
         Answer at;
         at.basis.assign(a.basis.begin(), a.basis.begin() + (m + 1));
@@ -892,7 +999,7 @@ public:
                     terms += std::fabs(t);
                 }
                 if (!std::isfinite(reduced)) return false;
-                if (reduced < -roundoff * terms && reduced < most) {
+                if (reduced < -unitRounding * terms && reduced < most) {
                     most = reduced;
                     q = j;
                 }
@@ -910,7 +1017,7 @@ public:
             int64_t p = -1;
             double ratio = std::numeric_limits<double>::infinity();
             for (int64_t r = 0; r < m; ++r) {
-                if (!(col[r] > 1E-09 * top)) continue;
+                if (!(col[r] > kLeastPivot * top)) continue;
                 const double v = std::max(x[r], 0.0) / col[r];
                 if (v < ratio) {
                     ratio = v;
@@ -1003,7 +1110,7 @@ public:
             double ratio = std::numeric_limits<double>::infinity();
             for (int64_t j = 1; j <= L_; ++j) {
                 const double v = along[static_cast<size_t>(j)];
-                if (!(v < -1E-09 * top)) continue;
+                if (!(v < -kLeastPivot * top)) continue;
                 double reduced = cost(j);
                 for (int64_t i = 0; i < m; ++i) reduced -= entry(i + 1, j) * y[static_cast<size_t>(i)];
                 const double r = std::max(reduced, 0.0) / -v;
@@ -1078,22 +1185,26 @@ public:
     }
 
 private:
-    // Whether the duals' true bound is worked out finely enough to judge a point by.
-    bool boundWorkedOutFinely(const Duals& t, double costTerms) const {
-        return std::isfinite(t.bound) && sumRounding(sh_, t.boundTerms) <= kBoundTol * (costTerms + std::fabs(t.bound));
+    // Whether the duals' clipped bound is worked out finely enough to judge a point by.
+    bool clippedBoundWorkedOutFinely(const Duals& t, double costTerms) const {
+        return std::isfinite(t.clipped) && sumRounding(sh_, t.clippedTerms) <= kBoundTol * (costTerms + std::fabs(t.clipped));
     }
-    // Whether the point costs less than the duals' true bound, beyond what rounding explains.
-    bool costsLessThanBound(const Duals& t, double minimised, double rounding) const {
-        return t.bound - minimised > kBoundTol * std::fabs(t.bound) + sumRounding(sh_, t.boundTerms) + rounding;
+    // Whether the point costs less than the duals' clipped bound, beyond what rounding explains.
+    bool costsLessThanClippedBound(const Duals& t, double minimised, double rounding) const {
+        return t.clipped - minimised > kBoundTol * std::fabs(t.clipped) + sumRounding(sh_, t.clippedTerms) + rounding;
     }
-    // Whether the point is close to the duals' true bound either way.
-    bool closeToTrueBound(const Duals& t, double minimised, double costTerms, double rounding) const {
-        return boundWorkedOutFinely(t, costTerms) && !costsLessThanBound(t, minimised, rounding) &&
-               closeToBound(minimised, t.bound, sumRounding(sh_, t.boundTerms) + rounding);
+    // Whether the point is close to the duals' clipped bound either way.
+    bool closeToClippedBound(const Duals& t, double minimised, double costTerms, double rounding) const {
+        return clippedBoundWorkedOutFinely(t, costTerms) && !costsLessThanClippedBound(t, minimised, rounding) &&
+               closeToBound(minimised, t.clipped, sumRounding(sh_, t.clippedTerms) + rounding);
     }
     double cost(int64_t j) const { return j <= n_ ? c_[j] : 0.0; }
     // The row (1..m) of a slack, surplus or artificial column j, and its one entry there.
     int64_t unitRow(int64_t j) const { return j <= n_ + sh_.k1 ? j - n_ : j <= L_ ? j - n_ + sh_.k2 : j - n_ - sh_.k3; }
+    // The slack, surplus or artificial column of row i (1..m): unitRow's inverse.
+    int64_t unitColumn(int64_t i) const {
+        return i <= sh_.k1 ? n_ + i : i <= sh_.k1 + sh_.k2 ? n_ + sh_.k3 + i : n_ + i - sh_.k2;
+    }
     double unitEntry(int64_t j) const { return j <= n_ + sh_.k1 || j > L_ ? 1.0 : -1.0; }
     // The basis's columns (entries 1..m of `basis`) into M, m x m by rows: column r of the basis
     // as column r of M, or as its row r when `transposed`; entry() for each entry.
@@ -1154,7 +1265,7 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
     for (Answer& a : points) {
         if (a.status != Status::Optimal) continue;
         if (a.feasible && (!pick || minimised(a) <= minimised(*pick))) pick = &a;
-        if (!bounding || a.bound > bounding->bound) bounding = &a;
+        if (!bounding || a.clippedBound > bounding->clippedBound) bounding = &a;
     }
     if (pick) {
         if (pick->proven) return *pick;
@@ -1165,9 +1276,9 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
         }
         // Close to the bound either way: a point cheaper than a true bound by more than that
         // meets the rows only by their tolerance.
-        const double rounding = bounding->boundRounding + sumRounding(sh, costTerms), cost = minimised(*pick);
-        if (closeToBound(cost, bounding->bound, rounding) &&
-            bounding->bound - cost <= kBoundTol * std::fabs(bounding->bound) + rounding) {
+        const double rounding = bounding->clippedBoundRounding + sumRounding(sh, costTerms), cost = minimised(*pick);
+        if (closeToBound(cost, bounding->clippedBound, rounding) &&
+            bounding->clippedBound - cost <= kBoundTol * std::fabs(bounding->clippedBound) + rounding) {
             pick->objective = cx;
             return *pick;
         }
@@ -1188,10 +1299,11 @@ Answer weigh(std::vector<Answer>& points, const Answer& last, const Array<double
 
 // Where weigh confirms no point: of the points the solves hold that meet every row, and of those
 // of bases that dual pivots reach from a basis whose duals pass but whose point breaks a row (see
-// Judge::dualPivots), the cheapest that lies within kBoundTol of a true bound either way, relative
-// to the larger of the bound's size and the terms that the cost and the bound sum (see
-// nearBound), and below none by more; its objective is its own cost. The true bounds are those of
-// each basis's exact duals (see Judge::dualsOf and Duals::trueBound).
+// Judge::dualPivots), the cheapest that lies within kBoundTol of a bound either way, relative to
+// the larger of the bound's size and the terms that the cost and the bound sum (see nearBound),
+// and below none by more; its objective is its own cost. The bounds are those each basis's exact
+// duals prove: b.y where they pass, else the clipped bound (see Judge::dualsOf and
+// Duals::provenBound).
 std::optional<Answer> nearestByTerms(const std::vector<Answer>& points, const Judge& judge,
                                      const Array<double>& Objectives, const Shape& sh) {
     std::vector<Answer> held;
@@ -1205,11 +1317,11 @@ std::optional<Answer> nearestByTerms(const std::vector<Answer>& points, const Ju
         last = &a.basis;
         const std::optional<Duals> d = judge.dualsOf(a, true);
         if (!d) continue;
-        bounds.push_back(d->trueBound());
+        bounds.push_back(d->provenBound());
         if (!d->cheapest || a.feasible) continue;
         std::optional<Answer> p = judge.dualPivots(a);
         if (!p) continue;
-        if (const std::optional<Duals> pd = judge.dualsOf(*p, true)) bounds.push_back(pd->trueBound());
+        if (const std::optional<Duals> pd = judge.dualsOf(*p, true)) bounds.push_back(pd->provenBound());
         held.push_back(std::move(*p));
     }
     std::optional<Answer> best;
@@ -1237,16 +1349,11 @@ std::optional<Answer> nearestByTerms(const std::vector<Answer>& points, const Ju
     return best;
 }
 
-// Solves, and checks an optimum against the programme as given. The tableau zeroes entries below
-// 1E-07 whatever the scale of the rows and costs, so a programme whose rows differ widely in
-// scale can end on an "optimum" that breaks a row or costs more than the best, or be called
-// infeasible or unlimited when it is neither. An optimum that meets every row and whose basis
-// proves it stands; where the tableau's point fails, so may the point of its basis worked out
-// afresh. Any other answer is solved again with each row divided by its largest coefficient and
-// the objective scaled to kObjectiveTop, and once more with each phase's end looked at on a
-// tableau formed afresh when that does not settle it; the points are weighed (see weigh), and
-// where that confirms none, judged by the size of their terms (see nearestByTerms). An answer
-// proven on the first solve is the tableau's own.
+// Solves, and checks an optimum against the programme as given, in the order the file's heading
+// gives. The tableau zeroes entries below 1E-07 whatever the scale of the rows and costs, so a
+// programme whose rows differ widely in scale can end on an "optimum" that breaks a row or costs
+// more than the best, or be called infeasible or unlimited when it is neither. An answer proven on
+// the first solve is the tableau's own.
 Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, const Array<double>& RHS,
                     const Shape& sh) {
     const Divisors d = divisorsOf(Coefficients, Objectives, sh);
@@ -1288,14 +1395,14 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
         second = solveTableau(Coefficients, Objectives, RHS, sh, starts, &d);
         if (Answer* proven = addAndProve(*second)) return std::move(*proven);
         const Answer rescaled = *second;
-        // A verdict both solves reach stands, as does "Unlimited" borne out on the programme as
-        // given; any other is looked at once more, the phases' ends checked on tableaux formed
-        // afresh.
-        const bool agree = (second->status == first.status &&
-                            (first.status == Status::Unbounded || first.status == Status::Infeasible)) ||
-                           judge().provesUnlimited(*second, Coefficients, RHS);
-        // Nor is a point close enough to the best bound the solves' duals give looked at again.
-        bool decided = agree;
+        // A verdict both solves reach stands, as does the second solve's "Unlimited" where its ray
+        // alone is borne out on the programme as given; any other is looked at once more, the
+        // phases' ends checked on tableaux formed afresh.
+        const bool bothSolvesAgree = second->status == first.status &&
+                                     (first.status == Status::Unbounded || first.status == Status::Infeasible);
+        // Nor is a point close enough, by the bound's own size, to the best bound the solves'
+        // duals give looked at again (weigh without the Judge).
+        bool decided = bothSolvesAgree || judge().provesUnlimited(*second, Coefficients, RHS);
         if (!decided) {
             std::vector<Answer> held(points);
             decided = weigh(held, *second, Objectives, sh).status == Status::Optimal;
@@ -1313,6 +1420,13 @@ Answer solveChecked(const Rows& Coefficients, const Array<double>& Objectives, c
     Answer verdict = weigh(points, second ? *second : first, Objectives, sh, judged ? &*judged : nullptr);
     if (judged && verdict.status != Status::Optimal && verdict.status != Status::Unbounded)
         if (std::optional<Answer> nearest = nearestByTerms(points, *judged, Objectives, sh)) return *nearest;
+    // Where nothing else confirms the point, the duals of its own basis may.
+    if (verdict.status == Status::Unconfirmed && judged && judged->pointBasisProves(verdict)) {
+        verdict.status = Status::Optimal;
+        verdict.objective = 0;
+        for (int64_t j = 1; j <= sh.n; ++j) verdict.objective += Objectives(j) * verdict.value[j];
+        return verdict;
+    }
     if (verdict.status == Status::Infeasible) {
         // A last phase that ran off to values where no row can be judged still started from a
         // point phase one found: one that meets every row is no "No feasible solution".

@@ -671,9 +671,16 @@ void expectKnownAnswer(const KnownAnswer& p, const LpRun& r) {
 // arithmetic by gen/simplex_witness_check.py); a first solve that runs out of pivots (the large
 // ones); optima of exactly 0 (0273, 0634), one of them a maximum, with the duals' terms far
 // larger than their sum; duals that pass while no row caps a column, so the bound clipped to the
-// rows' signs has no value (0463, 0729, 1286, 0646); and a last basis whose point breaks a row
-// by 1.3e-7 of its scale though its duals pass (1358). `size` is what the answer is judged
-// against where it is larger than the optimum: the terms its cost sums.
+// rows' signs has no value (0463, 0729, 1286, 0646); a last basis whose point breaks a row
+// by 1.3e-7 of its scale though its duals pass (1358); and points proven only by the duals of
+// their own basis, not of the basis a solve ended on: a tableau holding the optimum, to 1.9e-11
+// of the rows, while its basis's point breaks a row and its duals bound 1e-7 below (0301), and
+// degenerate vertices where the solves end with a feed of cost above 0 basic at 0, whose duals
+// blow up, one an optimum of 0 whose optimal feeds cost nothing (zero_2003_1825, the
+// generator's point with duals of 0), one whose own basis must still pivot among its met rows
+// (degen_1091_346); both with the generator's witness, checked by gen/simplex_witness_check.py.
+// `size` is what the answer is judged against where it is larger than the optimum: the terms
+// its cost sums.
 TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
     const struct {
         const char* file;
@@ -693,7 +700,8 @@ TEST(SimplexKnownAnswers, DegenerateRationProgrammesOfKnownOptimum) {
         {"ration_0634_63001.txt", 0.0},                   {"ration_0634_63002.txt", 0.0},
         {"ration_1358_64002.txt", 17.8071301140},         {"ration_0463_64003.txt", 0.9247769219},
         {"ration_0729_51002.txt", 9.7407407407},          {"ration_1286_66002.txt", 7.5455749640},
-        {"ration_0646_66003.txt", -15.8571428571},
+        {"ration_0646_66003.txt", -15.8571428571},        {"ration_0301_62003.txt", 27.2127939958},
+        {"ration_zero_2003_1825.txt", 0.0},               {"ration_degen_1091_346.txt", 24.206512139621328},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

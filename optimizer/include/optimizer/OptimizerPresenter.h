@@ -130,6 +130,11 @@ public:
 
     // The message of a run's time: "Elapsed Time :  12.5 Seconds" and the longer forms.
     static std::string ElapsedTimeText(float seconds);
+    // The box of a linear run that gives no ration, from the optimizer's message.
+    struct NoRationBox {
+        std::string title, text;
+    };
+    static NoRationBox NoRationMessage(const std::string& msg);
 
 private:
     class LPConstraintRules;

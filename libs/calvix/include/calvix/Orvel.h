@@ -148,10 +148,12 @@ public:
     // cost and the bound sum (so an optimum of 0 is judged by its terms): duals that pass the
     // reduced-cost check bound the cost by b.y, a row whose slack is basic taking a dual of
     // exactly 0, and a basis whose point breaks a row though its duals pass is finished by dual
-    // simplex pivots. Otherwise it ends in "Optimal solution not confirmed", or in "Unlimited
-    // solution" when the last solve finds the programme unlimited. "No feasible solution" only
-    // when no solve holds a point that meets every row. The report's heading reads "Revised
-    // Simplex".
+    // simplex pivots. Where still none is, the cheapest point is optimal when the duals of its own
+    // basis (its columns above 0 and the slacks of the rows it leaves room in), or of a basis
+    // pivoted to from that one, bound it within 1E-07 relative to the bound's own size. Otherwise
+    // it ends in "Optimal solution not confirmed", or in "Unlimited solution" when the last solve
+    // finds the programme unlimited. "No feasible solution" only when no solve holds a point that
+    // meets every row. The report's heading reads "Revised Simplex".
     bool LP_SimplexMethod(const Array2<double>& Coefficients, const Array<double>& Objectives,
                           const Array<double>& RHS, const Array<int32_t>& MD, const bool& Maximize,
                           std::string& Msg, std::string& Output, Array<double>& Solution, double& ObjFunction);

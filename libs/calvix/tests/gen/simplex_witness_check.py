@@ -69,8 +69,10 @@ for path in sorted(glob.glob(os.path.join(here, "..", "data", "simplex_ration", 
                     break
                 bound += reduced * ceiling[j]
         cost = sum(cj * xj for cj, xj in zip(c, x))
+        # Relative to the cost, or, for an optimum of 0, to the terms it sums.
+        size = abs(cost) or sum(abs(cj * xj) for cj, xj in zip(c, x)) or 1
         verdict = "optimum %.17g, the bound %.3g below it (relative), rows broken by %.3g of their scale at most" % (
-            float(sign * cost), float((cost - bound) / abs(cost)), float(worst))
+            float(sign * cost), float((cost - bound) / size), float(worst))
     bad += bool(faults)
     print(os.path.basename(path), "; ".join(faults) if faults else verdict)
 sys.exit(1 if bad else 0)
