@@ -734,14 +734,13 @@ OptimizerPresenter::NoRationBox OptimizerPresenter::NoRationMessage(const std::s
     box.title = msg == "No feasible solution" ? "No Feasible Solution"
                 : msg == "Unlimited solution" ? "Unlimited Solution"
                                               : "No Solution Found";
-    box.text = "No ration meeting the specified constraints has been found.";
+    // The solver held a ration that meets every row, but none it could prove the cheapest.
+    box.text = msg == "Optimal solution not confirmed"
+                   ? "A ration meeting the specified constraints has been found, but it could not be proven "
+                     "the least-cost one, so it has not been applied and the group keeps its ration."
+                   : "No ration meeting the specified constraints has been found.";
     // Our own reasons say what to change; the solver's two outcomes speak for themselves.
-    if (box.title != "No Solution Found" || msg.empty()) return box;
-    box.text += std::string(kCrLf) + kCrLf + msg;
-    // The solver held a ration that meets every row, but not one proven the cheapest.
-    if (msg == "Optimal solution not confirmed")
-        box.text += ": the solver's best ration meets every constraint but could not be proven the least-cost "
-                    "one, so it is not applied and the group keeps its ration.";
+    if (box.title == "No Solution Found" && !msg.empty()) box.text += std::string(kCrLf) + kCrLf + msg;
     return box;
 }
 

@@ -409,8 +409,8 @@ TEST(OptimizerElapsedTime, ThreeForms) {
 }
 
 // A run that gives no ration: the solver's own two outcomes name the box; any other reason is
-// given below the box's sentence, and a ration left unconfirmed is said to meet every constraint
-// but not to be applied.
+// given below the box's sentence, and a ration left unconfirmed is said to be found, meeting every
+// constraint, but not applied.
 TEST(OptimizerLinearRun, ARunWithoutARationSaysWhy) {
     const std::string none = "No ration meeting the specified constraints has been found.";
     const struct {
@@ -421,8 +421,8 @@ TEST(OptimizerLinearRun, ARunWithoutARationSaysWhy) {
         {"No feasible solution", "No Feasible Solution", none},
         {"Unlimited solution", "Unlimited Solution", none},
         {"Optimal solution not confirmed", "No Solution Found",
-         none + "\r\n\r\nOptimal solution not confirmed: the solver's best ration meets every constraint but "
-                "could not be proven the least-cost one, so it is not applied and the group keeps its ration."},
+         "A ration meeting the specified constraints has been found, but it could not be proven the least-cost "
+         "one, so it has not been applied and the group keeps its ration.\r\n\r\nOptimal solution not confirmed"},
         {"Iteration limit reached", "No Solution Found", none + "\r\n\r\nIteration limit reached"},
         {"", "No Solution Found", none},
     };
