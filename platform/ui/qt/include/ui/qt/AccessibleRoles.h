@@ -2,8 +2,8 @@
 // What assistive tools are told of controls whose own Qt interfaces tell it wrongly: a combo box
 // named by its label rather than by the entry it shows, lists and trees whose current item is
 // focused whether or not they have the keyboard, controls that play a role other than their
-// class's (a status line, a window, a slot that is a button, not a tick box), and read-only text
-// boxes.
+// class's (a status line, a window, a slot that is a button, not a tick box), and text boxes, whose
+// text Qt gives with its last character cut off the run of attributes a screen reader reads it by.
 
 #include <QAccessible>
 
@@ -24,7 +24,11 @@ namespace vesk::ui::qt {
 // the list or tree has the keyboard: a screen reader that looks for the focus as it starts would
 // otherwise speak the item while the keys are elsewhere. A stack of pages (QStackedWidget) is a
 // plain container, which screen readers pass over (Qt tells it as a layered pane, which they say
-// by its role alone before the page), with the page shown as its first child.
+// by its role alone before the page), with the page shown as its first child. Every text box, the
+// program's own and those of Qt's dialogs (an input box, a file dialog's file name), is read whole
+// in one run of attributes; the selection a box makes by itself as the keyboard comes in (all its
+// text, by Tab or an access key) and drops as it leaves is not told, so a screen reader says the
+// box and its text once, selected, and nothing as the keyboard moves on.
 void installAccessibleInterfaces();
 
 // The role assistive tools are given for `w`; its name stays its accessible name, else its caption
