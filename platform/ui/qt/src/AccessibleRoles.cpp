@@ -246,6 +246,7 @@ public:
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
+    bool isValid() const override { return QAccessibleWidget::isValid() && !untold(box()); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return box()->currentText();
         return QAccessibleWidget::text(t);
@@ -310,11 +311,14 @@ private:
         if (box->view() != nullptr) announceCurrentEntryOnEntry(box->view());
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
                          [box, shown = box->currentText()]() mutable {
-                             selectCurrentEntry(box);
                              const QString now = box->currentText();
-                             if (now == shown) return;
+                             const bool changed = now != shown;
                              shown = now;
-                             if (now.isEmpty()) return;
+                             // An entry the program sets untold is brought into the list as the
+                             // list is read.
+                             if (untold(box)) return;
+                             selectCurrentEntry(box);
+                             if (!changed || now.isEmpty()) return;
                              QAccessibleTextInsertEvent event(box, 0, now);
                              QAccessible::updateAccessibility(&event);
                          });
@@ -343,6 +347,8 @@ private:
 class RoleAccessible : public QAccessibleWidget, public WholeTextSelected {
 public:
     RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && !untold(widget()); }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface && widget()->property(kNameAsTextProperty).toBool())
@@ -631,9 +637,10 @@ void tellNameChanges(QWidget* w) {
 }
 
 void setToldAccessibleName(QWidget* w, const QString& name) {
-    const QString old = w->accessibleName();
+    // Qt tells every name set, the same one too.
+    if (name == w->accessibleName()) return;
     w->setAccessibleName(name);
-    if (name == old || !w->hasFocus() || !QAccessible::isActive()) return;
+    if (!w->hasFocus() || !QAccessible::isActive()) return;
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
     QAccessibleTextInterface* t = i ? i->textInterface() : nullptr;
     if (t == nullptr || t->characterCount() == 0) return;
@@ -658,6 +665,13 @@ void showAsReadOnlyText(QLineEdit* box) {
     box->setProperty(kReadOnlyTextProperty, true);
     box->installEventFilter(new EnteredUnselected(box));
     dropStaleInterface<TextBoxAccessible>(box);
+}
+
+void fillUntold(QWidget* screen, const std::function<void()>& fill) {
+    QList<QWidget*> controls = screen->findChildren<QWidget*>();
+    controls.prepend(screen);
+    const UntoldChanges quiet(controls);
+    fill();
 }
 
 void useComboBoxInterface(QComboBox* box) {

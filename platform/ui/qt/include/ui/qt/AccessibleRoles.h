@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 
+#include <functional>
+
 class QAbstractItemView;
 class QComboBox;
 class QLabel;
@@ -68,6 +70,14 @@ void showAsReadOnlyText(QLineEdit* box);
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
 // made its own before the program's were installed.
 void useComboBoxInterface(QComboBox* box);
+
+// Runs `fill`, the program's own writes to the controls of `screen` (its fill from the records),
+// untold: its text boxes, drop-down lists and named buttons tell assistive tools nothing of what the
+// fill changes, as a number box tells nothing of the program's writes, so a screen filled as it is
+// shown does not keep a screen reader working through a flood of changes before it says where the
+// keyboard is. What the user does, and a name told as it changes (setToldAccessibleName) outside a
+// fill, is told.
+void fillUntold(QWidget* screen, const std::function<void()>& fill);
 
 // A menu of `bar` that the keyboard reaches (by its access key, or the arrows along the bar) while
 // it is unavailable is told to assistive tools as having the focus, so a screen reader says it is
