@@ -70,15 +70,17 @@ struct EditableTextSpokenByOrca : testing::OrcaShellTest {
         }
     }
 
-    // The box with the keyboard, said whole (its text alone or selected) from `from` on, and never
-    // cut short by its last character.
+    // The box with the keyboard, as Orca says it from `from` on: its name as a text, then its text
+    // whole (alone or selected), never cut short by its last character.
     void expectReadWhole(QLineEdit* box, int from) {
         const QString text = box->text();
         ASSERT_GE(text.size(), 2);
-        const int said = orca->waitFor(textSaid(text), from);
-        EXPECT_GE(said, 0) << "\"" << text.toStdString() << "\" not said whole: " << orca->said(from);
-        EXPECT_EQ(orca->find(textSaid(text.chopped(1)), from), -1)
-            << "\"" << text.toStdString() << "\" said without its last character: " << orca->said(from);
+        const QRegularExpression named("^" + QRegularExpression::escape(accessibleName(box)) + " text\\.?$");
+        const int nameSaid = orca->waitFor(named, from);
+        ASSERT_GE(nameSaid, 0) << orca->said(from);
+        ASSERT_GE(orca->waitFor([](const QString&) { return true; }, nameSaid + 1), 0) << orca->said(from);
+        EXPECT_TRUE(textSaid(text).match(orca->spoken()[nameSaid + 1]).hasMatch())
+            << "\"" << text.toStdString() << "\" not said whole: " << orca->said(from);
     }
 };
 
