@@ -50,18 +50,24 @@ bool toldToTools(benchmark::State& state) {
     return false;
 }
 
+// The visit to Options timed, with the events it sends counted; the clock is stopped on entry and
+// on return.
+void timedVisit(benchmark::State& state, Listened& program) {
+    program.heard();
+    program.bus.clearEvents();
+    state.ResumeTiming();
+    program.visit("Options");
+    state.PauseTiming();
+    state.counters["told"] = benchmark::Counter(double(program.heard()));
+}
+
 void BM_OptionsFirstVisit(benchmark::State& state) {
     if (!toldToTools(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         {
             Listened program;
-            program.heard();
-            program.bus.clearEvents();
-            state.ResumeTiming();
-            program.visit("Options");
-            state.PauseTiming();
-            state.counters["told"] = benchmark::Counter(double(program.heard()));
+            timedVisit(state, program);
         }
         state.ResumeTiming();
     }
@@ -75,12 +81,7 @@ void BM_OptionsLaterVisit(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         program.visit("Groups");
-        program.heard();
-        program.bus.clearEvents();
-        state.ResumeTiming();
-        program.visit("Options");
-        state.PauseTiming();
-        state.counters["told"] = benchmark::Counter(double(program.heard()));
+        timedVisit(state, program);
         state.ResumeTiming();
     }
 }
