@@ -34,9 +34,9 @@ constexpr char kUnavailableMenusToldProperty[] = "veskUnavailableMenusTold";
 constexpr char kTurnOnArrivalToldProperty[] = "veskTurnOnArrivalTold";
 constexpr char kFocusSelectionQuietProperty[] = "veskFocusSelectionQuiet";
 
-// A text that assistive tools read but cannot edit. Its one run of attributes (it has none) spans
-// the whole text: a run given as empty, as Qt gives a line edit's, makes a screen reader leave out
-// the text's last character.
+// A text as assistive tools read it. Its one run of attributes (it has none) spans the whole text:
+// a run given as empty, as Qt gives a line edit's, makes a screen reader leave out the text's last
+// character.
 class ShownText : public QAccessibleTextInterface {
 public:
     virtual QString wholeText() const = 0;
