@@ -18,8 +18,12 @@
 
 namespace quillet {
 
-// The inner box: a line edit that hands its focus, mouse and key events to the control.
+// The inner box: a line edit that hands its focus, mouse and key events to the control. A class of
+// its own to assistive tools, which read it through the control's interface (QuilletAccessible.h)
+// whatever interfaces the program gives other line edits.
 class NumberBox : public QLineEdit {
+    Q_OBJECT
+
 public:
     explicit NumberBox(Quillet* owner) : QLineEdit(owner), owner_(owner) {}
 
@@ -805,3 +809,5 @@ void Quillet::leaving() {
 }
 
 }  // namespace quillet
+
+#include "Quillet.moc"

@@ -83,7 +83,9 @@ private:
     Quillet* owner_;
 };
 
-QAccessibleInterface* numberBoxInterface(const QString&, QObject* object) {
+QAccessibleInterface* numberBoxInterface(const QString& className, QObject* object) {
+    // Asked by the box's own class name, before any factory is asked about line edits.
+    if (className != QLatin1String("quillet::NumberBox")) return nullptr;
     auto* box = qobject_cast<QLineEdit*>(object);
     if (box == nullptr) return nullptr;
     auto* owner = qobject_cast<Quillet*>(box->parentWidget());

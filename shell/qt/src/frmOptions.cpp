@@ -698,10 +698,10 @@ public:
     }
     shell::ScreenKind kind() const override { return shell::ScreenKind::Options; }
     QWidget* widget() override { return &view_; }
-    void refill() override { view_.presenter().SetUpOptions(); }
+    void refill() override { setUp(); }
     void enter() override {
         if (setUp_) return;
-        view_.presenter().SetUpOptions();
+        setUp();
         state_.settings().CurrentScreenName = "Options";
         setUp_ = true;
     }
@@ -715,6 +715,12 @@ public:
     void showPage(int page) override { view_.OptionTabs->setCurrentIndex(page); }
 
 private:
+    // The screen's fill from the settings, untold: a screen reader says the screen the keyboard
+    // comes into without first working through every value the fill writes.
+    void setUp() {
+        vesk::ui::qt::fillUntold(&view_, [this] { view_.presenter().SetUpOptions(); });
+    }
+
     shell::AppState& state_;
     frmOptions view_;
     bool setUp_ = false;

@@ -4,6 +4,7 @@
 
 #include "Guarded.h"
 #include "ItemViewAccessible.h"
+#include "Untold.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -31,10 +32,11 @@ constexpr char kEntryAnnouncedProperty[] = "veskEntryAnnounced";
 constexpr char kReadOnlyTextProperty[] = "veskReadOnlyText";
 constexpr char kUnavailableMenusToldProperty[] = "veskUnavailableMenusTold";
 constexpr char kTurnOnArrivalToldProperty[] = "veskTurnOnArrivalTold";
+constexpr char kFocusSelectionQuietProperty[] = "veskFocusSelectionQuiet";
 
-// A text that assistive tools read but cannot edit. Its one run of attributes (it has none) spans
-// the whole text: a run given as empty, as Qt gives a line edit's, makes a screen reader leave out
-// the text's last character.
+// A text as assistive tools read it. Its one run of attributes (it has none) spans the whole text:
+// a run given as empty, as Qt gives a line edit's, makes a screen reader leave out the text's last
+// character.
 class ShownText : public QAccessibleTextInterface {
 public:
     virtual QString wholeText() const = 0;
@@ -72,27 +74,97 @@ public:
     void setCursorPosition(int) override {}
 };
 
-// A read-only line edit: its text with the caret and the selection the user makes in it.
-class ReadOnlyTextAccessible : public QAccessibleWidget, public ShownText {
+// The selection a text box makes and drops by itself as the keyboard comes and goes: all its text
+// selected as it is entered by Tab, Shift+Tab or an access key, none as it is left. Made untold just
+// before the box would make it, so a screen reader says the box, its text and its selection once, as
+// the box takes the keyboard, and nothing ("Text unselected") as the keyboard moves on. An editable
+// combo box hands its focus to its text box past Qt's event filters: it is watched on the combo.
+class QuietFocusSelection : public QObject {
 public:
-    explicit ReadOnlyTextAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    explicit QuietFocusSelection(QWidget* watched) : QObject(watched), watched_(watched) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != watched_.get() || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+            return false;
+        QLineEdit* box = boxOf(watched_);
+        if (box == nullptr) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (event->type() == QEvent::FocusIn) {
+            const bool selectsAll =
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+            // A box shown as read-only text is entered unselected (EnteredUnselected).
+            const bool shownAsText = box->isReadOnly() && box->property(kReadOnlyTextProperty).toBool();
+            if (selectsAll && !shownAsText && !box->hasSelectedText() && box->inputMask().isEmpty()) {
+                const UntoldChanges quiet(box);
+                box->selectAll();
+            }
+        } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && box->hasSelectedText()) {
+            const UntoldChanges quiet(box);
+            box->deselect();
+        }
+        return false;
+    }
+
+private:
+    static QLineEdit* boxOf(QWidget* w) {
+        if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(w);
+    }
+    Guarded<QWidget> watched_;
+};
+
+// Once per box, however often its interface is made. A combo box's text box may be asked for its
+// interface before the combo has taken it as its own.
+void quietFocusSelection(QLineEdit* box) {
+    auto* combo = qobject_cast<QComboBox*>(box->parentWidget());
+    QWidget* watched = combo != nullptr ? static_cast<QWidget*>(combo) : box;
+    if (watched->property(kFocusSelectionQuietProperty).toBool()) return;
+    watched->setProperty(kFocusSelectionQuietProperty, true);
+    watched->installEventFilter(new QuietFocusSelection(watched));
+}
+
+// A line edit, editable or read-only: its text with the caret and the selection, and for an
+// editable box the edits an assistive tool asks for, made as typing makes them (the box's checks
+// apply and the screen hears of the new text as of the user's). Qt's own interface gives the text's
+// one run of attributes as empty, which makes a screen reader leave out the text's last character.
+class TextBoxAccessible : public QAccessibleWidget, public ShownText, public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {
+        quietFocusSelection(box);
+    }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface && !box()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
+    // While the program changes the box on its own it is no object to be told of (Untold.h).
+    bool isValid() const override { return QAccessibleWidget::isValid() && !untold(box()); }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return box()->text();
-        return QAccessibleWidget::text(t);
+        if (t == QAccessible::Value) {
+            if (box()->echoMode() == QLineEdit::Normal) return box()->text();
+            if (box()->echoMode() != QLineEdit::NoEcho) return QString(box()->text().size(), u'*');
+            return {};
+        }
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Description && s.isEmpty()) s = box()->placeholderText();
+        return s;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = box()->isReadOnly();
         s.editable = !box()->isReadOnly();
+        s.passwordEdit = box()->echoMode() != QLineEdit::Normal;
         s.selectableText = true;
         return s;
     }
-    QString wholeText() const override { return box()->text(); }
+    // A hidden text is not given out.
+    QString wholeText() const override { return box()->echoMode() == QLineEdit::Normal ? box()->text() : QString(); }
+    int offsetAtPoint(const QPoint& point) const override {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
 
     void selection(int index, int* startOffset, int* endOffset) const override {
         *startOffset = *endOffset = 0;
@@ -111,8 +183,30 @@ public:
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
 
+    void deleteText(int startOffset, int endOffset) override {
+        if (!select(startOffset, endOffset) || !box()->hasSelectedText()) return;
+        box()->del();
+    }
+    void insertText(int offset, const QString& text) override {
+        if (select(offset, offset)) box()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (select(startOffset, endOffset)) box()->insert(text);
+    }
+
 private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+    // Selects from `start` to `end` (the caret there when they meet), as the user would before
+    // typing; false for a read-only box or offsets outside the text.
+    bool select(int start, int end) const {
+        const int size = int(box()->text().size());
+        if (box()->isReadOnly() || start < 0 || end < start || end > size) return false;
+        if (start == end)
+            box()->setCursorPosition(start);
+        else
+            box()->setSelection(start, end - start);
+        return true;
+    }
 };
 
 // Hands a read-only box its focus as given by the program rather than by Tab or an access key, the
@@ -152,6 +246,7 @@ public:
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
+    bool isValid() const override { return QAccessibleWidget::isValid() && !untold(box()); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return box()->currentText();
         return QAccessibleWidget::text(t);
@@ -216,11 +311,14 @@ private:
         if (box->view() != nullptr) announceCurrentEntryOnEntry(box->view());
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
                          [box, shown = box->currentText()]() mutable {
-                             selectCurrentEntry(box);
                              const QString now = box->currentText();
-                             if (now == shown) return;
+                             const bool changed = now != shown;
                              shown = now;
-                             if (now.isEmpty()) return;
+                             // An entry the program sets untold is brought into the list as the
+                             // list is read.
+                             if (untold(box)) return;
+                             selectCurrentEntry(box);
+                             if (!changed || now.isEmpty()) return;
                              QAccessibleTextInsertEvent event(box, 0, now);
                              QAccessible::updateAccessibility(&event);
                          });
@@ -249,6 +347,8 @@ private:
 class RoleAccessible : public QAccessibleWidget, public WholeTextSelected {
 public:
     RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && !untold(widget()); }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface && widget()->property(kNameAsTextProperty).toBool())
@@ -357,8 +457,9 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     if (w == nullptr) return nullptr;
     const QVariant role = w->property(kRoleProperty);
     if (role.isValid()) return new RoleAccessible(w, static_cast<QAccessible::Role>(role.toInt()));
-    if (w->property(kReadOnlyTextProperty).toBool() && qobject_cast<QLineEdit*>(w) != nullptr)
-        return new ReadOnlyTextAccessible(static_cast<QLineEdit*>(w));
+    // Every text box but a spin box's, which Qt reads through the spin box.
+    if (className == QLatin1String("QLineEdit") && w->objectName() != QLatin1String("qt_spinbox_lineedit"))
+        return new TextBoxAccessible(static_cast<QLineEdit*>(w));
     if (className == QLatin1String("QComboBox")) return new ComboBoxAccessible(static_cast<QComboBox*>(w));
     if (className == QLatin1String("QTabWidget")) return new TabWidgetAccessible(w);
     if (className == QLatin1String("QStackedWidget")) return new StackAccessible(static_cast<QStackedWidget*>(w));
@@ -536,9 +637,10 @@ void tellNameChanges(QWidget* w) {
 }
 
 void setToldAccessibleName(QWidget* w, const QString& name) {
-    const QString old = w->accessibleName();
+    // Qt tells every name set, the same one too.
+    if (name == w->accessibleName()) return;
     w->setAccessibleName(name);
-    if (name == old || !w->hasFocus() || !QAccessible::isActive()) return;
+    if (!w->hasFocus() || !QAccessible::isActive()) return;
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
     QAccessibleTextInterface* t = i ? i->textInterface() : nullptr;
     if (t == nullptr || t->characterCount() == 0) return;
@@ -562,7 +664,14 @@ void showAsReadOnlyText(QLineEdit* box) {
     if (box->property(kReadOnlyTextProperty).toBool()) return;
     box->setProperty(kReadOnlyTextProperty, true);
     box->installEventFilter(new EnteredUnselected(box));
-    dropStaleInterface<ReadOnlyTextAccessible>(box);
+    dropStaleInterface<TextBoxAccessible>(box);
+}
+
+void fillUntold(QWidget* screen, const std::function<void()>& fill) {
+    QList<QWidget*> controls = screen->findChildren<QWidget*>();
+    controls.prepend(screen);
+    const UntoldChanges quiet(controls);
+    fill();
 }
 
 void useComboBoxInterface(QComboBox* box) {

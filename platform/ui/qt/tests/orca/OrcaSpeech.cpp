@@ -60,6 +60,7 @@ bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers
         {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_End, 0xff57, 115, ""},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
+        {Qt::Key_Period, 0x2e, 60, "."},
     };
     // A letter: its key on a US keyboard's three rows, whose codes run left to right.
     static const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};

@@ -2,10 +2,12 @@
 // What assistive tools are told of controls whose own Qt interfaces tell it wrongly: a combo box
 // named by its label rather than by the entry it shows, lists and trees whose current item is
 // focused whether or not they have the keyboard, controls that play a role other than their
-// class's (a status line, a window, a slot that is a button, not a tick box), and read-only text
-// boxes.
+// class's (a status line, a window, a slot that is a button, not a tick box), and text boxes, whose
+// text Qt gives with its last character cut off the run of attributes a screen reader reads it by.
 
 #include <QAccessible>
+
+#include <functional>
 
 class QAbstractItemView;
 class QComboBox;
@@ -24,7 +26,11 @@ namespace vesk::ui::qt {
 // the list or tree has the keyboard: a screen reader that looks for the focus as it starts would
 // otherwise speak the item while the keys are elsewhere. A stack of pages (QStackedWidget) is a
 // plain container, which screen readers pass over (Qt tells it as a layered pane, which they say
-// by its role alone before the page), with the page shown as its first child.
+// by its role alone before the page), with the page shown as its first child. Every text box, the
+// program's own and those of Qt's dialogs (an input box, a file dialog's file name), is read whole
+// in one run of attributes; the selection a box makes by itself as the keyboard comes in (all its
+// text, by Tab or an access key) and drops as it leaves is not told, so a screen reader says the
+// box and its text once, selected, and nothing as the keyboard moves on.
 void installAccessibleInterfaces();
 
 // The role assistive tools are given for `w`; its name stays its accessible name, else its caption
@@ -64,6 +70,14 @@ void showAsReadOnlyText(QLineEdit* box);
 // Makes sure assistive tools read `box` through the program's combo box interface, also where Qt
 // made its own before the program's were installed.
 void useComboBoxInterface(QComboBox* box);
+
+// Runs `fill`, the program's own writes to the controls of `screen` (its fill from the records),
+// untold: its text boxes, drop-down lists and named buttons tell assistive tools nothing of what the
+// fill changes, as a number box tells nothing of the program's writes, so a screen filled as it is
+// shown does not keep a screen reader working through a flood of changes before it says where the
+// keyboard is. What the user does, and a name told as it changes (setToldAccessibleName) outside a
+// fill, is told.
+void fillUntold(QWidget* screen, const std::function<void()>& fill);
 
 // A menu of `bar` that the keyboard reaches (by its access key, or the arrows along the bar) while
 // it is unavailable is told to assistive tools as having the focus, so a screen reader says it is
