@@ -1,6 +1,8 @@
 // What a key changes, as Orca says it where the keyboard is, with the program driven by keys alone:
-// the report preview's page and zoom (the Reports screen's and the group screen's quick report).
-// CTest runs it under scripts/a11y-exec, which starts the buses.
+// the report preview's page and zoom (the Reports screen's and the group screen's quick report),
+// Create Feed's categories named as one group as the keyboard comes to them, and a new feed or a
+// copied group said as the list's new entry. CTest runs it under scripts/a11y-exec, which starts
+// the buses.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -136,6 +138,103 @@ TEST_F(ChangesSpokenByOrca, TheQuickReportPreviewSaysItsPageAndZoomAsTheyChange)
     EXPECT_EQ(preview->previewPage(), 2);
     ASSERT_NO_FATAL_FAILURE(tabTo(bar->zoomOutButton()));
     ASSERT_NO_FATAL_FAILURE(expectSaid(Qt::Key_Space, bar->zoomLabel()));
+}
+
+// Create Feed, from the feeds list by its access key and from its button by Space: the keyboard
+// comes to the categories with their group's name said, and leaving the group and coming back says
+// it again; Create Feed puts the keyboard on the list's new entry, which is said.
+TEST_F(ChangesSpokenByOrca, ACreatedFeedIsSaidAsTheListsNewEntry) {
+    ASSERT_EQ(w->MoveTo("Feeds"), "OK");
+    QListWidget* list = nullptr;
+    for (auto* l : w->shownScreen()->findChildren<QListWidget*>())
+        if (accessibleName(l) == "Feeds Collection List") list = l;
+    ASSERT_NE(list, nullptr);
+    auto* create = w->shownScreen()->findChild<QPushButton*>("createFeed");
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(startOrca(list));
+    const struct {
+        const char* way;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int downs;  // arrow presses from Grass Forage to the category chosen
+    } ways[] = {{"Alt+C from the list", list, Qt::Key_C, Qt::AltModifier, 1},
+                {"Space on Create Feed", create, Qt::Key_Space, {}, 2}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_NO_FATAL_FAILURE(tabTo(way.from));
+        const int count = list->count();
+        int opened = orca->mark(), closing = -1;
+        QString category;
+        QTimer hand;
+        inTheDialog(hand, [&](QWidget* dialog) {
+            auto* first = dialog->findChild<QRadioButton*>("optGrassForage");
+            ASSERT_NE(first, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }));
+            const int said = orca->waitFor(saying("Grass Forage"), opened);
+            ASSERT_GE(said, 0) << orca->said(opened);
+            const int named = orca->find(saying("Category"), opened);
+            EXPECT_TRUE(named >= 0 && named < said) << orca->said(opened);
+            for (int i = 0; i < way.downs; ++i) ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down));
+            category = static_cast<QRadioButton*>(QApplication::focusWidget())->text();
+            ASSERT_GE(orca->waitFor(saying(category), opened), 0) << orca->said(opened);
+            // Out of the group and back: its name again, before the category.
+            auto* button = dialog->findChild<QPushButton*>("cmdCreateFeed");
+            ASSERT_NO_FATAL_FAILURE(tabTo(button));
+            const int back = orca->mark();
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Tab, Qt::ShiftModifier));
+            const int again = orca->waitFor(saying(category), back);
+            ASSERT_GE(again, 0) << orca->said(back);
+            const int renamed = orca->find(saying("Category"), back);
+            EXPECT_TRUE(renamed >= 0 && renamed < again) << orca->said(back);
+            closing = orca->mark();
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F, Qt::AltModifier));
+        });
+        ASSERT_NO_FATAL_FAILURE(press(way.key, way.modifiers));
+        // An access key clicks its button a moment later; the dialog opens and closes meanwhile.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing >= 0 && QApplication::activeModalWidget() == nullptr; },
+                                    ui::qt::testing::OrcaSpeech::kGuardMs))
+            << "the dialog did not open and close: " << orca->said(opened);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }))
+            << "the keyboard is not on the list: " << orca->said(closing);
+        ASSERT_EQ(list->count(), count + 1);
+        const QString created = list->currentItem()->text();
+        EXPECT_EQ(created, "Default " + category);
+        EXPECT_GE(orca->waitFor(line(created), closing), 0) << orca->said(closing);
+    }
+}
+
+// Copy Selected Group, from the group list by its access key and from its button by Space: the
+// keyboard is on the list's new entry, the copy, which is said.
+TEST_F(ChangesSpokenByOrca, ACopiedGroupIsSaidAsTheListsNewEntry) {
+    ASSERT_EQ(w->MoveTo("Parameters"), "OK");
+    auto* list = w->shownScreen()->findChild<QListWidget*>("lstAnimalGroup");
+    auto* copy = w->shownScreen()->findChild<QPushButton*>("cmdCopyAnimalGroup");
+    ASSERT_TRUE(list != nullptr && copy != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(startOrca(list));
+    const struct {
+        const char* way;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } ways[] = {{"Alt+C from the list", list, Qt::Key_C, Qt::AltModifier},
+                {"Space on Copy Selected Group", copy, Qt::Key_Space, {}}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_NO_FATAL_FAILURE(tabTo(way.from));
+        const int count = list->count();
+        const QString source = list->currentItem()->text();
+        const int m = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(press(way.key, way.modifiers));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == count + 1 && list->hasFocus(); }))
+            << "the keyboard is not on the list: " << orca->said(m);
+        const QString copied = list->currentItem()->text();
+        EXPECT_EQ(copied, "Copy of " + source);
+        EXPECT_EQ(list->currentRow(), count);
+        EXPECT_GE(orca->waitFor(line(copied), m), 0) << orca->said(m);
+    }
 }
 
 }  // namespace
