@@ -26,6 +26,9 @@ CreateFeedDialog::CreateFeedDialog(QWidget* parent) : QDialog(parent) {
     setFont(font);
 
     auto* pane = new QGroupBox(this);
+    // The categories are one group, named for what they choose: a screen reader says the name as
+    // the keyboard comes to them.
+    pane->setAccessibleName(tr("Category"));
     auto* grid = new QGridLayout(pane);
     grid->setHorizontalSpacing(40);
     grid->setVerticalSpacing(18);

@@ -18,6 +18,7 @@
 #include "editors/qt/AddFeedsDialog.h"
 #include "editors/qt/CreateFeedDialog.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/Focus.h"
 #include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 
@@ -158,9 +159,17 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
         });
     };
     on("removeFeed", [this] { presenter_.removeFeed(); });
-    on("createFeed", [this] {
-        auto chooser = chooser_ ? chooser_ : CreateFeedDialog::chooser(this);
-        presenter_.createFeed(chooser);
+    connect(button("createFeed"), &QPushButton::clicked, this, [this] {
+        // The dialog gives the window back: the keyboard goes to the new feed's entry, or after
+        // Cancel back where it was.
+        vesk::ui::qt::FocusReturn back(this);
+        const int entries = list_->count();
+        presenter_.createFeed(chooser_ ? chooser_ : CreateFeedDialog::chooser(this));
+        refreshAll();
+        if (list_->count() > entries)
+            vesk::ui::qt::focusNewEntry(*list_);
+        else
+            back.restore();
     });
     on("loadCollection", [this] { presenter_.loadCollection(); });
     on("saveCollection", [this] { presenter_.saveCollection(); });

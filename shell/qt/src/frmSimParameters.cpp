@@ -18,6 +18,7 @@
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
 #include "shell/qt/ShellWindows.h"
+#include "ui/qt/Focus.h"
 #include "ui/qt/KeyboardItemView.h"
 #include "ui/qt/Labels.h"
 
@@ -202,7 +203,12 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     connect(cmdMoveDown, &QToolButton::clicked, this, [this] { presenter_.MoveDown(); });
     connect(cmdCreateAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.CreateAnimalGroup(); });
     connect(cmdRenameAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.RenameAnimalGroup(); });
-    connect(cmdCopyAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.CopyAnimalGroup(); });
+    connect(cmdCopyAnimalGroup, &QPushButton::clicked, this, [this] {
+        const int groups = lstAnimalGroup->count();
+        presenter_.CopyAnimalGroup();
+        // The copy is the list's new entry: the keyboard goes there.
+        if (lstAnimalGroup->count() > groups) vesk::ui::qt::focusNewEntry(*lstAnimalGroup);
+    });
     connect(cmdDeleteAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.DeleteAnimalGroup(); });
     connect(Command20, &QToolButton::clicked, this, [this] { presenter_.EditComments(); });
     connect(txtComments, &QPlainTextEdit::textChanged, this, [this] {

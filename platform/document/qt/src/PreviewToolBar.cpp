@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "document/qt/PreviewWidget.h"
+#include "ui/qt/AccessibleRoles.h"
 
 namespace vesk::document::qt {
 
@@ -103,19 +104,52 @@ PreviewToolBar::PreviewToolBar(PreviewWidget* preview, QWidget* parent) : QWidge
 void PreviewToolBar::showState() {
     const int pages = preview_ ? preview_->pageCount() : 0;
     const int page = preview_ ? preview_->previewPage() : 0;
-    page_->setText(pages > 0 ? tr("Page %1 of %2").arg(page).arg(pages) : tr("No pages"));
-    first_->setEnabled(page > 1);
-    previous_->setEnabled(page > 1);
-    next_->setEnabled(page < pages);
-    last_->setEnabled(page < pages);
+    const QString pageText = preview_ ? preview_->pageText() : tr("No pages");
+    const QString zoomText = pages > 0 ? QStringLiteral("%1%").arg(std::lround(preview_->shownZoom())) : QString();
+    page_->setText(pageText);
+    zoom_->setText(zoomText);
     const int mode = preview_ ? preview_->previewZoomMode() : PreviewWidget::Percentage;
-    fitWidth_->setEnabled(pages > 0);
-    fitPage_->setEnabled(pages > 0);
     fitWidth_->setChecked(mode == PreviewWidget::PageWidth);
     fitPage_->setChecked(mode == PreviewWidget::WholePage);
-    zoomOut_->setEnabled(preview_ && preview_->canZoomOut());
-    zoomIn_->setEnabled(preview_ && preview_->canZoomIn());
-    zoom_->setText(pages > 0 ? QStringLiteral("%1%").arg(std::lround(preview_->shownZoom())) : QString());
+
+    // Each button is available where it can act; the page buttons are described by the page in
+    // view, the zoom buttons by the zoom shown, so a screen reader says them with the button and
+    // says a change made from it.
+    struct Button {
+        QToolButton* button;
+        bool available;
+        const QString& description;
+        QToolButton* other;  // the one that turns the other way
+    };
+    const Button buttons[] = {
+        {first_, page > 1, pageText, next_},
+        {previous_, page > 1, pageText, next_},
+        {next_, page < pages, pageText, previous_},
+        {last_, page < pages, pageText, previous_},
+        {fitWidth_, pages > 0, zoomText, nullptr},
+        {fitPage_, pages > 0, zoomText, nullptr},
+        {zoomOut_, preview_ && preview_->canZoomOut(), zoomText, zoomIn_},
+        {zoomIn_, preview_ && preview_->canZoomIn(), zoomText, zoomOut_},
+    };
+    // A button with the keyboard that can act no more hands it to the one that turns the other
+    // way, which is said with the new page or zoom (Qt would pass it on to the next control, where
+    // the next Space would act on something else, and the page or zoom reached would go unsaid).
+    QToolButton* heir = nullptr;
+    for (const Button& b : buttons)
+        if (!b.available && b.button->hasFocus())
+            for (const Button& o : buttons)
+                if (o.button == b.other && o.available) heir = o.button;
+    for (const Button& b : buttons) {
+        if (heir != nullptr)
+            b.button->setAccessibleDescription(b.description);
+        else
+            ui::qt::setToldAccessibleDescription(b.button, b.description);
+    }
+    for (const Button& b : buttons)
+        if (b.available) b.button->setEnabled(true);
+    if (heir != nullptr) heir->setFocus(Qt::OtherFocusReason);
+    for (const Button& b : buttons)
+        if (!b.available) b.button->setEnabled(false);
 }
 
 }  // namespace vesk::document::qt

@@ -97,6 +97,10 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QScrollArea(parent), canvas_(new
     setWidget(canvas_);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
+    // The page reached by the keys, the bar or the scroll bars is said where the keyboard is.
+    connect(this, &PreviewWidget::previewPageChanged, this,
+            [this] { ui::qt::setToldAccessibleDescription(this, pageText()); });
+    setAccessibleDescription(pageText());
     relayout();
 }
 
@@ -106,10 +110,16 @@ int PreviewWidget::pageCount() const {
     return doc_ ? static_cast<int>(doc_->pages.size()) : 0;
 }
 
+QString PreviewWidget::pageText() const {
+    return pageCount() > 0 ? tr("Page %1 of %2").arg(page_).arg(pageCount()) : tr("No pages");
+}
+
 void PreviewWidget::setDocument(std::shared_ptr<const FinishedDocument> doc) {
     doc_ = std::move(doc);
     page_ = pageCount() > 0 ? 1 : 0;
     anchor_ = -1;  // from the top
+    // The program's own showing of a document is not told.
+    setAccessibleDescription(pageText());
     relayout();
     emit previewPageChanged(page_);
 }

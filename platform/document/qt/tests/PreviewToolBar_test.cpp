@@ -124,6 +124,40 @@ TEST_F(PreviewToolBarTest, FitAndZoomButtons) {
     EXPECT_TRUE(bar->zoomOutButton()->isEnabled());
 }
 
+// By keys: Tab to Next Page, then Space to the end. The page buttons are described by the page in
+// view, the zoom buttons by the zoom shown, as assistive tools read them; the button with the
+// keyboard that can act no more hands it to the one that turns the other way, where the next Space
+// turns back (not on to Fit Width, which it would toggle).
+TEST_F(PreviewToolBarTest, ButtonsAreDescribedByWhatTheyChangeAndKeepTheKeyboardAtTheEnd) {
+    const auto descriptionOf = [](QWidget* w) { return w->accessibleDescription(); };
+    for (int i = 0; i < 8 && !bar->nextButton()->hasFocus(); ++i) testing::key(bar, Qt::Key_Tab);
+    ASSERT_TRUE(bar->nextButton()->hasFocus());
+    for (int page = 2; page <= 12; ++page) {
+        testing::key(bar, Qt::Key_Space);
+        ASSERT_EQ(preview->previewPage(), page);
+        for (QToolButton* b : {bar->firstButton(), bar->previousButton(), bar->nextButton(), bar->lastButton()})
+            EXPECT_EQ(descriptionOf(b), QString("Page %1 of 12").arg(page)) << b->objectName().toStdString();
+        EXPECT_EQ(descriptionOf(preview), QString("Page %1 of 12").arg(page));
+    }
+    EXPECT_FALSE(bar->nextButton()->isEnabled());
+    EXPECT_TRUE(bar->previousButton()->hasFocus());
+    testing::key(bar, Qt::Key_Space);
+    EXPECT_EQ(preview->previewPage(), 11);
+    EXPECT_TRUE(bar->previousButton()->hasFocus());
+
+    for (int i = 0; i < 8 && !bar->zoomInButton()->hasFocus(); ++i) testing::key(bar, Qt::Key_Tab);
+    ASSERT_TRUE(bar->zoomInButton()->hasFocus());
+    for (int i = 0; i < 12 && bar->zoomInButton()->isEnabled(); ++i) {
+        testing::key(bar, Qt::Key_Space);
+        for (QToolButton* b : {bar->fitWidthButton(), bar->fitPageButton(), bar->zoomOutButton(), bar->zoomInButton()})
+            EXPECT_EQ(descriptionOf(b), bar->zoomLabel()->text()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(bar->zoomLabel()->text(), "400%");
+    EXPECT_TRUE(bar->zoomOutButton()->hasFocus());
+    testing::key(bar, Qt::Key_Space);
+    EXPECT_EQ(bar->zoomLabel()->text(), "300%");
+}
+
 TEST_F(PreviewToolBarTest, WithoutADocumentNothingIsOffered) {
     preview->setDocument(nullptr);
     EXPECT_EQ(pageText(), "No pages");

@@ -2,6 +2,7 @@
 
 #include "ui/qt/Labels.h"
 
+#include "BusEvents.h"
 #include "Guarded.h"
 #include "ItemViewAccessible.h"
 #include "Untold.h"
@@ -647,6 +648,14 @@ void setToldAccessibleName(QWidget* w, const QString& name) {
     // Qt's bridge sends a name change without the name, which Orca cannot say.
     QAccessibleTextInsertEvent event(w, 0, t->text(0, t->characterCount()));
     QAccessible::updateAccessibility(&event);
+}
+
+void setToldAccessibleDescription(QWidget* w, const QString& description) {
+    const QString old = w->accessibleDescription();
+    w->setAccessibleDescription(description);
+    if (description == old || description.isEmpty() || !w->hasFocus() || !QAccessible::isActive()) return;
+    sendObjectEvent(QAccessible::queryAccessibleInterface(w), QStringLiteral("PropertyChange"),
+                    QStringLiteral("accessible-description"), 0, description);
 }
 
 void keepAsideFromAssistiveTools(QLabel* label, const QString& name) {

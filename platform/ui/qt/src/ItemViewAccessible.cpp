@@ -1,10 +1,8 @@
 #include "ItemViewAccessible.h"
 
+#include "BusEvents.h"
 #include "Guarded.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QHeaderView>
 #include <QListView>
 #include <QTreeView>
@@ -235,17 +233,9 @@ private:
 
 // Tells listeners on the accessibility bus that `state` of `item` changed: Qt's bridge (6.4) passes
 // on a change of checked, active or disabled only, and a screen reader hears a branch opened or
-// closed only from this event on the item it is at. Sent on the connection the bridge made, under
-// the path it exports the item with, in the form AT-SPI's events take (type, details, data,
-// properties).
+// closed only from this event on the item it is at.
 void tellBusOfState(QAccessibleInterface* item, const QString& state, bool on) {
-    const QDBusConnection bus(QStringLiteral("a11y"));
-    if (item == nullptr || !bus.isConnected()) return;
-    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(item));
-    QDBusMessage signal =
-        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-    signal << state << int(on) << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
-    bus.send(signal);
+    sendObjectEvent(item, QStringLiteral("StateChanged"), state, int(on), 0);
 }
 
 }  // namespace

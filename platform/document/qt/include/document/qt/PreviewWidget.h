@@ -42,6 +42,10 @@ public:
     void previousPage() { setPreviewPage(page_ - 1); }
     void nextPage() { setPreviewPage(page_ + 1); }
     void lastPage() { setPreviewPage(pageCount()); }
+    // "Page n of N" for the preview's page, "No pages" without a document: what the bar above
+    // shows, and what the pane is described by to assistive tools (told as it changes while the
+    // pane has the keyboard; a new document is not told).
+    QString pageText() const;
 
     // Percent of actual size used in Percentage mode, kept within 25-400.
     double previewZoom() const { return zoom_; }

@@ -44,6 +44,12 @@ void setAccessibleRole(QWidget* w, QAccessible::Role role);
 void tellNameChanges(QWidget* w);
 void setToldAccessibleName(QWidget* w, const QString& name);
 
+// Sets `w`'s description; while `w` has the keyboard a new one is told to assistive tools with its
+// text, so a screen reader says it on the control it is on (Qt's bridge tells a description change
+// without the text, which Orca cannot say). A screen reader also says the description as the
+// keyboard comes to `w`.
+void setToldAccessibleDescription(QWidget* w, const QString& description);
+
 // A label that repeats what another control already tells (a screen's copy of the status bar's
 // line): assistive tools are told it is not shown and hear none of its changes; `name` is what it
 // is, for tools that list hidden controls.

@@ -97,4 +97,14 @@ private:
     Holders holders_;
 };
 
+// Gives the keyboard to `list`, on the entry a command has just made its current one (a feed
+// created, a group copied), and the window back where a dialog left it inactive. The list tells its
+// current entry as it takes the keyboard (announceCurrentEntryOnEntry), and a new current entry
+// while it has it, so a screen reader says the new entry whether the command came from the list
+// or from a button.
+inline void focusNewEntry(QWidget& list) {
+    list.setFocus(Qt::OtherFocusReason);
+    FocusReturn(&list).restore();
+}
+
 }  // namespace vesk::ui::qt
