@@ -1,8 +1,9 @@
 // What a key changes, as Orca says it where the keyboard is, with the program driven by keys alone:
 // the report preview's page and zoom (the Reports screen's and the group screen's quick report),
 // Create Feed's categories named as one group as the keyboard comes to them, and a new feed or a
-// created or copied group said as the list's new entry, and the animal types of Create Animal
-// Group named as one group. CTest runs it under scripts/a11y-exec, which starts the buses.
+// created or copied group said as the list's new entry, the animal types of Create Animal Group
+// named as one group, and the group pages' frames inside frames said by their own captions. CTest
+// runs it under scripts/a11y-exec, which starts the buses.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -337,6 +338,69 @@ TEST_F(ChangesSpokenByOrca, ACreatedGroupIsSaidAsTheListsNewEntry) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return create->hasFocus() && w->isActiveWindow(); })) << orca->said(closing);
     EXPECT_GE(orca->waitFor(saying(accessibleName(create)), closing), 0) << orca->said(closing);
     EXPECT_EQ(list->count(), count);
+}
+
+// The group pages' frames inside frames, entered by keys, are said by their own captions, never by
+// the frame around them: Body Weight as the group of SBW and FBW (Tab from Mature, Alt+E, on
+// Description), Milk Protein as the keyboard comes into it (Tab from Milk Fat, Alt+A, on
+// Production) and Condition Score (its access key, Alt+C, from Milk Price, Alt+P).
+TEST_F(ChangesSpokenByOrca, TheGroupPagesInnerFramesAreSaidByTheirOwnCaptions) {
+    ASSERT_EQ(w->MoveTo("Groups"), "OK");
+    auto* view = w->findChild<editors::views::GroupsView*>();
+    ASSERT_NE(view, nullptr);
+    auto* tabs = view->findChild<QTabWidget*>("InputsTabs");
+    auto* group = view->findChild<QComboBox*>("cboAnimalGroup");
+    ASSERT_TRUE(tabs != nullptr && group != nullptr);
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(startOrca(group));
+    const struct {
+        int page;
+        Qt::Key from;  // Alt+key to the control the step starts on
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* to;  // the control the key reaches
+        const char* frame;
+        const char* outer;  // the frame around it
+    } steps[] = {{0, Qt::Key_E, Qt::Key_Tab, {}, "optSBW", "Body Weight", "Animal"},
+                 {1, Qt::Key_A, Qt::Key_Tab, {}, "txtMilkProtein", "Milk Protein", "Production"},
+                 {1, Qt::Key_P, Qt::Key_C, Qt::AltModifier, "txtCS", "Condition Score", "Production"}};
+    // An utterance that is a frame's caption alone, or with its role.
+    const auto frameLine = [](const QString& caption) {
+        return QRegularExpression("^" + QRegularExpression::escape(caption) + "( panel)?\\.?$");
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        if (tabs->currentIndex() != step.page) {
+            const int m = orca->mark();
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_PageDown, Qt::ControlModifier));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return tabs->currentIndex() == step.page && tabs->widget(step.page)->isAncestorOf(QApplication::focusWidget());
+            }));
+            ASSERT_GE(orca->waitFor(saying(accessibleName(QApplication::focusWidget())), m), 0) << orca->said(m);
+        }
+        QWidget* was = QApplication::focusWidget();
+        int m = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(press(step.from, Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != was; }));
+        ASSERT_GE(orca->waitFor(saying(accessibleName(QApplication::focusWidget())), m), 0) << orca->said(m);
+        auto* to = view->findChild<QWidget*>(step.to);
+        ASSERT_NE(to, nullptr);
+        m = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(press(step.key, step.modifiers));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QWidget* at = QApplication::focusWidget();
+            return at == to || to->isAncestorOf(at);
+        }));
+        const QString name = accessibleName(QApplication::focusWidget());
+        const int said = orca->waitFor(
+            [&](const QString& s) { return s.contains(name) && !frameLine(step.frame).match(s).hasMatch(); }, m);
+        ASSERT_GE(said, 0) << orca->said(m);
+        const int framed = orca->find(frameLine(step.frame), m);
+        EXPECT_TRUE(framed >= 0 && framed < said) << orca->said(m);
+        const int outer = orca->find(frameLine(step.outer), m);
+        EXPECT_TRUE(outer < 0 || outer > said) << orca->said(m);
+    }
 }
 
 }  // namespace
