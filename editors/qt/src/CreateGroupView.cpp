@@ -21,6 +21,9 @@ CreateGroupView::CreateGroupView(Simulation& simulation, CreateGroupHooks hooks,
     setFont(big);
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
+    // The animal types are one group, named as the group screen names the field: a screen reader
+    // says the name as the keyboard comes to them.
+    frame->setAccessibleName("Animal Type");
     auto* grid = new QGridLayout(frame);
     // Two columns: the dairy types left, the beef types right.
     static constexpr int kPlace[5][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};

@@ -162,14 +162,10 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     connect(button("createFeed"), &QPushButton::clicked, this, [this] {
         // The dialog gives the window back: the keyboard goes to the new feed's entry, or after
         // Cancel back where it was.
-        vesk::ui::qt::FocusReturn back(this);
-        const int entries = list_->count();
-        presenter_.createFeed(chooser_ ? chooser_ : CreateFeedDialog::chooser(this));
-        refreshAll();
-        if (list_->count() > entries)
-            vesk::ui::qt::focusNewEntry(*list_);
-        else
-            back.restore();
+        vesk::ui::qt::focusNewEntryAfter(*list_, [this] {
+            presenter_.createFeed(chooser_ ? chooser_ : CreateFeedDialog::chooser(this));
+            refreshAll();
+        });
     });
     on("loadCollection", [this] { presenter_.loadCollection(); });
     on("saveCollection", [this] { presenter_.saveCollection(); });

@@ -46,6 +46,15 @@ namespace {
 
 using vesk::ui::qt::q;
 
+// A frame inside another frame, told by its own caption: Qt names a control inside a frame by the
+// frame's caption, a frame too, so a screen reader would say the outer caption as the keyboard
+// enters it and as the group of its option buttons.
+QGroupBox* innerFrame(const char* caption, QWidget* page) {
+    auto* frame = new QGroupBox(caption, page);
+    frame->setAccessibleName(vesk::ui::qt::captionText(caption));
+    return frame;
+}
+
 // A borderless row for a frame's option buttons.
 QWidget* optionBox(QWidget* frame) {
     auto* box = new QWidget(frame);
@@ -306,7 +315,7 @@ QWidget* GroupsView::buildDescriptionPage() {
     addRow(g, 1, labels_["txtAge"] = new QLabel("&Age"), box("txtAge", "Age"));
     addRow(g, 2, labels_["cboSex"] = new QLabel("&Sex"), list("cboSex"));
     addRow(g, 3, labels_["cboBreedType"] = new QLabel("&Breed Type"), list("cboBreedType"));
-    auto* weights = new QGroupBox("Body Weight", page);
+    auto* weights = innerFrame("Body Weight", page);
     weights->setObjectName("fraBodyWeight");
     auto* wg = new QGridLayout(weights);
     addRow(wg, 0, labels_["txtBodyWeight"] = new QLabel("&Current"), box("txtBodyWeight", "Body Weight"));
@@ -363,7 +372,7 @@ QWidget* GroupsView::buildProductionPage() {
     vesk::ui::qt::nameByLabel(labels_["txtMilkProduction"], boxes_["txtMilkProduction"]);
     g->addLayout(milkRow, 2, 1);
     addRow(g, 3, labels_["txtMilkFat"] = new QLabel("Milk F&at"), box("txtMilkFat", "Milk Fat"));
-    auto* protein = new QGroupBox("Milk Pro&tein", page);
+    auto* protein = innerFrame("Milk Pro&tein", page);
     protein->setObjectName("fraMilkProtein");
     auto* pg = new QHBoxLayout(protein);
     pg->addWidget(box("txtMilkProtein", "Milk Protein"));
@@ -381,7 +390,7 @@ QWidget* GroupsView::buildProductionPage() {
     g->addWidget(protein, 4, 0, 1, 2);
     vesk::ui::qt::sendAccessKeyTo(protein, boxes_["txtMilkProtein"]);
     addRow(g, 5, labels_["txtMilkPrice"] = new QLabel("Milk &Price"), box("txtMilkPrice", "Milk Price"));
-    auto* cs = new QGroupBox("&Condition Score", page);
+    auto* cs = innerFrame("&Condition Score", page);
     cs->setObjectName("fraCS");
     auto* cg = new QHBoxLayout(cs);
     cg->addWidget(box("txtCS", "Condition Score"));

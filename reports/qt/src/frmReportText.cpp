@@ -69,9 +69,8 @@ frmReportText::frmReportText(ReportTextPresenter& presenter, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         QLabel* header = label(sides[i]);
         QLabel* footer = label(sides[i]);
-        header->setBuddy(headers[i]);
-        footer->setBuddy(footers[i]);
-        // Two boxes share each side's caption: the name says which column.
+        // Two boxes share each side's caption, so the caption names neither (a screen reader calls
+        // a box by the label that names it, over the box's own name): the name says which column.
         vesk::ui::qt::setAccessibleNames(headers[i], QString("%1 Header").arg(sides[i]));
         vesk::ui::qt::setAccessibleNames(footers[i], QString("%1 Footer").arg(sides[i]));
         grid->addWidget(header, i + 1, 0);

@@ -269,9 +269,11 @@ QWidget* frmOptions::reportsPage() {
     const char* sides[] = {"Left", "Center", "Right"};
     QComboBox* headers[] = {cboLeftHeader, cboCenterHeader, cboRightHeader};
     QComboBox* footers[] = {cboLeftFooter, cboCenterFooter, cboRightFooter};
+    // A header box and a footer box share each side's caption, so the caption names neither (a
+    // screen reader calls a box by the label that names it, over the box's own name): each box's
+    // name says which it is.
     for (int i = 0; i < 3; ++i) {
         auto* side = new QLabel(sides[i]);
-        side->setBuddy(headers[i]);
         vesk::ui::qt::setAccessibleNames(headers[i], QString("%1 Header").arg(sides[i]));
         hf->addWidget(side, 1 + i, 0);
         hf->addWidget(headers[i], 1 + i, 1);
@@ -281,7 +283,6 @@ QWidget* frmOptions::reportsPage() {
     hf->addWidget(footerText, 4, 0, 1, 2);
     for (int i = 0; i < 3; ++i) {
         auto* side = new QLabel(sides[i]);
-        side->setBuddy(footers[i]);
         vesk::ui::qt::setAccessibleNames(footers[i], QString("%1 Footer").arg(sides[i]));
         hf->addWidget(side, 5 + i, 0);
         hf->addWidget(footers[i], 5 + i, 1);

@@ -201,13 +201,14 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     });
     connect(cmdMoveUp, &QToolButton::clicked, this, [this] { presenter_.MoveUp(); });
     connect(cmdMoveDown, &QToolButton::clicked, this, [this] { presenter_.MoveDown(); });
-    connect(cmdCreateAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.CreateAnimalGroup(); });
+    // A group created or copied is the list's new entry: the keyboard goes there. Create Animal
+    // Group's dialog gives the window back, cancelled too.
+    connect(cmdCreateAnimalGroup, &QPushButton::clicked, this, [this] {
+        vesk::ui::qt::focusNewEntryAfter(*lstAnimalGroup, [this] { presenter_.CreateAnimalGroup(); });
+    });
     connect(cmdRenameAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.RenameAnimalGroup(); });
     connect(cmdCopyAnimalGroup, &QPushButton::clicked, this, [this] {
-        const int groups = lstAnimalGroup->count();
-        presenter_.CopyAnimalGroup();
-        // The copy is the list's new entry: the keyboard goes there.
-        if (lstAnimalGroup->count() > groups) vesk::ui::qt::focusNewEntry(*lstAnimalGroup);
+        vesk::ui::qt::focusNewEntryAfter(*lstAnimalGroup, [this] { presenter_.CopyAnimalGroup(); });
     });
     connect(cmdDeleteAnimalGroup, &QPushButton::clicked, this, [this] { presenter_.DeleteAnimalGroup(); });
     connect(Command20, &QToolButton::clicked, this, [this] { presenter_.EditComments(); });

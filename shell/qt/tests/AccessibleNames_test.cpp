@@ -7,10 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,6 +25,7 @@
 #include "optimizer/qt/frmOptimizer.h"
 #include "shell/qt/frmOptions.h"
 #include "simulation/Defaults.h"
+#include "ui/qt/Labels.h"
 
 namespace vesk::shell {
 namespace {
@@ -82,6 +85,84 @@ using AccessibleNames = testing::ProgramPlaces;
 TEST_F(AccessibleNames, EveryFocusableControlHasANameThatIsNotItsValue) {
     const auto read = [](const std::string& what, QWidget* window, bool) {
         EXPECT_THAT(unheard(window), IsEmpty()) << what;
+    };
+    visitScreens(read);
+    visitDialogs(read);
+}
+
+// What a screen reader calls the control of `i`: the labels that name it and do not hold it (a
+// buddy label, not the frame it sits in), else its own name.
+QString heardName(QAccessibleInterface* i) {
+    QStringList labels;
+    for (const auto& [label, relation] : i->relations(QAccessible::Label)) {
+        bool holds = false;
+        for (QAccessibleInterface* p = i->parent(); p != nullptr && !holds; p = p->parent())
+            holds = p->object() == label->object();
+        if (!holds) labels << label->text(QAccessible::Name);
+    }
+    return (labels.isEmpty() ? i->text(QAccessible::Name) : labels.join(' ')).simplified();
+}
+
+// The name a screen reader gives the option group of the radio button `i`: the label that names
+// it, else the name of the nearest frame or pane holding it that has one.
+QString heardGroup(QAccessibleInterface* i) {
+    const auto labels = i->relations(QAccessible::Label);
+    if (!labels.isEmpty()) return labels.front().first->text(QAccessible::Name).simplified();
+    for (QAccessibleInterface* p = i->parent(); p != nullptr; p = p->parent()) {
+        const QAccessible::Role role = p->role();
+        if (role != QAccessible::Grouping && role != QAccessible::Pane && role != QAccessible::Client) continue;
+        const QString name = heardName(p);
+        if (!name.isEmpty()) return name;
+    }
+    return {};
+}
+
+// The focusable controls shown under `i` (a grid's cells are the table's), each once.
+void listFocusable(QAccessibleInterface* i, std::set<QObject*>& seen, std::vector<QAccessibleInterface*>& out,
+                   int depth = 0) {
+    if (i == nullptr || !i->isValid() || depth > 60 || i->state().invisible) return;
+    QObject* o = i->object();
+    if (o != nullptr && !seen.insert(o).second) return;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w != nullptr && i->state().focusable && w->focusProxy() == nullptr) out.push_back(i);
+    if (i->role() == QAccessible::Table) return;
+    for (int c = 0; c < i->childCount(); ++c) listFocusable(i->child(c), seen, out, depth + 1);
+}
+
+// Controls of `window` that a screen reader calls by the same name, option buttons it says with no
+// group, and captioned frames it calls by another caption than their own (Qt names a frame inside
+// another by the outer one's caption).
+std::vector<std::string> heardAlike(QWidget* window) {
+    std::vector<QAccessibleInterface*> controls;
+    std::set<QObject*> seen;
+    listFocusable(QAccessible::queryAccessibleInterface(window), seen, controls);
+    std::map<QString, std::vector<std::string>> byName;
+    std::vector<std::string> out;
+    for (QAccessibleInterface* i : controls) {
+        // A tab bar is heard by the tab it is on, not by its name.
+        if (i->role() != QAccessible::PageTabList) byName[heardName(i)].push_back(describe(i->object()));
+        if (i->role() == QAccessible::RadioButton && heardGroup(i).isEmpty())
+            out.push_back(describe(i->object()) + ": option group without a name");
+    }
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>()) {
+        const QString caption = vesk::ui::qt::captionText(frame->title());
+        if (!frame->isVisible() || caption.isEmpty()) continue;
+        const QString heard = heardName(QAccessible::queryAccessibleInterface(frame));
+        if (heard != caption)
+            out.push_back(describe(frame) + " \"" + caption.toStdString() + "\": heard \"" + heard.toStdString() + "\"");
+    }
+    for (const auto& [name, alike] : byName) {
+        if (alike.size() < 2) continue;
+        std::string line = "\"" + name.toStdString() + "\":";
+        for (const std::string& d : alike) line += " " + d + ";";
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(AccessibleNames, ControlsOptionGroupsAndFramesAreHeardByTheirOwnNames) {
+    const auto read = [](const std::string& what, QWidget* window, bool) {
+        EXPECT_THAT(heardAlike(window), IsEmpty()) << what;
     };
     visitScreens(read);
     visitDialogs(read);

@@ -1,16 +1,21 @@
 // What a key changes, as Orca says it where the keyboard is, with the program driven by keys alone:
 // the report preview's page and zoom (the Reports screen's and the group screen's quick report),
 // Create Feed's categories named as one group as the keyboard comes to them, and a new feed or a
-// copied group said as the list's new entry. CTest runs it under scripts/a11y-exec, which starts
-// the buses.
+// created or copied group said as the list's new entry, the animal types of Create Animal Group
+// named as one group, and the group pages' frames inside frames said by their own captions. CTest
+// runs it under scripts/a11y-exec, which starts the buses.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,7 +28,9 @@
 #include "OrcaSpeech.h"
 #include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
+#include "editors/CreateGroupDialog.h"
 #include "editors/qt/CreateFeedDialog.h"
+#include "editors/qt/CreateGroupView.h"
 #include "editors/qt/GroupsView.h"
 
 namespace vesk::shell {
@@ -64,17 +71,59 @@ struct ChangesSpokenByOrca : testing::OrcaShellTest {
         EXPECT_GE(orca->waitFor(line(shown->text()), m), 0) << orca->said(m);
     }
 
-    // Runs `steps` by `hand` in the modal dialog that the next key opens, once it is active: the
-    // key's handling waits in the dialog until it closes.
-    static void inTheDialog(QTimer& hand, std::function<void(QWidget*)> steps) {
+    // Runs `steps` by `hand` in the modal dialog of class `Dialog` that the next key opens, once it
+    // is active with the keyboard in it: the key's handling waits in the dialog until it closes.
+    template <class Dialog = QDialog>
+    static void inTheDialog(QTimer& hand, std::type_identity_t<std::function<void(Dialog*)>> steps) {
         hand.setInterval(20);
         QObject::connect(&hand, &QTimer::timeout, &hand, [&hand, steps] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog == nullptr || !dialog->isActiveWindow()) return;
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isActiveWindow() || !dialog->isAncestorOf(QApplication::focusWidget()))
+                return;
             hand.stop();
             steps(dialog);
         });
         hand.start();
+    }
+
+    // In a dialog of option buttons with the keyboard on `first`, opened at Orca's mark `opened`:
+    // the group's name `group` is said before the option; `downs` presses of Down choose another
+    // (`chosen`), which is said; Tab on to `button` and Shift+Tab back say the name again, before
+    // the option.
+    void expectNamedGroup(QRadioButton* first, const QString& group, int downs, QWidget* button, int opened,
+                          QString& chosen) {
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }));
+        const int said = orca->waitFor(saying(first->text()), opened);
+        ASSERT_GE(said, 0) << orca->said(opened);
+        const int named = orca->find(saying(group), opened);
+        EXPECT_TRUE(named >= 0 && named < said) << orca->said(opened);
+        for (int i = 0; i < downs; ++i) ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down));
+        auto* option = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(option != nullptr && option->isChecked());
+        chosen = option->text();
+        ASSERT_GE(orca->waitFor(saying(chosen), opened), 0) << orca->said(opened);
+        ASSERT_NO_FATAL_FAILURE(tabTo(button));
+        const int back = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Tab, Qt::ShiftModifier));
+        const int again = orca->waitFor(saying(chosen), back);
+        ASSERT_GE(again, 0) << orca->said(back);
+        const int renamed = orca->find(saying(group), back);
+        EXPECT_TRUE(renamed >= 0 && renamed < again) << orca->said(back);
+    }
+
+    // Once a dialog the key just pressed opens has closed, at Orca's mark `closing` (which its
+    // steps set), the keyboard is on `list`, whose new last entry (`entry`) is current and said.
+    void expectNewEntrySaid(QListWidget* list, int count, const int& closing, QString& entry) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing >= 0 && QApplication::activeModalWidget() == nullptr; },
+                                    ui::qt::testing::OrcaSpeech::kGuardMs))
+            << "the dialog did not open and close: " << orca->said(closing < 0 ? 0 : closing);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }))
+            << "the keyboard is not on the list: " << orca->said(closing);
+        ASSERT_EQ(list->count(), count + 1);
+        EXPECT_EQ(list->currentRow(), count);
+        entry = list->currentItem()->text();
+        EXPECT_GE(orca->waitFor(line(entry), closing), 0) << orca->said(closing);
     }
 
     // The preview of `screen` shown by Alt+`key`, at least two pages, with the keyboard on its
@@ -168,40 +217,18 @@ TEST_F(ChangesSpokenByOrca, ACreatedFeedIsSaidAsTheListsNewEntry) {
         int opened = orca->mark(), closing = -1;
         QString category;
         QTimer hand;
-        inTheDialog(hand, [&](QWidget* dialog) {
-            auto* first = dialog->findChild<QRadioButton*>("optGrassForage");
-            ASSERT_NE(first, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }));
-            const int said = orca->waitFor(saying("Grass Forage"), opened);
-            ASSERT_GE(said, 0) << orca->said(opened);
-            const int named = orca->find(saying("Category"), opened);
-            EXPECT_TRUE(named >= 0 && named < said) << orca->said(opened);
-            for (int i = 0; i < way.downs; ++i) ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down));
-            category = static_cast<QRadioButton*>(QApplication::focusWidget())->text();
-            ASSERT_GE(orca->waitFor(saying(category), opened), 0) << orca->said(opened);
-            // Out of the group and back: its name again, before the category.
-            auto* button = dialog->findChild<QPushButton*>("cmdCreateFeed");
-            ASSERT_NO_FATAL_FAILURE(tabTo(button));
-            const int back = orca->mark();
-            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Tab, Qt::ShiftModifier));
-            const int again = orca->waitFor(saying(category), back);
-            ASSERT_GE(again, 0) << orca->said(back);
-            const int renamed = orca->find(saying("Category"), back);
-            EXPECT_TRUE(renamed >= 0 && renamed < again) << orca->said(back);
+        inTheDialog(hand, [&](QDialog* dialog) {
+            ASSERT_NO_FATAL_FAILURE(expectNamedGroup(dialog->findChild<QRadioButton*>("optGrassForage"), "Category",
+                                                     way.downs, dialog->findChild<QPushButton*>("cmdCreateFeed"),
+                                                     opened, category));
             closing = orca->mark();
             ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F, Qt::AltModifier));
         });
-        ASSERT_NO_FATAL_FAILURE(press(way.key, way.modifiers));
         // An access key clicks its button a moment later; the dialog opens and closes meanwhile.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return closing >= 0 && QApplication::activeModalWidget() == nullptr; },
-                                    ui::qt::testing::OrcaSpeech::kGuardMs))
-            << "the dialog did not open and close: " << orca->said(opened);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }))
-            << "the keyboard is not on the list: " << orca->said(closing);
-        ASSERT_EQ(list->count(), count + 1);
-        const QString created = list->currentItem()->text();
+        ASSERT_NO_FATAL_FAILURE(press(way.key, way.modifiers));
+        QString created;
+        ASSERT_NO_FATAL_FAILURE(expectNewEntrySaid(list, count, closing, created));
         EXPECT_EQ(created, "Default " + category);
-        EXPECT_GE(orca->waitFor(line(created), closing), 0) << orca->said(closing);
     }
 }
 
@@ -234,6 +261,145 @@ TEST_F(ChangesSpokenByOrca, ACopiedGroupIsSaidAsTheListsNewEntry) {
         EXPECT_EQ(copied, "Copy of " + source);
         EXPECT_EQ(list->currentRow(), count);
         EXPECT_GE(orca->waitFor(line(copied), m), 0) << orca->said(m);
+    }
+}
+
+// Create Animal Group, from the group list by its access key and from its button by Space: the
+// keyboard comes to the animal types with their group's name said ("Animal Type", the group
+// screen's word for them), and coming back to them says it again; Create Group asks for the new
+// group's name, Return keeps the one offered, and the keyboard is then on the list's new entry, the
+// new group of the type chosen, which is said. Escape in the dialog gives the keyboard back to
+// Create Animal Group, said, and adds nothing.
+TEST_F(ChangesSpokenByOrca, ACreatedGroupIsSaidAsTheListsNewEntry) {
+    ASSERT_EQ(w->MoveTo("Parameters"), "OK");
+    auto* list = w->shownScreen()->findChild<QListWidget*>("lstAnimalGroup");
+    auto* create = w->shownScreen()->findChild<QPushButton*>("cmdCreateAnimalGroup");
+    ASSERT_TRUE(list != nullptr && create != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(startOrca(list));
+    const struct {
+        const char* way;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int option;  // the animal type chosen, by as many presses of Down from the first
+    } ways[] = {{"Alt+A from the list", list, Qt::Key_A, Qt::AltModifier, 1},
+                {"Space on Create Animal Group", create, Qt::Key_Space, {}, 2}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_NO_FATAL_FAILURE(tabTo(way.from));
+        const int count = list->count();
+        const int opened = orca->mark();
+        int closing = -1;
+        QString type, offered;
+        QTimer hand, prompt;
+        inTheDialog(hand, [&](QDialog* dialog) {
+            auto* view = qobject_cast<editors::views::CreateGroupView*>(dialog);
+            ASSERT_NE(view, nullptr);
+            ASSERT_NO_FATAL_FAILURE(expectNamedGroup(view->option(0), "Animal Type", way.option,
+                                                     dialog->findChild<QPushButton*>("cmdCreateGroup"), opened, type));
+            inTheDialog<QInputDialog>(prompt, [&](QInputDialog*) {
+                auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(box, nullptr);
+                offered = box->text();
+                ASSERT_GE(orca->waitFor(saying(offered), opened), 0) << orca->said(opened);
+                closing = orca->mark();
+                ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Return));
+            });
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_G, Qt::AltModifier));
+        });
+        ASSERT_NO_FATAL_FAILURE(press(way.key, way.modifiers));
+        QString created;
+        ASSERT_NO_FATAL_FAILURE(expectNewEntrySaid(list, count, closing, created));
+        EXPECT_TRUE(created.startsWith("Default Animal Group")) << created.toStdString();
+        EXPECT_EQ(created, offered);
+        const editors::CreateGroupOption& chosen = editors::kCreateGroupOptions[static_cast<size_t>(way.option)];
+        EXPECT_EQ(type.toStdString(), chosen.caption);
+        const auto group = world.sim().AnimalGroupsCollection.item(created.toStdString());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->AnimalType, chosen.animalType);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(tabTo(create));
+    const int count = list->count();
+    const int opened = orca->mark();
+    int closing = -1;
+    QTimer hand;
+    inTheDialog(hand, [&](QDialog* dialog) {
+        auto* first = qobject_cast<editors::views::CreateGroupView*>(dialog)->option(0);
+        ASSERT_GE(orca->waitFor(saying(first->text()), opened), 0) << orca->said(opened);
+        closing = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
+    });
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Space));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing >= 0 && QApplication::activeModalWidget() == nullptr; },
+                                ui::qt::testing::OrcaSpeech::kGuardMs))
+        << orca->said(opened);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->hasFocus() && w->isActiveWindow(); })) << orca->said(closing);
+    EXPECT_GE(orca->waitFor(saying(accessibleName(create)), closing), 0) << orca->said(closing);
+    EXPECT_EQ(list->count(), count);
+}
+
+// The group pages' frames inside frames, entered by keys, are said by their own captions, never by
+// the frame around them: Body Weight as the group of SBW and FBW (Tab from Mature, Alt+E, on
+// Description), Milk Protein as the keyboard comes into it (Tab from Milk Fat, Alt+A, on
+// Production) and Condition Score (its access key, Alt+C, from Milk Price, Alt+P).
+TEST_F(ChangesSpokenByOrca, TheGroupPagesInnerFramesAreSaidByTheirOwnCaptions) {
+    ASSERT_EQ(w->MoveTo("Groups"), "OK");
+    auto* view = w->findChild<editors::views::GroupsView*>();
+    ASSERT_NE(view, nullptr);
+    auto* tabs = view->findChild<QTabWidget*>("InputsTabs");
+    auto* group = view->findChild<QComboBox*>("cboAnimalGroup");
+    ASSERT_TRUE(tabs != nullptr && group != nullptr);
+    tabs->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return group->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(startOrca(group));
+    const struct {
+        int page;
+        Qt::Key from;  // Alt+key to the control the step starts on
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* to;  // the control the key reaches
+        const char* frame;
+        const char* outer;  // the frame around it
+    } steps[] = {{0, Qt::Key_E, Qt::Key_Tab, {}, "optSBW", "Body Weight", "Animal"},
+                 {1, Qt::Key_A, Qt::Key_Tab, {}, "txtMilkProtein", "Milk Protein", "Production"},
+                 {1, Qt::Key_P, Qt::Key_C, Qt::AltModifier, "txtCS", "Condition Score", "Production"}};
+    // An utterance that is a frame's caption alone, or with its role.
+    const auto frameLine = [](const QString& caption) {
+        return QRegularExpression("^" + QRegularExpression::escape(caption) + "( panel)?\\.?$");
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        if (tabs->currentIndex() != step.page) {
+            const int m = orca->mark();
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_PageDown, Qt::ControlModifier));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return tabs->currentIndex() == step.page && tabs->widget(step.page)->isAncestorOf(QApplication::focusWidget());
+            }));
+            ASSERT_GE(orca->waitFor(saying(accessibleName(QApplication::focusWidget())), m), 0) << orca->said(m);
+        }
+        QWidget* was = QApplication::focusWidget();
+        int m = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(press(step.from, Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != was; }));
+        ASSERT_GE(orca->waitFor(saying(accessibleName(QApplication::focusWidget())), m), 0) << orca->said(m);
+        auto* to = view->findChild<QWidget*>(step.to);
+        ASSERT_NE(to, nullptr);
+        m = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(press(step.key, step.modifiers));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QWidget* at = QApplication::focusWidget();
+            return at == to || to->isAncestorOf(at);
+        }));
+        const QString name = accessibleName(QApplication::focusWidget());
+        const int said = orca->waitFor(
+            [&](const QString& s) { return s.contains(name) && !frameLine(step.frame).match(s).hasMatch(); }, m);
+        ASSERT_GE(said, 0) << orca->said(m);
+        const int framed = orca->find(frameLine(step.frame), m);
+        EXPECT_TRUE(framed >= 0 && framed < said) << orca->said(m);
+        const int outer = orca->find(frameLine(step.outer), m);
+        EXPECT_TRUE(outer < 0 || outer > said) << orca->said(m);
     }
 }
 

@@ -2,16 +2,20 @@
 // character too: Create Mix's name in its input box, the file name in Save Simulation As (the
 // program's own file dialog), and a new feed library's Library Name. An editable combo box (Options >
 // Reports' Header / Footer font, the group's Intake Scalar) says its text once as it is entered, and
-// nothing of a selection as it is left. CTest runs it under scripts/a11y-exec, which starts the
-// buses.
+// nothing of a selection as it is left; the header and footer boxes of a side are told apart
+// (Options > Reports, the Headers/Footers dialog). CTest runs it under scripts/a11y-exec, which
+// starts the buses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -218,6 +222,67 @@ TEST_F(EditableTextSpokenByOrca, AnEditableComboSaysItsTextOnceAndIsLeftQuietly)
         }
         EXPECT_EQ(times, 1) << orca->said(m);
     }
+}
+
+// The header and footer boxes, reached by Tab, are each said by a name that tells header from
+// footer ("Left Header", "Left Footer"), not by the side its caption shows, which the two boxes of
+// a side share: on Options > Reports, from Default Zoom Mode (Alt+M), and in the Headers/Footers
+// dialog that View Report opens on the Reports screen. The centre footer, always "Disclaimer",
+// takes no keyboard.
+TEST_F(EditableTextSpokenByOrca, TheHeaderAndFooterBoxesAreToldApart) {
+    world.settings().ShowReportOptions = true;
+    world.settings().DefaultGroupReportComponents = 1;  // the first group report ticked
+    // From the control with the keyboard, said from `m` on, Tab on until each box of `root` has
+    // been said.
+    const auto tabThroughBoxes = [this](QWidget* root, int m) {
+        const std::map<QString, QString> names = {{"cboLeftHeader", "Left Header"},
+                                                  {"cboCenterHeader", "Center Header"},
+                                                  {"cboRightHeader", "Right Header"},
+                                                  {"cboLeftFooter", "Left Footer"},
+                                                  {"cboRightFooter", "Right Footer"}};
+        std::set<QString> heard;
+        for (int i = 0; i < 12 && heard.size() < names.size(); ++i) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            const auto box = names.find(at->objectName());
+            if (box != names.end() && root->isAncestorOf(at)) {
+                SCOPED_TRACE(box->second.toStdString());
+                // The box as Orca names it: the utterance with its role.
+                const int said = orca->waitFor(saying("combo box"), m);
+                ASSERT_GE(said, 0) << orca->said(m);
+                EXPECT_TRUE(orca->spoken()[said].startsWith(box->second + " ")) << orca->said(m);
+                heard.insert(box->first);
+            } else {
+                ASSERT_GE(orca->waitFor(saying(accessibleName(at)), m), 0) << orca->said(m);
+            }
+            m = orca->mark();
+            press(Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != at; }));
+        }
+        EXPECT_EQ(heard.size(), names.size());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(Qt::Key_O, Qt::Key_R));
+    {
+        SCOPED_TRACE("Options > Reports");
+        auto* mode = w->shownScreen()->findChild<QComboBox*>("cboZoomMode");
+        ASSERT_NE(mode, nullptr);
+        const int m = orca->mark();
+        press(Qt::Key_M, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mode->hasFocus(); }));
+        ASSERT_NO_FATAL_FAILURE(tabThroughBoxes(w->shownScreen(), m));
+    }
+
+    SCOPED_TRACE("Headers/Footers");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(Qt::Key_F, Qt::Key_R));
+    const int m = orca->mark();
+    InDialog<QDialog> ask([&](QDialog* dialog) {
+        ASSERT_EQ(dialog->objectName(), "frmReportText");
+        ASSERT_NO_FATAL_FAILURE(tabThroughBoxes(dialog, m));
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ask.done; }, OrcaSpeech::kGuardMs)) << orca->said(m);
 }
 
 }  // namespace

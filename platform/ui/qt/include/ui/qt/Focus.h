@@ -107,4 +107,19 @@ inline void focusNewEntry(QWidget& list) {
     FocusReturn(&list).restore();
 }
 
+// Runs `command`, which may add an entry to `list` and make it the current one, at once or through
+// a dialog (a feed or group created, a group copied): the keyboard then goes to the new entry
+// (focusNewEntry), and where nothing was added (a dialog cancelled) back where the command found
+// it, with the window.
+template <class List, class Command>
+void focusNewEntryAfter(List& list, Command&& command) {
+    FocusReturn back(&list);
+    const int entries = list.count();
+    command();
+    if (list.count() > entries)
+        focusNewEntry(list);
+    else
+        back.restore();
+}
+
 }  // namespace vesk::ui::qt
