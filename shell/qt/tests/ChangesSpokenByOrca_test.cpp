@@ -37,12 +37,8 @@ namespace vesk::shell {
 namespace {
 
 using testing::accessibleName;
+using testing::line;
 using testing::saying;
-
-// An utterance that is `text` alone.
-QRegularExpression line(const QString& text) {
-    return QRegularExpression("^" + QRegularExpression::escape(text) + "\\.?$");
-}
 
 struct ChangesSpokenByOrca : testing::OrcaShellTest {
     // Presses Tab, or Shift+Tab, until `target` has the keyboard, each press once Orca has said the

@@ -30,6 +30,11 @@ inline QString accessibleName(QWidget* w) {
 // An utterance that holds `text`.
 inline QRegularExpression saying(const QString& text) { return QRegularExpression(QRegularExpression::escape(text)); }
 
+// An utterance that is `text` alone.
+inline QRegularExpression line(const QString& text) {
+    return QRegularExpression("^" + QRegularExpression::escape(text) + "\\.?$");
+}
+
 struct OrcaShellTest : ::testing::Test {
     void SetUp() override {
         ensureApp();

@@ -18,12 +18,9 @@ namespace vesk::shell {
 namespace {
 
 using testing::accessibleName;
+using testing::line;
 using testing::saying;
 using ui::qt::testing::OrcaSpeech;
-
-QRegularExpression line(const QString& text) {
-    return QRegularExpression("^" + QRegularExpression::escape(text) + "\\.?$");
-}
 
 struct TextBoxesSpokenByOrca : testing::OrcaShellTest {
     // Tab until `target` has the keyboard, each control said before the next key; the index of the

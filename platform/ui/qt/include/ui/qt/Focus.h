@@ -97,29 +97,23 @@ private:
     Holders holders_;
 };
 
-// Gives the keyboard to `list`, on the entry a command has just made its current one (a feed
-// created, a group copied), and the window back where a dialog left it inactive. The list tells its
-// current entry as it takes the keyboard (announceCurrentEntryOnEntry), and a new current entry
-// while it has it, so a screen reader says the new entry whether the command came from the list
-// or from a button.
-inline void focusNewEntry(QWidget& list) {
-    list.setFocus(Qt::OtherFocusReason);
-    FocusReturn(&list).restore();
-}
-
 // Runs `command`, which may add an entry to `list` and make it the current one, at once or through
-// a dialog (a feed or group created, a group copied): the keyboard then goes to the new entry
-// (focusNewEntry), and where nothing was added (a dialog cancelled) back where the command found
-// it, with the window.
+// a dialog (a feed or group created, a group copied). The keyboard then goes to the new entry, and
+// the window back where a dialog left it inactive; the list tells its current entry as it takes the
+// keyboard (announceCurrentEntryOnEntry), and a new current entry while it has it, so a screen
+// reader says the new entry whether the command came from the list or from a button. Where nothing
+// was added (a dialog cancelled) the keyboard goes back where the command found it, with the window.
 template <class List, class Command>
 void focusNewEntryAfter(List& list, Command&& command) {
     FocusReturn back(&list);
     const int entries = list.count();
     command();
-    if (list.count() > entries)
-        focusNewEntry(list);
-    else
+    if (list.count() > entries) {
+        list.setFocus(Qt::OtherFocusReason);
+        FocusReturn(&list).restore();
+    } else {
         back.restore();
+    }
 }
 
 }  // namespace vesk::ui::qt
