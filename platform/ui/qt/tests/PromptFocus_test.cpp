@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -135,6 +139,46 @@ TEST_F(TwoWindows, AnOwnersPromptOpensOverItAndGivesItTheKeyboard) {
     EXPECT_EQ(transientFor, second->windowHandle());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == second; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }));
+}
+
+// A file's name typed into a file dialog opens the name box's list of matching files. Where the
+// window manager gives the window back the focus while that list is still open (the dialog taken
+// with Return, the list closing only with the dialog), Qt leaves the window without the keyboard:
+// the window has it all the same once the dialog is gone.
+TEST_F(TwoWindows, TheWindowIsActiveAfterAFileDialogClosedWithItsNameListOpen) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("Grain.vskx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(input::showActive(&main));
+    mainEdit->setFocus();
+    bool listOpen = false;
+    bool focusGivenBack = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // The list opens as the name is typed once the dialog has read the folder.
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->rowCount(files->index(folder.path())) > 0; }));
+        input::type(dialog, "Gr");
+        listOpen = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        // The dialog closes; the window manager gives the window the focus before the list closes.
+        dialog->reject();
+        main.windowHandle()->requestActivate();
+        focusGivenBack = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); });
+    });
+    FileDialogOptions options;
+    options.title = "Load Mix";
+    options.initialFolder = folder.path().toStdString();
+    EXPECT_EQ(prompts.openFileDialog(options), "");
+    ASSERT_TRUE(listOpen);
+    ASSERT_TRUE(focusGivenBack);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == mainEdit; }));
 }
 
 }  // namespace

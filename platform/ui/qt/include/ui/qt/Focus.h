@@ -69,7 +69,14 @@ public:
             // that started it) keeps it.
             QWidget* now = window->focusWidget();
             if (now == given || !canTakeFocus(now)) giveFocus(holders);
-            if (!window->isActiveWindow()) window->activateWindow();
+            if (window->isActiveWindow()) return;
+            // The window has the focus already where the window manager gave it back while a list
+            // the dialog had open (a name box's completions) was still open: Qt drops that change,
+            // and asking again brings none, so the window is made the active one here.
+            if (QGuiApplication::focusWindow() != nullptr && QGuiApplication::focusWindow() == window->windowHandle())
+                QApplication::setActiveWindow(window);
+            else
+                window->activateWindow();
         });
     }
 
