@@ -462,6 +462,82 @@ void checkForUpdate(MainWindow* w) {
     press(Qt::Key_C);
 }
 
+// X as the window manager leaves it: the windows bottom to top (the manager's list of its clients,
+// or without one the root's children), and the window a window is a transient for; and a window
+// picked in the taskbar.
+class XStacking {
+public:
+    XStacking() {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) c_ = x11->connection();
+    }
+    bool open() const { return c_ != nullptr; }
+
+    // The user picks the window in the taskbar. The window manager takes that as the user's
+    // choice, where it may refuse the program's own request as a window stealing the focus from
+    // the one the user is in; without a window manager the program's request sets the focus.
+    void pickInTaskbar(QWidget& window) const {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        if (windows(root, atom("_NET_SUPPORTING_WM_CHECK"), 1).empty()) {
+            window.activateWindow();
+            return;
+        }
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(window.winId());
+        event.type = atom("_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 2;  // from a pager or taskbar
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+    }
+
+    std::vector<xcb_window_t> bottomToTop() const {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        std::vector<xcb_window_t> out = windows(root, atom("_NET_CLIENT_LIST_STACKING"), 4096);
+        if (!out.empty()) return out;
+        if (auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root), nullptr)) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            out.assign(children, children + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return out;
+    }
+    // Whether `upper` is stacked above `lower`.
+    bool above(WId upper, WId lower) const {
+        const std::vector<xcb_window_t> order = bottomToTop();
+        const auto u = std::find(order.begin(), order.end(), upper);
+        const auto l = std::find(order.begin(), order.end(), lower);
+        return u != order.end() && l != order.end() && u > l;
+    }
+    WId transientFor(WId w) const {
+        const std::vector<xcb_window_t> v = windows(static_cast<xcb_window_t>(w), XCB_ATOM_WM_TRANSIENT_FOR, 1);
+        return v.empty() ? 0 : v.front();
+    }
+
+private:
+    xcb_atom_t atom(const char* name) const {
+        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, static_cast<uint16_t>(std::strlen(name)), name),
+                                        nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    std::vector<xcb_window_t> windows(xcb_window_t w, xcb_atom_t property, uint32_t most) const {
+        std::vector<xcb_window_t> out;
+        if (property == XCB_ATOM_NONE) return out;
+        auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, XCB_ATOM_WINDOW, 0, most), nullptr);
+        if (r == nullptr) return out;
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+        out.assign(ids, ids + xcb_get_property_value_length(r) / 4);
+        std::free(r);
+        return out;
+    }
+
+    xcb_connection_t* c_ = nullptr;
+};
+
 // The update download window is a window of its own: it takes the keyboard as it opens, its
 // buttons' access keys act on it and none of the main window's do, and Help > Check for update
 // while it is open brings it forward instead of opening another.
@@ -523,7 +599,9 @@ TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
     // Back in the main window, a second check brings this window forward; no other opens.
     // Waiting for "active" is not enough: Qt counts the main window active while its download
     // window has the keyboard, and the keys would go there.
-    w->activateWindow();
+    XStacking x;
+    ASSERT_TRUE(x.open());
+    x.pickInTaskbar(*w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 5000));
     const std::size_t messages = world.prompts.messages().size();
     checkForUpdate(w);
@@ -539,59 +617,6 @@ TEST(DownloadWindowKeys, TheWindowTakesTheKeysAndOpensOnce) {
     EXPECT_EQ(groups(), before + 1);
 }
 
-// X as the window manager leaves it: the windows bottom to top (the manager's list of its clients,
-// or without one the root's children), and the window a window is a transient for.
-class XStacking {
-public:
-    XStacking() {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) c_ = x11->connection();
-    }
-    bool open() const { return c_ != nullptr; }
-
-    std::vector<xcb_window_t> bottomToTop() const {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        std::vector<xcb_window_t> out = windows(root, atom("_NET_CLIENT_LIST_STACKING"), 4096);
-        if (!out.empty()) return out;
-        if (auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root), nullptr)) {
-            const xcb_window_t* children = xcb_query_tree_children(tree);
-            out.assign(children, children + xcb_query_tree_children_length(tree));
-            std::free(tree);
-        }
-        return out;
-    }
-    // Whether `upper` is stacked above `lower`.
-    bool above(WId upper, WId lower) const {
-        const std::vector<xcb_window_t> order = bottomToTop();
-        const auto u = std::find(order.begin(), order.end(), upper);
-        const auto l = std::find(order.begin(), order.end(), lower);
-        return u != order.end() && l != order.end() && u > l;
-    }
-    WId transientFor(WId w) const {
-        const std::vector<xcb_window_t> v = windows(static_cast<xcb_window_t>(w), XCB_ATOM_WM_TRANSIENT_FOR, 1);
-        return v.empty() ? 0 : v.front();
-    }
-
-private:
-    xcb_atom_t atom(const char* name) const {
-        auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, static_cast<uint16_t>(std::strlen(name)), name),
-                                        nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    }
-    std::vector<xcb_window_t> windows(xcb_window_t w, xcb_atom_t property, uint32_t most) const {
-        std::vector<xcb_window_t> out;
-        if (property == XCB_ATOM_NONE) return out;
-        auto* r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, XCB_ATOM_WINDOW, 0, most), nullptr);
-        if (r == nullptr) return out;
-        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-        out.assign(ids, ids + xcb_get_property_value_length(r) / 4);
-        std::free(r);
-        return out;
-    }
-
-    xcb_connection_t* c_ = nullptr;
-};
 
 // The download window stays on top, so its boxes open over it, modal to it, even while the user is
 // in the main window; after a box the keyboard is the window's again, so Alt+R is its Return and
@@ -645,8 +670,11 @@ TEST(DownloadWindowBoxes, ABoxOpensAboveTheWindowAndGivesItBackTheKeyboard) {
             return download && download->presenter().progress > 0;
         },
         20000));
+    // The window takes the keyboard as it opens; only then does the user go back to the main
+    // window, or the window manager's focusing of the new window would come after.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == download->windowHandle(); }, 30000));
 
-    w->activateWindow();
+    x.pickInTaskbar(*w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 30000));
     // A box runs its own loop, so it is met from inside that loop: each box is looked at as it
     // shows, then answered with Return where the keyboard is.
