@@ -62,6 +62,8 @@ struct TwoWindows : ::testing::Test, WithApp {
             openedOver = box->parentWidget();
             transientFor = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            // The user answers once the box has the keyboard.
+            ASSERT_TRUE(QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }));
             if (meanwhile) meanwhile();
             QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
         });
@@ -158,7 +160,7 @@ TEST_F(TwoWindows, TheWindowIsActiveAfterAFileDialogClosedWithItsNameListOpen) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }));
         // The list opens as the name is typed once the dialog has read the folder.
         auto* files = dialog->findChild<QFileSystemModel*>();
         ASSERT_NE(files, nullptr);

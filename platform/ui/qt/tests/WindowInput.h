@@ -52,13 +52,16 @@ inline void type(QWidget* w, const QString& text) {
 }
 
 // Shows a top-level widget and makes it the active window, so the focus and its events
-// behave as on a desktop.
+// behave as on a desktop. It is done once the window system has given the window itself the
+// focus: until then the focus may still be with the window made active before, and a prompt
+// closing would give it back there.
 inline bool showActive(QWidget* w) {
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) return false;
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    return QTest::qWaitForWindowActive(w);
+    return QTest::qWaitForWindowActive(w) &&
+           QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); });
 }
 
 // Waits until the work that handlers queued for later (posted calls, zero-time timers) has run: a
