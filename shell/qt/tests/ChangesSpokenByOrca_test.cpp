@@ -40,6 +40,17 @@ using testing::accessibleName;
 using testing::line;
 using testing::saying;
 
+// A way to give a command: a key pressed with the keyboard on a control (a list's access key, Space
+// on a button), and, where the command opens a dialog of option buttons, the arrow presses from the
+// first option to the one chosen.
+struct KeyWay {
+    const char* way;
+    QWidget* from;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int downs = 0;
+};
+
 struct ChangesSpokenByOrca : testing::OrcaShellTest {
     // Presses Tab, or Shift+Tab, until `target` has the keyboard, each press once Orca has said the
     // control reached (a key pressed before Orca speaks overtakes what it was about to say).
@@ -198,14 +209,8 @@ TEST_F(ChangesSpokenByOrca, ACreatedFeedIsSaidAsTheListsNewEntry) {
     ASSERT_NE(create, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(startOrca(list));
-    const struct {
-        const char* way;
-        QWidget* from;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int downs;  // arrow presses from Grass Forage to the category chosen
-    } ways[] = {{"Alt+C from the list", list, Qt::Key_C, Qt::AltModifier, 1},
-                {"Space on Create Feed", create, Qt::Key_Space, {}, 2}};
+    const KeyWay ways[] = {{"Alt+C from the list", list, Qt::Key_C, Qt::AltModifier, 1},
+                           {"Space on Create Feed", create, Qt::Key_Space, {}, 2}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         ASSERT_NO_FATAL_FAILURE(tabTo(way.from));
@@ -237,13 +242,8 @@ TEST_F(ChangesSpokenByOrca, ACopiedGroupIsSaidAsTheListsNewEntry) {
     ASSERT_TRUE(list != nullptr && copy != nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(startOrca(list));
-    const struct {
-        const char* way;
-        QWidget* from;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    } ways[] = {{"Alt+C from the list", list, Qt::Key_C, Qt::AltModifier},
-                {"Space on Copy Selected Group", copy, Qt::Key_Space, {}}};
+    const KeyWay ways[] = {{"Alt+C from the list", list, Qt::Key_C, Qt::AltModifier},
+                           {"Space on Copy Selected Group", copy, Qt::Key_Space, {}}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         ASSERT_NO_FATAL_FAILURE(tabTo(way.from));
@@ -273,14 +273,8 @@ TEST_F(ChangesSpokenByOrca, ACreatedGroupIsSaidAsTheListsNewEntry) {
     ASSERT_TRUE(list != nullptr && create != nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(startOrca(list));
-    const struct {
-        const char* way;
-        QWidget* from;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int option;  // the animal type chosen, by as many presses of Down from the first
-    } ways[] = {{"Alt+A from the list", list, Qt::Key_A, Qt::AltModifier, 1},
-                {"Space on Create Animal Group", create, Qt::Key_Space, {}, 2}};
+    const KeyWay ways[] = {{"Alt+A from the list", list, Qt::Key_A, Qt::AltModifier, 1},
+                           {"Space on Create Animal Group", create, Qt::Key_Space, {}, 2}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         ASSERT_NO_FATAL_FAILURE(tabTo(way.from));
@@ -292,7 +286,7 @@ TEST_F(ChangesSpokenByOrca, ACreatedGroupIsSaidAsTheListsNewEntry) {
         inTheDialog(hand, [&](QDialog* dialog) {
             auto* view = qobject_cast<editors::views::CreateGroupView*>(dialog);
             ASSERT_NE(view, nullptr);
-            ASSERT_NO_FATAL_FAILURE(expectNamedGroup(view->option(0), "Animal Type", way.option,
+            ASSERT_NO_FATAL_FAILURE(expectNamedGroup(view->option(0), "Animal Type", way.downs,
                                                      dialog->findChild<QPushButton*>("cmdCreateGroup"), opened, type));
             inTheDialog<QInputDialog>(prompt, [&](QInputDialog*) {
                 auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -309,7 +303,7 @@ TEST_F(ChangesSpokenByOrca, ACreatedGroupIsSaidAsTheListsNewEntry) {
         ASSERT_NO_FATAL_FAILURE(expectNewEntrySaid(list, count, closing, created));
         EXPECT_TRUE(created.startsWith("Default Animal Group")) << created.toStdString();
         EXPECT_EQ(created, offered);
-        const editors::CreateGroupOption& chosen = editors::kCreateGroupOptions[static_cast<size_t>(way.option)];
+        const editors::CreateGroupOption& chosen = editors::kCreateGroupOptions[static_cast<size_t>(way.downs)];
         EXPECT_EQ(type.toStdString(), chosen.caption);
         const auto group = world.sim().AnimalGroupsCollection.item(created.toStdString());
         ASSERT_NE(group, nullptr);
