@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -176,190 +177,189 @@ int openBelow(int dir, const char* name) {
     return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
-// The link through which a part of the lock path is reached, and the real folder it leads to.
-struct Route {
-    fs::path link, target;
+constexpr const char* kLockParts[] = {".local", "state", "vesk"};
+
+// The links one walk may pass, as many as the system lets a path pass.
+constexpr int kMostLinks = 40;
+
+// The parts of an absolute path below the root, as written ("/a//b/" gives a, b).
+std::vector<std::string> partsOf(const fs::path& path) {
+    std::vector<std::string> out;
+    for (const auto& part : path.relative_path())
+        if (!part.empty()) out.push_back(part.string());
+    return out;
+}
+
+bool startsWith(const std::vector<std::string>& parts, const std::vector<std::string>& base) {
+    return !base.empty() && parts.size() >= base.size() &&
+           std::equal(base.begin(), base.end(), parts.begin());
+}
+
+// A part of the way still to go: a part of the lock path itself (made when missing), or of where
+// a link leads (never made by a start).
+struct Step {
+    std::string name;
+    bool lockPart = false;
 };
 
-// The lock path below a home, judged part by part: every fault found on it, each folder at fault
-// named with what is wrong, and the one command line that sets them all right.
+// A folder reached on the way, open, with the path that names it.
+struct Reached {
+    fs::path path;
+    int fd = -1;
+    bool judged = false;
+};
+
+// A link met on the way, and what it names. Where the folder that holds it is the user's own,
+// a folder of the user's can be put in its place.
+struct Link {
+    fs::path path, target;
+    bool replaceable = false;
+    bool lockPart = false;  // it stands in a part of the lock path, which a start makes when missing
+};
+
+// The lock path below a home, walked one part at a time without following a link: each link met
+// is read and judged before the walk goes on from where it leads, and each folder is judged as
+// the walk passes it, so the folder judged is the folder used. Every fault found on the way is
+// kept, each named with what is wrong, with the one command line that sets them all right. A
+// command changes only the user's own: outside the home, a folder of another account's or one
+// that other accounts may write in is never changed; the way out there is a folder of the user's
+// own in place of the link that leads there.
 class LockPath {
 public:
     LockPath(const fs::path& home, int homeFd) : home_(home), homeFd_(homeFd), me_(::geteuid()) {
         char real[PATH_MAX];
         if (::realpath(home.c_str(), real) != nullptr) realHome_ = real;
+        homeParts_ = partsOf(home.lexically_normal());
+        realHomeParts_ = partsOf(realHome_);
     }
+    ~LockPath() { leave(); }
+    LockPath(const LockPath&) = delete;
+    LockPath& operator=(const LockPath&) = delete;
 
     bool sound() const { return faults_.empty(); }
 
-    // Judges an open folder of the path: no other account may make, replace or remove what it
-    // holds, and the lock folder itself (last) is closed to them altogether. The user's own
-    // group (the user's private group) counts as the user.
-    void judge(int fd, const fs::path& path, bool last, const Route& route = {}) {
-        struct stat st;
-        if (::fstat(fd, &st) != 0) {
-            other({"the folder " + quoted(path) + " cannot be read: " + std::strerror(errno)});
-            return;
-        }
-        const bool mine = st.st_uid == me_;
-        // The home and the parts above the last may be the superuser's.
-        const bool givenToMe = !mine && (last || st.st_uid != 0);
-        if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid));
-        const mode_t groupBits = last ? mode_t(S_IRWXG) : mode_t(S_IWGRP);
-        const mode_t otherBits = last ? mode_t(S_IRWXO) : mode_t(S_IWOTH);
-        std::string group;
-        const bool ownGroup = (st.st_mode & groupBits) != 0 && usersOwnGroup(st.st_gid, me_, group);
-        const mode_t open = st.st_mode & (otherBits | (ownGroup ? mode_t(0) : groupBits));
-        if (open == 0) return;
-        const std::string who =
-            (open & otherBits) != 0 ? "other accounts" : "other accounts of the group '" + group + "'";
-        // A folder every account shares on purpose (sticky, as /tmp) is not set right: the link
-        // that leads into it is replaced by the folder it leads to.
-        if (!route.link.empty() && (st.st_mode & S_ISVTX) != 0 && (open & S_IWOTH) != 0) {
-            const bool into = path == route.target;
-            other({who + " may write in the folder " + quoted(path) + ", which the link " +
-                       quoted(route.link) + " leads " + (into ? "to" : "through"),
-                   "Put a folder of your own in the link's place",
-                   "rm " + shellQuoted(route.link) +
-                       (into ? std::string()
-                             : " && mv -n " + shellQuoted(route.target) + " " + shellQuoted(route.link))});
-            return;
-        }
-        add(last ? Kind::Open : Kind::Write, path, who, open, !mine && !givenToMe);
-    }
-
-    // A part that could not be made or opened in the folder at, for the error e.
-    void cannotReach(int atFd, const fs::path& at, const fs::path& path, int e, const char* done) {
-        struct stat st;
-        if ((e == EACCES || e == EPERM) && ::fstat(atFd, &st) == 0) {
-            noPermission(at, st);
-            return;
-        }
-        other({"the folder " + quoted(path) + " cannot be " + done + ": " + std::strerror(e)});
-    }
-
-    // A part that is there but could not be opened in the folder open as atFd.
-    void cannotOpen(int atFd, const fs::path& at, const char* name, const fs::path& path, int e) {
-        struct stat st;
-        if ((e == EACCES || e == EPERM) && ::fstatat(atFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            noPermission(path, st);
-            return;
-        }
-        cannotReach(atFd, at, path, e, "opened");
-    }
-
-    void notAFolder(const fs::path& path) {
-        other(moveAside(quoted(path) + " is not a folder", path, "Move it out of the way"));
-    }
-
-    // Follows a link of the path to the real folder it leads to, as OpenSSH does before it trusts a
-    // key file: every part of that folder's path is judged, from the root down (from the home down
-    // where it lies below the home: the path to the home is the system's). The folder the link
-    // sits in was judged already. Gives the real folder open, with its path, or -1 with a fault.
-    int follow(const fs::path& link, const struct stat& st, bool last, fs::path& real) {
-        if (st.st_uid != me_) add(Kind::LinkOwner, link, accountName(st.st_uid));
-        char resolved[PATH_MAX];
-        if (::realpath(link.c_str(), resolved) == nullptr) {
+    // Walks .local/state/vesk from the home, making missing parts of it below sound folders.
+    // Gives the lock folder open, and its real path; -1 when the path cannot serve.
+    int walk(fs::path& place) {
+        judge(homeFd_, home_, false);
+        if (!enterHome()) return -1;
+        std::deque<Step> pending;
+        for (const char* part : kLockParts) pending.push_back({part, true});
+        int links = 0;
+        while (!pending.empty()) {
+            const Step step = pending.front();
+            pending.pop_front();
+            if (step.name.empty() || step.name == ".") continue;
+            if (step.name == "..") {
+                if (!up(pending)) return -1;
+                continue;
+            }
+            if (step.lockPart) partLink_ = {};
+            Reached& at = way_.back();
+            if (!at.judged) {
+                judge(at.fd, at.path, false);
+                at.judged = true;
+            }
+            const fs::path named = at.path / step.name;
+            const char* name = step.name.c_str();
+            // Missing parts are made only below folders that are sound; below one at fault the
+            // path is judged as far as it goes.
+            bool made = false;
+            if (step.lockPart && sound()) {
+                made = ::mkdirat(at.fd, name, 0700) == 0;
+                if (!made && errno != EEXIST) {
+                    cannotReach(at, named, errno, "made");
+                    return -1;
+                }
+            }
+            const int next = openBelow(at.fd, name);
+            if (next >= 0) {
+                way_.push_back({named, next, false});
+                // What the umask took away is given back, and nothing more.
+                if (made && ::fchmod(next, 0700) != 0) {
+                    other(
+                        {"the folder " + quoted(named) + " cannot be made private: " + std::strerror(errno)});
+                    return -1;
+                }
+                continue;
+            }
             const int e = errno;
-            std::error_code ec;
-            const fs::path to = (link.parent_path() / fs::read_symlink(link, ec)).lexically_normal();
-            if (e == ELOOP)
-                other({"the link " + quoted(link) + " leads round in a loop", "Remove the link",
-                       "rm " + shellQuoted(link)});
-            else if (e == ENOENT && !ec)
-                other({"the link " + quoted(link) + " leads to " + quoted(to) + ", which is not there",
-                       "Make the folder it leads to", "mkdir -p -m 700 " + shellQuoted(to)});
-            else if (e == ENOTDIR && !ec)
-                other({"the link " + quoted(link) + " leads to " + quoted(to) + ", which is not a folder",
-                       "Remove the link", "rm " + shellQuoted(link)});
-            else
-                other({"the folder that the link " + quoted(link) +
-                       " leads to cannot be found: " + std::strerror(e)});
-            return -1;
-        }
-        const Route route{link, resolved};
-        fs::path at = "/", rest = route.target.relative_path();
-        if (!realHome_.empty()) {
-            const fs::path below = route.target.lexically_relative(realHome_);
-            if (!below.empty() && *below.begin() != "..") at = home_, rest = below;
-        }
-        Descriptor dir(at == home_ ? ::fcntl(homeFd_, F_DUPFD_CLOEXEC, 0)
-                                   : ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd < 0) {
-            other({"the folder " + quoted(at) + " cannot be opened: " + std::strerror(errno)});
-            return -1;
-        }
-        std::vector<std::string> names;
-        for (const auto& name : rest)
-            if (!name.empty() && name != ".") names.push_back(name.string());
-        // The home was judged on the way here; the root is judged as the first part of the way.
-        if (at != home_ || names.empty()) judge(dir.fd, at, last && names.empty(), route);
-        for (size_t i = 0; i < names.size(); ++i) {
-            const fs::path path = at / names[i];
-            Descriptor next(openBelow(dir.fd, names[i].c_str()));
-            if (next.fd < 0) {
-                const int e = errno;
-                if (e == ELOOP || e == ENOTDIR || e == ENOENT)
-                    other({"the folder " + quoted(path) + ", which the link " + quoted(link) +
-                           " leads to, changed while it was checked"});
-                else
-                    cannotOpen(dir.fd, at, names[i].c_str(), path, e);
+            struct stat st;
+            if (::fstatat(at.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT)
+                    cannotOpen(at, name, named, e);
+                else if (!step.lockPart)
+                    missing(at, named, pending);
+                else if (sound())
+                    cannotOpen(at, name, named, e);
                 return -1;
             }
-            judge(next.fd, path, last && i + 1 == names.size(), route);
-            std::swap(dir.fd, next.fd);
-            at = path;
+            if (S_ISLNK(st.st_mode)) {
+                if (++links > kMostLinks) {
+                    const Link& first = partLink_.path.empty() ? current_ : partLink_;
+                    other({"the link " + quoted(first.path) + " leads round in a loop", "Remove the link",
+                           removal(first)});
+                    return -1;
+                }
+                if (!follow(at, step, named, st, pending)) return -1;
+                continue;
+            }
+            if (e == ENOTDIR && step.lockPart)
+                notAFolder(at, named);
+            else if (e == ENOTDIR)
+                other({"the link " + quoted(current_.path) + " leads to " + quoted(named) +
+                           ", which is not a folder",
+                       "Remove the link", removal(current_)});
+            else
+                cannotOpen(at, name, named, e);
+            return -1;
         }
-        real = at;
-        return dir.release();
+        Reached& end = way_.back();
+        judge(end.fd, end.path, true);
+        if (!sound()) return -1;
+        place = end.path;
+        const int fd = end.fd;
+        way_.pop_back();
+        return fd;
     }
 
     // Every fault as one problem: faults of one kind and one account or group are named together,
-    // and the command line gives folders to the user before it takes permissions away.
+    // those beyond a link out of the home with that link, and the command line gives folders to
+    // the user before it takes permissions away.
     LockProblem problem() const {
-        std::vector<Fault> clauses;
-        std::vector<std::vector<fs::path>> named;
+        std::vector<std::vector<const Fault*>> clauses;
         for (const Fault& f : faults_) {
             size_t c = 0;
-            while (c < clauses.size() &&
-                   !(f.kind != Kind::Other && clauses[c].kind == f.kind && clauses[c].who == f.who &&
-                     clauses[c].administrator == f.administrator))
-                ++c;
-            if (c == clauses.size()) {
-                clauses.push_back(f);
-                named.emplace_back();
-            }
-            named[c].push_back(f.path);
+            while (c < clauses.size() && !sameClause(*clauses[c].front(), f)) ++c;
+            if (c == clauses.size()) clauses.emplace_back();
+            clauses[c].push_back(&f);
         }
         std::string why, remedy;
         for (size_t c = 0; c < clauses.size(); ++c) {
-            const Fault& f = clauses[c];
-            const bool many = named[c].size() > 1;
-            const std::string paths = listed(named[c]);
+            const Fault& f = *clauses[c].front();
             std::string text, fix;
-            switch (f.kind) {
-                case Kind::Write:
-                    text = f.who + " may write in the folder" + (many ? "s " : " ") + paths;
-                    fix = f.administrator
-                              ? "Have the computer's administrator take their write permission away"
-                              : "Take their write permission away";
-                    break;
-                case Kind::Open:
-                    text = f.who + " may open the folder" + (many ? "s " : " ") + paths;
-                    fix = "Close it to them";
-                    break;
-                case Kind::Owner:
-                case Kind::LinkOwner:
-                    text = std::string(f.kind == Kind::Owner ? "the folder" : "the link") +
-                           (many ? "s " : " ") + paths + (many ? " belong" : " belongs") +
-                           " to the account '" + f.who + "'";
-                    fix = many ? "Have the computer's administrator give them to your account"
-                               : giveToMeRemedy();
-                    break;
-                case Kind::Other:
-                    text = f.own.why;
-                    fix = f.own.remedy;
-                    break;
+            if (f.via.path.empty()) {
+                std::tie(text, fix) = said(clauses[c]);
+            } else {
+                // What is wrong beyond the link, each kind and account once.
+                std::vector<std::vector<const Fault*>> pieces;
+                for (const Fault* g : clauses[c]) {
+                    size_t p = 0;
+                    while (p < pieces.size() && !sameKind(*pieces[p].front(), *g)) ++p;
+                    if (p == pieces.size()) pieces.emplace_back();
+                    pieces[p].push_back(g);
+                }
+                std::string where;
+                for (size_t p = 0; p < pieces.size(); ++p)
+                    where += (p == 0 ? "" : p + 1 == pieces.size() ? " and " : ", ") + said(pieces[p]).first;
+                text = "the link " + quoted(f.via.path) + " leads " +
+                       (inside(f.via.target) ? "" : "out of your home ") + "to " + quoted(f.via.target) +
+                       ", where " + where;
+                fix = f.via.replaceable
+                          ? "Put a folder of your own in the link's place (only the link is removed: "
+                            "the files in " +
+                                quoted(f.via.target) + " stay there, untouched)"
+                          : "Have the computer's administrator put a folder of yours in the link's place";
             }
             why += (why.empty() ? "" : "; ") + text;
             remedy = c == 0 || fix == remedy ? fix : "Set them all right";
@@ -376,40 +376,237 @@ private:
         mode_t bits = 0;             // the permissions taken away
         bool administrator = false;  // a folder of the superuser's: only the administrator sets it right
         LockProblem own;             // of any other fault
+        Link via;                    // the link that leads out of the home to it; none inside the home
     };
 
-    // A fault of a folder or link, named once however often the path passes it.
-    void add(Kind kind, const fs::path& path, std::string who, mode_t bits = 0, bool administrator = false) {
-        for (const Fault& had : faults_)
-            if (had.kind == kind && had.path == path) return;
-        faults_.push_back({kind, path, std::move(who), bits, administrator, {}});
+    static bool sameKind(const Fault& a, const Fault& b) {
+        return a.kind != Kind::Other && a.kind == b.kind && a.who == b.who &&
+               a.administrator == b.administrator;
     }
-    void other(LockProblem p) { faults_.push_back({Kind::Other, {}, {}, 0, false, std::move(p)}); }
+    static bool sameClause(const Fault& a, const Fault& b) {
+        return a.via.path.empty() ? b.via.path.empty() && sameKind(a, b) : a.via.path == b.via.path;
+    }
 
-    // A part this account may not make or open: its owner gives it to the user, or the user takes
-    // the permissions back.
-    void noPermission(const fs::path& path, const struct stat& st) {
-        if (st.st_uid != me_)
-            add(Kind::Owner, path, accountName(st.st_uid));
-        else
+    // What faults of one kind and account say, and what the user does about them.
+    static std::pair<std::string, std::string> said(const std::vector<const Fault*>& faults) {
+        const Fault& f = *faults.front();
+        std::vector<fs::path> paths;
+        for (const Fault* g : faults) paths.push_back(g->path);
+        const bool many = paths.size() > 1;
+        const std::string named = listed(paths);
+        switch (f.kind) {
+            case Kind::Write:
+                return {f.who + " may write in the folder" + (many ? "s " : " ") + named,
+                        f.administrator ? "Have the computer's administrator take their write permission away"
+                                        : "Take their write permission away"};
+            case Kind::Open:
+                return {f.who + " may open the folder" + (many ? "s " : " ") + named, "Close it to them"};
+            case Kind::Owner:
+            case Kind::LinkOwner:
+                return {
+                    std::string(f.kind == Kind::Owner ? "the folder" : "the link") + (many ? "s " : " ") +
+                        named + (many ? " belong" : " belongs") + " to the account '" + f.who + "'",
+                    many ? "Have the computer's administrator give them to your account" : giveToMeRemedy()};
+            case Kind::Other:
+                break;
+        }
+        return {f.own.why, f.own.remedy};
+    }
+
+    // Whether a path lies in the home, as the home is named or as it really is. Paths on the way
+    // are walked part by part, so none passes a link.
+    bool inside(const fs::path& path) const {
+        const auto parts = partsOf(path);
+        return startsWith(parts, homeParts_) || startsWith(parts, realHomeParts_);
+    }
+
+    // Whether a command may change a folder of the owner's: the user's own, and outside the home
+    // never the superuser's, whose folders there are the system's.
+    bool changeable(const fs::path& path, uid_t owner) const {
+        return owner == me_ && (me_ != 0 || inside(path));
+    }
+
+    // Judges an open folder of the path: no other account may make, replace or remove what it
+    // holds, and the lock folder itself (last) is closed to them altogether. The user's own
+    // group (the user's private group) counts as the user.
+    void judge(int fd, const fs::path& path, bool last) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            other({"the folder " + quoted(path) + " cannot be read: " + std::strerror(errno)});
+            return;
+        }
+        const bool mine = st.st_uid == me_;
+        const bool in = inside(path);
+        // The home and the parts above the last may be the superuser's.
+        const bool givenToMe = !mine && (last || st.st_uid != 0);
+        if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, !in);
+        const mode_t groupBits = last ? mode_t(S_IRWXG) : mode_t(S_IWGRP);
+        const mode_t otherBits = last ? mode_t(S_IRWXO) : mode_t(S_IWOTH);
+        std::string group;
+        const bool ownGroup = (st.st_mode & groupBits) != 0 && usersOwnGroup(st.st_gid, me_, group);
+        const mode_t open = st.st_mode & (otherBits | (ownGroup ? mode_t(0) : groupBits));
+        if (open == 0) return;
+        const std::string who =
+            (open & otherBits) != 0 ? "other accounts" : "other accounts of the group '" + group + "'";
+        const mode_t writing = open & (S_IWGRP | S_IWOTH);
+        // Outside the home a command sets right only a folder of the user's that no other account
+        // may write in: what others could have put in one is not the user's to take over.
+        if (!in) {
+            if (writing != 0)
+                add(Kind::Write, path, who, writing, false, true);
+            else
+                add(Kind::Open, path, who, open, false, !changeable(path, st.st_uid));
+            return;
+        }
+        add(last ? Kind::Open : Kind::Write, path, who, open, !mine && !givenToMe);
+    }
+
+    // Reads and judges a link met on the way, and goes on from where it leads: a link is the
+    // user's or the superuser's, in a folder that was judged as the walk passed it. Another
+    // account's link is not followed.
+    bool follow(const Reached& at, const Step& step, const fs::path& named, const struct stat& st,
+                std::deque<Step>& pending) {
+        struct stat holder;
+        const bool replaceable = ::fstat(at.fd, &holder) == 0 && changeable(at.path, holder.st_uid);
+        if (st.st_uid != me_ && st.st_uid != 0) {
+            add(Kind::LinkOwner, named, accountName(st.st_uid), 0, false, !inside(named));
+            return false;
+        }
+        std::vector<char> buffer(PATH_MAX);
+        const ssize_t n = ::readlinkat(at.fd, step.name.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) {
+            other({"the link " + quoted(named) + " cannot be read" +
+                   (n < 0 ? std::string(": ") + std::strerror(errno) : std::string())});
+            return false;
+        }
+        const fs::path target(std::string(buffer.data(), static_cast<size_t>(n)));
+        current_ = {named, (at.path / target).lexically_normal(), replaceable, step.lockPart};
+        if (replaceable) exit_ = current_;
+        if (step.lockPart) partLink_ = current_;
+        if (target.is_absolute()) return restart(target, pending);
+        std::vector<Step> steps;
+        for (const auto& part : target)
+            if (!part.empty()) steps.push_back({part.string(), false});
+        pending.insert(pending.begin(), steps.begin(), steps.end());
+        return true;
+    }
+
+    // A part of where a link leads that is not there. It is made by a command only in a folder
+    // of the user's own; elsewhere the way out is a folder of the user's in the link's place.
+    void missing(const Reached& at, const fs::path& named, const std::deque<Step>& pending) {
+        std::vector<fs::path> toMake{named};
+        bool makeable = true;
+        for (const Step& s : pending) {
+            if (s.lockPart) break;
+            if (s.name.empty() || s.name == ".") continue;
+            if (s.name == "..") {
+                makeable = false;
+                break;
+            }
+            toMake.push_back(toMake.back() / s.name);
+        }
+        struct stat st;
+        const bool known = ::fstat(at.fd, &st) == 0;
+        if (known && changeable(at.path, st.st_uid)) {
+            if (makeable)
+                other({"the link " + quoted(current_.path) + " leads to " + quoted(toMake.back()) +
+                           ", which is not there",
+                       "Make the folder it leads to", "mkdir -m 700" + arguments(toMake)});
+            else
+                other({"the link " + quoted(current_.path) + " leads to " + quoted(named) +
+                           ", which is not there",
+                       "Remove the link", removal(current_)});
+            return;
+        }
+        away(quoted(named) + " is missing from the folder " + quoted(at.path) +
+             (known ? " of the account '" + accountName(st.st_uid) + "'" : std::string()));
+    }
+
+    // A part that could not be made or opened in the folder at, for the error e.
+    void cannotReach(const Reached& at, const fs::path& path, int e, const char* done) {
+        struct stat st;
+        if ((e == EACCES || e == EPERM) && ::fstat(at.fd, &st) == 0) {
+            noPermission(at.path, st, true);
+            return;
+        }
+        other({"the folder " + quoted(path) + " cannot be " + done + ": " + std::strerror(e)});
+    }
+
+    // A part that is there but could not be opened in the folder at.
+    void cannotOpen(const Reached& at, const char* name, const fs::path& path, int e) {
+        struct stat st;
+        if ((e == EACCES || e == EPERM) && ::fstatat(at.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            noPermission(path, st, false);
+            return;
+        }
+        cannotReach(at, path, e, "opened");
+    }
+
+    // A part this account may not make folders in (making) or open: its owner gives it to the
+    // user, or the user takes the permissions back; outside the home another account's folder is
+    // left to it.
+    void noPermission(const fs::path& path, const struct stat& st, bool making) {
+        if (changeable(path, st.st_uid))
             other({"this account may not open or write in the folder " + quoted(path),
                    "Give yourself those permissions", "chmod u+rwx " + shellQuoted(path)});
+        else if (inside(path) || !making)
+            add(Kind::Owner, path, accountName(st.st_uid), 0, false, !inside(path));
+        else
+            away("this account may not make folders in " + quoted(path) + ", which belongs to the account '" +
+                 accountName(st.st_uid) + "'");
     }
+
+    // A part of the lock path that is not a folder: moved aside in a folder of the user's own.
+    void notAFolder(const Reached& at, const fs::path& path) {
+        struct stat st;
+        if (inside(path) || (::fstat(at.fd, &st) == 0 && changeable(at.path, st.st_uid)))
+            other(moveAside(quoted(path) + " is not a folder", path, "Move it out of the way"));
+        else
+            away(quoted(path) + " is not a folder");
+    }
+
+    // What takes a link away: a part of the lock path is made by the next start, anything else
+    // gets a folder of the user's in its place. Nothing where the link's folder is not the user's.
+    static std::string removal(const Link& link) {
+        if (!link.replaceable) return {};
+        return "rm " + shellQuoted(link.path) +
+               (link.lockPart ? std::string() : " && mkdir -m 700 " + shellQuoted(link.path));
+    }
+
+    // A fault of a folder or link, named once however often the path passes it. Beyond a link out
+    // of the home it is set right by a folder of the user's in that link's place.
+    void add(Kind kind, const fs::path& path, std::string who, mode_t bits = 0, bool administrator = false,
+             bool outside = false) {
+        const Link via = outside ? wayOut() : Link();
+        for (const Fault& had : faults_)
+            if (had.kind == kind && had.path == path && had.via.path == via.path) return;
+        faults_.push_back({kind, path, std::move(who), bits, administrator, {}, via});
+    }
+    void other(LockProblem p) { faults_.push_back({Kind::Other, {}, {}, 0, false, std::move(p), {}}); }
+    void away(std::string why) {
+        faults_.push_back({Kind::Other, {}, {}, 0, false, {std::move(why)}, wayOut()});
+    }
+
+    // The link whose place takes a folder of the user's: the last one met in a folder a command
+    // may change, else the last one met.
+    Link wayOut() const { return exit_.path.empty() ? current_ : exit_; }
 
     std::string commandLine() const {
         std::vector<std::string> steps;
         const std::string user = accountName(me_);
+        const auto here = [](const Fault& f) { return f.via.path.empty(); };
         for (const auto& [kind, chown] :
              {std::pair{Kind::LinkOwner, "sudo chown -h "}, std::pair{Kind::Owner, "sudo chown "}}) {
             std::vector<fs::path> paths;
             for (const Fault& f : faults_)
-                if (f.kind == kind) paths.push_back(f.path);
+                if (f.kind == kind && here(f)) paths.push_back(f.path);
             if (!paths.empty()) steps.push_back(chown + user + arguments(paths));
         }
         for (const bool administrator : {false, true}) {
             std::vector<std::pair<mode_t, std::vector<fs::path>>> byBits;
             for (const Fault& f : faults_) {
-                if ((f.kind != Kind::Write && f.kind != Kind::Open) || f.administrator != administrator)
+                if ((f.kind != Kind::Write && f.kind != Kind::Open) || f.administrator != administrator ||
+                    !here(f))
                     continue;
                 auto same = std::find_if(byBits.begin(), byBits.end(),
                                          [&](const auto& b) { return b.first == f.bits; });
@@ -421,19 +618,82 @@ private:
                                 arguments(paths));
         }
         for (const Fault& f : faults_)
-            if (f.kind == Kind::Other && !f.own.command.empty()) steps.push_back(f.own.command);
+            if (f.kind == Kind::Other && here(f) && !f.own.command.empty()) steps.push_back(f.own.command);
+        std::vector<fs::path> replaced;
+        for (const Fault& f : faults_) {
+            if (here(f) || !f.via.replaceable) continue;
+            if (std::find(replaced.begin(), replaced.end(), f.via.path) != replaced.end()) continue;
+            replaced.push_back(f.via.path);
+            steps.push_back("rm " + shellQuoted(f.via.path) + " && mkdir -m 700 " + shellQuoted(f.via.path));
+        }
         std::string line;
         for (const auto& step : steps) line += (line.empty() ? "" : " && ") + step;
         return line;
     }
 
+    bool enterHome() {
+        const int fd = ::fcntl(homeFd_, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            other({"the home folder " + quoted(home_) + " cannot be opened: " + std::strerror(errno)});
+            return false;
+        }
+        way_.push_back({home_, fd, true});
+        return true;
+    }
+
+    // Goes on from an absolute path: from the home where it lies in the home (the path to the
+    // home is the system's), else from the root, judged as the first part of the way.
+    bool restart(const fs::path& path, std::deque<Step>& pending) {
+        leave();
+        const auto parts = partsOf(path);
+        size_t skip = 0;
+        if (startsWith(parts, homeParts_))
+            skip = homeParts_.size();
+        else if (startsWith(parts, realHomeParts_))
+            skip = realHomeParts_.size();
+        if (skip > 0) {
+            if (!enterHome()) return false;
+        } else {
+            const int root = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (root < 0) {
+                other({std::string("the folder '/' cannot be opened: ") + std::strerror(errno)});
+                return false;
+            }
+            way_.push_back({"/", root, false});
+        }
+        std::vector<Step> steps;
+        for (size_t i = skip; i < parts.size(); ++i) steps.push_back({parts[i], false});
+        pending.insert(pending.begin(), steps.begin(), steps.end());
+        return true;
+    }
+
+    // Goes up to the folder that holds the one reached, as the system does after a link.
+    bool up(std::deque<Step>& pending) {
+        if (way_.size() > 1) {
+            ::close(way_.back().fd);
+            way_.pop_back();
+            return true;
+        }
+        const fs::path& base = way_.back().path;
+        if (base == "/") return true;
+        return restart((realHome_.empty() ? home_ : realHome_).parent_path(), pending);
+    }
+
+    void leave() {
+        for (const Reached& r : way_) ::close(r.fd);
+        way_.clear();
+    }
+
     fs::path home_, realHome_;
+    std::vector<std::string> homeParts_, realHomeParts_;
     int homeFd_;
     uid_t me_;
+    std::vector<Reached> way_;  // the folders from where the walk last began to where it is
+    Link current_;              // the last link met
+    Link exit_;                 // the last link met in a folder a command may change
+    Link partLink_;             // the link in the place of the part of the lock path being walked
     std::vector<Fault> faults_;
 };
-
-constexpr const char* kLockParts[] = {".local", "state", "vesk"};
 
 // The folder of locks below home, as the path names it.
 fs::path lockPlace(const fs::path& home) {
@@ -451,9 +711,9 @@ std::string lockFileName(const struct stat& folder) {
 }
 
 // Opens the folder of locks below home, making missing parts, each part judged as opened so the
-// folder judged is the folder used, and a link of the user's followed to the real folder it
-// leads to. place: the real folder. -1 with the problem when it cannot serve: every part at
-// fault is named at once.
+// folder judged is the folder used, and the links of the user's on the way followed to the real
+// folder they lead to. place: the real folder. -1 with the problem when it cannot serve: every
+// part at fault is named at once.
 int openLockFolder(const fs::path& home, LockProblem& problem, fs::path& place) {
     if (home.empty() || !home.is_absolute()) {
         problem = {"no home folder is known for this account"};
@@ -466,56 +726,9 @@ int openLockFolder(const fs::path& home, LockProblem& problem, fs::path& place) 
         return -1;
     }
     LockPath path(home, homeDir.fd);
-    path.judge(homeDir.fd, home, false);
-    Descriptor dir(::fcntl(homeDir.fd, F_DUPFD_CLOEXEC, 0));
-    fs::path at = home;
-    for (const char* part : kLockParts) {
-        const bool last = part == kLockParts[std::size(kLockParts) - 1];
-        const fs::path named = at / part;
-        // Missing parts are made only below folders that are sound; below one at fault the path
-        // is judged as far as it goes.
-        bool made = false;
-        if (path.sound()) {
-            made = ::mkdirat(dir.fd, part, 0700) == 0;
-            if (!made && errno != EEXIST) {
-                path.cannotReach(dir.fd, at, named, errno, "made");
-                break;
-            }
-        }
-        fs::path real = named;
-        Descriptor next(openBelow(dir.fd, part));
-        if (next.fd < 0) {
-            const int e = errno;
-            struct stat st;
-            if (::fstatat(dir.fd, part, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT || path.sound()) path.cannotOpen(dir.fd, at, part, named, e);
-                break;
-            }
-            if (S_ISLNK(st.st_mode))
-                next.fd = path.follow(named, st, last, real);
-            else if (e == ENOTDIR)
-                path.notAFolder(named);
-            else
-                path.cannotOpen(dir.fd, at, part, named, e);
-            if (next.fd < 0) break;
-        } else {
-            // What the umask took away is given back, and nothing more.
-            if (made && ::fchmod(next.fd, 0700) != 0) {
-                problem = {"the folder " + quoted(named) +
-                           " cannot be made private: " + std::strerror(errno)};
-                return -1;
-            }
-            path.judge(next.fd, named, last);
-        }
-        std::swap(dir.fd, next.fd);
-        at = real;
-    }
-    if (!path.sound()) {
-        problem = path.problem();
-        return -1;
-    }
-    place = at;
-    return dir.release();
+    const int fd = path.walk(place);
+    if (fd < 0) problem = path.problem();
+    return fd;
 }
 
 }  // namespace

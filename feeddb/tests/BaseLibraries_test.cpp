@@ -439,6 +439,23 @@ TEST(BaseLibraryCreation, AStartThatCannotLockSaysWhyAndHowToSetItRightAndMendsN
                               "it:\r\n\r\nchmod o-w '" +
                                   p + "'"};
          }},
+        {"a link out of the home into a folder every account shares",
+         [&](const fs::path& h, const fs::path&) {
+             fs::create_directories(dir / "elsewhere");
+             fs::permissions(dir / "elsewhere", fs::perms::owner_all);
+             fs::create_directory_symlink(dir / "elsewhere", h / ".local");
+         },
+         [&](const fs::path& h) {
+             const std::string link = (h / ".local").string(), to = (dir / "elsewhere").string();
+             return std::pair{"the link '" + link + "' leads out of your home to '" + to +
+                                  "', where other accounts may write in the folder '" +
+                                  dir.path().parent_path().string() + "'",
+                              "Put a folder of your own in the link's place (only the link is removed: the "
+                              "files in '" +
+                                  to + "' stay there, untouched), then start Vesk again.  This command does "
+                                       "it:\r\n\r\nrm '" +
+                                  link + "' && mkdir -m 700 '" + link + "'"};
+         }},
         {"a link in the place of the lock file",
          [](const fs::path& h, const fs::path& folder) {
              FolderLock once(h);

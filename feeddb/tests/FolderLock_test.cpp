@@ -2,6 +2,7 @@
 // processes, waited for without a time being measured, and let go however its holder ends.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -198,7 +199,7 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
              return "the link '" + (h / ".local").string() + "' leads to '" + (h / "gone/local").string() +
                     "', which is not there";
          },
-         [](const fs::path& h) { return "mkdir -p -m 700 " + sq(h / "gone/local"); }},
+         [](const fs::path& h) { return "mkdir -m 700 " + sq(h / "gone") + " " + sq(h / "gone/local"); }},
         {"a file in the lock folder's place",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
@@ -311,13 +312,11 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
              fs::create_directory_symlink(dir / "shared local", h / ".local");
          },
          [&](const fs::path& h) {
-             return "other accounts may write in the folder '" + dir.path().parent_path().string() +
-                    "', which the link '" + (h / ".local").string() + "' leads through";
+             return "the link '" + (h / ".local").string() + "' leads out of your home to '" +
+                    (dir / "shared local").string() + "', where other accounts may write in the folder '" +
+                    dir.path().parent_path().string() + "'";
          },
-         [&](const fs::path& h) {
-             return "rm " + sq(h / ".local") + " && mv -n " + sq(dir / "shared local") + " " +
-                    sq(h / ".local");
-         },
+         [&](const fs::path& h) { return "rm " + sq(h / ".local") + " && mkdir -m 700 " + sq(h / ".local"); },
          nothing, false, true},
     };
     for (const auto& c : cases) {
@@ -684,4 +683,403 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
         const LockSaid after = lockAs(account, c.umask, home, folder);
         EXPECT_TRUE(after.locked) << "after " << said.command << ": " << after.why;
     }
+}
+
+namespace {
+
+// A folder for tests of links that lead out of the home, in a place whose every part above it is
+// the superuser's and closed to other accounts' writing (the build tree), unlike the shared
+// temporary folders, so that where a link leads is judged on its own.
+class PrivateArea {
+public:
+    PrivateArea() {
+        path_ = fs::current_path() / ("vesk_lockpath_" + std::to_string(getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        chmod(path_.c_str(), 0755);
+        for (fs::path p = path_;; p = p.parent_path()) {
+            struct stat st;
+            if (stat(p.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+                private_ = false;
+            if (p == p.root_path()) break;
+        }
+    }
+    ~PrivateArea() { fs::remove_all(path_); }
+    PrivateArea(const PrivateArea&) = delete;
+    PrivateArea& operator=(const PrivateArea&) = delete;
+    bool isPrivate() const { return private_; }
+    fs::path operator/(const std::string& leaf) const { return path_ / leaf; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    bool private_ = true;
+};
+
+// The words of a command line as the shell reads them: single quotes, a quote inside as '\''.
+std::vector<std::vector<std::string>> commandsOf(const std::string& line) {
+    std::vector<std::vector<std::string>> out(1);
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '\'')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == '\'') {
+            quoted = inWord = true;
+        } else if (c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+            inWord = true;
+        } else if (c == ' ') {
+            if (inWord) out.back().push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (c == '&' && i + 1 < line.size() && line[i + 1] == '&') {
+            ++i;
+            out.emplace_back();
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) out.back().push_back(word);
+    return out;
+}
+
+// Why a command would change what is not the user's own: it hands over or changes permissions,
+// or it removes or makes something in a folder that is not the user's. Empty when it changes only
+// the user's own.
+std::string notTheUsersOwn(const std::string& line, uid_t user) {
+    for (const auto& words : commandsOf(line)) {
+        if (words.empty()) return "an empty command";
+        if (words[0] != "rm" && words[0] != "mkdir") return "runs " + words[0];
+        for (size_t i = 1; i < words.size(); ++i) {
+            if (words[i] == "-m") {
+                ++i;
+                continue;
+            }
+            struct stat st;
+            const fs::path holder = fs::path(words[i]).parent_path();
+            if (lstat(holder.c_str(), &st) != 0 || st.st_uid != user || (st.st_mode & S_IWOTH) != 0)
+                return words[0] + " in " + holder.string();
+        }
+    }
+    return {};
+}
+
+// Owner, permissions and name of every entry below a folder (links not followed): what another
+// account has there stays as it is.
+std::vector<std::string> shapeBelow(const fs::path& root, const std::vector<fs::path>& leaveOut = {}) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (std::find(leaveOut.begin(), leaveOut.end(), it->path()) != leaveOut.end()) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) == 0)
+            out.push_back(it->path().string() + " " + std::to_string(st.st_uid) + " " +
+                          std::to_string(st.st_mode));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What in the user's .local, and on the way to the lock, another account owns or may write in.
+std::vector<std::string> othersPartsIn(const fs::path& home, uid_t user) {
+    std::vector<std::string> out;
+    const auto check = [&](const fs::path& p) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) return;
+        if (st.st_uid != user) out.push_back(p.string() + " belongs to " + std::to_string(st.st_uid));
+        if (!S_ISLNK(st.st_mode) && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            out.push_back(p.string() + " is writable");
+    };
+    for (const char* part : {".local", ".local/state", ".local/state/vesk"}) check(home / part);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(home / ".local", ec), end; !ec && it != end; it.increment(ec))
+        check(it->path());
+    return out;
+}
+
+}  // namespace
+
+// A link out of the home that leads to a folder that is not the user's own, or that other
+// accounts may write in, is set right by a fresh folder of the user's in the link's place: no
+// command hands that folder over or changes it, and what it holds stays there.
+TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccountsFolderIsChanged) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    PrivateArea area;
+    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const fs::path A = area.path();
+    const fs::path folder = A / "libraries";
+    fs::create_directories(folder);
+    // Where links lead: another account's home with a folder in it, a folder every account may
+    // write in (sticky and not), another disk's folder of the user's, and folders of the
+    // superuser's holding a link of another account's and one of the superuser's.
+    makeOwned(A / "other home/dir", 0755, a.otherUid, a.otherGid);
+    makeOwned(A / "other home", 0755, a.otherUid, a.otherGid);
+    makeOwned(A / "shared/mine", 0700, a.uid, a.gid);
+    makeOwned(A / "shared", 0777, 0, 0);
+    makeOwned(A / "sticky", 01777, 0, 0);
+    makeOwned(A / "disk", 0755, 0, 0);
+    for (const char* mine : {"disk/me", "disk/me2", "disk/me3"}) makeOwned(A / mine, 0700, a.uid, a.gid);
+    makeOwned(A / "links", 0755, 0, 0);
+    using Place = std::function<std::string(const fs::path& home)>;
+    const Place nothing;
+    const auto link = [&](const fs::path& from, const fs::path& to, uid_t owner) {
+        fs::create_directory_symlink(to, from);
+        ASSERT_EQ(lchown(from.c_str(), owner, owner == 0 ? 0 : a.gid), 0);
+    };
+    const auto replaced = [](const char* part) {
+        return
+            [part](const fs::path& h) { return "rm " + sq(h / part) + " && mkdir -m 700 " + sq(h / part); };
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& home)> prepare;
+        Place why;            // why the lock is refused (its start, for a system folder); none: taken
+        Place command;        // the command given
+        Place lockedIn = {};  // where the lock is taken
+        bool systemFolder = false;
+        std::function<void(const fs::path& home)> meanwhile =
+            {};  // what another account does before the command
+    } cases[] = {
+        {"to another account's home", [&](const fs::path& h) { link(h / ".local", A / "other home", a.uid); },
+         [&](const fs::path& h) {
+             return "the link '" + (h / ".local").string() + "' leads out of your home to '" +
+                    (A / "other home").string() + "', where the folder '" + (A / "other home").string() +
+                    "' belongs to the account '" + a.other + "'";
+         },
+         replaced(".local")},
+        {"to a folder in another account's home",
+         [&](const fs::path& h) { link(h / ".local", A / "other home/dir", a.uid); },
+         [&](const fs::path& h) {
+             return "the link '" + (h / ".local").string() + "' leads out of your home to '" +
+                    (A / "other home/dir").string() + "', where the folders '" + (A / "other home").string() +
+                    "' and '" + (A / "other home/dir").string() + "' belong to the account '" + a.other + "'";
+         },
+         replaced(".local")},
+        {"to /usr/local", [&](const fs::path& h) { link(h / ".local", "/usr/local", a.uid); },
+         [](const fs::path& h) {
+             return "the link '" + (h / ".local").string() +
+                    "' leads out of your home to '/usr/local', where ";
+         },
+         replaced(".local"), nothing, true},
+        {"to the root folder", [&](const fs::path& h) { link(h / ".local", "/", a.uid); },
+         [](const fs::path& h) {
+             return "the link '" + (h / ".local").string() + "' leads out of your home to '/', where ";
+         },
+         replaced(".local"), nothing, true},
+        {"state to /var/lib",
+         [&](const fs::path& h) {
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             link(h / ".local/state", "/var/lib", a.uid);
+         },
+         [](const fs::path& h) {
+             return "the link '" + (h / ".local/state").string() +
+                    "' leads out of your home to '/var/lib', where ";
+         },
+         replaced(".local/state"), nothing, true},
+        {"to a folder of the user's in a folder every account may write in",
+         [&](const fs::path& h) { link(h / ".local", A / "shared/mine", a.uid); },
+         [&](const fs::path& h) {
+             return "the link '" + (h / ".local").string() + "' leads out of your home to '" +
+                    (A / "shared/mine").string() + "', where other accounts may write in the folder '" +
+                    (A / "shared").string() + "'";
+         },
+         replaced(".local")},
+        {"to a missing folder in a shared folder, which another account makes first",
+         [&](const fs::path& h) { link(h / ".local", A / "sticky" / h.filename(), a.uid); },
+         [&](const fs::path& h) {
+             const fs::path to = A / "sticky" / h.filename();
+             return "the link '" + (h / ".local").string() + "' leads out of your home to '" + to.string() +
+                    "', where other accounts may write in the folder '" + (A / "sticky").string() +
+                    "' and '" + to.string() + "' is missing from the folder '" + (A / "sticky").string() +
+                    "' of the account 'root'";
+         },
+         replaced(".local"), nothing, false,
+         [&](const fs::path& h) {
+             makeOwned(A / "sticky" / h.filename() / "bin", 0777, a.otherUid, a.otherGid);
+             makeOwned(A / "sticky" / h.filename(), 0777, a.otherUid, a.otherGid);
+         }},
+        {"through another account's link to a folder of the user's",
+         [&](const fs::path& h) {
+             makeOwned(h / "Documents", 0700, a.uid, a.gid);
+             link(A / "links" / h.filename(), h / "Documents", a.otherUid);
+             link(h / ".local", A / "links" / h.filename(), a.uid);
+         },
+         [&](const fs::path& h) {
+             const fs::path theirs = A / "links" / h.filename();
+             return "the link '" + (h / ".local").string() + "' leads out of your home to '" +
+                    theirs.string() + "', where the link '" + theirs.string() + "' belongs to the account '" +
+                    a.other + "'";
+         },
+         replaced(".local")},
+        {"a link of the user's in a folder of the user's on another disk, to another account's home",
+         [&](const fs::path& h) {
+             link(h / ".local", A / "disk/me3", a.uid);
+             link(A / "disk/me3/state", A / "other home", a.uid);
+         },
+         [&](const fs::path&) {
+             return "the link '" + (A / "disk/me3/state").string() + "' leads out of your home to '" +
+                    (A / "other home").string() + "', where the folder '" + (A / "other home").string() +
+                    "' belongs to the account '" + a.other + "'";
+         },
+         [&](const fs::path&) {
+             return "rm " + sq(A / "disk/me3/state") + " && mkdir -m 700 " + sq(A / "disk/me3/state");
+         },
+         [&](const fs::path&) { return (A / "disk/me3/state/vesk").string(); }},
+        {"to a folder of the user's on another disk",
+         [&](const fs::path& h) { link(h / ".local", A / "disk/me", a.uid); }, nothing, nothing,
+         [&](const fs::path&) { return (A / "disk/me/state/vesk").string(); }},
+        {"through the superuser's link to a folder of the user's on another disk",
+         [&](const fs::path& h) {
+             link(A / "links/root's", A / "disk/me2", 0);
+             link(h / ".local", "../links/root's", a.uid);
+         },
+         nothing, nothing, [&](const fs::path&) { return (A / "disk/me2/state/vesk").string(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = A / ("home " + std::to_string(&c - cases));
+        makeOwned(home, 0700, a.uid, a.gid);
+        c.prepare(home);
+        const auto others = [&] {
+            auto shape = shapeBelow(A, {home, A / "disk/me", A / "disk/me2", A / "disk/me3", folder});
+            for (const char* system : {"/usr/local", "/", "/var/lib"}) {
+                struct stat st {};
+                lstat(system, &st);
+                shape.push_back(std::string(system) + " " + std::to_string(st.st_uid) + " " +
+                                std::to_string(st.st_mode));
+            }
+            return shape;
+        };
+        const LockSaid said = lockAs(&a, 002, home, folder);
+        if (!c.why) {
+            EXPECT_TRUE(said.locked) << said.why;
+            EXPECT_TRUE(usersAlone(c.lockedIn(home)) || [&] {
+                struct stat st {};
+                return stat(c.lockedIn(home).c_str(), &st) == 0 && st.st_uid == a.uid &&
+                       (st.st_mode & 077) == 0;
+            }()) << c.lockedIn(home);
+            continue;
+        }
+        ASSERT_FALSE(said.locked);
+        if (c.systemFolder)
+            EXPECT_EQ(said.why.substr(0, c.why(home).size()), c.why(home)) << said.why;
+        else
+            EXPECT_EQ(said.why, c.why(home));
+        EXPECT_EQ(said.command, c.command(home));
+        if (c.meanwhile) c.meanwhile(home);
+        // Only a command that changes the user's own alone is run.
+        const std::string wrong = notTheUsersOwn(said.command, a.uid);
+        ASSERT_EQ(wrong, "") << said.command;
+        const auto before = others();
+        EXPECT_EQ(runAs(&a, 022, [&] { return std::to_string(runCommand(said.command)); }), "0")
+            << said.command;
+        EXPECT_EQ(others(), before) << "no other account's folder is changed";
+        const LockSaid after = lockAs(&a, 002, home, folder);
+        EXPECT_TRUE(after.locked) << "after " << said.command << ": " << after.why;
+        if (c.lockedIn) {
+            struct stat st {};
+            ASSERT_EQ(lstat(c.lockedIn(home).c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, a.uid);
+        } else {
+            EXPECT_EQ(othersPartsIn(home, a.uid), std::vector<std::string>{});
+        }
+    }
+}
+
+// Another account that owns a link on the way chooses nothing: however it turns the link between
+// folders of the user's while starts run, none locks where it leads.
+TEST(FolderLock, AnotherAccountsLinkOnTheWayIsRefusedWhereverItLeads) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    PrivateArea area;
+    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const fs::path home = area / "home", theirs = area / "theirs", folder = area / "libraries";
+    fs::create_directories(folder);
+    makeOwned(home, 0700, a.uid, a.gid);
+    makeOwned(home / "Documents/state", 0700, a.uid, a.gid);
+    makeOwned(home / "Documents", 0700, a.uid, a.gid);
+    makeOwned(home / "real local/state", 0700, a.uid, a.gid);
+    makeOwned(home / "real local", 0700, a.uid, a.gid);
+    makeOwned(theirs, 0755, a.otherUid, a.otherGid);
+    fs::create_directory_symlink(home / "real local", theirs / "l");
+    ASSERT_EQ(lchown((theirs / "l").c_str(), a.otherUid, a.otherGid), 0);
+    fs::create_directory_symlink(theirs / "l", home / ".local");
+    ASSERT_EQ(lchown((home / ".local").c_str(), a.uid, a.gid), 0);
+
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    // The other account turns its link between the user's two folders as fast as it can.
+    const pid_t flipper = spawn([&] {
+        close(stop[1]);
+        if (setgid(a.otherGid) != 0 || setuid(a.otherUid) != 0) return 1;
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        const fs::path next = theirs / "l.next";
+        for (int turn = 0;; ++turn) {
+            char byte;
+            if (read(stop[0], &byte, 1) == 0) return 0;
+            unlink(next.c_str());
+            const fs::path to = turn % 2 ? home / "Documents" : home / "real local";
+            if (symlink(to.c_str(), next.c_str()) != 0 || rename(next.c_str(), (theirs / "l").c_str()) != 0)
+                return 2;
+        }
+    });
+    close(stop[0]);
+    const std::string starts = runAs(&a, 002, [&] {
+        int locked = 0, refused = 0;
+        for (int i = 0; i < 300; ++i) {
+            FolderLock lock(home);
+            const auto outcome = lock.tryLock(folder);
+            if (outcome == FolderLock::Outcome::Locked) ++locked;
+            if (outcome == FolderLock::Outcome::Unsupported &&
+                lock.problem().why.find("belongs to the account") != std::string::npos)
+                ++refused;
+        }
+        return std::to_string(locked) + " " + std::to_string(refused);
+    });
+    close(stop[1]);
+    EXPECT_EQ(exitStatus(flipper), 0);
+    EXPECT_EQ(starts, "0 300") << "locked and refused of 300 starts";
+    EXPECT_FALSE(fs::exists(home / "Documents/state/vesk"));
+    EXPECT_FALSE(fs::exists(home / "real local/state/vesk"));
+}
+
+// For the superuser every folder of the system is its own: outside its home none is changed by a
+// command either.
+TEST(FolderLock, TheSuperusersFoldersOutsideItsHomeAreNotChangedForIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "only for the superuser";
+    PrivateArea area;
+    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    const fs::path home = area / "home", system = area / "system", folder = area / "libraries";
+    fs::create_directories(home / ".local/state");
+    fs::create_directories(system);
+    fs::create_directories(folder);
+    chmodTo(home, 0700);
+    chmodTo(system, 0755);
+    fs::create_directory_symlink(system, home / ".local/state/vesk");
+    const fs::path link = home / ".local/state/vesk";
+    LockProblem problem;
+    EXPECT_EQ(FolderLock::lockFolder(home, problem), fs::path());
+    EXPECT_EQ(problem.why, "the link '" + link.string() + "' leads out of your home to '" + system.string() +
+                               "', where other accounts may open the folder '" + system.string() + "'");
+    EXPECT_EQ(problem.command, "rm " + sq(link) + " && mkdir -m 700 " + sq(link));
+    ASSERT_EQ(notTheUsersOwn(problem.command, 0), "");
+    EXPECT_EQ(runCommand(problem.command), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(system.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << "the system's folder keeps its permissions";
+    FolderLock lock(home);
+    EXPECT_EQ(lock.tryLock(folder), FolderLock::Outcome::Locked) << lock.problem().why;
 }

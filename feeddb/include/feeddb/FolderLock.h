@@ -69,12 +69,15 @@ public:
     // every part a folder of the user's (the home and the parts above the last may be the
     // superuser's) that no other account may write in, the last one closed to others
     // altogether. The user's own group (the user's private group, which no other account has as
-    // its primary group or lists as a member) counts as the user. A part that is a link of the
-    // user's is followed to the real folder it leads to, whose path is judged part by part from
-    // the root down (from the home down where it lies below the home); a link of another account
-    // is refused, and one in a folder others may write in with that folder. Gives the real
-    // folder; empty, with the problem, when it cannot serve: every part at fault named at once,
-    // with the one command line that sets them all right.
+    // its primary group or lists as a member) counts as the user. The path is walked one part at
+    // a time, never through a link: each link met, the first and each one it leads through, is
+    // read and judged (the user's or the superuser's, in a folder judged as the walk passed it)
+    // before the walk goes on where it leads, from the root down (from the home down where it
+    // leads into the home); another account's link is refused. Gives the real folder; empty,
+    // with the problem, when it cannot serve: every part at fault named at once, with the one
+    // command line that sets them all right. That command changes only the user's own: beyond a
+    // link out of the home, a folder of another account's or one that others may write in is
+    // never changed; a folder of the user's takes the link's place instead.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
     // when folder is not a folder.
