@@ -888,6 +888,18 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
                     "' leads out of your home to '/var/lib', where ";
          },
          replaced(".local/state"), nothing, true},
+        {"the lock folder itself to /var/lib",
+         [&](const fs::path& h) {
+             makeOwned(h / ".local/state", 0700, a.uid, a.gid);
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             link(h / ".local/state/vesk", "/var/lib", a.uid);
+         },
+         [](const fs::path& h) {
+             return "the link '" + (h / ".local/state/vesk").string() +
+                    "' leads out of your home to '/var/lib', where the folder '/var/lib' belongs to the "
+                    "account 'root'";
+         },
+         replaced(".local/state/vesk"), nothing, true},
         {"to a folder of the user's in a folder every account may write in",
          [&](const fs::path& h) { link(h / ".local", A / "shared/mine", a.uid); },
          [&](const fs::path& h) {
