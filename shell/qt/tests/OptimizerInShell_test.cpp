@@ -13,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "BoxAnswers.h"
 #include "OptimizerFixtures.h"
 #include "ShellTestSupport.h"
 #include "WindowInput.h"
+#include "grid/qt/GridWidget.h"
 #include "optimizer/qt/OptimizerScreen.h"
 #include "optimizer/qt/frmOptimizer.h"
 #include "simulation/Defaults.h"
@@ -109,6 +113,57 @@ TEST(OptimizerInShell, AfterARunsMessageTheUserIsBackOnRunOptimization) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->cmdLPOptimize; }))
         << "focus on " << focusedClass();
+}
+
+// Ctrl+A in a step-search constraint cell, on the cell or while a bound is typed, saves nothing and
+// leaves the window on its file: the key is the grid's, never the main window's Save Simulation As
+// (which once saved the simulation as "1.5.vsks", the bound being typed, and went on in that file).
+TEST(OptimizerInShell, CtrlAInAConstraintCellSavesNothing) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    addCow(world);
+    world.settings().ShowIterativeOptimizer = true;
+    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    ASSERT_NE(view, nullptr);
+    QTabBar* tabs = view->optTabs->tabBar();
+    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
+    ASSERT_EQ(view->presenter().currentTab(), 1);
+    view->presenter().DropOnConstraintGrid("MEI");
+    grid::qt::GridWidget* g = view->grdConstraints;
+    const grid::Grid& c = g->grid();
+    ASSERT_EQ(c.text(1, 0), "MEI");
+    // Where Save As would have written, had its dialog been answered.
+    const std::filesystem::path saved = world.home->documents() / "1.5.vsks";
+    world.prompts.queueFile(saved.string());
+    const std::string fileName = world.sim().SimulationFileName;
+    const QString caption = window.windowTitle();
+    const std::string min = c.text(1, 2);
+
+    ui::qt::testing::click(g->viewport(), g->cellRect(1, 2).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+    ui::qt::testing::type(&window, "1.5");
+    ASSERT_NE(g->lineEditor(), nullptr);
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(g->lineEditor()->selectedText(), "1.5");
+    ui::qt::testing::key(&window, Qt::Key_Escape);
+    ASSERT_EQ(g->editor(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    ui::qt::testing::key(&window, Qt::Key_Right);
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+
+    EXPECT_TRUE(world.prompts.fileDialogs().empty());
+    EXPECT_EQ(world.prompts.pendingAnswers(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_EQ(world.sim().SimulationFileName, fileName);
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_EQ(c.text(1, 2), min);
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().title;
 }
 
 // The main window on a 1366 x 768 screen, at 100 % and at 200 % (half the room in logical
