@@ -61,6 +61,21 @@ AnimalGroupClass& addCow(shell::testing::ShellWorld& world) {
     return *cow;
 }
 
+// The cow's Optimizer screen in a started window, turned to the step search's tab, which the settings
+// show; the search runs on `threads` threads (0: every core).
+frmOptimizer* openStepSearch(shell::testing::ShellWorld& world, shell::MainWindow& window, int threads = 0) {
+    addCow(world);
+    world.settings().ShowIterativeOptimizer = true;
+    EXPECT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    if (view == nullptr) return nullptr;
+    view->presenter().searchThreads = threads;
+    QTabBar* tabs = view->optTabs->tabBar();
+    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
+    EXPECT_EQ(view->presenter().currentTab(), 1);
+    return view;
+}
+
 TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
     shell::testing::ShellWorld world;
     world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
@@ -124,14 +139,8 @@ TEST(OptimizerInShell, CtrlAInAConstraintCellSavesNothing) {
     shell::MainWindow& window = world.start();
     window.resize(1280, 860);
     ASSERT_TRUE(ui::qt::testing::showActive(&window));
-    addCow(world);
-    world.settings().ShowIterativeOptimizer = true;
-    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
-    auto* view = window.findChild<frmOptimizer*>();
+    frmOptimizer* view = openStepSearch(world, window);
     ASSERT_NE(view, nullptr);
-    QTabBar* tabs = view->optTabs->tabBar();
-    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
-    ASSERT_EQ(view->presenter().currentTab(), 1);
     view->presenter().DropOnConstraintGrid("MEI");
     grid::qt::GridWidget* g = view->grdConstraints;
     const grid::Grid& c = g->grid();
@@ -201,16 +210,9 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     boxes.setParent(&window);
     window.resize(933, 700);
     ASSERT_TRUE(ui::qt::testing::showActive(&window));
-    addCow(world);
-    world.settings().ShowIterativeOptimizer = true;
-    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
-    auto* view = window.findChild<frmOptimizer*>();
+    frmOptimizer* view = openStepSearch(world, window, 2);
     ASSERT_NE(view, nullptr);
     OptimizerPresenter& f = view->presenter();
-    f.searchThreads = 2;
-    QTabBar* tabs = view->optTabs->tabBar();
-    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
-    ASSERT_EQ(f.currentTab(), 1);
     f.DropOnConstraintGrid("MEI");
     ASSERT_EQ(f.numBFConstraints(), 1);
     grid::Grid& feeds = f.grdFeeds;
