@@ -880,6 +880,15 @@ bool OptimizerPresenter::boundsTyped(const std::string& name) const {
     return typedBounds_.count(name) > 0;
 }
 
+void OptimizerPresenter::shadeConstraintGrid() {
+    // Only the chosen rows' Min and Max are the user's: the rest is shaded as the Linear tab
+    // shades the cells it writes, so no white cell looks open to typing that is not.
+    grid::Grid& c = grdConstraints;
+    for (int row = 1; row < c.rows(); ++row)
+        for (int col = 0; col < c.cols(); ++col)
+            c.setCellBackColour(row, col, row <= numBFConstraints() && (col == 2 || col == 3) ? 0 : c.fixedBackColour());
+}
+
 void OptimizerPresenter::writeConstraintRow(int row) {
     const BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
     grdConstraints.setText(row, 0, c.Name);
@@ -946,6 +955,7 @@ void OptimizerPresenter::BFSetUp() {
     c.setRows(numBFConstraints() + 2);
     for (int row = 1; row <= numBFConstraints(); ++row) writeConstraintRow(row);
     for (int col = 0; col < 5; ++col) c.setText(numBFConstraints() + 1, col, "");
+    shadeConstraintGrid();
     c.setColWidth(0, 3200);
     for (int col = 1; col < 5; ++col) c.setColWidth(col, 1300);
     lastRation_.clear();
@@ -976,6 +986,7 @@ void OptimizerPresenter::DropOnConstraintGrid(const std::string& name) {
     grdConstraints.setRows(numBFConstraints() + 2);
     writeConstraintRow(numBFConstraints());
     for (int col = 0; col < 5; ++col) grdConstraints.setText(numBFConstraints() + 1, col, "");
+    shadeConstraintGrid();
     notify();
 }
 
@@ -989,6 +1000,7 @@ void OptimizerPresenter::DropOnConstraintList(int row) {
     auto it = std::find_if(constraints_.begin(), constraints_.end(), [&](const BFConstraint& c) { return c.Name == name; });
     if (it != constraints_.end()) constraints_.erase(it);
     typedBounds_.erase(name);  // chosen again, it starts from the group's value
+    shadeConstraintGrid();
     notify();
 }
 

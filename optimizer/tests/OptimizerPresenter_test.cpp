@@ -514,6 +514,11 @@ TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
         EXPECT_EQ(type(*k.g, k.row, k.col, k.typed), k.verdict);
         EXPECT_EQ(k.g->text(k.row, k.col), k.shown);
     }
+    // Only the chosen rows' Min and Max show as the user's, white; the rest is shaded.
+    for (int row = 1; row < c.rows(); ++row)
+        for (int col = 0; col < c.cols(); ++col)
+            EXPECT_EQ(c.shownBackColour(row, col) == c.backColour(), row <= 2 && (col == 2 || col == 3))
+                << row << "," << col;
     // The records hold what the cells show, and the rows are the user's from now on.
     EXPECT_EQ(s.f->bfConstraints()[0].Min, 50.13f);
     EXPECT_EQ(s.f->bfConstraints()[0].Max, 70.5f);
@@ -568,9 +573,11 @@ TEST(OptimizerStepSearch, TypedBoundsStayForTheSameGroup) {
     // Given back and chosen again.
     ASSERT_EQ(type(c, 1, 2, "41"), grid::Verdict::Accept);
     s.f->DropOnConstraintList(1);
+    EXPECT_NE(c.shownBackColour(2, 2), c.backColour()) << "the empty row is shaded again";
     s.f->DropOnConstraintGrid("MEI");
     ASSERT_EQ(c.text(2, 0), "MEI");
     filled(s.cow->MEI, 2);
+    EXPECT_EQ(c.shownBackColour(2, 2), c.backColour());
 
     // The screen left and entered again: nothing chosen.
     ASSERT_EQ(type(c, 2, 2, "41"), grid::Verdict::Accept);

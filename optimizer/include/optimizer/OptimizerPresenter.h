@@ -188,6 +188,8 @@ private:
     void boundTyped(int row);
     void FillConstraintsList();
     void writeConstraintRow(int row);
+    // The constraint grid's cells the user cannot type into, shaded.
+    void shadeConstraintGrid();
     std::array<std::string, 2> storedZeroTexts(int row) const;
 
     ProgramContext& program_;
