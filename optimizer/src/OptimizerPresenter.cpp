@@ -182,31 +182,49 @@ private:
     OptimizerPresenter& f_;
 };
 
-class OptimizerPresenter::BFFeedRules : public grid::GridHandler {
+// The step search's two grids hold a row's Min in column 2 and its Max in column 3: a feed's
+// amounts (kg or lb DM/d, with its Step in column 4), a chosen constraint's bounds (its Name,
+// Units and Final are the program's). One set of rules edits both: a number, the Min not above
+// the row's Max and the Max not below its Min; a feed's amounts and Step are not below 0 and its
+// Step not above Max - Min, while a constraint's bounds may be (a balance or an excess can be
+// negative). A refusal says nothing and keeps the editor open on the typed text; Escape leaves
+// the cell as it was.
+class OptimizerPresenter::BoundsRules : public grid::GridHandler {
 public:
-    explicit BFFeedRules(OptimizerPresenter& f) : f_(f) {}
-    void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
-        if (f_.running_ || row == 0 || col < 2) cancel = true;
+    enum class Rows { Feeds, Constraints };
+    static constexpr int kMinCol = 2, kMaxCol = 3, kStepCol = 4;
+    BoundsRules(OptimizerPresenter& f, Rows rows) : f_(f), rows_(rows) {}
+    void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        const int lastRow = rows_ == Rows::Feeds ? g.rows() - 1 : f_.numBFConstraints();
+        const int lastCol = rows_ == Rows::Feeds ? kStepCol : kMaxCol;
+        if (f_.running_ || row < 1 || row > lastRow || col < kMinCol || col > lastCol) cancel = true;
     }
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
-        double v = 0, min = 0, max = 0;
+        double v = 0;
         const std::string t = General::NormalizeDecimal(g.editText(), f_.program_.settings);
-        if (!basic::isNumericText(t) || basic::tryToDouble(t, v) != 0 || v < 0) {
+        if (!basic::isNumericText(t) || basic::tryToDouble(t, v) != 0 || (rows_ == Rows::Feeds && v < 0)) {
             verdict = grid::Verdict::RefuseKeepEditing;
             return;
         }
-        basic::tryToDouble(General::NormalizeDecimal(g.text(row, 2), f_.program_.settings), min);
-        basic::tryToDouble(General::NormalizeDecimal(g.text(row, 3), f_.program_.settings), max);
-        if ((col == 2 && v > max) || (col == 3 && min > v) || (col == 4 && v > max - min))
+        const double min = cell(g, row, kMinCol), max = cell(g, row, kMaxCol);
+        if ((col == kMinCol && v > max) || (col == kMaxCol && min > v) || (col == kStepCol && v > max - min))
             verdict = grid::Verdict::RefuseKeepEditing;
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
-        // Shown as the set-up shows its amounts; a step keeps a second decimal ("0.25").
+        // Shown as the set-up shows its amounts and bounds; a step keeps a second decimal ("0.25").
+        // A run reads what is shown.
+        g.setText(row, col, f_.fmt(cell(g, row, col), col == kStepCol ? "0.0#" : "0.00"));
+        if (rows_ == Rows::Constraints) f_.boundTyped(row);
+    }
+
+private:
+    double cell(const grid::Grid& g, int row, int col) const {
         double v = 0;
         basic::tryToDouble(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
-        g.setText(row, col, f_.fmt(v, col == 4 ? "0.0#" : "0.00"));
+        return v;
     }
     OptimizerPresenter& f_;
+    Rows rows_;
 };
 
 // ---- construction and helpers
@@ -220,11 +238,12 @@ OptimizerPresenter::OptimizerPresenter(ProgramContext& program, Pelto& engine, s
       engine_(engine),
       lpConstraintRules_(std::make_unique<LPConstraintRules>(*this)),
       lpFeedRules_(std::make_unique<LPFeedRules>(*this)),
-      bfFeedRules_(std::make_unique<BFFeedRules>(*this)) {
+      bfFeedRules_(std::make_unique<BoundsRules>(*this, BoundsRules::Rows::Feeds)),
+      bfConstraintRules_(std::make_unique<BoundsRules>(*this, BoundsRules::Rows::Constraints)) {
     grdLPConstraints.setHandler(lpConstraintRules_.get());
     grdLPFeeds.setHandler(lpFeedRules_.get());
     grdFeeds.setHandler(bfFeedRules_.get());
-    grdConstraints.setEditable(false);
+    grdConstraints.setHandler(bfConstraintRules_.get());
 }
 
 OptimizerPresenter::~OptimizerPresenter() {
@@ -317,6 +336,7 @@ void OptimizerPresenter::Form_Activate() {
         cachedFeedNames_.push_back((*it)->FeedName);
     bfFirstSetUp_ = true;
     constraints_.clear();
+    typedBounds_.clear();
     tab_ = 0;
     LPSetUp();
     screenSetUp_ = true;
@@ -831,7 +851,7 @@ void OptimizerPresenter::chooseListedConstraint() {
     DropOnConstraintGrid(listedConstraint());
 }
 
-void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name) {
+void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name, bool keepBounds) {
     BFConstraint& c = constraints_[static_cast<size_t>(index)];
     c.Name = name;
     std::string units;
@@ -841,9 +861,32 @@ void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name) 
         value = Optimization::ConstraintValue(group(), c);
     }
     c.Units = units;
-    c.Min = static_cast<float>(value * 0.9);
-    c.Max = static_cast<float>(value * 1.1);
+    if (!keepBounds) {
+        c.Min = static_cast<float>(value * 0.9);
+        c.Max = static_cast<float>(value * 1.1);
+    }
     c.Final = "N/A";
+}
+
+void OptimizerPresenter::boundTyped(int row) {
+    BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
+    // The record holds what the cell shows, as a run reads it.
+    basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(row, 2), program_.settings), c.Min);
+    basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(row, 3), program_.settings), c.Max);
+    typedBounds_.insert(c.Name);
+}
+
+bool OptimizerPresenter::boundsTyped(const std::string& name) const {
+    return typedBounds_.count(name) > 0;
+}
+
+void OptimizerPresenter::shadeConstraintGrid() {
+    // Only the chosen rows' Min and Max are the user's: the rest is shaded as the Linear tab
+    // shades the cells it writes, so no white cell looks open to typing that is not.
+    grid::Grid& c = grdConstraints;
+    for (int row = 1; row < c.rows(); ++row)
+        for (int col = 0; col < c.cols(); ++col)
+            c.setCellBackColour(row, col, row <= numBFConstraints() && (col == 2 || col == 3) ? 0 : c.fixedBackColour());
 }
 
 void OptimizerPresenter::writeConstraintRow(int row) {
@@ -884,6 +927,11 @@ void OptimizerPresenter::BFSetUp() {
     f.autoSize(0, 4, 200);
     f.recordFilled();
 
+    // Bounds typed for another group (or another file's record of the group) mean nothing here.
+    const auto* record = program_.simulation.AnimalGroupsCollection.find(currentGroupName());
+    const std::shared_ptr<AnimalGroupClass> boundsGroup = record ? *record : nullptr;
+    if (boundsGroup_.lock() != boundsGroup) typedBounds_.clear();
+    boundsGroup_ = boundsGroup;
     grid::Grid& c = grdConstraints;
     c.setRedraw(false);
     const char* headers[5] = {"Variable", "Units", "Min", "Max", "Final"};
@@ -893,15 +941,21 @@ void OptimizerPresenter::BFSetUp() {
     c.setColAlignment(0, 4, grid::Align::Centre);
     if (bfFirstSetUp_) {
         constraints_.clear();
+        typedBounds_.clear();
         FillConstraintsList();
     } else if (!constraints_.empty()) {
-        for (int i = 0; i < numBFConstraints(); ++i) FillConstraintInfo(i, constraints_[static_cast<size_t>(i)].Name);
+        // The bounds the user typed stay; those the program filled follow the group's present value.
+        for (int i = 0; i < numBFConstraints(); ++i) {
+            const std::string name = constraints_[static_cast<size_t>(i)].Name;
+            FillConstraintInfo(i, name, boundsTyped(name));
+        }
     } else {
         FillConstraintsList();
     }
     c.setRows(numBFConstraints() + 2);
     for (int row = 1; row <= numBFConstraints(); ++row) writeConstraintRow(row);
     for (int col = 0; col < 5; ++col) c.setText(numBFConstraints() + 1, col, "");
+    shadeConstraintGrid();
     c.setColWidth(0, 3200);
     for (int col = 1; col < 5; ++col) c.setColWidth(col, 1300);
     lastRation_.clear();
@@ -932,6 +986,7 @@ void OptimizerPresenter::DropOnConstraintGrid(const std::string& name) {
     grdConstraints.setRows(numBFConstraints() + 2);
     writeConstraintRow(numBFConstraints());
     for (int col = 0; col < 5; ++col) grdConstraints.setText(numBFConstraints() + 1, col, "");
+    shadeConstraintGrid();
     notify();
 }
 
@@ -944,6 +999,8 @@ void OptimizerPresenter::DropOnConstraintList(int row) {
     constraintList_.push_back(name);
     auto it = std::find_if(constraints_.begin(), constraints_.end(), [&](const BFConstraint& c) { return c.Name == name; });
     if (it != constraints_.end()) constraints_.erase(it);
+    typedBounds_.erase(name);  // chosen again, it starts from the group's value
+    shadeConstraintGrid();
     notify();
 }
 

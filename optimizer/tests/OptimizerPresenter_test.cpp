@@ -472,6 +472,123 @@ TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
     EXPECT_EQ(type(f, 1, 1, "2"), grid::Verdict::RefuseDropEntry);
 }
 
+// A chosen constraint's Min and Max are typed by the feed grid's rules: a number, the Min not above
+// the Max, the Max not below the Min, shown with two decimals; a refusal keeps the cell's text. A
+// bound may be negative (a balance), a feed's amount may not. Name, Units, Final and the empty
+// last row are the program's.
+TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    s.f->DropOnConstraintGrid("pef Balance");
+    grid::Grid& c = s.f->grdConstraints;
+    grid::Grid& f = s.f->grdFeeds;
+    using V = grid::Verdict;
+    const struct {
+        const char* what;
+        grid::Grid* g;
+        int row, col;
+        const char* typed;
+        V verdict;
+        const char* shown;  // the cell's text after the entry
+    } cases[] = {
+        {"a Min", &c, 1, 2, "45", V::Accept, "45.00"},
+        {"a Max", &c, 1, 3, "70.5", V::Accept, "70.50"},
+        {"not a number", &c, 1, 3, "high", V::RefuseKeepEditing, "70.50"},
+        {"nothing", &c, 1, 2, "", V::RefuseKeepEditing, "45.00"},
+        {"a Min above the Max", &c, 1, 2, "70.51", V::RefuseKeepEditing, "45.00"},
+        {"a Max below the Min", &c, 1, 3, "44.99", V::RefuseKeepEditing, "70.50"},
+        {"a Min equal to the Max", &c, 1, 2, "70.5", V::Accept, "70.50"},
+        {"more decimals than shown", &c, 1, 2, "50.126", V::Accept, "50.13"},
+        {"a balance's Max", &c, 2, 3, "0.5", V::Accept, "0.50"},
+        {"a negative Min of a balance", &c, 2, 2, "-1.25", V::Accept, "-1.25"},
+        {"a feed's negative Min", &f, 1, 2, "-1", V::RefuseKeepEditing, "8.00"},
+        {"the name", &c, 1, 0, "ADG", V::RefuseDropEntry, "MEI"},
+        {"the units", &c, 1, 1, "g/d", V::RefuseDropEntry, "Mcal/d"},
+        {"the final value", &c, 1, 4, "1", V::RefuseDropEntry, "N/A"},
+        {"the empty row's Min", &c, 3, 2, "1", V::RefuseDropEntry, ""},
+        {"the empty row's Max", &c, 3, 3, "1", V::RefuseDropEntry, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(type(*k.g, k.row, k.col, k.typed), k.verdict);
+        EXPECT_EQ(k.g->text(k.row, k.col), k.shown);
+    }
+    // Only the chosen rows' Min and Max show as the user's, white; the rest is shaded.
+    for (int row = 1; row < c.rows(); ++row)
+        for (int col = 0; col < c.cols(); ++col)
+            EXPECT_EQ(c.shownBackColour(row, col) == c.backColour(), row <= 2 && (col == 2 || col == 3))
+                << row << "," << col;
+    // The records hold what the cells show, and the rows are the user's from now on.
+    EXPECT_EQ(s.f->bfConstraints()[0].Min, 50.13f);
+    EXPECT_EQ(s.f->bfConstraints()[0].Max, 70.5f);
+    EXPECT_EQ(s.f->bfConstraints()[1].Min, -1.25f);
+    EXPECT_TRUE(s.f->boundsTyped("MEI"));
+    // The decimal comma of the settings, read and shown.
+    s.w.settings.EuropeSettings = 1;
+    EXPECT_EQ(type(c, 1, 3, "80,25"), V::Accept);
+    EXPECT_EQ(c.text(1, 3), "80,25");
+    EXPECT_EQ(type(c, 1, 2, "80,5"), V::RefuseKeepEditing);
+    EXPECT_EQ(s.f->bfConstraints()[0].Max, 80.25f);
+}
+
+// Typed bounds stay through the tab's set-ups for the same group (the Linear tab and back), while
+// the bounds the program filled follow the group's present value; another group, a constraint given
+// back and chosen again, or the screen left and entered again start from the group's values.
+TEST(OptimizerStepSearch, TypedBoundsStayForTheSameGroup) {
+    ScreenWorld s;
+    AnimalGroupClass& heifer = s.w.addGroup("Heifer", "Replacement Heifer");
+    vesk::testing::EngineWorld::feed(heifer, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+    ASSERT_EQ(s.w.run("Heifer", false), "OK");
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    s.f->DropOnConstraintGrid("Total NDF");
+    grid::Grid& c = s.f->grdConstraints;
+    ASSERT_EQ(type(c, 1, 3, "80"), grid::Verdict::Accept);
+    ASSERT_EQ(type(c, 1, 2, "40"), grid::Verdict::Accept);
+    const auto filled = [&](float value, int row) {
+        EXPECT_EQ(c.text(row, 2), General::FormatValue(static_cast<float>(value * 0.9), "0.00", s.w.settings));
+        EXPECT_EQ(c.text(row, 3), General::FormatValue(static_cast<float>(value * 1.1), "0.00", s.w.settings));
+    };
+
+    // The Linear tab and back, the ration changed meanwhile (as a linear run changes it).
+    s.f->OptTabs_Click(0);
+    s.cow->QtyFed.item("Grass Hay") += 2;
+    s.f->OptTabs_Click(1);
+    EXPECT_EQ(c.text(1, 2), "40.00");
+    EXPECT_EQ(c.text(1, 3), "80.00");
+    EXPECT_EQ(c.text(1, 4), "N/A");
+    EXPECT_EQ(s.f->bfConstraints()[0].Min, 40.0f);
+    filled(s.cow->TotalNDF, 2);
+    EXPECT_EQ(c.text(2, 0), "Total NDF");
+
+    // Another group: its own values, and none typed when the cow is chosen again.
+    s.f->cboAnimalGroup_Click("Heifer");
+    ASSERT_EQ(s.f->currentGroupName(), "Heifer");
+    filled(heifer.MEI, 1);
+    EXPECT_FALSE(s.f->boundsTyped("MEI"));
+    s.f->cboAnimalGroup_Click("Cow");
+    filled(s.cow->MEI, 1);
+
+    // Given back and chosen again.
+    ASSERT_EQ(type(c, 1, 2, "41"), grid::Verdict::Accept);
+    s.f->DropOnConstraintList(1);
+    EXPECT_NE(c.shownBackColour(2, 2), c.backColour()) << "the empty row is shaded again";
+    s.f->DropOnConstraintGrid("MEI");
+    ASSERT_EQ(c.text(2, 0), "MEI");
+    filled(s.cow->MEI, 2);
+    EXPECT_EQ(c.shownBackColour(2, 2), c.backColour());
+
+    // The screen left and entered again: nothing chosen.
+    ASSERT_EQ(type(c, 2, 2, "41"), grid::Verdict::Accept);
+    s.f->Form_Deactivate();
+    s.f->Form_Activate();
+    s.f->OptTabs_Click(1);
+    EXPECT_EQ(s.f->numBFConstraints(), 0);
+    EXPECT_EQ(c.rows(), 2);
+    EXPECT_FALSE(s.f->boundsTyped("MEI"));
+}
+
 // The list's current row is the presenter's: Enter takes that row's constraint, and every change
 // of the list keeps the row on a constraint where there is one left.
 TEST(OptimizerStepSearch, TheConstraintListsCurrentRowFollowsItsChanges) {

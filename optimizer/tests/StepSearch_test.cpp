@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -449,6 +450,40 @@ TEST(StepSearchEngine, EqualsBruteForceOnThreeFeeds) {
     const SearchResult many = search.Run(4);
     EXPECT_EQ(many.BestRation, one.BestRation);
     EXPECT_EQ(many.BestCost, one.BestCost);
+}
+
+// "ADG" and "Milk Yield" read the group's target gain and the milk the model works with, which
+// come from the group's inputs: every ration has the same, so a bound on them keeps no gain or
+// milk. What a ration allows (ME allowable gain and milk) is another figure, not among the 29.
+TEST(StepSearchEngine, TheGainAndMilkConstraintsReadTargetsNoRationChanges) {
+    const struct {
+        const char* type;
+        bool allowsGain;  // compare the allowable gain, else the allowable milk
+    } groups[] = {{"Growing/Finishing", true}, {"Replacement Heifer", true}, {"Lactating Dairy Cow", false},
+                  {"Lactating Beef Cow", false}};
+    for (const auto& k : groups) {
+        SCOPED_TRACE(k.type);
+        vesk::testing::EngineWorld w;
+        w.useFeeds();
+        AnimalGroupClass& g = w.addGroup("G", k.type);
+        vesk::testing::EngineWorld::feed(g, {{"Corn Silage", 6}, {"Soybean Meal 48", 1}});
+        const auto valuesOf = [&] {
+            EXPECT_EQ(w.run("G", false), "OK");
+            BFConstraint adg, milk;
+            adg.Name = "ADG", milk.Name = "Milk Yield";
+            return std::array<float, 3>{ConstraintValue(g, adg), ConstraintValue(g, milk),
+                                        k.allowsGain ? g.MEAllowableGain : g.MEAllowableMilk};
+        };
+        const auto lean = valuesOf();
+        g.QtyFed.item("Ground Corn") = 4;
+        g.QtyFed.item("Corn Silage") = 9;
+        const auto rich = valuesOf();
+        EXPECT_EQ(rich[0], lean[0]) << "ADG";
+        EXPECT_EQ(rich[1], lean[1]) << "Milk Yield";
+        EXPECT_EQ(lean[0], g.TargetADGwoConceptus);
+        EXPECT_EQ(lean[1], g.MilkProduction);
+        EXPECT_GT(rich[2], lean[2] + 0.1f) << "what the ration allows";
+    }
 }
 
 }  // namespace

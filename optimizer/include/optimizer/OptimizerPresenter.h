@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ public:
     // Enter or a double-click on the list: its current constraint goes onto the grid.
     void chooseListedConstraint();
     int numBFConstraints() const { return static_cast<int>(constraints_.size()); }
+    // Whether the user typed a Min or Max of the chosen constraint: its bounds then stay through
+    // the tab's set-ups for the same group (a group changed, a constraint given back or the screen
+    // left fills them afresh).
+    bool boundsTyped(const std::string& name) const;
     const std::vector<Optimization::BFConstraint>& bfConstraints() const { return constraints_; }
     double benchMarkMs() const { return benchMarkMs_; }
 
@@ -139,7 +144,7 @@ public:
 private:
     class LPConstraintRules;
     class LPFeedRules;
-    class BFFeedRules;
+    class BoundsRules;
 
     AnimalGroupClass& group() const;
     std::string runModel(const std::string& name);
@@ -177,16 +182,22 @@ private:
     // The lines a successful run adds: the requirements in use outside their factors, and, when
     // its last re-solve did not settle, that it did not.
     std::string resultNotes(const Optimization::LinearResult& result) const;
-    void FillConstraintInfo(int index, const std::string& name);
+    // keepBounds: Min and Max stay as they are (the user typed them).
+    void FillConstraintInfo(int index, const std::string& name, bool keepBounds = false);
+    // A Min or Max of constraint row `row` accepted: into its record, kept from then on.
+    void boundTyped(int row);
     void FillConstraintsList();
     void writeConstraintRow(int row);
+    // The constraint grid's cells the user cannot type into, shaded.
+    void shadeConstraintGrid();
     std::array<std::string, 2> storedZeroTexts(int row) const;
 
     ProgramContext& program_;
     Pelto& engine_;
     std::unique_ptr<LPConstraintRules> lpConstraintRules_;
     std::unique_ptr<LPFeedRules> lpFeedRules_;
-    std::unique_ptr<BFFeedRules> bfFeedRules_;
+    std::unique_ptr<BoundsRules> bfFeedRules_;
+    std::unique_ptr<BoundsRules> bfConstraintRules_;
 
     bool screenSetUp_ = false;
     bool bfFirstSetUp_ = true;
@@ -205,6 +216,9 @@ private:
     std::string statusText_;
 
     std::vector<Optimization::BFConstraint> constraints_;
+    // The constraints whose Min or Max the user typed, by name, and the group record they are for.
+    std::set<std::string> typedBounds_;
+    std::weak_ptr<AnimalGroupClass> boundsGroup_;
     std::vector<std::string> constraintList_;
     int listRow_ = -1;
     double benchMarkMs_ = 0;

@@ -487,14 +487,16 @@ bool frmOptimizer::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::KeyPress: {
-            // The keyboard's way: Enter chooses the list's constraint, Delete gives a row back.
+            // The keyboard's way: Enter chooses the list's constraint, Delete gives a row back; in
+            // a Min or Max, which the user types, Delete edits the cell as in every grid.
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (watched == lstConstraints && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
                 !f_.listedConstraint().empty()) {
                 guarded("grdConstraints_DragDrop", [&] { f_.chooseListedConstraint(); });
                 return true;
             }
-            if (watched == grdConstraints && key == Qt::Key_Delete) {
+            const int col = f_.grdConstraints.col();
+            if (watched == grdConstraints && key == Qt::Key_Delete && col != 2 && col != 3) {
                 guarded("lstConstraints_DragDrop", [&] { f_.DropOnConstraintList(f_.grdConstraints.row()); });
                 return true;
             }

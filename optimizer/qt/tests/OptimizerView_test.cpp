@@ -6,6 +6,9 @@
 // Screenshots go into the build tree at 1366x768 and at 200 %.
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include "document/qt/QtTextMetrics.h"
 #include "grid/qt/GridWidget.h"
 #include "optimizer/qt/frmOptimizer.h"
+#include "optimizer/ModelRun.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui::qt {
@@ -280,6 +284,155 @@ TEST_F(OptimizerViewTest, AStepSearchFindsARationWithTheKeyboardChosenConstraint
     EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
     EXPECT_EQ(s.f->grdFeeds.text(4, 1), General::FormatValue(s.cow->QtyFed.item(4), "0.00", s.w.settings));
     shoot("optimizer-search-found");
+}
+
+// A chosen constraint's Min and Max are typed as the feed grid's are: typing replaces the text, F2
+// and a double click edit it in place, Return stores it with two decimals, Escape leaves the cell
+// as it was; a non-number, a Min above the Max and a Max below the Min are refused with the cell
+// keeping its text; Name, Units, Final and the empty row open no editor. The bounds typed stay
+// through the Linear tab and back.
+TEST_F(OptimizerViewTest, ConstraintBoundsAreTypedAsTheFeedGridsAre) {
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(s.f->currentTab(), 1);
+    dropConstraint("MEI");
+    ASSERT_EQ(s.f->numBFConstraints(), 1);
+    GridWidget* g = view->grdConstraints;
+    const grid::Grid& c = s.f->grdConstraints;
+    const auto dclick = [&](int row, int col) {
+        QTest::mouseDClick(window(), Qt::LeftButton, {}, g->viewport()->mapTo(view.get(), g->cellRect(row, col).center()));
+    };
+
+    // Typing replaces the Min; Return stores it.
+    click(g, 1, 2);
+    typeKeys("45");
+    ASSERT_NE(g->lineEditor(), nullptr);
+    EXPECT_EQ(g->lineEditor()->text(), "45");
+    key(Qt::Key_Return);
+    EXPECT_EQ(g->editor(), nullptr);
+    EXPECT_EQ(c.text(1, 2), "45.00");
+    // F2 edits the Max in place: the end of its text kept, a digit added before its decimals.
+    click(g, 1, 3);
+    const std::string max = c.text(1, 3);
+    key(Qt::Key_F2);
+    ASSERT_NE(g->lineEditor(), nullptr);
+    EXPECT_EQ(g->lineEditor()->text().toStdString(), max);
+    key(Qt::Key_Home);
+    typeKeys("1");
+    key(Qt::Key_Return);
+    EXPECT_EQ(c.text(1, 3), "1" + max);
+    // A double click edits in place too.
+    click(g, 1, 3);
+    dclick(1, 3);
+    ASSERT_NE(g->lineEditor(), nullptr);
+    key(Qt::Key_A, Qt::ControlModifier);
+    typeKeys("90.5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(c.text(1, 3), "90.50");
+
+    // Refusals keep the editor open on the typed text and the cell as it was; Escape ends them.
+    const struct {
+        const char* what;
+        int col;
+        const char* typed;
+    } refused[] = {{"not a number", 3, "high"}, {"a Min above the Max", 2, "91"}, {"a Max below the Min", 3, "44"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        click(g, 1, r.col);
+        const std::string before = c.text(1, r.col);
+        typeKeys(r.typed);
+        key(Qt::Key_Return);
+        ASSERT_NE(g->lineEditor(), nullptr);
+        EXPECT_EQ(g->lineEditor()->text(), r.typed);
+        EXPECT_EQ(c.text(1, r.col), before);
+        EXPECT_EQ(c.row(), 1);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(g->editor(), nullptr);
+        EXPECT_EQ(c.text(1, r.col), before);
+    }
+    // Escape from an entry the grid would take.
+    click(g, 1, 2);
+    typeKeys("50");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(c.text(1, 2), "45.00");
+    shoot("optimizer-search-constraint-typed");
+
+    // The program's cells: the row's Name, Units and Final, and the empty row.
+    for (const auto& [row, col] : {std::pair{1, 0}, {1, 1}, {1, 4}, {2, 2}, {2, 3}}) {
+        SCOPED_TRACE(::testing::Message() << "cell " << row << "," << col);
+        const std::string before = c.text(row, col);
+        click(g, row, col);
+        typeKeys("5");
+        EXPECT_EQ(g->editor(), nullptr);
+        key(Qt::Key_F2);
+        EXPECT_EQ(g->editor(), nullptr);
+        dclick(row, col);
+        EXPECT_EQ(g->editor(), nullptr);
+        EXPECT_EQ(c.text(row, col), before);
+    }
+
+    // The Linear tab and back: the bounds typed are there still.
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(0).center());
+    ASSERT_EQ(s.f->currentTab(), 0);
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(s.f->currentTab(), 1);
+    EXPECT_EQ(c.text(1, 2), "45.00");
+    EXPECT_EQ(c.text(1, 3), "90.50");
+}
+
+// Bounds typed by keys are what the search keeps its result within: here a MEI above what the
+// present ration gives by more than the 10 % the program fills in, so the search feeds more ground
+// corn than the cheapest ration, which the filled-in bounds would have taken.
+TEST_F(OptimizerViewTest, TheRunKeepsTheResultWithinTheTypedBounds) {
+    clickAt(view->optTabs->tabBar(), view->optTabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(s.f->currentTab(), 1);
+    dropConstraint("MEI");
+    ASSERT_EQ(s.f->numBFConstraints(), 1);
+    const grid::Grid& c = s.f->grdConstraints;
+    const int corn = 4;
+    ASSERT_EQ(s.f->grdFeeds.text(corn, 0), "Ground Corn");
+    ASSERT_EQ(s.f->grdFeeds.text(corn, 2), "5.00");
+    const auto read = [&](const std::string& text) { return std::stod(text); };
+    const double filledMin = read(c.text(1, 2)), filledMax = read(c.text(1, 3));
+
+    // The MEI of each amount of ground corn searched, 5 to 9 kg.
+    std::vector<float> mei;
+    for (int kg = 5; kg <= 9; ++kg) {
+        Simulation copy = Optimization::ScratchSimulation(s.w.sim, s.cow->Name);
+        copy.findGroup(s.cow->Name)->QtyFed.item(corn) = static_cast<float>(kg);
+        ASSERT_EQ(General::GroupOutputComputations(copy, s.w.settings, s.w.engine, s.cow->Name, ""), "OK");
+        mei.push_back(copy.findGroup(s.cow->Name)->MEI);
+    }
+    ASSERT_GE(mei[0], filledMin);
+    ASSERT_LE(mei[0], filledMax) << "the filled-in bounds take the present ration, the cheapest";
+    // A Min between the first amount above the filled-in Max and the one before it.
+    size_t first = 1;
+    while (first < mei.size() && mei[first] <= filledMax) ++first;
+    ASSERT_LT(first, mei.size()) << "no amount gives a MEI above the filled-in Max";
+    const double low = std::max<double>(mei[first - 1], filledMax);
+    const std::string typedMin = General::FormatValue((low + mei[first]) / 2, "0.00", s.w.settings);
+    ASSERT_GT(read(typedMin), low);
+    ASSERT_LT(read(typedMin), mei[first]);
+
+    GridWidget* r = view->grdFeeds;
+    type(r, corn, 3, "9");
+    type(r, corn, 4, "1");
+    ASSERT_EQ(s.f->grdFeeds.text(corn, 4), "1.0");
+    GridWidget* g = view->grdConstraints;
+    type(g, 1, 3, "999");
+    type(g, 1, 2, QString::fromStdString(typedMin));
+    ASSERT_EQ(c.text(1, 2), typedMin);
+    ASSERT_EQ(c.text(1, 3), "999.00");
+    s.prompts.queueAnswer(ui::Answer::OK);
+    click(view->cmdOptimize);
+    waitForRun();
+    ASSERT_EQ(s.prompts.messages().size(), 1u) << s.prompts.lastMessage().text;
+    EXPECT_EQ(s.cow->QtyFed.item(corn), 5.0f + static_cast<float>(first));
+    EXPECT_GE(s.cow->MEI, read(typedMin));
+    EXPECT_GT(s.cow->MEI, filledMax) << "outside the bounds the program filled in";
+    EXPECT_GE(read(c.text(1, 4)), read(typedMin));
+    EXPECT_LE(read(c.text(1, 4)), 999.0);
+    EXPECT_EQ(c.text(1, 2), typedMin);
+    shoot("optimizer-search-typed-bounds-found");
 }
 
 // The search's outcome, which the status bar shows, is in the screen too, for a screen reader to

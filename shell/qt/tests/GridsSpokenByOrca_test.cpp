@@ -253,5 +253,39 @@ TEST_F(GridsSpokenByOrca, TheFeedDataGridSaysTheFeedOfARow) {
     }
 }
 
+// A bound typed into a chosen step-search constraint is heard as an amount typed into the step
+// search's ration grid is: the digits typed, Return stores the value with two decimals and moves
+// down, and the cell read again (Up) says the value stored.
+TEST_F(GridsSpokenByOrca, AConstraintBoundTypedIsSaidAsARationAmountIs) {
+    world.settings().ShowIterativeOptimizer = true;
+    open("Optimizer", 1);
+    auto* optimizer = w->shownScreen()->findChild<optimizer_ui::qt::frmOptimizer*>();
+    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(w->shownScreen());
+    ASSERT_NE(optimizer, nullptr);
+    optimizer->optTabs->setCurrentIndex(1);
+    optimizer->presenter().DropOnConstraintGrid("MEI");
+    QApplication::processEvents();
+    for (grid::qt::GridWidget* grid : {optimizer->grdFeeds, optimizer->grdConstraints}) {
+        SCOPED_TRACE(testing::accessibleName(grid).toStdString());
+        const grid::Grid& g = grid->grid();
+        ASSERT_EQ(g.text(0, 3).rfind("Max", 0), 0u);
+        grid->grid().setCurrent(1, 3);
+        if (!orca) {
+            ASSERT_NO_FATAL_FAILURE(startOrca(grid));
+        } else {
+            grid->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+        }
+        for (Qt::Key k : {Qt::Key_9, Qt::Key_9}) press(k);
+        ASSERT_NE(grid->lineEditor(), nullptr);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g.editing() && g.row() == 2; }));
+        ASSERT_EQ(g.text(1, 3), "99.00");
+        const int m = orca->mark();
+        press(Qt::Key_Up);
+        expectSaid({line("99.00")}, m);
+    }
+}
+
 }  // namespace
 }  // namespace vesk::shell

@@ -13,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "BoxAnswers.h"
 #include "OptimizerFixtures.h"
 #include "ShellTestSupport.h"
 #include "WindowInput.h"
+#include "grid/qt/GridWidget.h"
 #include "optimizer/qt/OptimizerScreen.h"
 #include "optimizer/qt/frmOptimizer.h"
 #include "simulation/Defaults.h"
@@ -55,6 +59,21 @@ AnimalGroupClass& addCow(shell::testing::ShellWorld& world) {
     sim.CurrentGroupName = "Cow";
     EXPECT_EQ(General::GroupOutputComputations(sim, world.settings(), world.program->state.engine, "Cow", ""), "OK");
     return *cow;
+}
+
+// The cow's Optimizer screen in a started window, turned to the step search's tab, which the settings
+// show; the search runs on `threads` threads (0: every core).
+frmOptimizer* openStepSearch(shell::testing::ShellWorld& world, shell::MainWindow& window, int threads = 0) {
+    addCow(world);
+    world.settings().ShowIterativeOptimizer = true;
+    EXPECT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    if (view == nullptr) return nullptr;
+    view->presenter().searchThreads = threads;
+    QTabBar* tabs = view->optTabs->tabBar();
+    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
+    EXPECT_EQ(view->presenter().currentTab(), 1);
+    return view;
 }
 
 TEST(OptimizerInShell, TheSwitcherShowsTheScreenAndARunWorksThere) {
@@ -111,6 +130,51 @@ TEST(OptimizerInShell, AfterARunsMessageTheUserIsBackOnRunOptimization) {
         << "focus on " << focusedClass();
 }
 
+// Ctrl+A in a step-search constraint cell, on the cell or while a bound is typed, saves nothing and
+// leaves the window on its file: the key is the grid's, never the main window's Save Simulation As
+// (which once saved the simulation as "1.5.vsks", the bound being typed, and went on in that file).
+TEST(OptimizerInShell, CtrlAInAConstraintCellSavesNothing) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    frmOptimizer* view = openStepSearch(world, window);
+    ASSERT_NE(view, nullptr);
+    view->presenter().DropOnConstraintGrid("MEI");
+    grid::qt::GridWidget* g = view->grdConstraints;
+    const grid::Grid& c = g->grid();
+    ASSERT_EQ(c.text(1, 0), "MEI");
+    // Where Save As would have written, had its dialog been answered.
+    const std::filesystem::path saved = world.home->documents() / "1.5.vsks";
+    world.prompts.queueFile(saved.string());
+    const std::string fileName = world.sim().SimulationFileName;
+    const QString caption = window.windowTitle();
+    const std::string min = c.text(1, 2);
+
+    ui::qt::testing::click(g->viewport(), g->cellRect(1, 2).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+    ui::qt::testing::type(&window, "1.5");
+    ASSERT_NE(g->lineEditor(), nullptr);
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(g->lineEditor()->selectedText(), "1.5");
+    ui::qt::testing::key(&window, Qt::Key_Escape);
+    ASSERT_EQ(g->editor(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    ui::qt::testing::key(&window, Qt::Key_Right);
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+
+    EXPECT_TRUE(world.prompts.fileDialogs().empty());
+    EXPECT_EQ(world.prompts.pendingAnswers(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_EQ(world.sim().SimulationFileName, fileName);
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_EQ(c.text(1, 2), min);
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().title;
+}
+
 // The main window on a 1366 x 768 screen, at 100 % and at 200 % (half the room in logical
 // pixels, drawn at twice the density), with the screen scrolled to a control as the program
 // scrolls to it at that size.
@@ -146,16 +210,9 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     boxes.setParent(&window);
     window.resize(933, 700);
     ASSERT_TRUE(ui::qt::testing::showActive(&window));
-    addCow(world);
-    world.settings().ShowIterativeOptimizer = true;
-    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
-    auto* view = window.findChild<frmOptimizer*>();
+    frmOptimizer* view = openStepSearch(world, window, 2);
     ASSERT_NE(view, nullptr);
     OptimizerPresenter& f = view->presenter();
-    f.searchThreads = 2;
-    QTabBar* tabs = view->optTabs->tabBar();
-    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
-    ASSERT_EQ(f.currentTab(), 1);
     f.DropOnConstraintGrid("MEI");
     ASSERT_EQ(f.numBFConstraints(), 1);
     grid::Grid& feeds = f.grdFeeds;

@@ -317,6 +317,16 @@ QString GridWidget::cutCellText(int row, int col) {
     return metrics.horizontalAdvance(text) > room ? text : QString();
 }
 
+bool GridWidget::event(QEvent* event) {
+    // Ctrl+A is the grid's key, as it is its editor's (select all): it never falls through to a
+    // shortcut of the window, where it may be a command (the main window's Save Simulation As).
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 bool GridWidget::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -528,6 +538,8 @@ bool GridWidget::editorKey(QKeyEvent* e) {
     default:
         break;
     }
+    // Ctrl+A selects a text editor's whole text (the editor's own key); a choice has none.
+    if (combo_ && e->matches(QKeySequence::SelectAll)) return true;
     if (combo_) {
         // A letter picks the next item that starts with it, as a list box does.
         const QString t = e->text();
@@ -555,8 +567,10 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (event->type() == QEvent::ShortcutOverride) {
-                // Keep Escape and Enter away from dialogs' default buttons.
-                if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // Keep Escape and Enter away from dialogs' default buttons, and Ctrl+A, which
+                // selects the text being typed, away from the window's shortcuts.
+                if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                    key->matches(QKeySequence::SelectAll)) {
                     event->accept();
                     return true;
                 }
@@ -614,6 +628,9 @@ void GridWidget::focusOutEvent(QFocusEvent* event) {
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* e) {
+    // Ctrl+A: a cell's text is selected as its editor opens (typing replaces it, F2 edits it);
+    // the grid selects no cells, so the key does nothing here, and goes nowhere else.
+    if (e->matches(QKeySequence::SelectAll)) return;
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const bool alt = e->modifiers() & Qt::AltModifier;

@@ -3,6 +3,7 @@
 // the frozen fixed rows, the colours drawn, tick boxes and column resizing.
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QHelpEvent>
@@ -533,6 +534,69 @@ TEST_F(GridWidgetTest, CtrlTabLeavesEveryGridOfATabbedScreenAndCtrlPageDownTurns
         EXPECT_EQ(tabs->currentIndex(), 1);
         view.setParent(nullptr);
     }
+}
+
+// Ctrl+A in a grid is the grid's: on a cell it does nothing, in a text editor it selects the text
+// being typed, in a drop-down nothing; it never reaches a shortcut of the window (the main window
+// has Save Simulation As there), wherever the cell and whether or not it can be edited.
+TEST_F(GridWidgetTest, CtrlAInAGridNeverReachesTheWindowsShortcut) {
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    view.setParent(&form);
+    layout->addWidget(&view);
+    QAction saveAs("Save As", &form);
+    saveAs.setShortcut(QKeySequence("Ctrl+A"));
+    saveAs.setShortcutContext(Qt::WindowShortcut);
+    form.addAction(&saveAs);
+    int fired = 0;
+    QObject::connect(&saveAs, &QAction::triggered, &form, [&] { ++fired; });
+    auto* other = new QPushButton("Other", &form);
+    layout->addWidget(other);
+    form.resize(760, 300);
+    ASSERT_TRUE(ui::qt::testing::showActive(&form));
+    const auto ctrlA = [&] { ui::qt::testing::key(&form, Qt::Key_A, Qt::ControlModifier); };
+    // The window's shortcut does fire from a control that does not take the key.
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    ctrlA();
+    ASSERT_EQ(fired, 1) << "the window's shortcut is not wired";
+    fired = 0;
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
+
+    const struct {
+        const char* what;
+        int row, col;
+        bool editable;
+        bool edit;  // typed into first
+    } cases[] = {
+        {"a number's cell", 1, 3, true, false},
+        {"a number being typed", 1, 3, true, true},
+        {"a drop-down being chosen", 2, 1, true, true},
+        {"a read-only grid's cell", 3, 4, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sample.grid.setEditable(c.editable);
+        sample.grid.setCurrent(c.row, c.col);
+        const std::string before = text(c.row, c.col);
+        if (c.edit) {
+            ui::qt::testing::type(&form, c.col == 1 ? "M" : "1.5");
+            ASSERT_NE(view.editor(), nullptr);
+        }
+        ctrlA();
+        EXPECT_EQ(fired, 0);
+        if (view.lineEditor() != nullptr) {
+            EXPECT_EQ(view.lineEditor()->selectedText(), "1.5") << "the editor's own Ctrl+A selects its text";
+            ui::qt::testing::type(&form, "2");
+            EXPECT_EQ(view.lineEditor()->text(), "2");
+        }
+        if (view.editor() != nullptr) ui::qt::testing::key(&form, Qt::Key_Escape);
+        EXPECT_EQ(view.editor(), nullptr);
+        EXPECT_EQ(text(c.row, c.col), before);
+    }
+    sample.grid.setEditable(true);
+    view.setParent(nullptr);
 }
 
 // Shift+Space and Shift+Up/Down hand the rows to the screen, which keeps the choice.

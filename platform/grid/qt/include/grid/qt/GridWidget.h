@@ -13,7 +13,8 @@
 // new entry that replaces the cell's text; F2 edits the text in place; Delete edits it to
 // empty; Escape abandons an edit; Space ticks a tick box; Shift+Space chooses the current row
 // and Shift+Up/Down extend the choice (for screens that act on chosen rows); Alt+Down or F4
-// opens a drop-down.
+// opens a drop-down. Ctrl+A selects the text of an open text editor and does nothing on a cell:
+// it is the grid's, never a shortcut of the window (the main window's Save Simulation As).
 // Mouse: a press only makes the cell current, however often it comes; a double click edits
 // in place (a drop-down opens its list); while an editor is open a press inside it moves the
 // caret; a press on a tick box ticks it; dragging a column's right edge in a fixed row
@@ -93,6 +94,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
