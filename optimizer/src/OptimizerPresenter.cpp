@@ -862,8 +862,11 @@ void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name, 
     }
     c.Units = units;
     if (!keepBounds) {
-        c.Min = static_cast<float>(value * 0.9);
-        c.Max = static_cast<float>(value * 1.1);
+        // Within 10 % of the present value either way: of a negative value (a balance, an
+        // excess short of the requirement) 110 % is the lower bound.
+        const auto a = static_cast<float>(value * 0.9), b = static_cast<float>(value * 1.1);
+        c.Min = std::min(a, b);
+        c.Max = std::max(a, b);
     }
     c.Final = "N/A";
 }

@@ -532,6 +532,30 @@ TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
     EXPECT_EQ(s.f->bfConstraints()[0].Max, 80.25f);
 }
 
+// A chosen constraint starts within 10 % of the group's present value either way, so the present
+// ration meets it; a negative value (a balance, an excess short of the requirement) too.
+TEST(OptimizerStepSearch, FilledBoundsHoldThePresentValueWhateverItsSign) {
+    ScreenWorld s;
+    // Little forage: the pef balance falls short.
+    for (const char* forage : {"Corn Silage", "Alfalfa Haylage", "Grass Hay"}) s.cow->QtyFed.item(forage) = 0.5f;
+    s.cow->QtyFed.item("Ground Corn") = 12;
+    s.f->OptTabs_Click(1);
+    const std::vector<std::string> names = s.f->lstConstraints();
+    for (const std::string& name : names) s.f->DropOnConstraintGrid(name);
+    ASSERT_EQ(s.f->numBFConstraints(), 29);
+    int negative = 0;
+    for (const auto& c : s.f->bfConstraints()) {
+        SCOPED_TRACE(c.Name);
+        const float value = Optimization::ConstraintValue(*s.cow, c);
+        if (value < 0) ++negative;
+        EXPECT_LE(c.Min, value);
+        EXPECT_GE(c.Max, value);
+        EXPECT_EQ(std::min(c.Min, c.Max), static_cast<float>(std::min(value * 0.9, value * 1.1)));
+    }
+    EXPECT_GT(negative, 0) << "the fixture shows no negative value";
+    EXPECT_TRUE(Optimization::ConstraintsMet(*s.cow, s.f->bfConstraints()));
+}
+
 // Typed bounds stay through the tab's set-ups for the same group (the Linear tab and back), while
 // the bounds the program filled follow the group's present value; another group, a constraint given
 // back and chosen again, or the screen left and entered again start from the group's values.
