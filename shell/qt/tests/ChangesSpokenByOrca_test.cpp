@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "OrcaShellTest.h"
 #include "OrcaSpeech.h"
@@ -76,6 +77,33 @@ struct ChangesSpokenByOrca : testing::OrcaShellTest {
         ASSERT_NO_FATAL_FAILURE(press(key, modifiers));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown->text() != before; })) << before.toStdString();
         EXPECT_GE(orca->waitFor(line(shown->text()), m), 0) << orca->said(m);
+    }
+
+    // `presses` Spaces on `button`, which has the keyboard, pressed in quick succession (each as X
+    // delivers it, none waiting for the one before), take it to its end, `end` as `shown` shows it:
+    // Orca says the end, the keyboard stays on the button, and one more Space changes nothing and
+    // is met with silence until the keyboard moves on (Shift+Tab, whose control Orca says next).
+    void expectEndSaid(QToolButton* button, int presses, QLabel* shown, const QString& end) {
+        ASSERT_TRUE(button->hasFocus());
+        const int m = orca->mark();
+        QWindow* to = keyWindow();
+        for (int i = 0; i < presses; ++i) ASSERT_TRUE(ui::qt::testing::xKey(to, Qt::Key_Space));
+        ASSERT_TRUE(ui::qt::testing::letHeldKeysThrough(to, ui::qt::testing::OrcaSpeech::kGuardMs));
+        EXPECT_EQ(shown->text().toStdString(), end.toStdString());
+        EXPECT_TRUE(button->hasFocus());
+        const int said = orca->waitFor(line(end), m);
+        ASSERT_GE(said, 0) << orca->said(m);
+
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Space));
+        EXPECT_EQ(shown->text().toStdString(), end.toStdString());
+        EXPECT_TRUE(button->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Tab, Qt::ShiftModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !button->hasFocus(); }));
+        const int moved = orca->waitFor(saying(accessibleName(QApplication::focusWidget())), said + 1);
+        ASSERT_GE(moved, 0) << orca->said(m);
+        static const QRegularExpression change("^(Page \\d+ of \\d+|\\d+%)\\.?$");
+        for (int i = said + 1; i < moved; ++i)
+            EXPECT_FALSE(change.match(orca->spoken()[i]).hasMatch()) << "after the end: " << orca->said(m);
     }
 
     // Runs `steps` by `hand` in the modal dialog of class `Dialog` that the next key opens, once it
@@ -149,6 +177,19 @@ struct ChangesSpokenByOrca : testing::OrcaShellTest {
         ASSERT_EQ(bar->pageLabel()->text(), QString("Page 1 of %1").arg(preview->pageCount()));
     }
 
+    // The Reports screen's View Report of the first two group reports, Orca started on the group
+    // list: the keyboard on the pages, said.
+    void openReportsPreview() {
+        world.settings().DefaultGroupReportComponents = 3;  // the first two group reports ticked
+        ASSERT_EQ(w->MoveTo("Reports"), "OK");
+        QWidget* screen = w->shownScreen();
+        auto* groups = screen->findChild<QListWidget*>("lstGroups");
+        ASSERT_NE(groups, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return groups->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(startOrca(groups));
+        ASSERT_NO_FATAL_FAILURE(openPreview(screen, Qt::Key_R));
+    }
+
     document::qt::PreviewWidget* preview = nullptr;
     document::qt::PreviewToolBar* bar = nullptr;
 };
@@ -157,14 +198,7 @@ struct ChangesSpokenByOrca : testing::OrcaShellTest {
 // Page, and the zoom by Zoom In and Zoom Out: each new page ("Page 2 of 2") and zoom ("125%") is
 // said as the key makes it.
 TEST_F(ChangesSpokenByOrca, TheReportPreviewSaysItsPageAndZoomAsTheyChange) {
-    world.settings().DefaultGroupReportComponents = 3;  // the first two group reports ticked
-    ASSERT_EQ(w->MoveTo("Reports"), "OK");
-    QWidget* screen = w->shownScreen();
-    auto* groups = screen->findChild<QListWidget*>("lstGroups");
-    ASSERT_NE(groups, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return groups->isVisible(); }));
-    ASSERT_NO_FATAL_FAILURE(startOrca(groups));
-    ASSERT_NO_FATAL_FAILURE(openPreview(screen, Qt::Key_R));
+    ASSERT_NO_FATAL_FAILURE(openReportsPreview());
 
     ASSERT_NO_FATAL_FAILURE(expectSaid(Qt::Key_PageDown, bar->pageLabel()));
     EXPECT_EQ(preview->previewPage(), 2);
@@ -176,6 +210,39 @@ TEST_F(ChangesSpokenByOrca, TheReportPreviewSaysItsPageAndZoomAsTheyChange) {
     ASSERT_NO_FATAL_FAILURE(expectSaid(Qt::Key_Space, bar->zoomLabel()));
     ASSERT_NO_FATAL_FAILURE(tabTo(bar->zoomOutButton(), Qt::ShiftModifier));
     ASSERT_NO_FATAL_FAILURE(expectSaid(Qt::Key_Space, bar->zoomLabel()));
+}
+
+// Reports: Next Page, Previous Page, Zoom In and Zoom Out, each pressed quickly more often than it
+// can act, stop at their ends ("Page 2 of 2", "Page 1 of 2", "400%", "25%"), which Orca says, with
+// the keyboard on the button, where a further Space does nothing. A click on Next Page that reaches
+// the last page is said too, where the keyboard is (the pages).
+TEST_F(ChangesSpokenByOrca, TheReportPreviewsButtonsStopAtTheirEndsAndTheEndIsSaid) {
+    ASSERT_NO_FATAL_FAILURE(openReportsPreview());
+    const int pages = preview->pageCount();
+    const auto page = [&](int n) { return QString("Page %1 of %2").arg(n).arg(pages); };
+
+    ASSERT_NO_FATAL_FAILURE(tabTo(bar->nextButton()));
+    ASSERT_NO_FATAL_FAILURE(expectEndSaid(bar->nextButton(), pages + 3, bar->pageLabel(), page(pages)));
+    // Shift+Tab from Next Page has brought the keyboard to Previous Page.
+    ASSERT_NO_FATAL_FAILURE(tabTo(bar->previousButton(), Qt::ShiftModifier));
+    ASSERT_NO_FATAL_FAILURE(expectEndSaid(bar->previousButton(), pages + 3, bar->pageLabel(), page(1)));
+    ASSERT_NO_FATAL_FAILURE(tabTo(bar->zoomInButton()));
+    ASSERT_NO_FATAL_FAILURE(expectEndSaid(bar->zoomInButton(), 12, bar->zoomLabel(), "400%"));
+    ASSERT_NO_FATAL_FAILURE(tabTo(bar->zoomOutButton(), Qt::ShiftModifier));
+    ASSERT_NO_FATAL_FAILURE(expectEndSaid(bar->zoomOutButton(), 11, bar->zoomLabel(), "25%"));
+
+    ASSERT_NO_FATAL_FAILURE(tabTo(preview));
+    ASSERT_EQ(preview->previewPage(), 1);
+    QToolButton* next = bar->nextButton();
+    int m = -1;
+    for (int i = 1; i < pages; ++i) {
+        m = orca->mark();
+        QTest::mouseClick(next->window()->windowHandle(), Qt::LeftButton, {},
+                          next->mapTo(next->window(), next->rect().center()));
+    }
+    EXPECT_EQ(preview->previewPage(), pages);
+    EXPECT_TRUE(preview->hasFocus());
+    EXPECT_GE(orca->waitFor(line(page(pages)), m), 0) << orca->said(m);
 }
 
 // The group screen's quick report (the Ration page's View): one preview serves both screens, so a

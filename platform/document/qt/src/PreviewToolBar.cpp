@@ -2,8 +2,10 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 #include <cmath>
@@ -15,9 +17,8 @@ namespace vesk::document::qt {
 
 namespace {
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
-                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto* b = new QToolButton(parent);
+QToolButton* setUp(QToolButton* b, QWidget* parent, const char* name, const QString& text, const QString& tip,
+                   QStyle::StandardPixmap icon) {
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(tip);
@@ -33,6 +34,11 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
     return b;
 }
 
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
+                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    return setUp(new QToolButton(parent), parent, name, text, tip, icon);
+}
+
 QFrame* separator(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
@@ -42,12 +48,72 @@ QFrame* separator(QWidget* parent) {
 
 }  // namespace
 
+// A page or zoom button that can go no further keeps the keyboard: shown and told unavailable, it
+// takes no press until the keyboard leaves it, and only then is it disabled. Qt would pass the
+// keyboard on as the button is disabled, and the user's next Space would act on another control.
+class PreviewToolBar::TurnButton : public QToolButton {
+public:
+    TurnButton(QWidget* parent, const char* name, const QString& text, const QString& tip,
+               QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
+        : QToolButton(parent) {
+        setUp(this, parent, name, text, tip, icon);
+        ui::qt::setAccessibleRole(this, QAccessible::Button);
+    }
+
+    void setAvailable(bool available) {
+        if (available) {
+            setInert(false);
+            setEnabled(true);
+        } else if (isEnabled() && window()->focusWidget() == this) {
+            // Also while the window is inactive: the keyboard comes back here.
+            setInert(true);
+        } else {
+            setInert(false);
+            setEnabled(false);
+        }
+    }
+
+protected:
+    void initStyleOption(QStyleOptionToolButton* option) const override {
+        QToolButton::initStyleOption(option);
+        if (!inert_) return;
+        option->state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken);
+        option->palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (inert_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select))
+            event->accept();
+        else
+            QToolButton::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (inert_)
+            event->accept();
+        else
+            QToolButton::mousePressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QToolButton::focusOutEvent(event);
+        if (inert_ && window()->focusWidget() != this) setAvailable(false);
+    }
+
+private:
+    void setInert(bool inert) {
+        if (inert == inert_) return;
+        inert_ = inert;
+        ui::qt::setAccessibleUnavailable(this, inert);
+        update();
+    }
+
+    bool inert_ = false;
+};
+
 PreviewToolBar::PreviewToolBar(PreviewWidget* preview, QWidget* parent) : QWidget(parent), preview_(preview) {
     setObjectName("previewToolBar");
-    first_ = toolButton(this, "firstPage", tr("First"), tr("First Page"), QStyle::SP_MediaSkipBackward);
-    previous_ = toolButton(this, "previousPage", tr("Previous"), tr("Previous Page"), QStyle::SP_ArrowLeft);
-    next_ = toolButton(this, "nextPage", tr("Next"), tr("Next Page"), QStyle::SP_ArrowRight);
-    last_ = toolButton(this, "lastPage", tr("Last"), tr("Last Page"), QStyle::SP_MediaSkipForward);
+    first_ = new TurnButton(this, "firstPage", tr("First"), tr("First Page"), QStyle::SP_MediaSkipBackward);
+    previous_ = new TurnButton(this, "previousPage", tr("Previous"), tr("Previous Page"), QStyle::SP_ArrowLeft);
+    next_ = new TurnButton(this, "nextPage", tr("Next"), tr("Next Page"), QStyle::SP_ArrowRight);
+    last_ = new TurnButton(this, "lastPage", tr("Last"), tr("Last Page"), QStyle::SP_MediaSkipForward);
     page_ = new QLabel(this);
     page_->setObjectName("pageInView");
     page_->setAlignment(Qt::AlignCenter);
@@ -55,8 +121,8 @@ PreviewToolBar::PreviewToolBar(PreviewWidget* preview, QWidget* parent) : QWidge
     fitPage_ = toolButton(this, "fitPage", tr("Fit Page"), tr("Fit the Whole Page"));
     fitWidth_->setCheckable(true);
     fitPage_->setCheckable(true);
-    zoomOut_ = toolButton(this, "zoomOut", QStringLiteral("\u2212"), tr("Zoom Out"));
-    zoomIn_ = toolButton(this, "zoomIn", QStringLiteral("+"), tr("Zoom In"));
+    zoomOut_ = new TurnButton(this, "zoomOut", QStringLiteral("\u2212"), tr("Zoom Out"));
+    zoomIn_ = new TurnButton(this, "zoomIn", QStringLiteral("+"), tr("Zoom In"));
     zoom_ = new QLabel(this);
     zoom_->setObjectName("zoomShown");
     zoom_->setAlignment(Qt::AlignCenter);
@@ -101,6 +167,13 @@ PreviewToolBar::PreviewToolBar(PreviewWidget* preview, QWidget* parent) : QWidge
     showState();
 }
 
+QToolButton* PreviewToolBar::firstButton() const { return first_; }
+QToolButton* PreviewToolBar::previousButton() const { return previous_; }
+QToolButton* PreviewToolBar::nextButton() const { return next_; }
+QToolButton* PreviewToolBar::lastButton() const { return last_; }
+QToolButton* PreviewToolBar::zoomOutButton() const { return zoomOut_; }
+QToolButton* PreviewToolBar::zoomInButton() const { return zoomIn_; }
+
 void PreviewToolBar::showState() {
     const int pages = preview_ ? preview_->pageCount() : 0;
     const int page = preview_ ? preview_->previewPage() : 0;
@@ -114,42 +187,21 @@ void PreviewToolBar::showState() {
 
     // Each button is available where it can act; the page buttons are described by the page in
     // view, the zoom buttons by the zoom shown, so a screen reader says them with the button and
-    // says a change made from it.
-    struct Button {
+    // says a change made from it, the end reached too, on the button that keeps the keyboard.
+    const struct {
         QToolButton* button;
-        bool available;
         const QString& description;
-        QToolButton* other;  // the one that turns the other way
-    };
-    const Button buttons[] = {
-        {first_, page > 1, pageText, next_},
-        {previous_, page > 1, pageText, next_},
-        {next_, page < pages, pageText, previous_},
-        {last_, page < pages, pageText, previous_},
-        {fitWidth_, pages > 0, zoomText, nullptr},
-        {fitPage_, pages > 0, zoomText, nullptr},
-        {zoomOut_, preview_ && preview_->canZoomOut(), zoomText, zoomIn_},
-        {zoomIn_, preview_ && preview_->canZoomIn(), zoomText, zoomOut_},
-    };
-    // A button with the keyboard that can act no more hands it to the one that turns the other
-    // way, which is said with the new page or zoom (Qt would pass it on to the next control, where
-    // the next Space would act on something else, and the page or zoom reached would go unsaid).
-    QToolButton* heir = nullptr;
-    for (const Button& b : buttons)
-        if (!b.available && b.button->hasFocus())
-            for (const Button& o : buttons)
-                if (o.button == b.other && o.available) heir = o.button;
-    for (const Button& b : buttons) {
-        if (heir != nullptr)
-            b.button->setAccessibleDescription(b.description);
-        else
-            ui::qt::setToldAccessibleDescription(b.button, b.description);
-    }
-    for (const Button& b : buttons)
-        if (b.available) b.button->setEnabled(true);
-    if (heir != nullptr) heir->setFocus(Qt::OtherFocusReason);
-    for (const Button& b : buttons)
-        if (!b.available) b.button->setEnabled(false);
+    } described[] = {{first_, pageText},   {previous_, pageText}, {next_, pageText},    {last_, pageText},
+                     {fitWidth_, zoomText}, {fitPage_, zoomText},  {zoomOut_, zoomText}, {zoomIn_, zoomText}};
+    for (const auto& d : described) ui::qt::setToldAccessibleDescription(d.button, d.description);
+    first_->setAvailable(page > 1);
+    previous_->setAvailable(page > 1);
+    next_->setAvailable(page < pages);
+    last_->setAvailable(page < pages);
+    fitWidth_->setEnabled(pages > 0);
+    fitPage_->setEnabled(pages > 0);
+    zoomOut_->setAvailable(preview_ && preview_->canZoomOut());
+    zoomIn_->setAvailable(preview_ && preview_->canZoomIn());
 }
 
 }  // namespace vesk::document::qt

@@ -3,6 +3,8 @@
 
 #include "document/qt/PreviewToolBar.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
@@ -18,10 +20,10 @@ namespace {
 
 using testing::click;
 
-// Twelve pages of a report, the last two landscape, each with a heading and a few lines.
-std::shared_ptr<const FinishedDocument> twelvePages() {
+// A report of `count` pages, the eleventh and twelfth landscape, each with a heading and a few lines.
+std::shared_ptr<const FinishedDocument> report(int count) {
     auto doc = std::make_shared<FinishedDocument>();
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= count; ++i) {
         FinishedPage page = testing::letterPage(i > 10 ? 1 : 0);
         page.number = i;
         page.marginLeft = page.marginRight = 720;
@@ -36,6 +38,38 @@ std::shared_ptr<const FinishedDocument> twelvePages() {
         doc->pages.push_back(page);
     }
     return doc;
+}
+
+std::shared_ptr<const FinishedDocument> twelvePages() {
+    return report(12);
+}
+
+// Presses `k` `times` in quick succession, as keys typed while the program is busy come: every
+// press and release waits in the event queue before the first is handled, and each goes to the
+// control that has the keyboard when its turn comes. Returns once all have been handled.
+bool pressQuickly(QWidget* w, Qt::Key k, int times) {
+    QWindow* window = testing::windowOf(w);
+    const QString text = k == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    for (int i = 0; i < times; ++i) {
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, text));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier, text));
+    }
+    // Posted after the keys, so handled after them.
+    struct Mark : QObject {
+        bool seen = false;
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::User) return QObject::event(e);
+            seen = true;
+            return true;
+        }
+    } mark;
+    QCoreApplication::postEvent(&mark, new QEvent(QEvent::User));
+    return QTest::qWaitFor([&] { return mark.seen; });
+}
+
+// What assistive tools are told of `w`'s state.
+QAccessible::State toldState(QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w)->state();
 }
 
 class PreviewToolBarTest : public ::testing::Test {
@@ -64,17 +98,19 @@ TEST_F(PreviewToolBarTest, PageButtonsMoveThroughTheDocumentAndTheLabelFollows) 
         int page;
     } steps[] = {{bar->nextButton(), 2},     {bar->nextButton(), 3},  {bar->lastButton(), 12},
                  {bar->previousButton(), 11}, {bar->firstButton(), 1}, {bar->nextButton(), 2}};
+    // Available as shown and told (the one with the keyboard stays enabled at its end).
+    const auto available = [](QToolButton* b) { return !toldState(b).disabled; };
     EXPECT_EQ(pageText(), "Page 1 of 12");
-    EXPECT_FALSE(bar->firstButton()->isEnabled());
-    EXPECT_FALSE(bar->previousButton()->isEnabled());
+    EXPECT_FALSE(available(bar->firstButton()));
+    EXPECT_FALSE(available(bar->previousButton()));
     for (const Step& s : steps) {
         click(s.button);
         EXPECT_EQ(preview->previewPage(), s.page) << s.button->objectName().toStdString();
         EXPECT_EQ(pageText(), QString("Page %1 of 12").arg(s.page));
-        EXPECT_EQ(bar->firstButton()->isEnabled(), s.page > 1);
-        EXPECT_EQ(bar->previousButton()->isEnabled(), s.page > 1);
-        EXPECT_EQ(bar->nextButton()->isEnabled(), s.page < 12);
-        EXPECT_EQ(bar->lastButton()->isEnabled(), s.page < 12);
+        EXPECT_EQ(available(bar->firstButton()), s.page > 1);
+        EXPECT_EQ(available(bar->previousButton()), s.page > 1);
+        EXPECT_EQ(available(bar->nextButton()), s.page < 12);
+        EXPECT_EQ(available(bar->lastButton()), s.page < 12);
     }
 }
 
@@ -119,16 +155,15 @@ TEST_F(PreviewToolBarTest, FitAndZoomButtons) {
         }
     }
     // At the largest zoom only zooming out is left.
-    for (int i = 0; i < 12 && bar->zoomInButton()->isEnabled(); ++i) click(bar->zoomInButton());
+    for (int i = 0; i < 12 && !toldState(bar->zoomInButton()).disabled; ++i) click(bar->zoomInButton());
     EXPECT_EQ(bar->zoomLabel()->text(), "400%");
     EXPECT_TRUE(bar->zoomOutButton()->isEnabled());
 }
 
-// By keys: Tab to Next Page, then Space to the end. The page buttons are described by the page in
-// view, the zoom buttons by the zoom shown, as assistive tools read them; the button with the
-// keyboard that can act no more hands it to the one that turns the other way, where the next Space
-// turns back (not on to Fit Width, which it would toggle).
-TEST_F(PreviewToolBarTest, ButtonsAreDescribedByWhatTheyChangeAndKeepTheKeyboardAtTheEnd) {
+// By keys: Tab to Next Page, then Space to the end, and Zoom In to the largest zoom. The page
+// buttons are described by the page in view, the zoom buttons by the zoom shown, as assistive tools
+// read them.
+TEST_F(PreviewToolBarTest, ButtonsAreDescribedByWhatTheyChange) {
     const auto descriptionOf = [](QWidget* w) { return w->accessibleDescription(); };
     for (int i = 0; i < 8 && !bar->nextButton()->hasFocus(); ++i) testing::key(bar, Qt::Key_Tab);
     ASSERT_TRUE(bar->nextButton()->hasFocus());
@@ -139,23 +174,137 @@ TEST_F(PreviewToolBarTest, ButtonsAreDescribedByWhatTheyChangeAndKeepTheKeyboard
             EXPECT_EQ(descriptionOf(b), QString("Page %1 of 12").arg(page)) << b->objectName().toStdString();
         EXPECT_EQ(descriptionOf(preview), QString("Page %1 of 12").arg(page));
     }
-    EXPECT_FALSE(bar->nextButton()->isEnabled());
-    EXPECT_TRUE(bar->previousButton()->hasFocus());
-    testing::key(bar, Qt::Key_Space);
-    EXPECT_EQ(preview->previewPage(), 11);
-    EXPECT_TRUE(bar->previousButton()->hasFocus());
 
     for (int i = 0; i < 8 && !bar->zoomInButton()->hasFocus(); ++i) testing::key(bar, Qt::Key_Tab);
     ASSERT_TRUE(bar->zoomInButton()->hasFocus());
-    for (int i = 0; i < 12 && bar->zoomInButton()->isEnabled(); ++i) {
+    for (int i = 0; i < 12 && bar->zoomLabel()->text() != "400%"; ++i) {
         testing::key(bar, Qt::Key_Space);
         for (QToolButton* b : {bar->fitWidthButton(), bar->fitPageButton(), bar->zoomOutButton(), bar->zoomInButton()})
             EXPECT_EQ(descriptionOf(b), bar->zoomLabel()->text()) << b->objectName().toStdString();
     }
     EXPECT_EQ(bar->zoomLabel()->text(), "400%");
-    EXPECT_TRUE(bar->zoomOutButton()->hasFocus());
+}
+
+// Where the page or zoom is, as the bar shows it and the scroll bar stands: what a press that
+// changes nothing leaves as it was.
+struct View {
+    int page;
+    QString zoom;
+    int scrolled;
+    bool operator==(const View&) const = default;
+    friend void PrintTo(const View& v, std::ostream* os) {
+        *os << "page " << v.page << " at " << v.zoom.toStdString() << ", scrolled " << v.scrolled;
+    }
+};
+
+// A page or zoom button pressed quickly, more often than it can act (Space after Space, each
+// handled only after the one before): it goes to its end and no further, and keeps the keyboard,
+// shown and told unavailable, so the presses left over do nothing, as do further presses, clicks
+// and a screen reader's press. The end is its description, which a screen reader says. Once the
+// keyboard leaves, the button is disabled.
+TEST_F(PreviewToolBarTest, QuickPressesStopAtTheEndWithTheKeyboardWhereAPressDoesNothing) {
+    preview->setDocument(report(2));
+    const struct {
+        const char* name;
+        QToolButton* button;
+        int from;     // the page it starts on, at 100 %
+        int presses;  // more than it takes to reach the end
+        int page;     // reached
+        const char* zoom;
+        const char* said;
+    } cases[] = {
+        {"Next Page", bar->nextButton(), 1, 5, 2, "100%", "Page 2 of 2"},
+        {"Last Page", bar->lastButton(), 1, 3, 2, "100%", "Page 2 of 2"},
+        {"Previous Page", bar->previousButton(), 2, 5, 1, "100%", "Page 1 of 2"},
+        {"First Page", bar->firstButton(), 2, 3, 1, "100%", "Page 1 of 2"},
+        {"Zoom In", bar->zoomInButton(), 1, 8, 1, "400%", "400%"},
+        {"Zoom Out", bar->zoomOutButton(), 1, 6, 1, "25%", "25%"},
+    };
+    const auto view = [&] {
+        return View{preview->previewPage(), bar->zoomLabel()->text(), preview->verticalScrollBar()->value()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview->setFocus(Qt::OtherFocusReason);
+        preview->setPreviewZoom(100);
+        preview->setPreviewPage(c.from);
+        for (int i = 0; i < 12 && !c.button->hasFocus(); ++i) testing::key(bar, Qt::Key_Tab);
+        ASSERT_TRUE(c.button->hasFocus());
+
+        ASSERT_TRUE(pressQuickly(bar, Qt::Key_Space, c.presses));
+        EXPECT_EQ(preview->previewPage(), c.page);
+        EXPECT_EQ(bar->zoomLabel()->text().toStdString(), c.zoom);
+        EXPECT_TRUE(c.button->hasFocus());
+        EXPECT_EQ(c.button->accessibleDescription(), c.said);
+        EXPECT_TRUE(toldState(c.button).disabled);
+        EXPECT_TRUE(toldState(c.button).focused);
+        if (c.button == bar->nextButton()) {
+            EXPECT_TRUE(testing::saveScreenshot(window, "preview_toolbar_at_the_end"));
+        }
+
+        // Down a little within the page, where a press that turned to the same page again would
+        // bring its top back.
+        testing::wheel(preview->viewport(), preview->viewport()->rect().center(), -1);
+        const View before = view();
+        ASSERT_TRUE(pressQuickly(bar, Qt::Key_Space, 2));
+        click(c.button);
+        QAccessible::queryAccessibleInterface(c.button)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(view(), before);
+        EXPECT_TRUE(c.button->hasFocus());
+
+        testing::key(bar, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_FALSE(c.button->hasFocus());
+        EXPECT_FALSE(c.button->isEnabled());
+        EXPECT_TRUE(toldState(c.button).disabled);
+    }
+}
+
+// A click on Next Page that reaches the last page leaves the keyboard where it was: on the pages,
+// which are described by the page reached, or on the button itself, which keeps it as at the end
+// of its presses.
+TEST_F(PreviewToolBarTest, AClickThatReachesTheEndLeavesTheKeyboardWhereItWas) {
+    preview->setDocument(report(2));
+    const struct {
+        const char* name;
+        QWidget* holder;
+    } cases[] = {{"keyboard on the pages", preview}, {"keyboard on Next Page", bar->nextButton()}};
+    for (const auto& [name, holder] : cases) {
+        SCOPED_TRACE(name);
+        preview->setFocus(Qt::OtherFocusReason);
+        preview->setPreviewPage(1);
+        for (int i = 0; i < 12 && !holder->hasFocus(); ++i) testing::key(bar, Qt::Key_Tab);
+        ASSERT_TRUE(holder->hasFocus());
+        click(bar->nextButton());
+        EXPECT_EQ(preview->previewPage(), 2);
+        EXPECT_TRUE(holder->hasFocus());
+        EXPECT_EQ(holder->accessibleDescription(), "Page 2 of 2");
+        EXPECT_TRUE(toldState(bar->nextButton()).disabled);
+        EXPECT_EQ(bar->nextButton()->isEnabled(), holder == bar->nextButton());
+        testing::key(bar, Qt::Key_Space);
+        EXPECT_EQ(preview->previewPage(), 2);
+        EXPECT_TRUE(holder->hasFocus());
+    }
+}
+
+// The button at its end keeps the keyboard while another window has it: it is there again, still
+// unavailable, when the user comes back.
+TEST_F(PreviewToolBarTest, TheButtonAtItsEndHasTheKeyboardAgainWhenTheWindowComesBack) {
+    preview->setDocument(report(2));
+    for (int i = 0; i < 8 && !bar->nextButton()->hasFocus(); ++i) testing::key(bar, Qt::Key_Tab);
+    ASSERT_TRUE(bar->nextButton()->hasFocus());
     testing::key(bar, Qt::Key_Space);
-    EXPECT_EQ(bar->zoomLabel()->text(), "300%");
+    ASSERT_EQ(preview->previewPage(), 2);
+    QWidget other;
+    ASSERT_TRUE(testing::showWindow(other, {300, 200}));
+    EXPECT_FALSE(bar->nextButton()->hasFocus());
+    other.hide();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(bar->nextButton()->hasFocus());
+    EXPECT_TRUE(toldState(bar->nextButton()).disabled);
+    testing::key(bar, Qt::Key_Space);
+    EXPECT_EQ(preview->previewPage(), 2);
 }
 
 TEST_F(PreviewToolBarTest, WithoutADocumentNothingIsOffered) {
@@ -163,7 +312,7 @@ TEST_F(PreviewToolBarTest, WithoutADocumentNothingIsOffered) {
     EXPECT_EQ(pageText(), "No pages");
     for (QToolButton* b : {bar->firstButton(), bar->previousButton(), bar->nextButton(), bar->lastButton(),
                            bar->fitWidthButton(), bar->fitPageButton(), bar->zoomInButton(), bar->zoomOutButton()})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(toldState(b).disabled) << b->objectName().toStdString();
 }
 
 TEST_F(PreviewToolBarTest, Screenshot) {

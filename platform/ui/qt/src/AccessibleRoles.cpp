@@ -34,6 +34,7 @@ constexpr char kReadOnlyTextProperty[] = "veskReadOnlyText";
 constexpr char kUnavailableMenusToldProperty[] = "veskUnavailableMenusTold";
 constexpr char kTurnOnArrivalToldProperty[] = "veskTurnOnArrivalTold";
 constexpr char kFocusSelectionQuietProperty[] = "veskFocusSelectionQuiet";
+constexpr char kUnavailableProperty[] = "veskUnavailable";
 
 // A text as assistive tools read it. Its one run of attributes (it has none) spans the whole text:
 // a run given as empty, as Qt gives a line edit's, makes a screen reader leave out the text's last
@@ -371,6 +372,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (widget()->property(kAsideProperty).toBool()) s.invisible = true;
+        if (widget()->property(kUnavailableProperty).toBool()) s.disabled = true;
         // A button shown held down (the current one of a set) is pressed, not ticked.
         if (QAbstractButton* b = button_(); b && b->isCheckable()) s.pressed = b->isChecked();
         return s;
@@ -381,6 +383,7 @@ public:
         return names;
     }
     void doAction(const QString& action) override {
+        if (widget()->property(kUnavailableProperty).toBool()) return;
         if (QAbstractButton* b = button_(); b && action == pressAction()) {
             b->click();
             return;
@@ -647,6 +650,16 @@ void setToldAccessibleName(QWidget* w, const QString& name) {
     if (t == nullptr || t->characterCount() == 0) return;
     // Qt's bridge sends a name change without the name, which Orca cannot say.
     QAccessibleTextInsertEvent event(w, 0, t->text(0, t->characterCount()));
+    QAccessible::updateAccessibility(&event);
+}
+
+void setAccessibleUnavailable(QWidget* w, bool unavailable) {
+    if (w->property(kUnavailableProperty).toBool() == unavailable) return;
+    w->setProperty(kUnavailableProperty, unavailable);
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(w, changed);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -18,22 +18,24 @@ public:
     // Works on `preview`, which it follows as its page, document and zoom change.
     explicit PreviewToolBar(PreviewWidget* preview, QWidget* parent = nullptr);
 
-    QToolButton* firstButton() const { return first_; }
-    QToolButton* previousButton() const { return previous_; }
-    QToolButton* nextButton() const { return next_; }
-    QToolButton* lastButton() const { return last_; }
+    QToolButton* firstButton() const;
+    QToolButton* previousButton() const;
+    QToolButton* nextButton() const;
+    QToolButton* lastButton() const;
     QToolButton* fitWidthButton() const { return fitWidth_; }
     QToolButton* fitPageButton() const { return fitPage_; }
-    QToolButton* zoomOutButton() const { return zoomOut_; }
-    QToolButton* zoomInButton() const { return zoomIn_; }
+    QToolButton* zoomOutButton() const;
+    QToolButton* zoomInButton() const;
     QLabel* pageLabel() const { return page_; }
     QLabel* zoomLabel() const { return zoom_; }
 
 private:
+    class TurnButton;
     void showState();
 
     QPointer<PreviewWidget> preview_;
-    QToolButton *first_, *previous_, *next_, *last_, *fitWidth_, *fitPage_, *zoomOut_, *zoomIn_;
+    TurnButton *first_, *previous_, *next_, *last_, *zoomOut_, *zoomIn_;
+    QToolButton *fitWidth_, *fitPage_;
     QLabel *page_, *zoom_;
 };
 

@@ -37,6 +37,11 @@ void installAccessibleInterfaces();
 // (a label's text, a button's caption). Set it before the control is first read.
 void setAccessibleRole(QWidget* w, QAccessible::Role role);
 
+// `w`, given its role by setAccessibleRole, is told to assistive tools as unavailable while it stays
+// enabled, and does nothing they ask of it: a control that keeps the keyboard where it can do no
+// more (Qt takes the keyboard off a disabled control). The change is told.
+void setAccessibleUnavailable(QWidget* w, bool unavailable);
+
 // `w`, given its role by setAccessibleRole, reads its caption as its text, all of it selected;
 // setToldAccessibleName then tells a new name, while `w` has the keyboard, as its caption coming
 // in, which a screen reader says of the control it is on (it says nothing for a bare name change).
