@@ -254,28 +254,34 @@ TEST_F(GridsSpokenByOrca, TheFeedDataGridSaysTheFeedOfARow) {
 }
 
 // A bound typed into a chosen step-search constraint is heard as an amount typed into the step
-// search's ration grid is: the digits typed, Return stores the value with two decimals and moves
-// down, and the cell read again (Up) says the value stored.
+// search's ration grid is: the grids reached by Tab and Ctrl+Tab, the cell by arrows, the digits
+// typed, Return stores the value with two decimals and moves down, and the cell read again (Up)
+// says the value stored.
 TEST_F(GridsSpokenByOrca, AConstraintBoundTypedIsSaidAsARationAmountIs) {
     world.settings().ShowIterativeOptimizer = true;
     open("Optimizer", 1);
     auto* optimizer = w->shownScreen()->findChild<optimizer_ui::qt::frmOptimizer*>();
     if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(w->shownScreen());
     ASSERT_NE(optimizer, nullptr);
-    optimizer->optTabs->setCurrentIndex(1);
     optimizer->presenter().DropOnConstraintGrid("MEI");
     QApplication::processEvents();
+    QWidget* from = before(optimizer->grdFeeds);
+    ASSERT_NE(from, nullptr);
+    startOrca(from);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return optimizer->grdFeeds->hasFocus(); }));
     for (grid::qt::GridWidget* grid : {optimizer->grdFeeds, optimizer->grdConstraints}) {
         SCOPED_TRACE(testing::accessibleName(grid).toStdString());
+        // The constraints grid lies after the ration grid: Ctrl+Tab leaves a grid for the next control.
+        for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(grid->hasFocus());
         const grid::Grid& g = grid->grid();
         ASSERT_EQ(g.text(0, 3).rfind("Max", 0), 0u);
-        grid->grid().setCurrent(1, 3);
-        if (!orca) {
-            ASSERT_NO_FATAL_FAILURE(startOrca(grid));
-        } else {
-            grid->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
-        }
+        while (g.row() > 1) press(Qt::Key_Up);
+        while (g.col() < 3) press(Qt::Key_Right);
+        while (g.col() > 3) press(Qt::Key_Left);
+        ASSERT_EQ(g.row(), 1);
+        ASSERT_EQ(g.col(), 3);
         for (Qt::Key k : {Qt::Key_9, Qt::Key_9}) press(k);
         ASSERT_NE(grid->lineEditor(), nullptr);
         press(Qt::Key_Return);
