@@ -327,13 +327,9 @@ public:
     // those beyond a link out of the home with that link, and the command line gives folders to
     // the user before it takes permissions away.
     LockProblem problem() const {
-        std::vector<std::vector<const Fault*>> clauses;
-        for (const Fault& f : faults_) {
-            size_t c = 0;
-            while (c < clauses.size() && !sameClause(*clauses[c].front(), f)) ++c;
-            if (c == clauses.size()) clauses.emplace_back();
-            clauses[c].push_back(&f);
-        }
+        std::vector<const Fault*> all;
+        for (const Fault& f : faults_) all.push_back(&f);
+        const auto clauses = grouped(all, sameClause);
         std::string why, remedy;
         for (size_t c = 0; c < clauses.size(); ++c) {
             const Fault& f = *clauses[c].front();
@@ -342,13 +338,7 @@ public:
                 std::tie(text, fix) = said(clauses[c]);
             } else {
                 // What is wrong beyond the link, each kind and account once.
-                std::vector<std::vector<const Fault*>> pieces;
-                for (const Fault* g : clauses[c]) {
-                    size_t p = 0;
-                    while (p < pieces.size() && !sameKind(*pieces[p].front(), *g)) ++p;
-                    if (p == pieces.size()) pieces.emplace_back();
-                    pieces[p].push_back(g);
-                }
+                const auto pieces = grouped(clauses[c], sameKind);
                 std::string where;
                 for (size_t p = 0; p < pieces.size(); ++p)
                     where += (p == 0 ? "" : p + 1 == pieces.size() ? " and " : ", ") + said(pieces[p]).first;
@@ -385,6 +375,18 @@ private:
     }
     static bool sameClause(const Fault& a, const Fault& b) {
         return a.via.path.empty() ? b.via.path.empty() && sameKind(a, b) : a.via.path == b.via.path;
+    }
+    // The faults in groups that `same` puts together, each group where its first fault stands.
+    static std::vector<std::vector<const Fault*>> grouped(const std::vector<const Fault*>& faults,
+                                                          bool (*same)(const Fault&, const Fault&)) {
+        std::vector<std::vector<const Fault*>> groups;
+        for (const Fault* f : faults) {
+            auto g = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& group) { return same(*group.front(), *f); });
+            if (g == groups.end()) g = groups.insert(groups.end(), std::vector<const Fault*>());
+            g->push_back(f);
+        }
+        return groups;
     }
 
     // What faults of one kind and account say, and what the user does about them.

@@ -959,6 +959,12 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
          },
          nothing, nothing, [&](const fs::path&) { return (A / "disk/me2/state/vesk").string(); }},
     };
+    // The lock folder: a folder of the throwaway user's, closed to every other account.
+    const auto theUsersAlone = [&](const fs::path& p) {
+        struct stat st {};
+        return lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == a.uid &&
+               (st.st_mode & 077) == 0;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path home = A / ("home " + std::to_string(&c - cases));
@@ -977,11 +983,7 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
         const LockSaid said = lockAs(&a, 002, home, folder);
         if (!c.why) {
             EXPECT_TRUE(said.locked) << said.why;
-            EXPECT_TRUE(usersAlone(c.lockedIn(home)) || [&] {
-                struct stat st {};
-                return stat(c.lockedIn(home).c_str(), &st) == 0 && st.st_uid == a.uid &&
-                       (st.st_mode & 077) == 0;
-            }()) << c.lockedIn(home);
+            EXPECT_TRUE(theUsersAlone(c.lockedIn(home))) << c.lockedIn(home);
             continue;
         }
         ASSERT_FALSE(said.locked);
@@ -1001,9 +1003,7 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
         const LockSaid after = lockAs(&a, 002, home, folder);
         EXPECT_TRUE(after.locked) << "after " << said.command << ": " << after.why;
         if (c.lockedIn) {
-            struct stat st {};
-            ASSERT_EQ(lstat(c.lockedIn(home).c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, a.uid);
+            EXPECT_TRUE(theUsersAlone(c.lockedIn(home))) << c.lockedIn(home);
         } else {
             EXPECT_EQ(othersPartsIn(home, a.uid), std::vector<std::string>{});
         }
