@@ -993,6 +993,13 @@ void OptimizerPresenter::DropOnConstraintGrid(const std::string& name) {
     notify();
 }
 
+bool OptimizerPresenter::deleteOnConstraintGrid() {
+    const int col = grdConstraints.col();
+    if (col == 2 || col == 3) return false;
+    DropOnConstraintList(grdConstraints.row());
+    return true;
+}
+
 void OptimizerPresenter::DropOnConstraintList(int row) {
     if (running_ || row < 1 || row > numBFConstraints()) return;
     const std::string name = grdConstraints.text(row, 0);

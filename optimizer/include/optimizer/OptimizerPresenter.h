@@ -83,6 +83,9 @@ public:
     // A name of the list dropped on the constraint grid; a constraint row given back to the list.
     void DropOnConstraintGrid(const std::string& name);
     void DropOnConstraintList(int row);
+    // Delete on the constraint grid: the current row goes back to the list, except in a Min or
+    // Max, which Delete edits as in every grid. Whether the row went.
+    bool deleteOnConstraintGrid();
     const std::vector<std::string>& lstConstraints() const { return constraintList_; }
     // The list's current row (-1: none). The view reports every move of it and shows this one;
     // the list's changes keep it on a constraint where one is left.

@@ -495,10 +495,10 @@ bool frmOptimizer::eventFilter(QObject* watched, QEvent* event) {
                 guarded("grdConstraints_DragDrop", [&] { f_.chooseListedConstraint(); });
                 return true;
             }
-            const int col = f_.grdConstraints.col();
-            if (watched == grdConstraints && key == Qt::Key_Delete && col != 2 && col != 3) {
-                guarded("lstConstraints_DragDrop", [&] { f_.DropOnConstraintList(f_.grdConstraints.row()); });
-                return true;
+            if (watched == grdConstraints && key == Qt::Key_Delete) {
+                bool given = false;
+                guarded("lstConstraints_DragDrop", [&] { given = f_.deleteOnConstraintGrid(); });
+                if (given) return true;
             }
             break;
         }

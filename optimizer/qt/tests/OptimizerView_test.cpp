@@ -377,6 +377,20 @@ TEST_F(OptimizerViewTest, ConstraintBoundsAreTypedAsTheFeedGridsAre) {
     ASSERT_EQ(s.f->currentTab(), 1);
     EXPECT_EQ(c.text(1, 2), "45.00");
     EXPECT_EQ(c.text(1, 3), "90.50");
+
+    // Delete in a Min empties the cell for a new entry, as in every grid, and keeps the constraint;
+    // on the row's name it gives the constraint back to the list.
+    click(g, 1, 2);
+    key(Qt::Key_Delete);
+    ASSERT_NE(g->lineEditor(), nullptr);
+    EXPECT_EQ(g->lineEditor()->text(), "");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(c.text(1, 2), "45.00");
+    EXPECT_EQ(s.f->numBFConstraints(), 1);
+    click(g, 1, 0);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(s.f->numBFConstraints(), 0);
+    EXPECT_EQ(s.f->lstConstraints().back(), "MEI");
 }
 
 // Bounds typed by keys are what the search keeps its result within: here a MEI above what the
