@@ -29,9 +29,11 @@ struct Cell {
     Colour fore = 0;
     double fontSize = 0;  // 0: the grid's
     bool chosen = false;  // its row is one the screen chose
+    bool readOnly = false;
 };
 
 const std::string kEmpty;
+const std::string kReadOnlyRefusal = "This cell is read-only.";
 
 }  // namespace
 
@@ -67,6 +69,9 @@ struct Grid::Impl {
     std::string editText;
     std::string choiceList;
     int mouseRow = -1, mouseCol = -1;
+    std::string refusal;
+    bool refusedInStep = false;  // a handler refused during the step under way
+    int steps = 0;               // steps of the edit protocol under way
 
     Cell& at(int r, int c) { return cells[static_cast<size_t>(r) * cols + c]; }
     const Cell& at(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
@@ -86,7 +91,7 @@ struct Grid::Impl {
 
     void notify(unsigned what) {
         if (!listener) return;
-        if (!redraw && !(what & GridListener::Editor)) {
+        if (!redraw && !(what & (GridListener::Editor | GridListener::Refusal | GridListener::Attention))) {
             pending |= what;
             return;
         }
@@ -123,9 +128,10 @@ struct Grid::Impl {
         fixedCols = std::min(fixedCols, cols);
         bool closed = editing && (editRow >= rows || editCol >= cols);
         if (closed) editing = false;
+        const bool withdrawn = closed && !std::exchange(refusal, std::string()).empty();
         settleCurrent();
         notify(GridListener::Layout | GridListener::Cells | GridListener::Current |
-               (closed ? unsigned(GridListener::Editor) : 0u));
+               (closed ? unsigned(GridListener::Editor) : 0u) | (withdrawn ? unsigned(GridListener::Refusal) : 0u));
     }
 
     // Keeps the current cell inside the scrollable part without raising events.
@@ -140,6 +146,25 @@ struct Grid::Impl {
 
     bool scrollable(int r, int c) const {
         return r >= fixedRows && r < rows && c >= fixedCols && c < cols;
+    }
+
+    // A step of the edit protocol the user makes (an entry begun or ended, a tick): the refusal
+    // that stood is withdrawn, and one the handler makes meanwhile is told as the step ends.
+    bool beginStep() {
+        ++steps;
+        refusedInStep = false;
+        return !std::exchange(refusal, std::string()).empty();
+    }
+    void endStep(bool hadRefusal) {
+        --steps;
+        if (refusedInStep || hadRefusal) notify(GridListener::Refusal);
+        refusedInStep = false;
+    }
+    void withdrawRefusal() {
+        if (!refusal.empty() && steps == 0) {
+            refusal.clear();
+            notify(GridListener::Refusal);
+        }
     }
 };
 
@@ -294,6 +319,13 @@ void Grid::setColAlignment(int c1, int c2, Align a) {
     for (int c = std::max(c1, 0); c <= std::min(c2, d_->cols - 1); ++c) d_->colAligns[c] = a;
     d_->forRange(0, c1, d_->rows - 1, c2, [](Cell& x) { x.hasAlign = false; });
 }
+bool Grid::cellReadOnly(int row, int col) const {
+    d_->check(row, col);
+    return d_->at(row, col).readOnly;
+}
+void Grid::setCellReadOnly(int r1, int c1, int r2, int c2, bool readOnly) {
+    d_->forRange(r1, c1, r2, c2, [readOnly](Cell& x) { x.readOnly = readOnly; });
+}
 Check Grid::cellCheck(int row, int col) const {
     d_->check(row, col);
     return d_->at(row, col).check;
@@ -353,7 +385,7 @@ void Grid::setEmptyAreaColour(Colour c) {
 Colour Grid::shownBackColour(int row, int col) const {
     Colour c = cellBackColour(row, col);
     if (c != 0) return c;
-    return isFixed(row, col) ? d_->fixedBack : d_->back;
+    return isFixed(row, col) || d_->at(row, col).readOnly ? d_->fixedBack : d_->back;
 }
 Colour Grid::shownForeColour(int row, int col) const {
     Colour c = cellForeColour(row, col);
@@ -478,6 +510,7 @@ void Grid::setCurrent(int row, int col) {
     d_->check(row, col);
     if (d_->editing && commitEdit() == Verdict::RefuseKeepEditing) cancelEdit();
     if (row == d_->row && col == d_->col) return;
+    d_->withdrawRefusal();
     if (d_->handler && d_->row >= 0) d_->handler->leaveCell(*this);
     d_->row = row;
     d_->col = col;
@@ -515,14 +548,26 @@ bool Grid::beginEdit(const std::string& typed) {
     if (d.editing) return true;
     if (!d.editable || d.row < 0 || isFixed(d.row, d.col)) return false;
     if (d.at(d.row, d.col).check != Check::None) return false;  // tick boxes toggle instead
+    const bool hadRefusal = d.beginStep();
+    if (d.at(d.row, d.col).readOnly) {
+        refuse(kReadOnlyRefusal);
+        d.endStep(hadRefusal);
+        return false;
+    }
     int r = d.row, c = d.col;
     d.choiceList.clear();
     bool cancel = false;
     d.editRow = r;
     d.editCol = c;
-    if (d.handler) d.handler->beforeEdit(*this, r, c, cancel);
+    try {
+        if (d.handler) d.handler->beforeEdit(*this, r, c, cancel);
+    } catch (...) {
+        --d.steps;
+        throw;
+    }
     if (cancel || r >= d.rows || c >= d.cols) {
         d.choiceList.clear();
+        d.endStep(hadRefusal);
         return false;
     }
     d.editText = d.at(r, c).text;
@@ -545,6 +590,7 @@ bool Grid::beginEdit(const std::string& typed) {
     }
     d.editing = true;
     d.notify(GridListener::Editor | GridListener::Cells);
+    d.endStep(hadRefusal);
     return true;
 }
 
@@ -554,20 +600,31 @@ Verdict Grid::commitEdit() {
     if (d.validating) return Verdict::RefuseKeepEditing;  // a message box took the focus
     int r = d.editRow, c = d.editCol;
     Verdict verdict = Verdict::Accept;
+    const bool hadRefusal = d.beginStep();
     d.validating = true;
     try {
         if (d.handler) d.handler->validateEdit(*this, r, c, verdict);
     } catch (...) {
         d.validating = false;
+        --d.steps;
         throw;
     }
     d.validating = false;
-    if (!d.editing) return Verdict::RefuseDropEntry;  // the handler closed it
-    if (verdict == Verdict::RefuseKeepEditing) return verdict;
+    if (!d.editing) {  // the handler closed it
+        d.endStep(hadRefusal);
+        return Verdict::RefuseDropEntry;
+    }
+    if (verdict == Verdict::RefuseKeepEditing) {
+        d.endStep(hadRefusal);
+        return verdict;
+    }
+    // An entry taken leaves no refusal standing.
+    if (verdict == Verdict::Accept) d.refusal.clear();
     d.editing = false;
     if (verdict == Verdict::Accept && r < d.rows && c < d.cols) d.at(r, c).text = d.editText;
     d.choiceList.clear();
     d.notify(GridListener::Editor | GridListener::Cells);
+    d.endStep(hadRefusal);
     if (verdict == Verdict::Accept && d.handler && r < d.rows && c < d.cols)
         d.handler->afterEdit(*this, r, c);
     return verdict;
@@ -577,7 +634,26 @@ void Grid::cancelEdit() {
     if (!d_->editing) return;
     d_->editing = false;
     d_->choiceList.clear();
-    d_->notify(GridListener::Editor | GridListener::Cells);
+    const bool hadRefusal = !std::exchange(d_->refusal, std::string()).empty();
+    d_->notify(GridListener::Editor | GridListener::Cells | (hadRefusal ? unsigned(GridListener::Refusal) : 0u));
+}
+
+const std::string& Grid::refusal() const { return d_->refusal; }
+
+void Grid::refuse(const std::string& why) {
+    d_->refusal = why;
+    d_->refusedInStep = true;
+    if (d_->steps == 0) {
+        d_->refusedInStep = false;
+        d_->notify(GridListener::Refusal);
+    }
+}
+
+bool Grid::endEntry() {
+    if (!d_->editing) return true;
+    if (commitEdit() == Verdict::Accept) return true;
+    d_->notify(GridListener::Attention);
+    return false;
 }
 
 bool Grid::moveTo(int row, int col) {
@@ -659,18 +735,34 @@ bool Grid::toggleCheck() {
     Check now = d.at(r, c).check;
     if (now == Check::None) return false;
     Check next = now == Check::Checked ? Check::Unchecked : Check::Checked;
+    const bool hadRefusal = d.beginStep();
+    if (d.at(r, c).readOnly) {
+        refuse(kReadOnlyRefusal);
+        d.endStep(hadRefusal);
+        return false;
+    }
     d.choiceList.clear();
     d.editRow = r;
     d.editCol = c;
     bool cancel = false;
-    if (d.handler) d.handler->beforeEdit(*this, r, c, cancel);
-    if (cancel) return false;
-    d.editText = next == Check::Checked ? "True" : "False";
     Verdict verdict = Verdict::Accept;
-    if (d.handler) d.handler->validateEdit(*this, r, c, verdict);
-    if (verdict != Verdict::Accept || r >= d.rows || c >= d.cols) return false;
+    try {
+        if (d.handler) d.handler->beforeEdit(*this, r, c, cancel);
+        if (!cancel) {
+            d.editText = next == Check::Checked ? "True" : "False";
+            if (d.handler) d.handler->validateEdit(*this, r, c, verdict);
+        }
+    } catch (...) {
+        --d.steps;
+        throw;
+    }
+    if (cancel || verdict != Verdict::Accept || r >= d.rows || c >= d.cols) {
+        d.endStep(hadRefusal);
+        return false;
+    }
     d.at(r, c).check = next;
     d.notify(GridListener::Cells);
+    d.endStep(hadRefusal);
     if (d.handler) d.handler->afterEdit(*this, r, c);
     return true;
 }

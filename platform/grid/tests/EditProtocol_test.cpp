@@ -284,6 +284,169 @@ TEST(EditProtocol, AfterEditMayShrinkTheGridUnderAPendingMove) {
     EXPECT_EQ(f.grid.row(), 1);
 }
 
+// ---- refusals: why an entry was refused stands as long as the user must know it, and is told
+// again each time a key meets it.
+
+// What a view hears of refusals: each notice with the refusal that stood as it came ("-" when none),
+// and whether it asked for the user to be brought back.
+struct RefusalListener : GridListener {
+    Grid* grid = nullptr;
+    std::vector<std::string> told;
+    void gridChanged(unsigned changes) override {
+        if (changes & Attention) told.push_back("attention");
+        if (changes & Refusal) told.push_back(grid->refusal().empty() ? "-" : grid->refusal());
+    }
+    void gridDetached(Grid&) override { grid = nullptr; }
+};
+
+struct RefusalFixture : Fixture {
+    RefusalListener heard;
+    RefusalFixture() {
+        heard.grid = &grid;
+        grid.setListener(&heard);
+        // Entries other than numbers are refused, with why; "x" closes the editor as it is refused.
+        handler.onValidate = [](Grid& g, int, int, Verdict& v) {
+            if (g.editText() == "x") {
+                g.refuse("x is dropped.");
+                v = Verdict::RefuseDropEntry;
+            } else if (g.editText().find_first_not_of("0123456789") != std::string::npos) {
+                g.refuse(g.editText() + " is not a number.");
+                v = Verdict::RefuseKeepEditing;
+            }
+        };
+    }
+};
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(Grid&)> user;  // starts on cell (1,1), editor closed
+    const char* told;                 // the notices, joined
+    const char* standing;             // refusal() afterwards
+    bool editorOpen;
+};
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, StandWhileTheUserMustKnowThemAndAreToldEachTime) {
+    const RefusalCase& k = GetParam();
+    RefusalFixture f;
+    k.user(f.grid);
+    EXPECT_EQ(joined(f.heard.told), k.told);
+    EXPECT_EQ(f.grid.refusal(), k.standing);
+    EXPECT_EQ(f.grid.editing(), k.editorOpen);
+}
+
+const RefusalCase kRefusalCases[] = {
+    {"KeptOpenEntryToldAgainByEveryKeyThatMeetsIt",
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.navigate(Move::Enter);
+         g.navigate(Move::Next);
+         g.moveTo(2, 2);
+     },
+     "abc is not a number. abc is not a number. abc is not a number.", "abc is not a number.", true},
+    {"TakenEntryWithdrawsIt",
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+         g.setEditText("12");
+         g.navigate(Move::Enter);
+     },
+     "abc is not a number. -", "", false},
+    {"EscapeWithdrawsIt",
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+         g.cancelEdit();
+     },
+     "abc is not a number. -", "", false},
+    {"DroppedEntryStandsUntilTheNextEntry",
+     [](Grid& g) {
+         g.beginEdit("x");
+         g.commitEdit();
+     },
+     "x is dropped.", "x is dropped.", false},
+    {"DroppedEntryWithdrawnByAMove",
+     [](Grid& g) {
+         g.beginEdit("x");
+         g.commitEdit();
+         g.navigate(Move::Down);
+     },
+     "x is dropped. -", "", false},
+    {"DroppedEntryWithdrawnAsTheNextEntryBegins",
+     [](Grid& g) {
+         g.beginEdit("x");
+         g.commitEdit();
+         g.beginEdit("7");
+     },
+     "x is dropped. -", "", true},
+    {"CodeMoveDropsARefusedEntryAndItsRefusal",
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+         g.setCurrent(3, 2);
+     },
+     "abc is not a number. abc is not a number. -", "", false},
+    {"ReadOnlyCellRefusesTypingAndTickingByItself",
+     [](Grid& g) {
+         g.setCellReadOnly(1, 1, 1, 2, true);
+         g.setCellCheck(1, 2, Check::Checked);
+         g.beginEdit("7");
+         g.moveTo(1, 2);
+         g.toggleCheck();
+     },
+     "This cell is read-only. - This cell is read-only.", "This cell is read-only.", false},
+    {"RefusalToldAtOnceWhileTheGridIsNotRedrawn",
+     [](Grid& g) {
+         g.setRedraw(false);
+         g.beginEdit("abc");
+         g.commitEdit();
+     },
+     "abc is not a number.", "abc is not a number.", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refusals, ::testing::ValuesIn(kRefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Refusals, ReadOnlyCellRaisesNoEditEventAndIsShaded) {
+    Fixture f;
+    f.grid.setCellReadOnly(2, 1, 3, 2, true);
+    f.grid.setCellBackColour(3, 2, rgb(255, 0, 0));
+    f.grid.setCurrent(2, 1);
+    f.handler.log.clear();
+    EXPECT_FALSE(f.grid.beginEdit("7"));
+    EXPECT_EQ(joined(f.handler.log), "");
+    EXPECT_EQ(f.grid.text(2, 1), "2.1");
+    EXPECT_EQ(f.grid.shownBackColour(2, 1), f.grid.fixedBackColour());
+    EXPECT_EQ(f.grid.shownBackColour(3, 2), rgb(255, 0, 0)) << "a colour of its own stays";
+    EXPECT_EQ(f.grid.shownBackColour(1, 1), f.grid.backColour());
+    f.grid.setCellReadOnly(2, 1, 2, 1, false);
+    EXPECT_TRUE(f.grid.beginEdit("7"));
+}
+
+// An action that uses what the grid shows ends the open entry first, and stops when it is refused.
+TEST(Refusals, EndEntryTakesAnOpenEntryOrStopsTheActionAtARefusedOne) {
+    RefusalFixture f;
+    EXPECT_TRUE(f.grid.endEntry()) << "no entry open";
+    f.grid.beginEdit("42");
+    EXPECT_TRUE(f.grid.endEntry());
+    EXPECT_EQ(f.grid.text(1, 1), "42");
+    EXPECT_EQ(f.grid.row(), 1) << "ended where it was, without a move";
+
+    f.heard.told.clear();
+    f.grid.beginEdit("5x");
+    EXPECT_FALSE(f.grid.endEntry());
+    EXPECT_TRUE(f.grid.editing());
+    EXPECT_EQ(f.grid.editText(), "5x");
+    EXPECT_EQ(f.grid.text(1, 1), "42");
+    EXPECT_EQ(joined(f.heard.told), "5x is not a number. attention");
+
+    f.grid.cancelEdit();
+    f.grid.beginEdit("x");
+    EXPECT_FALSE(f.grid.endEntry()) << "an entry dropped as refused stops the action too";
+    EXPECT_EQ(f.grid.text(1, 1), "42");
+}
+
 struct MoveCase {
     Move move;
     int fromRow, fromCol, toRow, toCol;

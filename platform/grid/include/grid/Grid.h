@@ -12,7 +12,8 @@
 //   2. Edit rules: derive from GridHandler and install it with setHandler. The view calls
 //      beginEdit/commitEdit/cancelEdit/moveTo/navigate/toggleCheck/mouseUp for the user,
 //      and those raise, in order:
-//        beforeEdit(row, col, cancel)   before the editor opens. Set cancel to refuse; set a
+//        beforeEdit(row, col, cancel)   before the editor opens (never for a read-only cell,
+//                                       which refuses by itself). Set cancel to refuse; set a
 //                                       choice list with setChoiceList("a|b") for a drop-down
 //                                       ("" types freely); the cell's text may be rewritten
 //                                       here and the editor then opens on the new text.
@@ -22,6 +23,8 @@
 //                                       the typed text, RefuseDropEntry closes it and keeps
 //                                       the old text; either way the user's move that ended
 //                                       the edit is not made. Other cells may be written here.
+//                                       A handler that refuses or cancels says why with
+//                                       refuse(why): the view shows and tells it.
 //        afterEdit(row, col)            the typed text is in the cell; may rewrite it.
 //        leaveCell()                    before the current cell changes (row()/col() still
 //                                       name the cell being left), by the user or by code.
@@ -113,7 +116,9 @@ public:
 // calls dropListener. After gridDetached the listener never touches the grid again.
 class GridListener {
 public:
-    enum Change : unsigned { Cells = 1, Layout = 2, Current = 4, Editor = 8 };
+    // Refusal: a refusal was told (again) or withdrawn (refusal()). Attention: an action that needs
+    // the refused entry ended was stopped by it; the view brings the user back to it.
+    enum Change : unsigned { Cells = 1, Layout = 2, Current = 4, Editor = 8, Refusal = 16, Attention = 32 };
     virtual ~GridListener() = default;
     virtual void gridChanged(unsigned changes) = 0;
     // The grid is still whole while this runs.
@@ -176,6 +181,10 @@ public:
     Align colAlignment(int col) const;  // Left unless set
     void setColAlignment(int col, Align a);  // clears the column's cell alignments
     void setColAlignment(int c1, int c2, Align a);
+    // A read-only cell takes no entry and no tick: the user's attempt is refused with a reason, and
+    // it is drawn shaded (in the fixed cells' colour) unless it has a colour of its own.
+    bool cellReadOnly(int row, int col) const;
+    void setCellReadOnly(int r1, int c1, int r2, int c2, bool readOnly);
     Check cellCheck(int row, int col) const;
     void setCellCheck(int row, int col, Check check);
     bool checked(int row, int col) const { return cellCheck(row, col) == Check::Checked; }
@@ -272,6 +281,20 @@ public:
     // read as selected to assistive tools. Emptied by clear(). Row outside: GridError 381.
     bool rowChosen(int row) const;
     void setRowChosen(int row, bool chosen);
+    // ---- refusals
+    // Why the user's entry was refused, or the edit asked for not begun, as the handler said with
+    // refuse(); empty when none stands. It stands while a refused entry stays open, and otherwise
+    // until the user's next entry or move.
+    const std::string& refusal() const;
+    // For a handler, as it refuses an entry or cancels an edit: the reason the user is told. Told
+    // again each time, so a key that meets the same refusal has it said again.
+    void refuse(const std::string& why);
+    // Ends an open entry as Return would, without moving: for an action that uses what the grid
+    // shows (a run, a save, OK). True when no entry is left, or the entry was taken. False when it
+    // was refused: the action must not go on; the refusal is told again and the view brings the
+    // user back to the entry (Attention).
+    bool endEntry();
+
     // The user ticks or clears the current cell's tick box (a click on it, or Space):
     // beforeEdit, validateEdit (editText() "True" for ticked, "False" for cleared), the
     // change, afterEdit. False when the cell has no box or the change was refused.

@@ -41,7 +41,15 @@ public:
     QString text(QAccessible::Text t) const override {
         if (isValid() && t == QAccessible::Description) {
             GridAccessible* table = tableOf();
-            return table ? table->enteredDescription(row_, col_) : QString();
+            QStringList parts;
+            if (table) parts << table->enteredDescription(row_, col_);
+            // A refusal that stands is the cursor's cell's; read-only is said where none does.
+            const Grid& g = widget_->grid();
+            const bool refused = row_ == g.row() && col_ == g.col() && !g.refusal().empty();
+            if (refused) parts << widget_->refusalText();
+            else if (g.cellReadOnly(row_, col_) && !g.isFixed(row_, col_)) parts << QStringLiteral("read only");
+            parts.removeAll(QString());
+            return parts.join(QStringLiteral(", "));
         }
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return QString();
         const Grid& g = widget_->grid();
@@ -96,7 +104,7 @@ public:
         }
         s.focusable = true;
         s.selectable = true;
-        if (!g.editable()) s.readOnly = true;
+        if (!g.editable() || g.cellReadOnly(row_, col_)) s.readOnly = true;
         // Selected are the rows a screen chose (Shift+Space), not the cell under the cursor.
         if (g.rowChosen(row_)) s.selected = true;
         const bool current = row_ == g.row() && col_ == g.col();

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include <document/qt/QtTextMetrics.h>
+#include <ui/qt/AccessibleRoles.h>
 
 #include "grid/qt/GridAccessible.h"
 
@@ -120,6 +123,18 @@ GridWidget::GridWidget(Grid& grid, QWidget* parent) : QAbstractScrollArea(parent
     setAttribute(Qt::WA_InputMethodEnabled, true);
     grid_->setListener(this);
     fontFamily_ = document::qt::resolveFamily(grid_->fontName());
+    refusalLine_ = new QLabel(this);
+    refusalLine_->setObjectName(QStringLiteral("gridRefusal"));
+    refusalLine_->setWordWrap(true);
+    refusalLine_->setAutoFillBackground(true);
+    refusalLine_->setMargin(3);
+    QPalette warning = refusalLine_->palette();
+    warning.setColor(QPalette::Window, QColor(255, 244, 206));
+    warning.setColor(QPalette::WindowText, QColor(96, 40, 0));
+    refusalLine_->setPalette(warning);
+    refusalLine_->hide();
+    // Told on the cell the keyboard is on, where a screen reader says it; the line would repeat it.
+    ui::qt::keepAsideFromAssistiveTools(refusalLine_, tr("Why the entry was refused"));
     updateScrollBars();
     installGridAccessibility();
 }
@@ -232,7 +247,7 @@ void GridWidget::updateScrollBars() {
     const bool mayDown = s == ScrollBars::Vertical || s == ScrollBars::Both;
     const bool mayAcross = s == ScrollBars::Horizontal || s == ScrollBars::Both;
     // Decided on the room without bars, so bars shown for a smaller size never keep each other.
-    const QSize room = contentsRect().size();
+    const QSize room = contentsRect().size() - QSize(0, viewportMargins().bottom());
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int wide = cellsWidth(), high = cellsHeight();
     bool down = mayDown && high > room.height(), across = mayAcross && wide > room.width();
@@ -274,6 +289,7 @@ void GridWidget::ensureCurrentVisible() {
 
 void GridWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    placeRefusalLine();
     updateScrollBars();
     placeEditor();
 }
@@ -380,9 +396,85 @@ void GridWidget::gridChanged(unsigned changes) {
     }
     if (changes & Current) ensureCurrentVisible();
     if (changes & Editor) syncEditor(openListOnEdit_);
+    if (changes & (Refusal | Attention | Editor)) showRefusal();
     placeEditor();
     viewport()->update();
     notifyGridAccessibility(*this, changes);
+    if (changes & Attention) bringBackToEntry();
+    if (changes & (Refusal | Attention)) sayOnCurrentCell(refusalText());
+}
+
+// ---- refusals
+
+QString GridWidget::refusalText() const {
+    const std::string& why = grid_->refusal();
+    if (why.empty()) return {};
+    QString text = QString::fromStdString(why);
+    if (grid_->editing()) {
+        const std::string& old = grid_->text(grid_->editRow(), grid_->editCol());
+        text += old.empty() ? tr(" Escape leaves the cell as it was.")
+                            : tr(" Escape puts back %1.").arg(QString::fromStdString(old));
+    }
+    return text;
+}
+
+void GridWidget::showRefusal() {
+    const QString text = refusalText();
+    if (text == refusalLine_->text() && refusalLine_->isVisible() == !text.isEmpty()) return;
+    refusalLine_->setText(text);
+    refusalLine_->setToolTip(text);
+    placeRefusalLine();
+    updateScrollBars();
+    ensureCurrentVisible();
+}
+
+// The line takes the bottom of the grid, above a horizontal scroll bar, as the cells' room shrinks.
+void GridWidget::placeRefusalLine() {
+    const bool on = !refusalLine_->text().isEmpty();
+    const QRect inside = contentsRect();
+    int height = 0;
+    if (on) {
+        height = refusalLine_->heightForWidth(inside.width());
+        if (height <= 0) height = refusalLine_->sizeHint().height();
+        height = std::min(height, std::max(inside.height() / 2, 1));
+    }
+    if (viewportMargins().bottom() != height) setViewportMargins(0, 0, 0, height);
+    refusalLine_->setVisible(on);
+    if (!on) return;
+    const QRect cells = viewport()->geometry();
+    refusalLine_->setGeometry(cells.left(), cells.bottom() + 1, cells.width(), height);
+    refusalLine_->raise();
+}
+
+void GridWidget::bringBackToEntry() {
+    // A tab not in front is turned to, as the user would turn to it.
+    for (QWidget* w = this; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        auto* tabs = parent != nullptr ? qobject_cast<QTabWidget*>(parent->parentWidget()) : nullptr;
+        if (tabs != nullptr && tabs->indexOf(w) >= 0 && tabs->currentWidget() != w) tabs->setCurrentWidget(w);
+    }
+    if (!window()->isActiveWindow()) window()->activateWindow();
+    if (QWidget* ed = editor()) ed->setFocus(Qt::OtherFocusReason);
+    else setFocus(Qt::OtherFocusReason);
+}
+
+void GridWidget::sayOnCurrentCell(const QString& text) {
+    if (text.isEmpty()) return;
+    const bool queued = !pendingSay_.isEmpty();
+    pendingSay_ = text;
+    if (queued) return;
+    // Said once the keyboard has settled (a click gives it back to the entry after the refusal).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QString said = std::exchange(pendingSay_, QString());
+            const QWidget* focus = QApplication::focusWidget();
+            if (grid_->row() < 0 || focus == nullptr || !(focus == this || isAncestorOf(focus))) return;
+            auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(this));
+            ui::qt::sayAsDescription(table->gridCell(grid_->row(), grid_->col()), said);
+            if (QWidget* ed = editor()) ui::qt::sayAsDescription(QAccessible::queryAccessibleInterface(ed), said);
+        },
+        Qt::QueuedConnection);
 }
 
 // The screen's grid is going (its owner's members can die before this widget, a child, is
@@ -516,9 +608,12 @@ bool GridWidget::editorKey(QKeyEvent* e) {
     case Qt::Key_Backtab:
         tabKey(e->key() == Qt::Key_Tab && !shift, ctrl);
         return true;
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
         grid_->cancelEdit();
+        const std::string& back = grid_->row() >= 0 ? grid_->text(grid_->row(), grid_->col()) : std::string();
+        sayOnCurrentCell(back.empty() ? tr("blank") : QString::fromStdString(back));
         return true;
+    }
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (combo_) {
@@ -707,7 +802,10 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
     if (row < 0 || grid_->isFixed(row, col)) return;
     // A press only makes the cell current, however often it comes: no editor opens.
     const bool current = row == grid_->row() && col == grid_->col() && !grid_->editing();
-    if (!current && !grid_->moveTo(row, col)) return;
+    if (!current && !grid_->moveTo(row, col)) {
+        if (QWidget* ed = editor()) ed->setFocus(Qt::MouseFocusReason);
+        return;
+    }
     if (grid_->cellCheck(row, col) != Check::None && checkBoxRect(cellRect(row, col)).contains(pos))
         grid_->toggleCheck();
 }

@@ -666,9 +666,13 @@ void setAccessibleUnavailable(QWidget* w, bool unavailable) {
 void setToldAccessibleDescription(QWidget* w, const QString& description) {
     const QString old = w->accessibleDescription();
     w->setAccessibleDescription(description);
-    if (description == old || description.isEmpty() || !w->hasFocus() || !QAccessible::isActive()) return;
-    sendObjectEvent(QAccessible::queryAccessibleInterface(w), QStringLiteral("PropertyChange"),
-                    QStringLiteral("accessible-description"), 0, description);
+    if (description == old || !w->hasFocus()) return;
+    sayAsDescription(QAccessible::queryAccessibleInterface(w), description);
+}
+
+void sayAsDescription(QAccessibleInterface* object, const QString& text) {
+    if (object == nullptr || text.isEmpty() || !QAccessible::isActive()) return;
+    sendObjectEvent(object, QStringLiteral("PropertyChange"), QStringLiteral("accessible-description"), 0, text);
 }
 
 void keepAsideFromAssistiveTools(QLabel* label, const QString& name) {

@@ -19,6 +19,12 @@
 // in place (a drop-down opens its list); while an editor is open a press inside it moves the
 // caret; a press on a tick box ticks it; dragging a column's right edge in a fixed row
 // changes its width.
+// An entry or edit the screen refuses is said at once: its reason shows in a line under the cells
+// while the refusal stands (with what Escape puts back while the refused entry stays open), and
+// is told to assistive tools on the cell the keyboard is on, again each time a key meets it; a
+// click on another cell that the refusal keeps from moving gives the keyboard back to the entry.
+// Escape says the value it puts back. A read-only cell is told read-only, and typing there is
+// refused so.
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -34,6 +40,7 @@
 #include "grid/qt/GridAccessible.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace vesk::grid::qt {
@@ -79,6 +86,11 @@ public:
     QLineEdit* lineEditor() const;
     QComboBox* choiceEditor() const;
 
+    // The line under the cells that says why an entry was refused; hidden while none stands.
+    QLabel* refusalLine() const { return refusalLine_; }
+    // What that line says: the reason, and what Escape puts back while the entry stays open.
+    QString refusalText() const;
+
     // The whole text of a cell too narrow to show all of it, else empty: the cell's tooltip.
     QString cutCellText(int row, int col);
 
@@ -115,6 +127,13 @@ private:
     void updateScrollBars();
     void ensureCurrentVisible();
     void syncEditor(bool showList);
+    void showRefusal();
+    void placeRefusalLine();
+    // An action stopped by the refused entry: its tab is turned to and the entry takes the keyboard.
+    void bringBackToEntry();
+    // Tells assistive tools `text` on the current cell, once the keyboard has settled, if the grid
+    // has it.
+    void sayOnCurrentCell(const QString& text);
     void closeEditor();
     void placeEditor();
     bool editorKey(QKeyEvent* event);
@@ -146,6 +165,8 @@ private:
     // Where the cursor was in the grid the keyboard came from straight to this one.
     std::optional<TableCell> enteredFrom_;
     bool backFromEditor_ = false;  // the keyboard comes back from the grid's own editor
+    QLabel* refusalLine_ = nullptr;
+    QString pendingSay_;  // what is to be told once the keyboard settles
 };
 
 }  // namespace vesk::grid::qt

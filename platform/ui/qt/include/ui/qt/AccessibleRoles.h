@@ -55,6 +55,11 @@ void setToldAccessibleName(QWidget* w, const QString& name);
 // keyboard comes to `w`.
 void setToldAccessibleDescription(QWidget* w, const QString& description);
 
+// Says `text` to assistive tools as a new description of `object`, the control (or a part of one,
+// such as a grid's cell) that has the keyboard: a screen reader says it there and then, again on
+// each call, whatever description `object` gives when asked.
+void sayAsDescription(QAccessibleInterface* object, const QString& text);
+
 // A label that repeats what another control already tells (a screen's copy of the status bar's
 // line): assistive tools are told it is not shown and hear none of its changes; `name` is what it
 // is, for tools that list hidden controls.
