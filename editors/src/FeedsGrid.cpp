@@ -5,6 +5,7 @@
 
 #include "basic/Format.h"
 #include "basic/NumberText.h"
+#include "grid/EntryRefusals.h"
 #include "simulation/Helpers.h"
 #include "simulation/Units.h"
 
@@ -241,7 +242,10 @@ CellVerdict validateFeedCell(int row, std::string_view label, std::string_view t
     double old = 0;
     double v = 0;
     if (readNumber(present, settings, old)) {
-        if (!readNumber(typed, settings, v) || v < limits->lowest || v > limits->highest) {
+        if (!readNumber(typed, settings, v)) verdict.why = grid::notANumberText(label, typed);
+        else if (v < limits->lowest) verdict.why = grid::belowLeastText(label, typed, grid::limitText(limits->lowest));
+        else if (v > limits->highest) verdict.why = grid::aboveMostText(label, typed, grid::limitText(limits->highest));
+        if (!verdict.why.empty()) {
             verdict.accept = false;
             return verdict;
         }

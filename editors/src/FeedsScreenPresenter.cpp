@@ -132,6 +132,7 @@ FeedsScreenPresenter::EditStart FeedsScreenPresenter::beforeEdit(int row, int co
 }
 
 bool FeedsScreenPresenter::validateEdit(int row, int col, const std::string& typed) {
+    refusal_.clear();
     if (col != 1) return false;
     FeedClass* feed = currentFeed();
     if (!feed) return false;
@@ -158,7 +159,10 @@ bool FeedsScreenPresenter::validateEdit(int row, int col, const std::string& typ
         return true;
     }
     const CellVerdict verdict = validateFeedCell(row, labels_.at(static_cast<size_t>(row)), typed, present, settings_);
-    if (!verdict.accept) return false;
+    if (!verdict.accept) {
+        refusal_ = verdict.why;
+        return false;
+    }
     if (verdict.pairRow >= 0) values_.at(static_cast<size_t>(verdict.pairRow)) = verdict.pairText;
     return true;
 }

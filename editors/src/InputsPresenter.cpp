@@ -6,6 +6,7 @@
 #include "basic/NumberText.h"
 #include "editors/FeedsGrid.h"
 #include "editors/GroupRules.h"
+#include "grid/EntryRefusals.h"
 #include "InputsInternal.h"
 #include "model/GroupOutput.h"
 #include "simulation/Helpers.h"
@@ -45,6 +46,10 @@ std::string inputsFeedHeader(int col, bool metric) {
 
 // ---------------------------------------------------------------- group grid rules
 
+namespace {
+constexpr const char* kDoesNotApply = "This value does not apply to this group's kind of animal.";
+}  // namespace
+
 class InputsPresenter::GroupRules : public grid::GridHandler {
 public:
     explicit GroupRules(InputsPresenter& p) : p_(p) {}
@@ -78,6 +83,7 @@ public:
             case 9: list = joinList(kBreedingSystems); break;
             case 16:
                 if (type != kGrowingFinishing) {
+                    g.refuse(kDoesNotApply);
                     cancel = true;
                     return;
                 }
@@ -96,21 +102,28 @@ public:
             default: break;
         }
         g.setChoiceList(list);
-        if (g.text(row, col) == kNotApplicable) cancel = true;
+        if (g.text(row, col) == kNotApplicable) {
+            g.refuse(kDoesNotApply);
+            cancel = true;
+        }
     }
 
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
-        const auto range = inputsGroupRange(g.text(0, col), p_.filledMetric_);
+        const std::string header = g.text(0, col);
+        const auto range = inputsGroupRange(header, p_.filledMetric_);
         // Only a cell that held a number is held to a range; text cells take their lists.
         if (!readInputsNumber(g.text(row, col), p_.settings_)) return;
         const auto x = readInputsNumber(g.editText(), p_.settings_);
-        if (!x) {
+        const auto refuse = [&](const std::string& why) {
+            g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
-            return;
-        }
+        };
+        if (!x) return refuse(grid::notANumberText(header, g.editText()));
         const float v = static_cast<float>(*x);
-        if (v < range.lowest || v > range.highest) verdict = grid::Verdict::RefuseKeepEditing;
+        if (v < range.lowest) refuse(grid::belowLeastText(header, g.editText(), grid::limitText(range.lowest)));
+        else if (v > range.highest) refuse(grid::aboveMostText(header, g.editText(), grid::limitText(range.highest)));
     }
+
 
     void afterEdit(grid::Grid& g, int row, int col) override {
         g.autoSize(col, col, kColumnSpace);
@@ -248,15 +261,14 @@ public:
         const std::string header = g.text(0, col);
         const auto limits = feedRowLimits(header);
         const auto x = readInputsNumber(g.editText(), p_.settings_);
-        if (!x || !limits) {
+        const auto refuse = [&](const std::string& why) {
+            g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
-            return;
-        }
+        };
+        if (!x || !limits) return refuse(grid::notANumberText(header, g.editText()));
         const float v = static_cast<float>(*x);
-        if (v < limits->lowest || v > limits->highest) {
-            verdict = grid::Verdict::RefuseKeepEditing;
-            return;
-        }
+        if (v < limits->lowest) return refuse(grid::belowLeastText(header, g.editText(), grid::limitText(limits->lowest)));
+        if (v > limits->highest) return refuse(grid::aboveMostText(header, g.editText(), grid::limitText(limits->highest)));
         // Concentrate and forage always add up to 100.
         const std::string other = General::FormatValue(100.0f - v, "0.00", p_.settings_);
         if (header.find("Concentrate") != std::string::npos)
@@ -348,6 +360,8 @@ void InputsPresenter::FillGroupDataGrid(int16_t fontSize) {
             g.setText(row, kInputsSpacerCol + k,
                       groupQuantityText(*group, *sim_.FeedsCollection.item(k), metric, filledDryMatter_, settings_));
     }
+    // The blank column between a group's fields and its ration takes nothing.
+    if (g.rows() > 1) g.setCellReadOnly(1, kInputsSpacerCol, g.rows() - 1, kInputsSpacerCol, true);
     g.autoSize(0, g.cols() - 1, g.rows() > 1 ? kColumnSpace : 0);
     g.recordFilled();
     g.setRedraw(true);
@@ -445,7 +459,7 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
 
 bool InputsPresenter::endOpenEdits() {
     for (grid::Grid* g : {&groups_, &feeds_})
-        if (g->editing() && g->commitEdit() != grid::Verdict::Accept) return false;
+        if (!g->endEntry()) return false;
     return true;
 }
 
@@ -462,10 +476,11 @@ bool InputsPresenter::chooseFontSize(int entry) {
 }
 
 bool InputsPresenter::changeFontSize(int16_t size) {
+    // An entry refused stops the change before anything is asked.
+    if (!endOpenEdits()) return false;
     if (prompts_.messageBox("Warning :  The simulation data must be updated before changing the font size.  Continue?",
                             "Update Data", vesk::ui::Buttons::OKCancel, vesk::ui::Icon::Question) != vesk::ui::Answer::OK)
         return false;
-    if (!endOpenEdits()) return false;
     std::vector<NotTaken> notTaken;
     RetrieveGroupData(notTaken);
     RetrieveFeedData(notTaken);

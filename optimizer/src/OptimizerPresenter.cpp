@@ -8,6 +8,7 @@
 
 #include "basic/Format.h"
 #include "basic/NumberText.h"
+#include "grid/EntryRefusals.h"
 #include "model/GroupOutput.h"
 #include "optimizer/SearchTiming.h"
 #include "simulation/ErrorTrap.h"
@@ -81,18 +82,28 @@ class OptimizerPresenter::LPConstraintRules : public grid::GridHandler {
 public:
     explicit LPConstraintRules(OptimizerPresenter& f) : f_(f) {}
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
-        if (f_.running_ || col == 1 || col == 2 || col == 5) cancel = true;
-        else if (col > 0 && !g.checked(row, 0)) cancel = true;
+        if (col == 1 || col == 2 || col == 5) {
+            cancel = true;
+        } else if (f_.running_) {
+            f_.refuseWhileRunning(g, cancel);
+        } else if (col > 0 && !g.checked(row, 0)) {
+            g.refuse("This constraint is not in use: tick its Use? box to set its factors.");
+            cancel = true;
+        }
     }
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
         if (col == 0) return;
-        const std::string t = General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
-        if (!basic::isNumericText(t)) {
+        const char* what = col == 3 ? "Lower Factor" : "Upper Factor";
+        const auto refuse = [&](const std::string& why) {
+            g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
-            return;
-        }
-        const float x = f_.number(g.editText());
-        if (x < 0 || x > 10000) verdict = grid::Verdict::RefuseKeepEditing;
+        };
+        float x = 0;
+        const grid::TypedNumber read = grid::readTypedSingle(
+            General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings), x);
+        if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
+        if (x < 0) return refuse(grid::belowLeastText(what, g.editText(), "0%"));
+        if (x > 10000) return refuse(grid::aboveMostText(what, g.editText(), "10000%"));
         if (col == 3 && x > f_.number(g.text(row, 4))) {
             f_.program_.prompts.messageBox(
                 std::string("You cannot set a Lower Factor to a value greater than the Upper Factor") + kCrLf + kCrLf +
@@ -146,11 +157,12 @@ private:
 class OptimizerPresenter::LPFeedRules : public grid::GridHandler {
 public:
     explicit LPFeedRules(OptimizerPresenter& f) : f_(f) {}
-    void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
-        if (f_.running_ || col < 2 || row > f_.program_.simulation.FeedsCollection.count()) {
+    void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        if (col < 2 || row > f_.program_.simulation.FeedsCollection.count()) {
             cancel = true;
             return;
         }
+        if (f_.running_) return f_.refuseWhileRunning(g, cancel);
         if (isMixComponent(*f_.program_.simulation.FeedsCollection.item(row))) {
             f_.program_.prompts.messageBox("Mix Feeds cannot be considered by the optimizer.", "Mix Feed Quantity Set",
                                            ui::Buttons::OK, ui::Icon::Information);
@@ -158,15 +170,19 @@ public:
         }
     }
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
-        const std::string t = General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings);
-        if (!basic::isNumericText(t)) {
+        const char* what = col == 2 ? "Min" : "Max";
+        const auto refuse = [&](const std::string& why) {
+            g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
-            return;
-        }
-        const float v = f_.number(g.editText());
-        if (v < 0 || v > 100) verdict = grid::Verdict::RefuseKeepEditing;
-        else if (col == 2 && v > cell(g, row, 3)) verdict = grid::Verdict::RefuseKeepEditing;
-        else if (col == 3 && v < cell(g, row, 2)) verdict = grid::Verdict::RefuseKeepEditing;
+        };
+        float v = 0;
+        const grid::TypedNumber read = grid::readTypedSingle(
+            General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings), v);
+        if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
+        if (v < 0) refuse(grid::belowLeastText(what, g.editText(), "0"));
+        else if (v > 100) refuse(grid::aboveMostText(what, g.editText(), "100"));
+        else if (col == 2 && v > cell(g, row, 3)) refuse(grid::crossesText(what, g.editText(), "Max", g.text(row, 3), true));
+        else if (col == 3 && v < cell(g, row, 2)) refuse(grid::crossesText(what, g.editText(), "Min", g.text(row, 2), false));
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
         // The number the check accepted: "7 kg" is 7, as the check read it.
@@ -187,8 +203,9 @@ private:
 // Units and Final are the program's). One set of rules edits both: a number, the Min not above
 // the row's Max and the Max not below its Min; a feed's amounts and Step are not below 0 and its
 // Step not above Max - Min, while a constraint's bounds may be (a balance or an excess can be
-// negative). A refusal says nothing and keeps the editor open on the typed text; Escape leaves
-// the cell as it was.
+// negative). Numbers are read as Singles, as a run reads them. A refusal keeps the editor open on
+// the typed text and says why (with what to do first where the other bound stands in the way);
+// Escape leaves the cell as it was.
 class OptimizerPresenter::BoundsRules : public grid::GridHandler {
 public:
     enum class Rows { Feeds, Constraints };
@@ -197,18 +214,28 @@ public:
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
         const int lastRow = rows_ == Rows::Feeds ? g.rows() - 1 : f_.numBFConstraints();
         const int lastCol = rows_ == Rows::Feeds ? kStepCol : kMaxCol;
-        if (f_.running_ || row < 1 || row > lastRow || col < kMinCol || col > lastCol) cancel = true;
+        if (row < 1 || row > lastRow || col < kMinCol || col > lastCol) cancel = true;
+        else if (f_.running_) f_.refuseWhileRunning(g, cancel);
     }
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
-        double v = 0;
-        const std::string t = General::NormalizeDecimal(g.editText(), f_.program_.settings);
-        if (!basic::isNumericText(t) || basic::tryToDouble(t, v) != 0 || (rows_ == Rows::Feeds && v < 0)) {
+        const char* what = col == kMinCol ? "Min" : col == kMaxCol ? "Max" : "Step";
+        const auto refuse = [&](const std::string& why) {
+            g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
-            return;
-        }
-        const double min = cell(g, row, kMinCol), max = cell(g, row, kMaxCol);
-        if ((col == kMinCol && v > max) || (col == kMaxCol && min > v) || (col == kStepCol && v > max - min))
-            verdict = grid::Verdict::RefuseKeepEditing;
+        };
+        float v = 0;
+        const grid::TypedNumber read =
+            grid::readTypedSingle(General::NormalizeDecimal(g.editText(), f_.program_.settings), v);
+        if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
+        if (rows_ == Rows::Feeds && v < 0) return refuse(grid::belowLeastText(what, g.editText(), "0"));
+        const float min = cell(g, row, kMinCol), max = cell(g, row, kMaxCol);
+        if (col == kMinCol && v > max)
+            refuse(grid::crossesText(what, g.editText(), "Max", g.text(row, kMaxCol), true));
+        else if (col == kMaxCol && min > v)
+            refuse(grid::crossesText(what, g.editText(), "Min", g.text(row, kMinCol), false));
+        else if (col == kStepCol && v > static_cast<double>(max) - min)
+            refuse(grid::aboveMostText(what, g.editText(), f_.fmt(static_cast<double>(max) - min, "0.00") +
+                                                              " (this row's Max - Min)"));
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
         // Shown as the set-up shows its amounts and bounds; a step keeps a second decimal ("0.25").
@@ -218,9 +245,9 @@ public:
     }
 
 private:
-    double cell(const grid::Grid& g, int row, int col) const {
-        double v = 0;
-        basic::tryToDouble(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
+    float cell(const grid::Grid& g, int row, int col) const {
+        float v = 0;
+        basic::tryToSingle(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
         return v;
     }
     OptimizerPresenter& f_;
@@ -292,6 +319,17 @@ float OptimizerPresenter::basisFactor(int feed) const {
 
 std::string OptimizerPresenter::unitText() const {
     return program_.simulation.MetricUnits ? "kg/d" : "lb/d";
+}
+
+void OptimizerPresenter::refuseWhileRunning(grid::Grid& grid, bool& cancel) const {
+    grid.refuse("The optimizer is running: its grids take no entry until the run ends or is cancelled.");
+    cancel = true;
+}
+
+bool OptimizerPresenter::endEntries() {
+    for (grid::Grid* g : {&grdLPConstraints, &grdLPFeeds, &grdFeeds, &grdConstraints})
+        if (!g->endEntry()) return false;
+    return true;
 }
 
 void OptimizerPresenter::setAmount(int feed, float amount) {
@@ -387,7 +425,7 @@ void OptimizerPresenter::LPSetUp() {
         c.setText(NDFRow, 3, kOutOfUseLow);
         c.setText(NDFRow, 4, kOutOfUseUp);
     }
-    for (int col : {1, 2, 5}) c.setCellBackColour(kFirstLPRow, col, kLastLPRow, col, c.fixedBackColour());
+    for (int col : {1, 2, 5}) c.setCellReadOnly(kFirstLPRow, col, kLastLPRow, col, true);
     FillConstraintBalances();
     c.autoSize(0, 5, 200);
 
@@ -426,6 +464,7 @@ void OptimizerPresenter::LPSetUp() {
         if (f.text(i, 3).empty())
             f.setText(i, 3, mix ? pinned : fmt(program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
     }
+    f.setCellReadOnly(1, 1, n, 1, true);  // the ration's amounts, the program's
     f.autoSize(0, 3, 200);
     setUpRation_.clear();
     for (int i = 1; i <= g.QtyFed.count(); ++i) setUpRation_.push_back(g.QtyFed.item(i));
@@ -608,6 +647,8 @@ std::string OptimizerPresenter::ElapsedTimeText(float t) {
 
 std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
+    // The run reads what the grids show: an entry still open is ended first, and a refused one stops it.
+    if (!grdLPConstraints.endEntry() || !grdLPFeeds.endEntry()) return std::nullopt;
     setStatus("Running Optimizer...");
     const auto refuse = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
@@ -884,12 +925,12 @@ bool OptimizerPresenter::boundsTyped(const std::string& name) const {
 }
 
 void OptimizerPresenter::shadeConstraintGrid() {
-    // Only the chosen rows' Min and Max are the user's: the rest is shaded as the Linear tab
-    // shades the cells it writes, so no white cell looks open to typing that is not.
+    // Only the chosen rows' Min and Max are the user's: the rest is read-only (and shaded so, as the
+    // Linear tab's cells the program writes are), so no white cell looks open to typing that is not.
     grid::Grid& c = grdConstraints;
     for (int row = 1; row < c.rows(); ++row)
         for (int col = 0; col < c.cols(); ++col)
-            c.setCellBackColour(row, col, row <= numBFConstraints() && (col == 2 || col == 3) ? 0 : c.fixedBackColour());
+            c.setCellReadOnly(row, col, row, col, row > numBFConstraints() || (col != 2 && col != 3));
 }
 
 void OptimizerPresenter::writeConstraintRow(int row) {
@@ -1016,6 +1057,8 @@ void OptimizerPresenter::DropOnConstraintList(int row) {
 
 std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
+    // The search reads what the grids show: an entry still open is ended first, and a refused one stops it.
+    if (!grdFeeds.endEntry() || !grdConstraints.endEntry()) return std::nullopt;
     const auto tell = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
         notify();

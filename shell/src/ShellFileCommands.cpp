@@ -38,6 +38,8 @@ bool ShellPresenter::saveToPath(const std::string& path) { return General::SaveS
 void ShellPresenter::saveSimulation() {
     trapErrors(state_.errorTrap(), "frmVesk", "mnuSave_Click", [&] {
         Simulation& sim = state_.simulation();
+        // The file holds what the screen shows: an entry it refuses stops the save.
+        if (!endEntries()) return;
         RetrieveCurrentInputs();
         if (sim.SimulationFileName == kDefaultSimulationFileName) {
             if (saveToPath(defaultSimulationFilePath(state_.shellState().AppDataFolder).string())) markSaved();
@@ -60,6 +62,7 @@ void ShellPresenter::saveSimulation() {
 void ShellPresenter::saveSimulationAs() {
     Simulation& sim = state_.simulation();
     try {
+        if (!endEntries()) return;
         RetrieveCurrentInputs();
         ui::FileDialogOptions options;
         options.filter = kSaveFilter;
@@ -100,6 +103,7 @@ void ShellPresenter::newSimulation() {
         if (!state_.shellState().ParametersScreenActive) {
             toolbarButtonClick("Parameters");
             prompts.pumpEvents();
+            if (!state_.shellState().ParametersScreenActive) return;  // an entry refused kept the user there
         }
         const ui::Answer answer = prompts.messageBox(
             "Creating a new simulation will totally replace the current simulation data!\r\rDo you wish to save the "
@@ -159,6 +163,7 @@ void ShellPresenter::newSimulation() {
 
 void ShellPresenter::loadSimulation(const std::string& fileToOpen) {
     Simulation& sim = state_.simulation();
+    if (!endEntries()) return;
     try {
         std::string path;
         if (!fileToOpen.empty()) {

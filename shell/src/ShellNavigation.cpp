@@ -37,6 +37,9 @@ std::string ShellPresenter::MoveTo(const std::string& target) {
                                     ui::Icon::Information);
         return {};
     }
+    const bool command = target == "New" || target == "Open" || target == "Save" || target == "SaveAs" || target == "Help";
+    // The screen is stored or left only with what it shows: an entry it refuses keeps the user there.
+    if (!command && !endEntries()) return state_.shellState().activeScreen();
     SetStatusBar("", "Working...");
     std::string result = "OK";
     if (target == "New") {
@@ -239,6 +242,7 @@ void ShellPresenter::menuCommand(const std::string& item) {
         MoveTo("Optimizer");
         if (Screen* optimizer = screen(ScreenKind::Optimizer)) optimizer->showPage(0);
     } else if (item == "mnuEditSimulation") {
+        if (!endEntries()) return;
         RetrieveCurrentInputs();
         showInputs(false);
     } else if (item == "mnuUnits") {

@@ -80,6 +80,14 @@ Screen* ShellPresenter::screen(ScreenKind kind) {
     return it == screens_.end() ? nullptr : it->second.get();
 }
 
+bool ShellPresenter::endEntries() {
+    Screen* s = state_.shellState().FeedsScreenActive && mixEditorOpen_ ? screen(ScreenKind::MixFeeds) : current();
+    if (s == nullptr || s->endEntries()) return true;
+    // A move in the tree that the entry stopped: the tree shows where the user still is.
+    SelectCurrentTreeNode();
+    return false;
+}
+
 Screen* ShellPresenter::current() const {
     for (ScreenKind kind : kMainScreens) {
         if (screenTarget(kind) != state_.shellState().activeScreen()) continue;

@@ -157,7 +157,9 @@ bool ShellPresenter::ExitProgram() {
         ProgramContext& ctx = state_.context;
         ui::Prompts& prompts = state_.prompts();
         // Every screen's pending edits, options and optimizer bounds included, go in before the
-        // settings and the default simulation are written.
+        // settings and the default simulation are written; an entry the screen refuses keeps the
+        // program open, with nothing written.
+        if (!endEntries()) return;
         if (state_.shellState().FeedsScreenActive && mixEditorOpen_) {
             if (Screen* mix = screen(ScreenKind::MixFeeds)) mix->store();
         } else if (Screen* s = current()) {

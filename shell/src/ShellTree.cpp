@@ -193,7 +193,7 @@ void ShellPresenter::showFeedFromTree(const std::string& feedName, bool setCapti
     if (!state_.shellState().FeedsScreenActive) {
         sim.CurrentFeedName = feedName;
         MoveTo("Feeds");
-    } else if (Screen* feeds = screen(ScreenKind::Feeds)) {
+    } else if (Screen* feeds = screen(ScreenKind::Feeds); feeds != nullptr && endEntries()) {
         feeds->store();
         sim.CurrentFeedName = feedName;
         feeds->refill();

@@ -57,13 +57,14 @@ std::string feedRowChoices(int row);
 // What a user's edit of a composition cell comes to.
 struct CellVerdict {
     bool accept = true;
+    std::string why;  // of a refusal, as the user is told it
     // The pair rule: the other row of "Concentrate"/"Forage" and the text it receives.
     int pairRow = -1;
     std::string pairText;
 };
 
 // Checks a typed value against its row (limits, numbers only where a number stood) and works
-// out the pair rule. No message: a refused value is simply not taken.
+// out the pair rule. No message box: a refused value is not taken, and `why` says so.
 CellVerdict validateFeedCell(int row, std::string_view label, std::string_view typed, std::string_view present,
                              const ProgramSettings& settings);
 

@@ -53,8 +53,10 @@ public:
         std::string editorText;   // the text the editor opens on
     };
     EditStart beforeEdit(int row, int col);
-    // The user ended an edit with typed; false refuses it (the cell keeps its text).
+    // The user ended an edit with typed; false refuses it (the cell keeps its text), with why
+    // (refusal()) where no message box said it.
     bool validateEdit(int row, int col, const std::string& typed);
+    const std::string& refusal() const { return refusal_; }
     // The typed text stands in the cell; it is shown as accepted.
     void afterEdit(int row, int col, const std::string& typed);
     // The name cell of a mix component gets its suffix back when left mid-edit.
@@ -98,6 +100,7 @@ private:
 
     bool gridMetric_ = true;
     std::vector<std::string> labels_, values_, filled_;
+    std::string refusal_;  // why the last entry was refused
 };
 
 }  // namespace vesk::editors

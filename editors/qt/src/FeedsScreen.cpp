@@ -40,6 +40,7 @@ public:
     void validateEdit(grid::Grid& grid, int row, int col, grid::Verdict& verdict) override {
         const bool ok = screen_.presenter().validateEdit(row, col, grid.editText());
         verdict = ok ? grid::Verdict::Accept : grid::Verdict::RefuseDropEntry;
+        if (!ok && !screen_.presenter().refusal().empty()) grid.refuse(screen_.presenter().refusal());
         // A rename reaches the list at once; the pair rule the other cell.
         if (ok && row == kFeedNameRow) screen_.refreshList();
         mirrorOthers(grid, row);
@@ -168,10 +169,16 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
         });
     });
     on("loadCollection", [this] { presenter_.loadCollection(); });
-    on("saveCollection", [this] { presenter_.saveCollection(); });
+    // A save takes what the grid shows: an entry still open (an access key leaves it open) is ended
+    // first, and a refused one stops the save.
+    on("saveCollection", [this] {
+        if (grid_.endEntry()) presenter_.saveCollection();
+    });
     on("goToMixes", [this] { presenter_.goToMixes(); });
     on("defaultBV", [this] { presenter_.setDefaultBioavailabilities(); });
-    on("saveFeed", [this] { presenter_.saveToPersonalLibrary(); });
+    on("saveFeed", [this] {
+        if (grid_.endEntry()) presenter_.saveToPersonalLibrary();
+    });
     on("removeFromLibrary", [this] { presenter_.removeFromPersonalLibrary(); });
     connect(button("addFeed"), &QPushButton::clicked, this, [this] { openAddFeeds(); });
 }

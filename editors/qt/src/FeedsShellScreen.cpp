@@ -22,6 +22,7 @@ public:
         view_->setUpFeeds(state_.simulation().CurrentFeedName);
     }
     void store() override { view_->retrieve(); }
+    bool endEntries() override { return view_->grid().endEntry(); }
     void enter() override {
         ensureLibraries();
         view_->activate();

@@ -71,6 +71,7 @@ public:
         setUpDone_ = false;
         view_->showState();
     }
+    bool endEntries() override { return screen_.grid.model().endEntry(); }
     void store() override {
         view_->endEdit();
         if (AnimalGroupClass* g = screen_.shownGroup()) screen_.RetrieveInputs(*g);

@@ -29,6 +29,7 @@ public:
     }
     void enter() override { view_->activate(); }
     void leave() override {}
+    bool endEntries() override { return !host_.mixEditorOpen() || view_->quantitiesView()->grid().endEntry(); }
     // At exit: a complete mix goes into the records, any other is offered for deletion.
     void store() override {
         if (!host_.mixEditorOpen()) return;

@@ -104,6 +104,10 @@ public:
     double benchMarkMs() const { return benchMarkMs_; }
 
     // ---- both tabs
+    // Ends an open entry of the screen's grids as Return would, before what the grids show is used
+    // (a run, a save, the screen left): false, the refusal said and the entry shown, when one is
+    // refused. A run ends its own tab's grids itself.
+    bool endEntries();
     const std::vector<std::string>& groupNames() const { return groupNames_; }
     const std::string& currentGroupName() const;
     bool running() const { return running_; }
@@ -191,8 +195,10 @@ private:
     void boundTyped(int row);
     void FillConstraintsList();
     void writeConstraintRow(int row);
-    // The constraint grid's cells the user cannot type into, shaded.
+    // The constraint grid's cells the user cannot type into, read-only.
     void shadeConstraintGrid();
+    // An edit asked for while a run works: refused, with why.
+    void refuseWhileRunning(grid::Grid& grid, bool& cancel) const;
     std::array<std::string, 2> storedZeroTexts(int row) const;
 
     ProgramContext& program_;

@@ -43,6 +43,7 @@ public:
     void store() override {
         if (presenter_.currentTab() == 0) presenter_.StoreFactors();
     }
+    bool endEntries() override { return presenter_.endEntries(); }
     int currentPage() const override { return presenter_.currentTab(); }
     void showPage(int page) override {
         presenter_.OptTabs_Click(page);

@@ -148,6 +148,10 @@ public:
 
 private:
     Screen* current() const;
+    // An entry still open in the current screen's grids (the mix editor's while it is open) ended
+    // as Return would, before the screen is stored or left: false when the screen refused it (it
+    // shows the entry and says why); the command then stops.
+    bool endEntries();
     void setCaption(const std::string& caption);
     void setMenuItem(const std::string& item, MenuItemState state);
     void setMenuChecked(const std::string& item, bool checked);

@@ -32,6 +32,8 @@ namespace vesk::shell {
 //   leave()    the screen stops being current (its deactivation); by default it stores;
 //   store()    screen -> records: before a save, before the all-inputs screen, and at exit
 //              before the settings and default simulation are written (every kind);
+//   endEntries() before each store() and leave(): an entry still open in a grid is ended as
+//              Return would; when the screen refuses it, the shell's command stops there;
 //   beforeViewChange(s) / viewChanged(s)  around a View toggle of s, on the current screen
 //              where it shows s;
 //   currentPage(), showPage(p), showRecord(name)  for tree clicks, menus and the status bar.
@@ -94,6 +96,10 @@ public:
     virtual void enter() {}
     // The screen is no longer current (deactivation).
     virtual void leave() { store(); }
+    // Ends an entry still open in the screen's grids as Return would, before the shell stores or
+    // leaves the screen. False when the screen refused it: it then shows the entry and says why,
+    // and the command that asked (a save, quitting, another screen) goes no further.
+    virtual bool endEntries() { return true; }
 
     // A View toggle is about to switch s while this screen is current and shows s (units:
     // parameters, feeds, groups; basis: parameters, groups; level and energy: parameters,
