@@ -85,6 +85,14 @@ TEST(FeedGrid, LimitsByLabel) {
     }
     // The text rows take part in no range check.
     EXPECT_TRUE(validateFeedCell(2, "Int-Ref-Num", "5-01-234", "12.00", settings).accept);
+    // A refusal says why.
+    const int dm = rowOf("Dry Matter (% As-Fed)", true);
+    EXPECT_EQ(validateFeedCell(dm, "Dry Matter (% As-Fed)", "250", "33.00", settings).why,
+              "Dry Matter (% As-Fed) 250 is above 100, the most it may be.");
+    EXPECT_EQ(validateFeedCell(dm, "Dry Matter (% As-Fed)", "abc", "33.00", settings).why,
+              "Dry Matter (% As-Fed) \"abc\" is not a number.");
+    EXPECT_EQ(validateFeedCell(dm, "Dry Matter (% As-Fed)", "1e39", "33.00", settings).why,
+              "Dry Matter (% As-Fed) 1e39 is above 100, the most it may be.");
 }
 
 TEST(FeedGrid, ConcentrateAndForageMakeAHundred) {

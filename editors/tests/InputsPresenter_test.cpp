@@ -797,6 +797,12 @@ TEST(InputsWindow, ReturnWaitsWhileAnOpenEditHoldsARefusedValue) {
     EXPECT_FALSE(w.p.returnPressed());
     EXPECT_TRUE(w.gg().editing());
     EXPECT_EQ(w.gg().editText(), "151");
+    EXPECT_EQ(w.gg().refusal(), w.gg().text(0, 4) + " 151 is above 150, the most it may be.");
+    // A font size asks nothing while the entry stands refused.
+    const size_t asked = w.prompts.messages().size();
+    EXPECT_FALSE(w.p.changeFontSize(14));
+    EXPECT_EQ(w.prompts.messages().size(), asked);
+    EXPECT_TRUE(w.gg().editing());
     EXPECT_EQ(g.Age, age);
     EXPECT_NE(g.SBW, 600.0f);
     EXPECT_EQ(w.refreshes, 0);
@@ -804,6 +810,32 @@ TEST(InputsWindow, ReturnWaitsWhileAnOpenEditHoldsARefusedValue) {
     EXPECT_TRUE(w.p.returnPressed());
     EXPECT_EQ(g.Age, 15.0f);
     EXPECT_EQ(g.SBW, 600.0f);
+}
+
+// Each refusal says why: the value, its column and the limit it crosses, or that it is no number.
+TEST(InputsWindow, RefusalsSayWhy) {
+    InputsWorld w;
+    w.p.open();
+    const int r = w.groupRow(w.sim.CurrentGroupName);
+    const struct {
+        grid::Grid& g;
+        int row, col;
+        const char* typed;
+        std::string why;
+    } cases[] = {
+        {w.gg(), r, 1, "99999", w.gg().text(0, 1) + " 99999 is above 5000, the most it may be."},
+        {w.gg(), r, 1, "lots", w.gg().text(0, 1) + " \"lots\" is not a number."},
+        {w.gg(), r, 33, "-31", w.gg().text(0, 33) + " -31 is below -30, the least it may be."},
+        {w.fg(), 1, 3, "abc", w.fg().text(0, 3) + " \"abc\" is not a number."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        k.g.setCurrent(k.row, k.col);
+        ASSERT_TRUE(k.g.beginEdit(k.typed));
+        EXPECT_NE(k.g.commitEdit(), grid::Verdict::Accept);
+        EXPECT_EQ(k.g.refusal(), k.why);
+        k.g.cancelEdit();
+    }
 }
 
 TEST(InputsWindow, ReturnRunsTheCurrentGroupOnly) {

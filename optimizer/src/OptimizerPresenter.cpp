@@ -234,8 +234,8 @@ public:
         else if (col == kMaxCol && min > v)
             refuse(grid::crossesText(what, g.editText(), "Min", g.text(row, kMinCol), false));
         else if (col == kStepCol && v > static_cast<double>(max) - min)
-            refuse(grid::aboveMostText(what, g.editText(), f_.fmt(static_cast<double>(max) - min, "0.00") +
-                                                              " (this row's Max - Min)"));
+            refuse("Step " + std::string(basic::trimBlanks(g.editText())) + " is above this row's Max - Min, " +
+                   f_.fmt(static_cast<double>(max) - min, "0.00") + ": widen the range first.");
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
         // Shown as the set-up shows its amounts and bounds; a step keeps a second decimal ("0.25").

@@ -13,6 +13,7 @@
 
 #include "ScreenWorld.h"
 #include "basic/Format.h"
+#include "basic/NumberText.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui {
@@ -20,12 +21,17 @@ namespace {
 
 using testing::ScreenWorld;
 
-// Types text into a cell as the user would: move there, edit, end the edit.
-grid::Verdict type(grid::Grid& g, int row, int col, const std::string& text) {
+// Types text into a cell as the user would: move there, edit, end the edit; then Escape where the
+// editor stayed open. `why` gets what the user was told of a refusal.
+grid::Verdict type(grid::Grid& g, int row, int col, const std::string& text, std::string* why = nullptr) {
     g.setCurrent(row, col);
-    if (!g.beginEdit()) return grid::Verdict::RefuseDropEntry;
+    if (!g.beginEdit()) {
+        if (why) *why = g.refusal();
+        return grid::Verdict::RefuseDropEntry;
+    }
     g.setEditText(text);
     const grid::Verdict v = g.commitEdit();
+    if (why) *why = g.refusal();
     if (g.editing()) g.cancelEdit();
     return v;
 }
@@ -83,18 +89,34 @@ TEST(OptimizerConstraintGrid, FactorEditsFollowTheirRules) {
     EXPECT_EQ(type(c, 2, 3, "110"), grid::Verdict::Accept);
     EXPECT_EQ(type(c, 2, 3, "100"), grid::Verdict::Accept);
     EXPECT_TRUE(s.prompts.messages().empty());
-    // Out of range: refused without a word.
-    EXPECT_EQ(type(c, 2, 4, "20000"), grid::Verdict::RefuseKeepEditing);
-    EXPECT_EQ(type(c, 2, 3, "-5"), grid::Verdict::RefuseKeepEditing);
-    EXPECT_EQ(type(c, 2, 3, "abc"), grid::Verdict::RefuseKeepEditing);
+    // Out of range, or not a number the run can hold: refused without a box, saying why.
+    const struct {
+        int col;
+        const char* typed;
+        const char* why;
+    } refused[] = {
+        {4, "20000", "Upper Factor 20000 is above 10000%, the most it may be."},
+        {3, "-5", "Lower Factor -5 is below 0%, the least it may be."},
+        {3, "abc", "Lower Factor \"abc\" is not a number."},
+        {4, "1e39", "Upper Factor 1e39 is too large a number to keep."},
+    };
+    for (const auto& k : refused) {
+        std::string why;
+        EXPECT_EQ(type(c, 2, k.col, k.typed, &why), grid::Verdict::RefuseKeepEditing) << k.typed;
+        EXPECT_EQ(why, k.why);
+    }
     EXPECT_TRUE(s.prompts.messages().empty());
     // An upper below the lower is refused with its message.
     EXPECT_EQ(type(c, 2, 4, "90"), grid::Verdict::RefuseKeepEditing);
     EXPECT_EQ(s.prompts.lastMessage().title, "Invalid Upper Factor");
     EXPECT_EQ(c.text(2, 4), "110%");
-    // Required and Current columns, and the factors of a row out of use, are not edited.
-    EXPECT_EQ(type(c, 2, 2, "5"), grid::Verdict::RefuseDropEntry);
-    EXPECT_EQ(type(c, 5, 3, "50"), grid::Verdict::RefuseDropEntry);
+    // Required and Current columns are read-only; the factors of a row out of use wait for its tick.
+    std::string why;
+    EXPECT_EQ(type(c, 2, 2, "5", &why), grid::Verdict::RefuseDropEntry);
+    EXPECT_EQ(why, "This cell is read-only.");
+    EXPECT_TRUE(c.cellReadOnly(2, 5));
+    EXPECT_EQ(type(c, 5, 3, "50", &why), grid::Verdict::RefuseDropEntry);
+    EXPECT_EQ(why, "This constraint is not in use: tick its Use? box to set its factors.");
 }
 
 TEST(OptimizerConstraintGrid, TickBoxesTakeRowsOutOfUseAndBack) {
@@ -162,10 +184,24 @@ TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {
     grid::Grid& r = s.f->grdLPFeeds;
     EXPECT_EQ(type(r, 1, 2, "7"), grid::Verdict::Accept);
     EXPECT_EQ(r.text(1, 2), "7.00");
-    EXPECT_EQ(type(r, 1, 2, "60"), grid::Verdict::RefuseKeepEditing);  // above Max 50
-    EXPECT_EQ(type(r, 1, 3, "6"), grid::Verdict::RefuseKeepEditing);   // below Min 7
-    EXPECT_EQ(type(r, 1, 3, "101"), grid::Verdict::RefuseKeepEditing);
-    EXPECT_EQ(type(r, 1, 1, "3"), grid::Verdict::RefuseDropEntry);
+    const struct {
+        int col;
+        const char* typed;
+        const char* why;
+    } refused[] = {
+        {2, "60", "Min 60 is above this row's Max 50.00: raise the Max first."},
+        {3, "6", "Max 6 is below this row's Min 7.00: lower the Min first."},
+        {3, "101", "Max 101 is above 100, the most it may be."},
+        {2, "-1", "Min -1 is below 0, the least it may be."},
+        {3, "1e39", "Max 1e39 is too large a number to keep."},
+        {1, "3", "This cell is read-only."},
+    };
+    for (const auto& k : refused) {
+        std::string why;
+        EXPECT_NE(type(r, 1, k.col, k.typed, &why), grid::Verdict::Accept) << k.typed;
+        EXPECT_EQ(why, k.why);
+    }
+    EXPECT_EQ(r.text(1, 3), "50.00");
 }
 
 // A mix component a file made elsewhere named without the " (M)" ending is still held at its amount.
@@ -484,6 +520,7 @@ TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
     grid::Grid& c = s.f->grdConstraints;
     grid::Grid& f = s.f->grdFeeds;
     using V = grid::Verdict;
+    const char* readOnly = "This cell is read-only.";
     const struct {
         const char* what;
         grid::Grid* g;
@@ -491,34 +528,46 @@ TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
         const char* typed;
         V verdict;
         const char* shown;  // the cell's text after the entry
+        const char* why;    // what the user is told of a refusal
     } cases[] = {
-        {"a Min", &c, 1, 2, "45", V::Accept, "45.00"},
-        {"a Max", &c, 1, 3, "70.5", V::Accept, "70.50"},
-        {"not a number", &c, 1, 3, "high", V::RefuseKeepEditing, "70.50"},
-        {"nothing", &c, 1, 2, "", V::RefuseKeepEditing, "45.00"},
-        {"a Min above the Max", &c, 1, 2, "70.51", V::RefuseKeepEditing, "45.00"},
-        {"a Max below the Min", &c, 1, 3, "44.99", V::RefuseKeepEditing, "70.50"},
-        {"a Min equal to the Max", &c, 1, 2, "70.5", V::Accept, "70.50"},
-        {"more decimals than shown", &c, 1, 2, "50.126", V::Accept, "50.13"},
-        {"a balance's Max", &c, 2, 3, "0.5", V::Accept, "0.50"},
-        {"a negative Min of a balance", &c, 2, 2, "-1.25", V::Accept, "-1.25"},
-        {"a feed's negative Min", &f, 1, 2, "-1", V::RefuseKeepEditing, "8.00"},
-        {"the name", &c, 1, 0, "ADG", V::RefuseDropEntry, "MEI"},
-        {"the units", &c, 1, 1, "g/d", V::RefuseDropEntry, "Mcal/d"},
-        {"the final value", &c, 1, 4, "1", V::RefuseDropEntry, "N/A"},
-        {"the empty row's Min", &c, 3, 2, "1", V::RefuseDropEntry, ""},
-        {"the empty row's Max", &c, 3, 3, "1", V::RefuseDropEntry, ""},
+        {"a Min", &c, 1, 2, "45", V::Accept, "45.00", ""},
+        {"a Max", &c, 1, 3, "70.5", V::Accept, "70.50", ""},
+        {"not a number", &c, 1, 3, "high", V::RefuseKeepEditing, "70.50", "Max \"high\" is not a number."},
+        {"nothing", &c, 1, 2, "", V::RefuseKeepEditing, "45.00", "Min needs a number."},
+        {"a Min above the Max", &c, 1, 2, "70.51", V::RefuseKeepEditing, "45.00",
+         "Min 70.51 is above this row's Max 70.50: raise the Max first."},
+        {"a Max below the Min", &c, 1, 3, "44.99", V::RefuseKeepEditing, "70.50",
+         "Max 44.99 is below this row's Min 45.00: lower the Min first."},
+        {"a number a Single cannot hold", &c, 1, 3, "1e39", V::RefuseKeepEditing, "70.50",
+         "Max 1e39 is too large a number to keep."},
+        {"a negative one it cannot hold", &c, 1, 2, "-1e39", V::RefuseKeepEditing, "45.00",
+         "Min -1e39 is too large a number to keep."},
+        {"a Min equal to the Max", &c, 1, 2, "70.5", V::Accept, "70.50", ""},
+        {"more decimals than shown", &c, 1, 2, "50.126", V::Accept, "50.13", ""},
+        {"a balance's Max", &c, 2, 3, "0.5", V::Accept, "0.50", ""},
+        {"a negative Min of a balance", &c, 2, 2, "-1.25", V::Accept, "-1.25", ""},
+        {"a feed's negative Min", &f, 1, 2, "-1", V::RefuseKeepEditing, "8.00", "Min -1 is below 0, the least it may be."},
+        {"a Step above Max - Min", &f, 1, 4, "3", V::RefuseKeepEditing, "0.0", "Step 3 is above this row's Max - Min, 0.00: widen the range first."},
+        {"the name", &c, 1, 0, "ADG", V::RefuseDropEntry, "MEI", readOnly},
+        {"the units", &c, 1, 1, "g/d", V::RefuseDropEntry, "Mcal/d", readOnly},
+        {"the final value", &c, 1, 4, "1", V::RefuseDropEntry, "N/A", readOnly},
+        {"the empty row's Min", &c, 3, 2, "1", V::RefuseDropEntry, "", readOnly},
+        {"the empty row's Max", &c, 3, 3, "1", V::RefuseDropEntry, "", readOnly},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(type(*k.g, k.row, k.col, k.typed), k.verdict);
+        std::string why;
+        EXPECT_EQ(type(*k.g, k.row, k.col, k.typed, &why), k.verdict);
         EXPECT_EQ(k.g->text(k.row, k.col), k.shown);
+        EXPECT_EQ(why, k.why);
     }
-    // Only the chosen rows' Min and Max show as the user's, white; the rest is shaded.
+    // Only the chosen rows' Min and Max show as the user's, white; the rest is shaded and read-only.
     for (int row = 1; row < c.rows(); ++row)
-        for (int col = 0; col < c.cols(); ++col)
-            EXPECT_EQ(c.shownBackColour(row, col) == c.backColour(), row <= 2 && (col == 2 || col == 3))
-                << row << "," << col;
+        for (int col = 0; col < c.cols(); ++col) {
+            const bool users = row <= 2 && (col == 2 || col == 3);
+            EXPECT_EQ(c.shownBackColour(row, col) == c.backColour(), users) << row << "," << col;
+            EXPECT_EQ(c.cellReadOnly(row, col), !users) << row << "," << col;
+        }
     // The records hold what the cells show, and the rows are the user's from now on.
     EXPECT_EQ(s.f->bfConstraints()[0].Min, 50.13f);
     EXPECT_EQ(s.f->bfConstraints()[0].Max, 70.5f);
@@ -677,6 +726,55 @@ TEST(OptimizerStepSearch, ARunAppliesTheCheapestRationAndShowsFinalValues) {
     EXPECT_EQ(s.f->grdConstraints.text(1, 4), General::FormatValue(s.cow->MEI, "0.00", s.w.settings));
     EXPECT_NE(f.text(4, 1), "N/A");
     EXPECT_LE(s.cow->QtyFed.item(4), 5.0f);
+}
+
+// A run reads what the grids show: an entry still open is ended first, and one refused stops the
+// run before anything is asked or written, the editor left on the typed text; once the user has
+// set the bounds in an order they take, the run goes on with them.
+TEST(OptimizerStepSearch, ARefusedEntryStopsTheRunUntilTheBoundsAreSet) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    grid::Grid& f = s.f->grdFeeds;
+    grid::Grid& c = s.f->grdConstraints;
+    ASSERT_EQ(type(f, 4, 2, "4"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, 4, 4, "0.5"), grid::Verdict::Accept);
+    const std::vector<float> before = s.ration();
+    const std::string min = c.text(1, 2);
+    const auto text = [&](double v) { return General::FormatValue(static_cast<float>(v), "0.00", s.w.settings); };
+    const std::string atMost = text(s.cow->MEI * 0.85), atLeast = text(s.cow->MEI * 0.5), upTo = text(s.cow->MEI * 1.5);
+    // "At most" below the filled Min (90 % of the present value), ended by the Run itself.
+    c.setCurrent(1, 3);
+    ASSERT_TRUE(c.beginEdit(atMost));
+    EXPECT_FALSE(s.f->cmdOptimize_Click().has_value());
+    EXPECT_TRUE(s.prompts.messages().empty()) << "no question asked";
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_TRUE(c.editing());
+    EXPECT_EQ(c.editText(), atMost);
+    EXPECT_EQ(c.refusal(), "Max " + atMost + " is below this row's Min " + min + ": lower the Min first.");
+    // The linear run stops at its own grids' refused entry the same way.
+    c.cancelEdit();
+    grid::Grid& lp = s.f->grdLPFeeds;
+    lp.setCurrent(1, 3);
+    ASSERT_TRUE(lp.beginEdit("abc"));
+    EXPECT_FALSE(s.f->cmdLPOptimize_Click().has_value());
+    EXPECT_TRUE(s.prompts.messages().empty());
+    EXPECT_EQ(lp.refusal(), "Max \"abc\" is not a number.");
+    lp.cancelEdit();
+    // Min first, then Max: the run uses what the cells show, and its ration meets them.
+    ASSERT_EQ(type(c, 1, 2, atLeast), grid::Verdict::Accept);
+    c.setCurrent(1, 3);
+    ASSERT_TRUE(c.beginEdit(upTo));
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    EXPECT_FALSE(c.editing());
+    EXPECT_EQ(c.text(1, 3), upTo);
+    ASSERT_FALSE(s.prompts.messages().empty());
+    EXPECT_EQ(s.prompts.messages()[0].title, "Begin Optimizer?");
+    const double finalValue = basic::Val(c.text(1, 4));
+    EXPECT_GE(finalValue, basic::Val(atLeast)) << c.text(1, 4);
+    EXPECT_LE(finalValue, basic::Val(upTo)) << c.text(1, 4);
+    EXPECT_FLOAT_EQ(static_cast<float>(finalValue), static_cast<float>(basic::Val(text(s.cow->MEI))));
 }
 
 // The status line holds the outcome of a search only while it stands: a new run says it is
