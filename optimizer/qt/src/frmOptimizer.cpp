@@ -421,7 +421,12 @@ void frmOptimizer::startRun(QPushButton* button, const char* procedure,
     QWidget* focus = QApplication::focusWidget();
     runFrom_ = focus != nullptr && isAncestorOf(focus) ? focus : button;
     std::optional<BackgroundJob> job;
-    guarded(procedure, [&] { job = start(); });
+    guarded(procedure, [&] {
+        job = start();
+        // An entry the run stopped at has the keyboard now: the user stays on it.
+        for (grid::qt::GridWidget* g : {grdLPFeeds, grdLPConstraints, grdFeeds, grdConstraints})
+            if (!job && g->grid().editing()) runFrom_ = nullptr;
+    });
     if (job) runJob(std::move(*job));
 }
 

@@ -24,6 +24,8 @@
 #include "optimizer/qt/OptimizerScreen.h"
 #include "optimizer/qt/frmOptimizer.h"
 #include "simulation/Defaults.h"
+#include "basic/NumberText.h"
+#include "simulation/Helpers.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::optimizer_ui::qt {
@@ -173,6 +175,172 @@ TEST(OptimizerInShell, CtrlAInAConstraintCellSavesNothing) {
     EXPECT_EQ(window.windowTitle(), caption);
     EXPECT_EQ(c.text(1, 2), min);
     EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().title;
+}
+
+// A bound refused stops whatever would use the grid, by any way it is given, until it is set right:
+// "at most" typed below the filled Min and ended by Return is refused, saying why under the grid;
+// a click on Run Optimization, its access key and Save As then ask nothing, write nothing and bring
+// the user back to the entry; a click on another cell keeps the keys there; Escape puts the bound
+// back. Typed in the order the rule asks (the Min lowered first), the bounds are what the run uses,
+// the Max ended by the click on Run itself, and the ration found meets them.
+TEST(OptimizerInShell, ARefusedBoundStopsTheRunAndTheSaveUntilItIsSet) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    frmOptimizer* view = openStepSearch(world, window);
+    ASSERT_NE(view, nullptr);
+    AnimalGroupClass& cow = *world.sim().currentGroup();
+    OptimizerPresenter& f = view->presenter();
+    f.DropOnConstraintGrid("MEI");
+    grid::Grid& feeds = f.grdFeeds;
+    for (int i = 1; i < feeds.rows(); ++i)
+        if (feeds.text(i, 0) == "Ground Corn") feeds.setText(i, 2, "4"), feeds.setText(i, 4, "0.5");
+    grid::qt::GridWidget* g = view->grdConstraints;
+    const grid::Grid& c = g->grid();
+    const auto text = [&](double v) { return General::FormatValue(static_cast<float>(v), "0.00", world.settings()); };
+    const std::string min = c.text(1, 2), max = c.text(1, 3);
+    const std::string atMost = text(cow.MEI * 0.8), atLeast = text(cow.MEI * 0.5), upTo = text(cow.MEI * 1.5);
+    std::vector<float> before;
+    for (int i = 1; i <= cow.QtyFed.count(); ++i) before.push_back(cow.QtyFed.item(i));
+    const auto ration = [&] {
+        std::vector<float> r;
+        for (int i = 1; i <= cow.QtyFed.count(); ++i) r.push_back(cow.QtyFed.item(i));
+        return r;
+    };
+    const std::filesystem::path saved = world.home->documents() / "refused.vsks";
+    world.prompts.queueFile(saved.string());
+    const std::string why = "Max " + atMost + " is below this row's Min " + min + ": lower the Min first.";
+    const auto stillRefused = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(c.editing());
+        ASSERT_NE(g->lineEditor(), nullptr);
+        EXPECT_EQ(g->lineEditor()->text().toStdString(), atMost);
+        EXPECT_TRUE(g->refusalLine()->isVisible());
+        EXPECT_EQ(g->refusalLine()->text().toStdString(), why + " Escape puts back " + max + ".");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() && g->lineEditor()->hasFocus(); }))
+            << "the keys are back on the entry";
+        EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().title;
+        EXPECT_TRUE(world.prompts.fileDialogs().empty());
+        EXPECT_FALSE(view->jobRunning());
+        EXPECT_EQ(ration(), before);
+        EXPECT_EQ(c.text(1, 3), max);
+    };
+
+    ui::qt::testing::click(g->viewport(), g->cellRect(1, 3).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+    ui::qt::testing::type(&window, QString::fromStdString(atMost));
+    ui::qt::testing::key(&window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(stillRefused("Return"));
+    ui::qt::testing::click(view->cmdOptimize);
+    ASSERT_NO_FATAL_FAILURE(stillRefused("a click on Run Optimization"));
+    ui::qt::testing::key(&window, Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+    ASSERT_NO_FATAL_FAILURE(stillRefused("Alt+R"));
+    window.menuAction("mnuSaveAs")->trigger();
+    ASSERT_NO_FATAL_FAILURE(stillRefused("Save As"));
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    ui::qt::testing::click(g->viewport(), g->cellRect(1, 2).center());
+    ASSERT_NO_FATAL_FAILURE(stillRefused("a click on the Min"));
+    EXPECT_EQ(c.col(), 3);
+    ui::qt::testing::key(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->editor() == nullptr; }));
+    EXPECT_EQ(c.text(1, 3), max);
+    EXPECT_FALSE(g->refusalLine()->isVisible());
+
+    // The Min lowered first, then the Max, which the click on Run ends.
+    ui::qt::testing::click(g->viewport(), g->cellRect(1, 2).center());
+    ui::qt::testing::type(&window, QString::fromStdString(atLeast));
+    ui::qt::testing::key(&window, Qt::Key_Return);
+    ui::qt::testing::click(g->viewport(), g->cellRect(1, 3).center());
+    ui::qt::testing::type(&window, QString::fromStdString(upTo));
+    ASSERT_TRUE(c.editing());
+    world.prompts.queueAnswer(ui::Answer::OK);
+    ui::qt::testing::click(view->cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
+    EXPECT_EQ(world.prompts.messages()[0].title, "Begin Optimizer?");
+    EXPECT_FALSE(c.editing());
+    EXPECT_EQ(c.text(1, 2), atLeast);
+    EXPECT_EQ(c.text(1, 3), upTo);
+    EXPECT_FALSE(g->refusalLine()->isVisible());
+    const double finalValue = basic::Val(c.text(1, 4));
+    EXPECT_GE(finalValue, basic::Val(atLeast)) << c.text(1, 4);
+    EXPECT_LE(finalValue, basic::Val(upTo)) << c.text(1, 4);
+    EXPECT_EQ(c.text(1, 4), text(cow.MEI)) << "the group holds the ration the grid reports";
+}
+
+// The Linear tab's grids stop a run and a save the same way: a feed's Max typed below its Min, and a
+// factor beyond 10000 %; once set right, Save As writes the factor the grid shows.
+TEST(OptimizerInShell, TheLinearTabsRefusalsStopItsRunAndTheSave) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    AnimalGroupClass& cow = addCow(world);
+    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->presenter().currentTab(), 0);
+    const std::vector<float> before = [&] {
+        std::vector<float> r;
+        for (int i = 1; i <= cow.QtyFed.count(); ++i) r.push_back(cow.QtyFed.item(i));
+        return r;
+    }();
+    const auto typeInto = [&](grid::qt::GridWidget* g, int row, int col, const char* typed) {
+        ui::qt::testing::click(g->viewport(), g->cellRect(row, col).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g->hasFocus() || g->editor() != nullptr; }));
+        ui::qt::testing::type(&window, typed);
+        ui::qt::testing::key(&window, Qt::Key_Return);
+    };
+
+    grid::qt::GridWidget* feeds = view->grdLPFeeds;
+    int silage = 0;
+    for (int i = 1; i < feeds->grid().rows(); ++i)
+        if (feeds->grid().text(i, 0) == "Corn Silage") silage = i;
+    ASSERT_GT(silage, 0);
+    typeInto(feeds, silage, 2, "3");
+    ASSERT_EQ(feeds->grid().text(silage, 2), "3.00");
+    typeInto(feeds, silage, 3, "2");
+    ASSERT_TRUE(feeds->grid().editing());
+    EXPECT_EQ(feeds->refusalLine()->text().toStdString(),
+              "Max 2 is below this row's Min 3.00: lower the Min first. Escape puts back " +
+                  feeds->grid().text(silage, 3) + ".");
+    ui::qt::testing::click(view->cmdLPOptimize);
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+    EXPECT_FALSE(view->jobRunning());
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().title;
+    std::vector<float> after;
+    for (int i = 1; i <= cow.QtyFed.count(); ++i) after.push_back(cow.QtyFed.item(i));
+    EXPECT_EQ(after, before);
+    ui::qt::testing::key(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feeds->editor() == nullptr; }));
+
+    // Dry Matter Intake's Upper Factor: 20000 refused; Save As asks for no file.
+    grid::qt::GridWidget* factors = view->grdLPConstraints;
+    QTabBar* pages = view->lpTabs->tabBar();
+    ui::qt::testing::click(pages, pages->tabRect(1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return factors->isVisible(); }));
+    const float up = cow.Up_DMI;
+    typeInto(factors, OptimizerPresenter::DMIRow, 4, "20000");
+    ASSERT_TRUE(factors->grid().editing());
+    EXPECT_EQ(factors->grid().refusal(), "Upper Factor 20000 is above 10000%, the most it may be.");
+    const std::filesystem::path saved = world.home->documents() / "factor.vsks";
+    world.prompts.queueFile(saved.string());
+    window.menuAction("mnuSaveAs")->trigger();
+    EXPECT_TRUE(world.prompts.fileDialogs().empty());
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_FLOAT_EQ(cow.Up_DMI, up);
+    // Set right in the editor, and saved without Return: the file holds 120 %.
+    ASSERT_NE(factors->lineEditor(), nullptr);
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    ui::qt::testing::type(&window, "120");
+    window.menuAction("mnuSaveAs")->trigger();
+    EXPECT_EQ(world.prompts.fileDialogs().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(factors->grid().text(OptimizerPresenter::DMIRow, 4), "120%");
+    EXPECT_FLOAT_EQ(cow.Up_DMI, 1.2f);
 }
 
 // The main window on a 1366 x 768 screen, at 100 % and at 200 % (half the room in logical
