@@ -293,5 +293,81 @@ TEST_F(GridsSpokenByOrca, AConstraintBoundTypedIsSaidAsARationAmountIs) {
     }
 }
 
+// A bound refused is heard with why, and again on each key that meets it (Tab, an arrow, Alt+R's
+// run, which asks nothing); Where Am I says it; Escape says the value it puts back. A read-only
+// cell is heard as read only, and a key typed there with why nothing was taken.
+TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardWithWhyAndEscapeSaysTheValuePutBack) {
+    world.settings().ShowIterativeOptimizer = true;
+    open("Optimizer", 1);
+    auto* optimizer = w->shownScreen()->findChild<optimizer_ui::qt::frmOptimizer*>();
+    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(w->shownScreen());
+    ASSERT_NE(optimizer, nullptr);
+    optimizer->presenter().DropOnConstraintGrid("MEI");
+    QApplication::processEvents();
+    grid::qt::GridWidget* grid = optimizer->grdConstraints;
+    const grid::Grid& g = grid->grid();
+    QWidget* from = before(optimizer->grdFeeds);
+    ASSERT_NE(from, nullptr);
+    startOrca(from);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return optimizer->grdFeeds->hasFocus(); }));
+    for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(grid->hasFocus());
+    while (g.col() < 3) press(Qt::Key_Right);
+    ASSERT_EQ(g.row(), 1);
+    const std::string min = g.text(1, 2), max = g.text(1, 3);
+    const QRegularExpression why(
+        QRegularExpression::escape(QString::fromStdString("Max 0 is below this row's Min " + min +
+                                                          ": lower the Min first. Escape puts back " + max)));
+
+    // Each key that meets the refusal has it said once more: the k-th saying is awaited after the
+    // one before (the same words each time), and at the end no key was answered twice.
+    const int start = orca->mark();
+    int at = start;
+    const auto saidOnceMore = [&] {
+        const int i = orca->waitFor(why, at);
+        ASSERT_GE(i, 0) << "not said again: " << orca->said(at);
+        at = i + 1;
+    };
+    press(Qt::Key_0);
+    press(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(saidOnceMore());
+    ASSERT_TRUE(g.editing());
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Tab, {}}, {Qt::Key_Up, {}}, {Qt::Key_Tab, Qt::ControlModifier}, {Qt::Key_R, Qt::AltModifier}};
+    for (const auto& [k, mods] : keys) {
+        SCOPED_TRACE(k);
+        press(k, mods);
+        ASSERT_NO_FATAL_FAILURE(saidOnceMore());
+        EXPECT_TRUE(g.editing());
+        EXPECT_EQ(g.row(), 1);
+        EXPECT_EQ(g.col(), 3);
+    }
+    EXPECT_FALSE(optimizer->jobRunning());
+    // Where Am I tells the cell with the refusal; what came before it was said once a key.
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    const int whereAmI = orca->waitFor(QRegularExpression("^column 4 of 5 row 1 of 2"), at);
+    ASSERT_GE(whereAmI, 0) << orca->said(at);
+    EXPECT_EQ(orca->spokenSince(start).mid(0, whereAmI - start).filter(why).size(), int(std::size(keys)) + 1)
+        << orca->said(start);
+    at = whereAmI;
+    ASSERT_NO_FATAL_FAILURE(saidOnceMore());
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.editing(); }));
+    ASSERT_GE(orca->waitFor(line(max), at), 0) << orca->said(at);
+
+    // Final, the search's: read only, and a key typed there is refused so.
+    int m = orca->mark();
+    press(Qt::Key_Right);
+    ASSERT_EQ(g.col(), 4);
+    expectSaid({QRegularExpression("read only")}, m);
+    m = orca->mark();
+    press(Qt::Key_5);
+    expectSaid({QRegularExpression("^This cell is read-only")}, m);
+    EXPECT_FALSE(g.editing());
+    EXPECT_EQ(g.text(1, 4), "N/A");
+}
+
 }  // namespace
 }  // namespace vesk::shell

@@ -456,6 +456,8 @@ void GridWidget::bringBackToEntry() {
     if (!window()->isActiveWindow()) window()->activateWindow();
     if (QWidget* ed = editor()) ed->setFocus(Qt::OtherFocusReason);
     else setFocus(Qt::OtherFocusReason);
+    // Assistive tools are back on the cell, where the refusal is told, as while the entry was typed.
+    announceCurrentCell(*this);
 }
 
 void GridWidget::sayOnCurrentCell(const QString& text) {
@@ -472,7 +474,6 @@ void GridWidget::sayOnCurrentCell(const QString& text) {
             if (grid_->row() < 0 || focus == nullptr || !(focus == this || isAncestorOf(focus))) return;
             auto* table = static_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(this));
             ui::qt::sayAsDescription(table->gridCell(grid_->row(), grid_->col()), said);
-            if (QWidget* ed = editor()) ui::qt::sayAsDescription(QAccessible::queryAccessibleInterface(ed), said);
         },
         Qt::QueuedConnection);
 }
@@ -803,7 +804,10 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
     // A press only makes the cell current, however often it comes: no editor opens.
     const bool current = row == grid_->row() && col == grid_->col() && !grid_->editing();
     if (!current && !grid_->moveTo(row, col)) {
-        if (QWidget* ed = editor()) ed->setFocus(Qt::MouseFocusReason);
+        if (QWidget* ed = editor()) {
+            ed->setFocus(Qt::MouseFocusReason);
+            announceCurrentCell(*this);
+        }
         return;
     }
     if (grid_->cellCheck(row, col) != Check::None && checkBoxRect(cellRect(row, col)).contains(pos))

@@ -56,7 +56,12 @@ bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers
         {Qt::Key_Tab, 0xff09, 23, "\t"},   {Qt::Key_Return, 0xff0d, 36, "\r"}, {Qt::Key_Escape, 0xff1b, 9, "\x1b"},
         {Qt::Key_Home, 0xff50, 110, ""},   {Qt::Key_Left, 0xff51, 113, ""},     {Qt::Key_Up, 0xff52, 111, ""},
         {Qt::Key_Right, 0xff53, 114, ""},  {Qt::Key_Down, 0xff54, 116, ""},     {Qt::Key_Space, 0x20, 65, " "},
+        {Qt::Key_1, 0x31, 10, "1"},        {Qt::Key_2, 0x32, 11, "2"},          {Qt::Key_3, 0x33, 12, "3"},
+        {Qt::Key_4, 0x34, 13, "4"},        {Qt::Key_5, 0x35, 14, "5"},          {Qt::Key_6, 0x36, 15, "6"},
+        {Qt::Key_7, 0x37, 16, "7"},        {Qt::Key_8, 0x38, 17, "8"},          {Qt::Key_0, 0x30, 19, "0"},
         {Qt::Key_9, 0x39, 18, "9"},        {Qt::Key_PageUp, 0xff55, 112, ""},   {Qt::Key_PageDown, 0xff56, 117, ""},
+        // The keypad's Enter: Orca's Where Am I.
+        {Qt::Key_Enter, 0xff8d, 104, "\r"},
         {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_End, 0xff57, 115, ""},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
