@@ -687,24 +687,28 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
 
 namespace {
 
-// A folder for tests of links that lead out of the home, in a place whose every part above it is
-// the superuser's and closed to other accounts' writing (the build tree), unlike the shared
-// temporary folders, so that where a link leads is judged on its own.
+// A folder of the superuser's for tests of links that lead out of the home, made where every part
+// above it is the superuser's and closed to other accounts' writing, unlike the shared temporary
+// folders (and a checkout below them), so that where a link leads is judged on its own. The
+// throwaway accounts pass through it.
 class PrivateArea {
 public:
     PrivateArea() {
-        path_ = fs::current_path() / ("vesk_lockpath_" + std::to_string(getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        chmod(path_.c_str(), 0755);
+        char name[] = "/var/lib/vesk-tests-XXXXXX";
+        if (mkdtemp(name) == nullptr) return;
+        path_ = name;
+        private_ = chmod(name, 0755) == 0;
         for (fs::path p = path_;; p = p.parent_path()) {
             struct stat st;
-            if (stat(p.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            if (stat(p.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+                (st.st_mode & S_IXOTH) == 0)
                 private_ = false;
             if (p == p.root_path()) break;
         }
     }
-    ~PrivateArea() { fs::remove_all(path_); }
+    ~PrivateArea() {
+        if (!path_.empty()) fs::remove_all(path_);
+    }
     PrivateArea(const PrivateArea&) = delete;
     PrivateArea& operator=(const PrivateArea&) = delete;
     bool isPrivate() const { return private_; }
@@ -815,7 +819,8 @@ std::vector<std::string> othersPartsIn(const fs::path& home, uid_t user) {
 TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccountsFolderIsChanged) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
     PrivateArea area;
-    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    ASSERT_TRUE(area.isPrivate())
+        << "no folder of the superuser's closed to others could be made below /var/lib";
     Accounts a;
     ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
     const fs::path A = area.path();
@@ -1015,7 +1020,8 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
 TEST(FolderLock, AnotherAccountsLinkOnTheWayIsRefusedWhereverItLeads) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
     PrivateArea area;
-    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    ASSERT_TRUE(area.isPrivate())
+        << "no folder of the superuser's closed to others could be made below /var/lib";
     Accounts a;
     ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
     const fs::path home = area / "home", theirs = area / "theirs", folder = area / "libraries";
@@ -1073,7 +1079,8 @@ TEST(FolderLock, AnotherAccountsLinkOnTheWayIsRefusedWhereverItLeads) {
 TEST(FolderLock, TheSuperusersFoldersOutsideItsHomeAreNotChangedForIt) {
     if (geteuid() != 0) GTEST_SKIP() << "only for the superuser";
     PrivateArea area;
-    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    ASSERT_TRUE(area.isPrivate())
+        << "no folder of the superuser's closed to others could be made below /var/lib";
     const fs::path home = area / "home", system = area / "system", folder = area / "libraries";
     fs::create_directories(home / ".local/state");
     fs::create_directories(system);
