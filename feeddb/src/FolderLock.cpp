@@ -65,11 +65,6 @@ Account account(uid_t uid) {
     return a;
 }
 
-std::string accountName(uid_t uid) {
-    const Account a = account(uid);
-    return a.found && a.entry.pw_name != nullptr ? a.entry.pw_name : std::to_string(uid);
-}
-
 // Whether an account other than me has the group as its primary group; true also when the
 // accounts cannot all be read. The system keeps one walk through the accounts per process, so
 // walks take turns.
@@ -801,6 +796,11 @@ std::string shellQuoted(const fs::path& path) {
     std::string out = "'";
     for (const char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+std::string accountName(uid_t uid) {
+    const Account a = account(uid);
+    return a.found && a.entry.pw_name != nullptr ? a.entry.pw_name : std::to_string(uid);
 }
 
 std::string giveToMeRemedy() {
