@@ -812,6 +812,8 @@ std::string notTheUsersOwn(const std::string& line, uid_t user, gid_t group) {
             struct stat st;
             if (chmod && (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != user))
                 return "chmod of " + path.string() + ", not a folder of the user's";
+            if (!chmod && !inMade && (lstat(path.parent_path().c_str(), &st) != 0 || st.st_uid != user))
+                return name + " in " + path.parent_path().string() + ", not a folder of the user's";
             if (chmod && words[1].find('-') != std::string::npos) closed.push_back(path);
         }
     }
