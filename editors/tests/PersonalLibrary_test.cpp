@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -464,6 +466,94 @@ TEST_F(PersonalFixture, ALibraryThatCannotBeWrittenIsRefusedBeforeAnyQuestionWit
                                 "' cannot be written: " + c.cause);
         EXPECT_EQ(parts[2], "ran");
         EXPECT_EQ(parts[3], "Create New Feed?") << "writable again";
+    }
+}
+
+namespace {
+
+// The title and text of the last message a save by an ordinary account gives, a question
+// answered No.
+std::pair<std::string, std::string> saveAsOrdinaryAccount(Simulation& sim, ProgramSettings& settings) {
+    const std::string all = runAsOrdinaryAccount([&] {
+        InterleavedPrompts prompts;
+        prompts.queueAnswer(Answer::No);
+        SaveFeedToPersonalLibrary(sim, settings, prompts);
+        return prompts.messages().empty() ? std::string()
+                                          : prompts.lastMessage().title + '\0' + prompts.lastMessage().text;
+    });
+    const size_t cut = all.find('\0');
+    if (cut == std::string::npos) return {all, {}};
+    return {all.substr(0, cut), all.substr(cut + 1)};
+}
+
+}  // namespace
+
+TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the library to other accounts";
+    namespace fs = std::filesystem;
+    // A documents folder shared by a group, where a colleague made the library first; the user
+    // ("nobody", of the group 65534) saves into it.
+    const passwd* colleague = getpwnam("daemon");
+    ASSERT_NE(colleague, nullptr) << "a colleague: an ordinary account the system has";
+    const uid_t them = colleague->pw_uid;
+    const gid_t theirs = colleague->pw_gid;
+    const std::string name = colleague->pw_name;
+    const fs::path folder = file.parent_path();
+    const auto own = [](const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
+        ASSERT_EQ(chown(p.c_str(), uid, gid), 0) << p;
+        ASSERT_EQ(chmod(p.c_str(), mode), 0) << p;
+    };
+    const std::string elsewhere =
+        ", or keep your personal library in a documents folder of your own, then try again.";
+    const struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string cause;  // why, and how to set it right
+        // The way out the box gives, taken by the owner it names; none: its command, run by the
+        // administrator.
+        std::function<void()> setRight;
+    } cases[] = {
+        {"the colleague's library",
+         [&] {
+             own(folder, 65534, 65534, 0755);
+             own(file, them, theirs, 0644);
+         },
+         "the file belongs to the account '" + name +
+             "'.  Have that account let a group you both belong to write it" + elsewhere,
+         [&] { own(file, them, 65534, 0664); }},
+        {"the colleague's library, writable by the group, in the colleague's folder",
+         [&] {
+             own(folder, them, theirs, 0755);
+             own(file, them, 65534, 0664);
+         },
+         "its folder '" + folder.string() + "' belongs to the account '" + name +
+             "'.  Have that account let a group you both belong to write in it" + elsewhere,
+         [&] { own(folder, them, 65534, 0775); }},
+        {"a library the superuser made",
+         [&] {
+             own(folder, 65534, 65534, 0755);
+             own(file, 0, 0, 0644);
+         },
+         "the file belongs to the account 'root'.  Have the computer's administrator give it to your "
+         "account, then try again.  This command does it:\r\n\r\nsudo chown nobody '" +
+             file.string() + "'",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const auto [title, text] = saveAsOrdinaryAccount(sim, settings);
+        EXPECT_EQ(title, "Cannot Write Feed Library");
+        EXPECT_EQ(text, "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+                            "' cannot be written: " + c.cause);
+        if (c.setRight) {
+            c.setRight();
+        } else {
+            const size_t command = text.find("\r\n\r\n");
+            ASSERT_NE(command, std::string::npos);
+            EXPECT_EQ(std::system(("sudo() { \"$@\"; }; " + text.substr(command + 4)).c_str()), 0);
+        }
+        EXPECT_EQ(saveAsOrdinaryAccount(sim, settings).first, "Create New Feed?") << "writable by the user";
     }
 }
 

@@ -176,6 +176,20 @@ struct Unwritable {
     std::string remedy;
 };
 
+// A file or folder of another account in the way of a write, named with its owner. The
+// superuser's (made by running the program as the superuser) is given to the user; another
+// ordinary account's is never taken from it: its owner opens it to a group the two share, or the
+// user keeps the personal library in a documents folder of their own.
+Unwritable othersOwn(const std::string& named, const std::filesystem::path& path, const struct stat& st,
+                     const char* writing) {
+    const std::string owned = named + " belongs to the account '" + accountName(st.st_uid) + "'";
+    if (st.st_uid == 0)
+        return {owned, giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" +
+                           giveToMeCommand(path)};
+    return {owned, "Have that account let a group you both belong to " + std::string(writing) +
+                       ", or keep your personal library in a documents folder of your own, then try again."};
+}
+
 Unwritable unwritableFile(const std::filesystem::path& path) {
     if (::access(path.c_str(), W_OK) == 0) return {};
     const int e = errno;
@@ -186,9 +200,7 @@ Unwritable unwritableFile(const std::filesystem::path& path) {
             return {"the file is read-only",
                     "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+w " +
                         shellQuoted(path)};
-        return {
-            "the file belongs to another account",
-            giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" + giveToMeCommand(path)};
+        return othersOwn("the file", path, st, "write it");
     }
     const std::string cause = diskFaultCause(0, e);
     return {cause.empty() ? std::strerror(e) : cause, {}};
@@ -209,9 +221,7 @@ Unwritable unwritableFolder(const std::filesystem::path& folder) {
                     "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+" +
                         (lacking.empty() ? std::string("w") : lacking) + " " + shellQuoted(folder)};
         }
-        return {
-            named + " belongs to another account",
-            giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" + giveToMeCommand(folder)};
+        return othersOwn(named, folder, st, "write in it");
     }
     const std::string cause = diskFaultCause(0, e);
     return {cause.empty() ? std::strerror(e) : cause, {}};

@@ -65,11 +65,6 @@ Account account(uid_t uid) {
     return a;
 }
 
-std::string accountName(uid_t uid) {
-    const Account a = account(uid);
-    return a.found && a.entry.pw_name != nullptr ? a.entry.pw_name : std::to_string(uid);
-}
-
 // Whether an account other than me has the group as its primary group; true also when the
 // accounts cannot all be read. The system keeps one walk through the accounts per process, so
 // walks take turns.
@@ -202,28 +197,58 @@ struct Step {
     bool lockPart = false;
 };
 
+// How far the way from where the walk began (the root, or the home, whose path is the system's)
+// down to a folder can be trusted: no other account can change it; it is set right by the
+// command given (the user's own chmods, top down, or what the superuser hands over); or only by
+// a command a later start gives.
+enum class Trust { Sound, Mended, Later };
+
 // A folder reached on the way, open, with the path that names it.
 struct Reached {
     fs::path path;
     int fd = -1;
     bool judged = false;
+    Trust trust = Trust::Sound;  // of the way down to it, itself included, once judged
 };
 
 // A link met on the way, and what it names. Where the folder that holds it is the user's own,
-// a folder of the user's can be put in its place.
+// a folder of the user's can be put in its place; the command does it at once where no other
+// account can change the way to that folder either.
 struct Link {
     fs::path path, target;
     bool replaceable = false;
+    bool ready = false;
     bool lockPart = false;  // it stands in a part of the lock path, which a start makes when missing
+    size_t after = 0;       // how many faults were found before it: the rest lie beyond it
 };
+
+// When the command given sets a fault right: now; after a command given now has set the way to
+// it right, so that what another account could have changed is judged again by the next start;
+// or only by a folder of the user's in the place of a link that leads to it.
+enum class Mend { Now, Later, Away };
+
+// A chmod of the user's own only takes away what others may do, or gives the user what is
+// theirs, so it may follow other chmods on the way; anything that moves, makes, removes or
+// hands over waits until no other account can change the way to it.
+Mend chmodMend(Trust above) {
+    return above == Trust::Later ? Mend::Later : Mend::Now;
+}
+Mend changeMend(Trust above) {
+    return above == Trust::Sound ? Mend::Now : Mend::Later;
+}
+Trust after(Trust above, Mend mend) {
+    return std::max(above, mend == Mend::Now ? Trust::Mended : Trust::Later);
+}
 
 // The lock path below a home, walked one part at a time without following a link: each link met
 // is read and judged before the walk goes on from where it leads, and each folder is judged as
 // the walk passes it, so the folder judged is the folder used. Every fault found on the way is
-// kept, each named with what is wrong, with the one command line that sets them all right. A
+// kept, each named with what is wrong, with the one command line that sets them all right, or
+// the first part of it where the rest could be changed by another account before it runs. A
 // command changes only the user's own: outside the home, a folder of another account's or one
-// that other accounts may write in is never changed; the way out there is a folder of the user's
-// own in place of the link that leads there.
+// that other accounts may write in is never changed, nor anything reached through one; the way
+// out there is a folder of the user's own in place of the link that leads there, and nothing
+// else is done through that link.
 class LockPath {
 public:
     LockPath(const fs::path& home, int homeFd) : home_(home), homeFd_(homeFd), me_(::geteuid()) {
@@ -241,7 +266,7 @@ public:
     // Walks .local/state/vesk from the home, making missing parts of it below sound folders.
     // Gives the lock folder open, and its real path; -1 when the path cannot serve.
     int walk(fs::path& place) {
-        judge(homeFd_, home_, false);
+        homeTrust_ = judge(homeFd_, home_, false, Trust::Sound);
         if (!enterHome()) return -1;
         std::deque<Step> pending;
         for (const char* part : kLockParts) pending.push_back({part, true});
@@ -257,7 +282,7 @@ public:
             if (step.lockPart) partLink_ = {};
             Reached& at = way_.back();
             if (!at.judged) {
-                judge(at.fd, at.path, false);
+                at.trust = judge(at.fd, at.path, false, above());
                 at.judged = true;
             }
             const fs::path named = at.path / step.name;
@@ -297,8 +322,7 @@ public:
             if (S_ISLNK(st.st_mode)) {
                 if (++links > kMostLinks) {
                     const Link& first = partLink_.path.empty() ? current_ : partLink_;
-                    other({"the link " + quoted(first.path) + " leads round in a loop", "Remove the link",
-                           removal(first)});
+                    linkFault("the link " + quoted(first.path) + " leads round in a loop", first);
                     return -1;
                 }
                 if (!follow(at, step, named, st, pending)) return -1;
@@ -307,15 +331,15 @@ public:
             if (e == ENOTDIR && step.lockPart)
                 notAFolder(at, named);
             else if (e == ENOTDIR)
-                other({"the link " + quoted(current_.path) + " leads to " + quoted(named) +
-                           ", which is not a folder",
-                       "Remove the link", removal(current_)});
+                linkFault("the link " + quoted(current_.path) + " leads to " + quoted(named) +
+                              ", which is not a folder",
+                          current_);
             else
                 cannotOpen(at, name, named, e);
             return -1;
         }
         Reached& end = way_.back();
-        judge(end.fd, end.path, true);
+        judge(end.fd, end.path, true, above());
         if (!sound()) return -1;
         place = end.path;
         const int fd = end.fd;
@@ -324,37 +348,39 @@ public:
     }
 
     // Every fault as one problem: faults of one kind and one account or group are named together,
-    // those beyond a link out of the home with that link, and the command line gives folders to
-    // the user before it takes permissions away.
+    // those beyond a link whose place takes a folder of the user's with that link, and the
+    // command line gives folders to the user before it takes permissions away.
     LockProblem problem() const {
-        std::vector<const Fault*> all;
-        for (const Fault& f : faults_) all.push_back(&f);
-        const auto clauses = grouped(all, sameClause);
+        std::vector<const Fault*> here, past;
+        for (size_t i = 0; i < faults_.size(); ++i) (i < beyond() ? here : past).push_back(&faults_[i]);
+        std::vector<std::pair<std::string, std::string>> clauses;
+        for (const auto& same : grouped(here)) clauses.push_back(said(same));
+        if (!past.empty()) {
+            // What is wrong beyond the link, each kind and account once.
+            const auto pieces = grouped(past);
+            std::string where;
+            for (size_t p = 0; p < pieces.size(); ++p)
+                where += (p == 0 ? "" : p + 1 == pieces.size() ? " and " : ", ") + said(pieces[p]).first;
+            clauses.push_back(
+                {"the link " + quoted(lostVia_.path) + " leads " +
+                     (inside(lostVia_.target) ? "" : "out of your home ") + "to " + quoted(lostVia_.target) +
+                     ", where " + where,
+                 lostVia_.replaceable
+                     ? "Put a folder of your own in the link's place (only the link is removed: the "
+                       "files in " +
+                           quoted(lostVia_.target) + " stay there, untouched)"
+                     : "Have the computer's administrator put a folder of yours in the link's place"});
+        }
         std::string why, remedy;
         for (size_t c = 0; c < clauses.size(); ++c) {
-            const Fault& f = *clauses[c].front();
-            std::string text, fix;
-            if (f.via.path.empty()) {
-                std::tie(text, fix) = said(clauses[c]);
-            } else {
-                // What is wrong beyond the link, each kind and account once.
-                const auto pieces = grouped(clauses[c], sameKind);
-                std::string where;
-                for (size_t p = 0; p < pieces.size(); ++p)
-                    where += (p == 0 ? "" : p + 1 == pieces.size() ? " and " : ", ") + said(pieces[p]).first;
-                text = "the link " + quoted(f.via.path) + " leads " +
-                       (inside(f.via.target) ? "" : "out of your home ") + "to " + quoted(f.via.target) +
-                       ", where " + where;
-                fix = f.via.replaceable
-                          ? "Put a folder of your own in the link's place (only the link is removed: "
-                            "the files in " +
-                                quoted(f.via.target) + " stay there, untouched)"
-                          : "Have the computer's administrator put a folder of yours in the link's place";
-            }
-            why += (why.empty() ? "" : "; ") + text;
-            remedy = c == 0 || fix == remedy ? fix : "Set them all right";
+            why += (c == 0 ? "" : "; ") + clauses[c].first;
+            remedy = c == 0 || clauses[c].second == remedy ? clauses[c].second : "Set them all right";
         }
-        return {why, remedy, commandLine()};
+        bool partial = !past.empty() && lostVia_.replaceable && !lostVia_.ready;
+        for (const Fault* f : here) partial = partial || f->mend == Mend::Later;
+        LockProblem out{why, remedy, commandLine()};
+        out.partial = partial && !out.command.empty();
+        return out;
     }
 
 private:
@@ -366,23 +392,19 @@ private:
         mode_t bits = 0;             // the permissions taken away
         bool administrator = false;  // a folder of the superuser's: only the administrator sets it right
         LockProblem own;             // of any other fault
-        Link via;                    // the link that leads out of the home to it; none inside the home
+        Mend mend = Mend::Now;
     };
 
     static bool sameKind(const Fault& a, const Fault& b) {
         return a.kind != Kind::Other && a.kind == b.kind && a.who == b.who &&
                a.administrator == b.administrator;
     }
-    static bool sameClause(const Fault& a, const Fault& b) {
-        return a.via.path.empty() ? b.via.path.empty() && sameKind(a, b) : a.via.path == b.via.path;
-    }
-    // The faults in groups that `same` puts together, each group where its first fault stands.
-    static std::vector<std::vector<const Fault*>> grouped(const std::vector<const Fault*>& faults,
-                                                          bool (*same)(const Fault&, const Fault&)) {
+    // The faults in groups of one kind and account, each group where its first fault stands.
+    static std::vector<std::vector<const Fault*>> grouped(const std::vector<const Fault*>& faults) {
         std::vector<std::vector<const Fault*>> groups;
         for (const Fault* f : faults) {
             auto g = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto& group) { return same(*group.front(), *f); });
+                                  [&](const auto& group) { return sameKind(*group.front(), *f); });
             if (g == groups.end()) g = groups.insert(groups.end(), std::vector<const Fault*>());
             g->push_back(f);
         }
@@ -428,39 +450,50 @@ private:
         return owner == me_ && (me_ != 0 || inside(path));
     }
 
+    // The trust of the way to the last folder reached, and to the folder that holds it. A link
+    // followed from a folder that others could change leaves all beyond it no more trusted.
+    Trust reached() const { return std::max(floor_, way_.back().trust); }
+    Trust above() const {
+        return std::max(floor_, way_.size() > 1 ? way_[way_.size() - 2].trust : Trust::Sound);
+    }
+
     // Judges an open folder of the path: no other account may make, replace or remove what it
     // holds, and the lock folder itself (last) is closed to them altogether. The user's own
-    // group (the user's private group) counts as the user.
-    void judge(int fd, const fs::path& path, bool last) {
+    // group (the user's private group) counts as the user. Gives the trust of the way down to
+    // it, from that of the way above it.
+    Trust judge(int fd, const fs::path& path, bool last, Trust above) {
         struct stat st;
         if (::fstat(fd, &st) != 0) {
             other({"the folder " + quoted(path) + " cannot be read: " + std::strerror(errno)});
-            return;
+            return above;
         }
         const bool mine = st.st_uid == me_;
         const bool in = inside(path);
         // The home and the parts above the last may be the superuser's.
         const bool givenToMe = !mine && (last || st.st_uid != 0);
-        if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, !in);
+        // Outside the home a command sets right in place only a folder of the user's own: what
+        // others could have put in another is not the user's to take over.
+        const bool inPlace = in || changeable(path, st.st_uid);
+        const Mend handOver = in ? changeMend(above) : Mend::Away;
+        if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, handOver);
         const mode_t groupBits = last ? mode_t(S_IRWXG) : mode_t(S_IWGRP);
         const mode_t otherBits = last ? mode_t(S_IRWXO) : mode_t(S_IWOTH);
         std::string group;
         const bool ownGroup = (st.st_mode & groupBits) != 0 && usersOwnGroup(st.st_gid, me_, group);
         const mode_t open = st.st_mode & (otherBits | (ownGroup ? mode_t(0) : groupBits));
-        if (open == 0) return;
+        const Trust own = givenToMe ? after(above, handOver) : above;
+        if (open == 0) return own;
         const std::string who =
             (open & otherBits) != 0 ? "other accounts" : "other accounts of the group '" + group + "'";
-        const mode_t writing = open & (S_IWGRP | S_IWOTH);
-        // Outside the home a command sets right only a folder of the user's that no other account
-        // may write in: what others could have put in one is not the user's to take over.
-        if (!in) {
-            if (writing != 0)
-                add(Kind::Write, path, who, writing, false, true);
-            else
-                add(Kind::Open, path, who, open, false, !changeable(path, st.st_uid));
-            return;
+        if (!inPlace) {
+            const mode_t writing = open & (S_IWGRP | S_IWOTH);
+            add(writing != 0 ? Kind::Write : Kind::Open, path, who, writing != 0 ? writing : open, false,
+                Mend::Away);
+            return own;
         }
-        add(last ? Kind::Open : Kind::Write, path, who, open, !mine && !givenToMe);
+        const Mend mend = mine ? chmodMend(above) : givenToMe ? handOver : changeMend(above);
+        add(last ? Kind::Open : Kind::Write, path, who, open, !mine && !givenToMe, mend);
+        return std::max(own, after(above, mend));
     }
 
     // Reads and judges a link met on the way, and goes on from where it leads: a link is the
@@ -471,7 +504,8 @@ private:
         struct stat holder;
         const bool replaceable = ::fstat(at.fd, &holder) == 0 && changeable(at.path, holder.st_uid);
         if (st.st_uid != me_ && st.st_uid != 0) {
-            add(Kind::LinkOwner, named, accountName(st.st_uid), 0, false, !inside(named));
+            add(Kind::LinkOwner, named, accountName(st.st_uid), 0, false,
+                inside(named) ? changeMend(reached()) : Mend::Away);
             return false;
         }
         std::vector<char> buffer(PATH_MAX);
@@ -482,9 +516,13 @@ private:
             return false;
         }
         const fs::path target(std::string(buffer.data(), static_cast<size_t>(n)));
-        current_ = {named, (at.path / target).lexically_normal(), replaceable, step.lockPart};
-        if (replaceable) exit_ = current_;
+        const Trust holderTrust = reached();
+        current_ = {named,         (at.path / target).lexically_normal(),
+                    replaceable,   replaceable && holderTrust == Trust::Sound,
+                    step.lockPart, faults_.size()};
+        if (replaceable && !lost_) exit_ = current_;
         if (step.lockPart) partLink_ = current_;
+        floor_ = holderTrust;
         if (target.is_absolute()) return restart(target, pending);
         std::vector<Step> steps;
         for (const auto& part : target)
@@ -513,11 +551,12 @@ private:
             if (makeable)
                 other({"the link " + quoted(current_.path) + " leads to " + quoted(toMake.back()) +
                            ", which is not there",
-                       "Make the folder it leads to", "mkdir -m 700" + arguments(toMake)});
+                       "Make the folder it leads to", "mkdir -m 700" + arguments(toMake)},
+                      changeMend(reached()));
             else
-                other({"the link " + quoted(current_.path) + " leads to " + quoted(named) +
-                           ", which is not there",
-                       "Remove the link", removal(current_)});
+                linkFault("the link " + quoted(current_.path) + " leads to " + quoted(named) +
+                              ", which is not there",
+                          current_);
             return;
         }
         away(quoted(named) + " is missing from the folder " + quoted(at.path) +
@@ -528,7 +567,7 @@ private:
     void cannotReach(const Reached& at, const fs::path& path, int e, const char* done) {
         struct stat st;
         if ((e == EACCES || e == EPERM) && ::fstat(at.fd, &st) == 0) {
-            noPermission(at.path, st, true);
+            noPermission(at.path, st, true, above());
             return;
         }
         other({"the folder " + quoted(path) + " cannot be " + done + ": " + std::strerror(e)});
@@ -538,7 +577,7 @@ private:
     void cannotOpen(const Reached& at, const char* name, const fs::path& path, int e) {
         struct stat st;
         if ((e == EACCES || e == EPERM) && ::fstatat(at.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            noPermission(path, st, false);
+            noPermission(path, st, false, reached());
             return;
         }
         cannotReach(at, path, e, "opened");
@@ -546,13 +585,16 @@ private:
 
     // A part this account may not make folders in (making) or open: its owner gives it to the
     // user, or the user takes the permissions back; outside the home another account's folder is
-    // left to it.
-    void noPermission(const fs::path& path, const struct stat& st, bool making) {
+    // left to it. above: the trust of the way to the folder that holds it.
+    void noPermission(const fs::path& path, const struct stat& st, bool making, Trust above) {
         if (changeable(path, st.st_uid))
             other({"this account may not open or write in the folder " + quoted(path),
-                   "Give yourself those permissions", "chmod u+rwx " + shellQuoted(path)});
-        else if (inside(path) || !making)
-            add(Kind::Owner, path, accountName(st.st_uid), 0, false, !inside(path));
+                   "Give yourself those permissions", "chmod u+rwx " + shellQuoted(path)},
+                  chmodMend(above));
+        else if (inside(path))
+            add(Kind::Owner, path, accountName(st.st_uid), 0, false, changeMend(above));
+        else if (!making)
+            add(Kind::Owner, path, accountName(st.st_uid), 0, false, Mend::Away);
         else
             away("this account may not make folders in " + quoted(path) + ", which belongs to the account '" +
                  accountName(st.st_uid) + "'");
@@ -562,53 +604,68 @@ private:
     void notAFolder(const Reached& at, const fs::path& path) {
         struct stat st;
         if (inside(path) || (::fstat(at.fd, &st) == 0 && changeable(at.path, st.st_uid)))
-            other(moveAside(quoted(path) + " is not a folder", path, "Move it out of the way"));
+            other(moveAside(quoted(path) + " is not a folder", path, "Move it out of the way"),
+                  changeMend(reached()));
         else
             away(quoted(path) + " is not a folder");
     }
 
-    // What takes a link away: a part of the lock path is made by the next start, anything else
-    // gets a folder of the user's in its place. Nothing where the link's folder is not the user's.
-    static std::string removal(const Link& link) {
-        if (!link.replaceable) return {};
-        return "rm " + shellQuoted(link.path) +
-               (link.lockPart ? std::string() : " && mkdir -m 700 " + shellQuoted(link.path));
+    // A fault of a link itself, set right by taking the link away: a part of the lock path is
+    // made by the next start, anything else gets a folder of the user's in its place. Nothing
+    // where the link's folder is not the user's.
+    void linkFault(std::string why, const Link& link) {
+        std::string command;
+        if (link.replaceable)
+            command = "rm " + shellQuoted(link.path) +
+                      (link.lockPart ? std::string() : " && mkdir -m 700 " + shellQuoted(link.path));
+        other({std::move(why), "Remove the link", command},
+              link.replaceable && !link.ready ? Mend::Later : Mend::Now);
     }
 
-    // A fault of a folder or link, named once however often the path passes it. Beyond a link out
-    // of the home it is set right by a folder of the user's in that link's place.
-    void add(Kind kind, const fs::path& path, std::string who, mode_t bits = 0, bool administrator = false,
-             bool outside = false) {
-        const Link via = outside ? wayOut() : Link();
+    // A fault of a folder or link, named once however often the path passes it.
+    void add(Kind kind, const fs::path& path, std::string who, mode_t bits, bool administrator, Mend mend) {
         for (const Fault& had : faults_)
-            if (had.kind == kind && had.path == path && had.via.path == via.path) return;
-        faults_.push_back({kind, path, std::move(who), bits, administrator, {}, via});
+            if (had.kind == kind && had.path == path) return;
+        if (mend == Mend::Away) loseWay();
+        faults_.push_back({kind, path, std::move(who), bits, administrator, {}, mend});
     }
-    void other(LockProblem p) { faults_.push_back({Kind::Other, {}, {}, 0, false, std::move(p), {}}); }
+    void other(LockProblem p, Mend mend = Mend::Now) {
+        faults_.push_back({Kind::Other, {}, {}, 0, false, std::move(p), mend});
+    }
     void away(std::string why) {
-        faults_.push_back({Kind::Other, {}, {}, 0, false, {std::move(why)}, wayOut()});
+        loseWay();
+        faults_.push_back({Kind::Other, {}, {}, 0, false, {std::move(why)}, Mend::Away});
     }
 
-    // The link whose place takes a folder of the user's: the last one met in a folder a command
-    // may change, else the last one met.
-    Link wayOut() const { return exit_.path.empty() ? current_ : exit_; }
+    // The way cannot be set right where it stands: the link whose place takes a folder of the
+    // user's is the last one met in a folder a command may change, else the last one met, and
+    // everything found beyond it is set right by that alone.
+    void loseWay() {
+        if (lost_) return;
+        lost_ = true;
+        lostVia_ = exit_.path.empty() ? current_ : exit_;
+    }
+    // How many faults lie before the link that a lost way is set right by.
+    size_t beyond() const { return lost_ && !lostVia_.path.empty() ? lostVia_.after : faults_.size(); }
 
     std::string commandLine() const {
         std::vector<std::string> steps;
         const std::string user = accountName(me_);
-        const auto here = [](const Fault& f) { return f.via.path.empty(); };
+        const auto given = [&](const Fault& f) {
+            return static_cast<size_t>(&f - faults_.data()) < beyond() && f.mend == Mend::Now;
+        };
         for (const auto& [kind, chown] :
              {std::pair{Kind::LinkOwner, "sudo chown -h "}, std::pair{Kind::Owner, "sudo chown "}}) {
             std::vector<fs::path> paths;
             for (const Fault& f : faults_)
-                if (f.kind == kind && here(f)) paths.push_back(f.path);
+                if (f.kind == kind && given(f)) paths.push_back(f.path);
             if (!paths.empty()) steps.push_back(chown + user + arguments(paths));
         }
         for (const bool administrator : {false, true}) {
             std::vector<std::pair<mode_t, std::vector<fs::path>>> byBits;
             for (const Fault& f : faults_) {
                 if ((f.kind != Kind::Write && f.kind != Kind::Open) || f.administrator != administrator ||
-                    !here(f))
+                    !given(f))
                     continue;
                 auto same = std::find_if(byBits.begin(), byBits.end(),
                                          [&](const auto& b) { return b.first == f.bits; });
@@ -620,14 +677,10 @@ private:
                                 arguments(paths));
         }
         for (const Fault& f : faults_)
-            if (f.kind == Kind::Other && here(f) && !f.own.command.empty()) steps.push_back(f.own.command);
-        std::vector<fs::path> replaced;
-        for (const Fault& f : faults_) {
-            if (here(f) || !f.via.replaceable) continue;
-            if (std::find(replaced.begin(), replaced.end(), f.via.path) != replaced.end()) continue;
-            replaced.push_back(f.via.path);
-            steps.push_back("rm " + shellQuoted(f.via.path) + " && mkdir -m 700 " + shellQuoted(f.via.path));
-        }
+            if (f.kind == Kind::Other && given(f) && !f.own.command.empty()) steps.push_back(f.own.command);
+        if (beyond() < faults_.size() && lostVia_.ready)
+            steps.push_back("rm " + shellQuoted(lostVia_.path) + " && mkdir -m 700 " +
+                            shellQuoted(lostVia_.path));
         std::string line;
         for (const auto& step : steps) line += (line.empty() ? "" : " && ") + step;
         return line;
@@ -639,7 +692,7 @@ private:
             other({"the home folder " + quoted(home_) + " cannot be opened: " + std::strerror(errno)});
             return false;
         }
-        way_.push_back({home_, fd, true});
+        way_.push_back({home_, fd, true, homeTrust_});
         return true;
     }
 
@@ -690,10 +743,14 @@ private:
     std::vector<std::string> homeParts_, realHomeParts_;
     int homeFd_;
     uid_t me_;
-    std::vector<Reached> way_;  // the folders from where the walk last began to where it is
-    Link current_;              // the last link met
-    Link exit_;                 // the last link met in a folder a command may change
-    Link partLink_;             // the link in the place of the part of the lock path being walked
+    Trust homeTrust_ = Trust::Sound;
+    Trust floor_ = Trust::Sound;  // the least trusted folder a link followed so far stood in
+    std::vector<Reached> way_;    // the folders from where the walk last began to where it is
+    Link current_;                // the last link met
+    Link exit_;          // the last link met in a folder a command may change, before the way was lost
+    Link partLink_;      // the link in the place of the part of the lock path being walked
+    bool lost_ = false;  // a fault was found that only a folder in a link's place sets right
+    Link lostVia_;       // that link
     std::vector<Fault> faults_;
 };
 
@@ -741,6 +798,11 @@ std::string shellQuoted(const fs::path& path) {
     return out + "'";
 }
 
+std::string accountName(uid_t uid) {
+    const Account a = account(uid);
+    return a.found && a.entry.pw_name != nullptr ? a.entry.pw_name : std::to_string(uid);
+}
+
 std::string giveToMeRemedy() {
     return "Have the computer's administrator give it to your account";
 }
@@ -752,7 +814,10 @@ std::string giveToMeCommand(const fs::path& path) {
 std::string LockProblem::advice(std::string_view next) const {
     std::string out =
         (remedy.empty() ? std::string("Set that right") : remedy) + ", then " + std::string(next) + ".";
-    if (!command.empty()) out += "  This command does it:\r\n\r\n" + command;
+    if (!command.empty())
+        out += std::string(partial ? "  This command does the first part, and the next start gives the rest:"
+                                   : "  This command does it:") +
+               "\r\n\r\n" + command;
     return out;
 }
 

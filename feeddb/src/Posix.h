@@ -28,7 +28,10 @@ struct Descriptor {
 // A path as a shell reads it: in single quotes, a quote inside written as '\''.
 std::string shellQuoted(const std::filesystem::path& path);
 
-// What the user does about a file or folder of another account, and the command that does it.
+// An account's name, or its number where the system does not know it.
+std::string accountName(uid_t uid);
+
+// What the user does about a file or folder of the superuser's, and the command that does it.
 std::string giveToMeRemedy();
 std::string giveToMeCommand(const std::filesystem::path& path);
 

@@ -439,6 +439,18 @@ TEST(BaseLibraryCreation, AStartThatCannotLockSaysWhyAndHowToSetItRightAndMendsN
                               "it:\r\n\r\nchmod o-w '" +
                                   p + "'"};
          }},
+        {"a home others may write in, with a file in the place of a part of the lock path",
+         [](const fs::path& h, const fs::path&) {
+             writeBytes(h / ".local", "x");
+             fs::permissions(h, fs::perms::owner_all | fs::perms::others_all);
+         },
+         [](const fs::path& h) {
+             return std::pair{"other accounts may write in the folder '" + h.string() + "'; '" +
+                                  (h / ".local").string() + "' is not a folder",
+                              "Set them all right, then start Vesk again.  This command does the first part, "
+                              "and the next start gives the rest:\r\n\r\nchmod o-w '" +
+                                  h.string() + "'"};
+         }},
         {"a link out of the home into a folder every account shares",
          [&](const fs::path& h, const fs::path&) {
              fs::create_directories(dir / "elsewhere");

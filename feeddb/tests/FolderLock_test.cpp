@@ -469,6 +469,7 @@ private:
 struct LockSaid {
     bool locked = false;
     std::string why, command;
+    bool partial = false;  // the command sets right only the first part; the next start gives the rest
 };
 
 // Runs work in a child process of the account (this one when none is given) under the umask.
@@ -499,12 +500,14 @@ LockSaid lockAs(const Accounts* account, mode_t mask, const fs::path& home, cons
     const std::string all = runAs(account, mask, [&] {
         FolderLock lock(home);
         const bool locked = lock.tryLock(folder) == FolderLock::Outcome::Locked;
-        return std::string(locked ? "1" : "0") + '\0' + lock.problem().why + '\0' + lock.problem().command;
+        return std::string(locked ? "1" : "0") + (lock.problem().partial ? "1" : "0") + '\0' +
+               lock.problem().why + '\0' + lock.problem().command;
     });
     LockSaid s;
     const size_t a = all.find('\0'), b = all.find('\0', a + 1);
-    if (b == std::string::npos) return s;
-    s.locked = all.substr(0, a) == "1";
+    if (a != 2 || b == std::string::npos) return s;
+    s.locked = all[0] == '1';
+    s.partial = all[1] == '1';
     s.why = all.substr(a + 1, b - a - 1);
     s.command = all.substr(b + 1);
     return s;
@@ -553,6 +556,7 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
         Said why;        // why the lock is refused; none: it is taken
         Said command;    // the command line given, which sets it right
         bool asTheUser;  // the throwaway user tries (superuser only); else this account
+        Said next = {};  // what the next start gives, where the command sets right only the way first
     } cases[] = {
         {"umask 002, nothing made yet", 002, {}, nothing, nothing, false},
         {"umask 0277, nothing made yet", 0277, {}, nothing, nothing, false},
@@ -634,11 +638,10 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
                     (h / ".local").string() + "'; the folder '" + (h / ".local").string() +
                     "' belongs to the account '" + a.other + "'";
          },
+         taken("o-w", {""}), true,
          [](const fs::path& h, const Accounts& a) {
-             return "sudo chown " + a.user + " " + sq(h / ".local") + " && chmod o-w " + sq(h) + " " +
-                    sq(h / ".local");
-         },
-         true},
+             return "sudo chown " + a.user + " " + sq(h / ".local") + " && chmod o-w " + sq(h / ".local");
+         }},
     };
     TempFolder dir;
     const fs::path folder = dir / "libraries";
@@ -674,37 +677,54 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
         EXPECT_FALSE(said.locked);
         EXPECT_EQ(said.why, c.why(home, *account));
         EXPECT_EQ(said.command, c.command(home, *account));
+        EXPECT_EQ(said.partial, bool(c.next));
         // The command given, run as the user would run it (its sudo part by the superuser), sets
-        // it all right at once.
-        const bool administrator = said.command.find("sudo ") != std::string::npos;
-        EXPECT_EQ(runAs(administrator ? nullptr : account, 022,
-                        [&] { return std::to_string(runCommand(said.command)); }),
-                  "0");
-        const LockSaid after = lockAs(account, c.umask, home, folder);
-        EXPECT_TRUE(after.locked) << "after " << said.command << ": " << after.why;
+        // it all right at once, or the way first and then what the next start gives.
+        std::string command = said.command;
+        for (bool first = true;; first = false) {
+            const bool administrator = command.find("sudo ") != std::string::npos;
+            EXPECT_EQ(runAs(administrator ? nullptr : account, 022,
+                            [&] { return std::to_string(runCommand(command)); }),
+                      "0")
+                << command;
+            const LockSaid after = lockAs(account, c.umask, home, folder);
+            if (first && c.next) {
+                ASSERT_FALSE(after.locked);
+                EXPECT_EQ(after.command, c.next(home, *account));
+                EXPECT_FALSE(after.partial);
+                command = after.command;
+                continue;
+            }
+            EXPECT_TRUE(after.locked) << "after " << command << ": " << after.why;
+            break;
+        }
     }
 }
 
 namespace {
 
-// A folder for tests of links that lead out of the home, in a place whose every part above it is
-// the superuser's and closed to other accounts' writing (the build tree), unlike the shared
-// temporary folders, so that where a link leads is judged on its own.
+// A folder of the superuser's for tests of links that lead out of the home, made where every part
+// above it is the superuser's and closed to other accounts' writing, unlike the shared temporary
+// folders (and a checkout below them), so that where a link leads is judged on its own. The
+// throwaway accounts pass through it.
 class PrivateArea {
 public:
     PrivateArea() {
-        path_ = fs::current_path() / ("vesk_lockpath_" + std::to_string(getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        chmod(path_.c_str(), 0755);
+        char name[] = "/var/lib/vesk-tests-XXXXXX";
+        if (mkdtemp(name) == nullptr) return;
+        path_ = name;
+        private_ = chmod(name, 0755) == 0;
         for (fs::path p = path_;; p = p.parent_path()) {
             struct stat st;
-            if (stat(p.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            if (stat(p.c_str(), &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+                (st.st_mode & S_IXOTH) == 0)
                 private_ = false;
             if (p == p.root_path()) break;
         }
     }
-    ~PrivateArea() { fs::remove_all(path_); }
+    ~PrivateArea() {
+        if (!path_.empty()) fs::remove_all(path_);
+    }
     PrivateArea(const PrivateArea&) = delete;
     PrivateArea& operator=(const PrivateArea&) = delete;
     bool isPrivate() const { return private_; }
@@ -749,22 +769,52 @@ std::vector<std::vector<std::string>> commandsOf(const std::string& line) {
     return out;
 }
 
-// Why a command would change what is not the user's own: it hands over or changes permissions,
-// or it removes or makes something in a folder that is not the user's. Empty when it changes only
-// the user's own.
-std::string notTheUsersOwn(const std::string& line, uid_t user) {
+// Why a command would change what is not the user's own: it hands over, or changes the
+// permissions of what is not a folder of the user's, or acts where another account could change
+// the way to what it names. A chmod only takes away or gives the user what is theirs, so the way
+// to the folders it names may pass folders of the user's that a chmod before it in the line
+// closes; rm, mv and mkdir act only in a folder of the user's, on a way of folders of the
+// superuser's or the user's that no other account may write in now. group: the user's private
+// group. Empty when it changes only the user's own.
+std::string notTheUsersOwn(const std::string& line, uid_t user, gid_t group) {
+    std::vector<fs::path> closed, made;
+    const auto changeable = [&](const fs::path& folder, bool closedCount) -> std::string {
+        for (fs::path p = folder;; p = p.parent_path()) {
+            struct stat st;
+            if (lstat(p.c_str(), &st) != 0) return p.string() + " cannot be read";
+            const bool others =
+                (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && st.st_gid != group);
+            if ((st.st_uid != 0 && st.st_uid != user) ||
+                (others && !(closedCount && std::find(closed.begin(), closed.end(), p) != closed.end())))
+                return p.string() + " can be changed by another account";
+            if (p == p.root_path()) return {};
+        }
+    };
     for (const auto& words : commandsOf(line)) {
         if (words.empty()) return "an empty command";
-        if (words[0] != "rm" && words[0] != "mkdir") return "runs " + words[0];
-        for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& name = words[0];
+        if (name != "rm" && name != "mkdir" && name != "mv" && name != "chmod") return "runs " + name;
+        const bool chmod = name == "chmod";
+        if (chmod && words.size() > 1 && words[1].find('-') == std::string::npos &&
+            words[1].rfind("u+", 0) != 0)
+            return "chmod " + words[1];
+        for (size_t i = chmod ? 2 : 1; i < words.size(); ++i) {
             if (words[i] == "-m") {
                 ++i;
                 continue;
             }
+            if (words[i] == "-n") continue;
+            const fs::path path = words[i];
+            const bool inMade = std::find(made.begin(), made.end(), path.parent_path()) != made.end();
+            const std::string why = inMade ? std::string() : changeable(path.parent_path(), chmod);
+            if (!why.empty()) return name + " " + path.string() + ": " + why;
+            if (name == "mkdir") made.push_back(path);
             struct stat st;
-            const fs::path holder = fs::path(words[i]).parent_path();
-            if (lstat(holder.c_str(), &st) != 0 || st.st_uid != user || (st.st_mode & S_IWOTH) != 0)
-                return words[0] + " in " + holder.string();
+            if (chmod && (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != user))
+                return "chmod of " + path.string() + ", not a folder of the user's";
+            if (!chmod && !inMade && (lstat(path.parent_path().c_str(), &st) != 0 || st.st_uid != user))
+                return name + " in " + path.parent_path().string() + ", not a folder of the user's";
+            if (chmod && words[1].find('-') != std::string::npos) closed.push_back(path);
         }
     }
     return {};
@@ -809,13 +859,18 @@ std::vector<std::string> othersPartsIn(const fs::path& home, uid_t user) {
 
 }  // namespace
 
-// A link out of the home that leads to a folder that is not the user's own, or that other
-// accounts may write in, is set right by a fresh folder of the user's in the link's place: no
-// command hands that folder over or changes it, and what it holds stays there.
-TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccountsFolderIsChanged) {
+// Out of the home, the user's own folders are set right in place by chmod where no other account
+// can change the way down to them, and a move or a link's replacement waits until no other account
+// may write where it is done. A link that leads to a folder that is not the user's own, or through
+// one that other accounts may write in, is set right by a fresh folder of the user's in the link's
+// place, and nothing else is done through it: no command hands that folder over or changes it,
+// what it holds stays there, and what another account swaps in on the way before the command runs
+// is left alone.
+TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplacedOnlyWhereTheyCannotBe) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
     PrivateArea area;
-    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    ASSERT_TRUE(area.isPrivate())
+        << "no folder of the superuser's closed to others could be made below /var/lib";
     Accounts a;
     ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
     const fs::path A = area.path();
@@ -832,6 +887,11 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
     makeOwned(A / "disk", 0755, 0, 0);
     for (const char* mine : {"disk/me", "disk/me2", "disk/me3"}) makeOwned(A / mine, 0700, a.uid, a.gid);
     makeOwned(A / "links", 0755, 0, 0);
+    // Folders of the user's on the other disk, as the umask 002 of the user's private group makes
+    // them, in a group that has gained another member since.
+    const auto groupWritable = [&](const fs::path& p, mode_t mode) {
+        makeOwned(p, mode, a.uid, a.sharedGid);
+    };
     using Place = std::function<std::string(const fs::path& home)>;
     const Place nothing;
     const auto link = [&](const fs::path& from, const fs::path& to, uid_t owner) {
@@ -842,6 +902,26 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
         return
             [part](const fs::path& h) { return "rm " + sq(h / part) + " && mkdir -m 700 " + sq(h / part); };
     };
+    // A folder of the user's in the folder every account may write in, one for each home; the
+    // user's work in the home, with a file named as a part of the lock path; and another account
+    // that renames that folder away before the user's command runs and puts a link to the
+    // user's work in its place.
+    const auto inShared = [&](const fs::path& h) { return A / "shared" / ("u " + h.filename().string()); };
+    const auto work = [&](const fs::path& h, mode_t mode) {
+        makeOwned(h / "work", 0700, a.uid, a.gid);
+        writeBytes(h / "work/state", "the user's");
+        ASSERT_EQ(lchown((h / "work/state").c_str(), a.uid, a.gid), 0);
+        chmodTo(h / "work", mode);
+    };
+    const auto swapped = [&](const fs::path& h) {
+        fs::rename(inShared(h), inShared(h).string() + " moved");
+        link(inShared(h), h / "work", a.otherUid);
+    };
+    const auto whereShared = [&](const fs::path& h, const fs::path& to, const std::string& beyond) {
+        return "the link '" + (h / ".local").string() + "' leads out of your home to '" + to.string() +
+               "', where other accounts may write in the folder '" + (A / "shared").string() + "' and " +
+               beyond;
+    };
     const struct Case {
         const char* name;
         std::function<void(const fs::path& home)> prepare;
@@ -851,6 +931,8 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
         bool systemFolder = false;
         std::function<void(const fs::path& home)> meanwhile =
             {};  // what another account does before the command
+        Place next = {};  // what the next start gives, where the command sets right only the way first
+        std::function<void(const fs::path& home)> kept = {};  // checks what the user had is still there
     } cases[] = {
         {"to another account's home", [&](const fs::path& h) { link(h / ".local", A / "other home", a.uid); },
          [&](const fs::path& h) {
@@ -958,6 +1040,127 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
              link(h / ".local", "../links/root's", a.uid);
          },
          nothing, nothing, [&](const fs::path&) { return (A / "disk/me2/state/vesk").string(); }},
+        {"to the user's folders on another disk, writable by a group that has gained a member",
+         [&](const fs::path& h) {
+             makeOwned(A / "disk/me4/share/keyrings", 0700, a.uid, a.gid);
+             makeOwned(A / "disk/me4/share", 0700, a.uid, a.gid);
+             writeBytes(A / "disk/me4/share/keyrings/login", "the user's keys");
+             groupWritable(A / "disk/me4/state/vesk", 0770);
+             groupWritable(A / "disk/me4/state", 0775);
+             groupWritable(A / "disk/me4", 0775);
+             link(h / ".local", A / "disk/me4", a.uid);
+         },
+         [&](const fs::path&) {
+             const std::string group = "other accounts of the group '" + a.shared + "'";
+             return group + " may write in the folders '" + (A / "disk/me4").string() + "' and '" +
+                    (A / "disk/me4/state").string() + "'; " + group + " may open the folder '" +
+                    (A / "disk/me4/state/vesk").string() + "'";
+         },
+         [&](const fs::path&) {
+             return "chmod g-w " + sq(A / "disk/me4") + " " + sq(A / "disk/me4/state") + " && chmod g-rwx " +
+                    sq(A / "disk/me4/state/vesk");
+         },
+         [&](const fs::path&) { return (A / "disk/me4/state/vesk").string(); },
+         false,
+         {},
+         nothing,
+         [](const fs::path& h) {
+             EXPECT_EQ(fileBytes(h / ".local/share/keyrings/login"), "the user's keys");
+         }},
+        {"to a group-writable folder of the user's on another disk, a file in the place of state",
+         [&](const fs::path& h) {
+             groupWritable(A / "disk/me5", 0775);
+             writeBytes(A / "disk/me5/state", "x");
+             link(h / ".local", A / "disk/me5", a.uid);
+         },
+         [&](const fs::path&) {
+             return "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                    (A / "disk/me5").string() + "'; '" + (A / "disk/me5/state").string() +
+                    "' is not a folder";
+         },
+         [&](const fs::path&) { return "chmod g-w " + sq(A / "disk/me5"); },
+         [&](const fs::path&) { return (A / "disk/me5/state/vesk").string(); },
+         false,
+         {},
+         [&](const fs::path&) {
+             return "mv -n " + sq(A / "disk/me5/state") + " " + sq(A / "disk/me5/state.old");
+         }},
+        {"a link of the user's in a group-writable folder of the user's on another disk, to another "
+         "account's home",
+         [&](const fs::path& h) {
+             groupWritable(A / "disk/me6", 0775);
+             link(h / ".local", A / "disk/me6", a.uid);
+             link(A / "disk/me6/state", A / "other home", a.uid);
+         },
+         [&](const fs::path&) {
+             return "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                    (A / "disk/me6").string() + "'; the link '" + (A / "disk/me6/state").string() +
+                    "' leads out of your home to '" + (A / "other home").string() + "', where the folder '" +
+                    (A / "other home").string() + "' belongs to the account '" + a.other + "'";
+         },
+         [&](const fs::path&) { return "chmod g-w " + sq(A / "disk/me6"); },
+         [&](const fs::path&) { return (A / "disk/me6/state/vesk").string(); },
+         false,
+         {},
+         [&](const fs::path&) {
+             return "rm " + sq(A / "disk/me6/state") + " && mkdir -m 700 " + sq(A / "disk/me6/state");
+         }},
+        {"to a folder of the user's in a folder every account may write in, a file in the place of state",
+         [&](const fs::path& h) {
+             makeOwned(inShared(h), 0700, a.uid, a.gid);
+             writeBytes(inShared(h) / "state", "x");
+             work(h, 0700);
+             link(h / ".local", inShared(h), a.uid);
+         },
+         [&](const fs::path& h) {
+             return whereShared(h, inShared(h), "'" + (inShared(h) / "state").string() + "' is not a folder");
+         },
+         replaced(".local"), nothing, false, swapped},
+        {"to a folder of the user's in a folder every account may write in, closed to the user",
+         [&](const fs::path& h) {
+             makeOwned(inShared(h), 0, a.uid, a.gid);
+             work(h, 0500);
+             link(h / ".local", inShared(h), a.uid);
+         },
+         [&](const fs::path& h) {
+             return whereShared(
+                 h, inShared(h),
+                 "this account may not open or write in the folder '" + inShared(h).string() + "'");
+         },
+         replaced(".local"), nothing, false, swapped},
+        {"to a missing folder in a folder of the user's in a folder every account may write in",
+         [&](const fs::path& h) {
+             makeOwned(inShared(h), 0700, a.uid, a.gid);
+             work(h, 0700);
+             link(h / ".local", inShared(h) / "local", a.uid);
+         },
+         [&](const fs::path& h) {
+             return whereShared(h, inShared(h) / "local",
+                                "the link '" + (h / ".local").string() + "' leads to '" +
+                                    (inShared(h) / "local").string() + "', which is not there");
+         },
+         replaced(".local"), nothing, false, swapped},
+        {"to a file in a folder every account may write in",
+         [&](const fs::path& h) {
+             writeBytes(inShared(h), "x");
+             link(h / ".local", inShared(h), a.uid);
+         },
+         [&](const fs::path& h) {
+             return whereShared(h, inShared(h),
+                                "the link '" + (h / ".local").string() + "' leads to '" +
+                                    inShared(h).string() + "', which is not a folder");
+         },
+         replaced(".local")},
+        {"round a loop in a folder every account may write in",
+         [&](const fs::path& h) {
+             link(inShared(h), inShared(h), a.uid);
+             link(h / ".local", inShared(h), a.uid);
+         },
+         [&](const fs::path& h) {
+             return whereShared(h, inShared(h),
+                                "the link '" + (h / ".local").string() + "' leads round in a loop");
+         },
+         replaced(".local")},
     };
     // The lock folder: a folder of the throwaway user's, closed to every other account.
     const auto theUsersAlone = [&](const fs::path& p) {
@@ -971,7 +1174,10 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
         makeOwned(home, 0700, a.uid, a.gid);
         c.prepare(home);
         const auto others = [&] {
-            auto shape = shapeBelow(A, {home, A / "disk/me", A / "disk/me2", A / "disk/me3", folder});
+            std::vector<fs::path> mine{home, folder};
+            for (const char* disk : {"me", "me2", "me3", "me4", "me5", "me6"})
+                mine.push_back(A / "disk" / disk);
+            auto shape = shapeBelow(A, mine);
             for (const char* system : {"/usr/local", "/", "/var/lib"}) {
                 struct stat st {};
                 lstat(system, &st);
@@ -992,16 +1198,38 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
         else
             EXPECT_EQ(said.why, c.why(home));
         EXPECT_EQ(said.command, c.command(home));
+        EXPECT_EQ(said.partial, bool(c.next));
         if (c.meanwhile) c.meanwhile(home);
-        // Only a command that changes the user's own alone is run.
-        const std::string wrong = notTheUsersOwn(said.command, a.uid);
-        ASSERT_EQ(wrong, "") << said.command;
-        const auto before = others();
-        EXPECT_EQ(runAs(&a, 022, [&] { return std::to_string(runCommand(said.command)); }), "0")
-            << said.command;
-        EXPECT_EQ(others(), before) << "no other account's folder is changed";
+        // The user's work, with its permissions, as another account's link might lead a command to it.
+        const auto theUsersWork = [&] {
+            auto shape = shapeBelow(home / "work");
+            struct stat st {};
+            lstat((home / "work").c_str(), &st);
+            shape.push_back(std::to_string(st.st_mode));
+            return shape;
+        };
+        // Only a command that changes the user's own alone is run; each runs to its end.
+        std::string command = said.command;
+        for (bool first = true;; first = false) {
+            ASSERT_EQ(notTheUsersOwn(command, a.uid, a.gid), "") << command;
+            const auto before = others();
+            const auto workBefore = theUsersWork();
+            EXPECT_EQ(runAs(&a, 022, [&] { return std::to_string(runCommand(command)); }), "0") << command;
+            EXPECT_EQ(others(), before) << "no other account's folder is changed";
+            EXPECT_EQ(theUsersWork(), workBefore) << "nothing is done through a folder swapped on the way";
+            if (first && c.next) {
+                const LockSaid rest = lockAs(&a, 002, home, folder);
+                ASSERT_FALSE(rest.locked);
+                EXPECT_EQ(rest.command, c.next(home));
+                EXPECT_FALSE(rest.partial);
+                command = rest.command;
+                continue;
+            }
+            break;
+        }
         const LockSaid after = lockAs(&a, 002, home, folder);
-        EXPECT_TRUE(after.locked) << "after " << said.command << ": " << after.why;
+        EXPECT_TRUE(after.locked) << "after " << command << ": " << after.why;
+        if (c.kept) c.kept(home);
         if (c.lockedIn) {
             EXPECT_TRUE(theUsersAlone(c.lockedIn(home))) << c.lockedIn(home);
         } else {
@@ -1015,7 +1243,8 @@ TEST(FolderLock, ALinkOutOfTheHomeIsReplacedByAFolderOfTheUsersAndNoOtherAccount
 TEST(FolderLock, AnotherAccountsLinkOnTheWayIsRefusedWhereverItLeads) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
     PrivateArea area;
-    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    ASSERT_TRUE(area.isPrivate())
+        << "no folder of the superuser's closed to others could be made below /var/lib";
     Accounts a;
     ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
     const fs::path home = area / "home", theirs = area / "theirs", folder = area / "libraries";
@@ -1073,7 +1302,8 @@ TEST(FolderLock, AnotherAccountsLinkOnTheWayIsRefusedWhereverItLeads) {
 TEST(FolderLock, TheSuperusersFoldersOutsideItsHomeAreNotChangedForIt) {
     if (geteuid() != 0) GTEST_SKIP() << "only for the superuser";
     PrivateArea area;
-    if (!area.isPrivate()) GTEST_SKIP() << "the build tree lies in a folder other accounts may write in";
+    ASSERT_TRUE(area.isPrivate())
+        << "no folder of the superuser's closed to others could be made below /var/lib";
     const fs::path home = area / "home", system = area / "system", folder = area / "libraries";
     fs::create_directories(home / ".local/state");
     fs::create_directories(system);
@@ -1087,7 +1317,7 @@ TEST(FolderLock, TheSuperusersFoldersOutsideItsHomeAreNotChangedForIt) {
     EXPECT_EQ(problem.why, "the link '" + link.string() + "' leads out of your home to '" + system.string() +
                                "', where other accounts may open the folder '" + system.string() + "'");
     EXPECT_EQ(problem.command, "rm " + sq(link) + " && mkdir -m 700 " + sq(link));
-    ASSERT_EQ(notTheUsersOwn(problem.command, 0), "");
+    ASSERT_EQ(notTheUsersOwn(problem.command, 0, 0), "");
     EXPECT_EQ(runCommand(problem.command), 0);
     struct stat st {};
     ASSERT_EQ(stat(system.c_str(), &st), 0);

@@ -17,6 +17,9 @@ struct LockProblem {
     std::string why;  // names every folder or file at fault ("other accounts may write in the folder …")
     std::string remedy;   // what the user does ("Take their write permission away"); empty: set it right
     std::string command;  // the command line that does it all; empty where no command does it safely
+    // The command sets right first what another account could change before the rest is done;
+    // the next start judges the rest afresh and gives its command.
+    bool partial = false;
 
     bool empty() const { return why.empty(); }
     // The remedy followed by ", then <next>.", and the command on a paragraph of its own.
@@ -75,9 +78,14 @@ public:
     // before the walk goes on where it leads, from the root down (from the home down where it
     // leads into the home); another account's link is refused. Gives the real folder; empty,
     // with the problem, when it cannot serve: every part at fault named at once, with the one
-    // command line that sets them all right. That command changes only the user's own: beyond a
-    // link out of the home, a folder of another account's or one that others may write in is
-    // never changed; a folder of the user's takes the link's place instead.
+    // command line that sets them all right. That command changes only the user's own: the
+    // user's own folders are set right in place by chmod, in the home or out of it, wherever no
+    // other account can change the way down to them; something is moved, made, removed or handed
+    // over only where no other account may write, else the command sets that right first and the
+    // next start gives the rest. Outside the home a folder of another account's, or one reached
+    // through a folder not the user's that others may write in, is never changed: a folder of
+    // the user's takes the place of the link that leads there, and nothing else is done through
+    // that link.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
     // when folder is not a folder.
