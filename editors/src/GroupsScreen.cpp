@@ -9,8 +9,11 @@ namespace vesk::editors {
 class GroupsScreen::GridEvents : public grid::GridHandler {
 public:
     explicit GridEvents(GroupsScreen& screen) : s_(screen) {}
-    void beforeEdit(grid::Grid&, int row, int col, bool& cancel) override {
+    void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
         cancel = !s_.grdRation_BeforeEdit(row, col);
+        // A share of a total intake of 0 cannot be set; the other cells say nothing to type over.
+        if (cancel && col == 2 && row >= 1 && row <= s_.feedRows() + s_.mixRows())
+            g.refuse("The Total Intake is 0: type the Total Intake first, or the feed's amount.");
         done();
     }
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {

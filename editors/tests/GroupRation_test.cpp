@@ -198,8 +198,12 @@ TEST(RationEdit, CellsThatCannotBeEdited) {
     EXPECT_FALSE(w.screen.grdRation_BeforeEdit(rows - 2, 1));  // blank row
     EXPECT_FALSE(w.screen.grdRation_BeforeEdit(rows - 1, 1));  // totals
     EXPECT_FALSE(w.screen.grdRation_BeforeEdit(1, 0));
-    // No Total Intake: a percentage cannot be opened, and a quantity gets "N/A".
+    // No Total Intake: a percentage cannot be opened, saying why, and a quantity gets "N/A".
     EXPECT_FALSE(w.screen.grdRation_BeforeEdit(1, 2));
+    grid::Grid& g = w.screen.grid.model();
+    g.setCurrent(1, 2);
+    EXPECT_FALSE(g.beginEdit("5"));
+    EXPECT_EQ(g.refusal(), "The Total Intake is 0: type the Total Intake first, or the feed's amount.");
     ASSERT_TRUE(w.screen.editCell(1, 1, "5"));
     EXPECT_EQ(w.screen.grid.text(1, 2), "N/A");
 }
