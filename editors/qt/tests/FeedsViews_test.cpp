@@ -317,3 +317,33 @@ TEST_F(ViewsFixture, AnEntryStillBeingTypedIsStored) {
     EXPECT_EQ(sim.FeedsCollection.item("A")->Conc, 30.0f);
     EXPECT_EQ(screen.grid().text(4, 1), "30.00");
 }
+
+// A value the composition grid refuses is dropped, the cell showing its value again, and why is
+// said under the grid until the next entry or move.
+TEST_F(ViewsFixture, ARefusedValueSaysWhy) {
+    views::FeedsScreen screen(sim, settings, prompts, host, shell);
+    screen.resize(900, 680);
+    ASSERT_TRUE(input::showActive(&screen));
+    screen.activate();
+    auto* view = screen.gridWidget();
+    const grid::Grid& g = view->grid();
+    int dm = -1;
+    for (int r = 0; r < g.rows(); ++r)
+        if (g.text(r, 0) == "Dry Matter (% As-Fed)") dm = r;
+    ASSERT_GE(dm, 0);
+    const std::string shown = g.text(dm, 1);
+    for (const auto& [typed, why] : {std::pair<const char*, const char*>{"abc", "Dry Matter (% As-Fed) \"abc\" is not a number."},
+                                     {"250", "Dry Matter (% As-Fed) 250 is above 100, the most it may be."},
+                                     {"1e39", "Dry Matter (% As-Fed) 1e39 is above 100, the most it may be."}}) {
+        SCOPED_TRACE(typed);
+        input::click(view->viewport(), view->cellRect(dm, 1).center());
+        input::type(view, typed);
+        input::key(view, Qt::Key_Return);
+        EXPECT_FALSE(g.editing());
+        EXPECT_EQ(g.text(dm, 1), shown);
+        EXPECT_TRUE(view->refusalLine()->isVisible());
+        EXPECT_EQ(view->refusalLine()->text().toStdString(), why);
+    }
+    input::key(view, Qt::Key_Down);
+    EXPECT_FALSE(view->refusalLine()->isVisible());
+}

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ViewsSupport.h"
@@ -255,6 +257,42 @@ TEST_F(WindowFixture, FinishedByKeyboard) {
     input::key(window.get(), Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_EQ(sim.findGroup("Dry Cows")->Age, 33.0f);
+}
+
+// A number refused says why under its grid at once; Return (by its key or a click) then writes
+// nothing and keeps the window, the keys back on the entry; with the number set right it closes.
+TEST_F(WindowFixture, ARefusedNumberSaysWhyAndReturnWaitsForIt) {
+    namespace input = vesk::ui::qt::testing;
+    window->open();
+    ASSERT_TRUE(input::showActive(window.get()));
+    grid::qt::GridWidget* view = window->groupGrid();
+    grid::Grid& g = view->grid();
+    const int r = groupRow("Dry Cows");
+    const float head = sim.findGroup("Dry Cows")->NumberInGroup;
+    const std::string header = g.text(0, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    g.setCurrent(r, 1);
+    input::type(window.get(), "99999");
+    input::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(g.editing());
+    const std::string why = header + " 99999 is above 5000, the most it may be.";
+    EXPECT_TRUE(view->refusalLine()->isVisible());
+    EXPECT_EQ(view->refusalLine()->text().toStdString(), why + " Escape puts back " + g.text(r, 1) + ".");
+    shoot(window.get(), "inputs-refused-entry.png");
+    for (const auto& returned : std::initializer_list<std::function<void()>>{
+             [&] { input::click(window->returnButton()); }, [&] { input::key(window.get(), Qt::Key_R, Qt::AltModifier); }}) {
+        returned();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->lineEditor() != nullptr && view->lineEditor()->hasFocus(); }));
+        EXPECT_EQ(view->lineEditor()->text().toStdString(), "99999");
+        EXPECT_EQ(sim.findGroup("Dry Cows")->NumberInGroup, head);
+        EXPECT_TRUE(prompts.messages().empty()) << prompts.lastMessage().title;
+    }
+    input::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+    input::type(window.get(), "120");
+    input::key(window.get(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(sim.findGroup("Dry Cows")->NumberInGroup, 120);
 }
 
 TEST_F(WindowFixture, EscapeAnsweredOKLeavesTheRecordsAsTheyWere) {

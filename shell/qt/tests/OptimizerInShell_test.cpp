@@ -233,6 +233,8 @@ TEST(OptimizerInShell, ARefusedBoundStopsTheRunAndTheSaveUntilItIsSet) {
     ui::qt::testing::type(&window, QString::fromStdString(atMost));
     ui::qt::testing::key(&window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(stillRefused("Return"));
+    QDir().mkpath(VESK_SCREENSHOTS);
+    window.grab().save(QString(VESK_SCREENSHOTS) + "/optimizer-refused-bound.png");
     ui::qt::testing::click(view->cmdOptimize);
     ASSERT_NO_FATAL_FAILURE(stillRefused("a click on Run Optimization"));
     ui::qt::testing::key(&window, Qt::Key_R, Qt::AltModifier);
