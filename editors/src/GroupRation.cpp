@@ -103,6 +103,8 @@ void GroupsScreen::FillRationInput(AnimalGroupClass& g) {
     }
     grid.setRow(F + M + 2, {"Totals", General::FormatValue(total, "0.000", ctx_.settings),
                                                   g.PredIntake > 0 ? "100%" : kNA});
+    // The blank row and the totals are the program's.
+    model.setCellReadOnly(F + M + 1, 1, F + M + 2, 2, true);
     // Names as wide as the longest and three blanks; the numbers as their headers.
     model.autoSize(0, 2, 3 * 80);
     fitRationNames();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,21 +104,38 @@ TEST_F(GridWidgetTest, EscapeAbandonsTheEditAndKeepsTheOldText) {
 }
 
 TEST_F(GridWidgetTest, ARefusedEntryKeepsTheEditorOpenOnTheTypedTextUntilCorrected) {
+    const auto rule = sample.rules.onValidate;
+    sample.rules.onValidate = [&](Grid& g, int r, int c, Verdict& v) {
+        rule(g, r, c, v);
+        if (v != Verdict::Accept) g.refuse("\"" + g.editText() + "\" is not a number from 0 to 100.");
+    };
     sample.grid.setCurrent(1, 3);
     sample.rules.log.clear();
+    const int cellsHigh = view.viewport()->height();
     type("abc");
     press(Qt::Key_Return);
     ASSERT_TRUE(view.lineEditor());
     EXPECT_EQ(view.lineEditor()->text(), "abc");
     EXPECT_EQ(text(1, 3), "35.00");
     EXPECT_EQ(sample.grid.row(), 1);
-    click(3, 3);  // clicking away cannot leave a refused entry either
+    // Why, under the cells, which give it room.
+    QLabel* why = view.refusalLine();
+    ASSERT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), "\"abc\" is not a number from 0 to 100. Escape puts back 35.00.");
+    EXPECT_EQ(view.viewport()->height() + why->height(), cellsHigh);
+    EXPECT_GE(why->geometry().top(), view.viewport()->geometry().bottom());
+    click(3, 3);  // clicking away cannot leave a refused entry either, and the keys stay on it
     EXPECT_EQ(sample.grid.row(), 1);
     ASSERT_TRUE(view.lineEditor());
+    EXPECT_TRUE(view.lineEditor()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(view.lineEditor()->text(), "ab");
     view.lineEditor()->selectAll();
     type("40");
     press(Qt::Key_Return);
     EXPECT_EQ(text(1, 3), "40.00");
+    EXPECT_FALSE(why->isVisible());
+    EXPECT_EQ(view.viewport()->height(), cellsHigh);
     EXPECT_EQ(log(), "before(1,3) validate(1,3:abc) validate(1,3:abc) up(L,3,3) click(3,3) validate(1,3:40) after(1,3) "
                      "leave(1,3) enter(2,3)");
 }
