@@ -64,6 +64,25 @@ struct GridsSpokenByOrca : testing::OrcaShellTest {
             if (p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus)) return p;
         return nullptr;
     }
+    // The step search with MEI chosen, Orca started before its ration grid and the keys brought
+    // into that grid by Tab.
+    optimizer_ui::qt::frmOptimizer* stepSearchWithMEI() {
+        world.settings().ShowIterativeOptimizer = true;
+        open("Optimizer", 1);
+        auto* optimizer = w->shownScreen()->findChild<optimizer_ui::qt::frmOptimizer*>();
+        if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(w->shownScreen());
+        EXPECT_NE(optimizer, nullptr);
+        if (optimizer == nullptr) return nullptr;
+        optimizer->presenter().DropOnConstraintGrid("MEI");
+        QApplication::processEvents();
+        QWidget* from = before(optimizer->grdFeeds);
+        EXPECT_NE(from, nullptr);
+        if (from == nullptr) return nullptr;
+        startOrca(from);
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return optimizer->grdFeeds->hasFocus(); }));
+        return optimizer;
+    }
     // Waits for each of `lines`, in order, after `mark`.
     void expectSaid(const std::vector<QRegularExpression>& lines, int mark) {
         int at = mark;
@@ -258,18 +277,9 @@ TEST_F(GridsSpokenByOrca, TheFeedDataGridSaysTheFeedOfARow) {
 // typed, Return stores the value with two decimals and moves down, and the cell read again (Up)
 // says the value stored.
 TEST_F(GridsSpokenByOrca, AConstraintBoundTypedIsSaidAsARationAmountIs) {
-    world.settings().ShowIterativeOptimizer = true;
-    open("Optimizer", 1);
-    auto* optimizer = w->shownScreen()->findChild<optimizer_ui::qt::frmOptimizer*>();
-    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(w->shownScreen());
+    optimizer_ui::qt::frmOptimizer* optimizer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimizer = stepSearchWithMEI());
     ASSERT_NE(optimizer, nullptr);
-    optimizer->presenter().DropOnConstraintGrid("MEI");
-    QApplication::processEvents();
-    QWidget* from = before(optimizer->grdFeeds);
-    ASSERT_NE(from, nullptr);
-    startOrca(from);
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return optimizer->grdFeeds->hasFocus(); }));
     for (grid::qt::GridWidget* grid : {optimizer->grdFeeds, optimizer->grdConstraints}) {
         SCOPED_TRACE(testing::accessibleName(grid).toStdString());
         // The constraints grid lies after the ration grid: Ctrl+Tab leaves a grid for the next control.
@@ -297,20 +307,11 @@ TEST_F(GridsSpokenByOrca, AConstraintBoundTypedIsSaidAsARationAmountIs) {
 // run, which asks nothing); Where Am I says it; Escape says the value it puts back. A read-only
 // cell is heard as read only, and a key typed there with why nothing was taken.
 TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardWithWhyAndEscapeSaysTheValuePutBack) {
-    world.settings().ShowIterativeOptimizer = true;
-    open("Optimizer", 1);
-    auto* optimizer = w->shownScreen()->findChild<optimizer_ui::qt::frmOptimizer*>();
-    if (optimizer == nullptr) optimizer = dynamic_cast<optimizer_ui::qt::frmOptimizer*>(w->shownScreen());
+    optimizer_ui::qt::frmOptimizer* optimizer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimizer = stepSearchWithMEI());
     ASSERT_NE(optimizer, nullptr);
-    optimizer->presenter().DropOnConstraintGrid("MEI");
-    QApplication::processEvents();
     grid::qt::GridWidget* grid = optimizer->grdConstraints;
     const grid::Grid& g = grid->grid();
-    QWidget* from = before(optimizer->grdFeeds);
-    ASSERT_NE(from, nullptr);
-    startOrca(from);
-    press(Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return optimizer->grdFeeds->hasFocus(); }));
     for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_TRUE(grid->hasFocus());
     while (g.col() < 3) press(Qt::Key_Right);

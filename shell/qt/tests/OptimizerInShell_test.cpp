@@ -243,6 +243,8 @@ TEST(OptimizerInShell, ARefusedBoundStopsTheRunAndTheSaveUntilItIsSet) {
     window.menuAction("mnuSaveAs")->trigger();
     ASSERT_NO_FATAL_FAILURE(stillRefused("Save As"));
     EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_EQ(window.MoveTo("Parameters"), "Optimizer");
+    ASSERT_NO_FATAL_FAILURE(stillRefused("another screen"));
     ui::qt::testing::click(g->viewport(), g->cellRect(1, 2).center());
     ASSERT_NO_FATAL_FAILURE(stillRefused("a click on the Min"));
     EXPECT_EQ(c.col(), 3);
