@@ -285,10 +285,14 @@ void MixFeedsPresenter::validateEdit(grid::Grid& grid, int, int col, grid::Verdi
     const std::string typed = grid.editText();
     const char* refusal = nullptr;
     double v = 0;
-    if (!isNumber(typed) || basic::tryToDouble(General::NormalizeDecimal(typed, settings_), v) != 0)
+    float kept = 0;
+    const std::string number = General::NormalizeDecimal(typed, settings_);
+    if (!isNumber(typed) || basic::tryToDouble(number, v) != 0)
         refusal = "You can only enter numbers and a decimal point.";
     else if (v < 0)
         refusal = "This value cannot be negative.";
+    else if (basic::tryToSingle(number, kept) != 0)
+        refusal = "This value is too large.";  // the mix's total is kept as a Single
     if (!refusal) return;
     prompts_.messageBox(refusal, "Error", ui::Buttons::OK, ui::Icon::Critical);
     verdict = grid::Verdict::RefuseDropEntry;

@@ -155,7 +155,8 @@ MixFeedsScreen::MixFeedsScreen(Simulation& sim, ProgramSettings& settings, ui::P
     });
     auto on = [this](const char* name, auto action) {
         connect(button(name), &QPushButton::clicked, this, [this, action] {
-            qtyView_->grid().commitEdit();
+            // An amount still being typed counts, as its Enter would; one refused stops the command.
+            if (!qtyView_->grid().endEntry()) return refresh();
             action();
             refresh();
         });

@@ -151,6 +151,25 @@ TEST_F(MixViews, MixesAreEditedCreatedRenamedSavedDeletedLoadedAndPrinted) {
     EXPECT_EQ(screen.mixCombo()->currentText(), "Barley Mix");
     EXPECT_EQ(sim.findFeed(part)->MixName, "Barley Mix");
 
+    // An amount still being typed is ended first: one refused (its box says why) saves nothing.
+    for (const char* typed : {"abc", "1e39"}) {
+        SCOPED_TRACE(typed);
+        auto* view = screen.quantitiesView();
+        view->setFocus();
+        screen.presenter().quantities().setCurrent(2, 1);
+        QTest::keyClick(view, Qt::Key_F2);
+        ASSERT_NE(view->lineEditor(), nullptr);
+        view->lineEditor()->selectAll();
+        QTest::keyClicks(view->lineEditor(), typed);
+        const size_t dialogs = prompts.fileDialogs().size();
+        click(screen, "cmdSaveMix");
+        EXPECT_EQ(prompts.fileDialogs().size(), dialogs);
+        EXPECT_EQ(prompts.lastMessage().title, "Error");
+        EXPECT_EQ(prompts.lastMessage().text, std::string(typed) == "abc" ? "You can only enter numbers and a decimal point."
+                                                                         : "This value is too large.");
+        EXPECT_EQ(screen.presenter().quantities().text(2, 1), "12.0000");
+    }
+
     // Save under a file that does not exist yet.
     const std::string file = (dir.path() / "Barley Mix.vskx").string();
     prompts.queueFile(file);
