@@ -477,7 +477,8 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
 // announced on taking the keyboard: Qt announces the view last, and a screen reader then says the
 // view (a list and how many entries it has, a tree by its name) but not the entry the keys will
 // act on. A list that gives the focus to its entry rather than keeping it is said with that entry
-// already: told again, the entry would be said twice.
+// already: told again, the entry would be said twice. Not so an entry the user ticks: the list is
+// said with the entry's name alone, so the entry is told with its state.
 class CurrentEntryOnEntry : public QObject {
 public:
     explicit CurrentEntryOnEntry(QAbstractItemView* view) : QObject(view), view_(view) {}
@@ -493,10 +494,12 @@ private:
     void announce() {
         if (view_ == nullptr || !view_->hasFocus() || !view_->currentIndex().isValid()) return;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
-        if (iface == nullptr || (iface->role() == QAccessible::List && !iface->state().focused)) return;
+        if (iface == nullptr) return;
         // The program's lists and trees give their current entry as the focus; a view read
         // through Qt's own interface, by its row and column.
         QAccessibleInterface* entry = iface->focusChild();
+        if (iface->role() == QAccessible::List && !iface->state().focused && !(entry && entry->state().checkable))
+            return;
         if (QAccessibleTableInterface* table = iface->tableInterface(); entry == nullptr && table != nullptr)
             entry = table->cellAt(view_->currentIndex().row(), view_->currentIndex().column());
         const int child = entry ? iface->indexOfChild(entry) : -1;

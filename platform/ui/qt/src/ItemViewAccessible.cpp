@@ -49,6 +49,13 @@ int shownRows(const QTreeView* t) {
     return n;
 }
 
+// An item the user ticks and unticks (Space, a click). Assistive tools are told it as a check box:
+// Qt's bridge (6.4) drops the checkable state, so a list item would be said "checked" when ticked
+// and with nothing at all when not, never as something that can be ticked.
+bool tickable(const QModelIndex& index) {
+    return (index.flags() & Qt::ItemIsUserCheckable) && index.data(Qt::CheckStateRole).isValid();
+}
+
 // A part of a view with no object and no children of its own: the view is its parent.
 template <class View>
 class ViewPartAccessible : public QAccessibleInterface {
@@ -142,7 +149,10 @@ public:
         if (r.isEmpty()) return {};
         return {view_->viewport()->mapToGlobal(r.topLeft()), r.size()};
     }
-    QAccessible::Role role() const override { return tree_ ? QAccessible::TreeItem : QAccessible::ListItem; }
+    QAccessible::Role role() const override {
+        if (isValid() && tickable(index_)) return QAccessible::CheckBox;
+        return tree_ ? QAccessible::TreeItem : QAccessible::ListItem;
+    }
 
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -159,9 +169,8 @@ public:
         // the focus) while the keys are elsewhere would speak it instead of the control there.
         if (selection && selection->currentIndex() == index_ && view_->hasFocus()) s.focused = true;
         const Qt::ItemFlags flags = index_.flags();
-        const QVariant check = index_.data(Qt::CheckStateRole);
-        if ((flags & Qt::ItemIsUserCheckable) && check.isValid()) s.checkable = true;
-        if (check.isValid() && check.toInt() == Qt::Checked) s.checked = true;
+        if (tickable(index_)) s.checkable = true;
+        if (index_.data(Qt::CheckStateRole).toInt() == Qt::Checked) s.checked = true;
         if (flags & Qt::ItemIsSelectable) {
             s.selectable = true;
             s.focusable = true;
@@ -183,10 +192,17 @@ public:
         return nullptr;
     }
 
-    // QAccessibleActionInterface: toggle selects the item or gives it up.
+    // QAccessibleActionInterface: toggle ticks or unticks a tickable item, as Space does; any
+    // other item it selects or gives up.
     QStringList actionNames() const override { return {toggleAction()}; }
     void doAction(const QString& action) override {
-        if (action == toggleAction()) select(!isSelected());
+        if (action != toggleAction() || !isValid()) return;
+        if (!tickable(index_)) {
+            select(!isSelected());
+        } else if (index_.flags() & Qt::ItemIsEnabled) {
+            const bool ticked = index_.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            view_->model()->setData(index_, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -247,11 +263,17 @@ ItemViewAccessible::ItemViewAccessible(QAbstractItemView* view)
         collapsed_ =
             QObject::connect(t, &QTreeView::collapsed, t, [this](const QModelIndex& i) { tellExpanded(i, false); });
     }
+    // A list or tree widget keeps its model for life.
+    if (QAbstractItemModel* m = view->model())
+        ticked_ = QObject::connect(m, &QAbstractItemModel::dataChanged, view,
+                                   [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                          const QList<int>& roles) { tellTicked(topLeft, bottomRight, roles); });
 }
 
 ItemViewAccessible::~ItemViewAccessible() {
     QObject::disconnect(expanded_);
     QObject::disconnect(collapsed_);
+    QObject::disconnect(ticked_);
     for (QAccessible::Id id : std::as_const(items_)) QAccessible::deleteAccessibleInterface(id);
     for (QAccessible::Id id : std::as_const(headers_)) QAccessible::deleteAccessibleInterface(id);
 }
@@ -259,10 +281,14 @@ ItemViewAccessible::~ItemViewAccessible() {
 QAbstractItemView* ItemViewAccessible::view() const { return static_cast<QAbstractItemView*>(widget()); }
 QTreeView* ItemViewAccessible::tree() const { return qobject_cast<QTreeView*>(widget()); }
 
+// Qt may make the view a second interface (one asked for while the view was still being built is
+// not the one it hands out after).
+bool ItemViewAccessible::speaks() const {
+    return QAccessible::isActive() && QAccessible::queryAccessibleInterface(view()) == this;
+}
+
 void ItemViewAccessible::tellExpanded(const QModelIndex& index, bool expanded) {
-    // Qt may make the view a second interface (one asked for while the view was still being built
-    // is not the one it hands out after); only the one it hands out speaks.
-    if (!QAccessible::isActive() || QAccessible::queryAccessibleInterface(view()) != this || rowOf(index) < 0) return;
+    if (!speaks() || rowOf(index) < 0) return;
     QAccessible::State changed;
     changed.expanded = true;
     for (int column = 0; column < columnCount(); ++column) {
@@ -272,6 +298,25 @@ void ItemViewAccessible::tellExpanded(const QModelIndex& index, bool expanded) {
         QAccessible::updateAccessibility(&event);
         tellBusOfState(item, QStringLiteral("expanded"), expanded);
     }
+}
+
+// Each item a tool may have read (its interface made), wherever the keys are: assistive tools may
+// keep the states they read of an object (Qt's bridge marks only list and tree items as to be read
+// afresh), so a check box ticked untold (Select All, Clear All) could be read with its old state.
+// Items not read yet (a list being filled) tell nothing. Qt's views tell nothing of a tick.
+void ItemViewAccessible::tellTicked(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                    const QList<int>& roles) {
+    if ((!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)) || !speaks()) return;
+    QAccessible::State changed;
+    changed.checked = true;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            const QModelIndex index = topLeft.siblingAtRow(row).siblingAtColumn(column);
+            QAccessibleInterface* item = QAccessible::accessibleInterface(items_.value(index, 0));
+            if (item == nullptr || !tickable(index)) continue;
+            QAccessibleStateChangeEvent event(item, changed);
+            QAccessible::updateAccessibility(&event);
+        }
 }
 
 void* ItemViewAccessible::interface_cast(QAccessible::InterfaceType t) {

@@ -14,7 +14,7 @@ namespace vesk::ui::qt {
 // A list or tree as assistive tools read it: a flat run of items, a tree's header's items first,
 // then each row shown, numbered as Qt's views number them in the events they send. The current
 // item is focused only while the view has the keyboard, and the view only while it has no
-// current item.
+// current item. An item the user ticks is a check box, and a tick or untick is told.
 class ItemViewAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit ItemViewAccessible(QAbstractItemView* view);
@@ -60,13 +60,17 @@ private:
     QTreeView* tree() const;
     // Tells of a row opened or closed on each of its items.
     void tellExpanded(const QModelIndex& index, bool expanded);
+    // Tells of the items ticked or unticked in the changed range.
+    void tellTicked(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    // Whether this is the interface Qt hands out for the view: only that one speaks.
+    bool speaks() const;
     int headerRows() const;
     QModelIndex indexAt(int row, int column) const;
     void forgetGoneItems() const;
 
     mutable QHash<QPersistentModelIndex, QAccessible::Id> items_;
     mutable QHash<int, QAccessible::Id> headers_;
-    QMetaObject::Connection expanded_, collapsed_;
+    QMetaObject::Connection expanded_, collapsed_, ticked_;
 };
 
 }  // namespace vesk::ui::qt

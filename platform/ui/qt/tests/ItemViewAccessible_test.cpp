@@ -1,7 +1,9 @@
 // Lists and trees read through the program's interface: a tree's children are its header's items,
 // then the items of each row shown, a list's its entries, numbered as Qt's views number them in
 // their events; the current item is focused only while its view has the keyboard; an item stays
-// the same object while it lives. On a real display, for the keyboard focus.
+// the same object while it lives; an entry the user ticks is a check box whose tick is told. On a
+// real display, for the keyboard focus, with an accessibility bus (scripts/a11y-exec), for what is
+// told.
 
 #include "ui/qt/AccessibleRoles.h"
 
@@ -17,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WindowInput.h"
@@ -214,6 +217,112 @@ TEST_F(ItemViewAccessible, AnItemStaysTheSameObjectWhileItsNodeLives) {
     EXPECT_EQ(rowsRead(), std::vector<std::string>{"Again"});
     EXPECT_EQ(QAccessible::accessibleInterface(groupsId), nullptr);
     EXPECT_EQ(QAccessible::accessibleInterface(hayId), nullptr);
+}
+
+// The state changes assistive tools are told of while a test listens.
+std::vector<std::pair<QAccessibleInterface*, QAccessible::State>>* stateChanges = nullptr;
+
+void listenForStateChanges(QAccessibleEvent* event) {
+    if (stateChanges != nullptr && event->type() == QAccessible::StateChanged)
+        stateChanges->emplace_back(event->accessibleInterface(),
+                                   static_cast<QAccessibleStateChangeEvent*>(event)->changedStates());
+}
+
+// An entry the user ticks is a check box with its state, in a list as in a tree; a tick the user
+// cannot change (no Qt::ItemIsUserCheckable) leaves an entry a list item, read as checked.
+TEST_F(ItemViewAccessible, AnEntryTheUserTicksIsACheckBoxWithItsState) {
+    const struct {
+        const char* name;
+        Qt::ItemFlags flags;
+        QVariant check;
+        QAccessible::Role role;
+        bool checkable, checked;
+    } cases[] = {
+        {"tickable, not ticked", Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable, Qt::Unchecked,
+         QAccessible::CheckBox, true, false},
+        {"tickable, ticked", Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable, Qt::Checked,
+         QAccessible::CheckBox, true, true},
+        {"tickable, unavailable", Qt::ItemIsSelectable | Qt::ItemIsUserCheckable, Qt::Checked, QAccessible::CheckBox,
+         true, true},
+        {"tickable without a tick", Qt::ItemIsEnabled | Qt::ItemIsUserCheckable, QVariant(), QAccessible::ListItem,
+         false, false},
+        {"ticked by the program alone", Qt::ItemIsEnabled | Qt::ItemIsSelectable, Qt::Checked, QAccessible::ListItem,
+         false, true},
+        {"plain", Qt::ItemIsEnabled | Qt::ItemIsSelectable, QVariant(), QAccessible::ListItem, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QListWidgetItem* item = list->item(1);
+        item->setFlags(c.flags);
+        item->setData(Qt::CheckStateRole, c.check);
+        QAccessibleInterface* entry = iface(list)->child(1);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->role(), c.role);
+        EXPECT_EQ(entry->state().checkable, c.checkable);
+        EXPECT_EQ(entry->state().checked, c.checked);
+        EXPECT_EQ(entry->text(QAccessible::Name), "Ration");
+    }
+    hay->setFlags(hay->flags() | Qt::ItemIsUserCheckable);
+    hay->setCheckState(1, Qt::Checked);  // the second column's box: the first column is not ticked
+    QAccessibleInterface* t = iface();
+    EXPECT_EQ(t->child((2 + 1) * 2)->role(), QAccessible::TreeItem);
+    QAccessibleInterface* ticked = t->child((2 + 1) * 2 + 1);
+    EXPECT_EQ(ticked->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(ticked->state().checked);
+}
+
+// An assistive tool's toggle ticks or unticks a tickable entry as Space does (the list hears of it
+// as of the user's tick) and leaves its selection; one that is unavailable stays as it is; any
+// other entry it selects.
+TEST_F(ItemViewAccessible, ToggleTicksAnEntryTheUserTicksAndSelectsAnyOther) {
+    for (int row : {0, 1}) list->item(row)->setCheckState(Qt::Unchecked);
+    list->item(1)->setFlags(list->item(1)->flags() & ~Qt::ItemIsEnabled);
+    int heard = 0;
+    QObject::connect(list, &QListWidget::itemChanged, list, [&] { ++heard; });
+    QAccessibleInterface* l = iface(list);
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    for (Qt::CheckState now : {Qt::Checked, Qt::Unchecked}) {
+        l->child(0)->actionInterface()->doAction(toggle);
+        EXPECT_EQ(list->item(0)->checkState(), now);
+        EXPECT_FALSE(list->item(0)->isSelected());
+    }
+    EXPECT_EQ(heard, 2);
+    l->child(1)->actionInterface()->doAction(toggle);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    l->child(2)->actionInterface()->doAction(toggle);
+    EXPECT_TRUE(list->item(2)->isSelected());
+    EXPECT_EQ(list->item(2)->data(Qt::CheckStateRole), QVariant());
+}
+
+// A tick or untick of an entry is told of each entry an assistive tool may have read (its
+// interface made), wherever the keys are: a tool keeps what it read of a check box. Entries no
+// tool has read yet (a list being filled) and changes of anything but the tick tell nothing.
+TEST_F(ItemViewAccessible, ATickIsToldOfEachEntryAToolMayHaveRead) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 30000))
+        << "no accessibility bus: run under scripts/a11y-exec";
+    for (int row = 0; row < 3; ++row) list->item(row)->setCheckState(Qt::Unchecked);
+    QAccessibleInterface* l = iface(list);
+    QAccessibleInterface* read[] = {l->child(0), l->child(1)};
+    std::vector<std::pair<QAccessibleInterface*, QAccessible::State>> told;
+    stateChanges = &told;
+    QAccessible::installUpdateHandler(listenForStateChanges);
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(0)->setText("Summary Report");
+    list->item(1)->setCheckState(Qt::Checked);
+    list->item(1)->setCheckState(Qt::Checked);  // no change
+    list->item(2)->setCheckState(Qt::Checked);
+    list->item(0)->setCheckState(Qt::Unchecked);
+    QAccessible::installUpdateHandler(nullptr);
+    stateChanges = nullptr;
+    ASSERT_EQ(told.size(), 3u);
+    const QAccessibleInterface* expected[] = {read[0], read[1], read[0]};
+    for (size_t i = 0; i < told.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(told[i].first, expected[i]);
+        EXPECT_TRUE(told[i].second.checked);
+    }
+    EXPECT_FALSE(read[0]->state().checked);
+    EXPECT_TRUE(read[1]->state().checked);
 }
 
 }  // namespace

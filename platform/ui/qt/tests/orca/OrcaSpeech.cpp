@@ -66,6 +66,8 @@ bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
         {Qt::Key_Period, 0x2e, 60, "."},
+        // The keypad's Enter: Orca's Where Am I.
+        {Qt::Key_Enter, 0xff8d, 104, "\r"},
     };
     // A letter: its key on a US keyboard's three rows, whose codes run left to right.
     static const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};

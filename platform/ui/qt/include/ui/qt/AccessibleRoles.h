@@ -31,6 +31,8 @@ namespace vesk::ui::qt {
 // in one run of attributes; the selection a box makes by itself as the keyboard comes in (all its
 // text, by Tab or an access key) and drops as it leaves is not told, so a screen reader says the
 // box and its text once, selected, and nothing as the keyboard moves on.
+// An entry of a list or tree that the user ticks (Qt::ItemIsUserCheckable) is a check box with its
+// state, its tick or untick told.
 void installAccessibleInterfaces();
 
 // The role assistive tools are given for `w`; its name stays its accessible name, else its caption
@@ -103,7 +105,8 @@ void tellUnavailableMenus(QMenuBar* bar);
 // Has assistive tools told of a list's or tree's current entry each time the view takes the
 // keyboard, after the view itself (Qt tells only of the view, and of the entry when it moves). A
 // list read through the program's interface, where the entry has the focus and not the list, is
-// read with its focused entry as the list is told: nothing more is told of it.
+// read with its focused entry as the list is told: nothing more is told of it, unless the entry is
+// one the user ticks, whose state the list is not read with.
 void announceCurrentEntryOnEntry(QAbstractItemView* view);
 
 }  // namespace vesk::ui::qt
