@@ -60,8 +60,6 @@ bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers
         {Qt::Key_4, 0x34, 13, "4"},        {Qt::Key_5, 0x35, 14, "5"},          {Qt::Key_6, 0x36, 15, "6"},
         {Qt::Key_7, 0x37, 16, "7"},        {Qt::Key_8, 0x38, 17, "8"},          {Qt::Key_0, 0x30, 19, "0"},
         {Qt::Key_9, 0x39, 18, "9"},        {Qt::Key_PageUp, 0xff55, 112, ""},   {Qt::Key_PageDown, 0xff56, 117, ""},
-        // The keypad's Enter: Orca's Where Am I.
-        {Qt::Key_Enter, 0xff8d, 104, "\r"},
         {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_End, 0xff57, 115, ""},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
