@@ -279,9 +279,12 @@ TEST_F(WindowFixture, ARefusedNumberSaysWhyAndReturnWaitsForIt) {
     EXPECT_TRUE(view->refusalLine()->isVisible());
     EXPECT_EQ(view->refusalLine()->text().toStdString(), why + " Escape puts back " + g.text(r, 1) + ".");
     shoot(window.get(), "inputs-refused-entry.png");
+    // An access key presses its button at once and lets it go, clicking it, a moment later.
+    const auto released = [&] { return QTest::qWaitFor([&] { return !window->returnButton()->isDown(); }); };
     for (const auto& returned : std::initializer_list<std::function<void()>>{
              [&] { input::click(window->returnButton()); }, [&] { input::key(window.get(), Qt::Key_R, Qt::AltModifier); }}) {
         returned();
+        ASSERT_TRUE(released());
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->lineEditor() != nullptr && view->lineEditor()->hasFocus(); }));
         EXPECT_EQ(view->lineEditor()->text().toStdString(), "99999");
@@ -289,9 +292,14 @@ TEST_F(WindowFixture, ARefusedNumberSaysWhyAndReturnWaitsForIt) {
         EXPECT_TRUE(prompts.messages().empty()) << prompts.lastMessage().title;
     }
     input::key(window.get(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(view->lineEditor()->selectedText(), "99999");
     input::type(window.get(), "120");
+    ASSERT_NE(view->lineEditor(), nullptr);
+    ASSERT_EQ(view->lineEditor()->text(), "120");
     input::key(window.get(), Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(released());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+    EXPECT_EQ(g.text(r, 1), "120");
     EXPECT_EQ(sim.findGroup("Dry Cows")->NumberInGroup, 120);
 }
 

@@ -292,6 +292,9 @@ TEST(EditProtocol, AfterEditMayShrinkTheGridUnderAPendingMove) {
 struct RefusalListener : GridListener {
     Grid* grid = nullptr;
     std::vector<std::string> told;
+    ~RefusalListener() override {
+        if (grid) grid->dropListener(this);
+    }
     void gridChanged(unsigned changes) override {
         if (changes & Attention) told.push_back("attention");
         if (changes & Refusal) told.push_back(grid->refusal().empty() ? "-" : grid->refusal());

@@ -237,8 +237,9 @@ TEST(OptimizerInShell, ARefusedBoundStopsTheRunAndTheSaveUntilItIsSet) {
     window.grab().save(QString(VESK_SCREENSHOTS) + "/optimizer-refused-bound.png");
     ui::qt::testing::click(view->cmdOptimize);
     ASSERT_NO_FATAL_FAILURE(stillRefused("a click on Run Optimization"));
+    // The access key presses the button at once and lets it go, clicking it, a moment later.
     ui::qt::testing::key(&window, Qt::Key_R, Qt::AltModifier);
-    ASSERT_TRUE(ui::qt::testing::runQueued());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->cmdOptimize->isDown(); }));
     ASSERT_NO_FATAL_FAILURE(stillRefused("Alt+R"));
     window.menuAction("mnuSaveAs")->trigger();
     ASSERT_NO_FATAL_FAILURE(stillRefused("Save As"));
