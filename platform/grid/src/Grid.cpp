@@ -160,6 +160,23 @@ struct Grid::Impl {
         if (refusedInStep || hadRefusal) notify(GridListener::Refusal);
         refusedInStep = false;
     }
+    // The screen writes the cell of an open entry (or clears every cell) outside the edit
+    // protocol: a refill, which the entry and its reason would stand over without describing it.
+    // The entry goes with its reason, as Escape takes it; an entry the refill must not pass is
+    // the screen's to end first.
+    void dropEntryUnderRefill(int r, int c) {
+        if (!editing || validating || steps > 0) return;
+        if (r >= 0 && (r != editRow || c != editCol)) return;
+        dropEntry();
+    }
+    // The open entry closed, its text and its refusal gone.
+    void dropEntry() {
+        if (!editing) return;
+        editing = false;
+        choiceList.clear();
+        const bool hadRefusal = !std::exchange(refusal, std::string()).empty();
+        notify(GridListener::Editor | GridListener::Cells | (hadRefusal ? unsigned(GridListener::Refusal) : 0u));
+    }
     void withdrawRefusal() {
         if (!refusal.empty() && steps == 0) {
             refusal.clear();
@@ -225,6 +242,7 @@ void Grid::setFixedCols(int n) {
 bool Grid::isFixed(int row, int col) const { return row < d_->fixedRows || col < d_->fixedCols; }
 
 void Grid::clear() {
+    d_->dropEntryUnderRefill(-1, -1);
     for (Cell& c : d_->cells) c = Cell{};
     d_->notify(GridListener::Cells | GridListener::Layout);
 }
@@ -237,6 +255,7 @@ const std::string& Grid::text(int row, int col) const {
 }
 void Grid::setText(int row, int col, const std::string& text) {
     d_->check(row, col);
+    d_->dropEntryUnderRefill(row, col);
     d_->at(row, col).text = text;
     d_->notify(GridListener::Cells);
 }
@@ -630,13 +649,7 @@ Verdict Grid::commitEdit() {
     return verdict;
 }
 
-void Grid::cancelEdit() {
-    if (!d_->editing) return;
-    d_->editing = false;
-    d_->choiceList.clear();
-    const bool hadRefusal = !std::exchange(d_->refusal, std::string()).empty();
-    d_->notify(GridListener::Editor | GridListener::Cells | (hadRefusal ? unsigned(GridListener::Refusal) : 0u));
-}
+void Grid::cancelEdit() { d_->dropEntry(); }
 
 const std::string& Grid::refusal() const { return d_->refusal; }
 

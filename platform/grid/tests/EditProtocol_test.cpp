@@ -200,6 +200,21 @@ TEST(EditProtocol, ValidateEditSeesTheOldTextAndMayWriteOtherCells) {
     EXPECT_EQ(f.grid.text(1, 2), "30.00");
 }
 
+// A handler's own writes are part of the entry's step, never a refill: the cell shown again as a
+// refused entry stays open keeps the entry.
+TEST(EditProtocol, AHandlerWritingTheEntrysCellKeepsTheEntry) {
+    Fixture f;
+    f.handler.onValidate = [](Grid& g, int r, int c, Verdict& v) {
+        g.setText(r, c, "1.10");
+        v = Verdict::RefuseKeepEditing;
+    };
+    f.grid.beginEdit("bad");
+    EXPECT_EQ(f.grid.commitEdit(), Verdict::RefuseKeepEditing);
+    EXPECT_TRUE(f.grid.editing());
+    EXPECT_EQ(f.grid.editText(), "bad");
+    EXPECT_EQ(f.grid.text(1, 1), "1.10");
+}
+
 TEST(EditProtocol, LeaveCellSeesTheOldCellOnUserAndCodeMoves) {
     Fixture f;
     std::vector<std::string> seen;
@@ -399,6 +414,28 @@ const RefusalCase kRefusalCases[] = {
          g.toggleCheck();
      },
      "This cell is read-only. - This cell is read-only.", "This cell is read-only.", false},
+    {"RefillOfTheEntrysCellDropsItWithItsRefusal",
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+         g.setText(1, 1, "9");
+     },
+     "abc is not a number. -", "", false},
+    {"RefillOfOtherCellsLeavesTheEntryAndItsRefusal",
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+         g.setText(1, 2, "9");
+         g.setText(2, 1, "9");
+     },
+     "abc is not a number.", "abc is not a number.", true},
+    {"ClearingTheGridDropsTheEntryWithItsRefusal",
+     [](Grid& g) {
+         g.beginEdit("abc");
+         g.commitEdit();
+         g.clear();
+     },
+     "abc is not a number. -", "", false},
     {"RefusalToldAtOnceWhileTheGridIsNotRedrawn",
      [](Grid& g) {
          g.setRedraw(false);

@@ -158,11 +158,15 @@ public:
     int fixedCols() const;
     void setFixedCols(int n);
     bool isFixed(int row, int col) const;
-    // Every cell empty with no format of its own; shape, widths and heights stay.
+    // Every cell empty with no format of its own; shape, widths and heights stay. An open entry
+    // is dropped with its refusal, as by setText on its cell.
     void clear();
 
     // ---- text (cell outside the grid: GridError 381)
     const std::string& text(int row, int col) const;
+    // Outside the edit protocol's handlers, writing the cell of an open entry (a refill) drops the
+    // entry with its refusal, as Escape would: a screen whose refill must not pass an entry ends
+    // it first (endEntry).
     void setText(int row, int col, const std::string& text);
 
     // ---- cell formats; range setters take two corners in any order, clipped to the grid
