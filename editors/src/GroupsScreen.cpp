@@ -96,6 +96,11 @@ void GroupsScreen::selectGroup(const std::string& name) {
 
 void GroupsScreen::cboAnimalGroup_Click() {
     if (SwitchingGroup) return;
+    // The pages are refilled for the group chosen: an amount refused keeps the group shown.
+    if (!StartUp && !grid.model().endEntry()) {
+        cboAnimalGroup.text = ctx_.simulation.CurrentGroupName;
+        return;
+    }
     SwitchingGroup = true;
     if (!StartUp) {
         if (AnimalGroupClass* old = current()) RetrieveInputs(*old);

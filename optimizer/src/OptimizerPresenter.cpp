@@ -387,6 +387,11 @@ void OptimizerPresenter::Form_Deactivate() {
 
 void OptimizerPresenter::OptTabs_Click(int tab) {
     if (running_) return;
+    // Each tab's set-up refills its grids: the tab left keeps the user while an entry is refused.
+    if (!endEntries()) {
+        notify();
+        return;
+    }
     if (tab == 1 && !iterativeTabShown()) tab = 0;
     tab_ = tab;
     if (tab == 0)
@@ -494,6 +499,12 @@ void OptimizerPresenter::optCurrentDiet_Click(bool currentDiet) {
 
 bool OptimizerPresenter::chooseGroup(const std::string& name) {
     if (running_ || name == currentGroupName()) return false;
+    // The grids are refilled for the group chosen: an entry refused keeps the group, and the list
+    // goes back to it.
+    if (!endEntries()) {
+        notify();
+        return false;
+    }
     if (runModel(name) == "Error") {
         program_.prompts.messageBox("An Optimizer cannot be run on this group since it hasn't not been assigned a ration.",
                                     "Error - No Ration Assigned", ui::Buttons::OK, ui::Icon::Information);
@@ -612,6 +623,8 @@ std::string OptimizerPresenter::resultNotes(const Optimization::LinearResult& re
 
 void OptimizerPresenter::cmdLPReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
+    // Every bound goes back, the one being typed as well.
+    grdLPFeeds.cancelEdit();
     resultIntake_.reset();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = std::min(feeds.count(), static_cast<int>(setUpRation_.size()));
@@ -1187,6 +1200,7 @@ void OptimizerPresenter::cmdReset_Click() {
         "Put the saved ration back? Every Min, Max and Step in the ration table will be replaced.", "Reset",
         ui::Buttons::YesNo, ui::Icon::Question, ui::DefaultButton::Second);
     if (answer != ui::Answer::Yes) return;
+    grdFeeds.cancelEdit();  // the bound being typed goes back with the rest
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = std::min({feeds.count(), static_cast<int>(lastRation_.size()), grdFeeds.rows() - 1});
     for (int i = 1; i <= n; ++i) {

@@ -153,7 +153,7 @@ void ShellPresenter::viewMenuToggle(ViewSetting setting) {
 }
 
 void ShellPresenter::optionsMenu(int page) {
-    MoveTo("Options");
+    if (MoveTo("Options") != "OK") return;
     if (page != 0) state_.prompts().pumpEvents();
     if (Screen* options = screen(ScreenKind::Options)) options->showPage(page);
 }
@@ -239,7 +239,7 @@ void ShellPresenter::menuCommand(const std::string& item) {
     } else if (item == "mnuGroups") {
         goTo("Groups");
     } else if (item == "mnuLP") {
-        MoveTo("Optimizer");
+        if (MoveTo("Optimizer") != "OK") return;
         if (Screen* optimizer = screen(ScreenKind::Optimizer)) optimizer->showPage(0);
     } else if (item == "mnuEditSimulation") {
         if (!endEntries()) return;

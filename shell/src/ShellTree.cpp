@@ -150,6 +150,7 @@ void ShellPresenter::treeCurrentChanged(const TreeNodeRef& ref) {
         view_.showCurrentTreeNode(treeCurrent_ ? &*treeCurrent_ : nullptr);
         return;
     }
+    if (!entriesEndedFor(ref)) return;
     treeCurrent_ = ref;
     // A setting node only toggles when it is clicked.
     if (!isSettingNode(ref.kind)) dispatchTreeNode(ref);
@@ -176,9 +177,23 @@ void ShellPresenter::treeNodeActivated(const TreeNodeRef& ref) {
         state_.prompts().messageBox(kMixEditorTreeText, kMixEditorTreeTitle, ui::Buttons::OK, ui::Icon::Information);
         return;
     }
+    if (!entriesEndedFor(ref)) return;
     treeCurrent_ = ref;
     dispatchTreeNode(ref);
     view_.showCurrentTreeNode(treeCurrent_ ? &*treeCurrent_ : nullptr);
+}
+
+bool ShellPresenter::entriesEndedFor(const TreeNodeRef& ref) {
+    switch (ref.kind) {
+        case TreeNodeKind::Root:
+        case TreeNodeKind::Mixes:
+        case TreeNodeKind::Mix:
+            return true;  // nodes that act on nothing
+        default:
+            // Before anything the node sets (the current group or feed, the page): an entry refused
+            // keeps the user, and the tree, where they are.
+            return endEntries();
+    }
 }
 
 void ShellPresenter::treeNodeClicked(const TreeNodeRef& ref) {
@@ -236,7 +251,7 @@ void ShellPresenter::dispatchTreeNode(const TreeNodeRef& ref) {
                 showFeedFromTree(ref.name, false);
                 break;
             case TreeNodeKind::Groups:
-                MoveTo("Groups");
+                if (MoveTo("Groups") != "OK") break;
                 if (Screen* groups = screen(ScreenKind::Groups)) groups->showPage(0);
                 break;
             case TreeNodeKind::Group:

@@ -77,8 +77,11 @@ public:
         note("showRecord " + name);
         state_.simulation().CurrentGroupName = name;
     }
+    // An entry of the screen refused as it is ended keeps the user there.
+    bool endEntries() override { return !entryRefused; }
 
     std::optional<std::string> edit;
+    bool entryRefused = false;
     bool allowViewChange = true;
     int page = -1;
 

@@ -195,6 +195,61 @@ TEST_F(Tree, MovingOverTheNodesGoesWhereAClickGoes) {
     EXPECT_EQ(shown(), node(TreeNodeKind::Groups));
 }
 
+// A move an entry of the screen stops changes nothing, whatever asked for it: not the screen, the
+// current group or feed, the page to open, a view setting, nor the tree's highlight, which stays on
+// where the user is.
+TEST_F(Tree, AMoveARefusedEntryStopsChangesNothing) {
+    Simulation& sim = world.simulation;
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } ways[] = {
+        {"group node", [&] { p.treeNodeClicked(node(TreeNodeKind::Group, "Level A")); }},
+        {"group page node", [&] { p.treeCurrentChanged(node(TreeNodeKind::GroupPage, "Level A", 2)); }},
+        {"groups node", [&] { p.treeCurrentChanged(node(TreeNodeKind::Groups)); }},
+        {"feed node", [&] { p.treeNodeClicked(node(TreeNodeKind::Feed, "Corn Basis")); }},
+        {"mix component node", [&] { p.treeNodeClicked(node(TreeNodeKind::MixComponent, "Hay")); }},
+        {"feeds node", [&] { p.treeCurrentChanged(node(TreeNodeKind::Feeds)); }},
+        {"parameters node", [&] { p.treeCurrentChanged(node(TreeNodeKind::Parameters)); }},
+        {"units node", [&] { p.treeNodeClicked(node(TreeNodeKind::Units)); }},
+        {"level node by Enter", [&] { p.treeNodeActivated(node(TreeNodeKind::Level)); }},
+        {"toolbar", [&] { p.toolbarButtonClick("Groups"); }},
+        {"Groups menu", [&] { p.menuCommand("mnuGroups"); }},
+        {"Linear Optimizer menu", [&] { p.menuCommand("mnuLP"); }},
+        {"Report Options menu", [&] { p.menuCommand("mnuReportOptions"); }},
+        {"Units menu", [&] { p.menuCommand("mnuUnits"); }},
+    };
+    for (const auto& from : {"Optimizer", "Feeds"}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(from) + ", " + way.name);
+            ASSERT_EQ(p.MoveTo(from), "OK");
+            sim.CurrentGroupName = "Ration";
+            sim.CurrentFeedName = "Parameters";
+            world.settings.CurrentInputsTab = 3;
+            world.screen(ScreenKind::Optimizer).page = 1;
+            p.SelectCurrentTreeNode();
+            const std::optional<TreeNodeRef> before = shown();
+            const bool metric = sim.MetricUnits, level1 = sim.LevelOneSolution;
+            world.screen(std::string(from) == "Feeds" ? ScreenKind::Feeds : ScreenKind::Optimizer).entryRefused = true;
+            world.log.clear();
+
+            way.ask();
+
+            EXPECT_EQ(world.shellState.activeScreen(), from);
+            EXPECT_EQ(sim.CurrentGroupName, "Ration");
+            EXPECT_EQ(sim.CurrentFeedName, "Parameters");
+            EXPECT_EQ(world.settings.CurrentInputsTab, 3);
+            EXPECT_EQ(world.screen(ScreenKind::Optimizer).page, 1);
+            EXPECT_EQ(sim.MetricUnits, metric);
+            EXPECT_EQ(sim.LevelOneSolution, level1);
+            EXPECT_EQ(shown(), before);
+            EXPECT_TRUE(world.calls().empty()) << world.calls().front();
+            world.screen(ScreenKind::Feeds).entryRefused = world.screen(ScreenKind::Optimizer).entryRefused = false;
+        }
+    }
+    EXPECT_EQ(world.trapped, 0);
+}
+
 TEST_F(Tree, UpkeepByRecordNameKeepsTheHighlight) {
     p.treeNodeClicked(node(TreeNodeKind::Group, "Level A"));
     world.screen(ScreenKind::Groups).page = 2;

@@ -21,6 +21,8 @@ public:
         };
         presenter_.groupChanged = [&host] { host.SetViewMenuCaptions(); };
         view_->editRation = [this, &host] {
+            // The page is set only for a move an entry here does not stop.
+            if (!presenter_.endEntries()) return;
             app_.settings().CurrentInputsTab = 3;
             const std::string r = host.MoveTo("Groups");
             host.SetUpButtons(r == "OK" ? "Groups" : r);

@@ -91,7 +91,8 @@ frmOptimizer::frmOptimizer(OptimizerPresenter& presenter, QWidget* parent) : QWi
     layout->addWidget(lblStatus);
     vesk::ui::qt::addPageKeys(this);
     connect(optTabs, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (refreshing_) return;
+        // The tab turned back to where the presenter is (by a refresh, or to a refused entry).
+        if (refreshing_ || tab == f_.currentTab()) return;
         guarded("OptTabs_Click", [&] { f_.OptTabs_Click(tab); });
         refresh();
     });

@@ -152,6 +152,8 @@ private:
     // as Return would, before the screen is stored or left: false when the screen refused it (it
     // shows the entry and says why); the command then stops.
     bool endEntries();
+    // endEntries() before a tree node's command, for a node that acts on anything.
+    bool entriesEndedFor(const TreeNodeRef& ref);
     void setCaption(const std::string& caption);
     void setMenuItem(const std::string& item, MenuItemState state);
     void setMenuChecked(const std::string& item, bool checked);

@@ -2,8 +2,10 @@
 // a run from its button, where the user is after its message, and its factors stored when the
 // user moves on.
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +25,7 @@
 #include "grid/qt/GridWidget.h"
 #include "optimizer/qt/OptimizerScreen.h"
 #include "optimizer/qt/frmOptimizer.h"
+#include "shell/qt/ProgramTree.h"
 #include "simulation/Defaults.h"
 #include "basic/NumberText.h"
 #include "simulation/Helpers.h"
@@ -346,6 +349,221 @@ TEST(OptimizerInShell, TheLinearTabsRefusalsStopItsRunAndTheSave) {
     EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(factors->grid().text(OptimizerPresenter::DMIRow, 4), "120%");
     EXPECT_FLOAT_EQ(cow.Up_DMI, 1.2f);
+}
+
+// Two groups for the moves between them: the cow of addCow, current, and a heifer on another
+// ration, both run, both in the tree.
+struct TwoGroups {
+    explicit TwoGroups(shell::testing::ShellWorld& world) : cow(addCow(world)) {
+        Simulation& sim = world.sim();
+        auto other = std::make_shared<AnimalGroupClass>(cow);
+        other->Name = "Heifer";
+        other->QtyFed.item("Corn Silage") = 6, other->QtyFed.item("Alfalfa Haylage") = 2;
+        other->QtyFed.item("Ground Corn") = 2, other->QtyFed.item("Soybean Meal 48") = 0.6f;
+        sim.AnimalGroupsCollection.add(other, "Heifer");
+        EXPECT_EQ(General::GroupOutputComputations(sim, world.settings(), world.program->state.engine, "Heifer", ""),
+                  "OK");
+        heifer = other.get();
+        heiferRation = ration(*heifer);
+        world.window->presenter().SetUpTree();
+    }
+    static std::vector<float> ration(const AnimalGroupClass& g) {
+        std::vector<float> r;
+        for (int i = 1; i <= g.QtyFed.count(); ++i) r.push_back(g.QtyFed.item(i));
+        return r;
+    }
+    AnimalGroupClass& cow;
+    AnimalGroupClass* heifer = nullptr;
+    std::vector<float> heiferRation;
+};
+
+// A click on a tree node, as the user gives it.
+void clickNode(shell::MainWindow& window, QTreeWidgetItem* item) {
+    ASSERT_NE(item, nullptr);
+    window.tree()->scrollToItem(item);
+    ui::qt::testing::click(window.tree()->viewport(), window.tree()->visualItemRect(item).center());
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+}
+
+// A group chosen in the tab's Animal Group list by keys: its access key, then Down.
+void chooseNextGroupByKeys(shell::MainWindow& window, QComboBox* list) {
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); })) << "focus on " << focusedClass();
+    ui::qt::testing::key(&window, Qt::Key_Down);
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+}
+
+// A bound refused on the step search stops every move to the other group, by the tree or the tab's
+// Animal Group list: the group, the tree and both lists stay on the cow, whose grids the screen
+// shows, the entry still open with its reason. After Escape the run's ration goes into the cow,
+// and the heifer keeps hers.
+TEST(OptimizerInShell, AMoveARefusedBoundStopsLeavesTheGroupTheScreenShows) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    TwoGroups groups(world);
+    AnimalGroupClass& cow = groups.cow;
+    world.settings().ShowIterativeOptimizer = true;
+    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    ASSERT_NE(view, nullptr);
+    QTabBar* tabs = view->optTabs->tabBar();
+    ui::qt::testing::click(tabs, tabs->tabRect(1).center());
+    OptimizerPresenter& f = view->presenter();
+    ASSERT_EQ(f.currentTab(), 1);
+    f.DropOnConstraintGrid("MEI");
+    grid::Grid& feeds = f.grdFeeds;
+    for (int i = 1; i < feeds.rows(); ++i)
+        if (feeds.text(i, 0) == "Ground Corn") feeds.setText(i, 2, "4"), feeds.setText(i, 4, "0.5");
+    grid::qt::GridWidget* g = view->grdConstraints;
+    const grid::Grid& c = g->grid();
+    const std::string min = c.text(1, 2), max = c.text(1, 3);
+    const std::string atMost =
+        General::FormatValue(static_cast<float>(basic::Val(min) * 0.8), "0.00", world.settings());
+    const std::string why = "Max " + atMost + " is below this row's Min " + min + ": lower the Min first.";
+    const auto stayed = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
+        EXPECT_TRUE(world.flags().OptimizerScreenActive);
+        ASSERT_NE(window.tree()->currentItem(), nullptr);
+        EXPECT_EQ(shell::ProgramTree::refOf(window.tree()->currentItem()).kind, shell::TreeNodeKind::Root)
+            << "the tree shows the Optimizer screen, where the user is";
+        EXPECT_EQ(view->cboAnimalGroup->currentText(), "Cow");
+        EXPECT_EQ(view->cboLPAnimalGroup->currentText(), "Cow");
+        EXPECT_EQ(c.text(1, 2), min);
+        EXPECT_EQ(c.text(1, 3), max);
+        EXPECT_TRUE(c.editing());
+        ASSERT_NE(g->lineEditor(), nullptr);
+        EXPECT_EQ(g->lineEditor()->text().toStdString(), atMost);
+        EXPECT_EQ(g->refusalLine()->text().toStdString(), why + " Escape puts back " + max + ".");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() && g->lineEditor()->hasFocus(); }))
+            << "focus on " << focusedClass();
+        EXPECT_EQ(TwoGroups::ration(*groups.heifer), groups.heiferRation);
+    };
+
+    ui::qt::testing::click(g->viewport(), g->cellRect(1, 3).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+    ui::qt::testing::type(&window, QString::fromStdString(atMost));
+    ui::qt::testing::key(&window, Qt::Key_Return);
+    ASSERT_TRUE(c.editing());
+    clickNode(window, window.tree()->node(shell::TreeNodeKind::Group, "Heifer"));
+    ASSERT_NO_FATAL_FAILURE(stayed("a click on the heifer in the tree"));
+    clickNode(window, window.tree()->node(shell::TreeNodeKind::GroupPage, "Heifer", 3));
+    ASSERT_NO_FATAL_FAILURE(stayed("a click on the heifer's ration page in the tree"));
+    EXPECT_NE(world.settings().CurrentInputsTab, 3);
+    chooseNextGroupByKeys(window, view->cboAnimalGroup);
+    ASSERT_NO_FATAL_FAILURE(stayed("the heifer chosen in the Animal Group list"));
+
+    ui::qt::testing::key(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->editor() == nullptr; }));
+    world.prompts.queueAnswer(ui::Answer::OK);
+    ui::qt::testing::click(view->cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
+    EXPECT_EQ(world.prompts.messages()[0].title, "Begin Optimizer?");
+    EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
+    EXPECT_EQ(TwoGroups::ration(*groups.heifer), groups.heiferRation);
+    EXPECT_EQ(c.text(1, 4), General::FormatValue(cow.MEI, "0.00", world.settings()))
+        << "the cow holds the ration the grid reports";
+}
+
+// The same on the Linear tab: a factor refused stops the tree's move, and once set right Save As
+// writes it into the cow, the group the screen shows.
+TEST(OptimizerInShell, AFactorRefusedStopsTheTreesMoveAndIsSavedIntoTheGroupShown) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    TwoGroups groups(world);
+    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    ASSERT_NE(view, nullptr);
+    grid::qt::GridWidget* factors = view->grdLPConstraints;
+    QTabBar* pages = view->lpTabs->tabBar();
+    ui::qt::testing::click(pages, pages->tabRect(1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return factors->isVisible(); }));
+    const float cowUp = groups.cow.Up_DMI, heiferUp = groups.heifer->Up_DMI;
+    ui::qt::testing::click(factors->viewport(), factors->cellRect(OptimizerPresenter::DMIRow, 4).center());
+    ui::qt::testing::type(&window, "20000");
+    ui::qt::testing::key(&window, Qt::Key_Return);
+    ASSERT_TRUE(factors->grid().editing());
+
+    clickNode(window, window.tree()->node(shell::TreeNodeKind::Group, "Heifer"));
+    EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
+    EXPECT_TRUE(world.flags().OptimizerScreenActive);
+    EXPECT_EQ(shell::ProgramTree::refOf(window.tree()->currentItem()).kind, shell::TreeNodeKind::Root);
+    EXPECT_EQ(factors->grid().refusal(), "Upper Factor 20000 is above 10000%, the most it may be.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return factors->lineEditor() && factors->lineEditor()->hasFocus(); }));
+    EXPECT_FLOAT_EQ(groups.cow.Up_DMI, cowUp);
+
+    ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
+    ui::qt::testing::type(&window, "120");
+    const std::filesystem::path saved = world.home->documents() / "two-groups.vsks";
+    world.prompts.queueFile(saved.string());
+    window.menuAction("mnuSaveAs")->trigger();
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FLOAT_EQ(groups.cow.Up_DMI, 1.2f);
+    EXPECT_FLOAT_EQ(groups.heifer->Up_DMI, heiferUp);
+    EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
+}
+
+// A refill never leaves an entry open over values it does not describe: a refused bound stops the
+// Animal Group list's refill (the list goes back, the entry and its reason stay true), and Reset,
+// which puts every bound back, puts back the one being typed too, so the run uses the bounds shown.
+TEST(OptimizerInShell, ARefillEndsTheOpenEntryFirst) {
+    shell::testing::ShellWorld world;
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    TwoGroups groups(world);
+    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+    auto* view = window.findChild<frmOptimizer*>();
+    ASSERT_NE(view, nullptr);
+    grid::qt::GridWidget* feeds = view->grdLPFeeds;
+    const grid::Grid& fg = feeds->grid();
+    int silage = 0;
+    for (int i = 1; i < fg.rows(); ++i)
+        if (fg.text(i, 0) == "Corn Silage") silage = i;
+    ASSERT_GT(silage, 0);
+    const std::string defaultMax = fg.text(silage, 3);
+    const auto typeInto = [&](int col, const char* typed) {
+        ui::qt::testing::click(feeds->viewport(), feeds->cellRect(silage, col).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return feeds->hasFocus() || feeds->editor() != nullptr; }));
+        ui::qt::testing::type(&window, typed);
+        ui::qt::testing::key(&window, Qt::Key_Return);
+    };
+    typeInto(2, "3");
+    typeInto(3, "2");
+    ASSERT_TRUE(fg.editing());
+    const std::string why = fg.refusal();
+    ASSERT_EQ(why, "Max 2 is below this row's Min 3.00: lower the Min first.");
+
+    chooseNextGroupByKeys(window, view->cboLPAnimalGroup);
+    EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
+    EXPECT_EQ(view->cboLPAnimalGroup->currentText(), "Cow");
+    EXPECT_EQ(fg.text(silage, 2), "3.00");
+    EXPECT_TRUE(fg.editing());
+    ASSERT_NE(feeds->lineEditor(), nullptr);
+    EXPECT_EQ(feeds->lineEditor()->text(), "2");
+    EXPECT_EQ(fg.refusal(), why);
+    EXPECT_EQ(feeds->refusalLine()->text().toStdString(), why + " Escape puts back " + defaultMax + ".");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feeds->lineEditor() && feeds->lineEditor()->hasFocus(); }));
+
+    ui::qt::testing::click(view->cmdLPReset);
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+    EXPECT_FALSE(fg.editing());
+    EXPECT_TRUE(fg.refusal().empty());
+    EXPECT_FALSE(feeds->refusalLine()->isVisible());
+    EXPECT_EQ(fg.text(silage, 2), "0.00");
+    EXPECT_EQ(fg.text(silage, 3), defaultMax);
+    ui::qt::testing::click(view->cmdLPOptimize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
+    EXPECT_EQ(world.prompts.messages().front().title, "Optimizer Successful");
+    EXPECT_EQ(fg.text(silage, 3), defaultMax) << "the run used the Max shown, not the 2 Reset put back";
+    EXPECT_EQ(TwoGroups::ration(*groups.heifer), groups.heiferRation);
 }
 
 // The main window on a 1366 x 768 screen, at 100 % and at 200 % (half the room in logical
