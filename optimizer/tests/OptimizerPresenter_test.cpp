@@ -415,6 +415,81 @@ TEST(OptimizerGroups, AGroupWithoutARationCannotBeChosen) {
     EXPECT_EQ(s.f->grdLPFeeds.text(3, 1), "9.00");
 }
 
+// A refused entry stops what would refill its grid for another group or tab: the group, the tab,
+// the cells and the entry with its reason stay as they are. Reset puts every bound back, the one
+// being typed as well, but only on the user's word.
+TEST(OptimizerRefills, ARefusedEntryStopsTheRefillsAndResetPutsItBack) {
+    ScreenWorld s;
+    AnimalGroupClass& other = s.w.addGroup("Other", "Dry Cow");
+    other.QtyFed.item("Grass Hay") = 9;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    grid::Grid& c = s.f->grdConstraints;
+    grid::Grid& f = s.f->grdFeeds;
+    grid::Grid& lp = s.f->grdLPFeeds;
+    const struct {
+        const char* name;
+        int tab;
+        grid::Grid* g;
+        int row, col;
+        std::function<void()> refill;
+    } cases[] = {
+        {"step search's list", 1, &c, 1, 3, [&] { s.f->cboAnimalGroup_Click("Other"); }},
+        {"linear tab's list", 1, &c, 1, 3, [&] { s.f->cboLPAnimalGroup_Click("Other"); }},
+        {"the other tab", 1, &f, 2, 3, [&] { s.f->OptTabs_Click(0); }},
+        {"step search's list, linear entry", 0, &lp, 2, 3, [&] { s.f->cboAnimalGroup_Click("Other"); }},
+        {"the other tab, linear entry", 0, &lp, 2, 3, [&] { s.f->OptTabs_Click(1); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (s.f->currentTab() != k.tab) s.f->OptTabs_Click(k.tab);
+        ASSERT_EQ(s.f->currentTab(), k.tab);
+        grid::Grid& g = *k.g;
+        const std::string shown = g.text(k.row, k.col);
+        g.setCurrent(k.row, k.col);
+        ASSERT_TRUE(g.beginEdit("-5"));
+        ASSERT_FALSE(g.endEntry());
+        const std::string why = g.refusal();
+        ASSERT_FALSE(why.empty());
+        k.refill();
+        EXPECT_EQ(s.f->currentGroupName(), "Cow");
+        EXPECT_EQ(s.f->currentTab(), k.tab);
+        EXPECT_TRUE(g.editing());
+        EXPECT_EQ(g.editText(), "-5");
+        EXPECT_EQ(g.refusal(), why);
+        EXPECT_EQ(g.text(k.row, k.col), shown);
+        g.cancelEdit();
+    }
+
+    // Reset: not without the user's word; then the entry goes back with every bound.
+    s.f->OptTabs_Click(1);
+    const std::string max = f.text(2, 3);
+    ASSERT_EQ(type(f, 2, 3, "60"), grid::Verdict::Accept);
+    f.setCurrent(2, 2);
+    ASSERT_TRUE(f.beginEdit("abc"));
+    ASSERT_FALSE(f.endEntry());
+    s.prompts.queueAnswer(ui::Answer::No);
+    s.f->cmdReset_Click();
+    EXPECT_TRUE(f.editing());
+    EXPECT_FALSE(f.refusal().empty());
+    s.prompts.queueAnswer(ui::Answer::Yes);
+    s.f->cmdReset_Click();
+    EXPECT_FALSE(f.editing());
+    EXPECT_TRUE(f.refusal().empty());
+    EXPECT_EQ(f.text(2, 3), max);
+    s.f->OptTabs_Click(0);
+    lp.setCurrent(2, 3);
+    ASSERT_TRUE(lp.beginEdit("abc"));
+    ASSERT_FALSE(lp.endEntry());
+    s.f->cmdLPReset_Click();
+    EXPECT_FALSE(lp.editing());
+    EXPECT_TRUE(lp.refusal().empty());
+    EXPECT_EQ(lp.text(2, 3), s.w.sim.MetricUnits ? "50.00" : "100.00");
+    // Nothing stands in the way now: the list takes the other group.
+    s.f->cboLPAnimalGroup_Click("Other");
+    EXPECT_EQ(s.f->currentGroupName(), "Other");
+}
+
 // Below a minute the seconds have at most seven significant digits, trailing zeros and point
 // dropped, in plain decimals; then whole minutes and seconds (rounded half to even), then whole
 // hours, minutes and seconds (rounded down).
