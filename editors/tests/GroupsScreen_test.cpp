@@ -51,6 +51,35 @@ TEST(GroupsScreen, GroupSwitchWritesTheOldPageAndRunsTheNewGroup) {
               (std::vector<std::string>{"SelectCurrentTreeNode()", "SetStatusBar(|)", "SetViewMenuCaptions()"}));
 }
 
+// An amount still being typed on the ration page goes into the group it was typed for before
+// another group is shown; one refused keeps that group, and the list names it again.
+TEST(GroupsScreen, AGroupSwitchEndsTheAmountBeingTypedFirst) {
+    GroupsWorld w;
+    auto& cows = w.addGroup("Cows");
+    auto& steers = w.addGroup("Steers", "Growing/Finishing");
+    w.sim.CurrentGroupName = "Cows";
+    w.settings.CurrentInputsTab = 3;
+    w.screen.SetUpInputs();
+    const std::string feed = w.sim.FeedsCollection.item(1)->FeedName;
+    const float steersHad = steers.QtyFed.item(feed);
+    grid::Grid& g = w.screen.grid.model();
+    g.setCurrent(1, 1);
+    ASSERT_TRUE(g.beginEdit("7"));
+    w.screen.selectGroup("Steers");
+    EXPECT_FLOAT_EQ(cows.QtyFed.item(feed), 7);
+    EXPECT_FLOAT_EQ(steers.QtyFed.item(feed), steersHad);
+    EXPECT_EQ(w.sim.CurrentGroupName, "Steers");
+
+    g.setCurrent(1, 1);
+    ASSERT_TRUE(g.beginEdit("7x"));
+    w.screen.selectGroup("Cows");
+    EXPECT_EQ(w.prompts.lastMessage().text, "You can only enter numbers and a decimal point.");
+    EXPECT_EQ(w.sim.CurrentGroupName, "Steers");
+    EXPECT_EQ(w.screen.cboAnimalGroup.text, "Steers");
+    EXPECT_FLOAT_EQ(steers.QtyFed.item(feed), steersHad);
+    EXPECT_FLOAT_EQ(cows.QtyFed.item(feed), 7);
+}
+
 TEST(GroupsScreen, PageSwitchWritesThePageLeftFirst) {
     GroupsWorld w;
     auto& g = w.showGroup("Cows");
