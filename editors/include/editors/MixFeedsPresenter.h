@@ -96,6 +96,8 @@ private:
     std::string amount(float v) const;
     std::string share(double fraction) const;
     double typedAmount(int row, int col) const;
+    // Whether the mix's totals stay within a Single with `typed` as the amount of a cell.
+    bool totalsFit(int row, int col, double typed) const;
     void showShares();
     float cellShare(int row, int col) const;
     bool gridShows(const MixClass& mix) const;
