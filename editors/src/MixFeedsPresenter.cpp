@@ -312,13 +312,12 @@ bool MixFeedsPresenter::totalsFit(int row, int col, double typed) const {
     if (!mix || !gridShows(*mix) || row < 2 || row > shownCount_ + 1) return true;
     const FeedClass& feed = *mix->MixFeeds.item(row - 1);
     std::vector<Amounts> after = amounts_;
-    const Amounts before = after[static_cast<size_t>(row - 2)];
-    after[static_cast<size_t>(row - 2)] = col == 1 ? Amounts{typed, asFedOf(feed, typed)}
-                                                   : Amounts{static_cast<double>(feed.DM) / 100.0 * typed, typed};
-    // A lower amount is always taken, so a mix already too large can be mended a row at a time.
-    if (after[static_cast<size_t>(row - 2)].dryMatter <= before.dryMatter &&
-        after[static_cast<size_t>(row - 2)].asFed <= before.asFed)
-        return true;
+    Amounts& now = after[static_cast<size_t>(row - 2)];
+    const Amounts before = now;
+    now = Amounts::typed(feed, col, typed);
+    // A lower amount is always taken (one that is no number too), so a mix already too large can
+    // be mended a row at a time.
+    if (!(now.dryMatter > before.dryMatter) && !(now.asFed > before.asFed)) return true;
     double dm = 0, af = 0;
     for (const auto& a : after) {
         dm += a.dryMatter;
@@ -331,6 +330,11 @@ bool MixFeedsPresenter::totalsFit(int row, int col, double typed) const {
     return true;
 }
 
+MixFeedsPresenter::Amounts MixFeedsPresenter::Amounts::typed(const FeedClass& feed, int col, double amount) {
+    return col == 1 ? Amounts{amount, asFedOf(feed, amount)}
+                    : Amounts{static_cast<double>(feed.DM) / 100.0 * amount, amount};
+}
+
 void MixFeedsPresenter::afterEdit(grid::Grid&, int r, int c) {
     MixClass* mix = sim_.findMix(sim_.CurrentMixName);
     if (!mix || !gridShows(*mix)) return;
@@ -339,9 +343,7 @@ void MixFeedsPresenter::afterEdit(grid::Grid&, int r, int c) {
     if (r < 2 || r > n + 1) return;
     const FeedClass& feed = *mix->MixFeeds.item(r - 1);
     const double typed = typedAmount(r, c);
-    amounts_[static_cast<size_t>(r - 2)] = c == 1
-                                               ? Amounts{typed, asFedOf(feed, typed)}
-                                               : Amounts{static_cast<double>(feed.DM) / 100.0 * typed, typed};
+    amounts_[static_cast<size_t>(r - 2)] = Amounts::typed(feed, c, typed);
     showShares();
     RetrieveMixQtys(mix->MixName);
     SetUpMixAverages(mix->MixName);

@@ -125,6 +125,8 @@ private:
     // these, so an amount shown to four decimals never moves a share.
     struct Amounts {
         double dryMatter, asFed;
+        // A component's amounts from one typed into the DM (1) or as-fed (2) column.
+        static Amounts typed(const FeedClass& feed, int col, double amount);
     };
     std::vector<Amounts> amounts_;
     std::vector<std::string> mixNames_;
