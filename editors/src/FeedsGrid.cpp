@@ -134,11 +134,8 @@ double fromDisplay(int row, double shown, bool metric) {
     return shown;
 }
 
-// A typed number: the decimal-comma option applied, then the whole text read as a number.
-bool readNumber(std::string_view text, const ProgramSettings& settings, double& out) {
-    const std::string normal = General::NormalizeDecimal(text, settings);
-    if (basic::trimBlanks(normal).empty()) return false;
-    return basic::tryToDouble(normal, out) == 0 && std::isfinite(out);
+grid::TypedNumber readNumber(std::string_view text, const ProgramSettings& settings, double& out) {
+    return grid::readTypedNumber(text, settings.europe(), out);
 }
 
 struct Limit {
@@ -208,7 +205,7 @@ std::optional<std::string> retrieveFeedGridValues(FeedClass& feed, const std::ve
                 refused = feedGridLabel(row, metric);
         } else if (r.number) {
             double shown = 0;
-            if (readNumber(text, settings, shown))
+            if (readNumber(text, settings, shown) == grid::TypedNumber::Number)
                 feed.*r.number = static_cast<float>(fromDisplay(row, shown, metric));
             else if (!refused)
                 refused = feedGridLabel(row, metric);
@@ -241,8 +238,9 @@ CellVerdict validateFeedCell(int row, std::string_view label, std::string_view t
     if (!limits || row <= kIntRefNumRow || row == kPastureRow || row == kHomeGrownRow) return verdict;
     double old = 0;
     double v = 0;
-    if (readNumber(present, settings, old)) {
-        if (!readNumber(typed, settings, v)) verdict.why = grid::notANumberText(label, typed);
+    if (readNumber(present, settings, old) == grid::TypedNumber::Number) {
+        if (const auto read = readNumber(typed, settings, v); read != grid::TypedNumber::Number)
+            verdict.why = grid::notANumberText(label, typed, read);
         else if (v < limits->lowest) verdict.why = grid::belowLeastText(label, typed, grid::limitText(limits->lowest));
         else if (v > limits->highest) verdict.why = grid::aboveMostText(label, typed, grid::limitText(limits->highest));
         if (!verdict.why.empty()) {
@@ -264,8 +262,8 @@ CellVerdict validateFeedCell(int row, std::string_view label, std::string_view t
 
 std::string acceptedCellText(std::string_view text, const ProgramSettings& settings) {
     double v = 0;
-    if (!readNumber(text, settings, v)) return std::string(text);
-    return General::FormatValue(General::NormalizeDecimal(text, settings), "0.00", settings);
+    if (readNumber(text, settings, v) != grid::TypedNumber::Number) return std::string(text);
+    return General::FormatValue(v, "0.00", settings);
 }
 
 }  // namespace vesk::editors

@@ -1,26 +1,13 @@
 #include "editors/GroupFields.h"
 
-#include <cctype>
-#include <cstdlib>
-
 #include "basic/NumberText.h"
+#include "grid/EntryRefusals.h"
 
 namespace vesk::editors {
 
-std::optional<double> parseNumber(std::string_view text) {
-    const std::string_view t = basic::trimBlanks(text);
-    if (t.empty()) return std::nullopt;
-    // Only digits, one sign, one point and an exponent make a number here; "," never does.
-    for (char c : t)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E'))
-            return std::nullopt;
-    double out = 0;
-    if (basic::tryToDouble(t, out) != 0) return std::nullopt;
-    return out;
-}
-
 double NumericField::leadingNumber() const {
+    // A text that holds no whole number (a half-typed entry) gives the number it starts with.
+    if (const auto v = value()) return *v;
     std::string t = text;
     if (europe != 0) {
         const auto comma = t.find(',');
@@ -56,23 +43,13 @@ void NumericField::enter() {
 }
 
 std::optional<double> NumericField::value() const {
-    std::string t = text;
-    // Leading blanks are not the end of the number.
-    const auto start = t.find_first_not_of(" \t");
+    // The number ends at the first blank, where the unit begins; leading blanks are not the end.
+    const auto start = text.find_first_not_of(" \t");
     if (start == std::string::npos) return std::nullopt;
-    t = t.substr(start);
-    const auto blank = t.find(' ');
-    if (blank != std::string::npos) t.resize(blank);
-    if (europe != 0) {
-        const auto comma = t.find(',');
-        if (comma != std::string::npos) t[comma] = '.';
-    } else {
-        std::string bare;
-        for (char c : t)
-            if (c != ',') bare += c;
-        t = bare;
-    }
-    return parseNumber(t);
+    const std::string t = text.substr(start, text.find(' ', start) - start);
+    double v = 0;
+    if (grid::readTypedNumber(t, europe != 0, v) != grid::TypedNumber::Number) return std::nullopt;
+    return v;
 }
 
 int ChoiceField::selectedIndex() const {

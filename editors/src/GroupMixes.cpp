@@ -4,6 +4,7 @@
 #include "editors/FeedsGrid.h"
 #include "editors/GroupRules.h"
 #include "editors/GroupsScreen.h"
+#include "grid/EntryRefusals.h"
 #include "model/GroupOutput.h"
 #include "simulation/Defaults.h"
 #include "simulation/Helpers.h"
@@ -28,8 +29,9 @@ void copyComposition(const FeedClass& from, FeedClass& to) {
         to.*f = 0;
 }
 
-bool readsAsNumber(const std::string& text) {
-    return parseNumber(text).has_value();
+bool readsAsNumber(const std::string& text, const ProgramSettings& settings) {
+    double v = 0;
+    return grid::readTypedNumber(text, settings.europe(), v) == grid::TypedNumber::Number;
 }
 
 // The seventeen minerals and vitamins of a feed, in the order of the model's mineral results.
@@ -119,7 +121,7 @@ void GroupsScreen::cmdCreateMix_Click() {
             endMixSelection(true);
             return;
         }
-        if (readsAsNumber(*answer)) {
+        if (readsAsNumber(*answer, ctx_.settings)) {
             prompts.messageBox("A mix name must have at least one non-numeric character.", "Invalid Mix Name",
                                ui::Buttons::OK, ui::Icon::Information);
             continue;
@@ -365,13 +367,16 @@ void GroupsScreen::cmdMinVit_Click() {
             if (hadOld && ctx_.settings.TreeVisible) ctx_.shell.SetUpTree();
             return;
         }
-        const auto number = parseNumber(General::NormalizeDecimal(*answer, ctx_.settings));
-        if (!number) {
-            prompts.messageBox("You entered a non-numeric value.  Please try again.", "Invalid Entry", ui::Buttons::OK,
-                               ui::Icon::Critical);
+        float number = 0;
+        const grid::TypedNumber read = grid::readTypedSingle(*answer, ctx_.settings.europe(), number);
+        if (read != grid::TypedNumber::Number) {
+            const std::string why = read == grid::TypedNumber::TooLarge  ? "This value is too large.  Please try again."
+                                    : read == grid::TypedNumber::NotANumber ? "You entered a non-numeric value.  Please try again."
+                                                                            : grid::commaText(*answer, read);
+            prompts.messageBox(why, "Invalid Entry", ui::Buttons::OK, ui::Icon::Critical);
             continue;
         }
-        amount = static_cast<float>(*number);
+        amount = number;
         if (!sim.MetricUnits) amount = static_cast<float>(amount * 0.45359290943563974);
         if (!(amount > 0)) {
             prompts.messageBox("This value must be greater than zero.  Please try again.", "Invalid Entry",

@@ -324,7 +324,7 @@ void GroupPages::optFBW_Click(bool fullWeight) {
     const bool wasEdited = edited(0);
     c.optFBW = fullWeight;
     for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
-        const auto x = static_cast<float>(basic::Val(General::NumericPart(General::NormalizeDecimal(box->text, ctx_.settings))));
+        const auto x = static_cast<float>(box->leadingNumber());
         const double shown = fullWeight ? x / 0.96 : x * 0.96;
         show(*box, shown, "0");
     }

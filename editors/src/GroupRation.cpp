@@ -8,6 +8,7 @@
 #include "basic/VbError.h"
 #include "editors/GroupRules.h"
 #include "editors/GroupsScreen.h"
+#include "grid/EntryRefusals.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::editors {
@@ -54,10 +55,11 @@ std::string GroupsScreen::mixQuantityText(const MixClass& mix, const AnimalGroup
 }
 
 std::optional<float> GroupsScreen::cellNumber(int row, int col) const {
-    const auto v = parseNumber(
-        General::NormalizeDecimal(General::NumericPart(grid.text(row, col)), ctx_.settings));
-    if (!v) return std::nullopt;
-    return static_cast<float>(*v);
+    double v = 0;
+    if (grid::readTypedNumber(General::NumericPart(grid.text(row, col)), ctx_.settings.europe(), v) !=
+        grid::TypedNumber::Number)
+        return std::nullopt;
+    return static_cast<float>(v);
 }
 
 float GroupsScreen::totalIntakeBox() const {
@@ -174,7 +176,7 @@ void GroupsScreen::GetTotals() {
     float quantity = 0, percent = 0;
     for (int r = 1; r <= F + M; ++r) {
         quantity += cellNumber(r, 1).value_or(0);
-        if (T > 0) percent += static_cast<float>(basic::Val(General::NormalizeDecimal(General::NumericPart(grid.text(r, 2)), ctx_.settings)));
+        if (T > 0) percent += cellNumber(r, 2).value_or(0);
     }
     const int totals = F + M + 2;
     grid.set(totals, 1, General::FormatValue(quantity, "0.000", ctx_.settings));
@@ -255,14 +257,17 @@ bool GroupsScreen::grdRation_BeforeEdit(int row, int col) {
 }
 
 bool GroupsScreen::grdRation_ValidateEdit(int /*row*/, int /*col*/, const std::string& typed) {
-    const auto v = parseNumber(General::NormalizeDecimal(typed, ctx_.settings));
+    double v = 0;
+    const grid::TypedNumber read = grid::readTypedNumber(typed, ctx_.settings.europe(), v);
     const auto refuse = [&](const std::string& message) {
         ctx_.prompts.messageBox(message, "Error", ui::Buttons::OK, ui::Icon::Critical);
         return false;
     };
-    if (!v) return refuse("You can only enter numbers and a decimal point.");
-    if (*v < 0) return refuse("This value cannot be negative.");
-    if (ctx_.simulation.MetricUnits ? *v > 100 : *v > 220)
+    if (read == grid::TypedNumber::StrayComma || read == grid::TypedNumber::MixedSeparators)
+        return refuse(grid::commaText(typed, read));
+    if (read != grid::TypedNumber::Number) return refuse("You can only enter numbers and a decimal point.");
+    if (v < 0) return refuse("This value cannot be negative.");
+    if (ctx_.simulation.MetricUnits ? v > 100 : v > 220)
         return refuse(ctx_.simulation.MetricUnits ? "No more than 100 kg/d of a feed can be fed."
                                                   : "No more than 220 lb/d of a feed can be fed.");
     return true;
@@ -288,8 +293,9 @@ void GroupsScreen::grdRation_LeaveCell(int row, int col) {
     if (row < 1 || row > F + M || row >= grid.rows()) return;
     const std::string text = grid.text(row, col);
     if (col == 1) {
-        if (const auto v = parseNumber(General::NormalizeDecimal(text, ctx_.settings)))
-            grid.set(row, col, General::FormatValue(static_cast<float>(*v), "0.000", ctx_.settings));
+        double v = 0;
+        if (grid::readTypedNumber(text, ctx_.settings.europe(), v) == grid::TypedNumber::Number)
+            grid.set(row, col, General::FormatValue(static_cast<float>(v), "0.000", ctx_.settings));
     } else if (col == 2) {
         if (text != kNA && (text.size() < 2 || text.substr(text.size() - 2) != " %"))
             grid.set(row, col, General::NumericPart(text) + " %");
@@ -350,13 +356,15 @@ void GroupsScreen::GetScalar() {
     if (g == nullptr || cboIntakeScalar.empty()) return;
     std::string text = cboIntakeScalar;
     if (g->IntakeScalar == 1 && text == "%") text = "100%";
-    const auto number = parseNumber(General::NormalizeDecimal(text.substr(0, text.size() - 1), ctx_.settings));
+    double number = 0;
+    const grid::TypedNumber read =
+        grid::readTypedNumber(text.substr(0, text.size() - 1), ctx_.settings.europe(), number);
     // A scalar that is no number, or not above 0, would wipe or corrupt the ration.
-    if (!number || basic::CLng(*number) <= 0 || *number > 32767) {
+    if (read != grid::TypedNumber::Number || number > 32767 || basic::CLng(number) <= 0) {
         cboIntakeScalar_Focus();
         return;
     }
-    const float newScalar = static_cast<float>(basic::CInt(*number) / 100.0);
+    const float newScalar = static_cast<float>(basic::CInt(number) / 100.0);
     if (g->IntakeScalar == 1) {
         g->IntakeScalar = newScalar;
     } else {
@@ -442,8 +450,7 @@ void GroupsScreen::PredIntakeChanged() {
     if (F + M >= 1 && grid.text(1, 2) != kNA) {
         for (int r = 1; r <= F + M; ++r) {
             if (grid.text(r, 2) == kNA) continue;
-            const auto p = static_cast<float>(
-                basic::Val(General::NormalizeDecimal(General::NumericPart(grid.text(r, 2)), ctx_.settings)));
+            const float p = cellNumber(r, 2).value_or(0);
             grid.set(r, 1, General::FormatValue(static_cast<float>(p / 100 * T), "0.000", ctx_.settings));
         }
         GetTotals();

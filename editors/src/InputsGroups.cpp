@@ -4,6 +4,7 @@
 #include "basic/NumberText.h"
 #include "editors/GroupRules.h"
 #include "editors/InputsPresenter.h"
+#include "grid/EntryRefusals.h"
 #include "InputsInternal.h"
 #include "simulation/Helpers.h"
 
@@ -165,12 +166,29 @@ std::string fmt(float v, const char* pattern, const ProgramSettings& s) { return
 }  // namespace
 
 std::optional<double> readInputsNumber(std::string_view text, const ProgramSettings& settings) {
-    std::string normal = General::NormalizeDecimal(text, settings);
-    if (!settings.europe()) std::erase(normal, ',');
-    if (basic::trimBlanks(normal).empty()) return std::nullopt;
     double v = 0;
-    if (basic::tryToDouble(normal, v) != 0 || !std::isfinite(v)) return std::nullopt;
+    if (grid::readTypedNumber(text, settings.europe(), v) != grid::TypedNumber::Number) return std::nullopt;
     return v;
+}
+
+std::optional<std::string> groupCellShown(int col, double x, std::string_view animalType, const ProgramSettings& s) {
+    const char* format = "0.00";  // a feed's quantity
+    if (col == 19) {
+        format = animalType == kLactatingBeefCow ? "0" : "0.0";
+    } else if (col < kInputsGroupCols) {
+        const GroupCol& c = kGroupCols.at(static_cast<size_t>(col));
+        if (c.kind == Kind::Integer || c.kind == Kind::Whole) {
+            // Rounded as it is kept.
+            if (!(std::abs(x) < 32767.5)) return std::nullopt;
+            return General::FormatValue(static_cast<int>(basic::CInt(x)), "0", s);
+        }
+        if (c.kind != Kind::Number) return std::nullopt;
+        format = c.format;
+    }
+    // The write-back reads the cell: where the format would round the number, it shows whole.
+    const std::string shown = General::FormatValue(x, format, s);
+    const auto back = readInputsNumber(shown, s);
+    return back && static_cast<float>(*back) == static_cast<float>(x) ? shown : General::FormatValue(x, "", s);
 }
 
 std::string inputsGroupHeader(int col, bool metric) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/FeedClass.h"
@@ -17,6 +18,9 @@ inline constexpr const char* kNotApplicable = "N/A";
 // of one cell (false: the text could not be read and the field keeps its value).
 std::optional<std::string> groupCellText(int col, const AnimalGroupClass& g, bool metric, const ProgramSettings& s);
 bool takeGroupCell(int col, AnimalGroupClass& g, const std::string& text, bool metric, const ProgramSettings& s);
+// The text of a number taken into group grid column `col` (a feed's quantity past the fields), in
+// the column's own format; nullopt for a column that shows no number.
+std::optional<std::string> groupCellShown(int col, double x, std::string_view animalType, const ProgramSettings& s);
 // A feed's quantity in a group's ration as the grid shows it.
 std::string groupQuantityText(const AnimalGroupClass& g, const FeedClass& feed, bool metric, bool dryMatter,
                               const ProgramSettings& s);

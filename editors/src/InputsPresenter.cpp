@@ -113,19 +113,23 @@ public:
         const auto range = inputsGroupRange(header, p_.filledMetric_);
         // Only a cell that held a number is held to a range; text cells take their lists.
         if (!readInputsNumber(g.text(row, col), p_.settings_)) return;
-        const auto x = readInputsNumber(g.editText(), p_.settings_);
+        double x = 0;
+        const auto read = grid::readTypedNumber(g.editText(), p_.settings_.europe(), x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
         };
-        if (!x) return refuse(grid::notANumberText(header, g.editText()));
-        const float v = static_cast<float>(*x);
+        if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(header, g.editText(), read));
+        const float v = static_cast<float>(x);
         if (v < range.lowest) refuse(grid::belowLeastText(header, g.editText(), grid::limitText(range.lowest)));
         else if (v > range.highest) refuse(grid::aboveMostText(header, g.editText(), grid::limitText(range.highest)));
     }
 
 
     void afterEdit(grid::Grid& g, int row, int col) override {
+        // A number taken shows as the column shows its numbers.
+        if (const auto x = readInputsNumber(g.text(row, col), p_.settings_))
+            if (const auto shown = groupCellShown(col, *x, g.text(row, 3), p_.settings_)) g.setText(row, col, *shown);
         g.autoSize(col, col, kColumnSpace);
         const std::string header = g.text(0, col);
         if (header == "Animal Type") animalTypeChanged(g, row);
@@ -260,13 +264,14 @@ public:
         if (isFeedTextColumn(col)) return;
         const std::string header = g.text(0, col);
         const auto limits = feedRowLimits(header);
-        const auto x = readInputsNumber(g.editText(), p_.settings_);
+        double x = 0;
+        const auto read = grid::readTypedNumber(g.editText(), p_.settings_.europe(), x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
         };
-        if (!x || !limits) return refuse(grid::notANumberText(header, g.editText()));
-        const float v = static_cast<float>(*x);
+        if (read != grid::TypedNumber::Number || !limits) return refuse(grid::notANumberText(header, g.editText(), read));
+        const float v = static_cast<float>(x);
         if (v < limits->lowest) return refuse(grid::belowLeastText(header, g.editText(), grid::limitText(limits->lowest)));
         if (v > limits->highest) return refuse(grid::aboveMostText(header, g.editText(), grid::limitText(limits->highest)));
         // Concentrate and forage always add up to 100.

@@ -1,6 +1,8 @@
 #include "editors/MixFeedsPresenter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "basic/NumberText.h"
 #include "basic/TextCase.h"
@@ -8,6 +10,7 @@
 #include "editors/AddFeedsPresenter.h"
 #include "editors/FeedsGrid.h"
 #include "editors/MixQuantities.h"
+#include "grid/EntryRefusals.h"
 #include "simulation/Defaults.h"
 #include "simulation/Helpers.h"
 #include "simulation/MixesFile.h"
@@ -29,6 +32,8 @@ constexpr const char* kImproperReturn =
 constexpr const char* kMixFilesFolder = "/Kelmor/Vesk Files/Feed Mixes";
 constexpr const char* kDuplicateMixText = "A mix with this name already exists in the simulation.";
 constexpr const char* kDuplicateMixTitle = "Mix Name Already Exists";
+constexpr const char* kTotalTooLarge =
+    "This amount would make the mix's total too large to keep. Lower this amount or another one.";
 
 bool isNumber(std::string_view text) {
     double v = 0;
@@ -82,15 +87,15 @@ std::string MixFeedsPresenter::share(double fraction) const {
 // The number typed into a cell as the user wrote it (0 where it is none).
 double MixFeedsPresenter::typedAmount(int row, int col) const {
     double v = 0;
-    basic::tryToDouble(General::NormalizeDecimal(qty_.text(row, col), settings_), v);
+    grid::readTypedNumber(qty_.text(row, col), settings_.europe(), v);
     return v;
 }
 
 float MixFeedsPresenter::cellShare(int row, int col) const {
-    std::string t = General::NormalizeDecimal(qty_.text(row, col), settings_);
+    std::string t = qty_.text(row, col);
     if (!t.empty()) t.pop_back();
     float v = 0;
-    basic::tryToSingle(t, v);
+    grid::readTypedSingle(t, settings_.europe(), v);
     return v;
 }
 
@@ -280,22 +285,54 @@ void MixFeedsPresenter::beforeEdit(grid::Grid&, int row, int col, bool& cancel) 
     cancel = !(qtyVisible_ && row >= 2 && row <= shownCount_ + 1 && (col == 1 || col == 2));
 }
 
-void MixFeedsPresenter::validateEdit(grid::Grid& grid, int, int col, grid::Verdict& verdict) {
+void MixFeedsPresenter::validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) {
     if (col == 0) return;
-    const std::string typed = grid.editText();
-    const char* refusal = nullptr;
+    const std::string typed = g.editText();
+    std::string refusal;
     double v = 0;
     float kept = 0;
-    const std::string number = General::NormalizeDecimal(typed, settings_);
-    if (!isNumber(typed) || basic::tryToDouble(number, v) != 0)
+    const grid::TypedNumber read = grid::readTypedNumber(typed, settings_.europe(), v);
+    if (read == grid::TypedNumber::StrayComma || read == grid::TypedNumber::MixedSeparators)
+        refusal = grid::commaText(typed, read);
+    else if (read != grid::TypedNumber::Number)
         refusal = "You can only enter numbers and a decimal point.";
     else if (v < 0)
         refusal = "This value cannot be negative.";
-    else if (basic::tryToSingle(number, kept) != 0)
+    else if (grid::readTypedSingle(typed, settings_.europe(), kept) != grid::TypedNumber::Number)
         refusal = "This value is too large.";  // the mix's total is kept as a Single
-    if (!refusal) return;
+    else if (!totalsFit(row, col, v))
+        refusal = kTotalTooLarge;
+    if (refusal.empty()) return;
     prompts_.messageBox(refusal, "Error", ui::Buttons::OK, ui::Icon::Critical);
     verdict = grid::Verdict::RefuseDropEntry;
+}
+
+bool MixFeedsPresenter::totalsFit(int row, int col, double typed) const {
+    const MixClass* mix = sim_.findMix(sim_.CurrentMixName);
+    if (!mix || !gridShows(*mix) || row < 2 || row > shownCount_ + 1) return true;
+    const FeedClass& feed = *mix->MixFeeds.item(row - 1);
+    std::vector<Amounts> after = amounts_;
+    Amounts& now = after[static_cast<size_t>(row - 2)];
+    const Amounts before = now;
+    now = Amounts::typed(feed, col, typed);
+    // A lower amount is always taken (one that is no number too), so a mix already too large can
+    // be mended a row at a time.
+    if (!(now.dryMatter > before.dryMatter) && !(now.asFed > before.asFed)) return true;
+    double dm = 0, af = 0;
+    for (const auto& a : after) {
+        dm += a.dryMatter;
+        af += a.asFed;
+    }
+    const double kg = sim_.MetricUnits ? 1.0 : kToKilograms;
+    // Every total the mix keeps, in the units shown and as stored, is a Single.
+    for (const double total : {dm, af, dm * kg})
+        if (!(std::abs(total) <= std::numeric_limits<float>::max())) return false;
+    return true;
+}
+
+MixFeedsPresenter::Amounts MixFeedsPresenter::Amounts::typed(const FeedClass& feed, int col, double amount) {
+    return col == 1 ? Amounts{amount, asFedOf(feed, amount)}
+                    : Amounts{static_cast<double>(feed.DM) / 100.0 * amount, amount};
 }
 
 void MixFeedsPresenter::afterEdit(grid::Grid&, int r, int c) {
@@ -306,9 +343,7 @@ void MixFeedsPresenter::afterEdit(grid::Grid&, int r, int c) {
     if (r < 2 || r > n + 1) return;
     const FeedClass& feed = *mix->MixFeeds.item(r - 1);
     const double typed = typedAmount(r, c);
-    amounts_[static_cast<size_t>(r - 2)] = c == 1
-                                               ? Amounts{typed, asFedOf(feed, typed)}
-                                               : Amounts{static_cast<double>(feed.DM) / 100.0 * typed, typed};
+    amounts_[static_cast<size_t>(r - 2)] = Amounts::typed(feed, c, typed);
     showShares();
     RetrieveMixQtys(mix->MixName);
     SetUpMixAverages(mix->MixName);

@@ -3,19 +3,21 @@
 namespace vesk::editors {
 
 std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
+    // Summed in double: a total near the largest Single would overflow a Single's sums, while
+    // the averages do not depend on the total.
     const std::vector<double> asFedAmounts = MixAsFedAmounts(mix);
-    float asFed = 0, dryMatter = 0, protein = 0;
-    std::array<float, 11> sums{};
+    double asFed = 0, dryMatter = 0, protein = 0;
+    std::array<double, 11> sums{};
     for (int i = 1; i <= mix.MixFeeds.count(); ++i) {
         const auto& c = mix.MixFeeds.item(i);
         if (!(c->DM > 0)) {
             // Its as-fed weight dilutes the mix's dry matter; it brings nothing else.
-            asFed += static_cast<float>(asFedAmounts[static_cast<size_t>(i - 1)]);
+            asFed += asFedAmounts[static_cast<size_t>(i - 1)];
             continue;
         }
-        const float dm = c->MixPercent * mix.MixTotal;
-        const float af = dm / (c->DM / 100.0f);
-        const float cp = dm * c->CP / 100.0f;
+        const double dm = static_cast<double>(c->MixPercent) * mix.MixTotal;
+        const double af = dm / (c->DM / 100.0);
+        const double cp = dm * c->CP / 100.0;
         asFed += af;
         dryMatter += dm;
         protein += cp;
@@ -28,8 +30,8 @@ std::array<std::optional<float>, 11> ComputeMixAverages(const MixClass& mix) {
     std::array<std::optional<float>, 11> out{};
     if (!(asFed > 0)) return out;
     for (size_t k = 0; k < out.size(); ++k) {
-        const float w = k == 0 ? asFed : k == 3 ? protein : dryMatter;
-        if (w > 0) out[k] = sums[k] / w;
+        const double w = k == 0 ? asFed : k == 3 ? protein : dryMatter;
+        if (w > 0) out[k] = static_cast<float>(sums[k] / w);
     }
     return out;
 }

@@ -5,6 +5,8 @@
 
 #include "editors/FeedsGrid.h"
 #include "editors/FeedsScreenPresenter.h"
+#include "grid/EntryRefusals.h"
+#include "TypedNumberCases.h"
 #include "FeedLibrarySupport.h"
 #include "simulation/FeedsFile.h"
 
@@ -80,6 +82,49 @@ TEST_F(ScreenFixture, EditsReachTheFeedWhenItIsLeft) {
     EXPECT_EQ(a.Forage, 70.0f);
     EXPECT_EQ(a.Category, "Mineral");
     EXPECT_EQ(a.CP, 12.3456f);
+}
+
+// The texts every grid and box reads alike, typed as a feed's Cost with the decimal-comma option
+// off and on: taken, the cell shows the number used in its own format ("0.00"), and the feed and
+// the file saved hold it; refused, the cell and the feed keep what they had and the refusal says
+// why in the words every screen uses.
+TEST_F(ScreenFixture, ACostIsReadAsEveryTypedNumberIs) {
+    const int cost = row("Cost ($/Metric Ton)");
+    ASSERT_GT(cost, 0);
+    for (const bool europe : {false, true}) {
+        settings.EuropeSettings = europe ? 1 : 0;
+        for (const auto& c : vesk::editors::testing::kTypedCosts) {
+            SCOPED_TRACE(std::string(c.typed) + (europe ? " option on" : " option off"));
+            screen->selectEntry(1);
+            screen->selectEntry(0);
+            sim.FeedsCollection.item("A")->Cost = 100;
+            screen->selectEntry(1);
+            screen->selectEntry(0);
+            const char* shown = europe ? c.on : c.off;
+            EXPECT_EQ(screen->editCell(cost, c.typed), shown != nullptr);
+            if (!shown) {
+                EXPECT_EQ(screen->refusal(), grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
+                                                                          : grid::TypedNumber::StrayComma));
+                EXPECT_EQ(screen->cellText(cost), europe ? "100,00" : "100.00");
+                screen->selectEntry(1);
+                EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, 100.0f);
+                continue;
+            }
+            EXPECT_EQ(screen->cellText(cost), shown);
+            const float value = europe ? c.onValue : c.offValue;
+            // The file holds the number the cell shows.
+            const std::string file = (dir.path() / "cost").string();
+            prompts.queueFile(file);
+            screen->saveCollection();
+            ASSERT_EQ(prompts.lastMessage().text, "Data File Saved");
+            EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, value);
+            sim.FeedsCollection.item("A")->Cost = 0;
+            prompts.queueFile(file + ".vskf");
+            screen->loadCollection();
+            EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, value);
+            EXPECT_EQ(screen->cellText(cost), shown);
+        }
+    }
 }
 
 TEST_F(ScreenFixture, RenameThroughTheNameCell) {

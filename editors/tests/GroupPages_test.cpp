@@ -87,6 +87,23 @@ TEST(NumericField, ValueReadsGroupingOrDecimalComma) {
     EXPECT_FALSE(box.value().has_value());
     box.text = "";
     EXPECT_FALSE(box.value().has_value());
+    // The texts every grid and box reads alike, before the unit: a comma that groups no thousands
+    // is no number without the decimal comma, and a point beside a decimal comma none with it.
+    const struct {
+        const char* text;
+        std::optional<double> off, on;
+    } texts[] = {
+        {"1,200 kg", 1200, 1.2}, {"2,5 kg", std::nullopt, 2.5},       {"3,5 kg", std::nullopt, 3.5},
+        {"1.5 kg", 1.5, 1.5},    {"12,345.5 kg", 12345.5, std::nullopt}, {"1,20 kg", std::nullopt, 1.2},
+        {"1.200,5 kg", std::nullopt, std::nullopt},
+    };
+    for (const auto& t : texts) {
+        for (const int16_t europe : {0, 1}) {
+            box.europe = europe;
+            box.text = t.text;
+            EXPECT_EQ(box.value(), europe ? t.on : t.off) << t.text << " option " << europe;
+        }
+    }
 }
 
 TEST(NumericField, AGroupedTextIsEditedWithoutItsSeparators) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "GroupsFixture.h"
+#include "grid/EntryRefusals.h"
 
 namespace vesk::editors {
 namespace {
@@ -187,6 +188,50 @@ TEST(RationEdit, RefusalsAndLimits) {
             EXPECT_EQ(w.prompts.lastMessage().text, k.message);
             EXPECT_EQ(w.prompts.lastMessage().title, "Error");
             EXPECT_EQ(w.prompts.lastMessage().icon, ui::Icon::Critical);
+        }
+    }
+}
+
+// The texts every grid and box reads alike, typed as a feed's kg/d with the decimal-comma option
+// off and on: a number (above the ration's limit, or kept and shown in the column's "0.000"), or
+// a comma refused in the words every screen uses.
+TEST(RationEdit, AQuantityIsReadAsEveryTypedNumberIs) {
+    struct Case {
+        const char* typed;
+        const char* off;  // the cell's text once the entry is left; "" over the limit; nullptr: a comma refused
+        const char* on;
+    } cases[] = {
+        {"1,200", "", "1,200"},   {"2,5", nullptr, "2,500"}, {"3,5", nullptr, "3,500"}, {"1.5", "1.500", "1,500"},
+        {"12,345.5", "", nullptr}, {"1,20", nullptr, "1,200"}, {"1.200,5", nullptr, nullptr},
+    };
+    for (const bool europe : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (europe ? " option on" : " option off"));
+            GroupsWorld w;
+            w.setMetric(true);
+            w.sim.DryMatterBasis = true;
+            w.settings.EuropeSettings = europe ? 1 : 0;
+            auto& g = cowsOn(w, {{"Corn Silage", 6}});
+            const int row = w.rowOf("Grass Hay");
+            const char* shown = europe ? c.on : c.off;
+            const bool taken = w.screen.editCell(row, 1, c.typed);
+            EXPECT_EQ(taken, shown != nullptr && *shown != 0);
+            if (!shown) {
+                EXPECT_EQ(w.prompts.lastMessage().text,
+                          grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
+                                                          : grid::TypedNumber::StrayComma));
+            } else if (*shown == 0) {
+                EXPECT_EQ(w.prompts.lastMessage().text, "No more than 100 kg/d of a feed can be fed.");
+            } else {
+                w.screen.grdRation_LeaveCell(row, 1);
+                EXPECT_EQ(w.screen.grid.text(row, 1), shown);
+                double v = 0;
+                ASSERT_EQ(grid::readTypedNumber(shown, europe, v), grid::TypedNumber::Number);
+                EXPECT_FLOAT_EQ(g.QtyFed.item("Grass Hay"), static_cast<float>(v));
+                continue;
+            }
+            EXPECT_EQ(w.prompts.lastMessage().title, "Error");
+            EXPECT_FLOAT_EQ(g.QtyFed.item("Grass Hay"), 0);
         }
     }
 }

@@ -10,6 +10,8 @@
 
 #include "../../reports/tests/ReportFixtures.h"
 #include "editors/InputsPresenter.h"
+#include "grid/EntryRefusals.h"
+#include "TypedNumberCases.h"
 
 namespace vesk::editors {
 namespace {
@@ -835,6 +837,54 @@ TEST(InputsWindow, RefusalsSayWhy) {
         EXPECT_NE(k.g.commitEdit(), grid::Verdict::Accept);
         EXPECT_EQ(k.g.refusal(), k.why);
         k.g.cancelEdit();
+    }
+}
+
+// The texts every grid and box reads alike, with the decimal-comma option off and on: a feed's
+// Cost, and a group's Flat Distance (shown without decimals, so a number it would round shows
+// whole, as it is kept).
+TEST(InputsWindow, TypedNumbersAreReadAsEveryGridReadsThem) {
+    for (const bool europe : {false, true}) {
+        for (const auto& c : vesk::editors::testing::kTypedCosts) {
+            SCOPED_TRACE(std::string(c.typed) + (europe ? " option on" : " option off"));
+            InputsWorld w;
+            w.sim.MetricUnits = true;
+            w.settings.EuropeSettings = europe ? 1 : 0;
+            w.p.open();
+            int cost = 1;
+            while (cost < w.fg().cols() && w.fg().text(0, cost) != "Cost ($/Metric Ton)") ++cost;
+            ASSERT_LT(cost, w.fg().cols());
+            FeedClass& feed = *w.sim.findFeed(w.fg().text(1, 0));
+            feed.Cost = 100;
+            const char* shown = europe ? c.on : c.off;
+            w.fg().setCurrent(1, cost);
+            ASSERT_TRUE(w.fg().beginEdit(c.typed));
+            if (!shown) {
+                EXPECT_NE(w.fg().commitEdit(), grid::Verdict::Accept);
+                EXPECT_EQ(w.fg().refusal(), grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
+                                                                             : grid::TypedNumber::StrayComma));
+                w.fg().cancelEdit();
+                continue;
+            }
+            ASSERT_EQ(w.fg().commitEdit(), grid::Verdict::Accept);
+            EXPECT_EQ(w.fg().text(1, cost), shown);
+            ASSERT_TRUE(w.p.returnPressed());
+            EXPECT_EQ(feed.Cost, europe ? c.onValue : c.offValue);
+        }
+    }
+    for (const bool europe : {false, true}) {
+        InputsWorld w;
+        w.sim.MetricUnits = true;
+        w.settings.EuropeSettings = europe ? 1 : 0;
+        w.p.open();
+        auto& g = w.group(w.sim.CurrentGroupName);
+        const int r = w.groupRow(g.Name);
+        ASSERT_EQ(w.gg().text(0, 46), "Flat Distance (m)");
+        EXPECT_EQ(edit(w.gg(), r, 46, "1,200"), "taken");
+        EXPECT_EQ(w.gg().text(r, 46), europe ? "1,2" : "1200");
+        EXPECT_EQ(edit(w.gg(), r, 46, "2,5"), europe ? "taken" : "kept");
+        ASSERT_TRUE(w.p.returnPressed());
+        EXPECT_FLOAT_EQ(g.FlatDistanceWalked, europe ? 2.5f : 1200);
     }
 }
 

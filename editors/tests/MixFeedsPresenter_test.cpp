@@ -2,6 +2,7 @@
 // averages, and the commands on mixes and components.
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "document/Output.h"
 #include "editors/MixQuantities.h"
 #include "editors/MixFeedsPresenter.h"
+#include "grid/EntryRefusals.h"
 #include "FeedLibrarySupport.h"
 #include "simulation/MixesFile.h"
 #include "simulation/SimulationFile.h"
@@ -236,6 +238,80 @@ TEST(MixQuantities, AsFedEntryAndPoundsAndRefusedEntries) {
     w.mixes.MixesSetUp();
     ASSERT_TRUE(w.mixes.editCell(3, 1, "2,5"));
     EXPECT_EQ(w.g().text(3, 1), "2,5000");
+}
+
+// The texts every grid and box reads alike: a number (shown in the cell's own format), or a
+// comma refused in the words every screen uses.
+TEST(MixQuantities, ATypedAmountIsReadAsEveryTypedNumberIs) {
+    struct Case {
+        const char* typed;
+        const char* off;  // the cell's text once taken, or nullptr: refused for its comma
+        const char* on;
+    } cases[] = {
+        {"1,200", "1200.0000", "1,2000"}, {"2,5", nullptr, "2,5000"},       {"3,5", nullptr, "3,5000"},
+        {"1.5", "1.5000", "1,5000"},      {"12,345.5", "12345.5000", nullptr}, {"1,20", nullptr, "1,2000"},
+        {"1.200,5", nullptr, nullptr},
+    };
+    for (const bool europe : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (europe ? " option on" : " option off"));
+            MixWorld w;
+            w.settings.EuropeSettings = europe ? 1 : 0;
+            MixClass& mix = w.addMix("Dry", {{100, 0.5f}, {100, 0.5f}}, 2);
+            w.mixes.MixesSetUp();
+            const char* shown = europe ? c.on : c.off;
+            EXPECT_EQ(w.mixes.editCell(2, 1, c.typed), shown != nullptr);
+            if (shown) {
+                EXPECT_EQ(w.g().text(2, 1), shown);
+                EXPECT_TRUE(w.prompts.messages().empty());
+                double v = 0;
+                ASSERT_EQ(grid::readTypedNumber(shown, europe, v), grid::TypedNumber::Number);
+                EXPECT_FLOAT_EQ(mix.MixTotal, static_cast<float>(v + 1));
+            } else {
+                EXPECT_EQ(w.g().text(2, 1), europe ? "1,0000" : "1.0000");
+                ASSERT_EQ(w.prompts.messages().size(), 1u);
+                EXPECT_EQ(w.prompts.lastMessage().text,
+                          grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
+                                                          : grid::TypedNumber::StrayComma));
+                EXPECT_EQ(w.prompts.lastMessage().title, "Error");
+                EXPECT_FLOAT_EQ(mix.MixTotal, 2);
+            }
+        }
+    }
+}
+
+// Each amount fits a Single, but their sum would not: the amount that would make a total too
+// large is refused with its reason, and the mix and the simulation stay as a file can hold them.
+TEST(MixQuantities, AnAmountThatWouldMakeATotalTooLargeIsRefused) {
+    TempFolder tmp;
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "kg" : "lb");
+        MixWorld w(tmp.str());
+        w.sim.MetricUnits = metric;
+        MixClass& mix = w.addMix("Big", {{100, 0}, {100, 0}, {100, 0}}, 0);
+        w.mixes.MixesSetUp();
+        ASSERT_TRUE(w.mixes.editCell(2, 1, "3e38"));
+        EXPECT_FALSE(w.mixes.editCell(3, 1, "3e38"));
+        ASSERT_EQ(w.prompts.messages().size(), 1u);
+        EXPECT_EQ(w.prompts.lastMessage().text,
+                  "This amount would make the mix's total too large to keep. Lower this amount or another one.");
+        EXPECT_EQ(w.prompts.lastMessage().title, "Error");
+        EXPECT_EQ(w.g().text(3, 1), "0.0000");
+        EXPECT_TRUE(std::isfinite(mix.MixTotal));
+        EXPECT_EQ(w.g().text(6, 0), "Totals");
+        EXPECT_EQ(w.g().text(6, 1).find("Infinity"), std::string::npos) << w.g().text(6, 1);
+        // The averages do not depend on how large the total is.
+        for (int k = 0; k < 11; ++k) EXPECT_EQ(w.mixes.averages().text(1, k).find("NaN"), std::string::npos) << k;
+        // A small amount beside it is taken, and a lower one always is.
+        ASSERT_TRUE(w.mixes.editCell(4, 1, "1"));
+        ASSERT_TRUE(w.mixes.editCell(2, 1, "2"));
+        EXPECT_TRUE(w.mixes.MixOK("Big"));
+        // As-fed amounts are totals too: a 100 % DM feed's as-fed amount is its DM amount.
+        ASSERT_TRUE(w.mixes.editCell(3, 2, "3e38"));
+        EXPECT_FALSE(w.mixes.editCell(4, 2, "3e38"));
+        SimulationFileWriter writer;
+        EXPECT_TRUE(writer.write(tmp.path() / (metric ? "kg.vsks" : "lb.vsks"), w.sim)) << writer.errorString();
+    }
 }
 
 // Shares come from the amounts as entered, not from the amounts shown to four decimals: as-fed

@@ -99,8 +99,7 @@ public:
             verdict = grid::Verdict::RefuseKeepEditing;
         };
         float x = 0;
-        const grid::TypedNumber read = grid::readTypedSingle(
-            General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings), x);
+        const grid::TypedNumber read = grid::readTypedSingle(General::NumericPart(g.editText()), f_.decimalComma(), x);
         if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
         if (x < 0) return refuse(grid::belowLeastText(what, g.editText(), "0%"));
         if (x > 10000) return refuse(grid::aboveMostText(what, g.editText(), "10000%"));
@@ -176,8 +175,7 @@ public:
             verdict = grid::Verdict::RefuseKeepEditing;
         };
         float v = 0;
-        const grid::TypedNumber read = grid::readTypedSingle(
-            General::NormalizeDecimal(General::NumericPart(g.editText()), f_.program_.settings), v);
+        const grid::TypedNumber read = grid::readTypedSingle(General::NumericPart(g.editText()), f_.decimalComma(), v);
         if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
         if (v < 0) refuse(grid::belowLeastText(what, g.editText(), "0"));
         else if (v > 100) refuse(grid::aboveMostText(what, g.editText(), "100"));
@@ -192,7 +190,7 @@ public:
 private:
     float cell(grid::Grid& g, int row, int col) const {
         float v = 0;
-        basic::tryToSingle(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
+        f_.readShown(g.text(row, col), v);
         return v;
     }
     OptimizerPresenter& f_;
@@ -225,7 +223,7 @@ public:
         };
         float v = 0;
         const grid::TypedNumber read =
-            grid::readTypedSingle(General::NormalizeDecimal(g.editText(), f_.program_.settings), v);
+            grid::readTypedSingle(g.editText(), f_.decimalComma(), v);
         if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
         if (rows_ == Rows::Feeds && v < 0) return refuse(grid::belowLeastText(what, g.editText(), "0"));
         const float min = cell(g, row, kMinCol), max = cell(g, row, kMaxCol);
@@ -247,7 +245,7 @@ public:
 private:
     float cell(const grid::Grid& g, int row, int col) const {
         float v = 0;
-        basic::tryToSingle(General::NormalizeDecimal(g.text(row, col), f_.program_.settings), v);
+        f_.readShown(g.text(row, col), v);
         return v;
     }
     OptimizerPresenter& f_;
@@ -301,9 +299,13 @@ std::string OptimizerPresenter::fmt(double value, const char* pattern) const {
     return General::FormatValue(value, pattern, program_.settings);
 }
 
+bool OptimizerPresenter::readShown(std::string_view text, float& v) const {
+    return grid::readTypedSingle(text, decimalComma(), v) == grid::TypedNumber::Number;
+}
+
 float OptimizerPresenter::number(const std::string& text) const {
     float v = 0;
-    basic::tryToSingle(General::NormalizeDecimal(General::NumericPart(text), program_.settings), v);
+    readShown(General::NumericPart(text), v);
     return v;
 }
 
@@ -754,7 +756,7 @@ void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
             float total = 0;
             for (int i = 1; i <= n; ++i) {
                 float v = 0;
-                basic::tryToSingle(General::NormalizeDecimal(grdLPFeeds.text(i, 1), program_.settings), v);
+                readShown(grdLPFeeds.text(i, 1), v);
                 total += v;
             }
             grdLPFeeds.setText(n + 1, 1, fmt(total, "0.00"));
@@ -928,8 +930,8 @@ void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name, 
 void OptimizerPresenter::boundTyped(int row) {
     BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
     // The record holds what the cell shows, as a run reads it.
-    basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(row, 2), program_.settings), c.Min);
-    basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(row, 3), program_.settings), c.Max);
+    readShown(grdConstraints.text(row, 2), c.Min);
+    readShown(grdConstraints.text(row, 3), c.Max);
     typedBounds_.insert(c.Name);
 }
 
@@ -1089,7 +1091,7 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
         r.FeedName = grdFeeds.text(i, 0);
         const auto read = [&](int col) {
             float v = 0;
-            basic::tryToSingle(General::NormalizeDecimal(grdFeeds.text(i, col), program_.settings), v);
+            readShown(grdFeeds.text(i, col), v);
             return program_.simulation.MetricUnits ? v : static_cast<float>(v * kPoundsToKg);
         };
         r.Min = read(2), r.Max = read(3), r.Step = read(4);
@@ -1103,8 +1105,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
         BFConstraint& c = constraints_[static_cast<size_t>(i - 1)];
         c.Name = grdConstraints.text(i, 0);
         c.Units = grdConstraints.text(i, 1);
-        basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(i, 2), program_.settings), c.Min);
-        basic::tryToSingle(General::NormalizeDecimal(grdConstraints.text(i, 3), program_.settings), c.Max);
+        readShown(grdConstraints.text(i, 2), c.Min);
+        readShown(grdConstraints.text(i, 3), c.Max);
     }
     // The copies the search runs on are the ones its ration is checked against when it ends.
     noteRunRecords();

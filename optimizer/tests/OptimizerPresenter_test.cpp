@@ -14,6 +14,7 @@
 #include "ScreenWorld.h"
 #include "basic/Format.h"
 #include "basic/NumberText.h"
+#include "grid/EntryRefusals.h"
 #include "simulation/Helpers.h"
 
 namespace vesk::optimizer_ui {
@@ -236,6 +237,65 @@ TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
     s.w.settings.EuropeSettings = 1;
     EXPECT_EQ(type(r, 3, 3, "12,5 kg"), grid::Verdict::Accept);
     EXPECT_EQ(r.text(3, 3), "12,50");
+}
+
+// The texts every grid and box reads alike, typed as a Max (an Upper Factor on the Linear tab's
+// constraints) on each of the four grids, with the decimal-comma option off and on: a number,
+// shown in the cell's format (or refused for a limit, which shows it was read as that number),
+// or a comma refused in the words every screen uses.
+TEST(OptimizerRefusals, EveryGridReadsATypedNumberTheSameWay) {
+    using V = grid::Verdict;
+    const struct {
+        const char* typed;
+        double off, on;  // the number read; -1: refused for its comma
+    } texts[] = {
+        {"1,200", 1200, 1.2}, {"2,5", -1, 2.5},  {"3,5", -1, 3.5},       {"1.5", 1.5, 1.5},
+        {"12,345.5", 12345.5, -1}, {"1,20", -1, 1.2}, {"1.200,5", -1, -1},
+    };
+    const struct {
+        const char* name;
+        int tab;
+        grid::Grid OptimizerPresenter::*g;
+        int row, minCol, maxCol;
+        const char* format;  // the cell's own
+        const char* suffix;
+        double most;  // above it a Max is refused for its limit
+    } grids[] = {
+        {"linear constraints", 0, &OptimizerPresenter::grdLPConstraints, 2, 3, 4, "0", "%", 10000},
+        {"linear feeds", 0, &OptimizerPresenter::grdLPFeeds, 1, 2, 3, "0.00", "", 100},
+        {"step search feeds", 1, &OptimizerPresenter::grdFeeds, 1, 2, 3, "0.00", "", 1e30},
+        {"step search constraints", 1, &OptimizerPresenter::grdConstraints, 1, 2, 3, "0.00", "", 1e30},
+    };
+    for (const auto& k : grids) {
+        for (const bool europe : {false, true}) {
+            ScreenWorld s;
+            s.w.settings.EuropeSettings = europe ? 1 : 0;
+            s.f->OptTabs_Click(k.tab);
+            if (k.tab == 1) s.f->DropOnConstraintGrid("MEI");
+            grid::Grid& g = (*s.f).*k.g;
+            ASSERT_EQ(type(g, k.row, k.minCol, "0"), V::Accept) << k.name;
+            for (const auto& t : texts) {
+                SCOPED_TRACE(std::string(k.name) + ": " + t.typed + (europe ? ", option on" : ", option off"));
+                const double read = europe ? t.on : t.off;
+                const std::string before = g.text(k.row, k.maxCol);
+                std::string why;
+                const V verdict = type(g, k.row, k.maxCol, t.typed, &why);
+                if (read < 0) {
+                    EXPECT_EQ(verdict, V::RefuseKeepEditing);
+                    EXPECT_EQ(why, grid::commaText(t.typed, europe ? grid::TypedNumber::MixedSeparators
+                                                                  : grid::TypedNumber::StrayComma));
+                    EXPECT_EQ(g.text(k.row, k.maxCol), before);
+                } else if (read > k.most) {
+                    EXPECT_EQ(verdict, V::RefuseKeepEditing);
+                    EXPECT_NE(why.find(" is above "), std::string::npos) << why;
+                } else {
+                    EXPECT_EQ(verdict, V::Accept) << why;
+                    EXPECT_EQ(g.text(k.row, k.maxCol),
+                              General::FormatValue(static_cast<float>(read), k.format, s.w.settings) + k.suffix);
+                }
+            }
+        }
+    }
 }
 
 // The result message names exactly the rows in use whose Current share (as shown, to a tenth)

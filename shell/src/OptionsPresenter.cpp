@@ -6,6 +6,7 @@
 
 #include "basic/Format.h"
 #include "basic/NumberText.h"
+#include "grid/EntryRefusals.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportsPresenter.h"
 #include "simulation/Helpers.h"
@@ -39,10 +40,9 @@ int sizeEntry(const std::vector<std::string>& sizes, float size) {
     return it == sizes.end() ? -1 : static_cast<int>(it - sizes.begin());
 }
 
-bool readSingle(const std::string& text, float& into) {
-    if (!basic::isNumericText(text)) return false;
-    into = basic::toSingle(text);
-    return true;
+// A box's number, read as every typed number is; a text that is none leaves the setting as it was.
+bool readSingle(const std::string& text, bool decimalComma, float& into) {
+    return grid::readTypedSingle(text, decimalComma, into) == grid::TypedNumber::Number;
 }
 
 }  // namespace
@@ -156,13 +156,13 @@ void OptionsPresenter::RetrieveOptions() {
         s.IonoForAll = f.ionoForAll;
         s.CopyLPMatrix = f.copyLPMatrix;
     });
-    step([&] { readSingle(General::NumericPart(f.mpUtilMilkFactor), s.MPUtilMilkFactor); });
+    step([&] { readSingle(General::NumericPart(f.mpUtilMilkFactor), s.europe(), s.MPUtilMilkFactor); });
     step([&] {
         s.UseBeefNRC = f.useBeefNRC;
         s.UseHarwin = f.useHarwin;
     });
-    step([&] { readSingle(f.ygFC, s.YG_FC); });
-    step([&] { readSingle(f.ygNFC, s.YG_NFC); });
+    step([&] { readSingle(f.ygFC, s.europe(), s.YG_FC); });
+    step([&] { readSingle(f.ygNFC, s.europe(), s.YG_NFC); });
     step([&] {
         s.AdvancedUrinaryN = f.advancedUrinaryN;
         s.MicrobialAsh = f.microbialAsh;
@@ -194,7 +194,8 @@ void OptionsPresenter::RetrieveOptions() {
         std::string zoom = f.zoom;
         while (!zoom.empty() && zoom.back() == ' ') zoom.pop_back();
         if (!zoom.empty() && zoom.back() == '%') zoom.pop_back();
-        if (basic::isNumericText(zoom)) s.ZoomPercent = basic::CInt(basic::Val(zoom));
+        if (double v = 0; grid::readTypedNumber(zoom, s.europe(), v) == grid::TypedNumber::Number)
+            s.ZoomPercent = basic::CInt(v);
     });
     step([&] { s.ZoomMode = static_cast<int16_t>(f.zoomMode); });
     step([&] { s.ShowReportOptions = f.showReportOptions; });

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 
+#include "basic/VbError.h"
 #include "shell/ShellText.h"
 #include "shell/Trap.h"
 #include "simulation/SimulationFile.h"
@@ -203,7 +204,13 @@ void ShellPresenter::windowRestored() {
 // The simulation's file as it would be written now, without its name line: a save under another
 // name or a load's renaming is no change of the simulation.
 std::string ShellPresenter::fingerprint() const {
-    const std::string bytes = SimulationFileWriter::compose(state_.simulation()).bytes();
+    std::string bytes;
+    try {
+        bytes = SimulationFileWriter::compose(state_.simulation()).bytes();
+    } catch (const basic::VbError&) {
+        // No file can hold it (a mix's total too large to keep), so no file saved holds it.
+        return "unwritable";
+    }
     size_t start = 0;
     for (int line = 0; line < 2 && start != std::string::npos; ++line) {
         start = bytes.find("\r\n", start);

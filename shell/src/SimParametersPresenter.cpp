@@ -10,6 +10,7 @@
 #include "basic/NumberText.h"
 #include "basic/TextCase.h"
 #include "basic/VbError.h"
+#include "grid/EntryRefusals.h"
 #include "simulation/Defaults.h"
 
 namespace vesk::shell::screens {
@@ -18,11 +19,13 @@ namespace {
 
 constexpr const char* kObject = "frmSimparameters";
 
-// A whole number from a box's text; nothing when the text does not read as a number.
-bool readWhole(const std::string& text, int16_t& into) {
-    if (!basic::isNumericText(text)) return false;
+// A whole number from a box's text, read as every typed number is; nothing when the text does
+// not read as a number.
+bool readWhole(const std::string& text, bool decimalComma, int16_t& into) {
+    double v = 0;
+    if (grid::readTypedNumber(text, decimalComma, v) != grid::TypedNumber::Number) return false;
     try {
-        into = basic::CInt(basic::Val(text));
+        into = basic::CInt(v);
         return true;
     } catch (const basic::VbError&) {
         return false;
@@ -91,8 +94,8 @@ void SimParametersPresenter::RetrieveData() {
         if (txtNumberInGroup == shownNumberInGroup_ && txtDaysToFeed == shownDaysToFeed_ &&
             txtComments == shownComments_)
             return;
-        readWhole(txtNumberInGroup, g.NumberInGroup);
-        readWhole(txtDaysToFeed, g.DaysToFeed);
+        readWhole(txtNumberInGroup, s_.settings.europe(), g.NumberInGroup);
+        readWhole(txtDaysToFeed, s_.settings.europe(), g.DaysToFeed);
         shownNumberInGroup_ = txtNumberInGroup;
         shownDaysToFeed_ = txtDaysToFeed;
         shownComments_ = txtComments;

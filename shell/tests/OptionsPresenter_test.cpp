@@ -53,6 +53,33 @@ TEST_F(OptionsPresenterTest, EditsNotedOneByOneAreStoredOnlyWhenTheScreenStores)
     EXPECT_EQ(settings.DefaultHerdReportComponents, 1);
 }
 
+// The texts every grid and box reads alike, in the three number boxes, with the decimal-comma
+// option off and on (as the screen's own box sets it): a number is stored, a text that is none
+// (a comma refused) leaves the setting as it was, as any text that is no number does here.
+TEST_F(OptionsPresenterTest, ANumberBoxReadsATypedNumberAsEveryGridDoes) {
+    const struct {
+        const char* typed;
+        float off, on;  // the number read; -1: refused for its comma
+    } texts[] = {
+        {"1,200", 1200, 1.2f}, {"2,5", -1, 2.5f},  {"3,5", -1, 3.5f},       {"1.5", 1.5f, 1.5f},
+        {"12,345.5", 12345.5f, -1}, {"1,20", -1, 1.2f}, {"1.200,5", -1, -1},
+    };
+    for (const bool europe : {false, true}) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(t.typed) + (europe ? ", option on" : ", option off"));
+            settings.YG_FC = settings.YG_NFC = settings.MPUtilMilkFactor = 7;
+            p.setFlag(&OptionsFields::europe, europe);
+            for (auto box : {&OptionsFields::ygFC, &OptionsFields::ygNFC, &OptionsFields::mpUtilMilkFactor})
+                p.setText(box, t.typed);
+            p.RetrieveOptions();
+            EXPECT_EQ(settings.europe(), europe);
+            const float read = europe ? t.on : t.off;
+            for (const float stored : {settings.YG_FC, settings.YG_NFC, settings.MPUtilMilkFactor})
+                EXPECT_FLOAT_EQ(stored, read < 0 ? 7 : read);
+        }
+    }
+}
+
 TEST_F(OptionsPresenterTest, TheSummaryListsCurrentItemFollowsTheListThroughDrops) {
     ASSERT_EQ(p.f.srCurrent, -1);  // a fresh fill marks nothing
     EXPECT_EQ(p.listDragSource(), -1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "PresenterWorld.h"
 #include "simulation/SimulationFile.h"
@@ -102,6 +103,27 @@ TEST_F(FileCommands, AFailedSaveIsNeverReportedAsSaved) {
     EXPECT_EQ(recent(), std::vector<std::string>{path("herd.vsks")});
     EXPECT_TRUE(p.changedSinceSaved());
     EXPECT_EQ(world.trapped, 0);
+}
+
+// A mix whose total no Single holds cannot be written: the save names the mix and how to mend it,
+// writes nothing, and saves once the mix is mended.
+TEST_F(FileCommands, AMixTooLargeToKeepIsNamedAndTheSaveWaitsForItsMend) {
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = "Barley Mix";
+    mix->MixTotal = std::numeric_limits<float>::infinity();
+    world.simulation.MixesCollection.add(mix, mix->MixName);
+    saveAs("herd");
+    EXPECT_FALSE(fs::exists(path("herd.vsks")));
+    EXPECT_EQ(world.prompts.lastMessage().title, "Error");
+    EXPECT_EQ(world.prompts.lastMessage().text,
+              "The simulation data file could not be saved.\r\n\r\nThe total of the mix \"Barley Mix\" is too large "
+              "to keep. Open it in the mix editor, lower its amounts and save again.");
+    for (const auto& m : world.prompts.messages()) EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << m.text;
+    EXPECT_TRUE(p.changedSinceSaved());
+    mix->MixTotal = 6;
+    saveAs("herd");
+    ASSERT_TRUE(fs::exists(path("herd.vsks")));
+    EXPECT_EQ(read(path("herd.vsks")).mixes.item("Barley Mix")->MixTotal, 6.0f);
 }
 
 TEST_F(FileCommands, SaveWritesTheSimulationsOwnFileWithoutAWord) {

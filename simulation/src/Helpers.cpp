@@ -28,9 +28,19 @@ std::string applyDecimalComma(std::string text) {
     return text;
 }
 
+// A number text with the decimal comma (option on): its first "," becomes ".".
+std::string withDecimalPoint(std::string_view text, const ProgramSettings& settings) {
+    std::string out(text);
+    if (settings.europe()) {
+        const size_t comma = out.find(',');
+        if (comma != std::string::npos) out[comma] = '.';
+    }
+    return out;
+}
+
 std::string formatNumberText(const std::string& text, std::string_view pattern,
                              const ProgramSettings& settings) {
-    std::string out = basic::formatText(NormalizeDecimal(text, settings), pattern);
+    std::string out = basic::formatText(withDecimalPoint(text, settings), pattern);
     return settings.europe() ? applyDecimalComma(std::move(out)) : out;
 }
 
@@ -67,15 +77,6 @@ std::string FormatValue(int64_t value, std::string_view pattern, const ProgramSe
 
 std::string FormatValue(std::string_view text, std::string_view pattern, const ProgramSettings& settings) {
     return formatNumberText(std::string(text), pattern, settings);
-}
-
-std::string NormalizeDecimal(std::string_view text, const ProgramSettings& settings) {
-    std::string out(text);
-    if (settings.europe()) {
-        const size_t comma = out.find(',');
-        if (comma != std::string::npos) out[comma] = '.';
-    }
-    return out;
 }
 
 std::string NumericPart(std::string_view text) {

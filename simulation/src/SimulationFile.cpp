@@ -1,5 +1,6 @@
 #include "simulation/SimulationFile.h"
 
+#include <cmath>
 #include <memory>
 
 #include "DataLines.h"
@@ -406,6 +407,17 @@ bool SaveSimulationDataFile(ProgramContext& ctx, const std::filesystem::path& pa
     ctx.shell.SetStatusBar("", "Updating Current Inputs...");
     if (!ctx.shellState.ProgramLoading) ctx.shell.RetrieveCurrentInputs();
     ctx.shell.SetStatusBar("", "Saving Simulation Data File...");
+    // A file holds a mix's total as a Single: one too large for it is named, with how to mend it,
+    // and the previous file stays as it was.
+    for (const auto& mix : ctx.simulation.MixesCollection) {
+        if (std::isfinite(mix->MixTotal)) continue;
+        prompts.messageBox("The simulation data file could not be saved." + kCrLf + kCrLf + "The total of the mix \"" +
+                               mix->MixName + "\" is too large to keep. Open it in the mix editor, lower its " +
+                               "amounts and save again.",
+                           "Error", ui::Buttons::OK, ui::Icon::Critical);
+        ctx.shell.SetStatusBar("", "");
+        return false;
+    }
     for (;;) {
         SimulationFileWriter writer;
         if (writer.write(path, ctx.simulation)) break;

@@ -44,17 +44,17 @@ TEST(FormatValue, SinglesFormatFromTheirSevenDigitText) {
     EXPECT_EQ(General::FormatValue(1234.5, "Currency", off), "$1,234.50");
 }
 
-TEST(NormalizeDecimal, FirstCommaOnlyAndOnlyWithTheOption) {
+TEST(FormatValue, ANumberTextTakesItsDecimalCommaOnlyWithTheOption) {
     const struct {
         int16_t europe;
         const char* in;
         const char* out;
     } cases[] = {
-        {1, "12,5", "12.5"}, {-1, "12,5", "12.5"}, {1, "1,234,5", "1.234,5"},
-        {0, "12,5", "12,5"}, {1, "12.5", "12.5"},  {1, "", ""},
+        {1, "12,5", "12,50"}, {-1, "12,5", "12,50"}, {0, "12,5", "12,5"},
+        {1, "12.5", "12,50"}, {0, "12.5", "12.50"},  {1, "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(General::NormalizeDecimal(c.in, withEurope(c.europe)), c.out) << c.in;
+        EXPECT_EQ(General::FormatValue(std::string(c.in), "0.00", withEurope(c.europe)), c.out) << c.in;
 }
 
 TEST(NumericPart, CutsTheNumberOutOfACellText) {

@@ -40,8 +40,9 @@ struct NumericField {
     // The user enters the box: a grouped number is edited without its separators, so the entry
     // control reads the same number the box showed.
     void enter();
-    // The number of the text up to its first blank: with the decimal comma a "," is the decimal
-    // point, otherwise it separates thousands ("1,500" is 1500). nullopt when that is no number.
+    // The number of the text up to its first blank, read as every typed number is
+    // (grid::readTypedNumber): with the decimal comma a "," is the decimal point, otherwise it
+    // only groups thousands ("1,500" is 1500). nullopt when that is no number.
     std::optional<double> value() const;
     // The number the text starts with, as a range check reads it (0 when there is none).
     double leadingNumber() const;
@@ -67,8 +68,5 @@ struct ChoiceField {
     int selectedIndex() const;
     void select(int index) { text = index >= 0 && index < static_cast<int>(entries.size()) ? entries[index] : ""; }
 };
-
-// Parses a whole text as a number with "." as the decimal point ("12", "-1.5", "1E3").
-std::optional<double> parseNumber(std::string_view text);
 
 }  // namespace vesk::editors

@@ -33,8 +33,9 @@ inline constexpr int kInputsMaxFeeds = 75;
 
 inline constexpr const char* kInputsFontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20"};
 
-// A number as a grid cell holds it: the decimal-comma option applied; without it a "," groups
-// thousands ("3,281" is 3281). nullopt when the text is no number.
+// A number as a grid cell holds it, read as every typed number is (grid::readTypedNumber: without
+// the decimal-comma option a "," only groups thousands, "3,281" is 3281). nullopt when the text
+// is no number.
 std::optional<double> readInputsNumber(std::string_view text, const ProgramSettings& settings);
 
 // The header of a group grid column 0-47 in the unit system given.

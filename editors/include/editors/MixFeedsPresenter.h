@@ -96,6 +96,8 @@ private:
     std::string amount(float v) const;
     std::string share(double fraction) const;
     double typedAmount(int row, int col) const;
+    // Whether the mix's totals stay within a Single with `typed` as the amount of a cell.
+    bool totalsFit(int row, int col, double typed) const;
     void showShares();
     float cellShare(int row, int col) const;
     bool gridShows(const MixClass& mix) const;
@@ -123,6 +125,8 @@ private:
     // these, so an amount shown to four decimals never moves a share.
     struct Amounts {
         double dryMatter, asFed;
+        // A component's amounts from one typed into the DM (1) or as-fed (2) column.
+        static Amounts typed(const FeedClass& feed, int col, double amount);
     };
     std::vector<Amounts> amounts_;
     std::vector<std::string> mixNames_;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QTest>
 #include <filesystem>
 
 #include "ShellTestSupport.h"
@@ -15,6 +16,8 @@
 #include "WindowInput.h"
 #include <QPushButton>
 #include "shell/qt/MainWindow.h"
+#include "simulation/SimulationFile.h"
+#include "editors/FeedsGrid.h"
 
 namespace vesk::shell {
 namespace {
@@ -85,6 +88,50 @@ TEST(FeedsInTheShell, AMixAmountStillBeingTypedIsKeptAtExit) {
     w.screen(ScreenKind::MixFeeds)->store();
     EXPECT_FLOAT_EQ(sim.findMix("Grain Mix")->MixTotal, 10.0f);  // 9 kg and the second's 1 kg
     EXPECT_FLOAT_EQ(sim.findMix("Grain Mix")->MixFeeds.item(1)->MixPercent, 0.9f);
+}
+
+// "1,200" typed by keys as a feed's Cost in the main window, with the decimal-comma option off and
+// on: the cell shows the number the feed takes, in the cell's format, and Save As writes it.
+TEST(FeedsInTheShell, ACostTypedWithACommaIsTheNumberTheCellShowsAndTheFileHolds) {
+    namespace input = vesk::ui::qt::testing;
+    const struct {
+        bool europe;
+        const char* shown;
+        float cost;
+    } cases[] = {{false, "1200.00", 1200}, {true, "1,20", 1.2f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.europe ? "option on" : "option off");
+        testing::ShellWorld world;
+        world.registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
+        MainWindow& w = world.start();
+        world.settings().EuropeSettings = c.europe ? 1 : 0;
+        world.sim().MetricUnits = true;
+        w.resize(1100, 720);
+        ASSERT_EQ(w.MoveTo("Feeds"), "OK");
+        auto* view = w.findChild<editors::views::FeedsScreen*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(input::showActive(&w));
+        grid::qt::GridWidget* g = view->gridWidget();
+        ASSERT_EQ(view->grid().text(editors::kCostRow, 0), "Cost ($/Metric Ton)");
+        const std::string feed = view->grid().text(0, 1);
+        input::click(g->viewport(), g->cellRect(editors::kCostRow, 1).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+        input::type(&w, "1,200");
+        input::key(&w, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() == nullptr; }));
+        EXPECT_EQ(view->grid().text(editors::kCostRow, 1), c.shown);
+
+        const auto file = world.home->root() / "costs.vsks";
+        world.prompts.queueFile(file.string());
+        w.menuAction("mnuSaveAs")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }));
+        EXPECT_EQ(world.sim().findFeed(feed)->Cost, c.cost);
+        SimulationFileReader reader;
+        SimulationFileContent content;
+        ASSERT_TRUE(reader.read(file, content));
+        EXPECT_EQ(content.feeds.item(feed)->Cost, c.cost);
+        EXPECT_EQ(view->grid().text(editors::kCostRow, 1), c.shown);
+    }
 }
 
 }  // namespace

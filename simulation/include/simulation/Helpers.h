@@ -25,10 +25,6 @@ inline std::string FormatValue(const std::string& text, std::string_view pattern
     return FormatValue(std::string_view(text), pattern, settings);
 }
 
-// Every number typed by the user: with the decimal-comma option on (any non-zero value), the
-// first "," becomes "."; otherwise the text is returned unchanged.
-std::string NormalizeDecimal(std::string_view text, const ProgramSettings& settings);
-
 // The number at the start of a grid cell's text: trimmed, cut at a blank, a "%" or a second ".".
 std::string NumericPart(std::string_view text);
 
