@@ -1,7 +1,9 @@
 #include "brenix/SystemFolder.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -270,12 +272,57 @@ TEST_F(BrenixFileSearchTree, MissingRootOrNoMatchEmptiesTheList) {
     EXPECT_EQ(sf.FileSearch(found, "", "*"), 0);
 }
 
+// The superuser reads every folder: as root, the search runs in a child that has become the
+// unprivileged account "nobody", to whom the tree is open but for the one folder, and that sends
+// back what it found.
 TEST_F(BrenixFileSearchTree, UnreadableFolderIsSkipped) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
-    fs::permissions(r + "/sub1", fs::perms::none);
-    std::vector<std::string> found;
-    EXPECT_EQ(sf.FileSearch(found, r, "*.txt"), 4);
+    const auto search = [&] {
+        std::vector<std::string> found;
+        const int count = sf.FileSearch(found, r, "*.txt");
+        std::string report = std::to_string(count) + "\n";
+        for (const auto& f : found) report += f + "\n";
+        return report;
+    };
+    std::string report;
+    if (geteuid() == 0) {
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            if (!e.is_symlink())
+                fs::permissions(e.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(r + "/sub1", fs::perms::none);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(out[0]);
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            if (access(r.c_str(), R_OK | X_OK) != 0) _exit(3);
+            std::string text;
+            try {
+                text = search();
+            } catch (...) {
+                _exit(4);
+            }
+            const bool sent = write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            _exit(sent ? 0 : 5);
+        }
+        close(out[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+        close(out[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not become nobody";
+        ASSERT_NE(WEXITSTATUS(status), 3) << "nobody cannot reach " << r;
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+    } else {
+        fs::permissions(r + "/sub1", fs::perms::none);
+        report = search();
+    }
     fs::permissions(r + "/sub1", fs::perms::owner_all);
+    EXPECT_EQ(report, "4\n" + r + "/A.TXT\n" + r + "/b.txt\n" + r + "/link.txt\n" + r + "/sub2/f.txt\n");
 }
 
 TEST_F(BrenixFileSearchTree, FileExistsInDirTreeFindsTheFirstDepthFirst) {

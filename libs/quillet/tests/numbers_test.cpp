@@ -1,7 +1,12 @@
 #include "quillet/Numbers.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <clocale>
+#include <cstdlib>
 
 using namespace quillet;
 
@@ -77,14 +82,49 @@ TEST(QuilletNumbers, FormatPatterns) {
         EXPECT_EQ(FormatNumber(c.v, c.pattern).toStdString(), c.text) << c.v << " " << c.pattern;
 }
 
+namespace {
+
+// Makes the process run under a locale whose decimal separator is ",": an installed one, else
+// one compiled from the system's locale sources (libc's localedef, Debian's "locales" package)
+// into a folder of this test's own, found through LOCPATH. Empty when it worked, else why not.
+std::string useCommaLocale(const QTemporaryDir& folder) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) return {};
+    if (!folder.isValid()) return "no temporary folder for the locale: " + folder.errorString().toStdString();
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", folder.filePath("de_DE.UTF-8")});
+    localedef.waitForFinished(-1);
+    const std::string output = localedef.readAll().toStdString();
+    setenv("LOCPATH", folder.path().toLocal8Bit().constData(), 1);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return {};
+    return "no comma locale is installed and none could be built (scripts/setup installs the "
+           "\"locales\" package): localedef " +
+           (localedef.error() == QProcess::FailedToStart ? std::string("did not start")
+                                                         : "ended with status " + std::to_string(localedef.exitCode())) +
+           "\n" + output;
+}
+
+}  // namespace
+
 TEST(QuilletNumbers, IndependentOfTheProcessLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no comma locale installed";
-    EXPECT_DOUBLE_EQ(LeadingNumber("12.5"), 12.5);
-    EXPECT_EQ(ToDouble("0.25"), 0.25);
-    EXPECT_EQ(NumberText(0.5f).toStdString(), "0.5");
-    EXPECT_EQ(FormatNumber(2.5, "0.00").toStdString(), "2.50");
+    const char* locpath = std::getenv("LOCPATH");
+    const std::optional<std::string> savedLocpath = locpath ? std::optional<std::string>(locpath) : std::nullopt;
+    QTemporaryDir folder;
+    if (const std::string problem = useCommaLocale(folder); !problem.empty()) {
+        ADD_FAILURE() << problem;
+    } else {
+        EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+        EXPECT_DOUBLE_EQ(LeadingNumber("12.5"), 12.5);
+        EXPECT_EQ(ToDouble("0.25"), 0.25);
+        EXPECT_EQ(NumberText(0.5f).toStdString(), "0.5");
+        EXPECT_EQ(FormatNumber(2.5, "0.00").toStdString(), "2.50");
+    }
     std::setlocale(LC_ALL, saved.c_str());
+    if (savedLocpath)
+        setenv("LOCPATH", savedLocpath->c_str(), 1);
+    else
+        unsetenv("LOCPATH");
 }

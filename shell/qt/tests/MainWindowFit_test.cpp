@@ -1,8 +1,8 @@
 // The main window on the screen it opens on, with the program's own screens: a placement saved on
 // a larger screen is fitted to this one, and the whole window, status bar included, is on it.
 // CTest runs this on the default test display, on a 1366 x 768 display at 100 % and on a
-// 2560 x 1440 display at 200 %
-// (VESK_XVFB_SCREEN, QT_SCALE_FACTOR); the screenshots are named after the screen and scale.
+// 2560 x 1440 display at 200 % (VESK_XVFB_SCREEN, QT_SCALE_FACTOR), the last two with a window
+// manager, which the reopening case needs; the screenshots are named after the screen and scale.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -104,7 +104,8 @@ TEST_F(MainWindowFit, TheSmallestWindowFitsAndEveryScreenShowsInIt) {
 // Closed and started again, the window opens where it was: its frame's corner and its inside's
 // size are what it saved, however large the window manager's frame is.
 TEST_F(MainWindowFit, TheWindowReopensWhereItClosed) {
-    if (!qEnvironmentVariableIsSet("VESK_XVFB_WM")) GTEST_SKIP() << "needs a window manager's frame";
+    ASSERT_TRUE(qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+        << "needs a window manager's frame: run it as CTest does, with VESK_XVFB_WM=openbox scripts/xvfb-exec";
     ProgramSettings& s = world.settings();
     s.MainWindowState = 0;
     s.MainWindowLeft = 40 * 15;

@@ -209,7 +209,8 @@ TEST_F(ProgramRun, OpensASimulationVisitsEveryScreenAndExitsThroughTheWindow) {
 
 // Closed and started again, without the splash or with it, the window opens where it closed.
 TEST_F(ProgramRun, TheWindowReopensWhereItClosed) {
-    if (!qEnvironmentVariableIsSet("VESK_XVFB_WM")) GTEST_SKIP() << "needs a window manager's frame";
+    ASSERT_TRUE(qEnvironmentVariableIsSet("VESK_XVFB_WM"))
+        << "needs a window manager's frame: run it as CTest does, with VESK_XVFB_WM=openbox scripts/xvfb-exec";
     std::vector<std::pair<int, int>> places;
     for (const bool splash : {false, false, false, true, true}) {
         SCOPED_TRACE("start " + std::to_string(places.size() + 1) + (splash ? " with the splash" : ""));
