@@ -380,6 +380,33 @@ std::string notAFileText(const std::filesystem::path& path) {
     return notAFileText(path, judge(path));
 }
 
+LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
+    LinkInPlace out;
+    struct stat link, to;
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || ::stat(path.c_str(), &to) != 0 ||
+        !S_ISREG(to.st_mode))
+        return out;
+    std::error_code ec;
+    const std::string toWhat = "a link to '" + fs::read_symlink(path, ec).string() + "'";
+    const uid_t me = ::geteuid();
+    if (link.st_uid != me && link.st_uid != 0) {
+        out.what = toWhat + " that belongs to the account '" + accountName(link.st_uid) + "'";
+    } else {
+        Descriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        const bool closed = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 && (st.st_uid == me || st.st_uid == 0) &&
+                            othersOf(folder.fd, st, me, S_IWOTH).none();
+        if (!closed)
+            out.what = toWhat + " in a folder that other accounts may change";
+        else if (::access(path.c_str(), W_OK) != 0)
+            out.what = toWhat + ", a file this account may not write";
+        else
+            return out;
+    }
+    out.outcome = setLibraryAside(path, link, out.aside, out.ec);
+    return out;
+}
+
 LockProblem cannotLockProblem(const std::filesystem::path& folder, const std::filesystem::path& lockHome) {
     std::error_code ec;
     LockProblem problem;

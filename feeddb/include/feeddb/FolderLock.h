@@ -20,6 +20,9 @@ struct LockProblem {
     // The command sets right first what another account could change before the rest is done;
     // the next start judges the rest afresh and gives its command.
     bool partial = false;
+    // The command sets right all that is the user's to do; the rest, named, is the
+    // administrator's, for whom no command is safe to give.
+    bool yoursOnly = false;
 
     bool empty() const { return why.empty(); }
     // The remedy followed by ", then <next>.", and the command on a paragraph of its own.
