@@ -183,14 +183,6 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
     return f;
 }
 
-// 'A', 'A' and 'B', 'A', 'B' and 'C'.
-std::string listed(const std::vector<std::string>& names) {
-    std::string list;
-    for (size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
-    return list;
-}
-
 std::string setAsideLeaf(const fs::path& path, const std::string& stamp, int n) {
     return path.stem().string() + " (set aside " + stamp + (n > 1 ? " " + std::to_string(n) : std::string()) + ")" +
            path.extension().string();
@@ -322,7 +314,7 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
         const std::string seconds =
             std::to_string(std::chrono::ceil<std::chrono::seconds>(kInUseWait).count());
         wait({"Another program is using the feed " + std::string(one ? "library " : "libraries ") +
-                  listed(files) + " in the folder '" + folder.string() + "'.  Vesk waits up to " + seconds +
+                  namesListed(files) + " in the folder '" + folder.string() + "'.  Vesk waits up to " + seconds +
                   " seconds for it to let go, then checks " + (one ? "the library" : "them") + "; " +
                   (one ? "if it is still in use then, it is" : "any still in use then are") + " left as " +
                   (one ? "it is" : "they are") +
@@ -368,7 +360,7 @@ std::string notDoneHeading(const std::vector<std::pair<std::string, Undone>>& le
             if (how == undone) files.push_back(file);
         if (files.empty()) continue;
         heading += (heading.empty() ? "" : "  ") + std::string("The feed ") +
-                   (files.size() == 1 ? "library " : "libraries ") + listed(files) + " could not be " + verb +
+                   (files.size() == 1 ? "library " : "libraries ") + namesListed(files) + " could not be " + verb +
                    ".";
     }
     return heading;

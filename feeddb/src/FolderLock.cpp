@@ -120,14 +120,6 @@ bool usersOwnGroup(gid_t gid, uid_t me, std::string& name) {
     return mine && !anotherAccountsPrimaryGroup(gid, me);
 }
 
-// "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
-std::string namesListed(const std::vector<std::string>& names) {
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
-    return out;
-}
-
 // The access ACL as the system keeps it (the attribute system.posix_acl_access): a version, then
 // entries of a tag, permissions (4 read, 2 write, 1 search) and an id, all little-endian. Read
 // from the open folder itself, so the list judged is that of the folder used.
@@ -190,12 +182,11 @@ std::string takenAway(mode_t bits) {
     return out;
 }
 
-// "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
+// The paths, quoted, as namesListed gives names.
 std::string listed(const std::vector<fs::path>& paths) {
-    std::string out;
-    for (size_t i = 0; i < paths.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + quoted(paths[i]);
-    return out;
+    std::vector<std::string> names;
+    for (const auto& p : paths) names.push_back(p.string());
+    return namesListed(names);
 }
 
 // The paths for a command line, one after another.
@@ -958,6 +949,13 @@ int openLockFolder(const fs::path& home, LockProblem& problem, fs::path& place) 
 }
 
 }  // namespace
+
+std::string namesListed(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
+    return out;
+}
 
 std::string shellQuoted(const fs::path& path) {
     std::string out = "'";

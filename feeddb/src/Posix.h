@@ -30,6 +30,9 @@ struct Descriptor {
 // A path as a shell reads it: in single quotes, a quote inside written as '\''.
 std::string shellQuoted(const std::filesystem::path& path);
 
+// "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
+std::string namesListed(const std::vector<std::string>& names);
+
 // An account's name, or its number where the system does not know it.
 std::string accountName(uid_t uid);
 

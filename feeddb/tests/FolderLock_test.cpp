@@ -12,6 +12,7 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "FolderHolder.h"
 #include "LibraryTestSupport.h"
@@ -799,6 +800,25 @@ private:
     bool private_ = true;
 };
 
+// The private area with the throwaway accounts passing through it and a folder of libraries in
+// it, for the tests that give folders away.
+class AccountsArea {
+public:
+    AccountsArea() { fs::create_directories(folder_); }
+    // Why the tests cannot run here; empty when they can.
+    std::string missing() const {
+        if (!area_.isPrivate()) return "no folder of the superuser's closed to others could be made below /var/lib";
+        return a_.made() ? std::string() : "the throwaway accounts could not be made";
+    }
+    // The accounts, the area and the folder of libraries.
+    std::tuple<const Accounts&, const fs::path&, const fs::path&> parts() const { return {a_, area_.path(), folder_}; }
+
+private:
+    PrivateArea area_;
+    Accounts a_;
+    fs::path folder_ = area_ / "libraries";
+};
+
 // The words of a command line as the shell reads them: single quotes, a quote inside as '\''.
 std::vector<std::vector<std::string>> commandsOf(const std::string& line) {
     std::vector<std::vector<std::string>> out(1);
@@ -931,14 +951,9 @@ std::vector<std::string> othersPartsIn(const fs::path& home, uid_t user) {
 // is left alone.
 TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplacedOnlyWhereTheyCannotBe) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
-    PrivateArea area;
-    ASSERT_TRUE(area.isPrivate())
-        << "no folder of the superuser's closed to others could be made below /var/lib";
-    Accounts a;
-    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
-    const fs::path A = area.path();
-    const fs::path folder = A / "libraries";
-    fs::create_directories(folder);
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
     // Where links lead: another account's home with a folder in it, a folder every account may
     // write in (sticky and not), another disk's folder of the user's, and folders of the
     // superuser's holding a link of another account's and one of the superuser's.
@@ -1426,14 +1441,9 @@ std::vector<std::string> shapeNotNamedBy(const fs::path& root, const std::string
 // account could change the way; and who may write is read from the access ACL too.
 TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
-    PrivateArea area;
-    ASSERT_TRUE(area.isPrivate())
-        << "no folder of the superuser's closed to others could be made below /var/lib";
-    Accounts a;
-    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
-    const fs::path A = area.path();
-    const fs::path folder = A / "libraries";
-    fs::create_directories(folder);
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
     // What a command could be turned onto: a file and a folder of the system's, a folder every
     // account shares, and a folder the user shares with another account, holding that account's
     // file; and a folder of homes that a group with another member may write in.
@@ -1616,14 +1626,9 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
 // holds a folder of the user's fast), is locked in.
 TEST(FolderLock, TheWayToTheHomeIsJudgedFromTheRoot) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
-    PrivateArea area;
-    ASSERT_TRUE(area.isPrivate())
-        << "no folder of the superuser's closed to others could be made below /var/lib";
-    Accounts a;
-    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
-    const fs::path A = area.path();
-    const fs::path folder = A / "libraries";
-    fs::create_directories(folder);
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
     makeOwned(A / "real home", 0700, a.uid, a.gid);
     makeOwned(A / "homes", 0755, 0, 0);
     fs::create_directory_symlink(A / "real home", A / "homes/linked");
