@@ -60,8 +60,8 @@ void showError(const feeddb::LibraryError& e, ui::Prompts& prompts) {
 
 // Tells of a link in the library's place that is not saved through, set aside as a start sets a
 // spoiled library aside, and what a restart then does.
-void showLinkSetAside(const feeddb::LinkInPlace& link, const std::filesystem::path& path, ui::Prompts& prompts,
-                      const std::filesystem::path& lockHome) {
+void showLinkSetAside(const feeddb::LinkInPlace& link, const std::filesystem::path& path,
+                      ui::Prompts& prompts, const std::filesystem::path& lockHome) {
     std::string text =
         "The feed library '" + path.string() + "' is " + link.what + ", so Vesk does not save through it.  ";
     switch (link.outcome) {
@@ -70,9 +70,10 @@ void showLinkSetAside(const feeddb::LinkInPlace& link, const std::filesystem::pa
                     "' in its folder, and the file it leads to stays as it is.  ";
             const auto [cause, locking] = whyNotMade(path.parent_path(), lockHome);
             if (!locking.empty())
-                text += "The program cannot make a new one: it could not lock the feed library folder against its "
-                        "other starts: " +
-                        locking.why + ".  " + locking.advice(kRestart);
+                text +=
+                    "The program cannot make a new one: it could not lock the feed library folder against "
+                    "its other starts: " +
+                    locking.why + ".  " + locking.advice(kRestart);
             else if (!cause.empty())
                 text += "The program cannot make a new one in its folder (" + cause +
                         ").  Have that set right, then " + kRestart + ".";

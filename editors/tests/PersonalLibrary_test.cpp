@@ -531,7 +531,8 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
     const std::string elsewhere =
         ", then try again; or keep your personal library in a documents folder of your own: Vesk keeps its "
         "feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in the file '" +
-        (dir.path() / "config/user-dirs.dirs").string() + "', so set it there to a folder of yours, then start Vesk again.";
+        (dir.path() / "config/user-dirs.dirs").string() +
+        "', so set it there to a folder of yours, then start Vesk again.";
     const struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -696,36 +697,38 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
         fs::create_symlink(to, from);
         own(from, owner, 0);
     };
-    const std::string rootsFile = "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-                                  "' cannot be written: the file belongs to the account 'root'.  Have the computer's "
-                                  "administrator give it to your account, then try again.";
-    const std::string rootsFolder =
+    const std::string rootsFile =
         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-        "' cannot be written: its folder '" + folder.string() +
-        "' belongs to the account 'root'.  Have the computer's administrator give it to your account, then try "
-        "again.";
+        "' cannot be written: the file belongs to the account 'root'.  Have the computer's "
+        "administrator give it to your account, then try again.";
+    const std::string rootsFolder = "Error Number :   3027\rError Description :  The feed library '" +
+                                    file.string() + "' cannot be written: its folder '" + folder.string() +
+                                    "' belongs to the account 'root'.  Have the computer's administrator "
+                                    "give it to your account, then try again.";
     const auto setAside = [&](const std::string& what) {
         return "The feed library '" + file.string() + "' is a link to '" + what +
                ", so Vesk does not save through it.  It was set aside as '";
     };
     const std::string restart =
-        "' in its folder, and the file it leads to stays as it is.  Restart the program: it makes a new, empty one.";
+        "' in its folder, and the file it leads to stays as it is.  Restart the program: it makes a new, "
+        "empty one.";
     enum class Then { Stores, SetAside, Refused };
     const struct Case {
         const char* name;
         std::function<void()> prepare;
-        std::string told;  // the box's text; for a link set aside, its beginning
+        std::string told;                 // the box's text; for a link set aside, its beginning
         std::function<void()> swap = {};  // what the user does before the administrator runs the command
-        Then then = Then::Refused;         // what the next save does
+        Then then = Then::Refused;        // what the next save does
     } cases[] = {
-        {"a colleague's link to a library of the superuser's, in a folder an ACL entry opens to the colleague",
+        {"a colleague's link to a library of the superuser's, in a folder an ACL entry opens to the "
+         "colleague",
          [&] {
              setAcl(folder, "u:" + them + ":rwx");
              linkAs(file, system, colleague->pw_uid);
          },
          setAside(system.string() + "' that belongs to the account '" + them + "'")},
-        {"the user's link to a library of the superuser's",
-         [&] { linkAs(file, system, user); }, setAside(system.string() + "', a file this account may not write")},
+        {"the user's link to a library of the superuser's", [&] { linkAs(file, system, user); },
+         setAside(system.string() + "', a file this account may not write")},
         {"the user's link to the user's library, in a folder other accounts may write in",
          [&] {
              own(folder, user, 0777);
@@ -770,7 +773,10 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
          },
          rootsFolder},
         {"the user's link to the user's library, in the user's folder closed to others",
-         [&] { linkAs(file, mine, user); }, "", {}, Then::Stores},
+         [&] { linkAs(file, mine, user); },
+         "",
+         {},
+         Then::Stores},
     };
     // Where the account's starts keep their lock.
     const fs::path home = dir.path() / "home";
@@ -815,9 +821,8 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
                 ASSERT_EQ(swapped, "swapped");
             }
             EXPECT_EQ(std::system(("sudo() { \"$@\"; }; " + text.substr(command + 4)).c_str()), 0);
-            const fs::path named = text.substr(command + 4).find(folder.string() + "'") != std::string::npos
-                                       ? folder
-                                       : file;
+            const fs::path named =
+                text.substr(command + 4).find(folder.string() + "'") != std::string::npos ? folder : file;
             struct stat st {};
             ASSERT_EQ(lstat(named.c_str(), &st), 0);
             EXPECT_EQ(st.st_uid, user) << "what it names is handed over, a link itself";
@@ -831,7 +836,8 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
                 EXPECT_EQ(next.first, "Create New Feed?") << next.second;
                 break;
             case Then::SetAside:
-                EXPECT_NE(next.second.find("so Vesk does not save through it"), std::string::npos) << next.second;
+                EXPECT_NE(next.second.find("so Vesk does not save through it"), std::string::npos)
+                    << next.second;
                 break;
             case Then::Refused:
                 EXPECT_NE(next.first, "Create New Feed?") << "the next save says why";
@@ -846,7 +852,8 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
     EXPECT_EQ(saveAsOrdinaryAccount(sim, settings, home).first, "Cannot Write Feed Library");
     const std::string started = runAsOrdinaryAccount([&] {
         ui::ScriptedPrompts start;
-        return std::string(EnsureBaseFeedLibraries(dir.str(), start, {}, home) ? "made" : start.lastMessage().text);
+        return std::string(EnsureBaseFeedLibraries(dir.str(), start, {}, home) ? "made"
+                                                                               : start.lastMessage().text);
     });
     EXPECT_EQ(started, "made");
     EXPECT_EQ(saveAsOrdinaryAccount(sim, settings, home).first, "Create New Feed?");

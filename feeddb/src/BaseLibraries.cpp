@@ -314,10 +314,10 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
         const std::string seconds =
             std::to_string(std::chrono::ceil<std::chrono::seconds>(kInUseWait).count());
         wait({"Another program is using the feed " + std::string(one ? "library " : "libraries ") +
-                  namesListed(files) + " in the folder '" + folder.string() + "'.  Vesk waits up to " + seconds +
-                  " seconds for it to let go, then checks " + (one ? "the library" : "them") + "; " +
-                  (one ? "if it is still in use then, it is" : "any still in use then are") + " left as " +
-                  (one ? "it is" : "they are") +
+                  namesListed(files) + " in the folder '" + folder.string() + "'.  Vesk waits up to " +
+                  seconds + " seconds for it to let go, then checks " + (one ? "the library" : "them") +
+                  "; " + (one ? "if it is still in use then, it is" : "any still in use then are") +
+                  " left as " + (one ? "it is" : "they are") +
                   ", unchecked.\r\n\r\nStop waiting to go on without checking " + (one ? "it." : "them."),
               timer.fd, over});
         return;
@@ -360,8 +360,8 @@ std::string notDoneHeading(const std::vector<std::pair<std::string, Undone>>& le
             if (how == undone) files.push_back(file);
         if (files.empty()) continue;
         heading += (heading.empty() ? "" : "  ") + std::string("The feed ") +
-                   (files.size() == 1 ? "library " : "libraries ") + namesListed(files) + " could not be " + verb +
-                   ".";
+                   (files.size() == 1 ? "library " : "libraries ") + namesListed(files) + " could not be " +
+                   verb + ".";
     }
     return heading;
 }
@@ -386,7 +386,8 @@ LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
     } else {
         Descriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st {};
-        const bool closed = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 && (st.st_uid == me || st.st_uid == 0) &&
+        const bool closed = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 &&
+                            (st.st_uid == me || st.st_uid == 0) &&
                             othersOf(folder.fd, st, me, S_IWOTH).none();
         if (!closed)
             out.what = toWhat + " in a folder that other accounts may change";

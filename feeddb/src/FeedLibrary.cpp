@@ -203,11 +203,12 @@ Unwritable othersOwn(const std::string& named, const std::filesystem::path& path
         return {owned, giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" +
                            giveToMeCommand(path)};
     }
-    return {owned, "Have that account let a group you both belong to " + std::string(writing) +
-                       ", then try again; or keep your personal library in a documents folder of your own: "
-                       "Vesk keeps its feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in "
-                       "the file '" +
-                       userDirsFile().string() + "', so set it there to a folder of yours, then start Vesk again."};
+    return {owned,
+            "Have that account let a group you both belong to " + std::string(writing) +
+                ", then try again; or keep your personal library in a documents folder of your own: "
+                "Vesk keeps its feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in "
+                "the file '" +
+                userDirsFile().string() + "', so set it there to a folder of yours, then start Vesk again."};
 }
 
 // What a link leads to, as it is written.

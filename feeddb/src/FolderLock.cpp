@@ -128,7 +128,14 @@ struct AclEntry {
     uint16_t perm = 0;
     uint32_t id = 0;
 };
-enum AclTag : uint16_t { kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10, kOther = 0x20 };
+enum AclTag : uint16_t {
+    kUserObj = 0x01,
+    kUser = 0x02,
+    kGroupObj = 0x04,
+    kGroup = 0x08,
+    kMask = 0x10,
+    kOther = 0x20
+};
 
 // The folder's ACL entries, none where it has no list beyond its mode (or its disk keeps none);
 // false with errno where the list cannot be read.
@@ -166,7 +173,6 @@ bool aclOf(int fd, std::vector<AclEntry>& entries) {
     for (size_t at = 4; at < bytes.size(); at += 8) entries.push_back({le16(at), le16(at + 2), le32(at + 4)});
     return true;
 }
-
 
 // The permissions in bits as a chmod that takes them away ("g-w,o-w").
 std::string takenAway(mode_t bits) {
@@ -354,7 +360,8 @@ public:
             // Above the home each folder is judged for the part the way passes through it.
             if (reachingHome_ || !at.judged) {
                 struct stat part;
-                const bool heldFast = reachingHome_ && ::fstatat(at.fd, name, &part, AT_SYMLINK_NOFOLLOW) == 0 &&
+                const bool heldFast = reachingHome_ &&
+                                      ::fstatat(at.fd, name, &part, AT_SYMLINK_NOFOLLOW) == 0 &&
                                       (part.st_uid == me_ || part.st_uid == 0);
                 at.trust = judge(false, above(), heldFast);
                 at.judged = true;
@@ -390,7 +397,9 @@ public:
             }
             if (reachingHome_) {
                 other({"the home folder " + quoted(home_) + " cannot be opened: " +
-                       std::strerror(!there ? lookError : S_ISLNK(st.st_mode) ? ELOOP : e)});
+                       std::strerror(!there                ? lookError
+                                     : S_ISLNK(st.st_mode) ? ELOOP
+                                                           : e)});
                 return -1;
             }
             if (!there) {
@@ -511,13 +520,12 @@ private:
                 return {f.who + " may open the folder" + (many ? "s " : " ") + named, "Close it to them"};
             case Kind::Owner:
             case Kind::LinkOwner:
-                return {
-                    std::string(f.kind == Kind::Owner ? "the folder" : "the link") + (many ? "s " : " ") +
-                        named + (many ? " belong" : " belongs") + " to the account '" + f.who + "'",
-                    // Above the home it is not the user's to have: it is the way to the home.
-                    !inside(f.path) ? "Have the computer's administrator set that right"
-                    : many          ? "Have the computer's administrator give them to your account"
-                                    : giveToMeRemedy()};
+                return {std::string(f.kind == Kind::Owner ? "the folder" : "the link") + (many ? "s " : " ") +
+                            named + (many ? " belong" : " belongs") + " to the account '" + f.who + "'",
+                        // Above the home it is not the user's to have: it is the way to the home.
+                        !inside(f.path) ? "Have the computer's administrator set that right"
+                        : many          ? "Have the computer's administrator give them to your account"
+                                        : giveToMeRemedy()};
             case Kind::Other:
                 break;
         }
@@ -585,7 +593,8 @@ private:
         if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, handOver);
         const Others others = othersOf(fd, st, me_, last ? S_IRWXO : S_IWOTH);
         if (!others.unreadable.empty()) {
-            other({"the access list of the folder " + quoted(path) + " cannot be read: " + others.unreadable});
+            other(
+                {"the access list of the folder " + quoted(path) + " cannot be read: " + others.unreadable});
             return Trust::Later;
         }
         mode_t open = others.group | others.every;
@@ -645,7 +654,8 @@ private:
         // The links on the way to the home are the system's: none takes a folder in its place,
         // and a sudo line names the home through them.
         if (reachingHome_) {
-            homeLinksHeld_ = homeLinksHeld_ && at.superuserWay && onlyTheSuperuserPasses(at.keeper, st.st_uid);
+            homeLinksHeld_ =
+                homeLinksHeld_ && at.superuserWay && onlyTheSuperuserPasses(at.keeper, st.st_uid);
         } else {
             current_ = {named,         (at.path / target).lexically_normal(),
                         replaceable,   replaceable && holderTrust == Trust::Sound,
@@ -717,7 +727,8 @@ private:
     // A part this account may not make folders in (making) or open: its owner gives it to the
     // user, or the user takes the permissions back; outside the home another account's folder is
     // left to it. above: the trust of the way to the folder that holds it, at.
-    void noPermission(const fs::path& path, const struct stat& st, bool making, Trust above, const Reached* at) {
+    void noPermission(const fs::path& path, const struct stat& st, bool making, Trust above,
+                      const Reached* at) {
         if (changeable(path, st.st_uid))
             other({"this account may not open or write in the folder " + quoted(path),
                    "Give yourself those permissions", "chmod u+rwx " + shellQuoted(path)},
@@ -906,9 +917,9 @@ private:
     std::vector<std::string> homeParts_, realHomeParts_;
     int homeFd_ = -1;
     uid_t me_;
-    bool reachingHome_ = true;  // the walk is on the way to the home
-    bool homeLinksHeld_ = true;  // no account but the superuser can change a link on that way
-    Reached homeAt_;            // the home as the walk reached it (its descriptor in homeFd_)
+    bool reachingHome_ = true;    // the walk is on the way to the home
+    bool homeLinksHeld_ = true;   // no account but the superuser can change a link on that way
+    Reached homeAt_;              // the home as the walk reached it (its descriptor in homeFd_)
     Trust floor_ = Trust::Sound;  // the least trusted folder a link followed so far stood in
     std::vector<Reached> way_;    // the folders from where the walk last began to where it is
     Link current_;                // the last link met
@@ -918,6 +929,7 @@ private:
     Link lostVia_;       // that link
     std::vector<Fault> faults_;
 };
+
 // The folder of locks below home, as the path names it.
 fs::path lockPlace(const fs::path& home) {
     fs::path place = home;
@@ -1044,7 +1056,8 @@ bool superuserMayActIn(const fs::path& folder, uid_t me) {
         if (part == "..") return false;
         // Never through a link: a sudo line names the real way.
         Descriptor next(openBelow(at.fd, part.c_str(), true));
-        if (next.fd < 0 || ::fstat(next.fd, &st) != 0 || !onlyTheSuperuserPasses(keeper, st.st_uid)) return false;
+        if (next.fd < 0 || ::fstat(next.fd, &st) != 0 || !onlyTheSuperuserPasses(keeper, st.st_uid))
+            return false;
         keeper = keeperOf(next.fd, st);
         std::swap(at.fd, next.fd);
     }
@@ -1052,12 +1065,11 @@ bool superuserMayActIn(const fs::path& folder, uid_t me) {
     return keeper.rootOnly || (st.st_uid == me && othersOf(at.fd, st, me, S_IWOTH).none());
 }
 
-
 std::string LockProblem::advice(std::string_view next) const {
     std::string out =
         (remedy.empty() ? std::string("Set that right") : remedy) + ", then " + std::string(next) + ".";
     if (!command.empty())
-        out += std::string(partial     ? "  This command does the first part, and the next start gives the rest:"
+        out += std::string(partial ? "  This command does the first part, and the next start gives the rest:"
                            : yoursOnly ? "  This command does your part of it:"
                                        : "  This command does it:") +
                "\r\n\r\n" + command;

@@ -46,10 +46,10 @@ std::string giveToMeCommand(const std::filesystem::path& path);
 // ACL's mask limits and `chmod g-` takes away). A group that is the user's alone (a private group
 // that no other account has or lists) is the user's own; the superuser is no other account.
 struct Others {
-    mode_t group = 0;         // the group-class permissions other accounts have (S_IRWXG bits)
-    mode_t every = 0;         // those every other account has (S_IRWXO bits)
+    mode_t group = 0;  // the group-class permissions other accounts have (S_IRWXG bits)
+    mode_t every = 0;  // those every other account has (S_IRWXO bits)
     std::vector<std::string> accounts, groups;  // who has them through named entries, by name
-    std::string unreadable;   // why the ACL could not be read: the folder then counts as open
+    std::string unreadable;  // why the ACL could not be read: the folder then counts as open
     bool none() const { return group == 0 && every == 0 && unreadable.empty(); }
     // "other accounts", "the account 'a'", "other accounts of the group 'g'", ...
     std::string who() const;

@@ -288,8 +288,8 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
              return "the folder '" + (h / ".local/state/vesk").string() + "' belongs to the account '" +
                     nobody + "'";
          },
-         [&](const fs::path& h) { return "sudo chown -h " + me + " " + sq(h / ".local/state/vesk"); }, nothing,
-         true},
+         [&](const fs::path& h) { return "sudo chown -h " + me + " " + sq(h / ".local/state/vesk"); },
+         nothing, true},
         {"a part above made by another account",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
@@ -486,6 +486,7 @@ struct LockSaid {
     bool locked = false;
     std::string why, command;
     bool partial = false;  // the command sets right only the first part; the next start gives the rest
+    bool yoursOnly = false;  // it sets right the user's part; the rest is the administrator's
 };
 
 // Runs work in a child process of the account (this one when none is given) under the umask.
@@ -516,14 +517,15 @@ LockSaid lockAs(const Accounts* account, mode_t mask, const fs::path& home, cons
     const std::string all = runAs(account, mask, [&] {
         FolderLock lock(home);
         const bool locked = lock.tryLock(folder) == FolderLock::Outcome::Locked;
-        return std::string(locked ? "1" : "0") + (lock.problem().partial ? "1" : "0") + '\0' +
-               lock.problem().why + '\0' + lock.problem().command;
+        return std::string(locked ? "1" : "0") + (lock.problem().partial ? "1" : "0") +
+               (lock.problem().yoursOnly ? "1" : "0") + '\0' + lock.problem().why + '\0' + lock.problem().command;
     });
     LockSaid s;
     const size_t a = all.find('\0'), b = all.find('\0', a + 1);
-    if (a != 2 || b == std::string::npos) return s;
+    if (a != 3 || b == std::string::npos) return s;
     s.locked = all[0] == '1';
     s.partial = all[1] == '1';
+    s.yoursOnly = all[2] == '1';
     s.why = all.substr(a + 1, b - a - 1);
     s.command = all.substr(b + 1);
     return s;
@@ -650,8 +652,8 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
              addAcl(h / ".local/state/vesk", "u:" + a.other + ":r-x");
          },
          [](const fs::path& h, const Accounts& a) {
-             return "the account '" + a.other + "' may open the folder '" + (h / ".local/state/vesk").string() +
-                    "'";
+             return "the account '" + a.other + "' may open the folder '" +
+                    (h / ".local/state/vesk").string() + "'";
          },
          taken("g-rx", {".local/state/vesk"}), true},
         {".local writable by others, its group the user's own", 002,
@@ -676,14 +678,18 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
          [](const fs::path& h, const Accounts&) {
              return "the folder '" + (h / ".local").string() + "' belongs to the account 'root'";
          },
-         [](const fs::path& h, const Accounts& a) { return "sudo chown -h " + a.user + " " + sq(h / ".local"); },
+         [](const fs::path& h, const Accounts& a) {
+             return "sudo chown -h " + a.user + " " + sq(h / ".local");
+         },
          true},
         {"a .local of another account's, closed to the user", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0700, a.otherUid, a.otherGid); },
          [](const fs::path& h, const Accounts& a) {
              return "the folder '" + (h / ".local").string() + "' belongs to the account '" + a.other + "'";
          },
-         [](const fs::path& h, const Accounts& a) { return "sudo chown -h " + a.user + " " + sq(h / ".local"); },
+         [](const fs::path& h, const Accounts& a) {
+             return "sudo chown -h " + a.user + " " + sq(h / ".local");
+         },
          true},
         {"a .local of the user's, closed to the user", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0, a.uid, a.gid); },
@@ -807,11 +813,14 @@ public:
     AccountsArea() { fs::create_directories(folder_); }
     // Why the tests cannot run here; empty when they can.
     std::string missing() const {
-        if (!area_.isPrivate()) return "no folder of the superuser's closed to others could be made below /var/lib";
+        if (!area_.isPrivate())
+            return "no folder of the superuser's closed to others could be made below /var/lib";
         return a_.made() ? std::string() : "the throwaway accounts could not be made";
     }
     // The accounts, the area and the folder of libraries.
-    std::tuple<const Accounts&, const fs::path&, const fs::path&> parts() const { return {a_, area_.path(), folder_}; }
+    std::tuple<const Accounts&, const fs::path&, const fs::path&> parts() const {
+        return {a_, area_.path(), folder_};
+    }
 
 private:
     PrivateArea area_;
@@ -1410,7 +1419,8 @@ namespace {
 template <class Work>
 void runAsOther(const Accounts& a, Work work) {
     const pid_t child = spawn([&] {
-        if (initgroups(a.other.c_str(), a.otherGid) != 0 || setgid(a.otherGid) != 0 || setuid(a.otherUid) != 0)
+        if (initgroups(a.other.c_str(), a.otherGid) != 0 || setgid(a.otherGid) != 0 ||
+            setuid(a.otherUid) != 0)
             return 1;
         work();
         return 0;
@@ -1426,7 +1436,8 @@ std::vector<std::string> shapeNotNamedBy(const fs::path& root, const std::string
             if (!word.empty() && word[0] == '/') named.push_back(word + " ");
     auto shape = shapeBelow(root);
     std::erase_if(shape, [&](const std::string& line) {
-        return std::any_of(named.begin(), named.end(), [&](const std::string& n) { return line.rfind(n, 0) == 0; });
+        return std::any_of(named.begin(), named.end(),
+                           [&](const std::string& n) { return line.rfind(n, 0) == 0; });
     });
     return shape;
 }
@@ -1468,14 +1479,15 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
     const struct Case {
         const char* name;
         std::function<void(const fs::path& home)> prepare;  // makes the home too
-        Place why;      // why the first start is refused
-        Place command;  // the command it gives
-        bool partial;   // the command does the first part
-        By swapper;     // who swaps what between the message and the command
+        Place why;                                          // why the first start is refused
+        Place command;                                      // the command it gives
+        bool partial;                                       // the command does the first part
+        By swapper;  // who swaps what between the message and the command
         std::function<void(const fs::path& home)> swap;
-        Place nextWhy = {};  // what the next start says, where it is told exactly
+        Place nextWhy = {};      // what the next start says, where it is told exactly
         const char* under = "";  // the folder the home is in, below the area
         bool superuser = false;  // the program runs as the superuser
+        bool yoursOnly = false;  // the command does the user's part, and the rest is told only
     } cases[] = {
         {"the superuser's .local, swapped by the user for a link to a file of the system's",
          [&](const fs::path& h) {
@@ -1485,7 +1497,8 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
          [](const fs::path& h) {
              return "the folder '" + (h / ".local").string() + "' belongs to the account 'root'";
          },
-         [&](const fs::path& h) { return "sudo chown -h " + a.user + " " + sq(h / ".local"); }, false, By::User,
+         [&](const fs::path& h) { return "sudo chown -h " + a.user + " " + sq(h / ".local"); }, false,
+         By::User,
          [&](const fs::path& h) {
              fs::rename(h / ".local", h / ".local.was");
              fs::create_symlink(A / "system file", h / ".local");
@@ -1503,7 +1516,8 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
          [&](const fs::path& h) { fs::create_directory(h / ".local/state"); },
          // No sudo line: the user's own folders on the way could turn it.
          [&](const fs::path& h) {
-             return "the folder '" + (h / ".local/state").string() + "' belongs to the account '" + a.other + "'";
+             return "the folder '" + (h / ".local/state").string() + "' belongs to the account '" + a.other +
+                    "'";
          }},
         {"an ACL entry lets another account write in .local, and it plants a link as state",
          [&](const fs::path& h) {
@@ -1517,7 +1531,8 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
          [&](const fs::path& h) { return "chmod g-w " + sq(h / ".local"); }, false, By::Other,
          [&](const fs::path& h) { fs::create_symlink(A / "system folder", h / ".local/state"); },
          [&](const fs::path& h) {
-             return "the link '" + (h / ".local/state").string() + "' belongs to the account '" + a.other + "'";
+             return "the link '" + (h / ".local/state").string() + "' belongs to the account '" + a.other +
+                    "'";
          }},
         {"a folder of the user's on another disk opened by an ACL entry, a file where state goes",
          [&](const fs::path& h) {
@@ -1548,13 +1563,16 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
              return "other accounts of the group '" + a.shared + "' may write in the folder '" +
                     (A / "homes").string() + "'";
          },
-         none, false, By::Other,
+         none,
+         false,
+         By::Other,
          [&](const fs::path& h) {
              fs::rename(h, h.string() + " moved");
              fs::create_directory(h);
              fs::create_symlink(A / "system file", h / ".local");
          },
-         {}, "homes"},
+         {},
+         "homes"},
         {"a home in such a folder made a link by another member before the start",
          [&](const fs::path& h) { link(h, A / "system folder", a.otherUid, a.otherGid); },
          [&](const fs::path& h) {
@@ -1562,7 +1580,12 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
                     (A / "homes").string() + "'; the link '" + h.string() + "' belongs to the account '" +
                     a.other + "'";
          },
-         none, false, By::Other, [](const fs::path&) {}, {}, "homes"},
+         none,
+         false,
+         By::Other,
+         [](const fs::path&) {},
+         {},
+         "homes"},
         {"the program run by the superuser, .local and state open to others",
          [&](const fs::path& h) {
              makeOwned(h / ".local/state", 0777, 0, 0);
@@ -1574,12 +1597,37 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
                     (h / ".local/state").string() + "'";
          },
          // The superuser's own chmod reaches everything: past a folder others may change, it waits.
-         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local"); }, true, By::Other,
+         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local"); },
+         true,
+         By::Other,
          [&](const fs::path& h) {
              fs::rename(h / ".local/state", h / ".local/state moved");
              fs::create_directory_symlink(A / "sticky", h / ".local/state");
          },
-         {}, "", true},
+         {},
+         "",
+         true},
+        {"a home others may write in, and another account's state below the user's own .local",
+         [&](const fs::path& h) {
+             makeOwned(h, 0777, a.uid, a.gid);
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state", 0700, a.otherUid, a.otherGid);
+         },
+         [&](const fs::path& h) {
+             return "other accounts may write in the folder '" + h.string() + "'; the folder '" +
+                    (h / ".local/state").string() + "' belongs to the account '" + a.other + "'";
+         },
+         // The user's part; no sudo line where the user's own folders could turn it.
+         [](const fs::path& h) { return "chmod o-w " + sq(h); },
+         false,
+         By::Other,
+         [](const fs::path&) {},
+         [&](const fs::path& h) {
+             return "the folder '" + (h / ".local/state").string() + "' belongs to the account '" + a.other + "'";
+         },
+         "",
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1591,6 +1639,7 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
         EXPECT_EQ(said.why, c.why(home));
         EXPECT_EQ(said.command, c.command(home));
         EXPECT_EQ(said.partial, c.partial);
+        EXPECT_EQ(said.yoursOnly, c.yoursOnly);
         // The swap, by whom it may be made.
         if (c.swapper == By::Other)
             runAsOther(a, [&] { c.swap(home); });
@@ -1608,7 +1657,8 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
                       "0")
                 << said.command;
         }
-        EXPECT_EQ(shapeNotNamedBy(A, said.command), before) << "nothing that the command does not name changes";
+        EXPECT_EQ(shapeNotNamedBy(A, said.command), before)
+            << "nothing that the command does not name changes";
         EXPECT_EQ(fileBytes(A / "system file"), systemFile);
         EXPECT_EQ(fileBytes(A / "team/state"), teams);
         const LockSaid next = lockAs(program, 002, home, folder);

@@ -88,9 +88,9 @@ public:
     // over only where no other account may write, else the command sets that right first and the
     // next start gives the rest; so does a chmod of the superuser's own. Every chown is chown -h,
     // given only where no account but the superuser can change a folder on the way to what it
-    // names (bar the folder that holds it, where that is the user's). Outside the home a folder of another account's, or one reached
-    // through a folder not the user's that others may write in, is never changed: a folder of
-    // the user's takes the place of the link that leads there, and nothing else is done through
+    // names (bar the folder that holds it, where that is the user's). Outside the home a folder of another
+    // account's, or one reached through a folder not the user's that others may write in, is never changed: a
+    // folder of the user's takes the place of the link that leads there, and nothing else is done through
     // that link.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
