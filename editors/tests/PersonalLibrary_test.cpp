@@ -666,7 +666,8 @@ std::string shapeOf(const std::filesystem::path& p) {
 // a folder another account may change, or that leads to a file the user may not write, is told
 // and set aside, never followed and never handed over; sudo chown -h is given only for a real
 // file or folder of the superuser's in a folder closed to other accounts (by its mode and its
-// access ACL), on a way from the root that no account but the superuser can change. Each command
+// access ACL), on a way from the root that no account but the superuser can change, and the
+// user's own chmod only where no other account can change that way. Each command
 // is run as given after the swap the user can make before the administrator runs it: nothing it
 // does not name changes, and the next save says why.
 TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarysPlaceIsSetAside) {
@@ -772,6 +773,22 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
              setAcl(above, "u:" + them + ":rwx");
          },
          rootsFolder},
+        {"the user's read-only library, in a folder an ACL entry opens to a colleague",
+         [&] {
+             own(file, user, 0444);
+             setAcl(folder, "u:" + them + ":rwx");
+         },
+         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+             "' cannot be written: the file is read-only.  Make it writable, then try again."},
+        {"the user's read-only folder of libraries, in a folder an ACL entry opens to a colleague",
+         [&] {
+             own(above, user, 0755);
+             own(folder, user, 0555);
+             setAcl(above, "u:" + them + ":rwx");
+         },
+         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+             "' cannot be written: its folder '" + folder.string() +
+             "' is read-only.  Make it writable, then try again."},
         {"the user's link to the user's library, in the user's folder closed to others",
          [&] { linkAs(file, mine, user); },
          "",

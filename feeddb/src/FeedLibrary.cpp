@@ -211,6 +211,14 @@ Unwritable othersOwn(const std::string& named, const std::filesystem::path& path
                 userDirsFile().string() + "', so set it there to a folder of yours, then start Vesk again."};
 }
 
+// The remedy for a file or folder of the user's own, with the chmod that sets it right where no
+// other account can change the way to it (holder: the folder it is in) before it runs.
+std::string ownChmod(const std::string& remedy, const std::string& bits, const std::filesystem::path& path,
+                     const std::filesystem::path& holder) {
+    if (!othersCannotChange(holder, ::geteuid())) return remedy;
+    return remedy + "  This command does it:\r\n\r\nchmod " + bits + " " + shellQuoted(path);
+}
+
 // What a link leads to, as it is written.
 std::string linkTarget(const std::filesystem::path& path) {
     std::error_code ec;
@@ -231,9 +239,8 @@ Unwritable unwritableFile(const std::filesystem::path& path) {
                 "Move the link out of the way, then try again."};
     if (e == EACCES || e == EPERM) {
         if (st.st_uid == ::geteuid())
-            return {"the file is read-only",
-                    "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+w " +
-                        shellQuoted(path)};
+            return {"the file is read-only", ownChmod("Make it writable, then try again.", "u+w", path,
+                                                      path.parent_path())};
         return othersOwn("the file", path, st, "write it", path.parent_path());
     }
     const std::string cause = diskFaultCause(0, e);
@@ -254,9 +261,9 @@ Unwritable unwritableFolder(const std::filesystem::path& folder) {
         if (st.st_uid == ::geteuid()) {
             const std::string lacking =
                 std::string((st.st_mode & S_IWUSR) ? "" : "w") + ((st.st_mode & S_IXUSR) ? "" : "x");
-            return {named + " is read-only",
-                    "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+" +
-                        (lacking.empty() ? std::string("w") : lacking) + " " + shellQuoted(folder)};
+            return {named + " is read-only", ownChmod("Make it writable, then try again.",
+                                                      "u+" + (lacking.empty() ? std::string("w") : lacking),
+                                                      folder, folder.parent_path())};
         }
         return othersOwn(named, folder, st, "write in it", folder.parent_path());
     }

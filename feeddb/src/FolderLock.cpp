@@ -1046,24 +1046,42 @@ bool onlyTheSuperuserPasses(const Keeper& folder, uid_t partOwner) {
     return folder.uid == 0 && (folder.rootOnly || (folder.sticky && partOwner == 0));
 }
 
-bool superuserMayActIn(const fs::path& folder, uid_t me) {
+namespace {
+
+// Whether the way from the root to folder, walked without following a link, is held: no account
+// but the superuser (superuserOnly), or but the superuser and the user, can change a folder on
+// it. The folder itself may be the user's where it is closed to other accounts.
+bool wayHeld(const fs::path& folder, uid_t me, bool superuserOnly) {
     if (!folder.is_absolute()) return false;
     Descriptor at(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st;
     if (at.fd < 0 || ::fstat(at.fd, &st) != 0) return false;
-    Keeper keeper = keeperOf(at.fd, st);
+    const auto ours = [&](uid_t uid) { return uid == 0 || (!superuserOnly && uid == me); };
+    // Who besides the owner may change the folder, for the user's rule.
+    const auto closed = [&](int fd, const struct stat& of) { return othersOf(fd, of, me, S_IWOTH).none(); };
     for (const auto& part : partsOf(folder.lexically_normal())) {
         if (part == "..") return false;
-        // Never through a link: a sudo line names the real way.
         Descriptor next(openBelow(at.fd, part.c_str(), true));
-        if (next.fd < 0 || ::fstat(next.fd, &st) != 0 || !onlyTheSuperuserPasses(keeper, st.st_uid))
-            return false;
-        keeper = keeperOf(next.fd, st);
+        struct stat below;
+        if (next.fd < 0 || ::fstat(next.fd, &below) != 0) return false;
+        const Keeper keeper = keeperOf(at.fd, st);
+        const bool passes = superuserOnly ? onlyTheSuperuserPasses(keeper, below.st_uid)
+                                          : ours(st.st_uid) && (closed(at.fd, st) || (keeper.sticky && ours(below.st_uid)));
+        if (!passes) return false;
+        st = below;
         std::swap(at.fd, next.fd);
     }
-    // The folder itself is the superuser's alone, or the user's and closed to other accounts.
-    return keeper.rootOnly || (st.st_uid == me && othersOf(at.fd, st, me, S_IWOTH).none());
+    // The folder itself: the superuser's alone, or the user's (or, for the user's rule, the
+    // superuser's) and closed to other accounts.
+    if (superuserOnly) return keeperOf(at.fd, st).rootOnly || (st.st_uid == me && closed(at.fd, st));
+    return ours(st.st_uid) && closed(at.fd, st);
 }
+
+}  // namespace
+
+bool superuserMayActIn(const fs::path& folder, uid_t me) { return wayHeld(folder, me, true); }
+
+bool othersCannotChange(const fs::path& folder, uid_t me) { return wayHeld(folder, me, false); }
 
 std::string LockProblem::advice(std::string_view next) const {
     std::string out =

@@ -73,5 +73,8 @@ bool onlyTheSuperuserPasses(const Keeper& folder, uid_t partOwner);
 // the superuser's alone, or the user's and closed to other accounts (where chown -h guards the
 // part named).
 bool superuserMayActIn(const std::filesystem::path& folder, uid_t me);
+// Whether no account but the superuser and the user can change a folder on the way from the root
+// to folder, folder included: where a chmod of the user's own may name something in it.
+bool othersCannotChange(const std::filesystem::path& folder, uid_t me);
 
 }  // namespace vesk::feeddb
