@@ -10,15 +10,28 @@ namespace {
 using feeddb::FeedLibrary;
 namespace liberr = feeddb::liberr;
 
+constexpr const char* kRestart = "restart the program: it makes a new, empty one";
+
+// Why a start cannot make a personal library in folder: it may not write there (cause), or it
+// cannot lock the folder (locking); both empty where a restart makes one.
+struct Unmakeable {
+    std::string cause;
+    feeddb::LockProblem locking;
+};
+
+Unmakeable whyNotMade(const std::filesystem::path& folder, const std::filesystem::path& lockHome) {
+    Unmakeable out{feeddb::cannotMakeCause(folder), {}};
+    if (out.cause.empty()) out.locking = feeddb::cannotLockProblem(folder, lockHome);
+    return out;
+}
+
 void showMissing(const ProgramSettings& settings, const std::filesystem::path& folder, ui::Prompts& prompts,
                  const std::filesystem::path& lockHome) {
     // A start makes a lost library anew only where it may write, and where it can lock the folder:
     // otherwise a restart only says the same as the start did. A start that could not lock made
     // nothing, so there is nothing to move back or rename: its reason alone is given.
-    const char* restart = "restart the program: it makes a new, empty one";
-    const std::string cause = feeddb::cannotMakeCause(folder);
-    const feeddb::LockProblem locking =
-        cause.empty() ? feeddb::cannotLockProblem(folder, lockHome) : feeddb::LockProblem();
+    const char* restart = kRestart;
+    const auto [cause, locking] = whyNotMade(folder, lockHome);
     if (!locking.empty()) {
         prompts.messageBox("The User-Created Feeds Library ('" + std::string(feeddb::kPersonalLibraryFile) +
                                "') is not in its folder '" + folder.string() +
@@ -45,6 +58,42 @@ void showError(const feeddb::LibraryError& e, ui::Prompts& prompts) {
                        liberr::title(e.number), ui::Buttons::OK, ui::Icon::Critical);
 }
 
+// Tells of a link in the library's place that is not saved through, set aside as a start sets a
+// spoiled library aside, and what a restart then does.
+void showLinkSetAside(const feeddb::LinkInPlace& link, const std::filesystem::path& path,
+                      ui::Prompts& prompts, const std::filesystem::path& lockHome) {
+    std::string text =
+        "The feed library '" + path.string() + "' is " + link.what + ", so Vesk does not save through it.  ";
+    switch (link.outcome) {
+        case feeddb::SetAside::Moved: {
+            text += "It was set aside as '" + link.aside.filename().string() +
+                    "' in its folder, and the file it leads to stays as it is.  ";
+            const auto [cause, locking] = whyNotMade(path.parent_path(), lockHome);
+            if (!locking.empty())
+                text +=
+                    "The program cannot make a new one: it could not lock the feed library folder against "
+                    "its other starts: " +
+                    locking.why + ".  " + locking.advice(kRestart);
+            else if (!cause.empty())
+                text += "The program cannot make a new one in its folder (" + cause +
+                        ").  Have that set right, then " + kRestart + ".";
+            else
+                text += "Restart the program: it makes a new, empty one.";
+            break;
+        }
+        case feeddb::SetAside::Changed:
+            text += "It was replaced while Vesk looked at it: try again.";
+            break;
+        case feeddb::SetAside::Failed: {
+            const std::string cause = feeddb::diskFaultCause(0, link.ec.value());
+            text += "It could not be set aside (" + (cause.empty() ? link.ec.message() : cause) +
+                    ").  Move or rename it, then start Vesk again.";
+            break;
+        }
+    }
+    prompts.messageBox(text, "Cannot Write Feed Library", ui::Buttons::OK, ui::Icon::Critical);
+}
+
 // Opens the personal library for writing; false after the message.
 bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts& prompts,
                   const std::filesystem::path& lockHome) {
@@ -54,6 +103,10 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
         return false;
     }
     const auto path = feeddb::libraryPath(*row);
+    if (const feeddb::LinkInPlace link = feeddb::setAsideLinkInPlace(path); !link.what.empty()) {
+        showLinkSetAside(link, path, prompts, lockHome);
+        return false;
+    }
     if (lib.open(path, FeedLibrary::Access::ReadWrite)) return true;
     if (lib.error().number != liberr::kFileNotFound) {
         showError(lib.error(), prompts);

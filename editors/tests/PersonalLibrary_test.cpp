@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "FeedLibrarySupport.h"
@@ -471,13 +473,34 @@ TEST_F(PersonalFixture, ALibraryThatCannotBeWrittenIsRefusedBeforeAnyQuestionWit
 
 namespace {
 
+// $XDG_CONFIG_HOME set for a test, and put back after.
+class ConfigHome {
+public:
+    explicit ConfigHome(const std::filesystem::path& folder) {
+        if (const char* was = std::getenv("XDG_CONFIG_HOME")) old_ = was;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome() {
+        if (old_)
+            setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
 // The title and text of the last message a save by an ordinary account gives, a question
 // answered No.
-std::pair<std::string, std::string> saveAsOrdinaryAccount(Simulation& sim, ProgramSettings& settings) {
+std::pair<std::string, std::string> saveAsOrdinaryAccount(Simulation& sim, ProgramSettings& settings,
+                                                          const std::filesystem::path& lockHome = {}) {
     const std::string all = runAsOrdinaryAccount([&] {
         InterleavedPrompts prompts;
         prompts.queueAnswer(Answer::No);
-        SaveFeedToPersonalLibrary(sim, settings, prompts);
+        SaveFeedToPersonalLibrary(sim, settings, prompts, lockHome);
         return prompts.messages().empty() ? std::string()
                                           : prompts.lastMessage().title + '\0' + prompts.lastMessage().text;
     });
@@ -503,8 +526,13 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         ASSERT_EQ(chown(p.c_str(), uid, gid), 0) << p;
         ASSERT_EQ(chmod(p.c_str(), mode), 0) << p;
     };
+    // Where the program reads which documents folder it keeps its libraries in.
+    const ConfigHome config(dir.path() / "config");
     const std::string elsewhere =
-        ", or keep your personal library in a documents folder of your own, then try again.";
+        ", then try again; or keep your personal library in a documents folder of your own: Vesk keeps its "
+        "feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in the file '" +
+        (dir.path() / "config/user-dirs.dirs").string() +
+        "', so set it there to a folder of yours, then start Vesk again.";
     const struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -535,7 +563,7 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
              own(file, 0, 0, 0644);
          },
          "the file belongs to the account 'root'.  Have the computer's administrator give it to your "
-         "account, then try again.  This command does it:\r\n\r\nsudo chown nobody '" +
+         "account, then try again.  This command does it:\r\n\r\nsudo chown -h nobody '" +
              file.string() + "'",
          {}},
     };
@@ -608,4 +636,243 @@ TEST_F(PersonalFixture, AfterAStartThatCouldNotLockSaveSaysWhatToSetRightAsTheSt
     ui::ScriptedPrompts restart;
     EXPECT_TRUE(EnsureBaseFeedLibraries(dir.str(), restart, {}, home)) << restart.lastMessage().text;
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+namespace {
+
+// Adds entries to a folder's access ACL as setfacl -m does, or (empty) removes them all.
+void setAcl(const std::filesystem::path& p, const std::string& entries) {
+    const std::string command = entries.empty() ? "setfacl -b '" + p.string() + "'"
+                                                : "setfacl -m '" + entries + "' '" + p.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Owner, permissions and bytes of a file or folder, not followed where it is a link.
+std::string shapeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) return "missing";
+    std::string out = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode);
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream in(p, std::ios::binary);
+        out += " " + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+}  // namespace
+
+// The set-ups where Save Feed's box could hand over what it does not name. The library is looked
+// at without following a link: a link in its place that another account made, or that stands in
+// a folder another account may change, or that leads to a file the user may not write, is told
+// and set aside, never followed and never handed over; sudo chown -h is given only for a real
+// file or folder of the superuser's in a folder closed to other accounts (by its mode and its
+// access ACL), on a way from the root that no account but the superuser can change, and the
+// user's own chmod only where no other account can change that way. Each command
+// is run as given after the swap the user can make before the administrator runs it: nothing it
+// does not name changes, and the next save says why.
+TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarysPlaceIsSetAside) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the library to other accounts";
+    namespace fs = std::filesystem;
+    const passwd* colleague = getpwnam("daemon");
+    ASSERT_NE(colleague, nullptr) << "a colleague: an ordinary account the system has";
+    const std::string them = colleague->pw_name;
+    const uid_t user = 65534;  // the account the saves run as
+    const fs::path folder = file.parent_path(), above = folder.parent_path();
+    const auto own = [](const fs::path& p, uid_t uid, mode_t mode) {
+        ASSERT_EQ(lchown(p.c_str(), uid, uid == 0 ? 0 : 65534), 0) << p;
+        if (!fs::is_symlink(p)) {
+            ASSERT_EQ(chmod(p.c_str(), mode), 0) << p;
+        }
+    };
+    // What a command or a save could be turned onto: a library and a folder of the system's.
+    const fs::path system = dir.path() / "system.sqlite", systemFolder = dir.path() / "system folder";
+    writeLibrary(system, {*makeFeed("Theirs")});
+    fs::create_directories(systemFolder);
+    own(systemFolder, 0, 0755);
+    // A library of the user's own elsewhere, which a link of the user's may lead to.
+    const fs::path mine = dir.path() / "mine.sqlite";
+    writeLibrary(mine, {});
+    own(mine, user, 0644);
+    const auto linkAs = [&](const fs::path& from, const fs::path& to, uid_t owner) {
+        fs::remove(from);
+        fs::create_symlink(to, from);
+        own(from, owner, 0);
+    };
+    const std::string rootsFile =
+        "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+        "' cannot be written: the file belongs to the account 'root'.  Have the computer's "
+        "administrator give it to your account, then try again.";
+    const std::string rootsFolder = "Error Number :   3027\rError Description :  The feed library '" +
+                                    file.string() + "' cannot be written: its folder '" + folder.string() +
+                                    "' belongs to the account 'root'.  Have the computer's administrator "
+                                    "give it to your account, then try again.";
+    const auto setAside = [&](const std::string& what) {
+        return "The feed library '" + file.string() + "' is a link to '" + what +
+               ", so Vesk does not save through it.  It was set aside as '";
+    };
+    const std::string restart =
+        "' in its folder, and the file it leads to stays as it is.  Restart the program: it makes a new, "
+        "empty one.";
+    enum class Then { Stores, SetAside, Refused };
+    const struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string told;                 // the box's text; for a link set aside, its beginning
+        std::function<void()> swap = {};  // what the user does before the administrator runs the command
+        Then then = Then::Refused;        // what the next save does
+    } cases[] = {
+        {"a colleague's link to a library of the superuser's, in a folder an ACL entry opens to the "
+         "colleague",
+         [&] {
+             setAcl(folder, "u:" + them + ":rwx");
+             linkAs(file, system, colleague->pw_uid);
+         },
+         setAside(system.string() + "' that belongs to the account '" + them + "'")},
+        {"the user's link to a library of the superuser's", [&] { linkAs(file, system, user); },
+         setAside(system.string() + "', a file this account may not write")},
+        {"the user's link to the user's library, in a folder other accounts may write in",
+         [&] {
+             own(folder, user, 0777);
+             linkAs(file, mine, user);
+         },
+         setAside(mine.string() + "' in a folder that other accounts may change")},
+        {"a library the superuser made, swapped by the user for a link to another after the box",
+         [&] { own(file, 0, 0644); },
+         rootsFile + "  This command does it:\r\n\r\nsudo chown -h nobody '" + file.string() + "'",
+         [&] {
+             fs::rename(file, file.string() + ".was");
+             fs::create_symlink(system, file);
+         },
+         Then::SetAside},
+        {"a library the superuser made, in a folder an ACL entry opens to a colleague",
+         [&] {
+             own(file, 0, 0644);
+             setAcl(folder, "u:" + them + ":rwx");
+         },
+         rootsFile},
+        {"a library the superuser made, below a folder an ACL entry opens to a colleague",
+         [&] {
+             own(file, 0, 0644);
+             setAcl(above, "u:" + them + ":rwx");
+         },
+         rootsFile},
+        {"a folder of libraries the superuser made, swapped by the user for a link to another after the box",
+         [&] {
+             own(above, user, 0755);
+             own(folder, 0, 0755);
+         },
+         rootsFolder + "  This command does it:\r\n\r\nsudo chown -h nobody '" + folder.string() + "'",
+         [&] {
+             fs::rename(folder, folder.string() + ".was");
+             fs::create_directory_symlink(systemFolder, folder);
+         }},
+        {"a folder of libraries the superuser made, in a folder an ACL entry opens to a colleague",
+         [&] {
+             own(above, user, 0755);
+             own(folder, 0, 0755);
+             setAcl(above, "u:" + them + ":rwx");
+         },
+         rootsFolder},
+        {"the user's read-only library, in a folder an ACL entry opens to a colleague",
+         [&] {
+             own(file, user, 0444);
+             setAcl(folder, "u:" + them + ":rwx");
+         },
+         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+             "' cannot be written: the file is read-only.  Make it writable, then try again."},
+        {"the user's read-only folder of libraries, in a folder an ACL entry opens to a colleague",
+         [&] {
+             own(above, user, 0755);
+             own(folder, user, 0555);
+             setAcl(above, "u:" + them + ":rwx");
+         },
+         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
+             "' cannot be written: its folder '" + folder.string() +
+             "' is read-only.  Make it writable, then try again."},
+        {"the user's link to the user's library, in the user's folder closed to others",
+         [&] { linkAs(file, mine, user); },
+         "",
+         {},
+         Then::Stores},
+    };
+    // Where the account's starts keep their lock.
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home);
+    own(home, user, 0700);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The user's folder and library, with nothing set aside.
+        for (const auto& entry : fs::directory_iterator(folder.parent_path()))
+            if (entry.path() != folder) fs::remove_all(entry.path());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        own(above, 0, 0755);
+        setAcl(above, "");
+        own(folder, user, 0755);
+        writeLibrary(file, {});
+        own(file, user, 0644);
+        c.prepare();
+        const std::string systemShape = shapeOf(system), systemFolderShape = shapeOf(systemFolder),
+                          mineShape = shapeOf(mine);
+
+        const auto [title, text] = saveAsOrdinaryAccount(sim, settings, home);
+        const size_t command = text.find("\r\n\r\n");
+        if (c.told.empty()) {
+            EXPECT_EQ(title, "Create New Feed?") << text;
+        } else if (c.told.rfind("The feed library '", 0) == 0) {
+            EXPECT_EQ(title, "Cannot Write Feed Library");
+            EXPECT_EQ(text.substr(0, c.told.size()), c.told);
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), restart.size())), restart) << text;
+            EXPECT_FALSE(fs::is_symlink(file)) << "the link is set aside";
+            EXPECT_EQ(command, std::string::npos) << "no command";
+        } else {
+            EXPECT_EQ(title, "Cannot Write Feed Library");
+            EXPECT_EQ(text, c.told);
+        }
+        if (command != std::string::npos) {
+            if (c.swap) {
+                const std::string swapped = runAsOrdinaryAccount([&] {
+                    c.swap();
+                    return std::string("swapped");
+                });
+                ASSERT_EQ(swapped, "swapped");
+            }
+            EXPECT_EQ(std::system(("sudo() { \"$@\"; }; " + text.substr(command + 4)).c_str()), 0);
+            const fs::path named =
+                text.substr(command + 4).find(folder.string() + "'") != std::string::npos ? folder : file;
+            struct stat st {};
+            ASSERT_EQ(lstat(named.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, user) << "what it names is handed over, a link itself";
+        }
+        EXPECT_EQ(shapeOf(system), systemShape) << "nothing a link leads to is handed over or changed";
+        EXPECT_EQ(shapeOf(systemFolder), systemFolderShape);
+        EXPECT_EQ(shapeOf(mine), mineShape);
+        const auto next = saveAsOrdinaryAccount(sim, settings, home);
+        switch (c.then) {
+            case Then::Stores:
+                EXPECT_EQ(next.first, "Create New Feed?") << next.second;
+                break;
+            case Then::SetAside:
+                EXPECT_NE(next.second.find("so Vesk does not save through it"), std::string::npos)
+                    << next.second;
+                break;
+            case Then::Refused:
+                EXPECT_NE(next.first, "Create New Feed?") << "the next save says why";
+                break;
+        }
+    }
+    // A link set aside is made anew by the next start, into which the user saves.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    own(folder, user, 0755);
+    linkAs(file, system, colleague->pw_uid);
+    EXPECT_EQ(saveAsOrdinaryAccount(sim, settings, home).first, "Cannot Write Feed Library");
+    const std::string started = runAsOrdinaryAccount([&] {
+        ui::ScriptedPrompts start;
+        return std::string(EnsureBaseFeedLibraries(dir.str(), start, {}, home) ? "made"
+                                                                               : start.lastMessage().text);
+    });
+    EXPECT_EQ(started, "made");
+    EXPECT_EQ(saveAsOrdinaryAccount(sim, settings, home).first, "Create New Feed?");
+    EXPECT_EQ(shapeOf(system).substr(0, 2), "0 ") << "the superuser's library stays the superuser's";
 }

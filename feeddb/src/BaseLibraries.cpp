@@ -183,14 +183,6 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
     return f;
 }
 
-// 'A', 'A' and 'B', 'A', 'B' and 'C'.
-std::string listed(const std::vector<std::string>& names) {
-    std::string list;
-    for (size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
-    return list;
-}
-
 std::string setAsideLeaf(const fs::path& path, const std::string& stamp, int n) {
     return path.stem().string() + " (set aside " + stamp + (n > 1 ? " " + std::to_string(n) : std::string()) + ")" +
            path.extension().string();
@@ -322,10 +314,10 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
         const std::string seconds =
             std::to_string(std::chrono::ceil<std::chrono::seconds>(kInUseWait).count());
         wait({"Another program is using the feed " + std::string(one ? "library " : "libraries ") +
-                  listed(files) + " in the folder '" + folder.string() + "'.  Vesk waits up to " + seconds +
-                  " seconds for it to let go, then checks " + (one ? "the library" : "them") + "; " +
-                  (one ? "if it is still in use then, it is" : "any still in use then are") + " left as " +
-                  (one ? "it is" : "they are") +
+                  namesListed(files) + " in the folder '" + folder.string() + "'.  Vesk waits up to " +
+                  seconds + " seconds for it to let go, then checks " + (one ? "the library" : "them") +
+                  "; " + (one ? "if it is still in use then, it is" : "any still in use then are") +
+                  " left as " + (one ? "it is" : "they are") +
                   ", unchecked.\r\n\r\nStop waiting to go on without checking " + (one ? "it." : "them."),
               timer.fd, over});
         return;
@@ -368,8 +360,8 @@ std::string notDoneHeading(const std::vector<std::pair<std::string, Undone>>& le
             if (how == undone) files.push_back(file);
         if (files.empty()) continue;
         heading += (heading.empty() ? "" : "  ") + std::string("The feed ") +
-                   (files.size() == 1 ? "library " : "libraries ") + listed(files) + " could not be " + verb +
-                   ".";
+                   (files.size() == 1 ? "library " : "libraries ") + namesListed(files) + " could not be " +
+                   verb + ".";
     }
     return heading;
 }
@@ -378,6 +370,34 @@ std::string notDoneHeading(const std::vector<std::pair<std::string, Undone>>& le
 
 std::string notAFileText(const std::filesystem::path& path) {
     return notAFileText(path, judge(path));
+}
+
+LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
+    LinkInPlace out;
+    struct stat link, to;
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || ::stat(path.c_str(), &to) != 0 ||
+        !S_ISREG(to.st_mode))
+        return out;
+    std::error_code ec;
+    const std::string toWhat = "a link to '" + fs::read_symlink(path, ec).string() + "'";
+    const uid_t me = ::geteuid();
+    if (link.st_uid != me && link.st_uid != 0) {
+        out.what = toWhat + " that belongs to the account '" + accountName(link.st_uid) + "'";
+    } else {
+        Descriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        const bool closed = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 &&
+                            (st.st_uid == me || st.st_uid == 0) &&
+                            othersOf(folder.fd, st, me, S_IWOTH).none();
+        if (!closed)
+            out.what = toWhat + " in a folder that other accounts may change";
+        else if (::access(path.c_str(), W_OK) != 0)
+            out.what = toWhat + ", a file this account may not write";
+        else
+            return out;
+    }
+    out.outcome = setLibraryAside(path, link, out.aside, out.ec);
+    return out;
 }
 
 LockProblem cannotLockProblem(const std::filesystem::path& folder, const std::filesystem::path& lockHome) {

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <system_error>
 #include <thread>
 
 #include "Posix.h"
+#include "feeddb/FolderLock.h"
 #include "feeddb/LibraryColumns.h"
 
 namespace vesk::feeddb {
@@ -176,31 +178,70 @@ struct Unwritable {
     std::string remedy;
 };
 
-// A file or folder of another account in the way of a write, named with its owner. The
-// superuser's (made by running the program as the superuser) is given to the user; another
-// ordinary account's is never taken from it: its owner opens it to a group the two share, or the
-// user keeps the personal library in a documents folder of their own.
+// The file that names the user's documents folder, where the program keeps its feed libraries:
+// the desktop's list of the user's folders, found as the program finds it ($XDG_CONFIG_HOME, else
+// ~/.config).
+std::filesystem::path userDirsFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return std::filesystem::path(config) / "user-dirs.dirs";
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path base = home != nullptr && home[0] == '/' ? home : FolderLock::userHome();
+    return base / ".config" / "user-dirs.dirs";
+}
+
+// A real file or folder of another account in the way of a write (a link never comes here),
+// named with its owner. The superuser's (made by running the program as the superuser) is given
+// to the user, by a command only where no account but the superuser can change the way to it
+// (holder: the folder it is in); another ordinary account's is never taken from it: its owner
+// opens it to a group the two share, or the user keeps the personal library in a documents
+// folder of their own.
 Unwritable othersOwn(const std::string& named, const std::filesystem::path& path, const struct stat& st,
-                     const char* writing) {
+                     const char* writing, const std::filesystem::path& holder) {
     const std::string owned = named + " belongs to the account '" + accountName(st.st_uid) + "'";
-    if (st.st_uid == 0)
+    if (st.st_uid == 0) {
+        if (!superuserMayActIn(holder, ::geteuid())) return {owned, giveToMeRemedy() + ", then try again."};
         return {owned, giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" +
                            giveToMeCommand(path)};
-    return {owned, "Have that account let a group you both belong to " + std::string(writing) +
-                       ", or keep your personal library in a documents folder of your own, then try again."};
+    }
+    return {owned,
+            "Have that account let a group you both belong to " + std::string(writing) +
+                ", then try again; or keep your personal library in a documents folder of your own: "
+                "Vesk keeps its feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in "
+                "the file '" +
+                userDirsFile().string() + "', so set it there to a folder of yours, then start Vesk again."};
+}
+
+// The remedy for a file or folder of the user's own, with the chmod that sets it right where no
+// other account can change the way to it (holder: the folder it is in) before it runs.
+std::string ownChmod(const std::string& remedy, const std::string& bits, const std::filesystem::path& path,
+                     const std::filesystem::path& holder) {
+    if (!othersCannotChange(holder, ::geteuid())) return remedy;
+    return remedy + "  This command does it:\r\n\r\nchmod " + bits + " " + shellQuoted(path);
+}
+
+// What a link leads to, as it is written.
+std::string linkTarget(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::read_symlink(path, ec).string();
 }
 
 Unwritable unwritableFile(const std::filesystem::path& path) {
+    // Looked at without following a link: a link in the file's place is a fault of its own, and
+    // what it leads to is never handed over.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return {};  // no file yet: its folder tells
+    const bool link = S_ISLNK(st.st_mode);
     if (::access(path.c_str(), W_OK) == 0) return {};
     const int e = errno;
-    if (e == ENOENT) return {};  // no file yet: its folder tells
-    struct stat st;
-    if ((e == EACCES || e == EPERM) && ::stat(path.c_str(), &st) == 0) {
+    if (e == ENOENT) return {};
+    if (link)
+        return {"it is a link to '" + linkTarget(path) + "', which this account may not write",
+                "Move the link out of the way, then try again."};
+    if (e == EACCES || e == EPERM) {
         if (st.st_uid == ::geteuid())
-            return {"the file is read-only",
-                    "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+w " +
-                        shellQuoted(path)};
-        return othersOwn("the file", path, st, "write it");
+            return {"the file is read-only", ownChmod("Make it writable, then try again.", "u+w", path,
+                                                      path.parent_path())};
+        return othersOwn("the file", path, st, "write it", path.parent_path());
     }
     const std::string cause = diskFaultCause(0, e);
     return {cause.empty() ? std::strerror(e) : cause, {}};
@@ -212,16 +253,19 @@ Unwritable unwritableFolder(const std::filesystem::path& folder) {
     if (::access(folder.c_str(), W_OK | X_OK) == 0) return {};
     const int e = errno;
     struct stat st;
-    if ((e == EACCES || e == EPERM) && ::stat(folder.c_str(), &st) == 0) {
+    if ((e == EACCES || e == EPERM) && ::lstat(folder.c_str(), &st) == 0) {
         const std::string named = "its folder '" + folder.string() + "'";
+        if (S_ISLNK(st.st_mode))
+            return {named + " is a link to '" + linkTarget(folder) + "', where this account may not write",
+                    "Have that set right, then try again."};
         if (st.st_uid == ::geteuid()) {
             const std::string lacking =
                 std::string((st.st_mode & S_IWUSR) ? "" : "w") + ((st.st_mode & S_IXUSR) ? "" : "x");
-            return {named + " is read-only",
-                    "Make it writable, then try again.  This command does it:\r\n\r\nchmod u+" +
-                        (lacking.empty() ? std::string("w") : lacking) + " " + shellQuoted(folder)};
+            return {named + " is read-only", ownChmod("Make it writable, then try again.",
+                                                      "u+" + (lacking.empty() ? std::string("w") : lacking),
+                                                      folder, folder.parent_path())};
         }
-        return othersOwn(named, folder, st, "write in it");
+        return othersOwn(named, folder, st, "write in it", folder.parent_path());
     }
     const std::string cause = diskFaultCause(0, e);
     return {cause.empty() ? std::strerror(e) : cause, {}};

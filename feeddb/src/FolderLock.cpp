@@ -7,11 +7,13 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +120,60 @@ bool usersOwnGroup(gid_t gid, uid_t me, std::string& name) {
     return mine && !anotherAccountsPrimaryGroup(gid, me);
 }
 
+// The access ACL as the system keeps it (the attribute system.posix_acl_access): a version, then
+// entries of a tag, permissions (4 read, 2 write, 1 search) and an id, all little-endian. Read
+// from the open folder itself, so the list judged is that of the folder used.
+struct AclEntry {
+    uint16_t tag = 0;
+    uint16_t perm = 0;
+    uint32_t id = 0;
+};
+enum AclTag : uint16_t {
+    kUserObj = 0x01,
+    kUser = 0x02,
+    kGroupObj = 0x04,
+    kGroup = 0x08,
+    kMask = 0x10,
+    kOther = 0x20
+};
+
+// The folder's ACL entries, none where it has no list beyond its mode (or its disk keeps none);
+// false with errno where the list cannot be read.
+bool aclOf(int fd, std::vector<AclEntry>& entries) {
+    static constexpr const char* kAttribute = "system.posix_acl_access";
+    entries.clear();
+    // A folder this account may only pass through is held by a descriptor that only locates it
+    // (O_PATH), whose attributes are read through the process's own link to it.
+    const std::string located = "/proc/self/fd/" + std::to_string(fd);
+    const auto get = [&](void* into, size_t size) {
+        const ssize_t n = ::fgetxattr(fd, kAttribute, into, size);
+        return n < 0 && errno == EBADF ? ::getxattr(located.c_str(), kAttribute, into, size) : n;
+    };
+    std::vector<unsigned char> bytes(256);
+    for (;;) {
+        const ssize_t n = get(bytes.data(), bytes.size());
+        if (n >= 0) {
+            bytes.resize(static_cast<size_t>(n));
+            break;
+        }
+        if (errno == ENODATA || errno == EOPNOTSUPP) return true;
+        if (errno != ERANGE) return false;
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) return false;
+        bytes.resize(std::max(static_cast<size_t>(size), bytes.size() * 2));
+    }
+    const auto le16 = [&](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
+    const auto le32 = [&](size_t at) {
+        return static_cast<uint32_t>(le16(at)) | static_cast<uint32_t>(le16(at + 2)) << 16;
+    };
+    if (bytes.size() < 4 || (bytes.size() - 4) % 8 != 0 || le32(0) != 2) {
+        errno = EINVAL;
+        return false;
+    }
+    for (size_t at = 4; at < bytes.size(); at += 8) entries.push_back({le16(at), le16(at + 2), le32(at + 4)});
+    return true;
+}
+
 // The permissions in bits as a chmod that takes them away ("g-w,o-w").
 std::string takenAway(mode_t bits) {
     std::string out;
@@ -132,12 +188,11 @@ std::string takenAway(mode_t bits) {
     return out;
 }
 
-// "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
+// The paths, quoted, as namesListed gives names.
 std::string listed(const std::vector<fs::path>& paths) {
-    std::string out;
-    for (size_t i = 0; i < paths.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + quoted(paths[i]);
-    return out;
+    std::vector<std::string> names;
+    for (const auto& p : paths) names.push_back(p.string());
+    return namesListed(names);
 }
 
 // The paths for a command line, one after another.
@@ -167,9 +222,15 @@ LockProblem moveAside(std::string why, const fs::path& path, const std::string& 
             aside.empty() ? std::string() : "mv -n " + shellQuoted(path) + " " + shellQuoted(aside)};
 }
 
-// Opens a folder below an open folder, never through a link, so the folder judged is the folder used.
-int openBelow(int dir, const char* name) {
-    return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// Opens a folder below an open folder, never through a link, so the folder judged is the folder
+// used. passing: a folder this account may pass through but not read (0711, as some homes'
+// parents are) is held by a descriptor that only locates it.
+int openBelow(int dir, const char* name, bool passing = false) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES || !passing) return fd;
+    const int located = ::openat(dir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (located < 0) errno = EACCES;
+    return located;
 }
 
 constexpr const char* kLockParts[] = {".local", "state", "vesk"};
@@ -195,12 +256,12 @@ bool startsWith(const std::vector<std::string>& parts, const std::vector<std::st
 struct Step {
     std::string name;
     bool lockPart = false;
+    bool home = false;  // no part: the way to the home ends here, and the lock path begins
 };
 
-// How far the way from where the walk began (the root, or the home, whose path is the system's)
-// down to a folder can be trusted: no other account can change it; it is set right by the
-// command given (the user's own chmods, top down, or what the superuser hands over); or only by
-// a command a later start gives.
+// How far the way from the root down to a folder can be trusted: no other account can change it;
+// it is set right by the command given (the user's own chmods, top down, or what the superuser
+// hands over); or only by a command a later start gives, or by none.
 enum class Trust { Sound, Mended, Later };
 
 // A folder reached on the way, open, with the path that names it.
@@ -209,6 +270,8 @@ struct Reached {
     int fd = -1;
     bool judged = false;
     Trust trust = Trust::Sound;  // of the way down to it, itself included, once judged
+    Keeper keeper{static_cast<uid_t>(-1)};
+    bool superuserWay = false;  // no account but the superuser can change a folder above it
 };
 
 // A link met on the way, and what it names. Where the folder that holds it is the user's own,
@@ -224,12 +287,14 @@ struct Link {
 
 // When the command given sets a fault right: now; after a command given now has set the way to
 // it right, so that what another account could have changed is judged again by the next start;
-// or only by a folder of the user's in the place of a link that leads to it.
-enum class Mend { Now, Later, Away };
+// only by a folder of the user's in the place of a link that leads to it; or never: a sudo line
+// would name it on a way that the user or another account can change, so it is only told.
+enum class Mend { Now, Later, Away, Never };
 
 // A chmod of the user's own only takes away what others may do, or gives the user what is
 // theirs, so it may follow other chmods on the way; anything that moves, makes, removes or
-// hands over waits until no other account can change the way to it.
+// hands over waits until no other account can change the way to it, and so does a chmod of the
+// superuser's own, which reaches everything.
 Mend chmodMend(Trust above) {
     return above == Trust::Later ? Mend::Later : Mend::Now;
 }
@@ -240,9 +305,10 @@ Trust after(Trust above, Mend mend) {
     return std::max(above, mend == Mend::Now ? Trust::Mended : Trust::Later);
 }
 
-// The lock path below a home, walked one part at a time without following a link: each link met
-// is read and judged before the walk goes on from where it leads, and each folder is judged as
-// the walk passes it, so the folder judged is the folder used. Every fault found on the way is
+// The lock path below a home, walked from the root one part at a time without following a link
+// (the home's own way first, the home itself a link or not): each link met is read and judged
+// before the walk goes on from where it leads, and each folder is judged as the walk passes it,
+// so the folder judged is the folder used. Every fault found on the way is
 // kept, each named with what is wrong, with the one command line that sets them all right, or
 // the first part of it where the rest could be changed by another account before it runs. A
 // command changes only the user's own: outside the home, a folder of another account's or one
@@ -251,29 +317,37 @@ Trust after(Trust above, Mend mend) {
 // else is done through that link.
 class LockPath {
 public:
-    LockPath(const fs::path& home, int homeFd) : home_(home), homeFd_(homeFd), me_(::geteuid()) {
+    explicit LockPath(const fs::path& home) : home_(home), me_(::geteuid()) {
         char real[PATH_MAX];
         if (::realpath(home.c_str(), real) != nullptr) realHome_ = real;
         homeParts_ = partsOf(home.lexically_normal());
         realHomeParts_ = partsOf(realHome_);
     }
-    ~LockPath() { leave(); }
+    ~LockPath() {
+        leave();
+        if (homeFd_ >= 0) ::close(homeFd_);
+    }
     LockPath(const LockPath&) = delete;
     LockPath& operator=(const LockPath&) = delete;
 
     bool sound() const { return faults_.empty(); }
 
-    // Walks .local/state/vesk from the home, making missing parts of it below sound folders.
-    // Gives the lock folder open, and its real path; -1 when the path cannot serve.
+    // Walks the way to the home from the root, then .local/state/vesk from the home, making
+    // missing parts of the lock path below sound folders. Gives the lock folder open, and its
+    // real path; -1 when the path cannot serve.
     int walk(fs::path& place) {
-        homeTrust_ = judge(homeFd_, home_, false, Trust::Sound);
-        if (!enterHome()) return -1;
         std::deque<Step> pending;
+        if (!restart(home_, pending)) return -1;
+        pending.push_back({"", false, true});
         for (const char* part : kLockParts) pending.push_back({part, true});
         int links = 0;
         while (!pending.empty()) {
             const Step step = pending.front();
             pending.pop_front();
+            if (step.home) {
+                if (!arrive()) return -1;
+                continue;
+            }
             if (step.name.empty() || step.name == ".") continue;
             if (step.name == "..") {
                 if (!up(pending)) return -1;
@@ -281,12 +355,17 @@ public:
             }
             if (step.lockPart) partLink_ = {};
             Reached& at = way_.back();
-            if (!at.judged) {
-                at.trust = judge(at.fd, at.path, false, above());
-                at.judged = true;
-            }
             const fs::path named = at.path / step.name;
             const char* name = step.name.c_str();
+            // Above the home each folder is judged for the part the way passes through it.
+            if (reachingHome_ || !at.judged) {
+                struct stat part;
+                const bool heldFast = reachingHome_ &&
+                                      ::fstatat(at.fd, name, &part, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                      (part.st_uid == me_ || part.st_uid == 0);
+                at.trust = judge(false, above(), heldFast);
+                at.judged = true;
+            }
             // Missing parts are made only below folders that are sound; below one at fault the
             // path is judged as far as it goes.
             bool made = false;
@@ -297,9 +376,9 @@ public:
                     return -1;
                 }
             }
-            const int next = openBelow(at.fd, name);
+            const int next = openBelow(at.fd, name, reachingHome_);
             if (next >= 0) {
-                way_.push_back({named, next, false});
+                way_.push_back(below(named, next));
                 // What the umask took away is given back, and nothing more.
                 if (made && ::fchmod(next, 0700) != 0) {
                     other(
@@ -310,8 +389,21 @@ public:
             }
             const int e = errno;
             struct stat st;
-            if (::fstatat(at.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT)
+            const bool there = ::fstatat(at.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            const int lookError = errno;
+            if (there && S_ISLNK(st.st_mode) && ++links <= kMostLinks) {
+                if (!follow(at, step, named, st, pending)) return -1;
+                continue;
+            }
+            if (reachingHome_) {
+                other({"the home folder " + quoted(home_) + " cannot be opened: " +
+                       std::strerror(!there                ? lookError
+                                     : S_ISLNK(st.st_mode) ? ELOOP
+                                                           : e)});
+                return -1;
+            }
+            if (!there) {
+                if (lookError != ENOENT)
                     cannotOpen(at, name, named, e);
                 else if (!step.lockPart)
                     missing(at, named, pending);
@@ -320,13 +412,9 @@ public:
                 return -1;
             }
             if (S_ISLNK(st.st_mode)) {
-                if (++links > kMostLinks) {
-                    const Link& first = partLink_.path.empty() ? current_ : partLink_;
-                    linkFault("the link " + quoted(first.path) + " leads round in a loop", first);
-                    return -1;
-                }
-                if (!follow(at, step, named, st, pending)) return -1;
-                continue;
+                const Link& first = partLink_.path.empty() ? current_ : partLink_;
+                linkFault("the link " + quoted(first.path) + " leads round in a loop", first);
+                return -1;
             }
             if (e == ENOTDIR && step.lockPart)
                 notAFolder(at, named);
@@ -339,7 +427,7 @@ public:
             return -1;
         }
         Reached& end = way_.back();
-        judge(end.fd, end.path, true, above());
+        judge(true, above());
         if (!sound()) return -1;
         place = end.path;
         const int fd = end.fd;
@@ -377,9 +465,14 @@ public:
             remedy = c == 0 || clauses[c].second == remedy ? clauses[c].second : "Set them all right";
         }
         bool partial = !past.empty() && lostVia_.replaceable && !lostVia_.ready;
-        for (const Fault* f : here) partial = partial || f->mend == Mend::Later;
+        bool leftOver = false;  // a fault that no command of the user's sets right
+        for (const Fault* f : here) {
+            partial = partial || f->mend == Mend::Later;
+            leftOver = leftOver || f->mend == Mend::Never || f->mend == Mend::Away;
+        }
         LockProblem out{why, remedy, commandLine()};
         out.partial = partial && !out.command.empty();
+        out.yoursOnly = !out.partial && leftOver && !out.command.empty();
         return out;
     }
 
@@ -412,7 +505,7 @@ private:
     }
 
     // What faults of one kind and account say, and what the user does about them.
-    static std::pair<std::string, std::string> said(const std::vector<const Fault*>& faults) {
+    std::pair<std::string, std::string> said(const std::vector<const Fault*>& faults) const {
         const Fault& f = *faults.front();
         std::vector<fs::path> paths;
         for (const Fault* g : faults) paths.push_back(g->path);
@@ -427,10 +520,12 @@ private:
                 return {f.who + " may open the folder" + (many ? "s " : " ") + named, "Close it to them"};
             case Kind::Owner:
             case Kind::LinkOwner:
-                return {
-                    std::string(f.kind == Kind::Owner ? "the folder" : "the link") + (many ? "s " : " ") +
-                        named + (many ? " belong" : " belongs") + " to the account '" + f.who + "'",
-                    many ? "Have the computer's administrator give them to your account" : giveToMeRemedy()};
+                return {std::string(f.kind == Kind::Owner ? "the folder" : "the link") + (many ? "s " : " ") +
+                            named + (many ? " belong" : " belongs") + " to the account '" + f.who + "'",
+                        // Above the home it is not the user's to have: it is the way to the home.
+                        !inside(f.path) ? "Have the computer's administrator set that right"
+                        : many          ? "Have the computer's administrator give them to your account"
+                                        : giveToMeRemedy()};
             case Kind::Other:
                 break;
         }
@@ -457,15 +552,35 @@ private:
         return std::max(floor_, way_.size() > 1 ? way_[way_.size() - 2].trust : Trust::Sound);
     }
 
-    // Judges an open folder of the path: no other account may make, replace or remove what it
-    // holds, and the lock folder itself (last) is closed to them altogether. The user's own
-    // group (the user's private group) counts as the user. Gives the trust of the way down to
-    // it, from that of the way above it.
-    Trust judge(int fd, const fs::path& path, bool last, Trust above) {
+    // The folder that holds the last one reached, if any.
+    const Reached* holder() const { return way_.size() > 1 ? &way_[way_.size() - 2] : nullptr; }
+
+    // When a sudo line may name a part of the folder at (chown -h, which guards that part
+    // itself): where no account but the superuser can change a folder on the way down to it, and
+    // it is the superuser's alone or the user's and closed to other accounts. A way that the
+    // command closes first waits for the next start; one the user can change gets no such line.
+    Mend sudoMend(const Reached* at) const {
+        if (at == nullptr || !at->superuserWay || (at->keeper.uid != 0 && at->keeper.uid != me_))
+            return Mend::Never;
+        const Trust trust = std::max(floor_, at->trust);
+        if (!at->keeper.rootOnly && at->keeper.uid != me_)
+            return trust == Trust::Mended ? Mend::Later : Mend::Never;  // after its own sudo chmod
+        return trust == Trust::Sound ? Mend::Now : Mend::Later;
+    }
+
+    // Judges the last folder reached: no other account may make, replace or remove what it
+    // holds, and the lock folder itself (last) is closed to them altogether. Who may write is
+    // read from its mode and its access ACL; the user's own group (the user's private group)
+    // counts as the user. Above the home, a folder every account shares (sticky, as /tmp is)
+    // holds a part of the user's or the superuser's fast (heldFast): no other account may rename
+    // or remove it. Gives the trust of the way down to it, from that of the way above it.
+    Trust judge(bool last, Trust above, bool heldFast = false) {
+        const fs::path& path = way_.back().path;
+        const int fd = way_.back().fd;
         struct stat st;
         if (::fstat(fd, &st) != 0) {
             other({"the folder " + quoted(path) + " cannot be read: " + std::strerror(errno)});
-            return above;
+            return Trust::Later;
         }
         const bool mine = st.st_uid == me_;
         const bool in = inside(path);
@@ -474,25 +589,44 @@ private:
         // Outside the home a command sets right in place only a folder of the user's own: what
         // others could have put in another is not the user's to take over.
         const bool inPlace = in || changeable(path, st.st_uid);
-        const Mend handOver = in ? changeMend(above) : Mend::Away;
+        const Mend handOver = in ? sudoMend(holder()) : Mend::Away;
         if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, handOver);
-        const mode_t groupBits = last ? mode_t(S_IRWXG) : mode_t(S_IWGRP);
-        const mode_t otherBits = last ? mode_t(S_IRWXO) : mode_t(S_IWOTH);
-        std::string group;
-        const bool ownGroup = (st.st_mode & groupBits) != 0 && usersOwnGroup(st.st_gid, me_, group);
-        const mode_t open = st.st_mode & (otherBits | (ownGroup ? mode_t(0) : groupBits));
+        const Others others = othersOf(fd, st, me_, last ? S_IRWXO : S_IWOTH);
+        if (!others.unreadable.empty()) {
+            other(
+                {"the access list of the folder " + quoted(path) + " cannot be read: " + others.unreadable});
+            return Trust::Later;
+        }
+        mode_t open = others.group | others.every;
+        if (heldFast && (st.st_mode & S_ISVTX)) open &= ~mode_t(S_IWGRP | S_IWOTH);
         const Trust own = givenToMe ? after(above, handOver) : above;
         if (open == 0) return own;
-        const std::string who =
-            (open & otherBits) != 0 ? "other accounts" : "other accounts of the group '" + group + "'";
+        const std::string who = others.who();
         if (!inPlace) {
             const mode_t writing = open & (S_IWGRP | S_IWOTH);
-            add(writing != 0 ? Kind::Write : Kind::Open, path, who, writing != 0 ? writing : open, false,
+            add(writing != 0 ? Kind::Write : Kind::Open, path, who, writing != 0 ? writing : open, !mine,
                 Mend::Away);
-            return own;
+            return after(own, Mend::Away);
         }
-        const Mend mend = mine ? chmodMend(above) : givenToMe ? handOver : changeMend(above);
-        add(last ? Kind::Open : Kind::Write, path, who, open, !mine && !givenToMe, mend);
+        Mend mend = Mend::Now;
+        bool administrator = false;
+        if (mine) {
+            mend = me_ == 0 ? changeMend(above) : chmodMend(above);
+        } else if (givenToMe) {
+            mend = handOver;
+        } else {
+            // The superuser's folder in the home. A sudo chmod follows a link swapped into the
+            // folder's place, so it is given only where the folder that holds it is the
+            // superuser's alone too; where that folder is the user's, the folder is handed to
+            // the user (chown -h) and closed by the user's own chmod.
+            const Reached* up = holder();
+            mend = sudoMend(up);
+            if (up != nullptr && up->keeper.uid == me_ && me_ != 0 && mend != Mend::Never)
+                add(Kind::Owner, path, accountName(st.st_uid), 0, false, mend);
+            else
+                administrator = true;
+        }
+        add(last ? Kind::Open : Kind::Write, path, who, open, administrator, mend);
         return std::max(own, after(above, mend));
     }
 
@@ -505,7 +639,7 @@ private:
         const bool replaceable = ::fstat(at.fd, &holder) == 0 && changeable(at.path, holder.st_uid);
         if (st.st_uid != me_ && st.st_uid != 0) {
             add(Kind::LinkOwner, named, accountName(st.st_uid), 0, false,
-                inside(named) ? changeMend(reached()) : Mend::Away);
+                inside(named) ? sudoMend(&at) : Mend::Away);
             return false;
         }
         std::vector<char> buffer(PATH_MAX);
@@ -517,11 +651,18 @@ private:
         }
         const fs::path target(std::string(buffer.data(), static_cast<size_t>(n)));
         const Trust holderTrust = reached();
-        current_ = {named,         (at.path / target).lexically_normal(),
-                    replaceable,   replaceable && holderTrust == Trust::Sound,
-                    step.lockPart, faults_.size()};
-        if (replaceable && !lost_) exit_ = current_;
-        if (step.lockPart) partLink_ = current_;
+        // The links on the way to the home are the system's: none takes a folder in its place,
+        // and a sudo line names the home through them.
+        if (reachingHome_) {
+            homeLinksHeld_ =
+                homeLinksHeld_ && at.superuserWay && onlyTheSuperuserPasses(at.keeper, st.st_uid);
+        } else {
+            current_ = {named,         (at.path / target).lexically_normal(),
+                        replaceable,   replaceable && holderTrust == Trust::Sound,
+                        step.lockPart, faults_.size()};
+            if (replaceable && !lost_) exit_ = current_;
+            if (step.lockPart) partLink_ = current_;
+        }
         floor_ = holderTrust;
         if (target.is_absolute()) return restart(target, pending);
         std::vector<Step> steps;
@@ -567,7 +708,7 @@ private:
     void cannotReach(const Reached& at, const fs::path& path, int e, const char* done) {
         struct stat st;
         if ((e == EACCES || e == EPERM) && ::fstat(at.fd, &st) == 0) {
-            noPermission(at.path, st, true, above());
+            noPermission(at.path, st, true, above(), holder());
             return;
         }
         other({"the folder " + quoted(path) + " cannot be " + done + ": " + std::strerror(e)});
@@ -577,7 +718,7 @@ private:
     void cannotOpen(const Reached& at, const char* name, const fs::path& path, int e) {
         struct stat st;
         if ((e == EACCES || e == EPERM) && ::fstatat(at.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            noPermission(path, st, false, reached());
+            noPermission(path, st, false, reached(), &at);
             return;
         }
         cannotReach(at, path, e, "opened");
@@ -585,14 +726,15 @@ private:
 
     // A part this account may not make folders in (making) or open: its owner gives it to the
     // user, or the user takes the permissions back; outside the home another account's folder is
-    // left to it. above: the trust of the way to the folder that holds it.
-    void noPermission(const fs::path& path, const struct stat& st, bool making, Trust above) {
+    // left to it. above: the trust of the way to the folder that holds it, at.
+    void noPermission(const fs::path& path, const struct stat& st, bool making, Trust above,
+                      const Reached* at) {
         if (changeable(path, st.st_uid))
             other({"this account may not open or write in the folder " + quoted(path),
                    "Give yourself those permissions", "chmod u+rwx " + shellQuoted(path)},
                   chmodMend(above));
         else if (inside(path))
-            add(Kind::Owner, path, accountName(st.st_uid), 0, false, changeMend(above));
+            add(Kind::Owner, path, accountName(st.st_uid), 0, false, sudoMend(at));
         else if (!making)
             add(Kind::Owner, path, accountName(st.st_uid), 0, false, Mend::Away);
         else
@@ -654,13 +796,10 @@ private:
         const auto given = [&](const Fault& f) {
             return static_cast<size_t>(&f - faults_.data()) < beyond() && f.mend == Mend::Now;
         };
-        for (const auto& [kind, chown] :
-             {std::pair{Kind::LinkOwner, "sudo chown -h "}, std::pair{Kind::Owner, "sudo chown "}}) {
-            std::vector<fs::path> paths;
-            for (const Fault& f : faults_)
-                if (f.kind == kind && given(f)) paths.push_back(f.path);
-            if (!paths.empty()) steps.push_back(chown + user + arguments(paths));
-        }
+        std::vector<fs::path> handed;
+        for (const Fault& f : faults_)
+            if ((f.kind == Kind::LinkOwner || f.kind == Kind::Owner) && given(f)) handed.push_back(f.path);
+        if (!handed.empty()) steps.push_back("sudo chown -h " + user + arguments(handed));
         for (const bool administrator : {false, true}) {
             std::vector<std::pair<mode_t, std::vector<fs::path>>> byBits;
             for (const Fault& f : faults_) {
@@ -686,23 +825,56 @@ private:
         return line;
     }
 
+    // The home is reached: it is judged with the way to it, and the walk goes on from it, named
+    // as the system names it.
+    bool arrive() {
+        way_.back().trust = judge(false, above());
+        way_.back().judged = true;
+        const Reached& at = way_.back();
+        homeAt_ = {home_, -1, true, std::max(floor_, at.trust), at.keeper, at.superuserWay && homeLinksHeld_};
+        realHome_ = at.path;
+        realHomeParts_ = partsOf(realHome_);
+        homeFd_ = ::fcntl(at.fd, F_DUPFD_CLOEXEC, 0);
+        reachingHome_ = false;
+        floor_ = Trust::Sound;
+        leave();
+        return enterHome();
+    }
+
     bool enterHome() {
-        const int fd = ::fcntl(homeFd_, F_DUPFD_CLOEXEC, 0);
+        const int fd = homeFd_ < 0 ? -1 : ::fcntl(homeFd_, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) {
             other({"the home folder " + quoted(home_) + " cannot be opened: " + std::strerror(errno)});
             return false;
         }
-        way_.push_back({home_, fd, true, homeTrust_});
+        Reached home = homeAt_;
+        home.fd = fd;
+        way_.push_back(home);
         return true;
     }
 
-    // Goes on from an absolute path: from the home where it lies in the home (the path to the
-    // home is the system's), else from the root, judged as the first part of the way.
+    // The folder below the last one reached, open, and how the way to it stands for a command of
+    // the superuser's.
+    Reached below(const fs::path& path, int fd) const {
+        Reached r{path, fd};
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            r.keeper = keeperOf(fd, st);
+            const Reached& up = way_.back();
+            r.superuserWay = up.superuserWay && onlyTheSuperuserPasses(up.keeper, st.st_uid);
+        }
+        return r;
+    }
+
+    // Goes on from an absolute path: from the home where it lies in the home (once the way to the
+    // home is judged), else from the root, judged as the first part of the way.
     bool restart(const fs::path& path, std::deque<Step>& pending) {
         leave();
         const auto parts = partsOf(path);
         size_t skip = 0;
-        if (startsWith(parts, homeParts_))
+        if (reachingHome_)
+            skip = 0;
+        else if (startsWith(parts, homeParts_))
             skip = homeParts_.size();
         else if (startsWith(parts, realHomeParts_))
             skip = realHomeParts_.size();
@@ -710,11 +882,13 @@ private:
             if (!enterHome()) return false;
         } else {
             const int root = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (root < 0) {
+            struct stat st;
+            if (root < 0 || ::fstat(root, &st) != 0) {
                 other({std::string("the folder '/' cannot be opened: ") + std::strerror(errno)});
+                if (root >= 0) ::close(root);
                 return false;
             }
-            way_.push_back({"/", root, false});
+            way_.push_back({"/", root, false, Trust::Sound, keeperOf(root, st), true});
         }
         std::vector<Step> steps;
         for (size_t i = skip; i < parts.size(); ++i) steps.push_back({parts[i], false});
@@ -741,9 +915,11 @@ private:
 
     fs::path home_, realHome_;
     std::vector<std::string> homeParts_, realHomeParts_;
-    int homeFd_;
+    int homeFd_ = -1;
     uid_t me_;
-    Trust homeTrust_ = Trust::Sound;
+    bool reachingHome_ = true;    // the walk is on the way to the home
+    bool homeLinksHeld_ = true;   // no account but the superuser can change a link on that way
+    Reached homeAt_;              // the home as the walk reached it (its descriptor in homeFd_)
     Trust floor_ = Trust::Sound;  // the least trusted folder a link followed so far stood in
     std::vector<Reached> way_;    // the folders from where the walk last began to where it is
     Link current_;                // the last link met
@@ -778,19 +954,20 @@ int openLockFolder(const fs::path& home, LockProblem& problem, fs::path& place) 
         problem = {"no home folder is known for this account"};
         return -1;
     }
-    // The path to the home is the system's; from the home down it is judged.
-    Descriptor homeDir(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (homeDir.fd < 0) {
-        problem = {"the home folder " + quoted(home) + " cannot be opened: " + std::strerror(errno)};
-        return -1;
-    }
-    LockPath path(home, homeDir.fd);
+    LockPath path(home);
     const int fd = path.walk(place);
     if (fd < 0) problem = path.problem();
     return fd;
 }
 
 }  // namespace
+
+std::string namesListed(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("'" + names[i] + "'");
+    return out;
+}
 
 std::string shellQuoted(const fs::path& path) {
     std::string out = "'";
@@ -808,15 +985,111 @@ std::string giveToMeRemedy() {
 }
 
 std::string giveToMeCommand(const fs::path& path) {
-    return "sudo chown " + accountName(::geteuid()) + " " + shellQuoted(path);
+    return "sudo chown -h " + accountName(::geteuid()) + " " + shellQuoted(path);
 }
+
+std::string Others::who() const {
+    if (every != 0 || !unreadable.empty()) return "other accounts";
+    std::string out;
+    if (!accounts.empty())
+        out = std::string(accounts.size() > 1 ? "the accounts " : "the account ") + namesListed(accounts);
+    if (!groups.empty())
+        out += (out.empty() ? "" : " and ") + std::string("other accounts of the group") +
+               (groups.size() > 1 ? "s " : " ") + namesListed(groups);
+    return out;
+}
+
+Others othersOf(int fd, const struct stat& st, uid_t me, mode_t wanted) {
+    Others out;
+    out.every = st.st_mode & wanted;
+    std::vector<AclEntry> acl;
+    if (!aclOf(fd, acl)) {
+        out.unreadable = std::strerror(errno);
+        return out;
+    }
+    // Without a list the group bits are the owning group's; with one they are its mask, which
+    // limits the owning group's entry and every named entry, as the system applies them.
+    const unsigned want = wanted & S_IRWXO;
+    unsigned mask = 7;
+    std::vector<AclEntry> grants{{kGroupObj, static_cast<uint16_t>((st.st_mode >> 3) & 7), 0}};
+    if (!acl.empty()) grants.clear();
+    for (const AclEntry& e : acl) {
+        if (e.tag == kMask) mask = e.perm & 7;
+        if (e.tag == kGroupObj || e.tag == kUser || e.tag == kGroup) grants.push_back(e);
+    }
+    const auto add = [](std::vector<std::string>& names, std::string name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    };
+    for (const AclEntry& e : grants) {
+        const unsigned may = e.perm & mask & want;
+        if (may == 0) continue;
+        if (e.tag == kUser) {
+            // The owner is judged by its own entry; the superuser may do anything anyway.
+            if (e.id == me || e.id == 0 || e.id == st.st_uid) continue;
+            add(out.accounts, accountName(e.id));
+        } else {
+            std::string name;
+            if (usersOwnGroup(e.tag == kGroup ? e.id : st.st_gid, me, name)) continue;
+            add(out.groups, name);
+        }
+        out.group |= static_cast<mode_t>(may << 3);
+    }
+    return out;
+}
+
+Keeper keeperOf(int fd, const struct stat& st) {
+    return {st.st_uid, st.st_uid == 0 && othersOf(fd, st, 0, S_IWOTH).none(), (st.st_mode & S_ISVTX) != 0};
+}
+
+bool onlyTheSuperuserPasses(const Keeper& folder, uid_t partOwner) {
+    // In a sticky folder only the owner of a part, or of the folder, may rename or remove it.
+    return folder.uid == 0 && (folder.rootOnly || (folder.sticky && partOwner == 0));
+}
+
+namespace {
+
+// Whether the way from the root to folder, walked without following a link, is held: no account
+// but the superuser (superuserOnly), or but the superuser and the user, can change a folder on
+// it. The folder itself may be the user's where it is closed to other accounts.
+bool wayHeld(const fs::path& folder, uid_t me, bool superuserOnly) {
+    if (!folder.is_absolute()) return false;
+    Descriptor at(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (at.fd < 0 || ::fstat(at.fd, &st) != 0) return false;
+    const auto ours = [&](uid_t uid) { return uid == 0 || (!superuserOnly && uid == me); };
+    // Who besides the owner may change the folder, for the user's rule.
+    const auto closed = [&](int fd, const struct stat& of) { return othersOf(fd, of, me, S_IWOTH).none(); };
+    for (const auto& part : partsOf(folder.lexically_normal())) {
+        if (part == "..") return false;
+        Descriptor next(openBelow(at.fd, part.c_str(), true));
+        struct stat below;
+        if (next.fd < 0 || ::fstat(next.fd, &below) != 0) return false;
+        const Keeper keeper = keeperOf(at.fd, st);
+        const bool passes = superuserOnly ? onlyTheSuperuserPasses(keeper, below.st_uid)
+                                          : ours(st.st_uid) && (closed(at.fd, st) || (keeper.sticky && ours(below.st_uid)));
+        if (!passes) return false;
+        st = below;
+        std::swap(at.fd, next.fd);
+    }
+    // The folder itself: the superuser's alone, or the user's (or, for the user's rule, the
+    // superuser's) and closed to other accounts.
+    if (superuserOnly) return keeperOf(at.fd, st).rootOnly || (st.st_uid == me && closed(at.fd, st));
+    return ours(st.st_uid) && closed(at.fd, st);
+}
+
+}  // namespace
+
+bool superuserMayActIn(const fs::path& folder, uid_t me) { return wayHeld(folder, me, true); }
+
+bool othersCannotChange(const fs::path& folder, uid_t me) { return wayHeld(folder, me, false); }
 
 std::string LockProblem::advice(std::string_view next) const {
     std::string out =
         (remedy.empty() ? std::string("Set that right") : remedy) + ", then " + std::string(next) + ".";
     if (!command.empty())
         out += std::string(partial ? "  This command does the first part, and the next start gives the rest:"
-                                   : "  This command does it:") +
+                           : yoursOnly ? "  This command does your part of it:"
+                                       : "  This command does it:") +
                "\r\n\r\n" + command;
     return out;
 }

@@ -12,6 +12,7 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "FolderHolder.h"
 #include "LibraryTestSupport.h"
@@ -153,6 +154,7 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
         Said lockedIn = {};            // the real folder of the lock, when it is taken
         bool onlyAsSuperuser = false;  // only the superuser can give a path to another account
         bool inSharedFolder = false;   // the test folder lies in a folder every account shares
+        Said next = {};                // what the next start gives, where the command does the first part
     } cases[] = {
         {"nothing made yet", [](const fs::path&) {}, nothing, nothing,
          [](const fs::path& h) { return (h / ".local/state/vesk").string(); }},
@@ -259,7 +261,12 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
              return "other accounts may write in the folders '" + (h / ".local").string() + "' and '" +
                     (h / ".local/state").string() + "'";
          },
-         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local") + " " + sq(h / ".local/state"); }},
+         // The superuser's own chmod reaches everything: past a folder others may change, it waits.
+         [&](const fs::path& h) {
+             return "chmod o-w " + sq(h / ".local") + (superuser ? "" : " " + sq(h / ".local/state"));
+         },
+         nothing, false, false,
+         superuser ? Said([](const fs::path& h) { return "chmod o-w " + sq(h / ".local/state"); }) : nothing},
         {"a link of the user's in a folder others may write in",
          [](const fs::path& h) {
              fs::create_directories(h / ".local");
@@ -281,8 +288,8 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
              return "the folder '" + (h / ".local/state/vesk").string() + "' belongs to the account '" +
                     nobody + "'";
          },
-         [&](const fs::path& h) { return "sudo chown " + me + " " + sq(h / ".local/state/vesk"); }, nothing,
-         true},
+         [&](const fs::path& h) { return "sudo chown -h " + me + " " + sq(h / ".local/state/vesk"); },
+         nothing, true},
         {"a part above made by another account",
          [](const fs::path& h) {
              fs::create_directories(h / ".local/state");
@@ -291,7 +298,7 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
          [&](const fs::path& h) {
              return "the folder '" + (h / ".local").string() + "' belongs to the account '" + nobody + "'";
          },
-         [&](const fs::path& h) { return "sudo chown " + me + " " + sq(h / ".local"); }, nothing, true},
+         [&](const fs::path& h) { return "sudo chown -h " + me + " " + sq(h / ".local"); }, nothing, true},
         {"a link of another account's",
          [](const fs::path& h) {
              fs::create_directories(h / ".local");
@@ -338,9 +345,18 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
             EXPECT_EQ(outcome, FolderLock::Outcome::Unsupported);
             EXPECT_FALSE(lock.locked()) << "a start that cannot lock does not go on as if it had";
             EXPECT_EQ(lock.problem().why, problem.why) << "and can say why";
-            // The command given sets it right, and moves aside without overwriting anything.
+            EXPECT_EQ(problem.partial, bool(c.next));
+            // The command given sets it right (or its first part, and the next start's the rest),
+            // and moves aside without overwriting anything.
             const auto files = filesBelow(home);
             EXPECT_EQ(runCommand(problem.command), 0) << problem.command;
+            if (c.next) {
+                LockProblem rest;
+                EXPECT_EQ(FolderLock::lockFolder(home, rest), fs::path());
+                EXPECT_EQ(rest.command, c.next(home));
+                EXPECT_FALSE(rest.partial);
+                EXPECT_EQ(runCommand(rest.command), 0) << rest.command;
+            }
             EXPECT_EQ(filesBelow(home), files);
             FolderLock after(home);
             EXPECT_EQ(after.tryLock(folder), FolderLock::Outcome::Locked) << after.problem().why;
@@ -470,6 +486,7 @@ struct LockSaid {
     bool locked = false;
     std::string why, command;
     bool partial = false;  // the command sets right only the first part; the next start gives the rest
+    bool yoursOnly = false;  // it sets right the user's part; the rest is the administrator's
 };
 
 // Runs work in a child process of the account (this one when none is given) under the umask.
@@ -500,14 +517,15 @@ LockSaid lockAs(const Accounts* account, mode_t mask, const fs::path& home, cons
     const std::string all = runAs(account, mask, [&] {
         FolderLock lock(home);
         const bool locked = lock.tryLock(folder) == FolderLock::Outcome::Locked;
-        return std::string(locked ? "1" : "0") + (lock.problem().partial ? "1" : "0") + '\0' +
-               lock.problem().why + '\0' + lock.problem().command;
+        return std::string(locked ? "1" : "0") + (lock.problem().partial ? "1" : "0") +
+               (lock.problem().yoursOnly ? "1" : "0") + '\0' + lock.problem().why + '\0' + lock.problem().command;
     });
     LockSaid s;
     const size_t a = all.find('\0'), b = all.find('\0', a + 1);
-    if (a != 2 || b == std::string::npos) return s;
+    if (a != 3 || b == std::string::npos) return s;
     s.locked = all[0] == '1';
     s.partial = all[1] == '1';
+    s.yoursOnly = all[2] == '1';
     s.why = all.substr(a + 1, b - a - 1);
     s.command = all.substr(b + 1);
     return s;
@@ -517,6 +535,11 @@ void makeOwned(const fs::path& p, mode_t mode, uid_t uid, gid_t gid) {
     fs::create_directories(p);
     ASSERT_EQ(chown(p.c_str(), uid, gid), 0) << p;
     ASSERT_EQ(chmod(p.c_str(), mode), 0) << p;
+}
+
+// Adds entries to a folder's access ACL as setfacl -m does ("u:name:rwx,g:name:r-x,m::r-x").
+void addAcl(const fs::path& p, const std::string& entries) {
+    ASSERT_EQ(std::system(("setfacl -m '" + entries + "' " + sq(p)).c_str()), 0) << entries << " on " << p;
 }
 
 }  // namespace
@@ -590,6 +613,49 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
         {".local writable by a group the user does not belong to", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.emptyGid); },
          writable(&Accounts::empty, {".local"}), taken("g-w", {".local"}), true},
+        {".local opened to another account by an ACL entry", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0755, a.uid, a.gid);
+             addAcl(h / ".local", "u:" + a.other + ":rwx");
+         },
+         [](const fs::path& h, const Accounts& a) {
+             return "the account '" + a.other + "' may write in the folder '" + (h / ".local").string() + "'";
+         },
+         taken("g-w", {".local"}), true},
+        {".local opened by ACL entries to a group with another member and to another account", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0755, a.uid, a.gid);
+             addAcl(h / ".local", "g:" + a.shared + ":rwx,u:" + a.other + ":-wx");
+         },
+         [](const fs::path& h, const Accounts& a) {
+             return "the account '" + a.other + "' and other accounts of the group '" + a.shared +
+                    "' may write in the folder '" + (h / ".local").string() + "'";
+         },
+         taken("g-w", {".local"}), true},
+        {"ACL entries for others that the mask keeps from writing, the owning group's too", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0775, a.uid, a.sharedGid);
+             addAcl(h / ".local", "u:" + a.other + ":rwx,g:" + a.shared + ":rwx,g::rwx,m::r-x");
+         },
+         nothing, nothing, true},
+        {"ACL entries for the user and the user's private group", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             addAcl(h / ".local", "u:" + a.user + ":rwx,g:" + a.user + ":rwx");
+         },
+         nothing, nothing, true},
+        {"the lock folder opened to another account by an ACL entry", 002,
+         [](const fs::path& h, const Accounts& a) {
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state/vesk", 0700, a.uid, a.gid);
+             addAcl(h / ".local/state/vesk", "u:" + a.other + ":r-x");
+         },
+         [](const fs::path& h, const Accounts& a) {
+             return "the account '" + a.other + "' may open the folder '" +
+                    (h / ".local/state/vesk").string() + "'";
+         },
+         taken("g-rx", {".local/state/vesk"}), true},
         {".local writable by others, its group the user's own", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0777, a.uid, a.gid); },
          writable(nullptr, {".local"}), taken("o-w", {".local"}), true},
@@ -612,14 +678,18 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
          [](const fs::path& h, const Accounts&) {
              return "the folder '" + (h / ".local").string() + "' belongs to the account 'root'";
          },
-         [](const fs::path& h, const Accounts& a) { return "sudo chown " + a.user + " " + sq(h / ".local"); },
+         [](const fs::path& h, const Accounts& a) {
+             return "sudo chown -h " + a.user + " " + sq(h / ".local");
+         },
          true},
         {"a .local of another account's, closed to the user", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0700, a.otherUid, a.otherGid); },
          [](const fs::path& h, const Accounts& a) {
              return "the folder '" + (h / ".local").string() + "' belongs to the account '" + a.other + "'";
          },
-         [](const fs::path& h, const Accounts& a) { return "sudo chown " + a.user + " " + sq(h / ".local"); },
+         [](const fs::path& h, const Accounts& a) {
+             return "sudo chown -h " + a.user + " " + sq(h / ".local");
+         },
          true},
         {"a .local of the user's, closed to the user", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0, a.uid, a.gid); },
@@ -640,7 +710,7 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
          },
          taken("o-w", {""}), true,
          [](const fs::path& h, const Accounts& a) {
-             return "sudo chown " + a.user + " " + sq(h / ".local") + " && chmod o-w " + sq(h / ".local");
+             return "sudo chown -h " + a.user + " " + sq(h / ".local") + " && chmod o-w " + sq(h / ".local");
          }},
     };
     TempFolder dir;
@@ -734,6 +804,28 @@ public:
 private:
     fs::path path_;
     bool private_ = true;
+};
+
+// The private area with the throwaway accounts passing through it and a folder of libraries in
+// it, for the tests that give folders away.
+class AccountsArea {
+public:
+    AccountsArea() { fs::create_directories(folder_); }
+    // Why the tests cannot run here; empty when they can.
+    std::string missing() const {
+        if (!area_.isPrivate())
+            return "no folder of the superuser's closed to others could be made below /var/lib";
+        return a_.made() ? std::string() : "the throwaway accounts could not be made";
+    }
+    // The accounts, the area and the folder of libraries.
+    std::tuple<const Accounts&, const fs::path&, const fs::path&> parts() const {
+        return {a_, area_.path(), folder_};
+    }
+
+private:
+    PrivateArea area_;
+    Accounts a_;
+    fs::path folder_ = area_ / "libraries";
 };
 
 // The words of a command line as the shell reads them: single quotes, a quote inside as '\''.
@@ -868,14 +960,9 @@ std::vector<std::string> othersPartsIn(const fs::path& home, uid_t user) {
 // is left alone.
 TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplacedOnlyWhereTheyCannotBe) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
-    PrivateArea area;
-    ASSERT_TRUE(area.isPrivate())
-        << "no folder of the superuser's closed to others could be made below /var/lib";
-    Accounts a;
-    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
-    const fs::path A = area.path();
-    const fs::path folder = A / "libraries";
-    fs::create_directories(folder);
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
     // Where links lead: another account's home with a folder in it, a folder every account may
     // write in (sticky and not), another disk's folder of the user's, and folders of the
     // superuser's holding a link of another account's and one of the superuser's.
@@ -1324,4 +1411,291 @@ TEST(FolderLock, TheSuperusersFoldersOutsideItsHomeAreNotChangedForIt) {
     EXPECT_EQ(st.st_mode & 07777, 0755u) << "the system's folder keeps its permissions";
     FolderLock lock(home);
     EXPECT_EQ(lock.tryLock(folder), FolderLock::Outcome::Locked) << lock.problem().why;
+}
+
+namespace {
+
+// Runs work in a child process of the throwaway accounts' other account.
+template <class Work>
+void runAsOther(const Accounts& a, Work work) {
+    const pid_t child = spawn([&] {
+        if (initgroups(a.other.c_str(), a.otherGid) != 0 || setgid(a.otherGid) != 0 ||
+            setuid(a.otherUid) != 0)
+            return 1;
+        work();
+        return 0;
+    });
+    EXPECT_EQ(exitStatus(child), 0);
+}
+
+// The shape of everything below a folder (links not followed) but what a command line names.
+std::vector<std::string> shapeNotNamedBy(const fs::path& root, const std::string& command) {
+    std::vector<std::string> named;
+    for (const auto& words : commandsOf(command))
+        for (const auto& word : words)
+            if (!word.empty() && word[0] == '/') named.push_back(word + " ");
+    auto shape = shapeBelow(root);
+    std::erase_if(shape, [&](const std::string& line) {
+        return std::any_of(named.begin(), named.end(),
+                           [&](const std::string& n) { return line.rfind(n, 0) == 0; });
+    });
+    return shape;
+}
+
+}  // namespace
+
+// The set-ups where a command given could be turned onto what it does not name: each command is
+// run as given after the swap that another account, or for a sudo line the user, can make between
+// the message and its running. Nothing the command does not name changes owner or mode, and the
+// next start locks or says why. A sudo line is given only where no account but the superuser can
+// change the way to what it names; the superuser's own chmod waits, as a move does, where another
+// account could change the way; and who may write is read from the access ACL too.
+TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
+    // What a command could be turned onto: a file and a folder of the system's, a folder every
+    // account shares, and a folder the user shares with another account, holding that account's
+    // file; and a folder of homes that a group with another member may write in.
+    writeBytes(A / "system file", "the system's");
+    makeOwned(A / "system folder", 0755, 0, 0);
+    makeOwned(A / "sticky", 01777, 0, 0);
+    makeOwned(A / "team", 0775, 0, a.sharedGid);
+    writeBytes(A / "team/state", "the team's");
+    ASSERT_EQ(lchown((A / "team/state").c_str(), a.otherUid, a.otherGid), 0);
+    makeOwned(A / "homes", 0775, 0, a.sharedGid);
+
+    using Place = std::function<std::string(const fs::path& home)>;
+    const Place none = [](const fs::path&) { return std::string(); };
+    // Homes that other accounts may pass through, as many are.
+    const auto plainHome = [&](const fs::path& h) { makeOwned(h, 0755, a.uid, a.gid); };
+    const auto link = [&](const fs::path& from, const fs::path& to, uid_t owner, gid_t group) {
+        fs::create_directory_symlink(to, from);
+        ASSERT_EQ(lchown(from.c_str(), owner, group), 0) << from;
+    };
+    const auto diskOf = [&](const fs::path& h) { return A / ("disk of " + h.filename().string()); };
+    enum class By { User, Other };
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& home)> prepare;  // makes the home too
+        Place why;                                          // why the first start is refused
+        Place command;                                      // the command it gives
+        bool partial;                                       // the command does the first part
+        By swapper;  // who swaps what between the message and the command
+        std::function<void(const fs::path& home)> swap;
+        Place nextWhy = {};      // what the next start says, where it is told exactly
+        const char* under = "";  // the folder the home is in, below the area
+        bool superuser = false;  // the program runs as the superuser
+        bool yoursOnly = false;  // the command does the user's part, and the rest is told only
+    } cases[] = {
+        {"the superuser's .local, swapped by the user for a link to a file of the system's",
+         [&](const fs::path& h) {
+             plainHome(h);
+             makeOwned(h / ".local", 0755, 0, 0);
+         },
+         [](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() + "' belongs to the account 'root'";
+         },
+         [&](const fs::path& h) { return "sudo chown -h " + a.user + " " + sq(h / ".local"); }, false,
+         By::User,
+         [&](const fs::path& h) {
+             fs::rename(h / ".local", h / ".local.was");
+             fs::create_symlink(A / "system file", h / ".local");
+         }},
+        {"an ACL entry lets another account write in .local, and it plants a folder as state",
+         [&](const fs::path& h) {
+             plainHome(h);
+             makeOwned(h / ".local", 0755, a.uid, a.gid);
+             addAcl(h / ".local", "u:" + a.other + ":rwx");
+         },
+         [&](const fs::path& h) {
+             return "the account '" + a.other + "' may write in the folder '" + (h / ".local").string() + "'";
+         },
+         [&](const fs::path& h) { return "chmod g-w " + sq(h / ".local"); }, false, By::Other,
+         [&](const fs::path& h) { fs::create_directory(h / ".local/state"); },
+         // No sudo line: the user's own folders on the way could turn it.
+         [&](const fs::path& h) {
+             return "the folder '" + (h / ".local/state").string() + "' belongs to the account '" + a.other +
+                    "'";
+         }},
+        {"an ACL entry lets another account write in .local, and it plants a link as state",
+         [&](const fs::path& h) {
+             plainHome(h);
+             makeOwned(h / ".local", 0755, a.uid, a.gid);
+             addAcl(h / ".local", "u:" + a.other + ":rwx");
+         },
+         [&](const fs::path& h) {
+             return "the account '" + a.other + "' may write in the folder '" + (h / ".local").string() + "'";
+         },
+         [&](const fs::path& h) { return "chmod g-w " + sq(h / ".local"); }, false, By::Other,
+         [&](const fs::path& h) { fs::create_symlink(A / "system folder", h / ".local/state"); },
+         [&](const fs::path& h) {
+             return "the link '" + (h / ".local/state").string() + "' belongs to the account '" + a.other +
+                    "'";
+         }},
+        {"a folder of the user's on another disk opened by an ACL entry, a file where state goes",
+         [&](const fs::path& h) {
+             plainHome(h);
+             makeOwned(diskOf(h) / "local", 0700, a.uid, a.gid);
+             makeOwned(diskOf(h), 0700, a.uid, a.gid);
+             addAcl(diskOf(h), "u:" + a.other + ":rwx");
+             writeBytes(diskOf(h) / "local/state", "the user's");
+             ASSERT_EQ(lchown((diskOf(h) / "local/state").c_str(), a.uid, a.gid), 0);
+             link(h / ".local", diskOf(h) / "local", a.uid, a.gid);
+         },
+         [&](const fs::path& h) {
+             return "the account '" + a.other + "' may write in the folder '" + diskOf(h).string() + "'; '" +
+                    (diskOf(h) / "local/state").string() + "' is not a folder";
+         },
+         [&](const fs::path& h) { return "chmod g-w " + sq(diskOf(h)); }, true, By::Other,
+         [&](const fs::path& h) {
+             fs::rename(diskOf(h) / "local", diskOf(h) / "local moved");
+             fs::create_directory_symlink(A / "team", diskOf(h) / "local");
+         }},
+        {"a home in a folder a group with another member may write in, the superuser's .local in it",
+         [&](const fs::path& h) {
+             plainHome(h);
+             makeOwned(h / ".local", 0755, 0, 0);
+         },
+         // Below a folder at fault the way is judged as far as it goes.
+         [&](const fs::path&) {
+             return "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                    (A / "homes").string() + "'";
+         },
+         none,
+         false,
+         By::Other,
+         [&](const fs::path& h) {
+             fs::rename(h, h.string() + " moved");
+             fs::create_directory(h);
+             fs::create_symlink(A / "system file", h / ".local");
+         },
+         {},
+         "homes"},
+        {"a home in such a folder made a link by another member before the start",
+         [&](const fs::path& h) { link(h, A / "system folder", a.otherUid, a.otherGid); },
+         [&](const fs::path& h) {
+             return "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                    (A / "homes").string() + "'; the link '" + h.string() + "' belongs to the account '" +
+                    a.other + "'";
+         },
+         none,
+         false,
+         By::Other,
+         [](const fs::path&) {},
+         {},
+         "homes"},
+        {"the program run by the superuser, .local and state open to others",
+         [&](const fs::path& h) {
+             makeOwned(h / ".local/state", 0777, 0, 0);
+             makeOwned(h / ".local", 0777, 0, 0);
+             makeOwned(h, 0755, 0, 0);
+         },
+         [](const fs::path& h) {
+             return "other accounts may write in the folders '" + (h / ".local").string() + "' and '" +
+                    (h / ".local/state").string() + "'";
+         },
+         // The superuser's own chmod reaches everything: past a folder others may change, it waits.
+         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local"); },
+         true,
+         By::Other,
+         [&](const fs::path& h) {
+             fs::rename(h / ".local/state", h / ".local/state moved");
+             fs::create_directory_symlink(A / "sticky", h / ".local/state");
+         },
+         {},
+         "",
+         true},
+        {"a home others may write in, and another account's state below the user's own .local",
+         [&](const fs::path& h) {
+             makeOwned(h, 0777, a.uid, a.gid);
+             makeOwned(h / ".local", 0700, a.uid, a.gid);
+             makeOwned(h / ".local/state", 0700, a.otherUid, a.otherGid);
+         },
+         [&](const fs::path& h) {
+             return "other accounts may write in the folder '" + h.string() + "'; the folder '" +
+                    (h / ".local/state").string() + "' belongs to the account '" + a.other + "'";
+         },
+         // The user's part; no sudo line where the user's own folders could turn it.
+         [](const fs::path& h) { return "chmod o-w " + sq(h); },
+         false,
+         By::Other,
+         [](const fs::path&) {},
+         [&](const fs::path& h) {
+             return "the folder '" + (h / ".local/state").string() + "' belongs to the account '" + a.other + "'";
+         },
+         "",
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = A / c.under / ("home " + std::to_string(&c - cases));
+        c.prepare(home);
+        const Accounts* program = c.superuser ? nullptr : &a;
+        const LockSaid said = lockAs(program, 002, home, folder);
+        ASSERT_FALSE(said.locked);
+        EXPECT_EQ(said.why, c.why(home));
+        EXPECT_EQ(said.command, c.command(home));
+        EXPECT_EQ(said.partial, c.partial);
+        EXPECT_EQ(said.yoursOnly, c.yoursOnly);
+        // The swap, by whom it may be made.
+        if (c.swapper == By::Other)
+            runAsOther(a, [&] { c.swap(home); });
+        else
+            runAs(&a, 022, [&] {
+                c.swap(home);
+                return std::string();
+            });
+        const auto before = shapeNotNamedBy(A, said.command);
+        const std::string systemFile = fileBytes(A / "system file"), teams = fileBytes(A / "team/state");
+        if (!said.command.empty()) {
+            const bool administrator = said.command.rfind("sudo ", 0) == 0;
+            EXPECT_EQ(runAs(administrator ? nullptr : program, 022,
+                            [&] { return std::to_string(runCommand(said.command)); }),
+                      "0")
+                << said.command;
+        }
+        EXPECT_EQ(shapeNotNamedBy(A, said.command), before)
+            << "nothing that the command does not name changes";
+        EXPECT_EQ(fileBytes(A / "system file"), systemFile);
+        EXPECT_EQ(fileBytes(A / "team/state"), teams);
+        const LockSaid next = lockAs(program, 002, home, folder);
+        EXPECT_FALSE(next.locked) << "a way another account turned is not locked in";
+        EXPECT_FALSE(next.why.empty()) << "the start says why";
+        if (c.nextWhy) {
+            EXPECT_EQ(next.why, c.nextWhy(home));
+            EXPECT_EQ(next.command, "");
+        }
+    }
+}
+
+// The way to the home is judged from the root, the home itself a link or not: a home that a
+// link of the superuser's leads to, or one in a folder every account shares (sticky, which
+// holds a folder of the user's fast), is locked in.
+TEST(FolderLock, TheWayToTheHomeIsJudgedFromTheRoot) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
+    makeOwned(A / "real home", 0700, a.uid, a.gid);
+    makeOwned(A / "homes", 0755, 0, 0);
+    fs::create_directory_symlink(A / "real home", A / "homes/linked");
+    makeOwned(A / "sticky/home", 0700, a.uid, a.gid);
+    chmodTo(A / "sticky", 01777);
+    const struct Case {
+        fs::path home, lockedIn;
+    } cases[] = {
+        {A / "homes/linked", A / "real home/.local/state/vesk"},
+        {A / "sticky/home", A / "sticky/home/.local/state/vesk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home);
+        const LockSaid said = lockAs(&a, 002, c.home, folder);
+        EXPECT_TRUE(said.locked) << said.why;
+        struct stat st {};
+        ASSERT_EQ(lstat(c.lockedIn.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode) && st.st_uid == a.uid && (st.st_mode & 077) == 0);
+    }
 }

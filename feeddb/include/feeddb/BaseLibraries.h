@@ -47,6 +47,22 @@ enum class SetAside { Moved, Changed, Failed };
 SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& judged, std::filesystem::path& aside,
                          std::error_code& ec);
 
+// A link in the personal library's place that a save does not write through, and what became
+// of it: one of another account's, one in a folder that another account may change (its mode or
+// its access ACL lets another account write there, or the folder is another account's), or one
+// to a file this account may not write. Such a link is set aside as a spoiled library is
+// (setLibraryAside), never followed and never handed over; the file it leads to stays as it is.
+// A link of the user's (or the superuser's) in a folder closed to other accounts, to a file the
+// user may write, is the user's own way of keeping the library and is used. A link to nothing,
+// or to what is not a file, is told as a start tells it (notAFileText).
+struct LinkInPlace {
+    std::string what;  // "a link to '<target>' that belongs to the account '<name>'", ...; empty: none
+    SetAside outcome = SetAside::Failed;
+    std::filesystem::path aside;
+    std::error_code ec;  // why it could not be set aside
+};
+LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path);
+
 // Receives a line for the program's log.
 using LibraryLog = std::function<void(const std::string&)>;
 

@@ -20,6 +20,9 @@ struct LockProblem {
     // The command sets right first what another account could change before the rest is done;
     // the next start judges the rest afresh and gives its command.
     bool partial = false;
+    // The command sets right all that is the user's to do; the rest, named, is the
+    // administrator's, for whom no command is safe to give.
+    bool yoursOnly = false;
 
     bool empty() const { return why.empty(); }
     // The remedy followed by ", then <next>.", and the command on a paragraph of its own.
@@ -68,9 +71,10 @@ public:
     // know), so every session of the user, whatever its environment, finds the same one.
     static std::filesystem::path userHome();
     // The folder of locks below home: ".local/state/vesk", each missing part made 0700 whatever
-    // the umask. Judged from the home down, so no other account can make, replace or open it:
-    // every part a folder of the user's (the home and the parts above the last may be the
-    // superuser's) that no other account may write in, the last one closed to others
+    // the umask. Judged from the root down, the way to the home included (a home that is itself
+    // a link too), so no other account can make, replace or open it: every part a folder of the
+    // user's (the home and the parts above the last may be the superuser's) that no other
+    // account may write in, by its mode or its access ACL, the last one closed to others
     // altogether. The user's own group (the user's private group, which no other account has as
     // its primary group or lists as a member) counts as the user. The path is walked one part at
     // a time, never through a link: each link met, the first and each one it leads through, is
@@ -82,9 +86,11 @@ public:
     // user's own folders are set right in place by chmod, in the home or out of it, wherever no
     // other account can change the way down to them; something is moved, made, removed or handed
     // over only where no other account may write, else the command sets that right first and the
-    // next start gives the rest. Outside the home a folder of another account's, or one reached
-    // through a folder not the user's that others may write in, is never changed: a folder of
-    // the user's takes the place of the link that leads there, and nothing else is done through
+    // next start gives the rest; so does a chmod of the superuser's own. Every chown is chown -h,
+    // given only where no account but the superuser can change a folder on the way to what it
+    // names (bar the folder that holds it, where that is the user's). Outside the home a folder of another
+    // account's, or one reached through a folder not the user's that others may write in, is never changed: a
+    // folder of the user's takes the place of the link that leads there, and nothing else is done through
     // that link.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
