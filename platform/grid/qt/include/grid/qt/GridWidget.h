@@ -90,6 +90,9 @@ public:
     QLabel* refusalLine() const { return refusalLine_; }
     // What that line says: the reason, and what Escape puts back while the entry stays open.
     QString refusalText() const;
+    // The height the line asks for at the grid's width, which sizeHint and minimumSizeHint add
+    // while it shows; 0 while none does.
+    int refusalRoom() const { return lineRoom_; }
 
     // The whole text of a cell too narrow to show all of it, else empty: the cell's tooltip.
     QString cutCellText(int row, int col);
@@ -131,6 +134,12 @@ private:
     void placeRefusalLine();
     // An action stopped by the refused entry: its tab is turned to and the entry takes the keyboard.
     void bringBackToEntry();
+    // The keyboard back on the refused entry (its editor, else the grid), its text selected whole.
+    void giveKeysBackToEntry(Qt::FocusReason reason);
+    // The height of the fixed rows and of the row being typed (else the current one), which the
+    // refusal line leaves in view.
+    int keptRowsHeight() const;
+    int barHeight() const;  // the horizontal scroll bar's, while it shows
     // Tells assistive tools `text` on the current cell, once the keyboard has settled, if the grid
     // has it.
     void sayOnCurrentCell(const QString& text);
@@ -166,6 +175,7 @@ private:
     std::optional<TableCell> enteredFrom_;
     bool backFromEditor_ = false;  // the keyboard comes back from the grid's own editor
     QLabel* refusalLine_ = nullptr;
+    int lineRoom_ = 0;  // the height the refusal line asks for, 0 while none shows
     QString pendingSay_;  // what is to be told once the keyboard settles
 };
 
