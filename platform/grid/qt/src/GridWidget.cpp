@@ -717,6 +717,13 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Wheel:
             return combo_ != nullptr;  // the wheel scrolls the grid, never the choice
+        case QEvent::FocusIn:
+            // The keyboard back on a refused entry, from a menu, another window or page: Qt tells
+            // assistive tools of the editor, where a screen reader hears no refusal. Once it has,
+            // they are brought back to the cell, which tells its value and why it was refused.
+            if (!grid_->refusal().empty())
+                QMetaObject::invokeMethod(this, [this] { announceCurrentCell(*this); }, Qt::QueuedConnection);
+            return false;
         case QEvent::FocusOut: {
             auto* focus = static_cast<QFocusEvent*>(event);
             QWidget* now = QApplication::focusWidget();
@@ -743,6 +750,12 @@ bool GridWidget::focusNextPrevChild(bool) {
 
 void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    // The keyboard coming back to the grid while an entry stays open (one refused as the keyboard
+    // left) goes on to the entry, so what is typed reaches it; a click gives it back itself.
+    if (editor() != nullptr && event->reason() != Qt::MouseFocusReason) {
+        giveKeysBackToEntry(event->reason());
+        return;
+    }
     // Qt tells assistive tools the grid itself took the focus once this returns; the current cell
     // is told after that, so a screen reader lands on the cell (on entering, after a box closes).
     if (std::exchange(backFromEditor_, false)) {

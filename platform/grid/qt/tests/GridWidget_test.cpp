@@ -258,6 +258,51 @@ TEST_F(GridWidgetTest, KeysTypedAfterTheKeyboardComesBackReplaceTheRefusedText) 
     }
 }
 
+// A refused entry stays open while the keyboard goes to another control (by a click there); the
+// keyboard coming back to the grid, by Tab or Shift+Tab, goes on to the entry, its text selected
+// whole, so what is typed next replaces it.
+TEST_F(GridWidgetTest, TheKeyboardComingBackToTheGridGoesOnToTheRefusedEntry) {
+    refuseWithReason(sample);
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* after = new QPushButton("After", &form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(before);
+    view.setParent(&form);
+    layout->addWidget(&view);
+    layout->addWidget(after);
+    QWidget::setTabOrder(before, &view);
+    QWidget::setTabOrder(&view, after);
+    form.resize(760, 360);
+    ASSERT_TRUE(ui::qt::testing::showActive(&form));
+    const struct {
+        QWidget* away;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } ways[] = {{before, Qt::Key_Tab, {}}, {after, Qt::Key_Backtab, Qt::ShiftModifier}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.key);
+        sample.grid.setText(1, 3, "35.00");
+        sample.grid.setCurrent(1, 3);
+        view.setFocus();
+        ui::qt::testing::type(&form, "246");
+        ui::qt::testing::key(&form, Qt::Key_Return);
+        ASSERT_TRUE(view.lineEditor());
+        ui::qt::testing::click(way.away);
+        ASSERT_TRUE(way.away->hasFocus());
+        ASSERT_TRUE(view.lineEditor()) << "the refused entry stays open";
+        ui::qt::testing::key(&form, way.key, way.mods);
+        ASSERT_TRUE(view.lineEditor());
+        EXPECT_TRUE(view.lineEditor()->hasFocus());
+        EXPECT_EQ(view.lineEditor()->selectedText().toStdString(), "246");
+        ui::qt::testing::type(&form, "0.5");
+        ui::qt::testing::key(&form, Qt::Key_Return);
+        EXPECT_EQ(text(1, 3), "0.50");
+        EXPECT_EQ(view.editor(), nullptr);
+    }
+    view.setParent(nullptr);
+}
+
 TEST_F(GridWidgetTest, AMessageBoxShownByARefusalDoesNotEndTheEditAgain) {
     int shown = 0;
     sample.rules.onValidate = [&](Grid&, int, int, Verdict& v) {
