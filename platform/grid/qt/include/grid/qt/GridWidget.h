@@ -21,8 +21,12 @@
 // changes its width.
 // An entry or edit the screen refuses is said at once: its reason shows in a line under the cells
 // while the refusal stands (with what Escape puts back while the refused entry stays open), and
-// is told to assistive tools on the cell the keyboard is on, again each time a key meets it; a
-// click on another cell that the refusal keeps from moving gives the keyboard back to the entry.
+// is told to assistive tools on the cell the keyboard is on, again each time a key meets it. The
+// line asks the layout for its room and never covers the fixed rows or the row being typed. A
+// click on another cell that the refusal keeps from moving, or an action it stops, gives the
+// keyboard back to the entry with its text selected whole, so the next key typed replaces it; the
+// keyboard coming back to the grid while the entry stays open goes on to it, and assistive tools
+// are brought back to its cell, where they hear its value and the refusal again.
 // Escape says the value it puts back. A read-only cell is told read-only, and typing there is
 // refused so.
 
