@@ -90,6 +90,21 @@ struct GridsSpokenByOrca : testing::OrcaShellTest {
         EXPECT_TRUE(QTest::qWaitFor([&] { return optimizer->grdFeeds->hasFocus(); }));
         return optimizer;
     }
+    // The step search with MEI chosen (stepSearchWithMEI) and the keyboard brought to the first
+    // row's Max of its constraints by Ctrl+Tab and arrows; `why` is what a Max of 0 typed there is
+    // refused with.
+    void onTheFirstMax(optimizer_ui::qt::frmOptimizer*& optimizer, QRegularExpression& why) {
+        ASSERT_NO_FATAL_FAILURE(optimizer = stepSearchWithMEI());
+        ASSERT_NE(optimizer, nullptr);
+        grid::qt::GridWidget* grid = optimizer->grdConstraints;
+        const grid::Grid& g = grid->grid();
+        for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(grid->hasFocus());
+        while (g.col() < 3) press(Qt::Key_Right);
+        ASSERT_EQ(g.row(), 1);
+        why = QRegularExpression(QRegularExpression::escape(QString::fromStdString(
+            "Max 0 is below this row's Min " + g.text(1, 2) + ": lower the Min first. Escape puts back " + g.text(1, 3))));
+    }
     // Waits for each of `lines`, in order, after `mark`.
     void expectSaid(const std::vector<QRegularExpression>& lines, int mark) {
         int at = mark;
@@ -315,18 +330,11 @@ TEST_F(GridsSpokenByOrca, AConstraintBoundTypedIsSaidAsARationAmountIs) {
 // cell is heard as read only, and a key typed there with why nothing was taken.
 TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardWithWhyAndEscapeSaysTheValuePutBack) {
     optimizer_ui::qt::frmOptimizer* optimizer = nullptr;
-    ASSERT_NO_FATAL_FAILURE(optimizer = stepSearchWithMEI());
-    ASSERT_NE(optimizer, nullptr);
+    QRegularExpression why;
+    ASSERT_NO_FATAL_FAILURE(onTheFirstMax(optimizer, why));
     grid::qt::GridWidget* grid = optimizer->grdConstraints;
     const grid::Grid& g = grid->grid();
-    for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(grid->hasFocus());
-    while (g.col() < 3) press(Qt::Key_Right);
-    ASSERT_EQ(g.row(), 1);
-    const std::string min = g.text(1, 2), max = g.text(1, 3);
-    const QRegularExpression why(
-        QRegularExpression::escape(QString::fromStdString("Max 0 is below this row's Min " + min +
-                                                          ": lower the Min first. Escape puts back " + max)));
+    const std::string max = g.text(1, 3);
 
     // Each key that meets the refusal has it said once more: the k-th saying is awaited after the
     // one before (the same words each time), and at the end no key was answered twice.
@@ -382,18 +390,10 @@ TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardWithWhyAndEscapeSaysTheValuePutBac
 // it comes back, again on Return, Tab and Up, and in Where Am I.
 TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardAgainWhenTheKeyboardComesBack) {
     optimizer_ui::qt::frmOptimizer* optimizer = nullptr;
-    ASSERT_NO_FATAL_FAILURE(optimizer = stepSearchWithMEI());
-    ASSERT_NE(optimizer, nullptr);
+    QRegularExpression why;
+    ASSERT_NO_FATAL_FAILURE(onTheFirstMax(optimizer, why));
     grid::qt::GridWidget* grid = optimizer->grdConstraints;
     const grid::Grid& g = grid->grid();
-    for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(grid->hasFocus());
-    while (g.col() < 3) press(Qt::Key_Right);
-    ASSERT_EQ(g.row(), 1);
-    const std::string min = g.text(1, 2), max = g.text(1, 3);
-    const QRegularExpression why(
-        QRegularExpression::escape(QString::fromStdString("Max 0 is below this row's Min " + min +
-                                                          ": lower the Min first. Escape puts back " + max)));
     int m = orca->mark();
     press(Qt::Key_0);
     press(Qt::Key_Return);

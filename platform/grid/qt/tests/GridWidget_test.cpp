@@ -54,6 +54,20 @@ protected:
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(keys(), key, mods); }
     std::string log() const { return joined(sample.rules.log); }
+    // Puts the grid in `form` between a text box and a button, in that Tab order.
+    std::pair<QLineEdit*, QPushButton*> between(QWidget& form) {
+        auto* before = new QLineEdit(&form);
+        auto* after = new QPushButton("After", &form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(before);
+        view.setParent(&form);
+        layout->addWidget(&view);
+        layout->addWidget(after);
+        QWidget::setTabOrder(before, &view);
+        QWidget::setTabOrder(&view, after);
+        form.resize(760, 360);
+        return {before, after};
+    }
     // The sample's rules, saying why they refuse a number.
     static void refuseWithReason(grid::testing::SampleGrid& s) {
         s.rules.onValidate = [rule = s.rules.onValidate](Grid& g, int r, int c, Verdict& v) {
@@ -264,16 +278,7 @@ TEST_F(GridWidgetTest, KeysTypedAfterTheKeyboardComesBackReplaceTheRefusedText) 
 TEST_F(GridWidgetTest, TheKeyboardComingBackToTheGridGoesOnToTheRefusedEntry) {
     refuseWithReason(sample);
     QWidget form;
-    auto* before = new QLineEdit(&form);
-    auto* after = new QPushButton("After", &form);
-    auto* layout = new QVBoxLayout(&form);
-    layout->addWidget(before);
-    view.setParent(&form);
-    layout->addWidget(&view);
-    layout->addWidget(after);
-    QWidget::setTabOrder(before, &view);
-    QWidget::setTabOrder(&view, after);
-    form.resize(760, 360);
+    const auto [before, after] = between(form);
     ASSERT_TRUE(ui::qt::testing::showActive(&form));
     const struct {
         QWidget* away;
@@ -614,16 +619,7 @@ TEST_F(GridWidgetTest, TypingReplacesTheTextAndEditingInPlaceKeepsIt) {
 // Ctrl+Shift+Tab leave it from any cell. Keys alone, sent to the window; the focus read back.
 TEST_F(GridWidgetTest, TabLeavesTheGridAtItsEndsAndCtrlTabFromAnyCell) {
     QWidget form;
-    auto* before = new QLineEdit(&form);
-    auto* after = new QPushButton("After", &form);
-    auto* layout = new QVBoxLayout(&form);
-    layout->addWidget(before);
-    view.setParent(&form);
-    layout->addWidget(&view);
-    layout->addWidget(after);
-    QWidget::setTabOrder(before, &view);
-    QWidget::setTabOrder(&view, after);
-    form.resize(760, 360);
+    const auto [before, after] = between(form);
     ASSERT_TRUE(ui::qt::testing::showActive(&form));
     before->setFocus();
     QWidget* focus = nullptr;
