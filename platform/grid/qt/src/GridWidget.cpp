@@ -844,28 +844,38 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
 
 void GridWidget::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
-    if (e->button() != Qt::LeftButton) return;
+    const bool stopped = pressAt(e);
+    // A press that leaves an entry open (on a header, a column's edge, by another button) leaves the
+    // keys on it. One that the entry keeps from another cell, or while its refusal stands, gives
+    // them back with its text selected and has the refusal said again.
+    if (QWidget* ed = editor(); ed != nullptr && !ed->hasFocus()) {
+        if (stopped || !grid_->refusal().empty()) {
+            giveKeysBackToEntry(Qt::MouseFocusReason);
+            announceCurrentCell(*this);
+        } else {
+            ed->setFocus(Qt::MouseFocusReason);
+        }
+    }
+}
+
+bool GridWidget::pressAt(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return false;
     const QPoint pos = e->position().toPoint();
     const int edge = columnEdgeAt(pos);
     if (edge >= 0) {
         resizingCol_ = edge;
         resizeStartX_ = pos.x();
         resizeStartWidth_ = grid_->colWidth(edge);
-        return;
+        return false;
     }
     auto [row, col] = cellAt(pos);
-    if (row < 0 || grid_->isFixed(row, col)) return;
+    if (row < 0 || grid_->isFixed(row, col)) return false;
     // A press only makes the cell current, however often it comes: no editor opens.
     const bool current = row == grid_->row() && col == grid_->col() && !grid_->editing();
-    if (!current && !grid_->moveTo(row, col)) {
-        if (editor() != nullptr) {
-            giveKeysBackToEntry(Qt::MouseFocusReason);
-            announceCurrentCell(*this);
-        }
-        return;
-    }
+    if (!current && !grid_->moveTo(row, col)) return true;
     if (grid_->cellCheck(row, col) != Check::None && checkBoxRect(cellRect(row, col)).contains(pos))
         grid_->toggleCheck();
+    return false;
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {

@@ -272,6 +272,30 @@ TEST_F(GridWidgetTest, KeysTypedAfterTheKeyboardComesBackReplaceTheRefusedText) 
     }
 }
 
+// A press that moves nothing while an entry is typed (on a column's header, by the right button)
+// leaves the keys on the entry: what is typed next goes on with it.
+TEST_F(GridWidgetTest, APressThatMovesNothingLeavesTheKeysOnTheEntry) {
+    const struct {
+        const char* what;
+        int row, col;
+        Qt::MouseButton button;
+    } presses[] = {{"a header", 0, 3, Qt::LeftButton}, {"the right button", 3, 3, Qt::RightButton}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        sample.grid.setText(1, 3, "35.00");
+        sample.grid.setCurrent(1, 3);
+        ui::qt::testing::type(&view, "1");
+        ASSERT_TRUE(view.lineEditor());
+        ui::qt::testing::click(view.viewport(), at(p.row, p.col), p.button);
+        EXPECT_EQ(sample.grid.row(), 1);
+        ASSERT_TRUE(view.lineEditor());
+        EXPECT_TRUE(view.lineEditor()->hasFocus());
+        ui::qt::testing::type(&view, "2");
+        ui::qt::testing::key(&view, Qt::Key_Return);
+        EXPECT_EQ(text(1, 3), "12.00");
+    }
+}
+
 // A refused entry stays open while the keyboard goes to another control (by a click there); the
 // keyboard coming back to the grid, by Tab or Shift+Tab, goes on to the entry, its text selected
 // whole, so what is typed next replaces it.

@@ -138,6 +138,9 @@ private:
     void placeRefusalLine();
     // An action stopped by the refused entry: its tab is turned to and the entry takes the keyboard.
     void bringBackToEntry();
+    // A press of the mouse on the viewport: a cell made current, a tick box ticked, a column's
+    // edge taken to drag. True when the open entry kept the current cell from moving.
+    bool pressAt(QMouseEvent* e);
     // The keyboard back on the refused entry (its editor, else the grid), its text selected whole.
     void giveKeysBackToEntry(Qt::FocusReason reason);
     // The height of the fixed rows and of the row being typed (else the current one), which the
