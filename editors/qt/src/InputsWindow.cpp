@@ -135,14 +135,16 @@ void InputsWindow::open() {
 
 void InputsWindow::fitGridHeights() {
     // The group grid takes at most three tenths of the window; the feed grid, usually the longer,
-    // may use what is left. Neither grows past its rows.
+    // may use what is left. Neither grows past its rows and the line of a refusal, nor shrinks
+    // below what keeps the row being typed in view beside that line.
     const int most = static_cast<int>(height() * 0.3);
     for (grid::qt::GridWidget* g : {groups_, feeds_}) {
         const int frame = 2 * g->frameWidth();
-        int content = g->pixelsDown(g->grid().totalHeight()) + frame;
+        int content = g->pixelsDown(g->grid().totalHeight()) + frame + g->refusalRoom();
         if (g->pixels(g->grid().totalWidth()) + frame > g->width())
             content += g->horizontalScrollBar()->sizeHint().height();
-        const int least = g->pixelsDown(g->grid().rowHeight(0)) + frame;
+        int least = g->pixelsDown(g->grid().rowHeight(0)) + frame;
+        if (g->refusalRoom() > 0) least = std::max(least, g->minimumSizeHint().height());
         const int shown = std::max(g == groups_ ? std::min(content, most) : content, least);
         g->setMaximumHeight(shown);
         // The feed grid gives way to the group grid, never the other way round.
@@ -153,6 +155,12 @@ void InputsWindow::fitGridHeights() {
 void InputsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitGridHeights();
+}
+
+bool InputsWindow::event(QEvent* event) {
+    // A grid asks for other room as a refusal's line comes or goes.
+    if (event->type() == QEvent::LayoutRequest) fitGridHeights();
+    return QWidget::event(event);
 }
 
 void InputsWindow::fontSizeChosen(int index) {

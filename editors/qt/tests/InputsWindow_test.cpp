@@ -303,6 +303,44 @@ TEST_F(WindowFixture, ARefusedNumberSaysWhyAndReturnWaitsForIt) {
     EXPECT_EQ(sim.findGroup("Dry Cows")->NumberInGroup, 120);
 }
 
+// With one group the group grid is a header and one row: a number refused there has its reason
+// shown under them, the grid grown to hold it, so the row being typed and its header still show.
+TEST_F(WindowFixture, WithOneGroupTheReasonShowsBelowTheRowBeingTyped) {
+    namespace input = vesk::ui::qt::testing;
+    for (const char* name : {"Beef Cows", "Feedlot Steers", "High Cows", "Heifers"})
+        sim.AnimalGroupsCollection.remove(name);
+    sim.CurrentGroupName = "Dry Cows";
+    window->open();
+    ASSERT_TRUE(input::showActive(window.get()));
+    grid::qt::GridWidget* view = window->groupGrid();
+    grid::Grid& g = view->grid();
+    ASSERT_EQ(g.rows(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    const int rowsHigh = view->height();
+    g.setCurrent(1, 1);
+    input::type(window.get(), "99999");
+    input::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(g.editing());
+    QLabel* why = view->refusalLine();
+    ASSERT_GT(view->refusalRoom(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return why->isVisible() && why->height() == view->refusalRoom() && view->height() == rowsHigh + view->refusalRoom();
+    }));
+    const QRect cells = view->viewport()->rect();
+    const QRect typed = view->cellRect(1, 1);
+    ASSERT_FALSE(typed.isEmpty());
+    EXPECT_TRUE(cells.contains(typed));
+    EXPECT_TRUE(cells.contains(view->cellRect(0, 1)));
+    EXPECT_FALSE(typed.translated(view->viewport()->pos()).intersects(why->geometry()));
+    EXPECT_TRUE(view->lineEditor()->isVisible());
+    shoot(window.get(), "inputs-one-group-refused-entry.png");
+    // Escape puts the number back and the grid back to its rows' height.
+    input::key(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(g.editing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->height() == rowsHigh; }));
+    EXPECT_FALSE(why->isVisible());
+}
+
 TEST_F(WindowFixture, EscapeAnsweredOKLeavesTheRecordsAsTheyWere) {
     namespace input = vesk::ui::qt::testing;
     window->open();

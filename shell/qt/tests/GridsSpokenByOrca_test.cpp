@@ -5,13 +5,18 @@
 // step waits for the line Orca must say. CTest runs it under scripts/a11y-exec.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "AtspiClient.h"
@@ -25,6 +30,8 @@
 #include "grid/qt/GridWidget.h"
 #include "optimizer/qt/frmOptimizer.h"
 #include "ui/qt/QtPrompts.h"
+// Last: Xlib's macros would clash with Qt's names.
+#include "ProgramDisplay.h"
 
 namespace vesk::shell {
 namespace {
@@ -82,6 +89,21 @@ struct GridsSpokenByOrca : testing::OrcaShellTest {
         press(Qt::Key_Tab);
         EXPECT_TRUE(QTest::qWaitFor([&] { return optimizer->grdFeeds->hasFocus(); }));
         return optimizer;
+    }
+    // The step search with MEI chosen (stepSearchWithMEI) and the keyboard brought to the first
+    // row's Max of its constraints by Ctrl+Tab and arrows; `why` is what a Max of 0 typed there is
+    // refused with.
+    void onTheFirstMax(optimizer_ui::qt::frmOptimizer*& optimizer, QRegularExpression& why) {
+        ASSERT_NO_FATAL_FAILURE(optimizer = stepSearchWithMEI());
+        ASSERT_NE(optimizer, nullptr);
+        grid::qt::GridWidget* grid = optimizer->grdConstraints;
+        const grid::Grid& g = grid->grid();
+        for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(grid->hasFocus());
+        while (g.col() < 3) press(Qt::Key_Right);
+        ASSERT_EQ(g.row(), 1);
+        why = QRegularExpression(QRegularExpression::escape(QString::fromStdString(
+            "Max 0 is below this row's Min " + g.text(1, 2) + ": lower the Min first. Escape puts back " + g.text(1, 3))));
     }
     // Waits for each of `lines`, in order, after `mark`.
     void expectSaid(const std::vector<QRegularExpression>& lines, int mark) {
@@ -308,18 +330,11 @@ TEST_F(GridsSpokenByOrca, AConstraintBoundTypedIsSaidAsARationAmountIs) {
 // cell is heard as read only, and a key typed there with why nothing was taken.
 TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardWithWhyAndEscapeSaysTheValuePutBack) {
     optimizer_ui::qt::frmOptimizer* optimizer = nullptr;
-    ASSERT_NO_FATAL_FAILURE(optimizer = stepSearchWithMEI());
-    ASSERT_NE(optimizer, nullptr);
+    QRegularExpression why;
+    ASSERT_NO_FATAL_FAILURE(onTheFirstMax(optimizer, why));
     grid::qt::GridWidget* grid = optimizer->grdConstraints;
     const grid::Grid& g = grid->grid();
-    for (int k = 0; k < 10 && !grid->hasFocus(); ++k) press(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(grid->hasFocus());
-    while (g.col() < 3) press(Qt::Key_Right);
-    ASSERT_EQ(g.row(), 1);
-    const std::string min = g.text(1, 2), max = g.text(1, 3);
-    const QRegularExpression why(
-        QRegularExpression::escape(QString::fromStdString("Max 0 is below this row's Min " + min +
-                                                          ": lower the Min first. Escape puts back " + max)));
+    const std::string max = g.text(1, 3);
 
     // Each key that meets the refusal has it said once more: the k-th saying is awaited after the
     // one before (the same words each time), and at the end no key was answered twice.
@@ -368,6 +383,90 @@ TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardWithWhyAndEscapeSaysTheValuePutBac
     expectSaid({QRegularExpression("^This cell is read-only")}, m);
     EXPECT_FALSE(g.editing());
     EXPECT_EQ(g.text(1, 4), "N/A");
+}
+
+// Wherever the keyboard went meanwhile, a menu looked at or another window, it comes back to the
+// refused bound with the screen reader on its cell: the value and why it was refused are heard as
+// it comes back, again on Return, Tab and Up, and in Where Am I.
+TEST_F(GridsSpokenByOrca, ARefusedBoundIsHeardAgainWhenTheKeyboardComesBack) {
+    optimizer_ui::qt::frmOptimizer* optimizer = nullptr;
+    QRegularExpression why;
+    ASSERT_NO_FATAL_FAILURE(onTheFirstMax(optimizer, why));
+    grid::qt::GridWidget* grid = optimizer->grdConstraints;
+    const grid::Grid& g = grid->grid();
+    int m = orca->mark();
+    press(Qt::Key_0);
+    press(Qt::Key_Return);
+    ASSERT_GE(orca->waitFor(why, m), 0) << orca->said(m);
+    ASSERT_TRUE(g.editing());
+    QLineEdit* entry = grid->lineEditor();
+    ASSERT_NE(entry, nullptr);
+    // (A menu open leaves the entry the application's focus widget, the menu having the keys.)
+    const auto backOnTheEntry = [&] {
+        return QApplication::activePopupWidget() == nullptr && QApplication::focusWidget() == entry;
+    };
+
+    // Another program's window, with a box to type in, given the keyboard by the window system
+    // (as a click on it or the window manager's Alt+Tab would) and back.
+    ProgramDisplay x;
+    ASSERT_TRUE(x.open());
+    QDialog other;
+    other.setWindowTitle("Notes");
+    (new QVBoxLayout(&other))->addWidget(new QLineEdit(&other));
+    other.resize(300, 120);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+    const struct {
+        const char* where;
+        std::function<void()> there, back;
+    } visits[] = {
+        {"a menu",
+         [&] {
+             const int opened = orca->mark();
+             press(Qt::Key_F, Qt::AltModifier);
+             QMenu* menu = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+             ASSERT_NE(menu->activeAction(), nullptr);
+             // Heard before it is left, as a user hears it.
+             ASSERT_GE(orca->waitFor(testing::saying(menu->activeAction()->text().remove('&')), opened), 0) << orca->said(opened);
+         },
+         [&] {
+             for (int k = 0; k < 3 && !backOnTheEntry(); ++k) press(Qt::Key_Escape);
+         }},
+        {"another window",
+         [&] {
+             const int left = orca->mark();
+             x.focus(static_cast<Window>(other.winId()));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
+             ASSERT_GE(orca->waitFor(testing::saying("Notes"), left), 0) << orca->said(left);
+         },
+         [&] { x.focus(static_cast<Window>(w->winId())); }},
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.where);
+        ASSERT_NO_FATAL_FAILURE(visit.there());
+        m = orca->mark();
+        ASSERT_NO_FATAL_FAILURE(visit.back());
+        ASSERT_TRUE(QTest::qWaitFor(backOnTheEntry));
+        EXPECT_EQ(entry->text(), "0");
+        expectSaid({line("0"), why}, m);
+        for (const auto& [k, mods] : std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+                 {Qt::Key_Return, {}}, {Qt::Key_Tab, {}}, {Qt::Key_Up, {}}}) {
+            SCOPED_TRACE(k);
+            m = orca->mark();
+            press(k, mods);
+            ASSERT_GE(orca->waitFor(why, m), 0) << orca->said(m);
+            EXPECT_TRUE(g.editing());
+            EXPECT_EQ(g.row(), 1);
+            EXPECT_EQ(g.col(), 3);
+        }
+        m = orca->mark();
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        expectSaid({QRegularExpression("^column 4 of 5 row 1 of 2"), why}, m);
+    }
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.editing(); }));
 }
 
 }  // namespace

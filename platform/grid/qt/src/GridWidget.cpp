@@ -128,6 +128,8 @@ GridWidget::GridWidget(Grid& grid, QWidget* parent) : QAbstractScrollArea(parent
     refusalLine_->setWordWrap(true);
     refusalLine_->setAutoFillBackground(true);
     refusalLine_->setMargin(3);
+    // Where the line gets less room than its text, its first words show.
+    refusalLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette warning = refusalLine_->palette();
     warning.setColor(QPalette::Window, QColor(255, 244, 206));
     warning.setColor(QPalette::WindowText, QColor(96, 40, 0));
@@ -230,12 +232,30 @@ QRect GridWidget::checkBoxRect(const QRect& cell) const {
     return QRect(cell.left() + pixels(Grid::kPadX), cell.top() + (cell.height() - side) / 2, side, side);
 }
 
-QSize GridWidget::sizeHint() const {
-    const int w = 2 * frameWidth() + cellsWidth(), h = 2 * frameWidth() + cellsHeight();
-    return QSize(std::min(w, 900), std::min(h, 600));
+int GridWidget::keptRowsHeight() const {
+    const Axis rows = rowAxis();
+    const int row = grid_->editing() ? grid_->editRow() : grid_->row();
+    const bool scrollable = row >= rows.fixed && row < static_cast<int>(rows.sizes.size());
+    return rows.fixedSize() + (scrollable ? rows.sizes[std::size_t(row)] : 0);
 }
 
-QSize GridWidget::minimumSizeHint() const { return QSize(60, 40); }
+int GridWidget::barHeight() const {
+    return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+               ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+               : 0;
+}
+
+// While a refusal shows, the grid asks for its line's room besides, and at least for the fixed
+// rows, the row being typed and the line, so a layout that can give it lets the line cover nothing.
+QSize GridWidget::sizeHint() const {
+    const int w = 2 * frameWidth() + cellsWidth(), h = 2 * frameWidth() + cellsHeight();
+    return QSize(std::min(w, 900), std::min(h, 600) + lineRoom_);
+}
+
+QSize GridWidget::minimumSizeHint() const {
+    if (lineRoom_ == 0) return QSize(60, 40);
+    return QSize(60, std::max(40, 2 * frameWidth() + keptRowsHeight() + barHeight() + lineRoom_));
+}
 
 // ---- scrolling
 
@@ -291,6 +311,8 @@ void GridWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     placeRefusalLine();
     updateScrollBars();
+    // The row being typed stays in view beside the line, whatever room the grid is given.
+    if (lineRoom_ > 0) ensureCurrentVisible();
     placeEditor();
 }
 
@@ -429,18 +451,26 @@ void GridWidget::showRefusal() {
 }
 
 // The line takes the bottom of the grid, above a horizontal scroll bar, as the cells' room shrinks.
+// It asks the layout for its room (sizeHint); where the grid gets no more, it takes only what the
+// fixed rows and the row being typed leave, so it never covers the cell being typed.
 void GridWidget::placeRefusalLine() {
     const bool on = !refusalLine_->text().isEmpty();
     const QRect inside = contentsRect();
-    int height = 0;
+    int wanted = 0, height = 0;
     if (on) {
-        height = refusalLine_->heightForWidth(inside.width());
-        if (height <= 0) height = refusalLine_->sizeHint().height();
-        height = std::min(height, std::max(inside.height() / 2, 1));
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const int width = inside.width() - (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? bar : 0);
+        wanted = refusalLine_->heightForWidth(std::max(width, 1));
+        if (wanted <= 0) wanted = refusalLine_->sizeHint().height();
+        height = std::clamp(inside.height() - barHeight() - keptRowsHeight(), 0, wanted);
+    }
+    if (wanted != lineRoom_) {
+        lineRoom_ = wanted;
+        updateGeometry();
     }
     if (viewportMargins().bottom() != height) setViewportMargins(0, 0, 0, height);
-    refusalLine_->setVisible(on);
-    if (!on) return;
+    refusalLine_->setVisible(on && height > 0);
+    if (!refusalLine_->isVisibleTo(this)) return;
     const QRect cells = viewport()->geometry();
     refusalLine_->setGeometry(cells.left(), cells.bottom() + 1, cells.width(), height);
     refusalLine_->raise();
@@ -454,10 +484,21 @@ void GridWidget::bringBackToEntry() {
         if (tabs != nullptr && tabs->indexOf(w) >= 0 && tabs->currentWidget() != w) tabs->setCurrentWidget(w);
     }
     if (!window()->isActiveWindow()) window()->activateWindow();
-    if (QWidget* ed = editor()) ed->setFocus(Qt::OtherFocusReason);
-    else setFocus(Qt::OtherFocusReason);
+    giveKeysBackToEntry(Qt::OtherFocusReason);
     // Assistive tools are back on the cell, where the refusal is told, as while the entry was typed.
     announceCurrentCell(*this);
+}
+
+void GridWidget::giveKeysBackToEntry(Qt::FocusReason reason) {
+    QWidget* ed = editor();
+    if (ed == nullptr) {
+        setFocus(reason);
+        return;
+    }
+    ed->setFocus(reason);
+    // The next key typed replaces the refused text, which the user may not be looking at, rather
+    // than adding to it; an arrow, Home or End puts the caret in it to mend it.
+    if (line_) line_->selectAll();
 }
 
 void GridWidget::sayOnCurrentCell(const QString& text) {
@@ -676,6 +717,13 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Wheel:
             return combo_ != nullptr;  // the wheel scrolls the grid, never the choice
+        case QEvent::FocusIn:
+            // The keyboard back on a refused entry, from a menu, another window or page: Qt tells
+            // assistive tools of the editor, where a screen reader hears no refusal. Once it has,
+            // they are brought back to the cell, which tells its value and why it was refused.
+            if (!grid_->refusal().empty())
+                QMetaObject::invokeMethod(this, [this] { announceCurrentCell(*this); }, Qt::QueuedConnection);
+            return false;
         case QEvent::FocusOut: {
             auto* focus = static_cast<QFocusEvent*>(event);
             QWidget* now = QApplication::focusWidget();
@@ -702,6 +750,12 @@ bool GridWidget::focusNextPrevChild(bool) {
 
 void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    // The keyboard coming back to the grid while an entry stays open (one refused as the keyboard
+    // left) goes on to the entry, so what is typed reaches it; a click gives it back itself.
+    if (editor() != nullptr && event->reason() != Qt::MouseFocusReason) {
+        giveKeysBackToEntry(event->reason());
+        return;
+    }
     // Qt tells assistive tools the grid itself took the focus once this returns; the current cell
     // is told after that, so a screen reader lands on the cell (on entering, after a box closes).
     if (std::exchange(backFromEditor_, false)) {
@@ -790,28 +844,38 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
 
 void GridWidget::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
-    if (e->button() != Qt::LeftButton) return;
+    const bool stopped = pressAt(e);
+    // A press that leaves an entry open (on a header, a column's edge, by another button) leaves the
+    // keys on it. One that the entry keeps from another cell, or while its refusal stands, gives
+    // them back with its text selected and has the refusal said again.
+    if (QWidget* ed = editor(); ed != nullptr && !ed->hasFocus()) {
+        if (stopped || !grid_->refusal().empty()) {
+            giveKeysBackToEntry(Qt::MouseFocusReason);
+            announceCurrentCell(*this);
+        } else {
+            ed->setFocus(Qt::MouseFocusReason);
+        }
+    }
+}
+
+bool GridWidget::pressAt(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return false;
     const QPoint pos = e->position().toPoint();
     const int edge = columnEdgeAt(pos);
     if (edge >= 0) {
         resizingCol_ = edge;
         resizeStartX_ = pos.x();
         resizeStartWidth_ = grid_->colWidth(edge);
-        return;
+        return false;
     }
     auto [row, col] = cellAt(pos);
-    if (row < 0 || grid_->isFixed(row, col)) return;
+    if (row < 0 || grid_->isFixed(row, col)) return false;
     // A press only makes the cell current, however often it comes: no editor opens.
     const bool current = row == grid_->row() && col == grid_->col() && !grid_->editing();
-    if (!current && !grid_->moveTo(row, col)) {
-        if (QWidget* ed = editor()) {
-            ed->setFocus(Qt::MouseFocusReason);
-            announceCurrentCell(*this);
-        }
-        return;
-    }
+    if (!current && !grid_->moveTo(row, col)) return true;
     if (grid_->cellCheck(row, col) != Check::None && checkBoxRect(cellRect(row, col)).contains(pos))
         grid_->toggleCheck();
+    return false;
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {

@@ -5,18 +5,24 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "SampleGrid.h"
 #include "ScreenTestSupport.h"
+#include "WindowInput.h"
 #include "grid/qt/GridAccessible.h"
 #include "grid/qt/GridWidget.h"
+#include "ui/qt/PageKeys.h"
 
 namespace vesk::grid::qt {
 namespace {
@@ -256,6 +262,89 @@ TEST_F(GridAccessibleEvents, ChangedCellsAndAnOpenEditAreAnnounced) {
     events.clear();
     sample.grid.setText(5, 4, "1.25");
     EXPECT_TRUE(heardOf(QAccessible::VisibleDataChanged));
+}
+
+// While a refused entry stands, the keyboard coming back to its editor from a menu, another window
+// or another page brings assistive tools back to its cell, where the value and the refusal are
+// told (Qt tells them of the editor alone); the keyboard's coming back to an entry without a
+// refusal leaves them on the editor.
+TEST_F(GridAccessibleEvents, TheKeyboardBackOnARefusedEntryIsAnnouncedOnItsCell) {
+    // The grid on a page of its own, beside another one.
+    auto* tabs = new QTabWidget;
+    auto* page = new QWidget;
+    (new QVBoxLayout(page))->addWidget(view);
+    tabs->addTab(page, "Grid");
+    auto* otherPage = new QLineEdit;
+    tabs->addTab(otherPage, "Other");
+    window.layout()->addWidget(tabs);
+    ui::qt::addPageKeys(&window);
+    window.resize(900, 260);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible() && !view->cellRect(2, 3).isEmpty(); }));
+    QMenu menu(&window);
+    menu.addAction("Open");
+    QWidget other;
+    other.resize(200, 100);
+    QLineEdit* entry = nullptr;
+    const auto backOnTheEntry = [&] {
+        return QTest::qWaitFor([&] { return entry != nullptr && entry->hasFocus(); }) &&
+               ui::qt::testing::runQueued();
+    };
+    const struct {
+        const char* where;
+        std::function<void()> there, back;
+    } visits[] = {
+        {"a menu",
+         [&] {
+             menu.popup(window.mapToGlobal(QPoint(10, 10)));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+         },
+         [&] {
+             key(&menu, Qt::Key_Escape);
+             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+         }},
+        {"another window", [&] { ASSERT_TRUE(document::qt::testing::showWindow(other, {200, 100})); },
+         [&] {
+             window.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+         }},
+        {"another page",
+         [&] {
+             key(view, Qt::Key_PageDown, Qt::ControlModifier);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return otherPage->hasFocus(); }));
+         },
+         [&] { key(otherPage, Qt::Key_PageUp, Qt::ControlModifier); }},
+    };
+    sample.rules.onValidate = [](Grid& g, int, int, Verdict& v) {
+        v = Verdict::RefuseKeepEditing;
+        g.refuse("Not now.");
+    };
+    click(view->viewport(), view->cellRect(2, 3).center());
+    type(view, "7");
+    key(view, Qt::Key_Return);
+    entry = view->lineEditor();
+    ASSERT_NE(entry, nullptr);
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.where);
+        ASSERT_NO_FATAL_FAILURE(visit.there());
+        events.clear();
+        ASSERT_NO_FATAL_FAILURE(visit.back());
+        ASSERT_TRUE(backOnTheEntry());
+        EXPECT_TRUE(heardOf(QAccessible::Focus, index(2, 3)));
+        EXPECT_EQ(entry->text(), "7");
+        EXPECT_FALSE(sample.grid.refusal().empty());
+    }
+    key(view, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sample.grid.editing(); }));
+
+    // An entry no refusal stands on, back from the menu, which leaves it open.
+    type(view, "7");
+    entry = view->lineEditor();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NO_FATAL_FAILURE(visits[0].there());
+    events.clear();
+    ASSERT_NO_FATAL_FAILURE(visits[0].back());
+    ASSERT_TRUE(backOnTheEntry());
+    EXPECT_FALSE(heardOf(QAccessible::Focus, index(2, 3)));
 }
 
 TEST_F(GridAccessibleEvents, RowsThatComeAndGoResetTheTable) {

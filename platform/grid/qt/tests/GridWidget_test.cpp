@@ -54,6 +54,27 @@ protected:
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(keys(), key, mods); }
     std::string log() const { return joined(sample.rules.log); }
+    // Puts the grid in `form` between a text box and a button, in that Tab order.
+    std::pair<QLineEdit*, QPushButton*> between(QWidget& form) {
+        auto* before = new QLineEdit(&form);
+        auto* after = new QPushButton("After", &form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(before);
+        view.setParent(&form);
+        layout->addWidget(&view);
+        layout->addWidget(after);
+        QWidget::setTabOrder(before, &view);
+        QWidget::setTabOrder(&view, after);
+        form.resize(760, 360);
+        return {before, after};
+    }
+    // The sample's rules, saying why they refuse a number.
+    static void refuseWithReason(grid::testing::SampleGrid& s) {
+        s.rules.onValidate = [rule = s.rules.onValidate](Grid& g, int r, int c, Verdict& v) {
+            rule(g, r, c, v);
+            if (v != Verdict::Accept) g.refuse("\"" + g.editText() + "\" is not a number from 0 to 100.");
+        };
+    }
     const std::string& text(int r, int c) const { return sample.grid.text(r, c); }
 
     grid::testing::SampleGrid sample;
@@ -128,9 +149,7 @@ TEST_F(GridWidgetTest, ARefusedEntryKeepsTheEditorOpenOnTheTypedTextUntilCorrect
     EXPECT_EQ(sample.grid.row(), 1);
     ASSERT_TRUE(view.lineEditor());
     EXPECT_TRUE(view.lineEditor()->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-    EXPECT_EQ(view.lineEditor()->text(), "ab");
-    view.lineEditor()->selectAll();
+    EXPECT_EQ(view.lineEditor()->selectedText(), "abc");
     type("40");
     press(Qt::Key_Return);
     EXPECT_EQ(text(1, 3), "40.00");
@@ -138,6 +157,179 @@ TEST_F(GridWidgetTest, ARefusedEntryKeepsTheEditorOpenOnTheTypedTextUntilCorrect
     EXPECT_EQ(view.viewport()->height(), cellsHigh);
     EXPECT_EQ(log(), "before(1,3) validate(1,3:abc) validate(1,3:abc) up(L,3,3) click(3,3) validate(1,3:40) after(1,3) "
                      "leave(1,3) enter(2,3)");
+}
+
+// The reason line never covers the row being typed, nor the header above it, whatever room the
+// grid is given: a grid its layout lets grow is given the line's room besides; one held to the
+// height of its rows gives the line only what they leave; a full grid scrolls the row into view.
+TEST_F(GridWidgetTest, TheReasonLineNeverCoversTheRowBeingTyped) {
+    const struct {
+        const char* what;
+        int rows, typedRow;
+        bool held;
+    } cases[] = {
+        {"a header and one row, room to grow", 2, 1, false},
+        {"a header and one row, held to their height", 2, 1, true},
+        {"every row held in view, the last typed", 7, 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid::testing::SampleGrid s;
+        refuseWithReason(s);
+        s.grid.setRows(c.rows);
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        GridWidget grid(s.grid);
+        grid.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        layout->addWidget(&grid);
+        layout->addStretch(1);
+        const int rowsHigh = 2 * grid.frameWidth() + grid.cellsHeight();
+        if (c.held) grid.setFixedHeight(rowsHigh);
+        form.resize(760, 400);
+        ASSERT_TRUE(ui::qt::testing::showActive(&form));
+        grid.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+        ASSERT_EQ(grid.height(), rowsHigh);
+        s.grid.setCurrent(c.typedRow, 3);
+        ui::qt::testing::type(&form, "abc");
+        ui::qt::testing::key(&form, Qt::Key_Return);
+        ASSERT_TRUE(grid.lineEditor());
+        ASSERT_GT(grid.refusalRoom(), 0);
+        QLabel* why = grid.refusalLine();
+        if (c.held) {
+            ASSERT_TRUE(ui::qt::testing::runQueued());
+            EXPECT_EQ(grid.height(), rowsHigh);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return grid.height() == rowsHigh + grid.refusalRoom(); }));
+            EXPECT_TRUE(why->isVisible());
+            EXPECT_EQ(why->height(), grid.refusalRoom()) << "the line is shown whole";
+        }
+        const QRect cells = grid.viewport()->rect();
+        const QRect typed = grid.cellRect(c.typedRow, 3);
+        ASSERT_FALSE(typed.isEmpty());
+        EXPECT_TRUE(cells.contains(typed));
+        EXPECT_TRUE(cells.contains(grid.cellRect(0, 3)));
+        EXPECT_TRUE(cells.contains(grid.lineEditor()->geometry()));
+        if (why->isVisible()) {
+            EXPECT_FALSE(typed.translated(grid.viewport()->pos()).intersects(why->geometry()));
+            EXPECT_GE(why->geometry().top(), grid.viewport()->geometry().bottom());
+        }
+        // The line gone, the grid asks for its rows alone again.
+        ui::qt::testing::key(&form, Qt::Key_Escape);
+        EXPECT_EQ(grid.refusalRoom(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid.height() == rowsHigh; }));
+        EXPECT_FALSE(why->isVisible());
+    }
+}
+
+// After a click on another cell that the refused entry stops, the keys are back on the entry with
+// its text selected whole: what is typed next replaces it, never adds to it unseen. End or an arrow
+// puts the caret in it to mend it; Escape still puts back the cell's value. The same after an
+// action the entry stopped (Grid::endEntry), which gives the keyboard back to it.
+TEST_F(GridWidgetTest, KeysTypedAfterTheKeyboardComesBackReplaceTheRefusedText) {
+    refuseWithReason(sample);
+    // As X delivers them: to the window, which hands them to whatever has the keyboard.
+    const auto typeIn = [&](const char* text) { ui::qt::testing::type(&view, text); };
+    const auto keyIn = [&](Qt::Key k) { ui::qt::testing::key(&view, k); };
+    const struct {
+        const char* what;
+        std::function<void()> keys;
+        const char* stored;  // the cell's text once the keys are done
+        bool open;           // the entry still open, refused
+    } cases[] = {
+        {"typed over", [&] { typeIn("0.5"); }, "0.50", false},
+        {"typed over, refused on its own", [&] { typeIn("500"); }, "35.00", true},
+        {"End, then mended in place", [&] { keyIn(Qt::Key_End); keyIn(Qt::Key_Backspace); keyIn(Qt::Key_Backspace); },
+         "2.00", false},
+        {"End, Left, then mended in place", [&] { keyIn(Qt::Key_End); keyIn(Qt::Key_Left); typeIn("."); }, "24.60", false},
+        {"Escape", [&] { keyIn(Qt::Key_Escape); }, "35.00", false},
+    };
+    for (const bool byClick : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(byClick ? "a click elsewhere, " : "an action stopped, ") + c.what);
+            sample.grid.setText(1, 3, "35.00");
+            sample.grid.setCurrent(1, 3);
+            typeIn("246");
+            keyIn(Qt::Key_Return);
+            ASSERT_TRUE(view.lineEditor());
+            if (byClick) {
+                ui::qt::testing::click(view.viewport(), at(3, 3));
+            } else {
+                EXPECT_FALSE(sample.grid.endEntry());  // as a command the entry stops
+            }
+            ASSERT_TRUE(view.lineEditor());
+            EXPECT_TRUE(view.lineEditor()->hasFocus());
+            EXPECT_EQ(view.lineEditor()->selectedText().toStdString(), "246");
+            c.keys();
+            if (view.lineEditor() && !c.open) keyIn(Qt::Key_Return);
+            EXPECT_EQ(text(1, 3), c.stored);
+            EXPECT_EQ(view.editor() != nullptr, c.open);
+            if (c.open) {
+                EXPECT_EQ(view.lineEditor()->text().toStdString(), "500");
+                keyIn(Qt::Key_Escape);
+            }
+        }
+    }
+}
+
+// A press that moves nothing while an entry is typed (on a column's header, by the right button)
+// leaves the keys on the entry: what is typed next goes on with it.
+TEST_F(GridWidgetTest, APressThatMovesNothingLeavesTheKeysOnTheEntry) {
+    const struct {
+        const char* what;
+        int row, col;
+        Qt::MouseButton button;
+    } presses[] = {{"a header", 0, 3, Qt::LeftButton}, {"the right button", 3, 3, Qt::RightButton}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        sample.grid.setText(1, 3, "35.00");
+        sample.grid.setCurrent(1, 3);
+        ui::qt::testing::type(&view, "1");
+        ASSERT_TRUE(view.lineEditor());
+        ui::qt::testing::click(view.viewport(), at(p.row, p.col), p.button);
+        EXPECT_EQ(sample.grid.row(), 1);
+        ASSERT_TRUE(view.lineEditor());
+        EXPECT_TRUE(view.lineEditor()->hasFocus());
+        ui::qt::testing::type(&view, "2");
+        ui::qt::testing::key(&view, Qt::Key_Return);
+        EXPECT_EQ(text(1, 3), "12.00");
+    }
+}
+
+// A refused entry stays open while the keyboard goes to another control (by a click there); the
+// keyboard coming back to the grid, by Tab or Shift+Tab, goes on to the entry, its text selected
+// whole, so what is typed next replaces it.
+TEST_F(GridWidgetTest, TheKeyboardComingBackToTheGridGoesOnToTheRefusedEntry) {
+    refuseWithReason(sample);
+    QWidget form;
+    const auto [before, after] = between(form);
+    ASSERT_TRUE(ui::qt::testing::showActive(&form));
+    const struct {
+        QWidget* away;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } ways[] = {{before, Qt::Key_Tab, {}}, {after, Qt::Key_Backtab, Qt::ShiftModifier}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.key);
+        sample.grid.setText(1, 3, "35.00");
+        sample.grid.setCurrent(1, 3);
+        view.setFocus();
+        ui::qt::testing::type(&form, "246");
+        ui::qt::testing::key(&form, Qt::Key_Return);
+        ASSERT_TRUE(view.lineEditor());
+        ui::qt::testing::click(way.away);
+        ASSERT_TRUE(way.away->hasFocus());
+        ASSERT_TRUE(view.lineEditor()) << "the refused entry stays open";
+        ui::qt::testing::key(&form, way.key, way.mods);
+        ASSERT_TRUE(view.lineEditor());
+        EXPECT_TRUE(view.lineEditor()->hasFocus());
+        EXPECT_EQ(view.lineEditor()->selectedText().toStdString(), "246");
+        ui::qt::testing::type(&form, "0.5");
+        ui::qt::testing::key(&form, Qt::Key_Return);
+        EXPECT_EQ(text(1, 3), "0.50");
+        EXPECT_EQ(view.editor(), nullptr);
+    }
+    view.setParent(nullptr);
 }
 
 TEST_F(GridWidgetTest, AMessageBoxShownByARefusalDoesNotEndTheEditAgain) {
@@ -451,16 +643,7 @@ TEST_F(GridWidgetTest, TypingReplacesTheTextAndEditingInPlaceKeepsIt) {
 // Ctrl+Shift+Tab leave it from any cell. Keys alone, sent to the window; the focus read back.
 TEST_F(GridWidgetTest, TabLeavesTheGridAtItsEndsAndCtrlTabFromAnyCell) {
     QWidget form;
-    auto* before = new QLineEdit(&form);
-    auto* after = new QPushButton("After", &form);
-    auto* layout = new QVBoxLayout(&form);
-    layout->addWidget(before);
-    view.setParent(&form);
-    layout->addWidget(&view);
-    layout->addWidget(after);
-    QWidget::setTabOrder(before, &view);
-    QWidget::setTabOrder(&view, after);
-    form.resize(760, 360);
+    const auto [before, after] = between(form);
     ASSERT_TRUE(ui::qt::testing::showActive(&form));
     before->setFocus();
     QWidget* focus = nullptr;

@@ -44,6 +44,7 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

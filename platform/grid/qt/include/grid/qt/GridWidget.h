@@ -21,8 +21,12 @@
 // changes its width.
 // An entry or edit the screen refuses is said at once: its reason shows in a line under the cells
 // while the refusal stands (with what Escape puts back while the refused entry stays open), and
-// is told to assistive tools on the cell the keyboard is on, again each time a key meets it; a
-// click on another cell that the refusal keeps from moving gives the keyboard back to the entry.
+// is told to assistive tools on the cell the keyboard is on, again each time a key meets it. The
+// line asks the layout for its room and never covers the fixed rows or the row being typed. A
+// click on another cell that the refusal keeps from moving, or an action it stops, gives the
+// keyboard back to the entry with its text selected whole, so the next key typed replaces it; the
+// keyboard coming back to the grid while the entry stays open goes on to it, and assistive tools
+// are brought back to its cell, where they hear its value and the refusal again.
 // Escape says the value it puts back. A read-only cell is told read-only, and typing there is
 // refused so.
 
@@ -90,6 +94,9 @@ public:
     QLabel* refusalLine() const { return refusalLine_; }
     // What that line says: the reason, and what Escape puts back while the entry stays open.
     QString refusalText() const;
+    // The height the line asks for at the grid's width, which sizeHint and minimumSizeHint add
+    // while it shows; 0 while none does.
+    int refusalRoom() const { return lineRoom_; }
 
     // The whole text of a cell too narrow to show all of it, else empty: the cell's tooltip.
     QString cutCellText(int row, int col);
@@ -131,6 +138,15 @@ private:
     void placeRefusalLine();
     // An action stopped by the refused entry: its tab is turned to and the entry takes the keyboard.
     void bringBackToEntry();
+    // A press of the mouse on the viewport: a cell made current, a tick box ticked, a column's
+    // edge taken to drag. True when the open entry kept the current cell from moving.
+    bool pressAt(QMouseEvent* e);
+    // The keyboard back on the refused entry (its editor, else the grid), its text selected whole.
+    void giveKeysBackToEntry(Qt::FocusReason reason);
+    // The height of the fixed rows and of the row being typed (else the current one), which the
+    // refusal line leaves in view.
+    int keptRowsHeight() const;
+    int barHeight() const;  // the horizontal scroll bar's, while it shows
     // Tells assistive tools `text` on the current cell, once the keyboard has settled, if the grid
     // has it.
     void sayOnCurrentCell(const QString& text);
@@ -166,6 +182,7 @@ private:
     std::optional<TableCell> enteredFrom_;
     bool backFromEditor_ = false;  // the keyboard comes back from the grid's own editor
     QLabel* refusalLine_ = nullptr;
+    int lineRoom_ = 0;  // the height the refusal line asks for, 0 while none shows
     QString pendingSay_;  // what is to be told once the keyboard settles
 };
 
