@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "BoxAnswers.h"
@@ -377,6 +378,27 @@ struct TwoGroups {
     std::vector<float> heiferRation;
 };
 
+// The Optimizer screen of a started window holding TwoGroups, the cow current; the step search's tab
+// is shown where `stepSearch` asks for it.
+struct TwoGroupsOnTheOptimizer : ::testing::Test {
+    shell::testing::ShellWorld world;
+    shell::MainWindow* window = nullptr;
+    std::optional<TwoGroups> groups;
+    frmOptimizer* view = nullptr;
+
+    void open(bool stepSearch) {
+        world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+        window = &world.start();
+        window->resize(1280, 860);
+        ASSERT_TRUE(ui::qt::testing::showActive(window));
+        groups.emplace(world);
+        world.settings().ShowIterativeOptimizer = stepSearch;
+        ASSERT_EQ(window->MoveTo("Optimizer"), "OK");
+        view = window->findChild<frmOptimizer*>();
+        ASSERT_NE(view, nullptr);
+    }
+};
+
 // A click on a tree node, as the user gives it.
 void clickNode(shell::MainWindow& window, QTreeWidgetItem* item) {
     ASSERT_NE(item, nullptr);
@@ -397,18 +419,10 @@ void chooseNextGroupByKeys(shell::MainWindow& window, QComboBox* list) {
 // Animal Group list: the group, the tree and both lists stay on the cow, whose grids the screen
 // shows, the entry still open with its reason. After Escape the run's ration goes into the cow,
 // and the heifer keeps hers.
-TEST(OptimizerInShell, AMoveARefusedBoundStopsLeavesTheGroupTheScreenShows) {
-    shell::testing::ShellWorld world;
-    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
-    shell::MainWindow& window = world.start();
-    window.resize(1280, 860);
-    ASSERT_TRUE(ui::qt::testing::showActive(&window));
-    TwoGroups groups(world);
-    AnimalGroupClass& cow = groups.cow;
-    world.settings().ShowIterativeOptimizer = true;
-    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
-    auto* view = window.findChild<frmOptimizer*>();
-    ASSERT_NE(view, nullptr);
+TEST_F(TwoGroupsOnTheOptimizer, AMoveARefusedBoundStopsLeavesTheGroupTheScreenShows) {
+    ASSERT_NO_FATAL_FAILURE(open(true));
+    shell::MainWindow& window = *this->window;
+    AnimalGroupClass& cow = groups->cow;
     QTabBar* tabs = view->optTabs->tabBar();
     ui::qt::testing::click(tabs, tabs->tabRect(1).center());
     OptimizerPresenter& f = view->presenter();
@@ -440,7 +454,7 @@ TEST(OptimizerInShell, AMoveARefusedBoundStopsLeavesTheGroupTheScreenShows) {
         EXPECT_EQ(g->refusalLine()->text().toStdString(), why + " Escape puts back " + max + ".");
         EXPECT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() && g->lineEditor()->hasFocus(); }))
             << "focus on " << focusedClass();
-        EXPECT_EQ(TwoGroups::ration(*groups.heifer), groups.heiferRation);
+        EXPECT_EQ(TwoGroups::ration(*groups->heifer), groups->heiferRation);
     };
 
     ui::qt::testing::click(g->viewport(), g->cellRect(1, 3).center());
@@ -463,28 +477,21 @@ TEST(OptimizerInShell, AMoveARefusedBoundStopsLeavesTheGroupTheScreenShows) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
     EXPECT_EQ(world.prompts.messages()[0].title, "Begin Optimizer?");
     EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
-    EXPECT_EQ(TwoGroups::ration(*groups.heifer), groups.heiferRation);
+    EXPECT_EQ(TwoGroups::ration(*groups->heifer), groups->heiferRation);
     EXPECT_EQ(c.text(1, 4), General::FormatValue(cow.MEI, "0.00", world.settings()))
         << "the cow holds the ration the grid reports";
 }
 
 // The same on the Linear tab: a factor refused stops the tree's move, and once set right Save As
 // writes it into the cow, the group the screen shows.
-TEST(OptimizerInShell, AFactorRefusedStopsTheTreesMoveAndIsSavedIntoTheGroupShown) {
-    shell::testing::ShellWorld world;
-    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
-    shell::MainWindow& window = world.start();
-    window.resize(1280, 860);
-    ASSERT_TRUE(ui::qt::testing::showActive(&window));
-    TwoGroups groups(world);
-    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
-    auto* view = window.findChild<frmOptimizer*>();
-    ASSERT_NE(view, nullptr);
+TEST_F(TwoGroupsOnTheOptimizer, AFactorRefusedStopsTheTreesMoveAndIsSavedIntoTheGroupShown) {
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    shell::MainWindow& window = *this->window;
     grid::qt::GridWidget* factors = view->grdLPConstraints;
     QTabBar* pages = view->lpTabs->tabBar();
     ui::qt::testing::click(pages, pages->tabRect(1).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return factors->isVisible(); }));
-    const float cowUp = groups.cow.Up_DMI, heiferUp = groups.heifer->Up_DMI;
+    const float cowUp = groups->cow.Up_DMI, heiferUp = groups->heifer->Up_DMI;
     ui::qt::testing::click(factors->viewport(), factors->cellRect(OptimizerPresenter::DMIRow, 4).center());
     ui::qt::testing::type(&window, "20000");
     ui::qt::testing::key(&window, Qt::Key_Return);
@@ -496,7 +503,7 @@ TEST(OptimizerInShell, AFactorRefusedStopsTheTreesMoveAndIsSavedIntoTheGroupShow
     EXPECT_EQ(shell::ProgramTree::refOf(window.tree()->currentItem()).kind, shell::TreeNodeKind::Root);
     EXPECT_EQ(factors->grid().refusal(), "Upper Factor 20000 is above 10000%, the most it may be.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return factors->lineEditor() && factors->lineEditor()->hasFocus(); }));
-    EXPECT_FLOAT_EQ(groups.cow.Up_DMI, cowUp);
+    EXPECT_FLOAT_EQ(groups->cow.Up_DMI, cowUp);
 
     ui::qt::testing::key(&window, Qt::Key_A, Qt::ControlModifier);
     ui::qt::testing::type(&window, "120");
@@ -504,24 +511,17 @@ TEST(OptimizerInShell, AFactorRefusedStopsTheTreesMoveAndIsSavedIntoTheGroupShow
     world.prompts.queueFile(saved.string());
     window.menuAction("mnuSaveAs")->trigger();
     EXPECT_TRUE(std::filesystem::exists(saved));
-    EXPECT_FLOAT_EQ(groups.cow.Up_DMI, 1.2f);
-    EXPECT_FLOAT_EQ(groups.heifer->Up_DMI, heiferUp);
+    EXPECT_FLOAT_EQ(groups->cow.Up_DMI, 1.2f);
+    EXPECT_FLOAT_EQ(groups->heifer->Up_DMI, heiferUp);
     EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
 }
 
 // A refill never leaves an entry open over values it does not describe: a refused bound stops the
 // Animal Group list's refill (the list goes back, the entry and its reason stay true), and Reset,
 // which puts every bound back, puts back the one being typed too, so the run uses the bounds shown.
-TEST(OptimizerInShell, ARefillEndsTheOpenEntryFirst) {
-    shell::testing::ShellWorld world;
-    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
-    shell::MainWindow& window = world.start();
-    window.resize(1280, 860);
-    ASSERT_TRUE(ui::qt::testing::showActive(&window));
-    TwoGroups groups(world);
-    ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
-    auto* view = window.findChild<frmOptimizer*>();
-    ASSERT_NE(view, nullptr);
+TEST_F(TwoGroupsOnTheOptimizer, ARefillEndsTheOpenEntryFirst) {
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    shell::MainWindow& window = *this->window;
     grid::qt::GridWidget* feeds = view->grdLPFeeds;
     const grid::Grid& fg = feeds->grid();
     int silage = 0;
@@ -563,7 +563,7 @@ TEST(OptimizerInShell, ARefillEndsTheOpenEntryFirst) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
     EXPECT_EQ(world.prompts.messages().front().title, "Optimizer Successful");
     EXPECT_EQ(fg.text(silage, 3), defaultMax) << "the run used the Max shown, not the 2 Reset put back";
-    EXPECT_EQ(TwoGroups::ration(*groups.heifer), groups.heiferRation);
+    EXPECT_EQ(TwoGroups::ration(*groups->heifer), groups->heiferRation);
 }
 
 // The main window on a 1366 x 768 screen, at 100 % and at 200 % (half the room in logical
