@@ -35,9 +35,10 @@ constexpr const char* kDuplicateMixTitle = "Mix Name Already Exists";
 constexpr const char* kTotalTooLarge =
     "This amount would make the mix's total too large to keep. Lower this amount or another one.";
 
-bool isNumber(std::string_view text) {
+// A name that reads as a typed number does, as the groups screen's Create Mix judges it.
+bool isNumber(std::string_view text, bool decimalComma) {
     double v = 0;
-    return !basic::trimBlanks(text).empty() && basic::tryToDouble(text, v) == 0;
+    return grid::readTypedNumber(text, decimalComma, v) == grid::TypedNumber::Number;
 }
 
 bool endsWith(const std::string& text, std::string_view tail) {
@@ -470,7 +471,7 @@ std::optional<std::string> MixFeedsPresenter::askName(const std::string& prompt,
     for (;;) {
         const auto answer = prompts_.inputBox(prompt, title, defaultText);
         if (!answer || basic::trimBlanks(*answer).empty()) return std::nullopt;
-        if (isNumber(*answer)) {
+        if (isNumber(*answer, settings_.europe())) {
             prompts_.messageBox(refusal, "Invalid Mix Name", ui::Buttons::OK, ui::Icon::Information);
             continue;
         }

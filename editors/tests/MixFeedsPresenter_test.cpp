@@ -571,6 +571,29 @@ TEST(MixCommands, CreateNamesUniquelyAndRefusesNumbers) {
     EXPECT_EQ(w.sim.MixesCollection.count(), 3);
 }
 
+// A name that reads as a number is refused here as the groups screen's Create Mix refuses it: by
+// the reading every typed number gets, with the decimal-comma option off and on.
+TEST(MixCommands, ANameIsANumberAsEveryTypedNumberIs) {
+    const struct {
+        const char* name;
+        bool off, on;  // refused with the option off, on
+    } cases[] = {{"1,200", true, true}, {"2,5", false, true}, {"1.5", true, true}, {"1e3", true, true},
+                 {"1.200,5", false, false}, {"12 Head", false, false}};
+    for (const bool europe : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (europe ? " option on" : " option off"));
+            MixWorld w;
+            w.settings.EuropeSettings = europe ? 1 : 0;
+            w.prompts.queueInput(c.name);
+            w.prompts.queueInput("TMR");
+            w.mixes.createMix();
+            const bool refused = !w.prompts.messages().empty() && w.prompts.messages()[0].title == "Invalid Mix Name";
+            EXPECT_EQ(refused, europe ? c.on : c.off);
+            EXPECT_EQ(w.sim.CurrentMixName, refused ? "TMR" : c.name);
+        }
+    }
+}
+
 TEST(MixCommands, RenameKeepsComponentsAndRefusesAnotherMixsName) {
     MixWorld w;
     MixClass& a = w.addMix("Alpha", {{50, 1}}, 10);
