@@ -67,6 +67,15 @@ AnimalGroupClass& addCow(shell::testing::ShellWorld& world) {
     return *cow;
 }
 
+// The step search's set-up of the refusal cases: MEI the one constraint, ground corn searched
+// from 4 kg/d in steps of 0.5.
+void searchCornForMEI(OptimizerPresenter& f) {
+    f.DropOnConstraintGrid("MEI");
+    grid::Grid& feeds = f.grdFeeds;
+    for (int i = 1; i < feeds.rows(); ++i)
+        if (feeds.text(i, 0) == "Ground Corn") feeds.setText(i, 2, "4"), feeds.setText(i, 4, "0.5");
+}
+
 // The cow's Optimizer screen in a started window, turned to the step search's tab, which the settings
 // show; the search runs on `threads` threads (0: every core).
 frmOptimizer* openStepSearch(shell::testing::ShellWorld& world, shell::MainWindow& window, int threads = 0) {
@@ -197,10 +206,7 @@ TEST(OptimizerInShell, ARefusedBoundStopsTheRunAndTheSaveUntilItIsSet) {
     ASSERT_NE(view, nullptr);
     AnimalGroupClass& cow = *world.sim().currentGroup();
     OptimizerPresenter& f = view->presenter();
-    f.DropOnConstraintGrid("MEI");
-    grid::Grid& feeds = f.grdFeeds;
-    for (int i = 1; i < feeds.rows(); ++i)
-        if (feeds.text(i, 0) == "Ground Corn") feeds.setText(i, 2, "4"), feeds.setText(i, 4, "0.5");
+    searchCornForMEI(f);
     grid::qt::GridWidget* g = view->grdConstraints;
     const grid::Grid& c = g->grid();
     const auto text = [&](double v) { return General::FormatValue(static_cast<float>(v), "0.00", world.settings()); };
@@ -427,10 +433,7 @@ TEST_F(TwoGroupsOnTheOptimizer, AMoveARefusedBoundStopsLeavesTheGroupTheScreenSh
     ui::qt::testing::click(tabs, tabs->tabRect(1).center());
     OptimizerPresenter& f = view->presenter();
     ASSERT_EQ(f.currentTab(), 1);
-    f.DropOnConstraintGrid("MEI");
-    grid::Grid& feeds = f.grdFeeds;
-    for (int i = 1; i < feeds.rows(); ++i)
-        if (feeds.text(i, 0) == "Ground Corn") feeds.setText(i, 2, "4"), feeds.setText(i, 4, "0.5");
+    searchCornForMEI(f);
     grid::qt::GridWidget* g = view->grdConstraints;
     const grid::Grid& c = g->grid();
     const std::string min = c.text(1, 2), max = c.text(1, 3);
