@@ -363,6 +363,20 @@ void OptimizerPresenter::refreshGroupNames() {
     for (const auto& g : program_.simulation.AnimalGroupsCollection) groupNames_.push_back(g->Name);
 }
 
+OptimizerPresenter::BoundsStyle OptimizerPresenter::boundsStyle() const {
+    return {decimalComma(), program_.simulation.MetricUnits, program_.simulation.DryMatterBasis};
+}
+
+std::string OptimizerPresenter::restyledBound(const std::string& text, int feed, const BoundsStyle& from) const {
+    float v = 0;
+    if (grid::readTypedSingle(text, from.decimalComma, v) != grid::TypedNumber::Number) return {};
+    const BoundsStyle to = boundsStyle();
+    const double dm = program_.simulation.FeedsCollection.item(feed)->DM / 100.0;
+    const double kgDryMatter = v * (from.metric ? 1.0 : kPoundsToKg) * (from.dryMatter ? 1.0 : dm);
+    const double shown = kgDryMatter * (to.metric ? 1.0 : kKgToPounds) / (to.dryMatter ? 1.0 : dm);
+    return std::isfinite(shown) ? fmt(shown, "0.00") : std::string();
+}
+
 std::array<std::string, 2> OptimizerPresenter::storedZeroTexts(int row) const {
     return {"100%", kLPRows[row].zeroUpper};
 }
@@ -395,6 +409,8 @@ void OptimizerPresenter::OptTabs_Click(int tab) {
         return;
     }
     if (tab == 1 && !iterativeTabShown()) tab = 0;
+    // The Linear tab is set up afresh when it comes back: the factors it shows go into the group first.
+    if (tab_ == 0 && tab != 0) StoreFactors();
     tab_ = tab;
     if (tab == 0)
         LPSetUp();
@@ -403,6 +419,16 @@ void OptimizerPresenter::OptTabs_Click(int tab) {
 }
 
 // ---- linear tab
+
+void OptimizerPresenter::LPTabs_Click(int subTab) {
+    // The grid the inner tab hides keeps the user while an entry in it is refused.
+    grid::Grid& shown = lpSubTab_ == 0 ? grdLPFeeds : grdLPConstraints;
+    if (subTab != lpSubTab_ && !shown.endEntry()) {
+        notify();
+        return;
+    }
+    lpSubTab_ = subTab;
+}
 
 void OptimizerPresenter::LPSetUp() {
     if (program_.simulation.currentGroup() == nullptr) return;
@@ -463,6 +489,14 @@ void OptimizerPresenter::LPSetUp() {
         if (feedsChanged || f.text(i, 2).empty() || mix) f.setText(i, 2, "");
         if (feedsChanged || f.text(i, 3).empty() || mix) f.setText(i, 3, "");
     }
+    // Bounds kept since the option, the units or the basis changed are shown, and so read, the
+    // way numbers are written now.
+    const BoundsStyle style = boundsStyle();
+    if (lpBoundsStyle_ && *lpBoundsStyle_ != style)
+        for (int i = 1; i <= n; ++i)
+            for (int col : {2, 3})
+                if (!f.text(i, col).empty()) f.setText(i, col, restyledBound(f.text(i, col), i, *lpBoundsStyle_));
+    lpBoundsStyle_ = style;
     writeValueColumn();
     for (int i = 1; i <= n; ++i) {
         const bool mix = isMixComponent(*feeds.item(i));
@@ -513,6 +547,8 @@ bool OptimizerPresenter::chooseGroup(const std::string& name) {
         notify();
         return false;
     }
+    // The factors the Linear tab shows belong to the group it showed.
+    if (tab_ == 0) StoreFactors();
     program_.simulation.CurrentGroupName = program_.simulation.findGroup(name)->Name;
     if (groupChanged) groupChanged();
     return true;

@@ -239,6 +239,65 @@ TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
     EXPECT_EQ(r.text(3, 3), "12,50");
 }
 
+// The run's programme as the Linear tab's Run gives it (what Copy LP Matrices puts on the clipboard).
+std::string linearProgramme(ScreenWorld& s) {
+    std::string text;
+    s.f->setClipboard = [&text](const std::string& t) { text = t; };
+    s.w.settings.CopyLPMatrix = true;
+    s.f->optSingleRun_Click(true);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    s.f->setClipboard = nullptr;
+    return text;
+}
+
+// Limits the Linear tab keeps from one visit to the next are shown at the next the way numbers
+// are written then, as the same amount of feed, and a run reads them so: after the decimal comma
+// was turned off or on, the programme is the one the limits typed that way give; after the units
+// and the basis changed, they still bound the same kilograms of dry matter.
+TEST(OptimizerRationGrid, KeptLimitsAreShownAndReadTheWayNumbersAreWrittenNow) {
+    const struct {
+        bool commaBefore;
+        const char *max, *min;  // typed before
+        bool commaAfter;
+        const char *maxAfter, *minAfter;  // typed the way the second visit writes numbers
+    } commas[] = {{true, "12,5", "1,5", false, "12.5", "1.5"}, {false, "12.5", "1.5", true, "12,5", "1,5"}};
+    for (const auto& c : commas) {
+        SCOPED_TRACE(c.max);
+        ScreenWorld s;
+        s.w.settings.EuropeSettings = c.commaBefore;
+        s.f->LPSetUp();
+        grid::Grid& r = s.f->grdLPFeeds;
+        ASSERT_EQ(type(r, 1, 3, c.max), grid::Verdict::Accept);
+        ASSERT_EQ(type(r, 2, 2, c.min), grid::Verdict::Accept);
+        s.f->Form_Deactivate();
+        s.w.settings.EuropeSettings = c.commaAfter;
+        s.f->Form_Activate();
+        EXPECT_EQ(r.text(1, 3), General::FormatValue(12.5, "0.00", s.w.settings));
+        EXPECT_EQ(r.text(2, 2), General::FormatValue(1.5, "0.00", s.w.settings));
+        EXPECT_EQ(r.text(3, 3), General::FormatValue(50.0, "0.00", s.w.settings));
+
+        ScreenWorld typed;
+        typed.w.settings.EuropeSettings = c.commaAfter;
+        typed.f->LPSetUp();
+        ASSERT_EQ(type(typed.f->grdLPFeeds, 1, 3, c.maxAfter), grid::Verdict::Accept);
+        ASSERT_EQ(type(typed.f->grdLPFeeds, 2, 2, c.minAfter), grid::Verdict::Accept);
+        const std::string programme = linearProgramme(s);
+        EXPECT_NE(programme.find("<= 12.50"), std::string::npos);
+        EXPECT_EQ(programme, linearProgramme(typed));
+    }
+
+    ScreenWorld s;
+    grid::Grid& r = s.f->grdLPFeeds;
+    ASSERT_EQ(type(r, 1, 3, "12.5"), grid::Verdict::Accept);
+    s.f->Form_Deactivate();
+    s.w.sim.MetricUnits = false;
+    s.w.sim.DryMatterBasis = false;
+    s.f->Form_Activate();
+    const double silageDM = s.w.sim.FeedsCollection.item(1)->DM / 100.0;
+    EXPECT_EQ(r.text(1, 3), General::FormatValue(12.5 * 2.20462 / silageDM, "0.00", s.w.settings));
+    EXPECT_NE(linearProgramme(s).find(" <= 12.50\r\n"), std::string::npos);
+}
+
 // The texts every grid and box reads alike, typed as a Max (an Upper Factor on the Linear tab's
 // constraints) on each of the four grids, with the decimal-comma option off and on: a number,
 // shown in the cell's format (or refused for a limit, which shows it was read as that number),
@@ -436,8 +495,9 @@ TEST(OptimizerLinearRun, LimitsInPoundsAsFedReachTheProgrammeInKilogramsOfDryMat
     s.w.sim.MetricUnits = false;
     s.w.sim.DryMatterBasis = false;
     s.f->LPSetUp();
-    // Limits typed in other units stay with their rows; Reset gives the defaults of these.
-    EXPECT_EQ(s.f->grdLPFeeds.text(1, 3), "50.00");
+    // A limit kept from the other units and basis is the same amount of feed in these (50 kg of
+    // dry matter of a 33 % silage); Reset gives the defaults of these.
+    EXPECT_EQ(s.f->grdLPFeeds.text(1, 3), General::FormatValue(50 * 2.20462 / 0.33, "0.00", s.w.settings));
     s.f->cmdLPReset_Click();
     grid::Grid& r = s.f->grdLPFeeds;
     EXPECT_EQ(r.text(0, 3), "Max (lb/d)");
@@ -499,6 +559,7 @@ TEST(OptimizerRefills, ARefusedEntryStopsTheRefillsAndResetPutsItBack) {
         {"the other tab", 1, &f, 2, 3, [&] { s.f->OptTabs_Click(0); }},
         {"step search's list, linear entry", 0, &lp, 2, 3, [&] { s.f->cboAnimalGroup_Click("Other"); }},
         {"the other tab, linear entry", 0, &lp, 2, 3, [&] { s.f->OptTabs_Click(1); }},
+        {"the linear tab's inner tab", 0, &lp, 2, 3, [&] { s.f->LPTabs_Click(1); }},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -514,6 +575,7 @@ TEST(OptimizerRefills, ARefusedEntryStopsTheRefillsAndResetPutsItBack) {
         k.refill();
         EXPECT_EQ(s.f->currentGroupName(), "Cow");
         EXPECT_EQ(s.f->currentTab(), k.tab);
+        EXPECT_EQ(s.f->lpSubTab(), 0);
         EXPECT_TRUE(g.editing());
         EXPECT_EQ(g.editText(), "-5");
         EXPECT_EQ(g.refusal(), why);

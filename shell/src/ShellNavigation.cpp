@@ -31,7 +31,9 @@ std::optional<ScreenKind> kindOfTarget(const std::string& target) {
 
 }  // namespace
 
-std::string ShellPresenter::MoveTo(const std::string& target) {
+std::string ShellPresenter::MoveTo(const std::string& target) { return moveArriving(target, {}); }
+
+std::string ShellPresenter::moveArriving(const std::string& target, const std::function<void()>& arrive) {
     if (mixEditorOpen_) {
         state_.prompts().messageBox(kMixEditorSwitchText, kMixEditorTreeTitle, ui::Buttons::OK,
                                     ui::Icon::Information);
@@ -62,7 +64,7 @@ std::string ShellPresenter::MoveTo(const std::string& target) {
             if (target == "Tree") {
                 setTreeShown(!state_.settings().TreeVisible);
             } else if (const auto kind = kindOfTarget(target)) {
-                screenSwitch(*kind);
+                screenSwitch(*kind, arrive);
             } else if (target == "Units") {
                 viewToggle(ViewSetting::Units);
             } else if (target == "Basis") {
@@ -82,11 +84,13 @@ std::string ShellPresenter::MoveTo(const std::string& target) {
     return result;
 }
 
-void ShellPresenter::screenSwitch(ScreenKind target) {
+void ShellPresenter::screenSwitch(ScreenKind target, const std::function<void()>& arrive) {
     ShellState& flags = state_.shellState();
     const std::string name(screenTarget(target));
     if (flags.activeScreen() == name) return;
+    // What the screen left shows goes into the group or feed it showed, before another is current.
     if (Screen* left = current()) left->leave();
+    if (arrive) arrive();
     flags.setActiveScreen("");
     flags.setActiveScreen(name);
     Screen* s = screen(target);

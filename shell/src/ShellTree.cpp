@@ -206,8 +206,7 @@ void ShellPresenter::treeNodeClicked(const TreeNodeRef& ref) {
 void ShellPresenter::showFeedFromTree(const std::string& feedName, bool setCaptions) {
     Simulation& sim = state_.simulation();
     if (!state_.shellState().FeedsScreenActive) {
-        sim.CurrentFeedName = feedName;
-        MoveTo("Feeds");
+        moveArriving("Feeds", [&] { sim.CurrentFeedName = feedName; });
     } else if (Screen* feeds = screen(ScreenKind::Feeds); feeds != nullptr && endEntries()) {
         feeds->store();
         sim.CurrentFeedName = feedName;
@@ -255,24 +254,20 @@ void ShellPresenter::dispatchTreeNode(const TreeNodeRef& ref) {
                 if (Screen* groups = screen(ScreenKind::Groups)) groups->showPage(0);
                 break;
             case TreeNodeKind::Group:
+            case TreeNodeKind::GroupPage: {
+                const bool page = ref.kind == TreeNodeKind::GroupPage;
+                Screen* groups = screen(ScreenKind::Groups);
                 if (!groupsCurrent) {
-                    sim.CurrentGroupName = ref.name;
-                    state_.settings().CurrentInputsTab = 0;
-                    MoveTo("Groups");
-                } else if (Screen* groups = screen(ScreenKind::Groups)) {
-                    groups->showRecord(ref.name);
+                    moveArriving("Groups", [&] {
+                        sim.CurrentGroupName = ref.name;
+                        state_.settings().CurrentInputsTab = static_cast<int16_t>(page ? ref.page : 0);
+                    });
+                } else if (groups != nullptr) {
+                    if (!page || ref.name != sim.CurrentGroupName) groups->showRecord(ref.name);
+                    if (page) groups->showPage(ref.page);
                 }
                 break;
-            case TreeNodeKind::GroupPage:
-                if (!groupsCurrent) {
-                    sim.CurrentGroupName = ref.name;
-                    state_.settings().CurrentInputsTab = static_cast<int16_t>(ref.page);
-                    MoveTo("Groups");
-                } else if (Screen* groups = screen(ScreenKind::Groups)) {
-                    if (ref.name != sim.CurrentGroupName) groups->showRecord(ref.name);
-                    groups->showPage(ref.page);
-                }
-                break;
+            }
         }
     } catch (const std::exception&) {
         treeFailed();

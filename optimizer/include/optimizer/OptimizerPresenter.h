@@ -54,7 +54,7 @@ public:
     // ---- linear tab
     void LPSetUp();
     void cboLPAnimalGroup_Click(const std::string& name);
-    void LPTabs_Click(int subTab) { lpSubTab_ = subTab; }
+    void LPTabs_Click(int subTab);
     int lpSubTab() const { return lpSubTab_; }
     void optCurrentDMI_Click(bool currentDMI) { currentDMI_ = currentDMI; }
     void optCurrentDiet_Click(bool currentDiet);
@@ -203,6 +203,15 @@ private:
     // An edit asked for while a run works: refused, with why.
     void refuseWhileRunning(grid::Grid& grid, bool& cancel) const;
     std::array<std::string, 2> storedZeroTexts(int row) const;
+    // How the Linear tab's feed bounds are written: the decimal comma, the units and the basis.
+    struct BoundsStyle {
+        bool decimalComma = false, metric = true, dryMatter = true;
+        bool operator==(const BoundsStyle&) const = default;
+    };
+    BoundsStyle boundsStyle() const;
+    // A bound kept from a set-up written `from` one way, written the way numbers are written now
+    // (the same amount of the feed); empty when the text holds none.
+    std::string restyledBound(const std::string& text, int feed, const BoundsStyle& from) const;
 
     ProgramContext& program_;
     Pelto& engine_;
@@ -225,6 +234,8 @@ private:
     std::array<std::optional<std::array<float, 2>>, kLPGridRows> savedFactors_{};
     // The intake (kg DM) the last ration found was formulated for, until the next set-up or run.
     std::optional<float> resultIntake_;
+    // How the feed bounds the Linear tab keeps were written at its last set-up.
+    std::optional<BoundsStyle> lpBoundsStyle_;
     std::string statusText_;
 
     std::vector<Optimization::BFConstraint> constraints_;

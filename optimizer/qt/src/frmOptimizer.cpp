@@ -150,7 +150,9 @@ QWidget* frmOptimizer::buildLinearTab() {
     lpTabs->addTab(grdLPConstraints, "Constraints");
     v->addWidget(lpTabs, 1);
     connect(lpTabs, &QTabWidget::currentChanged, this, [this](int t) {
-        if (!refreshing_) f_.LPTabs_Click(t);
+        // As the outer tabs: turned back by a refresh when an entry refused keeps the user.
+        if (refreshing_ || t == f_.lpSubTab()) return;
+        guarded("LPTabs_Click", [&] { f_.LPTabs_Click(t); });
     });
 
     const auto pair = [&](const QString& title, const QString& a, const QString& b, QRadioButton*& ra,

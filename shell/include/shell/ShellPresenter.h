@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,7 +159,10 @@ private:
     void setMenuItem(const std::string& item, MenuItemState state);
     void setMenuChecked(const std::string& item, bool checked);
     void setTreeShown(bool shown);
-    void screenSwitch(ScreenKind target);
+    // MoveTo to a screen that shows another group or feed: `arrive` makes it current once the
+    // screen being left has stored what it showed into its own, and only when the move goes on.
+    std::string moveArriving(const std::string& target, const std::function<void()>& arrive);
+    void screenSwitch(ScreenKind target, const std::function<void()>& arrive = {});
     void showInFront(Screen& screen);
     void viewToggle(ViewSetting setting);
     void viewMenuToggle(ViewSetting setting);
