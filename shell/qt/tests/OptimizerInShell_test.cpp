@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "simulation/Defaults.h"
 #include "basic/NumberText.h"
 #include "simulation/Helpers.h"
+#include "simulation/SimulationFile.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::optimizer_ui::qt {
@@ -517,6 +519,53 @@ TEST_F(TwoGroupsOnTheOptimizer, AFactorRefusedStopsTheTreesMoveAndIsSavedIntoThe
     EXPECT_FLOAT_EQ(groups->cow.Up_DMI, 1.2f);
     EXPECT_FLOAT_EQ(groups->heifer->Up_DMI, heiferUp);
     EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
+}
+
+// A factor typed for the cow, ended by Return or left in its editor, goes into the cow whatever
+// takes the user to the heifer next (her node or her ration page in the tree, or the tab's Animal
+// Group list): Save As writes it into the cow and leaves the heifer's as it was.
+TEST_F(TwoGroupsOnTheOptimizer, AFactorTypedGoesIntoTheGroupShownWhateverShowsAnother) {
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    shell::MainWindow& window = *this->window;
+    const float heiferUp = groups->heifer->Up_DMI;
+    const struct {
+        const char* name;
+        bool enter;
+        std::function<void()> move;
+    } cases[] = {
+        {"the heifer's node", true, [&] { clickNode(window, window.tree()->node(shell::TreeNodeKind::Group, "Heifer")); }},
+        {"the heifer's node, the entry open", false,
+         [&] { clickNode(window, window.tree()->node(shell::TreeNodeKind::Group, "Heifer")); }},
+        {"the heifer's ration page, the entry open", false,
+         [&] { clickNode(window, window.tree()->node(shell::TreeNodeKind::GroupPage, "Heifer", 3)); }},
+        {"the Animal Group list", true, [&] { chooseNextGroupByKeys(window, view->cboLPAnimalGroup); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.sim().CurrentGroupName = "Cow";
+        groups->cow.Up_DMI = groups->heifer->Up_DMI = heiferUp;
+        ASSERT_EQ(window.MoveTo("Parameters"), "OK");
+        ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
+        grid::qt::GridWidget* factors = view->grdLPConstraints;
+        QTabBar* pages = view->lpTabs->tabBar();
+        ui::qt::testing::click(pages, pages->tabRect(1).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return factors->isVisible(); }));
+        ui::qt::testing::click(factors->viewport(), factors->cellRect(OptimizerPresenter::DMIRow, 4).center());
+        ui::qt::testing::type(&window, "130");
+        if (c.enter) ui::qt::testing::key(&window, Qt::Key_Return);
+        c.move();
+        EXPECT_EQ(world.sim().CurrentGroupName, "Heifer");
+        const std::filesystem::path saved = world.home->documents() / "factor.vsks";
+        world.prompts.queueFile(saved.string());
+        window.menuAction("mnuSaveAs")->trigger();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        SimulationFileContent content;
+        ASSERT_TRUE(SimulationFileReader().read(saved, content));
+        std::map<std::string, float> up;
+        for (const auto& g : content.groups) up[g->Name] = g->Up_DMI;
+        EXPECT_FLOAT_EQ(up["Cow"], 1.3f);
+        EXPECT_FLOAT_EQ(up["Heifer"], heiferUp);
+    }
 }
 
 // A refill never leaves an entry open over values it does not describe: a refused bound stops the

@@ -210,6 +210,53 @@ TEST_F(ParametersScreenTest, KeysSelectTheCurrentGroupAsClicksDo) {
     }
 }
 
+// A number typed for the group the screen shows stays with that group, whichever node of another
+// group the tree is clicked at next, with or without Tab first: the other group is shown, and Save
+// As writes the number into the group it was typed for and leaves the other as it was.
+TEST_F(ParametersScreenTest, ANumberTypedStaysWithItsGroupWhenTheTreeShowsAnother) {
+    const std::string steers = world.sim().CurrentGroupName;
+    click(view->cmdCopyAnimalGroup);
+    world.prompts.queueInput("Heifers");
+    click(view->cmdRenameAnimalGroup);
+    ASSERT_EQ(listed(), (Names{steers, "Heifers"}));
+    const auto saved = [&](const std::string& name) -> int {
+        const auto path = world.home->root() / "moved.vsks";
+        world.prompts.queueFile(path.string());
+        w->menuAction("mnuSaveAs")->trigger();
+        SimulationFileContent content;
+        EXPECT_TRUE(SimulationFileReader().read(path, content));
+        for (const auto& g : content.groups)
+            if (g->Name == name) return g->NumberInGroup;
+        return -1;
+    };
+    const struct {
+        bool tab;
+        TreeNodeKind node;
+        int page;
+    } cases[] = {{false, TreeNodeKind::Group, -1}, {true, TreeNodeKind::Group, -1},
+                 {false, TreeNodeKind::GroupPage, 3}, {true, TreeNodeKind::GroupPage, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tab ? "Tab, " : "") + (c.page < 0 ? "group node" : "page node"));
+        for (const auto& g : world.sim().AnimalGroupsCollection) g->NumberInGroup = 1;
+        ASSERT_EQ(w->MoveTo("Parameters"), "OK");
+        selectInList(steers);
+        view->presenter().SetUp();
+        ASSERT_EQ(view->txtNumberInGroup->Text().toStdString(), "1");
+        input::click(view->txtNumberInGroup->txtValue());
+        input::type(w, "250");
+        if (c.tab) input::key(w, Qt::Key_Tab);
+        QTreeWidgetItem* node = w->tree()->node(c.node, "Heifers", c.page);
+        ASSERT_NE(node, nullptr);
+        w->tree()->scrollToItem(node);
+        input::click(w->tree()->viewport(), w->tree()->visualItemRect(node).center());
+        ASSERT_TRUE(input::runQueued());
+        EXPECT_TRUE(world.flags().GroupsScreenActive);
+        EXPECT_EQ(world.sim().CurrentGroupName, "Heifers");
+        EXPECT_EQ(saved(steers), 250);
+        EXPECT_EQ(saved("Heifers"), 1);
+    }
+}
+
 TEST_F(ParametersScreenTest, CopyThenUpThenDeleteDeletesTheGroupHighlighted) {
     const std::string first = world.sim().CurrentGroupName;
     selectInList(first);
