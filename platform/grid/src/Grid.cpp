@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace vesk::grid {
@@ -65,6 +66,7 @@ struct Grid::Impl {
     int row = -1, col = -1;
     bool editing = false;
     bool validating = false;
+    std::optional<std::string> heldText;  // an entry refused with this text is refused again unasked
     int editRow = -1, editCol = -1;
     std::string editText;
     std::string choiceList;
@@ -565,6 +567,7 @@ bool Grid::beginEdit() { return beginEdit(std::string()); }
 bool Grid::beginEdit(const std::string& typed) {
     Impl& d = *d_;
     if (d.editing) return true;
+    d.heldText.reset();
     if (!d.editable || d.row < 0 || isFixed(d.row, d.col)) return false;
     if (d.at(d.row, d.col).check != Check::None) return false;  // tick boxes toggle instead
     const bool hadRefusal = d.beginStep();
@@ -617,6 +620,7 @@ Verdict Grid::commitEdit() {
     Impl& d = *d_;
     if (!d.editing) return Verdict::Accept;
     if (d.validating) return Verdict::RefuseKeepEditing;  // a message box took the focus
+    if (d.heldText == d.editText) return Verdict::RefuseKeepEditing;
     int r = d.editRow, c = d.editCol;
     Verdict verdict = Verdict::Accept;
     const bool hadRefusal = d.beginStep();
@@ -668,6 +672,12 @@ bool Grid::endEntry() {
     d_->notify(GridListener::Attention);
     return false;
 }
+
+void Grid::holdRefusal() {
+    if (d_->editing) d_->heldText = d_->editText;
+}
+
+void Grid::releaseRefusal() { d_->heldText.reset(); }
 
 bool Grid::moveTo(int row, int col) {
     if (!d_->scrollable(row, col)) return false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "GridTestSupport.h"
@@ -485,6 +486,36 @@ TEST(Refusals, EndEntryTakesAnOpenEntryOrStopsTheActionAtARefusedOne) {
     f.grid.beginEdit("x");
     EXPECT_FALSE(f.grid.endEntry()) << "an entry dropped as refused stops the action too";
     EXPECT_EQ(f.grid.text(1, 1), "42");
+}
+
+// An entry held as refused is refused again with the same text without the handler being asked,
+// and still brings the user back; a text changed, a new entry or the release asks again.
+TEST(Refusals, AHeldRefusalIsNotAskedAgainForTheSameText) {
+    RefusalFixture f;
+    const auto asked = [&] {
+        return static_cast<int>(std::count_if(f.handler.log.begin(), f.handler.log.end(),
+                                              [](const std::string& e) { return e.rfind("validate", 0) == 0; }));
+    };
+    f.grid.beginEdit("5x");
+    ASSERT_EQ(f.grid.commitEdit(), Verdict::RefuseKeepEditing);
+    ASSERT_EQ(asked(), 1);
+    f.grid.holdRefusal();
+    f.heard.told.clear();
+    EXPECT_FALSE(f.grid.endEntry());
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(joined(f.heard.told), "attention");
+    f.grid.setEditText("5y");
+    EXPECT_FALSE(f.grid.endEntry());
+    EXPECT_EQ(asked(), 2);
+    f.grid.setEditText("5x");
+    f.grid.releaseRefusal();
+    EXPECT_FALSE(f.grid.endEntry());
+    EXPECT_EQ(asked(), 3);
+    f.grid.holdRefusal();
+    f.grid.cancelEdit();
+    f.grid.beginEdit("5x");
+    EXPECT_FALSE(f.grid.endEntry());
+    EXPECT_EQ(asked(), 4) << "a new entry is asked about";
 }
 
 struct MoveCase {

@@ -1,4 +1,5 @@
 #include "shell/qt/ProgramTree.h"
+#include "grid/qt/GridWidget.h"
 #include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/QtText.h"
 
@@ -30,6 +31,8 @@ ProgramTree::ProgramTree(QWidget* parent) : KeyboardItemView(parent) {
     header()->setStretchLastSection(false);
     // Orca says only the tree as it takes the keyboard, not the node the keys act on.
     ui::qt::announceCurrentEntryOnEntry(this);
+    // A node's command ends the screen's open entries before it acts.
+    grid::qt::GridWidget::endsEntriesItself(this);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
         if (item) emit currentNodeChanged(refOf(item));
     });

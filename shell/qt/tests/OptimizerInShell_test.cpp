@@ -568,6 +568,68 @@ TEST_F(TwoGroupsOnTheOptimizer, AFactorTypedGoesIntoTheGroupShownWhateverShowsAn
     }
 }
 
+// A factor refused with a box (a Lower Factor above the Upper) stops a click on any node of the tree,
+// or on either tab strip, with one box, not two, and keeps the user on the cow and the tab; the inner
+// tabs stop at a refused bound of the Ration Values tab too, which stays in front with its entry.
+TEST_F(TwoGroupsOnTheOptimizer, OneClickUnderARefusedEntryGivesOneBoxAndMovesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open(true));
+    shell::MainWindow& window = *this->window;
+    grid::qt::GridWidget* factors = view->grdLPConstraints;
+    QTabBar* pages = view->lpTabs->tabBar();
+    ui::qt::testing::click(pages, pages->tabRect(1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return factors->isVisible(); }));
+    ui::qt::testing::click(factors->viewport(), factors->cellRect(OptimizerPresenter::DMIRow, 3).center());
+    ui::qt::testing::type(&window, "200");
+    ui::qt::testing::key(&window, Qt::Key_Return);
+    ASSERT_EQ(world.prompts.messages().size(), 1u);
+    ASSERT_EQ(world.prompts.messages()[0].title, "Invalid Lower Factor");
+    const auto boxesFor = [&](const std::function<void()>& click) {
+        const size_t before = world.prompts.messages().size();
+        click();
+        EXPECT_TRUE(ui::qt::testing::runQueued());
+        return world.prompts.messages().size() - before;
+    };
+    shell::ProgramTree* tree = window.tree();
+    for (QTreeWidgetItem* node :
+         {tree->node(shell::TreeNodeKind::Group, "Heifer"), tree->node(shell::TreeNodeKind::GroupPage, "Heifer", 3),
+          tree->node(shell::TreeNodeKind::Parameters), tree->node(shell::TreeNodeKind::Feeds)}) {
+        ASSERT_NE(node, nullptr);
+        SCOPED_TRACE(node->text(0).toStdString());
+        EXPECT_EQ(boxesFor([&] { clickNode(window, node); }), 1u);
+        EXPECT_EQ(world.sim().CurrentGroupName, "Cow");
+        EXPECT_TRUE(world.flags().OptimizerScreenActive);
+        EXPECT_TRUE(factors->grid().editing());
+    }
+    QTabBar* tabs = view->optTabs->tabBar();
+    for (auto [bar, tab] : {std::pair{pages, 0}, std::pair{tabs, 1}}) {
+        EXPECT_EQ(boxesFor([&] { ui::qt::testing::click(bar, bar->tabRect(tab).center()); }), 1u);
+        EXPECT_EQ(view->optTabs->currentIndex(), 0);
+        EXPECT_EQ(view->lpTabs->currentIndex(), 1);
+        EXPECT_TRUE(factors->isVisible());
+    }
+    ui::qt::testing::key(&window, Qt::Key_Escape);
+    ASSERT_FALSE(factors->grid().editing());
+
+    // A Min above its Max on the Ration Values tab, then the Constraints tab.
+    ui::qt::testing::click(pages, pages->tabRect(0).center());
+    grid::qt::GridWidget* feeds = view->grdLPFeeds;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feeds->isVisible(); }));
+    ui::qt::testing::click(feeds->viewport(), feeds->cellRect(1, 2).center());
+    ui::qt::testing::type(&window, "90");
+    ui::qt::testing::key(&window, Qt::Key_Return);
+    ASSERT_TRUE(feeds->grid().editing());
+    ui::qt::testing::click(pages, pages->tabRect(1).center());
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+    EXPECT_EQ(view->lpTabs->currentIndex(), 0);
+    EXPECT_TRUE(feeds->isVisible());
+    EXPECT_TRUE(feeds->grid().editing());
+    EXPECT_EQ(feeds->refusalLine()->text().toStdString(),
+              "Min 90 is above this row's Max " + feeds->grid().text(1, 3) + ": raise the Max first. Escape puts back " +
+                  feeds->grid().text(1, 2) + ".");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return feeds->lineEditor() && feeds->lineEditor()->hasFocus(); }))
+        << "focus on " << focusedClass();
+}
+
 // A refill never leaves an entry open over values it does not describe: a refused bound stops the
 // Animal Group list's refill (the list goes back, the entry and its reason stay true), and Reset,
 // which puts every bound back, puts back the one being typed too, so the run uses the bounds shown.

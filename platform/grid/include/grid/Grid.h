@@ -298,6 +298,11 @@ public:
     // was refused: the action must not go on; the refusal is told again and the view brings the
     // user back to the entry (Attention).
     bool endEntry();
+    // For the view, as the keyboard leaves a refused entry in the middle of a click that goes on
+    // to end it again (a tab turned, an entry chosen in a list): until released, ending it with
+    // the same text refuses it without asking the handler again, so its box shows once.
+    void holdRefusal();
+    void releaseRefusal();
 
     // The user ticks or clears the current cell's tick box (a click on it, or Space):
     // beforeEdit, validateEdit (editText() "True" for ticked, "False" for cleared), the

@@ -31,6 +31,9 @@ namespace vesk::grid::qt {
 
 namespace {
 
+// The property that marks a control whose commands end the grids' entries themselves.
+constexpr const char* kEndsEntries = "veskEndsEntries";
+
 QColor qcolour(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 Qt::Alignment qalign(Align a) {
@@ -729,10 +732,16 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
             QWidget* now = QApplication::focusWidget();
             const bool insideGrid = now == this || (now && isAncestorOf(now));
             const bool toList = combo_ && now && combo_->view()->window()->isAncestorOf(now);
+            const bool endsItself = now && now->property(kEndsEntries).toBool();
             // Our own keys and clicks end the edit; the drop-down list belongs to the editor.
-            if (focus->reason() != Qt::PopupFocusReason && !insideGrid && !toList &&
-                !QApplication::activePopupWidget() && grid_->editing())
-                grid_->commitEdit();
+            if (focus->reason() != Qt::PopupFocusReason && !insideGrid && !toList && !endsItself &&
+                !QApplication::activePopupWidget() && grid_->editing() &&
+                grid_->commitEdit() == Verdict::RefuseKeepEditing) {
+                // What the same click does next (a tab turned, which hid this grid) ends the entry
+                // again: the user has just been told why it was refused.
+                grid_->holdRefusal();
+                QMetaObject::invokeMethod(this, [this] { grid_->releaseRefusal(); }, Qt::QueuedConnection);
+            }
             return false;
         }
         default:
@@ -766,6 +775,8 @@ void GridWidget::focusInEvent(QFocusEvent* event) {
         this, [this, from = std::exchange(enteredFrom_, std::nullopt)] { announceGridEntered(*this, from); },
         Qt::QueuedConnection);
 }
+
+void GridWidget::endsEntriesItself(QWidget* control) { control->setProperty(kEndsEntries, true); }
 
 void GridWidget::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);

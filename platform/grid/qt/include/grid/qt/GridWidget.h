@@ -101,6 +101,11 @@ public:
     // The whole text of a cell too narrow to show all of it, else empty: the cell's tooltip.
     QString cutCellText(int row, int col);
 
+    // Marks a control whose commands end the grids' open entries before they act (the program
+    // tree): the keyboard going there leaves an entry open for its command to end, so one click
+    // asks once and a refusal is told once.
+    static void endsEntriesItself(QWidget* control);
+
     int topRow() const { return topRow_; }  // first scrollable row in view
     int leftCol() const { return leftCol_; }
     int pixels(double twips) const;  // across, at this screen's resolution
