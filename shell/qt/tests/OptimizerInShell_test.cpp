@@ -2,6 +2,7 @@
 // a run from its button, where the user is after its message, and its factors stored when the
 // user moves on.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "grid/qt/GridWidget.h"
 #include "optimizer/qt/OptimizerScreen.h"
 #include "optimizer/qt/frmOptimizer.h"
+#include "shell/qt/frmOptions.h"
 #include "shell/qt/ProgramTree.h"
 #include "simulation/Defaults.h"
 #include "basic/NumberText.h"
@@ -358,6 +360,67 @@ TEST(OptimizerInShell, TheLinearTabsRefusalsStopItsRunAndTheSave) {
     EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(factors->grid().text(OptimizerPresenter::DMIRow, 4), "120%");
     EXPECT_FLOAT_EQ(cow.Up_DMI, 1.2f);
+}
+
+// The Linear tab opened with the decimal comma and a Max typed the comma's way, the option turned
+// off on Options > Miscellaneous, the Optimizer again: the bounds it kept show with a point, and Run
+// gives the ration the same bounds give where the option was never ticked.
+TEST(OptimizerInShell, BoundsKeptAcrossTheDecimalCommaShowAndRunTheNewWay) {
+    const struct {
+        bool ticked;
+        const char* typed;
+    } cases[] = {{true, "12,5"}, {false, "12.5"}};
+    std::vector<std::vector<float>> rations;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        shell::testing::ShellWorld world;
+        world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+        world.registry.add(ScreenKind::Options, shell::screens::makeOptionsScreen);
+        shell::MainWindow& window = world.start();
+        window.resize(1280, 860);
+        ASSERT_TRUE(ui::qt::testing::showActive(&window));
+        AnimalGroupClass& cow = addCow(world);
+        world.settings().EuropeSettings = c.ticked ? 1 : 0;
+        window.menuAction("mnuLP")->trigger();
+        auto* view = window.findChild<frmOptimizer*>();
+        ASSERT_NE(view, nullptr);
+        grid::qt::GridWidget* feeds = view->grdLPFeeds;
+        const grid::Grid& fg = feeds->grid();
+        int silage = 0, corn = 0;
+        for (int i = 1; i < fg.rows(); ++i) {
+            if (fg.text(i, 0) == "Corn Silage") silage = i;
+            if (fg.text(i, 0) == "Ground Corn") corn = i;
+        }
+        ASSERT_GT(silage, 0);
+        ASSERT_GT(corn, 0);
+        ASSERT_EQ(fg.text(silage, 3), c.ticked ? "50,00" : "50.00");
+        ui::qt::testing::click(feeds->viewport(), feeds->cellRect(silage, 3).center());
+        ui::qt::testing::type(&window, c.typed);
+        ui::qt::testing::key(&window, Qt::Key_Return);
+        ASSERT_FALSE(fg.editing());
+
+        if (c.ticked) {
+            window.menuAction("mnuMiscellaneousOptions")->trigger();
+            auto* options = dynamic_cast<shell::screens::frmOptions*>(window.screen(ScreenKind::Options)->widget());
+            ASSERT_NE(options, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
+            ui::qt::testing::click(options->chkEuropeSettings);
+            ASSERT_EQ(world.settings().EuropeSettings, 0);
+            window.menuAction("mnuLP")->trigger();
+            ASSERT_TRUE(world.flags().OptimizerScreenActive);
+        }
+        EXPECT_EQ(fg.text(silage, 3), "12.50");
+        EXPECT_EQ(fg.text(corn, 3), "50.00");
+        EXPECT_EQ(fg.text(corn, 2), "0.00");
+        ui::qt::testing::click(view->cmdLPOptimize);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
+        EXPECT_EQ(world.prompts.messages().front().title, "Optimizer Successful");
+        std::vector<float> ration;
+        for (int i = 1; i <= cow.QtyFed.count(); ++i) ration.push_back(cow.QtyFed.item(i));
+        rations.push_back(ration);
+    }
+    ASSERT_EQ(rations.size(), 2u);
+    EXPECT_EQ(rations[0], rations[1]);
 }
 
 // Two groups for the moves between them: the cow of addCow, current, and a heifer on another
