@@ -337,6 +337,7 @@ void InputsPresenter::FillGroupDataGrid(int16_t fontSize) {
     grid::Grid& g = groups_;
     filledMetric_ = sim_.MetricUnits;
     filledDryMatter_ = sim_.DryMatterBasis;
+    shownComma_ = settings_.europe();
     const bool metric = filledMetric_;
     const int nFeeds = sim_.FeedsCollection.count();
     g.setRedraw(false);
@@ -435,7 +436,8 @@ void InputsPresenter::RetrieveGroupData(std::vector<NotTaken>& notTaken) {
 
 void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     grid::Grid& g = feeds_;
-    const bool metric = sim_.MetricUnits;
+    // In the units the grid shows, whatever the View menu says now.
+    const bool metric = filledMetric_;
     for (int r = 1; r < g.rows(); ++r) {
         FeedClass* feed = sim_.findFeed(g.text(r, 0));
         if (!feed) continue;
@@ -462,6 +464,28 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     }
 }
 
+void InputsPresenter::followDecimalComma() {
+    const bool comma = settings_.europe();
+    if (comma == shownComma_) return;
+    const auto again = [&](const std::string& text) {
+        double v = 0;
+        if (grid::readTypedNumber(text, shownComma_, v) != grid::TypedNumber::Number) return text;
+        return General::SwapDecimalSeparators(text);
+    };
+    const auto rewrite = [&](grid::Grid& g, int r, int c) {
+        if (g.editing() && r == g.editRow() && c == g.editCol()) return;  // the entry is the user's
+        const std::string filled = g.filledText(r, c);
+        if (const std::string text = again(g.text(r, c)); text != g.text(r, c)) g.setText(r, c, text);
+        g.setFilledText(r, c, again(filled));
+    };
+    for (int r = 1; r < groups_.rows(); ++r)
+        for (int c = 1; c < groups_.cols(); ++c) rewrite(groups_, r, c);
+    for (int r = 1; r < feeds_.rows(); ++r)
+        for (int c = 1; c < feeds_.cols(); ++c)
+            if (!isFeedTextColumn(c)) rewrite(feeds_, r, c);
+    shownComma_ = comma;
+}
+
 bool InputsPresenter::endOpenEdits() {
     for (grid::Grid* g : {&groups_, &feeds_})
         if (!g->endEntry()) return false;
@@ -481,6 +505,7 @@ bool InputsPresenter::chooseFontSize(int entry) {
 }
 
 bool InputsPresenter::changeFontSize(int16_t size) {
+    followDecimalComma();
     // An entry refused stops the change before anything is asked.
     if (!endOpenEdits()) return false;
     if (prompts_.messageBox("Warning :  The simulation data must be updated before changing the font size.  Continue?",
@@ -497,6 +522,7 @@ bool InputsPresenter::changeFontSize(int16_t size) {
 }
 
 bool InputsPresenter::returnPressed() {
+    followDecimalComma();
     if (!endOpenEdits()) return false;
     lastNotTaken_.clear();
     // Groups first: their as-fed quantities convert with the dry matter the feeds had when shown.

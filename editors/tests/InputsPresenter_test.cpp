@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "../../reports/tests/ReportFixtures.h"
+#include "editors/FeedsGrid.h"
 #include "editors/InputsPresenter.h"
 #include "grid/EntryRefusals.h"
 #include "TypedNumberCases.h"
@@ -886,6 +887,63 @@ TEST(InputsWindow, TypedNumbersAreReadAsEveryGridReadsThem) {
         ASSERT_TRUE(w.p.returnPressed());
         EXPECT_FLOAT_EQ(g.FlatDistanceWalked, europe ? 2.5f : 1200);
     }
+}
+
+// The decimal comma turned on or off while the window is open (on the main window's Options
+// screen): every number shows the new way, the user's edits too, and Return reads each as it is
+// shown: the edits go in and nothing else of the records moves. The units changed meanwhile leave
+// the window in the units it shows, and Return reads them so.
+TEST(InputsWindow, NumbersFollowTheDecimalCommaTurnedWhileOpen) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "turned off" : "turned on");
+        InputsWorld w;
+        w.addGroupOfEachType();
+        w.sim.MetricUnits = true;
+        w.settings.EuropeSettings = comma;
+        for (const auto& g : w.sim.AnimalGroupsCollection) g->Temp = 21.37f, g->MilkPrice = 0.3719f;
+        for (const auto& f : w.sim.FeedsCollection) f->Se = 1.0f / 3.0f, f->VitA = 2.2f;
+        AnimalGroupClass& g = w.group(w.sim.CurrentGroupName);
+        FeedClass& feed = *w.sim.FeedsCollection.item(1);
+        feed.Cost = 1.5f;
+        g.FlatDistanceWalked = 1200;
+        const std::string expected = snapshot(w.sim);
+        feed.Cost = 9;
+        g.FlatDistanceWalked = 800;
+        w.p.open();
+        int cost = 0;
+        for (int c = 1; c < w.fg().cols(); ++c)
+            if (w.fg().text(0, c).starts_with("Cost")) cost = c;
+        ASSERT_GT(cost, 0);
+        const int r = w.groupRow(g.Name);
+        ASSERT_EQ(w.gg().text(0, 46), "Flat Distance (m)");
+        ASSERT_EQ(edit(w.fg(), 1, cost, comma ? "1,5" : "1.5"), "taken");
+        ASSERT_EQ(edit(w.gg(), r, 46, "1200"), "taken");
+        int temp = 0;
+        for (int c = 1; c < w.gg().cols(); ++c)
+            if (w.gg().text(0, c).starts_with("Current Temp.")) temp = c;
+        ASSERT_GT(temp, 0);
+        const std::string temperature = w.gg().text(r, temp);
+
+        w.settings.EuropeSettings = !comma;
+        w.p.followDecimalComma();
+        EXPECT_EQ(w.fg().text(1, cost), comma ? "1.50" : "1,50");
+        EXPECT_EQ(w.gg().text(r, temp), General::SwapDecimalSeparators(temperature));
+        EXPECT_NE(w.gg().text(r, temp), temperature);
+        w.p.followDecimalComma();  // once only
+        EXPECT_EQ(w.fg().text(1, cost), comma ? "1.50" : "1,50");
+        ASSERT_TRUE(w.p.returnPressed());
+        EXPECT_TRUE(w.p.lastNotTaken().empty());
+        EXPECT_EQ(snapshot(w.sim), expected);
+    }
+
+    InputsWorld w;
+    w.sim.MetricUnits = true;
+    FeedClass& feed = *w.sim.FeedsCollection.item(1);
+    w.p.open();
+    ASSERT_EQ(edit(w.fg(), 1, kCostRow, "250"), "taken");
+    w.sim.MetricUnits = false;
+    ASSERT_TRUE(w.p.returnPressed());
+    EXPECT_FLOAT_EQ(feed.Cost, 250) << "read in the $/metric ton the window shows";
 }
 
 TEST(InputsWindow, ReturnRunsTheCurrentGroupOnly) {

@@ -19,15 +19,6 @@ std::string numberText(double value, int significantDigits) {
     return buf;
 }
 
-// Decimal point and thousands separators trade places.
-std::string applyDecimalComma(std::string text) {
-    const size_t point = text.find('.');
-    for (auto& c : text)
-        if (c == ',') c = '.';
-    if (point != std::string::npos) text[point] = ',';
-    return text;
-}
-
 // A number text with the decimal comma (option on): its first "," becomes ".".
 std::string withDecimalPoint(std::string_view text, const ProgramSettings& settings) {
     std::string out(text);
@@ -41,7 +32,7 @@ std::string withDecimalPoint(std::string_view text, const ProgramSettings& setti
 std::string formatNumberText(const std::string& text, std::string_view pattern,
                              const ProgramSettings& settings) {
     std::string out = basic::formatText(withDecimalPoint(text, settings), pattern);
-    return settings.europe() ? applyDecimalComma(std::move(out)) : out;
+    return settings.europe() ? SwapDecimalSeparators(out) : out;
 }
 
 std::string_view trim(std::string_view t) {
@@ -77,6 +68,12 @@ std::string FormatValue(int64_t value, std::string_view pattern, const ProgramSe
 
 std::string FormatValue(std::string_view text, std::string_view pattern, const ProgramSettings& settings) {
     return formatNumberText(std::string(text), pattern, settings);
+}
+
+std::string SwapDecimalSeparators(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    return out;
 }
 
 std::string NumericPart(std::string_view text) {

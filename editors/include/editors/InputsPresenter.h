@@ -98,6 +98,11 @@ public:
     bool cancelPressed();
     bool queryClose();
 
+    // The decimal-comma option turned on or off while the window is open: every number it shows,
+    // the user's edits and the texts they are compared with alike, is written the new way, so
+    // each is read as it is shown. Nothing happens when the option is as the grids show it.
+    void followDecimalComma();
+
     // The cells the last Return could not take.
     const std::vector<NotTaken>& lastNotTaken() const { return lastNotTaken_; }
 
@@ -123,6 +128,8 @@ private:
     // Units and basis of the last fill: the retrieval converts back with those.
     bool filledMetric_ = true;
     bool filledDryMatter_ = true;
+    // Whether the numbers shown are written with the decimal comma.
+    bool shownComma_ = false;
     std::vector<NotTaken> lastNotTaken_;
 };
 

@@ -521,6 +521,12 @@ const std::string& Grid::filledText(int row, int col) const {
     const Cell& c = d_->at(row, col);
     return c.hasFilled ? c.filled : kEmpty;
 }
+void Grid::setFilledText(int row, int col, const std::string& text) {
+    d_->check(row, col);
+    Cell& c = d_->at(row, col);
+    c.filled = text;
+    c.hasFilled = true;
+}
 
 // ---- current cell
 

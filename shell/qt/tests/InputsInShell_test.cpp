@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 
@@ -10,6 +12,10 @@
 #include "editors/qt/InputsWindow.h"
 #include "grid/qt/GridWidget.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/frmOptions.h"
+#include "editors/FeedsGrid.h"
+#include "simulation/Helpers.h"
+#include "WindowInput.h"
 
 namespace vesk::shell {
 namespace {
@@ -71,6 +77,50 @@ TEST(InputsInTheShell, TheToolbarsInputsKeepsTheEditOfTheWindowAlreadyOpen) {
     EXPECT_EQ(seen, "41");
     EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
     EXPECT_EQ(group->Age, 41.0f);
+}
+
+// View > All Inputs beside the main window, a feed's cost typed there, the decimal comma ticked on
+// the main window's Options screen: back in the window, the cost and the other numbers show with
+// the comma, and Return takes the cost typed.
+TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
+    namespace input = vesk::ui::qt::testing;
+    testing::ShellWorld world;
+    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
+    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
+    MainWindow& w = world.start();
+    world.sim().MetricUnits = true;
+    ASSERT_TRUE(input::showActive(&w));
+    w.menuAction("mnuEditSimulation")->trigger();
+    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    grid::qt::GridWidget* feeds = window->feedGrid();
+    const grid::Grid& fg = feeds->grid();
+    ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
+    const std::string dm = fg.text(1, editors::kCostRow + 1);
+    input::click(feeds->viewport(), feeds->cellRect(1, editors::kCostRow).center());
+    input::type(window, "1.5");
+    input::key(window, Qt::Key_Return);
+    ASSERT_EQ(fg.text(1, editors::kCostRow), "1.50");
+
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.menuAction("mnuMiscellaneousOptions")->trigger();
+    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
+    input::click(options->chkEuropeSettings);
+    ASSERT_EQ(world.settings().EuropeSettings, 1);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(fg.text(1, editors::kCostRow), "1,50");
+    EXPECT_EQ(fg.text(1, editors::kCostRow + 1), General::SwapDecimalSeparators(dm));
+    const std::string feed = fg.text(1, 0);
+    input::click(window->returnButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
+    EXPECT_FLOAT_EQ(world.sim().findFeed(feed)->Cost, 1.5f);
 }
 
 }  // namespace

@@ -242,6 +242,10 @@ public:
     bool changed(int row, int col) const;  // text differs (or no fill was recorded)
     // The filled text; empty when none was recorded for the cell.
     const std::string& filledText(int row, int col) const;
+    // For a screen that writes a kept cell's text again in another form (the decimal comma turned
+    // on or off): its filled text in that form too, so the cell counts as changed only where the
+    // user changed it.
+    void setFilledText(int row, int col, const std::string& text);
 
     // ---- current cell (-1, -1 when the grid has no cell below/right of the fixed ones)
     int row() const;
