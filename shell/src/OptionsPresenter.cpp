@@ -128,11 +128,11 @@ void OptionsPresenter::SetUpOptions() {
         f.adjustPeptideDeg = s.AdjPepDegEscp;
         f.ionoForAll = s.IonoForAll;
         f.copyLPMatrix = s.CopyLPMatrix;
-        f.mpUtilMilkFactor = basic::textForm(s.MPUtilMilkFactor);
+        f.mpUtilMilkFactor = shownNumber(basic::textForm(s.MPUtilMilkFactor));
         f.useBeefNRC = s.UseBeefNRC;
         f.useHarwin = s.UseHarwin;
-        f.ygFC = twoDecimals(s.YG_FC);
-        f.ygNFC = twoDecimals(s.YG_NFC);
+        f.ygFC = shownNumber(twoDecimals(s.YG_FC));
+        f.ygNFC = shownNumber(twoDecimals(s.YG_NFC));
         f.advancedUrinaryN = s.AdvancedUrinaryN;
         f.microbialAsh = s.MicrobialAsh;
         f.useCB2ForPB3 = s.UseCB2ForPB3;
@@ -217,9 +217,20 @@ void OptionsPresenter::setSummaryCurrent(int row) {
     f.srCurrent = row >= 0 && row < static_cast<int>(f.srList.size()) ? row : -1;
 }
 
+std::string OptionsPresenter::shownNumber(const std::string& text) const {
+    return settings_.europe() ? General::SwapDecimalSeparators(text) : text;
+}
+
 void OptionsPresenter::clickEuropeSettings(bool checked) {
+    // The numbers the boxes keep are written, and so read, the way the option now writes them.
+    if (checked != f.europe)
+        for (std::string* text : {&f.mpUtilMilkFactor, &f.ygFC, &f.ygNFC})
+            if (double v = 0; grid::readTypedNumber(*text, f.europe, v) == grid::TypedNumber::Number)
+                *text = General::SwapDecimalSeparators(*text);
+    const bool turned = checked != f.europe;
     f.europe = checked;
     settings_.EuropeSettings = checked ? 1 : 0;
+    if (turned) notify();
 }
 
 void OptionsPresenter::clickToolbarText(bool checked) {

@@ -80,6 +80,28 @@ TEST_F(OptionsPresenterTest, ANumberBoxReadsATypedNumberAsEveryGridDoes) {
     }
 }
 
+// The three number boxes show their numbers as the decimal comma writes them, and a click on the
+// option writes what they keep, an entry typed too, the new way: each is read as it is shown.
+TEST_F(OptionsPresenterTest, TheNumberBoxesFollowTheDecimalComma) {
+    for (const bool europe : {false, true}) {
+        SCOPED_TRACE(europe ? "turned off" : "turned on");
+        settings.EuropeSettings = europe;
+        settings.MPUtilMilkFactor = 1.125f;
+        settings.YG_FC = 0.45f;
+        p.SetUpOptions();
+        EXPECT_EQ(p.f.mpUtilMilkFactor, europe ? "1,125" : "1.125");
+        EXPECT_EQ(p.f.ygFC, europe ? "0,45" : "0.45");
+        p.setText(&OptionsFields::ygNFC, europe ? "0,55" : "0.55");
+        p.clickEuropeSettings(!europe);
+        EXPECT_EQ(p.f.mpUtilMilkFactor, europe ? "1.125" : "1,125");
+        EXPECT_EQ(p.f.ygNFC, europe ? "0.55" : "0,55");
+        p.RetrieveOptions();
+        EXPECT_FLOAT_EQ(settings.MPUtilMilkFactor, 1.125f);
+        EXPECT_FLOAT_EQ(settings.YG_FC, 0.45f);
+        EXPECT_FLOAT_EQ(settings.YG_NFC, 0.55f);
+    }
+}
+
 TEST_F(OptionsPresenterTest, TheSummaryListsCurrentItemFollowsTheListThroughDrops) {
     ASSERT_EQ(p.f.srCurrent, -1);  // a fresh fill marks nothing
     EXPECT_EQ(p.listDragSource(), -1);

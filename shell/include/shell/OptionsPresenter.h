@@ -80,7 +80,8 @@ public:
     // The summary list's current item; out of range: none.
     void setSummaryCurrent(int row);
 
-    // Boxes that act at the click.
+    // Boxes that act at the click. The decimal comma also writes the numbers the boxes keep, the
+    // user's entries too, the way it now writes them.
     void clickEuropeSettings(bool checked);
     void clickToolbarText(bool checked);
     void clickNegRumBalAdj(bool checked);
@@ -104,6 +105,8 @@ private:
     void notify() {
         if (changed) changed();
     }
+    // A number text as the decimal-comma option writes it.
+    std::string shownNumber(const std::string& text) const;
 
     ProgramSettings& settings_;
     const Simulation& sim_;

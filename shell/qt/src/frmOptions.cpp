@@ -552,6 +552,8 @@ void frmOptions::showState() {
     chkUseOstrel->setChecked(f.useOstrel);
     for (auto [box, text] : {std::pair{txtYG_FC, &f.ygFC}, std::pair{txtYG_NFC, &f.ygNFC},
                              std::pair{txtMPUtilMilkFactor, &f.mpUtilMilkFactor}}) {
+        // The box takes and writes the decimal separator the option says.
+        if ((box->EuropeSettings() != 0) != f.europe) box->setEuropeSettings(f.europe ? 1 : 0);
         const QString t = QString::fromStdString(*text);
         if (box->Text() != t) box->setText(t);
     }
