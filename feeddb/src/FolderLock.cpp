@@ -260,8 +260,9 @@ struct Step {
 };
 
 // How far the way from the root down to a folder can be trusted: no other account can change it;
-// it is set right by the command given (the user's own chmods, top down, or what the superuser
-// hands over); or only by a command a later start gives, or by none.
+// it is set right by the command given (a chmod of the user's own, or what the superuser hands
+// over), which another account could still forestall; or only by a command a later start gives,
+// or by none.
 enum class Trust { Sound, Mended, Later };
 
 // A folder reached on the way, open, with the path that names it.
@@ -291,13 +292,9 @@ struct Link {
 // would name it on a way that the user or another account can change, so it is only told.
 enum class Mend { Now, Later, Away, Never };
 
-// A chmod of the user's own only takes away what others may do, or gives the user what is
-// theirs, so it may follow other chmods on the way; anything that moves, makes, removes or
-// hands over waits until no other account can change the way to it, and so does a chmod of the
-// superuser's own, which reaches everything.
-Mend chmodMend(Trust above) {
-    return above == Trust::Later ? Mend::Later : Mend::Now;
-}
+// Whatever a command does to a folder waits until no other account can change the way to it, a
+// chmod too: it follows a link that another account swaps into the folder's place before it
+// runs, and a chmod before it in the line closes the way only once the swap is made.
 Mend changeMend(Trust above) {
     return above == Trust::Sound ? Mend::Now : Mend::Later;
 }
@@ -611,7 +608,7 @@ private:
         Mend mend = Mend::Now;
         bool administrator = false;
         if (mine) {
-            mend = me_ == 0 ? changeMend(above) : chmodMend(above);
+            mend = changeMend(above);
         } else if (givenToMe) {
             mend = handOver;
         } else {
@@ -732,7 +729,7 @@ private:
         if (changeable(path, st.st_uid))
             other({"this account may not open or write in the folder " + quoted(path),
                    "Give yourself those permissions", "chmod u+rwx " + shellQuoted(path)},
-                  chmodMend(above));
+                  changeMend(above));
         else if (inside(path))
             add(Kind::Owner, path, accountName(st.st_uid), 0, false, sudoMend(at));
         else if (!making)
