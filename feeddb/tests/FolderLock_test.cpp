@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -1742,6 +1744,97 @@ TEST(FolderLock, AChmodReachesAFolderOnlyOnceNoOtherAccountCanReplaceIt) {
     EXPECT_EQ(teamNow.st_mode, teamWas.st_mode) << "the team's folder keeps its mode";
     EXPECT_EQ(shapeBelow(A / "team"), teamShape);
     EXPECT_EQ(fileBytes(u / "local moved/share/login"), "the user's keys") << "the user's files are kept";
+}
+
+namespace {
+
+// Runs work in a child process with a mount namespace of its own, where from is mounted on onto
+// as an administrator mounts a folder elsewhere too (a bind mount); no other process sees it.
+template <class Work>
+std::string withMount(const fs::path& from, const fs::path& onto, Work work) {
+    return inChild(
+        [&] {
+            return unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        },
+        work);
+}
+
+}  // namespace
+
+// A folder of another account's, or of the superuser's, that an administrator mounted in the home
+// would take a command given for it to that folder, which others may use: it is named as a mount,
+// for the administrator, and no command is given. A mount of the user's own folder is set right as
+// any folder of the user's is.
+TEST(FolderLock, AMountInTheHomeThatIsNotTheUsersGetsNoCommand) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can mount folders and make accounts";
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
+    using Said = std::function<std::string(const fs::path& home)>;
+    const struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        Said why, command;
+    } cases[] = {
+        {"the superuser's folder that every account may write in", 0, 0, 0777,
+         [](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() +
+                    "' is a mount of a folder of the account 'root' that other accounts may write in";
+         },
+         {}},
+        {"the superuser's folder, closed to others", 0, 0, 0755,
+         [](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() +
+                    "' is a mount of a folder of the account 'root'";
+         },
+         {}},
+        {"another account's folder", a.otherUid, a.otherGid, 0755,
+         [&](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() + "' is a mount of a folder of the account '" +
+                    a.other + "'";
+         },
+         {}},
+        {"the user's own folder, writable by a group that has gained a member", a.uid, a.sharedGid, 0775,
+         [&](const fs::path& h) {
+             return "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                    (h / ".local").string() + "'";
+         },
+         [](const fs::path& h) { return "chmod g-w " + sq(h / ".local"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tag = std::to_string(&c - cases);
+        const fs::path home = A / ("home " + tag), mounted = A / ("mounted " + tag);
+        makeOwned(home / ".local", 0700, a.uid, a.gid);
+        makeOwned(home, 0700, a.uid, a.gid);
+        makeOwned(mounted, c.mode, c.owner, c.group);
+        const auto shape = shapeBelow(A, {home, folder});
+        // The start's message, and, where it gives a command, the next start's once it is run.
+        const std::string told = withMount(mounted, home / ".local", [&] {
+            std::string out = lockTold(&a, 002, home, folder);
+            const LockSaid said = lockSaid(out);
+            if (!said.command.empty()) {
+                runAs(&a, 022, [&] { return std::to_string(runCommand(said.command)); });
+                out += '\n' + lockTold(&a, 002, home, folder);
+            }
+            return out;
+        });
+        const LockSaid said = lockSaid(told.substr(0, told.find('\n')));
+        EXPECT_FALSE(said.locked);
+        EXPECT_EQ(said.why, c.why(home));
+        if (!c.command) {
+            EXPECT_EQ(said.command, "") << "nothing is given for a mount that is not the user's";
+            EXPECT_EQ(shapeBelow(A, {home, folder}), shape);
+            continue;
+        }
+        EXPECT_EQ(said.command, c.command(home));
+        ASSERT_NE(told.find('\n'), std::string::npos);
+        EXPECT_TRUE(lockSaid(told.substr(told.find('\n') + 1)).locked) << "once it is run";
+    }
 }
 
 // The way to the home is judged from the root, the home itself a link or not: a home that a

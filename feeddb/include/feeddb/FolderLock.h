@@ -91,7 +91,9 @@ public:
     // names (bar the folder that holds it, where that is the user's). Outside the home a folder of another
     // account's, or one reached through a folder not the user's that others may write in, is never changed: a
     // folder of the user's takes the place of the link that leads there, and nothing else is done through
-    // that link.
+    // that link. In the home, a mount (a folder mounted there, as a bind mount is) that is not the
+    // user's and is at fault is named as a mount, and given no command, which would reach the
+    // folder mounted.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
     // when folder is not a folder.
