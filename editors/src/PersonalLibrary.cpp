@@ -11,6 +11,8 @@ using feeddb::FeedLibrary;
 namespace liberr = feeddb::liberr;
 
 constexpr const char* kRestart = "restart the program: it makes a new, empty one";
+// How often a library found replaced when it is opened is looked at again.
+constexpr int kLooks = 3;
 
 // Why a start cannot make a personal library in folder: it may not write there (cause), or it
 // cannot lock the folder (locking); both empty where a restart makes one.
@@ -103,14 +105,22 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
         return false;
     }
     const auto path = feeddb::libraryPath(*row);
-    if (const feeddb::LinkInPlace link = feeddb::setAsideLinkInPlace(path); !link.what.empty()) {
-        showLinkSetAside(link, path, prompts, lockHome);
-        return false;
-    }
-    if (lib.open(path, FeedLibrary::Access::ReadWrite)) return true;
-    if (lib.error().number != liberr::kFileNotFound) {
-        showError(lib.error(), prompts);
-        return false;
+    // The place is looked at once a turn, and the library opened is the one judged: another file
+    // or a link found there at the open is looked at again and told as the look tells it.
+    for (int look = 1;; ++look) {
+        const feeddb::LinkInPlace link = feeddb::setAsideLinkInPlace(path);
+        if (!link.what.empty()) {
+            showLinkSetAside(link, path, prompts, lockHome);
+            return false;
+        }
+        if (lib.open(path, FeedLibrary::Access::ReadWrite, FeedLibrary::IfBusy::Wait,
+                     link.judged ? &*link.judged : nullptr))
+            return true;
+        if (lib.error().number != liberr::kFileNotFound || (link.judged && look == kLooks)) {
+            showError(lib.error(), prompts);
+            return false;
+        }
+        if (!link.judged) break;
     }
     // A folder or a link to nothing in its place is left alone by a start, which makes only a
     // missing library: the user is told what the start tells.

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -5,11 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <sstream>
 
+#include "../../feeddb/tests/LibraryTestSupport.h"
 #include "FeedLibrarySupport.h"
 #include "editors/AddFeedsPresenter.h"
 #include "editors/FeedTemplates.h"
@@ -875,4 +880,120 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
     EXPECT_EQ(started, "made");
     EXPECT_EQ(saveAsOrdinaryAccount(sim, settings, home).first, "Create New Feed?");
     EXPECT_EQ(shapeOf(system).substr(0, 2), "0 ") << "the superuser's library stays the superuser's";
+}
+
+// A colleague who may write in the user's documents folder turns the library's place, as fast as
+// it can, between the user's library and a link to a library of a third account's that the team
+// may write, while the user saves feed after feed. A save opens the library it looked at, or
+// looks again: the link it meets is set aside and said, and no feed ever goes into the third
+// account's library, or into any file but the user's.
+TEST_F(PersonalFixture, SaveFeedWritesOnlyIntoTheLibraryItLookedAtWhileAColleagueTurnsItsPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the library to other accounts";
+    namespace fs = std::filesystem;
+    const passwd* colleague = getpwnam("daemon");
+    const passwd* third = getpwnam("bin");
+    ASSERT_NE(colleague, nullptr) << "a colleague: an ordinary account the system has";
+    ASSERT_NE(third, nullptr) << "a third account the system has";
+    const uid_t user = 65534;
+    const gid_t team = 65534;  // the user's group, which the third account lets write its library
+    const fs::path folder = file.parent_path(), other = folder / "turned.sqlite";
+    const fs::path theirs = dir.path() / "team/theirs.sqlite";
+    fs::create_directories(theirs.parent_path());
+    writeLibrary(theirs, {*makeFeed("Theirs")});
+    for (const fs::path& p : {theirs.parent_path(), theirs}) {
+        ASSERT_EQ(chown(p.c_str(), third->pw_uid, team), 0) << p;
+        ASSERT_EQ(chmod(p.c_str(), fs::is_directory(p) ? 0775 : 0664), 0) << p;
+    }
+    ASSERT_EQ(chown(folder.c_str(), user, user), 0);
+    setAcl(folder, "u:" + std::string(colleague->pw_name) + ":rwx");
+    ASSERT_EQ(chown(file.c_str(), user, user), 0);
+    struct stat library {};
+    ASSERT_EQ(lstat(file.c_str(), &library), 0);
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), user, user), 0);
+    const auto isLibrary = [&](const fs::path& p) {
+        struct stat st {};
+        return lstat(p.c_str(), &st) == 0 && st.st_dev == library.st_dev && st.st_ino == library.st_ino;
+    };
+
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    // The colleague swaps the library's place with a link of its own, and makes a new link where
+    // one was set aside, putting the user's library back first.
+    const pid_t turner = fork();
+    if (turner == 0) {
+        close(stop[1]);
+        if (setgid(colleague->pw_gid) != 0 || setuid(colleague->pw_uid) != 0) _exit(1);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        for (char byte; ::read(stop[0], &byte, 1) != 0;)
+            feeddb::testing::turnPlace(file, other, theirs, library);
+        _exit(0);
+    }
+    close(stop[0]);
+    // Saves until a save has stored its feed and one has met the link, each a feed of its own.
+    const std::string outcome = runAsOrdinaryAccount([&] {
+        int stored = 0, setAside = 0, rounds = 0;
+        std::string storedNames, unsaid;
+        for (; rounds < 200 || ((stored == 0 || setAside == 0) && rounds < 5000); ++rounds) {
+            const std::string name = "Race " + std::to_string(rounds);
+            sim.FeedsCollection.item("A")->FeedName = name;
+            InterleavedPrompts saving;
+            saving.queueAnswer(Answer::Yes);
+            SaveFeedToPersonalLibrary(sim, settings, saving, home);
+            const auto& said = saving.messages();
+            if (said.size() == 1 && said[0].title == "Create New Feed?") {
+                ++stored;
+                storedNames += name + "\n";
+            } else if (!said.empty() &&
+                       said.back().text.find("so Vesk does not save through it") != std::string::npos) {
+                ++setAside;
+                if (said.back().text.find("that belongs to the account '" + std::string(colleague->pw_name) +
+                                          "'") == std::string::npos)
+                    unsaid += said.back().text + "\n";
+            }
+        }
+        return std::to_string(stored) + " " + std::to_string(setAside) + " " + std::to_string(rounds) + "\n" +
+               unsaid + '\0' + storedNames;
+    });
+    close(stop[1]);
+    int status = -1;
+    ASSERT_EQ(waitpid(turner, &status, 0), turner);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const size_t cut = outcome.find('\0');
+    ASSERT_NE(cut, std::string::npos) << outcome;
+    int stored = 0, setAside = 0, rounds = 0;
+    ASSERT_EQ(std::sscanf(outcome.c_str(), "%d %d %d", &stored, &setAside, &rounds), 3) << outcome;
+    EXPECT_GT(stored, 0) << "of " << rounds << " saves";
+    EXPECT_GT(setAside, 0) << "of " << rounds << " saves";
+    EXPECT_EQ(outcome.substr(outcome.find('\n') + 1, cut - outcome.find('\n') - 1), "")
+        << "a link met is told as the colleague's";
+
+    // Every feed stored is in the user's library, wherever the colleague left it, and in no
+    // other file.
+    std::multiset<std::string> inLibrary, elsewhere;
+    const auto raceFeeds = [](const fs::path& p, std::multiset<std::string>& into) {
+        feeddb::LibraryTable t;
+        feeddb::LibraryError e;
+        if (!feeddb::readLibraryFile(p, t, e)) return;
+        for (size_t r = 0; r < t.rows.size(); ++r)
+            if (const std::string n = feeddb::feedFromRecord(t, r).FeedName; n.rfind("Race ", 0) == 0)
+                into.insert(n);
+    };
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (isLibrary(entry.path())) {
+            found = true;
+            raceFeeds(entry.path(), inLibrary);
+        } else if (entry.is_regular_file() && !entry.is_symlink()) {
+            raceFeeds(entry.path(), elsewhere);
+        }
+    }
+    raceFeeds(theirs, elsewhere);
+    ASSERT_TRUE(found) << "the user's library is in its folder";
+    std::multiset<std::string> storedNames;
+    std::istringstream names(outcome.substr(cut + 1));
+    for (std::string n; std::getline(names, n);) storedNames.insert(n);
+    EXPECT_EQ(inLibrary, storedNames) << "each feed stored once, in the user's library";
+    EXPECT_EQ(elsewhere, std::multiset<std::string>{}) << "no feed written into any other file";
 }

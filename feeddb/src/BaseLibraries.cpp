@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -57,16 +58,13 @@ std::string tableFault(const LibraryTable& table, bool standard, std::span<const
     return {};
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // What is at a library path, judged from one lstat (and, for a link, from what it points to).
 struct Judged {
     enum class Kind { Missing, File, Folder, DanglingLink, Other, Changed };
     Kind kind = Kind::Missing;
     struct stat st {};       // the lstat judged: the identity that setting aside moves
     std::string linkTarget;  // of a dangling link
+    JudgedFile file;         // of a file: the one found (for a link, where it leads), for opening
 };
 
 Judged judge(const fs::path& path) {
@@ -77,12 +75,16 @@ Judged judge(const fs::path& path) {
     if (::lstat(path.c_str(), &j.st) != 0) return j;
     if (S_ISREG(j.st.st_mode)) {
         j.kind = Kind::File;
+        j.file = {path, j.st};
     } else if (S_ISDIR(j.st.st_mode)) {
         j.kind = Kind::Folder;
     } else if (!S_ISLNK(j.st.st_mode)) {
         j.kind = Kind::Other;
     } else if (struct stat to; ::stat(path.c_str(), &to) == 0) {
         j.kind = S_ISREG(to.st_mode) ? Kind::File : S_ISDIR(to.st_mode) ? Kind::Folder : Kind::Other;
+        // Where the link leads now; an open finds there the file judged, or refuses it.
+        char real[PATH_MAX];
+        j.file = {::realpath(path.c_str(), real) != nullptr ? fs::path(real) : path, to};
     } else {
         // A link that no longer reads was gone or replaced while it was judged.
         std::error_code ec;
@@ -149,7 +151,7 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
     }
     LibraryTable table;
     LibraryError error;
-    if (readLibraryFile(path, table, error, FeedLibrary::IfBusy::Fail)) {
+    if (readLibraryFile(path, table, error, FeedLibrary::IfBusy::Fail, &f.judged.file)) {
         f.reason = tableFault(table, standard, feeds);
         f.state = f.reason.empty() ? State::Whole : State::Spoiled;
         return f;
@@ -374,10 +376,13 @@ std::string notAFileText(const std::filesystem::path& path) {
 
 LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
     LinkInPlace out;
-    struct stat link, to;
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || ::stat(path.c_str(), &to) != 0 ||
-        !S_ISREG(to.st_mode))
+    const Judged judged = judge(path);
+    if (judged.kind != Judged::Kind::File) return out;
+    const struct stat& link = judged.st;
+    if (!S_ISLNK(link.st_mode)) {
+        out.judged = judged.file;
         return out;
+    }
     std::error_code ec;
     const std::string toWhat = "a link to '" + fs::read_symlink(path, ec).string() + "'";
     const uid_t me = ::geteuid();
@@ -389,12 +394,14 @@ LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
         const bool closed = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 &&
                             (st.st_uid == me || st.st_uid == 0) &&
                             othersOf(folder.fd, st, me, S_IWOTH).none();
-        if (!closed)
+        if (!closed) {
             out.what = toWhat + " in a folder that other accounts may change";
-        else if (::access(path.c_str(), W_OK) != 0)
+        } else if (::access(path.c_str(), W_OK) != 0) {
             out.what = toWhat + ", a file this account may not write";
-        else
+        } else {
+            out.judged = judged.file;
             return out;
+        }
     }
     out.outcome = setLibraryAside(path, link, out.aside, out.ec);
     return out;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,6 +220,27 @@ std::string ownChmod(const std::string& remedy, const std::string& bits, const s
     return remedy + "  This command does it:\r\n\r\nchmod " + bits + " " + shellQuoted(path);
 }
 
+// The file an open connection holds as its main database, read from the descriptor it reads and
+// writes through. SQLite gives the file object but not its descriptor: its unix VFS, the one every
+// library is opened with, keeps the descriptor right after the object's methods, its VFS and its
+// record of the inode. A file object that does not start so tells nothing: false.
+bool openedFile(sqlite3* db, struct stat& st) {
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK ||
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || vfs == nullptr ||
+        file == nullptr || vfs->zName == nullptr || std::strncmp(vfs->zName, "unix", 4) != 0)
+        return false;
+    struct UnixFileHead {
+        const sqlite3_io_methods* methods;
+        sqlite3_vfs* vfs;
+        void* inode;
+        int fd;
+    } head;
+    std::memcpy(&head, file, sizeof head);
+    return head.methods == file->pMethods && head.vfs == vfs && ::fstat(head.fd, &st) == 0;
+}
+
 // What a link leads to, as it is written.
 std::string linkTarget(const std::filesystem::path& path) {
     std::error_code ec;
@@ -338,7 +360,13 @@ bool FeedLibrary::create(const std::filesystem::path& path) {
     return true;
 }
 
-bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy ifBusy) {
+bool FeedLibrary::replaced() {
+    return fail(liberr::kFileNotFound,
+                "The feed library '" + path_.string() + "' was replaced while Vesk opened it: try again.");
+}
+
+bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy ifBusy,
+                       const JudgedFile* judged) {
     close();
     error_.clear();
     busyWaits_ = 0;
@@ -364,11 +392,42 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy 
         error_.cause = unwritable.cause;
         return false;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+    int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    std::filesystem::path place = path;
+    if (judged) {
+        // The place judged, its folder as it is now: SQLite's no-follow flag refuses a link on
+        // the way as well as in the last part, and the last part is never followed.
+        char folder[PATH_MAX];
+        if (::realpath(judged->place.parent_path().c_str(), folder) == nullptr) return replaced();
+        place = std::filesystem::path(folder) / judged->place.filename();
+        flags |= SQLITE_OPEN_NOFOLLOW;
+    }
+    int rc = sqlite3_open_v2(place.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
+        struct stat now;
+        const bool moved = judged && (::lstat(place.c_str(), &now) != 0 || !sameFile(now, judged->file));
+        if (moved) {
+            close();
+            return replaced();
+        }
         failFromSqlite(rc, "opening the library");
         close();
         return false;
+    }
+    // Checked before anything is read, a journal rolled back included: what SQLite opened is the
+    // file judged, whatever took its place since.
+    if (judged) {
+        struct stat opened;
+        if (!openedFile(db_, opened)) {
+            close();
+            return fail(liberr::kDiskError,
+                        "The feed library '" + path.string() + "' could not be checked once opened.");
+        }
+        if (!sameFile(opened, judged->file) || !S_ISREG(opened.st_mode) ||
+            opened.st_uid != judged->file.st_uid) {
+            close();
+            return replaced();
+        }
     }
     if (ifBusy == IfBusy::Wait) sqlite3_busy_handler(db_, busyHandler, this);
     if (writable) removeColdJournal();
@@ -617,9 +676,9 @@ bool FeedLibrary::importTable(const LibraryTable& table) {
 }
 
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
-                     FeedLibrary::IfBusy ifBusy) {
+                     FeedLibrary::IfBusy ifBusy, const JudgedFile* judged) {
     FeedLibrary library;
-    if (!library.open(path, FeedLibrary::Access::ReadOnly, ifBusy) || !library.readAll(table)) {
+    if (!library.open(path, FeedLibrary::Access::ReadOnly, ifBusy, judged) || !library.readAll(table)) {
         error = library.error();
         return false;
     }

@@ -233,6 +233,21 @@ int openBelow(int dir, const char* name, bool passing = false) {
     return located;
 }
 
+// Whether the entry name of the folder at (at itself, for "") is the root of a mount: a file
+// system of its own, or a folder mounted there from elsewhere, as a bind mount is, which other
+// places may share. Where the system does not say, its file system differs from that of holder,
+// the folder that holds it.
+bool mountRoot(int at, const char* name, int holder) {
+    struct statx it {};
+    struct statx up {};
+    if (::statx(at, name, AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &it) != 0)
+        return false;
+    if (it.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return (it.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return ::statx(holder, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &up) == 0 &&
+           (it.stx_dev_major != up.stx_dev_major || it.stx_dev_minor != up.stx_dev_minor);
+}
+
 constexpr const char* kLockParts[] = {".local", "state", "vesk"};
 
 // The links one walk may pass, as many as the system lets a path pass.
@@ -260,8 +275,9 @@ struct Step {
 };
 
 // How far the way from the root down to a folder can be trusted: no other account can change it;
-// it is set right by the command given (the user's own chmods, top down, or what the superuser
-// hands over); or only by a command a later start gives, or by none.
+// it is set right by the command given (a chmod of the user's own, or what the superuser hands
+// over), which another account could still forestall; or only by a command a later start gives,
+// or by none.
 enum class Trust { Sound, Mended, Later };
 
 // A folder reached on the way, open, with the path that names it.
@@ -272,6 +288,7 @@ struct Reached {
     Trust trust = Trust::Sound;  // of the way down to it, itself included, once judged
     Keeper keeper{static_cast<uid_t>(-1)};
     bool superuserWay = false;  // no account but the superuser can change a folder above it
+    bool mount = false;         // the root of a mount, on the folder that holds it
 };
 
 // A link met on the way, and what it names. Where the folder that holds it is the user's own,
@@ -291,13 +308,9 @@ struct Link {
 // would name it on a way that the user or another account can change, so it is only told.
 enum class Mend { Now, Later, Away, Never };
 
-// A chmod of the user's own only takes away what others may do, or gives the user what is
-// theirs, so it may follow other chmods on the way; anything that moves, makes, removes or
-// hands over waits until no other account can change the way to it, and so does a chmod of the
-// superuser's own, which reaches everything.
-Mend chmodMend(Trust above) {
-    return above == Trust::Later ? Mend::Later : Mend::Now;
-}
+// Whatever a command does to a folder waits until no other account can change the way to it, a
+// chmod too: it follows a link that another account swaps into the folder's place before it
+// runs, and a chmod before it in the line closes the way only once the swap is made.
 Mend changeMend(Trust above) {
     return above == Trust::Sound ? Mend::Now : Mend::Later;
 }
@@ -378,7 +391,9 @@ public:
             }
             const int next = openBelow(at.fd, name, reachingHome_);
             if (next >= 0) {
+                const bool mount = mountRoot(next, "", at.fd);
                 way_.push_back(below(named, next));
+                way_.back().mount = mount;
                 // What the umask took away is given back, and nothing more.
                 if (made && ::fchmod(next, 0700) != 0) {
                     other(
@@ -590,15 +605,21 @@ private:
         // others could have put in another is not the user's to take over.
         const bool inPlace = in || changeable(path, st.st_uid);
         const Mend handOver = in ? sudoMend(holder()) : Mend::Away;
-        if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, handOver);
         const Others others = othersOf(fd, st, me_, last ? S_IRWXO : S_IWOTH);
+        mode_t open = others.group | others.every;
+        if (heldFast && (st.st_mode & S_ISVTX)) open &= ~mode_t(S_IWGRP | S_IWOTH);
+        // A command for a mount in the home would reach the folder mounted there, which others
+        // may share: it is named for the administrator, and nothing below it is set right now.
+        if (way_.back().mount && !mine && in && (givenToMe || open != 0 || !others.unreadable.empty())) {
+            mounted(path, st.st_uid, open, others.who());
+            return Trust::Later;
+        }
+        if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, handOver);
         if (!others.unreadable.empty()) {
             other(
                 {"the access list of the folder " + quoted(path) + " cannot be read: " + others.unreadable});
             return Trust::Later;
         }
-        mode_t open = others.group | others.every;
-        if (heldFast && (st.st_mode & S_ISVTX)) open &= ~mode_t(S_IWGRP | S_IWOTH);
         const Trust own = givenToMe ? after(above, handOver) : above;
         if (open == 0) return own;
         const std::string who = others.who();
@@ -611,7 +632,7 @@ private:
         Mend mend = Mend::Now;
         bool administrator = false;
         if (mine) {
-            mend = me_ == 0 ? changeMend(above) : chmodMend(above);
+            mend = changeMend(above);
         } else if (givenToMe) {
             mend = handOver;
         } else {
@@ -708,7 +729,7 @@ private:
     void cannotReach(const Reached& at, const fs::path& path, int e, const char* done) {
         struct stat st;
         if ((e == EACCES || e == EPERM) && ::fstat(at.fd, &st) == 0) {
-            noPermission(at.path, st, true, above(), holder());
+            noPermission(at.path, st, true, at.mount, above(), holder());
             return;
         }
         other({"the folder " + quoted(path) + " cannot be " + done + ": " + std::strerror(e)});
@@ -718,7 +739,7 @@ private:
     void cannotOpen(const Reached& at, const char* name, const fs::path& path, int e) {
         struct stat st;
         if ((e == EACCES || e == EPERM) && ::fstatat(at.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            noPermission(path, st, false, reached(), &at);
+            noPermission(path, st, false, mountRoot(at.fd, name, at.fd), reached(), &at);
             return;
         }
         cannotReach(at, path, e, "opened");
@@ -726,13 +747,16 @@ private:
 
     // A part this account may not make folders in (making) or open: its owner gives it to the
     // user, or the user takes the permissions back; outside the home another account's folder is
-    // left to it. above: the trust of the way to the folder that holds it, at.
-    void noPermission(const fs::path& path, const struct stat& st, bool making, Trust above,
+    // left to it, and in the home a mount of another account's is left to the administrator.
+    // above: the trust of the way to the folder that holds it, at.
+    void noPermission(const fs::path& path, const struct stat& st, bool making, bool mount, Trust above,
                       const Reached* at) {
         if (changeable(path, st.st_uid))
             other({"this account may not open or write in the folder " + quoted(path),
                    "Give yourself those permissions", "chmod u+rwx " + shellQuoted(path)},
-                  chmodMend(above));
+                  changeMend(above));
+        else if (inside(path) && mount)
+            mounted(path, st.st_uid, 0, {});
         else if (inside(path))
             add(Kind::Owner, path, accountName(st.st_uid), 0, false, sudoMend(at));
         else if (!making)
@@ -762,6 +786,17 @@ private:
                       (link.lockPart ? std::string() : " && mkdir -m 700 " + shellQuoted(link.path));
         other({std::move(why), "Remove the link", command},
               link.replaceable && !link.ready ? Mend::Later : Mend::Now);
+    }
+
+    // A mount in the home that is not the user's, at fault: named as a mount, with whose it is
+    // and who else may write in or open it (open, by who), for the administrator alone.
+    void mounted(const fs::path& path, uid_t owner, mode_t open, const std::string& who) {
+        std::string why = "the folder " + quoted(path) + " is a mount of a folder of the account '" +
+                          accountName(owner) + "'";
+        if (open != 0) why += " that " + who + ((open & (S_IWGRP | S_IWOTH)) ? " may write in" : " may open");
+        for (const Fault& had : faults_)
+            if (had.kind == Kind::Other && had.own.why == why) return;
+        other({std::move(why), "Have the computer's administrator set that right"}, Mend::Never);
     }
 
     // A fault of a folder or link, named once however often the path passes it.
@@ -832,6 +867,7 @@ private:
         way_.back().judged = true;
         const Reached& at = way_.back();
         homeAt_ = {home_, -1, true, std::max(floor_, at.trust), at.keeper, at.superuserWay && homeLinksHeld_};
+        homeAt_.mount = at.mount;
         realHome_ = at.path;
         realHomeParts_ = partsOf(realHome_);
         homeFd_ = ::fcntl(at.fd, F_DUPFD_CLOEXEC, 0);

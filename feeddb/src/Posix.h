@@ -27,6 +27,11 @@ struct Descriptor {
     }
 };
 
+// Whether two looks found the same file.
+inline bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A path as a shell reads it: in single quotes, a quote inside written as '\''.
 std::string shellQuoted(const std::filesystem::path& path);
 

@@ -742,3 +742,42 @@ TEST(BaseLibraryCreation, StartsWithoutACommonLockSettingTheSameLibraryAsideKeep
         if (::testing::Test::HasFailure()) break;
     }
 }
+
+TEST(BaseLibraryCreation, AStartJudgesOnlyTheFileItLookedAtWhileItsPlaceIsTurned) {
+    // Another program swaps the standard library's place, as fast as it can, with a link to a
+    // spoiled file, and makes a new link where one was set aside. A start reads only the file it
+    // looked at: the link it looks at is set aside as the spoiled library it leads to, and the
+    // whole library is never taken for the spoiled file and set aside.
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    const fs::path folder = dir / "libraries", home = dir / "home", spoiled = dir / "spoiled.sqlite";
+    LibraryError error;
+    ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms::owner_all);
+    writeBytes(spoiled, "Dear farmer,");
+    const fs::path library = folder / kStandardLibraryFile, other = folder / "turned.sqlite";
+    struct stat whole {};
+    ASSERT_EQ(lstat(library.c_str(), &whole), 0);
+    const auto isWhole = [&](const fs::path& p) {
+        struct stat st {};
+        return lstat(p.c_str(), &st) == 0 && st.st_dev == whole.st_dev && st.st_ino == whole.st_ino;
+    };
+    std::atomic<bool> stop{false};
+    std::thread turner([&] {
+        while (!stop) turnPlace(library, other, spoiled, whole);
+    });
+    std::vector<std::string> told;
+    for (int start = 0; start < 300; ++start)
+        ensureBaseLibraries(
+            folder, feeds, error, {}, [&](const std::string& t) { told.push_back(t); }, {}, home);
+    stop = true;
+    turner.join();
+    EXPECT_EQ(fileBytes(spoiled), "Dear farmer,") << "the file a link leads to is left as it is";
+    EXPECT_TRUE(isWhole(library) || isWhole(other)) << "the whole library is never set aside";
+    for (const auto& leaf : otherFiles(folder)) {
+        if (leaf == other.filename().string()) continue;
+        EXPECT_TRUE(fs::is_symlink(folder / leaf)) << leaf << ": only a link is set aside";
+    }
+    EXPECT_FALSE(told.empty()) << "a link met is set aside and told";
+}

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -261,12 +263,10 @@ TEST(FolderLock, TheLockLivesBelowTheHomeInAFolderNoOtherAccountCanMakeReplaceOr
              return "other accounts may write in the folders '" + (h / ".local").string() + "' and '" +
                     (h / ".local/state").string() + "'";
          },
-         // The superuser's own chmod reaches everything: past a folder others may change, it waits.
-         [&](const fs::path& h) {
-             return "chmod o-w " + sq(h / ".local") + (superuser ? "" : " " + sq(h / ".local/state"));
-         },
-         nothing, false, false,
-         superuser ? Said([](const fs::path& h) { return "chmod o-w " + sq(h / ".local/state"); }) : nothing},
+         // A chmod follows a link another account swaps into state's place before it runs, so
+         // state waits until .local is closed.
+         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local"); }, nothing, false, false,
+         [](const fs::path& h) { return "chmod o-w " + sq(h / ".local/state"); }},
         {"a link of the user's in a folder others may write in",
          [](const fs::path& h) {
              fs::create_directories(h / ".local");
@@ -489,17 +489,15 @@ struct LockSaid {
     bool yoursOnly = false;  // it sets right the user's part; the rest is the administrator's
 };
 
-// Runs work in a child process of the account (this one when none is given) under the umask.
-template <class Work>
-std::string runAs(const Accounts* account, mode_t mask, Work work) {
+// Runs work in a child process once setUp has made it ready there (false: it could not, and the
+// child fails), and gives what work returned.
+template <class SetUp, class Work>
+std::string inChild(SetUp setUp, Work work) {
     int said[2];
     EXPECT_EQ(pipe(said), 0);
     const pid_t child = spawn([&] {
         close(said[0]);
-        if (account && (initgroups(account->user.c_str(), account->gid) != 0 || setgid(account->gid) != 0 ||
-                        setuid(account->uid) != 0))
-            return 1;
-        umask(mask);
+        if (!setUp()) return 1;
         const std::string out = work();
         return write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2;
     });
@@ -513,13 +511,31 @@ std::string runAs(const Accounts* account, mode_t mask, Work work) {
     return all;
 }
 
-LockSaid lockAs(const Accounts* account, mode_t mask, const fs::path& home, const fs::path& folder) {
-    const std::string all = runAs(account, mask, [&] {
+// Runs work in a child process of the account (this one when none is given) under the umask.
+template <class Work>
+std::string runAs(const Accounts* account, mode_t mask, Work work) {
+    return inChild(
+        [&] {
+            if (account && (initgroups(account->user.c_str(), account->gid) != 0 ||
+                            setgid(account->gid) != 0 || setuid(account->uid) != 0))
+                return false;
+            umask(mask);
+            return true;
+        },
+        work);
+}
+
+// What the lock told the account, in the one string a child process passes on (lockSaid reads it).
+std::string lockTold(const Accounts* account, mode_t mask, const fs::path& home, const fs::path& folder) {
+    return runAs(account, mask, [&] {
         FolderLock lock(home);
         const bool locked = lock.tryLock(folder) == FolderLock::Outcome::Locked;
         return std::string(locked ? "1" : "0") + (lock.problem().partial ? "1" : "0") +
                (lock.problem().yoursOnly ? "1" : "0") + '\0' + lock.problem().why + '\0' + lock.problem().command;
     });
+}
+
+LockSaid lockSaid(const std::string& all) {
     LockSaid s;
     const size_t a = all.find('\0'), b = all.find('\0', a + 1);
     if (a != 3 || b == std::string::npos) return s;
@@ -529,6 +545,10 @@ LockSaid lockAs(const Accounts* account, mode_t mask, const fs::path& home, cons
     s.why = all.substr(a + 1, b - a - 1);
     s.command = all.substr(b + 1);
     return s;
+}
+
+LockSaid lockAs(const Accounts* account, mode_t mask, const fs::path& home, const fs::path& folder) {
+    return lockSaid(lockTold(account, mask, home, folder));
 }
 
 void makeOwned(const fs::path& p, mode_t mode, uid_t uid, gid_t gid) {
@@ -605,8 +625,8 @@ TEST(FolderLock, AFolderOfTheUsersPrivateGroupIsTheUsersOwnWhateverTheUmask) {
              makeOwned(h / ".local", 0775, a.uid, a.sharedGid);
              makeOwned(h / ".local/state", 0775, a.uid, a.sharedGid);
          },
-         writable(&Accounts::shared, {".local", ".local/state"}), taken("g-w", {".local", ".local/state"}),
-         true},
+         writable(&Accounts::shared, {".local", ".local/state"}), taken("g-w", {".local"}), true,
+         taken("g-w", {".local/state"})},
         {".local writable by another account's primary group, which lists the user", 002,
          [](const fs::path& h, const Accounts& a) { makeOwned(h / ".local", 0775, a.uid, a.otherGid); },
          writable(&Accounts::other, {".local"}), taken("g-w", {".local"}), true},
@@ -1018,7 +1038,9 @@ TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplaced
         bool systemFolder = false;
         std::function<void(const fs::path& home)> meanwhile =
             {};  // what another account does before the command
-        Place next = {};  // what the next start gives, where the command sets right only the way first
+        // What the next starts give, one after another, where each command sets right only the way
+        // to the rest first.
+        std::vector<Place> next = {};
         std::function<void(const fs::path& home)> kept = {};  // checks what the user had is still there
     } cases[] = {
         {"to another account's home", [&](const fs::path& h) { link(h / ".local", A / "other home", a.uid); },
@@ -1143,14 +1165,12 @@ TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplaced
                     (A / "disk/me4/state").string() + "'; " + group + " may open the folder '" +
                     (A / "disk/me4/state/vesk").string() + "'";
          },
-         [&](const fs::path&) {
-             return "chmod g-w " + sq(A / "disk/me4") + " " + sq(A / "disk/me4/state") + " && chmod g-rwx " +
-                    sq(A / "disk/me4/state/vesk");
-         },
+         [&](const fs::path&) { return "chmod g-w " + sq(A / "disk/me4"); },
          [&](const fs::path&) { return (A / "disk/me4/state/vesk").string(); },
          false,
          {},
-         nothing,
+         {[&](const fs::path&) { return "chmod g-w " + sq(A / "disk/me4/state"); },
+          [&](const fs::path&) { return "chmod g-rwx " + sq(A / "disk/me4/state/vesk"); }},
          [](const fs::path& h) {
              EXPECT_EQ(fileBytes(h / ".local/share/keyrings/login"), "the user's keys");
          }},
@@ -1169,9 +1189,9 @@ TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplaced
          [&](const fs::path&) { return (A / "disk/me5/state/vesk").string(); },
          false,
          {},
-         [&](const fs::path&) {
+         {[&](const fs::path&) {
              return "mv -n " + sq(A / "disk/me5/state") + " " + sq(A / "disk/me5/state.old");
-         }},
+         }}},
         {"a link of the user's in a group-writable folder of the user's on another disk, to another "
          "account's home",
          [&](const fs::path& h) {
@@ -1189,9 +1209,9 @@ TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplaced
          [&](const fs::path&) { return (A / "disk/me6/state/vesk").string(); },
          false,
          {},
-         [&](const fs::path&) {
+         {[&](const fs::path&) {
              return "rm " + sq(A / "disk/me6/state") + " && mkdir -m 700 " + sq(A / "disk/me6/state");
-         }},
+         }}},
         {"to a folder of the user's in a folder every account may write in, a file in the place of state",
          [&](const fs::path& h) {
              makeOwned(inShared(h), 0700, a.uid, a.gid);
@@ -1285,7 +1305,7 @@ TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplaced
         else
             EXPECT_EQ(said.why, c.why(home));
         EXPECT_EQ(said.command, c.command(home));
-        EXPECT_EQ(said.partial, bool(c.next));
+        EXPECT_EQ(said.partial, !c.next.empty());
         if (c.meanwhile) c.meanwhile(home);
         // The user's work, with its permissions, as another account's link might lead a command to it.
         const auto theUsersWork = [&] {
@@ -1297,18 +1317,18 @@ TEST(FolderLock, TheUsersFoldersOutOfTheHomeAreSetRightInPlaceAndALinkIsReplaced
         };
         // Only a command that changes the user's own alone is run; each runs to its end.
         std::string command = said.command;
-        for (bool first = true;; first = false) {
+        for (size_t step = 0;; ++step) {
             ASSERT_EQ(notTheUsersOwn(command, a.uid, a.gid), "") << command;
             const auto before = others();
             const auto workBefore = theUsersWork();
             EXPECT_EQ(runAs(&a, 022, [&] { return std::to_string(runCommand(command)); }), "0") << command;
             EXPECT_EQ(others(), before) << "no other account's folder is changed";
             EXPECT_EQ(theUsersWork(), workBefore) << "nothing is done through a folder swapped on the way";
-            if (first && c.next) {
+            if (step < c.next.size()) {
                 const LockSaid rest = lockAs(&a, 002, home, folder);
                 ASSERT_FALSE(rest.locked);
-                EXPECT_EQ(rest.command, c.next(home));
-                EXPECT_FALSE(rest.partial);
+                EXPECT_EQ(rest.command, c.next[step](home));
+                EXPECT_EQ(rest.partial, step + 1 < c.next.size());
                 command = rest.command;
                 continue;
             }
@@ -1448,8 +1468,8 @@ std::vector<std::string> shapeNotNamedBy(const fs::path& root, const std::string
 // run as given after the swap that another account, or for a sudo line the user, can make between
 // the message and its running. Nothing the command does not name changes owner or mode, and the
 // next start locks or says why. A sudo line is given only where no account but the superuser can
-// change the way to what it names; the superuser's own chmod waits, as a move does, where another
-// account could change the way; and who may write is read from the access ACL too.
+// change the way to what it names; a chmod waits, as a move does, where another account could
+// change the way; and who may write is read from the access ACL too.
 TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
     AccountsArea scene;
@@ -1668,6 +1688,152 @@ TEST(FolderLock, ACommandGivenCannotBeTurnedOntoWhatItDoesNotName) {
             EXPECT_EQ(next.why, c.nextWhy(home));
             EXPECT_EQ(next.command, "");
         }
+    }
+}
+
+// The user's own folders on another disk, made group-writable by the umask 002 of the user's
+// private group, which a member has since joined; before each command given is run, the member
+// replaces each of those folders it still may by a link to the user's folder for the team. A chmod
+// reaches a folder only once the member can no longer replace it: the team's folder keeps its mode,
+// nothing the commands do not name changes, and the starts that follow lock, the user's files
+// kept.
+TEST(FolderLock, AChmodReachesAFolderOnlyOnceNoOtherAccountCanReplaceIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
+    const fs::path home = A / "home", team = A / "team", u = A / "disk/u";
+    makeOwned(home, 0700, a.uid, a.gid);
+    makeOwned(team, 02775, a.uid, a.sharedGid);
+    writeBytes(team / "plan", "the team's");
+    makeOwned(A / "disk", 0755, 0, 0);
+    const fs::path parts[] = {u, u / "local", u / "local/state"};
+    for (auto p = std::rbegin(parts); p != std::rend(parts); ++p) makeOwned(*p, 0775, a.uid, a.sharedGid);
+    makeOwned(u / "local/share", 0700, a.uid, a.gid);
+    writeBytes(u / "local/share/login", "the user's keys");
+    ASSERT_EQ(lchown((u / "local/share/login").c_str(), a.uid, a.gid), 0);
+    fs::create_directory_symlink(u / "local", home / ".local");
+    ASSERT_EQ(lchown((home / ".local").c_str(), a.uid, a.gid), 0);
+    const auto teamShape = shapeBelow(A / "team");
+    struct stat teamWas {};
+    ASSERT_EQ(lstat(team.c_str(), &teamWas), 0);
+
+    std::vector<std::string> commands;
+    LockSaid said = lockAs(&a, 002, home, folder);
+    for (int start = 0; !said.locked && start < 5; ++start) {
+        ASSERT_FALSE(said.command.empty()) << said.why;
+        commands.push_back(said.command);
+        runAsOther(a, [&] {
+            for (const fs::path& p : parts)
+                if (::rename(p.c_str(), (p.string() + " moved").c_str()) == 0)
+                    ::symlink(team.c_str(), p.c_str());
+        });
+        const auto before = shapeNotNamedBy(A, said.command);
+        EXPECT_EQ(runAs(&a, 022, [&] { return std::to_string(runCommand(said.command)); }), "0")
+            << said.command;
+        EXPECT_EQ(shapeNotNamedBy(A, said.command), before) << "nothing the command does not name changes";
+        said = lockAs(&a, 002, home, folder);
+    }
+    EXPECT_TRUE(said.locked) << said.why;
+    EXPECT_EQ(commands, (std::vector<std::string>{
+                            "chmod g-w " + sq(u),
+                            "rm " + sq(home / ".local") + " && mkdir -m 700 " + sq(home / ".local"),
+                        }));
+    struct stat teamNow {};
+    ASSERT_EQ(lstat(team.c_str(), &teamNow), 0);
+    EXPECT_EQ(teamNow.st_mode, teamWas.st_mode) << "the team's folder keeps its mode";
+    EXPECT_EQ(shapeBelow(A / "team"), teamShape);
+    EXPECT_EQ(fileBytes(u / "local moved/share/login"), "the user's keys") << "the user's files are kept";
+}
+
+namespace {
+
+// Runs work in a child process with a mount namespace of its own, where from is mounted on onto
+// as an administrator mounts a folder elsewhere too (a bind mount); no other process sees it.
+template <class Work>
+std::string withMount(const fs::path& from, const fs::path& onto, Work work) {
+    return inChild(
+        [&] {
+            return unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        },
+        work);
+}
+
+}  // namespace
+
+// A folder of another account's, or of the superuser's, that an administrator mounted in the home
+// would take a command given for it to that folder, which others may use: it is named as a mount,
+// for the administrator, and no command is given. A mount of the user's own folder is set right as
+// any folder of the user's is.
+TEST(FolderLock, AMountInTheHomeThatIsNotTheUsersGetsNoCommand) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can mount folders and make accounts";
+    AccountsArea scene;
+    ASSERT_EQ(scene.missing(), "");
+    const auto& [a, A, folder] = scene.parts();
+    using Said = std::function<std::string(const fs::path& home)>;
+    const struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        Said why, command;
+    } cases[] = {
+        {"the superuser's folder that every account may write in", 0, 0, 0777,
+         [](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() +
+                    "' is a mount of a folder of the account 'root' that other accounts may write in";
+         },
+         {}},
+        {"the superuser's folder, closed to others", 0, 0, 0755,
+         [](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() +
+                    "' is a mount of a folder of the account 'root'";
+         },
+         {}},
+        {"another account's folder", a.otherUid, a.otherGid, 0755,
+         [&](const fs::path& h) {
+             return "the folder '" + (h / ".local").string() + "' is a mount of a folder of the account '" +
+                    a.other + "'";
+         },
+         {}},
+        {"the user's own folder, writable by a group that has gained a member", a.uid, a.sharedGid, 0775,
+         [&](const fs::path& h) {
+             return "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                    (h / ".local").string() + "'";
+         },
+         [](const fs::path& h) { return "chmod g-w " + sq(h / ".local"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tag = std::to_string(&c - cases);
+        const fs::path home = A / ("home " + tag), mounted = A / ("mounted " + tag);
+        makeOwned(home / ".local", 0700, a.uid, a.gid);
+        makeOwned(home, 0700, a.uid, a.gid);
+        makeOwned(mounted, c.mode, c.owner, c.group);
+        const auto shape = shapeBelow(A, {home, folder});
+        // The start's message, and, where it gives a command, the next start's once it is run.
+        const std::string told = withMount(mounted, home / ".local", [&] {
+            std::string out = lockTold(&a, 002, home, folder);
+            const LockSaid said = lockSaid(out);
+            if (!said.command.empty()) {
+                runAs(&a, 022, [&] { return std::to_string(runCommand(said.command)); });
+                out += '\n' + lockTold(&a, 002, home, folder);
+            }
+            return out;
+        });
+        const LockSaid said = lockSaid(told.substr(0, told.find('\n')));
+        EXPECT_FALSE(said.locked);
+        EXPECT_EQ(said.why, c.why(home));
+        if (!c.command) {
+            EXPECT_EQ(said.command, "") << "nothing is given for a mount that is not the user's";
+            EXPECT_EQ(shapeBelow(A, {home, folder}), shape);
+            continue;
+        }
+        EXPECT_EQ(said.command, c.command(home));
+        ASSERT_NE(told.find('\n'), std::string::npos);
+        EXPECT_TRUE(lockSaid(told.substr(told.find('\n') + 1)).locked) << "once it is run";
     }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // Small fixtures shared by the feed-library tests.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +123,20 @@ inline std::vector<fs::path> sideFiles(const fs::path& file) {
         if (fs::exists(side)) out.push_back(side);
     }
     return out;
+}
+
+// One turn of a library's place by another program that turns it, as fast as it can, between
+// the library and a link of its own to linkTo, kept at other when not in place: the two swap
+// places; where the link was set aside, the library goes back in place and a new link is made.
+inline void turnPlace(const fs::path& place, const fs::path& other, const fs::path& linkTo,
+                      const struct stat& library) {
+    struct stat st {};
+    if (::lstat(other.c_str(), &st) != 0)
+        ::symlink(linkTo.c_str(), other.c_str());
+    else if (st.st_dev == library.st_dev && st.st_ino == library.st_ino && ::lstat(place.c_str(), &st) != 0)
+        ::rename(other.c_str(), place.c_str());
+    else
+        ::renameat2(AT_FDCWD, other.c_str(), AT_FDCWD, place.c_str(), RENAME_EXCHANGE);
 }
 
 }  // namespace vesk::feeddb::testing

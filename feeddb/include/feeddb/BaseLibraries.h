@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "feeddb/FeedLibrary.h"
 #include "feeddb/FolderLock.h"
 #include "feeddb/LibraryError.h"
 #include "simulation/FeedClass.h"
@@ -54,12 +56,15 @@ SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& j
 // (setLibraryAside), never followed and never handed over; the file it leads to stays as it is.
 // A link of the user's (or the superuser's) in a folder closed to other accounts, to a file the
 // user may write, is the user's own way of keeping the library and is used. A link to nothing,
-// or to what is not a file, is told as a start tells it (notAFileText).
+// or to what is not a file, is told as a start tells it (notAFileText). The place is looked at
+// once: a library there (a file, or where a link that is used leads) is the file judged, which
+// a save opens (FeedLibrary::open) and finds there, or refuses.
 struct LinkInPlace {
     std::string what;  // "a link to '<target>' that belongs to the account '<name>'", ...; empty: none
     SetAside outcome = SetAside::Failed;
     std::filesystem::path aside;
     std::error_code ec;  // why it could not be set aside
+    std::optional<JudgedFile> judged;  // the library found, where nothing is set aside
 };
 LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path);
 

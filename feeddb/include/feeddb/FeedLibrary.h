@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,14 @@
 struct sqlite3;
 
 namespace vesk::feeddb {
+
+// What a caller found at a library path in the one look it judged it by (lstat): the file, and
+// where it is, the path itself or, where the caller judged a link there fit to follow, the file
+// that link leads to.
+struct JudgedFile {
+    std::filesystem::path place;
+    struct stat file {};
+};
 
 // One feed library in an SQLite file with the table "Feed Library". Every operation returns
 // false with error() set on failure; the file is closed when the object goes. Values are always
@@ -34,8 +44,12 @@ public:
     bool create(const std::filesystem::path& path);
     // Opens an existing library and makes sure it holds the table. A file the user may not write,
     // or one in a folder the user may not write in (where a write keeps its journal), is refused
-    // for writing (kReadOnlyDatabase, saying why and how to set it right).
-    bool open(const std::filesystem::path& path, Access access, IfBusy ifBusy = IfBusy::Wait);
+    // for writing (kReadOnlyDatabase, saying why and how to set it right). Given what a caller
+    // judged there, it opens that place without following a link in its last part and refuses,
+    // as not found (kFileNotFound), whatever it finds open that is not the file judged (another
+    // file, or one whose owner changed): nothing is read or written in a file that was not judged.
+    bool open(const std::filesystem::path& path, Access access, IfBusy ifBusy = IfBusy::Wait,
+              const JudgedFile* judged = nullptr);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
@@ -71,6 +85,8 @@ public:
 
 private:
     bool fail(int number, std::string description);
+    // The file judged was not the one found when it was opened.
+    bool replaced();
     // what says, for the user, what was being done; the statement goes to the log only.
     bool failFromSqlite(int rc, std::string_view what, std::string_view sql = {});
     bool exec(const char* sql, std::string_view what);
@@ -96,9 +112,10 @@ private:
 // empty when neither tells.
 std::string diskFaultCause(int sqliteCode, int systemError);
 
-// Reads a whole library file into memory and closes it at once.
+// Reads a whole library file into memory and closes it at once; judged as for FeedLibrary::open.
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
-                     FeedLibrary::IfBusy ifBusy = FeedLibrary::IfBusy::Wait);
+                     FeedLibrary::IfBusy ifBusy = FeedLibrary::IfBusy::Wait,
+                     const JudgedFile* judged = nullptr);
 
 // Makes a library file at target: a new library in a temporary file beside it, filled by fill,
 // then moved into place only when complete, so a crash never leaves a half-made target. An

@@ -83,15 +83,17 @@ public:
     // leads into the home); another account's link is refused. Gives the real folder; empty,
     // with the problem, when it cannot serve: every part at fault named at once, with the one
     // command line that sets them all right. That command changes only the user's own: the
-    // user's own folders are set right in place by chmod, in the home or out of it, wherever no
-    // other account can change the way down to them; something is moved, made, removed or handed
-    // over only where no other account may write, else the command sets that right first and the
-    // next start gives the rest; so does a chmod of the superuser's own. Every chown is chown -h,
+    // user's own folders are set right in place by chmod, in the home or out of it, and
+    // something is moved, made, removed or handed over, only where no other account can change
+    // the way down to it (the folder that holds it included), else the command sets that right
+    // first and the next start gives the rest. Every chown is chown -h,
     // given only where no account but the superuser can change a folder on the way to what it
     // names (bar the folder that holds it, where that is the user's). Outside the home a folder of another
     // account's, or one reached through a folder not the user's that others may write in, is never changed: a
     // folder of the user's takes the place of the link that leads there, and nothing else is done through
-    // that link.
+    // that link. In the home, a mount (a folder mounted there, as a bind mount is) that is not the
+    // user's and is at fault is named as a mount, and given no command, which would reach the
+    // folder mounted.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
     // when folder is not a folder.
