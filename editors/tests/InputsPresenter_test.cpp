@@ -861,8 +861,7 @@ TEST(InputsWindow, TypedNumbersAreReadAsEveryGridReadsThem) {
             ASSERT_TRUE(w.fg().beginEdit(c.typed));
             if (!shown) {
                 EXPECT_NE(w.fg().commitEdit(), grid::Verdict::Accept);
-                EXPECT_EQ(w.fg().refusal(), grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
-                                                                             : grid::TypedNumber::StrayComma));
+                EXPECT_EQ(w.fg().refusal(), vesk::editors::testing::separatorRefusal(c.typed, europe));
                 w.fg().cancelEdit();
                 continue;
             }

@@ -44,12 +44,6 @@ std::string formatNumberText(const std::string& text, std::string_view pattern,
     return settings.europe() ? applyDecimalComma(std::move(out)) : out;
 }
 
-std::string_view trim(std::string_view t) {
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return t;
-}
-
 bool hidden(const std::filesystem::path& p) {
     const std::string name = p.filename().string();
     return !name.empty() && name.front() == '.';
@@ -77,20 +71,6 @@ std::string FormatValue(int64_t value, std::string_view pattern, const ProgramSe
 
 std::string FormatValue(std::string_view text, std::string_view pattern, const ProgramSettings& settings) {
     return formatNumberText(std::string(text), pattern, settings);
-}
-
-std::string NumericPart(std::string_view text) {
-    text = trim(text);
-    bool seenPoint = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ' || c == '%') return std::string(text.substr(0, i));
-        if (c == '.') {
-            if (seenPoint) return std::string(trim(text.substr(0, i)));
-            seenPoint = true;
-        }
-    }
-    return std::string(text);
 }
 
 float FahrenheitToCelsius(float f) {

@@ -25,9 +25,6 @@ inline std::string FormatValue(const std::string& text, std::string_view pattern
     return FormatValue(std::string_view(text), pattern, settings);
 }
 
-// The number at the start of a grid cell's text: trimmed, cut at a blank, a "%" or a second ".".
-std::string NumericPart(std::string_view text);
-
 float FahrenheitToCelsius(float fahrenheit);
 float CelsiusToFahrenheit(float celsius);
 
