@@ -203,7 +203,8 @@ TEST(RationEdit, AQuantityIsReadAsEveryTypedNumberIs) {
         const char* on;
     } cases[] = {
         {"1,200", "", "1,200"},   {"2,5", nullptr, "2,500"}, {"3,5", nullptr, "3,500"}, {"1.5", "1.500", "1,500"},
-        {"12,345.5", "", nullptr}, {"1,20", nullptr, "1,200"}, {"1.200,5", nullptr, ""},
+        {"12,345.5", "", nullptr}, {"1,20", nullptr, "1,200"}, {"1.200,5", nullptr, ""},  {"1.250", "1.250", ""},
+        {"1 200", "", ""},         {"1 20", nullptr, nullptr}, {"1.25,5", nullptr, nullptr},
     };
     for (const bool europe : {false, true}) {
         for (const Case& c : cases) {

@@ -251,7 +251,8 @@ TEST(MixQuantities, ATypedAmountIsReadAsEveryTypedNumberIs) {
     } cases[] = {
         {"1,200", "1200.0000", "1,2000"}, {"2,5", nullptr, "2,5000"},       {"3,5", nullptr, "3,5000"},
         {"1.5", "1.5000", "1,5000"},      {"12,345.5", "12345.5000", nullptr}, {"1,20", nullptr, "1,2000"},
-        {"1.200,5", nullptr, "1200,5000"},
+        {"1.200,5", nullptr, "1200,5000"}, {"1.250", "1.2500", "1250,0000"},   {"1 200", "1200.0000", "1200,0000"},
+        {"1 20", nullptr, nullptr},       {"1.25,5", nullptr, nullptr},
     };
     for (const bool europe : {false, true}) {
         for (const Case& c : cases) {
@@ -578,7 +579,8 @@ TEST(MixCommands, ANameIsANumberAsEveryTypedNumberIs) {
         const char* name;
         bool off, on;  // refused with the option off, on
     } cases[] = {{"1,200", true, true},   {"2,5", false, true},      {"1.5", true, true},
-                 {"1e3", true, true},     {"1.200,5", false, true},  {"12 Head", false, false}};
+                 {"1e3", true, true},     {"1.200,5", false, true},  {"12 Head", false, false},
+                 {"1 200", true, true},   {"1 20", false, false}};
     for (const bool europe : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (europe ? " option on" : " option off"));

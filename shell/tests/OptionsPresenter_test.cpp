@@ -62,7 +62,8 @@ TEST_F(OptionsPresenterTest, ANumberBoxReadsATypedNumberAsEveryGridDoes) {
         float off, on;  // the number read; -1: refused for a separator
     } texts[] = {
         {"1,200", 1200, 1.2f},  {"2,5", -1, 2.5f},        {"3,5", -1, 3.5f},  {"1.5", 1.5f, 1.5f},
-        {"12,345.5", 12345.5f, -1}, {"1,20", -1, 1.2f}, {"1.200,5", -1, 1200.5f},
+        {"12,345.5", 12345.5f, -1}, {"1,20", -1, 1.2f}, {"1.200,5", -1, 1200.5f}, {"1.250", 1.25f, 1250},
+        {"1 200", 1200, 1200},  {"1 200 ", 1200, 1200},   {"1 20", -1, -1},   {"1.25,5", -1, -1},
     };
     for (const bool europe : {false, true}) {
         for (const auto& t : texts) {
