@@ -25,8 +25,9 @@ size_t digitsFrom(std::string_view t, size_t i) {
 TypedNumber plainNumber(std::string_view text, bool decimalComma, std::string& out) {
     const std::string_view t = basic::trimBlanks(text);
     const char group = decimalComma ? '.' : ',';
-    const auto points = std::count(t.begin(), t.end(), '.');
     const auto commas = std::count(t.begin(), t.end(), ',');
+    // With the decimal comma, a point alone in a text without a comma may be the decimal point.
+    const bool pointMayBeDecimal = decimalComma && commas == 0 && std::count(t.begin(), t.end(), '.') == 1;
     size_t i = !t.empty() && (t.front() == '+' || t.front() == '-') ? 1 : 0;
     const size_t first = i;
     i = digitsFrom(t, i);
@@ -39,7 +40,7 @@ TypedNumber plainNumber(std::string_view text, bool decimalComma, std::string& o
         if (!lead || end - i != 4) {
             if (t[i] == ' ') return TypedNumber::StrayBlank;
             if (!decimalComma) return TypedNumber::StrayComma;
-            if (commas == 0 && points == 1) break;  // "2.5", "0.250": the decimal point
+            if (pointMayBeDecimal) break;  // "2.5", "0.250"
             return TypedNumber::MixedSeparators;
         }
         if (mark != 0 && t[i] != mark) return TypedNumber::MixedGrouping;
@@ -47,10 +48,9 @@ TypedNumber plainNumber(std::string_view text, bool decimalComma, std::string& o
         out.append(t.substr(i + 1, 3));
         i = end;
     }
-    std::string_view rest = t.substr(i);
+    const std::string_view rest = t.substr(i);
     if (decimalComma) {
-        const bool pointTaken = commas == 0 && points == 1;
-        if (commas > 1 || (rest.find('.') != std::string_view::npos && !pointTaken))
+        if (commas > 1 || (rest.find('.') != std::string_view::npos && !pointMayBeDecimal))
             return TypedNumber::MixedSeparators;
     } else if (rest.find(',') != std::string_view::npos) {
         return TypedNumber::StrayComma;
