@@ -9,6 +9,7 @@
 #include "grid/EntryRefusals.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportsPresenter.h"
+#include "simulation/Helpers.h"
 
 namespace vesk::shell::screens {
 
