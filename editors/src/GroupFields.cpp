@@ -43,12 +43,9 @@ void NumericField::enter() {
 }
 
 std::optional<double> NumericField::value() const {
-    // The number ends at the first blank, where the unit begins; leading blanks are not the end.
-    const auto start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return std::nullopt;
-    const std::string t = text.substr(start, text.find(' ', start) - start);
     double v = 0;
-    if (grid::readTypedNumber(t, europe != 0, v) != grid::TypedNumber::Number) return std::nullopt;
+    if (grid::readTypedNumber(grid::numberBeforeUnit(text), europe != 0, v) != grid::TypedNumber::Number)
+        return std::nullopt;
     return v;
 }
 

@@ -371,8 +371,8 @@ void GroupsScreen::cmdMinVit_Click() {
         const grid::TypedNumber read = grid::readTypedSingle(*answer, ctx_.settings.europe(), number);
         if (read != grid::TypedNumber::Number) {
             const std::string why = read == grid::TypedNumber::TooLarge  ? "This value is too large.  Please try again."
-                                    : read == grid::TypedNumber::NotANumber ? "You entered a non-numeric value.  Please try again."
-                                                                            : grid::commaText(*answer, read);
+                                    : grid::separatorFault(read) ? grid::separatorText(*answer, read)
+                                                                 : "You entered a non-numeric value.  Please try again.";
             prompts.messageBox(why, "Invalid Entry", ui::Buttons::OK, ui::Icon::Critical);
             continue;
         }

@@ -56,7 +56,7 @@ std::string GroupsScreen::mixQuantityText(const MixClass& mix, const AnimalGroup
 
 std::optional<float> GroupsScreen::cellNumber(int row, int col) const {
     double v = 0;
-    if (grid::readTypedNumber(General::NumericPart(grid.text(row, col)), ctx_.settings.europe(), v) !=
+    if (grid::readTypedNumber(grid::numberBeforeUnit(grid.text(row, col)), ctx_.settings.europe(), v) !=
         grid::TypedNumber::Number)
         return std::nullopt;
     return static_cast<float>(v);
@@ -251,7 +251,7 @@ bool GroupsScreen::grdRation_BeforeEdit(int row, int col) {
     if (row < 1 || row > F + M || col < 1 || col > 2) return false;
     if (col == 2) {
         if (totalIntakeBox() == 0) return false;
-        grid.set(row, 2, General::NumericPart(grid.text(row, 2)));
+        grid.set(row, 2, std::string(grid::numberBeforeUnit(grid.text(row, 2))));
     }
     return true;
 }
@@ -263,8 +263,7 @@ bool GroupsScreen::grdRation_ValidateEdit(int /*row*/, int /*col*/, const std::s
         ctx_.prompts.messageBox(message, "Error", ui::Buttons::OK, ui::Icon::Critical);
         return false;
     };
-    if (read == grid::TypedNumber::StrayComma || read == grid::TypedNumber::MixedSeparators)
-        return refuse(grid::commaText(typed, read));
+    if (grid::separatorFault(read)) return refuse(grid::separatorText(typed, read));
     if (read != grid::TypedNumber::Number) return refuse("You can only enter numbers and a decimal point.");
     if (v < 0) return refuse("This value cannot be negative.");
     if (ctx_.simulation.MetricUnits ? v > 100 : v > 220)
@@ -298,7 +297,7 @@ void GroupsScreen::grdRation_LeaveCell(int row, int col) {
             grid.set(row, col, General::FormatValue(static_cast<float>(v), "0.000", ctx_.settings));
     } else if (col == 2) {
         if (text != kNA && (text.size() < 2 || text.substr(text.size() - 2) != " %"))
-            grid.set(row, col, General::NumericPart(text) + " %");
+            grid.set(row, col, std::string(grid::numberBeforeUnit(text)) + " %");
     }
 }
 

@@ -293,8 +293,8 @@ void MixFeedsPresenter::validateEdit(grid::Grid& g, int row, int col, grid::Verd
     double v = 0;
     float kept = 0;
     const grid::TypedNumber read = grid::readTypedNumber(typed, settings_.europe(), v);
-    if (read == grid::TypedNumber::StrayComma || read == grid::TypedNumber::MixedSeparators)
-        refusal = grid::commaText(typed, read);
+    if (grid::separatorFault(read))
+        refusal = grid::separatorText(typed, read);
     else if (read != grid::TypedNumber::Number)
         refusal = "You can only enter numbers and a decimal point.";
     else if (v < 0)

@@ -103,8 +103,7 @@ TEST_F(ScreenFixture, ACostIsReadAsEveryTypedNumberIs) {
             const char* shown = europe ? c.on : c.off;
             EXPECT_EQ(screen->editCell(cost, c.typed), shown != nullptr);
             if (!shown) {
-                EXPECT_EQ(screen->refusal(), grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
-                                                                          : grid::TypedNumber::StrayComma));
+                EXPECT_EQ(screen->refusal(), vesk::editors::testing::separatorRefusal(c.typed, europe));
                 EXPECT_EQ(screen->cellText(cost), europe ? "100,00" : "100.00");
                 screen->selectEntry(1);
                 EXPECT_EQ(sim.FeedsCollection.item("A")->Cost, 100.0f);

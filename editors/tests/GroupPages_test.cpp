@@ -88,14 +88,17 @@ TEST(NumericField, ValueReadsGroupingOrDecimalComma) {
     box.text = "";
     EXPECT_FALSE(box.value().has_value());
     // The texts every grid and box reads alike, before the unit: a comma that groups no thousands
-    // is no number without the decimal comma, and a point beside a decimal comma none with it.
+    // is no number without the decimal comma, a point that groups none beside a decimal comma none
+    // with it, and a blank before a digit is inside the number, grouping thousands or refused.
     const struct {
         const char* text;
         std::optional<double> off, on;
     } texts[] = {
         {"1,200 kg", 1200, 1.2}, {"2,5 kg", std::nullopt, 2.5},       {"3,5 kg", std::nullopt, 3.5},
         {"1.5 kg", 1.5, 1.5},    {"12,345.5 kg", 12345.5, std::nullopt}, {"1,20 kg", std::nullopt, 1.2},
-        {"1.200,5 kg", std::nullopt, std::nullopt},
+        {"1.200,5 kg", std::nullopt, 1200.5}, {"1.250 kg", 1.25, 1250},     {"1 200 kg", 1200, 1200},
+        {"1.250.000 kg/yr", std::nullopt, 1250000}, {"1 20 kg", std::nullopt, std::nullopt},
+        {"3.20 (%)", 3.2, 3.2},            {"12abc", std::nullopt, std::nullopt},
     };
     for (const auto& t : texts) {
         for (const int16_t europe : {0, 1}) {

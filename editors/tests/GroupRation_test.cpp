@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "GroupsFixture.h"
+#include "TypedNumberCases.h"
 #include "grid/EntryRefusals.h"
 
 namespace vesk::editors {
@@ -194,15 +195,16 @@ TEST(RationEdit, RefusalsAndLimits) {
 
 // The texts every grid and box reads alike, typed as a feed's kg/d with the decimal-comma option
 // off and on: a number (above the ration's limit, or kept and shown in the column's "0.000"), or
-// a comma refused in the words every screen uses.
+// a separator refused in the words every screen uses.
 TEST(RationEdit, AQuantityIsReadAsEveryTypedNumberIs) {
     struct Case {
         const char* typed;
-        const char* off;  // the cell's text once the entry is left; "" over the limit; nullptr: a comma refused
+        const char* off;  // the cell's text once the entry is left; "" over the limit; nullptr: a separator refused
         const char* on;
     } cases[] = {
         {"1,200", "", "1,200"},   {"2,5", nullptr, "2,500"}, {"3,5", nullptr, "3,500"}, {"1.5", "1.500", "1,500"},
-        {"12,345.5", "", nullptr}, {"1,20", nullptr, "1,200"}, {"1.200,5", nullptr, nullptr},
+        {"12,345.5", "", nullptr}, {"1,20", nullptr, "1,200"}, {"1.200,5", nullptr, ""},  {"1.250", "1.250", ""},
+        {"1 200", "", ""},         {"1 20", nullptr, nullptr}, {"1.25,5", nullptr, nullptr},
     };
     for (const bool europe : {false, true}) {
         for (const Case& c : cases) {
@@ -218,8 +220,7 @@ TEST(RationEdit, AQuantityIsReadAsEveryTypedNumberIs) {
             EXPECT_EQ(taken, shown != nullptr && *shown != 0);
             if (!shown) {
                 EXPECT_EQ(w.prompts.lastMessage().text,
-                          grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
-                                                          : grid::TypedNumber::StrayComma));
+                          vesk::editors::testing::separatorRefusal(c.typed, europe));
             } else if (*shown == 0) {
                 EXPECT_EQ(w.prompts.lastMessage().text, "No more than 100 kg/d of a feed can be fed.");
             } else {

@@ -862,8 +862,7 @@ TEST(InputsWindow, TypedNumbersAreReadAsEveryGridReadsThem) {
             ASSERT_TRUE(w.fg().beginEdit(c.typed));
             if (!shown) {
                 EXPECT_NE(w.fg().commitEdit(), grid::Verdict::Accept);
-                EXPECT_EQ(w.fg().refusal(), grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
-                                                                             : grid::TypedNumber::StrayComma));
+                EXPECT_EQ(w.fg().refusal(), vesk::editors::testing::separatorRefusal(c.typed, europe));
                 w.fg().cancelEdit();
                 continue;
             }
@@ -881,8 +880,17 @@ TEST(InputsWindow, TypedNumbersAreReadAsEveryGridReadsThem) {
         auto& g = w.group(w.sim.CurrentGroupName);
         const int r = w.groupRow(g.Name);
         ASSERT_EQ(w.gg().text(0, 46), "Flat Distance (m)");
+        EXPECT_EQ(edit(w.gg(), r, 46, "1.250"), "taken");
+        EXPECT_EQ(w.gg().text(r, 46), europe ? "1250" : "1.25");
+        EXPECT_EQ(edit(w.gg(), r, 46, "1 200"), "taken");
+        EXPECT_EQ(w.gg().text(r, 46), "1200");
         EXPECT_EQ(edit(w.gg(), r, 46, "1,200"), "taken");
         EXPECT_EQ(w.gg().text(r, 46), europe ? "1,2" : "1200");
+        w.gg().setCurrent(r, 46);
+        ASSERT_TRUE(w.gg().beginEdit("1 20"));
+        EXPECT_NE(w.gg().commitEdit(), grid::Verdict::Accept);
+        EXPECT_EQ(w.gg().refusal(), vesk::editors::testing::separatorRefusal("1 20", europe));
+        w.gg().cancelEdit();
         EXPECT_EQ(edit(w.gg(), r, 46, "2,5"), europe ? "taken" : "kept");
         ASSERT_TRUE(w.p.returnPressed());
         EXPECT_FLOAT_EQ(g.FlatDistanceWalked, europe ? 2.5f : 1200);

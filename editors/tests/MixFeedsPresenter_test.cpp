@@ -14,6 +14,7 @@
 #include "editors/MixFeedsPresenter.h"
 #include "grid/EntryRefusals.h"
 #include "FeedLibrarySupport.h"
+#include "TypedNumberCases.h"
 #include "simulation/MixesFile.h"
 #include "simulation/SimulationFile.h"
 
@@ -241,16 +242,17 @@ TEST(MixQuantities, AsFedEntryAndPoundsAndRefusedEntries) {
 }
 
 // The texts every grid and box reads alike: a number (shown in the cell's own format), or a
-// comma refused in the words every screen uses.
+// separator refused in the words every screen uses.
 TEST(MixQuantities, ATypedAmountIsReadAsEveryTypedNumberIs) {
     struct Case {
         const char* typed;
-        const char* off;  // the cell's text once taken, or nullptr: refused for its comma
+        const char* off;  // the cell's text once taken, or nullptr: refused for a separator
         const char* on;
     } cases[] = {
         {"1,200", "1200.0000", "1,2000"}, {"2,5", nullptr, "2,5000"},       {"3,5", nullptr, "3,5000"},
         {"1.5", "1.5000", "1,5000"},      {"12,345.5", "12345.5000", nullptr}, {"1,20", nullptr, "1,2000"},
-        {"1.200,5", nullptr, nullptr},
+        {"1.200,5", nullptr, "1200,5000"}, {"1.250", "1.2500", "1250,0000"},   {"1 200", "1200.0000", "1200,0000"},
+        {"1 20", nullptr, nullptr},       {"1.25,5", nullptr, nullptr},
     };
     for (const bool europe : {false, true}) {
         for (const Case& c : cases) {
@@ -271,8 +273,7 @@ TEST(MixQuantities, ATypedAmountIsReadAsEveryTypedNumberIs) {
                 EXPECT_EQ(w.g().text(2, 1), europe ? "1,0000" : "1.0000");
                 ASSERT_EQ(w.prompts.messages().size(), 1u);
                 EXPECT_EQ(w.prompts.lastMessage().text,
-                          grid::commaText(c.typed, europe ? grid::TypedNumber::MixedSeparators
-                                                          : grid::TypedNumber::StrayComma));
+                          vesk::editors::testing::separatorRefusal(c.typed, europe));
                 EXPECT_EQ(w.prompts.lastMessage().title, "Error");
                 EXPECT_FLOAT_EQ(mix.MixTotal, 2);
             }
@@ -577,8 +578,9 @@ TEST(MixCommands, ANameIsANumberAsEveryTypedNumberIs) {
     const struct {
         const char* name;
         bool off, on;  // refused with the option off, on
-    } cases[] = {{"1,200", true, true}, {"2,5", false, true}, {"1.5", true, true}, {"1e3", true, true},
-                 {"1.200,5", false, false}, {"12 Head", false, false}};
+    } cases[] = {{"1,200", true, true},   {"2,5", false, true},      {"1.5", true, true},
+                 {"1e3", true, true},     {"1.200,5", false, true},  {"12 Head", false, false},
+                 {"1 200", true, true},   {"1 20", false, false}};
     for (const bool europe : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (europe ? " option on" : " option off"));

@@ -99,7 +99,7 @@ public:
             verdict = grid::Verdict::RefuseKeepEditing;
         };
         float x = 0;
-        const grid::TypedNumber read = grid::readTypedSingle(General::NumericPart(g.editText()), f_.decimalComma(), x);
+        const grid::TypedNumber read = grid::readTypedSingle(grid::numberBeforeUnit(g.editText()), f_.decimalComma(), x);
         if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
         if (x < 0) return refuse(grid::belowLeastText(what, g.editText(), "0%"));
         if (x > 10000) return refuse(grid::aboveMostText(what, g.editText(), "10000%"));
@@ -175,7 +175,7 @@ public:
             verdict = grid::Verdict::RefuseKeepEditing;
         };
         float v = 0;
-        const grid::TypedNumber read = grid::readTypedSingle(General::NumericPart(g.editText()), f_.decimalComma(), v);
+        const grid::TypedNumber read = grid::readTypedSingle(grid::numberBeforeUnit(g.editText()), f_.decimalComma(), v);
         if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(what, g.editText(), read));
         if (v < 0) refuse(grid::belowLeastText(what, g.editText(), "0"));
         else if (v > 100) refuse(grid::aboveMostText(what, g.editText(), "100"));
@@ -305,7 +305,7 @@ bool OptimizerPresenter::readShown(std::string_view text, float& v) const {
 
 float OptimizerPresenter::number(const std::string& text) const {
     float v = 0;
-    readShown(General::NumericPart(text), v);
+    readShown(grid::numberBeforeUnit(text), v);
     return v;
 }
 

@@ -196,6 +196,10 @@ TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {
         {2, "-1", "Min -1 is below 0, the least it may be."},
         {3, "1e39", "Max 1e39 is too large a number to keep."},
         {1, "3", "This cell is read-only."},
+        // What follows the number is a unit only after a blank: no number is cut out of a text.
+        {3, "7.5.1", "Max \"7.5.1\" is not a number."},
+        {3, "12abc", "Max \"12abc\" is not a number."},
+        {3, "1 20 kg", "\"1 20 kg\" is not a number: a blank only separates thousands, as in 1 200."},
     };
     for (const auto& k : refused) {
         std::string why;
@@ -227,7 +231,7 @@ TEST(OptimizerRationGrid, ALimitWithTextAfterTheNumberKeepsTheNumber) {
         const char* typed;
         int col;
         const char* stored;
-    } cases[] = {{"7 kg", 3, "7.00"}, {"7%", 3, "7.00"}, {"7.5.1", 3, "7.50"}, {"2 kg/d", 2, "2.00"},
+    } cases[] = {{"7 kg", 3, "7.00"}, {"7%", 3, "7.00"}, {"7.5 kg", 3, "7.50"}, {"2 kg/d", 2, "2.00"},
                  {" 3.25 ", 2, "3.25"}};
     for (const auto& c : cases) {
         EXPECT_EQ(type(r, 2, c.col, c.typed), grid::Verdict::Accept) << c.typed;
@@ -301,15 +305,16 @@ TEST(OptimizerRationGrid, KeptLimitsAreShownAndReadTheWayNumbersAreWrittenNow) {
 // The texts every grid and box reads alike, typed as a Max (an Upper Factor on the Linear tab's
 // constraints) on each of the four grids, with the decimal-comma option off and on: a number,
 // shown in the cell's format (or refused for a limit, which shows it was read as that number),
-// or a comma refused in the words every screen uses.
+// or a separator refused in the words every screen uses.
 TEST(OptimizerRefusals, EveryGridReadsATypedNumberTheSameWay) {
     using V = grid::Verdict;
     const struct {
         const char* typed;
-        double off, on;  // the number read; -1: refused for its comma
+        double off, on;  // the number read; -1: refused for a separator
     } texts[] = {
-        {"1,200", 1200, 1.2}, {"2,5", -1, 2.5},  {"3,5", -1, 3.5},       {"1.5", 1.5, 1.5},
-        {"12,345.5", 12345.5, -1}, {"1,20", -1, 1.2}, {"1.200,5", -1, -1},
+        {"1,200", 1200, 1.2},  {"2,5", -1, 2.5},       {"3,5", -1, 3.5},   {"1.5", 1.5, 1.5},
+        {"12,345.5", 12345.5, -1}, {"1,20", -1, 1.2}, {"1.200,5", -1, 1200.5}, {"1.250", 1.25, 1250},
+        {"1 200", 1200, 1200}, {"1 200,5", -1, 1200.5}, {"1 20", -1, -1},     {"1.25,5", -1, -1},
     };
     const struct {
         const char* name;
@@ -341,8 +346,10 @@ TEST(OptimizerRefusals, EveryGridReadsATypedNumberTheSameWay) {
                 const V verdict = type(g, k.row, k.maxCol, t.typed, &why);
                 if (read < 0) {
                     EXPECT_EQ(verdict, V::RefuseKeepEditing);
-                    EXPECT_EQ(why, grid::commaText(t.typed, europe ? grid::TypedNumber::MixedSeparators
-                                                                  : grid::TypedNumber::StrayComma));
+                    double v = 0;
+                    const grid::TypedNumber fault = grid::readTypedNumber(t.typed, europe, v);
+                    ASSERT_TRUE(grid::separatorFault(fault));
+                    EXPECT_EQ(why, grid::separatorText(t.typed, fault));
                     EXPECT_EQ(g.text(k.row, k.maxCol), before);
                 } else if (read > k.most) {
                     EXPECT_EQ(verdict, V::RefuseKeepEditing);

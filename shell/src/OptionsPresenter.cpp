@@ -41,7 +41,7 @@ int sizeEntry(const std::vector<std::string>& sizes, float size) {
 }
 
 // A box's number, read as every typed number is; a text that is none leaves the setting as it was.
-bool readSingle(const std::string& text, bool decimalComma, float& into) {
+bool readSingle(std::string_view text, bool decimalComma, float& into) {
     return grid::readTypedSingle(text, decimalComma, into) == grid::TypedNumber::Number;
 }
 
@@ -156,7 +156,7 @@ void OptionsPresenter::RetrieveOptions() {
         s.IonoForAll = f.ionoForAll;
         s.CopyLPMatrix = f.copyLPMatrix;
     });
-    step([&] { readSingle(General::NumericPart(f.mpUtilMilkFactor), s.europe(), s.MPUtilMilkFactor); });
+    step([&] { readSingle(grid::numberBeforeUnit(f.mpUtilMilkFactor), s.europe(), s.MPUtilMilkFactor); });
     step([&] {
         s.UseBeefNRC = f.useBeefNRC;
         s.UseHarwin = f.useHarwin;

@@ -55,14 +55,15 @@ TEST_F(OptionsPresenterTest, EditsNotedOneByOneAreStoredOnlyWhenTheScreenStores)
 
 // The texts every grid and box reads alike, in the three number boxes, with the decimal-comma
 // option off and on (as the screen's own box sets it): a number is stored, a text that is none
-// (a comma refused) leaves the setting as it was, as any text that is no number does here.
+// (a separator refused) leaves the setting as it was, as any text that is no number does here.
 TEST_F(OptionsPresenterTest, ANumberBoxReadsATypedNumberAsEveryGridDoes) {
     const struct {
         const char* typed;
-        float off, on;  // the number read; -1: refused for its comma
+        float off, on;  // the number read; -1: refused for a separator
     } texts[] = {
-        {"1,200", 1200, 1.2f}, {"2,5", -1, 2.5f},  {"3,5", -1, 3.5f},       {"1.5", 1.5f, 1.5f},
-        {"12,345.5", 12345.5f, -1}, {"1,20", -1, 1.2f}, {"1.200,5", -1, -1},
+        {"1,200", 1200, 1.2f},  {"2,5", -1, 2.5f},        {"3,5", -1, 3.5f},  {"1.5", 1.5f, 1.5f},
+        {"12,345.5", 12345.5f, -1}, {"1,20", -1, 1.2f}, {"1.200,5", -1, 1200.5f}, {"1.250", 1.25f, 1250},
+        {"1 200", 1200, 1200},  {"1 200 ", 1200, 1200},   {"1 20", -1, -1},   {"1.25,5", -1, -1},
     };
     for (const bool europe : {false, true}) {
         for (const auto& t : texts) {

@@ -35,12 +35,6 @@ std::string formatNumberText(const std::string& text, std::string_view pattern,
     return settings.europe() ? SwapDecimalSeparators(out) : out;
 }
 
-std::string_view trim(std::string_view t) {
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return t;
-}
-
 bool hidden(const std::filesystem::path& p) {
     const std::string name = p.filename().string();
     return !name.empty() && name.front() == '.';
@@ -74,20 +68,6 @@ std::string SwapDecimalSeparators(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = c == '.' ? ',' : c == ',' ? '.' : c;
     return out;
-}
-
-std::string NumericPart(std::string_view text) {
-    text = trim(text);
-    bool seenPoint = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ' || c == '%') return std::string(text.substr(0, i));
-        if (c == '.') {
-            if (seenPoint) return std::string(trim(text.substr(0, i)));
-            seenPoint = true;
-        }
-    }
-    return std::string(text);
 }
 
 float FahrenheitToCelsius(float f) {

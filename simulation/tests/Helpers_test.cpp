@@ -57,18 +57,6 @@ TEST(FormatValue, ANumberTextTakesItsDecimalCommaOnlyWithTheOption) {
         EXPECT_EQ(General::FormatValue(std::string(c.in), "0.00", withEurope(c.europe)), c.out) << c.in;
 }
 
-TEST(NumericPart, CutsTheNumberOutOfACellText) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"12.5 kg", "12.5"}, {"45%", "45"}, {"1.2.3", "1.2"},  {"  7  ", "7"},  {"", ""},
-        {"%", ""},           {"12", "12"},  {"1.2 .3", "1.2"}, {"3.5%", "3.5"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(General::NumericPart(c.in), c.out) << c.in;
-    EXPECT_EQ(General::NumericPart(std::string(300, '9')), std::string(300, '9'));
-}
-
 TEST(Temperatures, ConvertBothWays) {
     EXPECT_EQ(General::FahrenheitToCelsius(212), 100.0f);
     EXPECT_EQ(General::CelsiusToFahrenheit(-40), -40.0f);

@@ -40,7 +40,7 @@ struct NumericField {
     // The user enters the box: a grouped number is edited without its separators, so the entry
     // control reads the same number the box showed.
     void enter();
-    // The number of the text up to its first blank, read as every typed number is
+    // The number before the text's unit (grid::numberBeforeUnit), read as every typed number is
     // (grid::readTypedNumber): with the decimal comma a "," is the decimal point, otherwise it
     // only groups thousands ("1,500" is 1500). nullopt when that is no number.
     std::optional<double> value() const;

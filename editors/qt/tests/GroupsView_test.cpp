@@ -415,6 +415,61 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
     save(view, "groups_description_english_comma");
 }
 
+// Numbers typed by keys on the group screen, with the decimal-comma option off and on: a number
+// box ends with the number every grid reads ("1 200" is 1200; with the decimal comma "1.250" is
+// 1250, the box taking no point), and the ration grid reads "1 200" whole (above its limit) and
+// refuses "1 20" in the words every grid uses.
+TEST(GroupsView, ANumberTypedByKeysIsReadAsEveryGridReadsIt) {
+    ensureApp();
+    const struct {
+        bool comma;
+        const char* typed;
+        const char* shown;
+        float stored;
+    } boxCases[] = {{false, "1 200", "1200 kg/yr", 1200}, {true, "1 200", "1200 kg/yr", 1200},
+                    {true, "1.250", "1250 kg/yr", 1250}};
+    for (const auto& c : boxCases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.comma ? ", option on" : ", option off"));
+        ViewWorld w;
+        w.setMetric(true);
+        w.setDecimalComma(c.comma);
+        AnimalGroupClass& g = w.addGroup("Cows");
+        w.sim.CurrentGroupName = "Cows";
+        auto shown = openOnPage(w, 1);
+        GroupsView& view = *shown;
+        quillet::Quillet* box = view.numericBox("txtRollingHerdAverage");
+        input::click(box->txtValue());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
+        input::key(&view, Qt::Key_A, Qt::ControlModifier);
+        input::type(&view, c.typed);
+        input::key(&view, Qt::Key_Tab);
+        EXPECT_EQ(box->Text().toStdString(), c.shown);
+        input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(2).center());
+        EXPECT_FLOAT_EQ(g.RollingHerdAverage, c.stored);
+    }
+    const struct {
+        const char* typed;
+        const char* why;
+    } rationCases[] = {{"1 200", "No more than 100 kg/d of a feed can be fed."},
+                       {"1 20", "\"1 20\" is not a number: a blank only separates thousands, as in 1 200."}};
+    for (const bool comma : {false, true}) {
+        for (const auto& c : rationCases) {
+            SCOPED_TRACE(std::string(c.typed) + (comma ? ", option on" : ", option off"));
+            ViewWorld w;
+            w.setMetric(true);
+            w.setDecimalComma(comma);
+            AnimalGroupClass& g = w.addGroup("Cows");
+            w.sim.CurrentGroupName = "Cows";
+            auto shown = openOnPage(w, 3);
+            grid::qt::GridWidget* grid = shown->rationGrid();
+            const int row = rowOf(grid, "Grass Hay");
+            typeIntoCell(grid, row, 1, c.typed);
+            EXPECT_EQ(w.prompts.lastMessage().text, c.why);
+            EXPECT_FLOAT_EQ(g.QtyFed.item("Grass Hay"), 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vesk::editors::views
 

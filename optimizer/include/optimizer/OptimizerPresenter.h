@@ -157,7 +157,7 @@ private:
     std::string runModel(const std::string& name);
     bool rationRuns();
     std::string fmt(double value, const char* pattern) const;
-    float number(const std::string& text) const;  // NumericPart, read as typed, 0 when none
+    float number(const std::string& text) const;  // the number before its unit, read as typed, 0 when none
     bool decimalComma() const { return program_.settings.europe(); }
     // A cell's text read as a typed number is (a Single); `v` is left alone when it is none.
     bool readShown(std::string_view text, float& v) const;

@@ -15,33 +15,53 @@ std::string shown(std::string_view typed) { return std::string(basic::trimBlanks
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The typed text with "." as its only separator: grouping commas dropped (option off) or the
-// decimal comma made a point (option on).
+size_t digitsFrom(std::string_view t, size_t i) {
+    while (i < t.size() && isDigit(t[i])) ++i;
+    return i;
+}
+
+// The typed text with "." as its only separator: the marks that group thousands dropped and the
+// decimal comma (option on) made a point.
 TypedNumber plainNumber(std::string_view text, bool decimalComma, std::string& out) {
     const std::string_view t = basic::trimBlanks(text);
-    out.assign(t);
-    const size_t commas = static_cast<size_t>(std::count(t.begin(), t.end(), ','));
-    if (commas == 0) return TypedNumber::Number;
-    if (decimalComma) {
-        if (commas > 1 || t.find('.') != std::string_view::npos) return TypedNumber::MixedSeparators;
-        out[out.find(',')] = '.';
-        return TypedNumber::Number;
-    }
-    // A sign, one to three digits (not led by a 0), then groups of exactly three after each comma.
-    size_t i = t.front() == '+' || t.front() == '-' ? 1 : 0;
+    const char group = decimalComma ? '.' : ',';
+    const auto commas = std::count(t.begin(), t.end(), ',');
+    // With the decimal comma, a point alone in a text without a comma may be the decimal point.
+    const bool pointMayBeDecimal = decimalComma && commas == 0 && std::count(t.begin(), t.end(), '.') == 1;
+    size_t i = !t.empty() && (t.front() == '+' || t.front() == '-') ? 1 : 0;
     const size_t first = i;
-    while (i < t.size() && isDigit(t[i])) ++i;
-    if (i == first || i - first > 3 || t[first] == '0') return TypedNumber::StrayComma;
+    i = digitsFrom(t, i);
     out.assign(t.substr(0, i));
-    while (i < t.size() && t[i] == ',') {
-        const size_t group = ++i;
-        while (i < t.size() && isDigit(t[i])) ++i;
-        if (i - group != 3) return TypedNumber::StrayComma;
-        out.append(t.substr(group, 3));
+    // Thousands follow only a lead of 1 to 3 digits not led by a 0.
+    const bool lead = i - first >= 1 && i - first <= 3 && t[first] != '0';
+    char mark = 0;
+    while (i + 1 < t.size() && (t[i] == group || t[i] == ' ') && isDigit(t[i + 1])) {
+        const size_t end = digitsFrom(t, i + 1);
+        if (!lead || end - i != 4) {
+            if (t[i] == ' ') return TypedNumber::StrayBlank;
+            if (!decimalComma) return TypedNumber::StrayComma;
+            if (pointMayBeDecimal) break;  // "2.5", "0.250"
+            return TypedNumber::MixedSeparators;
+        }
+        if (mark != 0 && t[i] != mark) return TypedNumber::MixedGrouping;
+        mark = t[i];
+        out.append(t.substr(i + 1, 3));
+        i = end;
     }
     const std::string_view rest = t.substr(i);
-    if (rest.find(',') != std::string_view::npos) return TypedNumber::StrayComma;
+    if (decimalComma) {
+        if (commas > 1 || (rest.find('.') != std::string_view::npos && !pointMayBeDecimal))
+            return TypedNumber::MixedSeparators;
+    } else if (rest.find(',') != std::string_view::npos) {
+        return TypedNumber::StrayComma;
+    }
+    for (size_t b = rest.find(' '); b != std::string_view::npos; b = rest.find(' ', b + 1)) {
+        const size_t next = rest.find_first_not_of(' ', b);
+        if (isDigit(t[i + b - 1]) && next != std::string_view::npos && isDigit(rest[next]))
+            return TypedNumber::StrayBlank;
+    }
     out.append(rest);
+    if (decimalComma) std::replace(out.begin(), out.end(), ',', '.');
     return TypedNumber::Number;
 }
 
@@ -72,15 +92,39 @@ TypedNumber readTypedSingle(std::string_view text, bool decimalComma, float& val
     return readTyped(text, decimalComma, value);
 }
 
-std::string commaText(std::string_view typed, TypedNumber fault) {
+bool separatorFault(TypedNumber read) {
+    return read == TypedNumber::StrayComma || read == TypedNumber::MixedSeparators ||
+           read == TypedNumber::StrayBlank || read == TypedNumber::MixedGrouping;
+}
+
+std::string_view numberBeforeUnit(std::string_view text) {
+    const std::string_view t = basic::trimBlanks(text);
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '%') return basic::trimBlanks(t.substr(0, i));
+        if (t[i] != ' ') continue;
+        const size_t next = t.find_first_not_of(' ', i);
+        if (!isDigit(t[next])) return t.substr(0, i);
+        i = next - 1;
+    }
+    return t;
+}
+
+std::string separatorText(std::string_view typed, TypedNumber fault) {
     const std::string t = "\"" + shown(typed) + "\" is not a number: ";
-    if (fault == TypedNumber::MixedSeparators)
-        return t + "type one decimal comma and no thousands separator, as in 1200,5.";
-    return t + "a comma only separates thousands, as in 1,200. Type the decimal point as \".\".";
+    switch (fault) {
+        case TypedNumber::MixedSeparators:
+            return t + "type the decimal comma once, and a point only between thousands, as in 1.250,5.";
+        case TypedNumber::StrayBlank:
+            return t + "a blank only separates thousands, as in 1 200.";
+        case TypedNumber::MixedGrouping:
+            return t + "separate its thousands all with one mark, as in 1 200 500.";
+        default:
+            return t + "a comma only separates thousands, as in 1,200. Type the decimal point as \".\".";
+    }
 }
 
 std::string notANumberText(std::string_view what, std::string_view typed, TypedNumber fault) {
-    if (fault == TypedNumber::StrayComma || fault == TypedNumber::MixedSeparators) return commaText(typed, fault);
+    if (separatorFault(fault)) return separatorText(typed, fault);
     const std::string t = shown(typed);
     if (fault == TypedNumber::TooLarge) return std::string(what) + " " + t + " is too large a number to keep.";
     if (t.empty()) return std::string(what) + " needs a number.";

@@ -13,6 +13,8 @@ constexpr auto X = TypedNumber::NotANumber;
 constexpr auto L = TypedNumber::TooLarge;
 constexpr auto C = TypedNumber::StrayComma;
 constexpr auto M = TypedNumber::MixedSeparators;
+constexpr auto B = TypedNumber::StrayBlank;
+constexpr auto G = TypedNumber::MixedGrouping;
 
 struct Case {
     const char* typed;
@@ -30,7 +32,7 @@ constexpr Case kCases[] = {
     {"1.5", N, 1.5, N, 1.5},
     {"12,345.5", N, 12345.5, M, 0},
     {"1,20", C, 0, N, 1.2},
-    {"1.200,5", C, 0, M, 0},
+    {"1.200,5", C, 0, N, 1200.5},
     {"-1,000", N, -1000, N, -1},
     {"+1,234,567", N, 1234567, M, 0},
     {" 1,200 ", N, 1200, N, 1.2},
@@ -48,12 +50,49 @@ constexpr Case kCases[] = {
     {"", X, 0, X, 0},
     {"  ", X, 0, X, 0},
     {"abc", X, 0, X, 0},
-    {"1.2.3", X, 0, X, 0},
+    {"1.2.3", X, 0, M, 0},
     {"12 kg", X, 0, X, 0},
     {"1e400", L, 0, L, 0},
+    // A point groups thousands as a comma country writes them; one that cannot is the decimal point.
+    {"1.250", N, 1.25, N, 1250},
+    {"12.345", N, 12.345, N, 12345},
+    {"1.250.000", X, 0, N, 1250000},
+    {"1.250,5", C, 0, N, 1250.5},
+    {"-1.234.567", X, 0, N, -1234567},
+    {"1.200e2", N, 120, N, 120000},
+    {"2.5", N, 2.5, N, 2.5},
+    {"0.250", N, 0.25, N, 0.25},
+    {"1.25", N, 1.25, N, 1.25},
+    {"12.3456", N, 12.3456, N, 12.3456},
+    {"1234.567", N, 1234.567, N, 1234.567},
+    {".250", N, 0.25, N, 0.25},
+    {"1.", N, 1, N, 1},
+    {"1.25,5", C, 0, M, 0},
+    {"1.250.5", X, 0, M, 0},
+    {"1.250.", X, 0, M, 0},
+    // A blank groups thousands under both options, and nothing else.
+    {"1 200", N, 1200, N, 1200},
+    {" 1 200 ", N, 1200, N, 1200},
+    {"1 200.5", N, 1200.5, N, 1200.5},
+    {"1 250,5", C, 0, N, 1250.5},
+    {"-1 234 567", N, -1234567, N, -1234567},
+    {"1 20", B, 0, B, 0},
+    {"12 5", B, 0, B, 0},
+    {"1 2000", B, 0, B, 0},
+    {"0 200", B, 0, B, 0},
+    {"1234 567", B, 0, B, 0},
+    {"1  200", B, 0, B, 0},
+    {"1 200 5", B, 0, B, 0},
+    {"1.5 3", B, 0, B, 0},
+    {"1 200 kg", X, 0, X, 0},
+    // Thousands grouped with two marks.
+    {"1,200 500", G, 0, B, 0},
+    {"1 200,500", G, 0, N, 1200.5},
+    {"1.200 500", B, 0, G, 0},
+    {"1 200.500", N, 1200.5, G, 0},
 };
 
-TEST(ReadTypedNumber, ACommaGroupsThousandsOrIsTheDecimalPointByTheOption) {
+TEST(ReadTypedNumber, SeparatorsGroupThousandsOrMarkTheDecimalByTheOption) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
         for (const bool decimalComma : {false, true}) {
@@ -78,15 +117,40 @@ TEST(ReadTypedNumber, ASingleRefusesWhatItCannotHold) {
     EXPECT_EQ(readTypedNumber("4e38", false, d), N);
 }
 
-TEST(ReadTypedNumber, ACommaIsRefusedInTheSameWordsEverywhere) {
-    EXPECT_EQ(commaText(" 2,5 ", C),
+TEST(ReadTypedNumber, ASeparatorIsRefusedInTheSameWordsEverywhere) {
+    EXPECT_EQ(separatorText(" 2,5 ", C),
               "\"2,5\" is not a number: a comma only separates thousands, as in 1,200. Type the decimal point as \".\".");
-    EXPECT_EQ(commaText("1.200,5", M),
-              "\"1.200,5\" is not a number: type one decimal comma and no thousands separator, as in 1200,5.");
-    // A grid that names its value says a comma's fault in those same words.
-    EXPECT_EQ(notANumberText("Cost ($/Metric Ton)", "2,5", C), commaText("2,5", C));
-    EXPECT_EQ(notANumberText("Max", "1.200,5", M), commaText("1.200,5", M));
+    EXPECT_EQ(separatorText("1.25,5", M),
+              "\"1.25,5\" is not a number: type the decimal comma once, and a point only between thousands, as in "
+              "1.250,5.");
+    EXPECT_EQ(separatorText("1 20", B), "\"1 20\" is not a number: a blank only separates thousands, as in 1 200.");
+    EXPECT_EQ(separatorText("1,200 500", G),
+              "\"1,200 500\" is not a number: separate its thousands all with one mark, as in 1 200 500.");
+    // A grid that names its value says a separator's fault in those same words.
+    for (const TypedNumber fault : {C, M, B, G}) {
+        EXPECT_TRUE(separatorFault(fault));
+        EXPECT_EQ(notANumberText("Cost ($/Metric Ton)", "1 20", fault), separatorText("1 20", fault));
+    }
+    for (const TypedNumber fault : {N, X, L}) EXPECT_FALSE(separatorFault(fault));
     EXPECT_EQ(notANumberText("Max", "abc", X), "Max \"abc\" is not a number.");
+}
+
+TEST(NumberBeforeUnit, ABlankBeforeADigitIsInsideTheNumberAnyOtherEndsIt) {
+    const struct {
+        const char* text;
+        const char* number;
+    } cases[] = {
+        {"120%", "120"},     {"130 %", "130"},    {" 12,5 % ", "12,5"}, {"7 kg", "7"},
+        {"7  kg", "7"},      {"1 200 kg", "1 200"}, {"1.250.000 kg/d", "1.250.000"},
+        {"1 20 kg", "1 20"}, {"12abc", "12abc"},  {"", ""},             {"%", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberBeforeUnit(c.text), c.number) << c.text;
+    // What a unit follows is read as the number alone is.
+    float v = 0;
+    EXPECT_EQ(readTypedSingle(numberBeforeUnit("1.250.000 kg/d"), true, v), N);
+    EXPECT_FLOAT_EQ(v, 1250000);
+    EXPECT_EQ(readTypedSingle(numberBeforeUnit("1 20 kg"), false, v), B);
+    EXPECT_EQ(readTypedSingle(numberBeforeUnit("12abc"), false, v), X);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ShellTestSupport.h"
 #include "editors/qt/FeedsScreen.h"
 #include "editors/qt/FeedsShellScreen.h"
+#include "editors/qt/InputsWindow.h"
 #include "editors/qt/MixFeedsScreen.h"
 #include "editors/qt/MixFeedsShellScreen.h"
 #include "grid/qt/GridWidget.h"
@@ -90,47 +91,75 @@ TEST(FeedsInTheShell, AMixAmountStillBeingTypedIsKeptAtExit) {
     EXPECT_FLOAT_EQ(sim.findMix("Grain Mix")->MixFeeds.item(1)->MixPercent, 0.9f);
 }
 
-// "1,200" typed by keys as a feed's Cost in the main window, with the decimal-comma option off and
-// on: the cell shows the number the feed takes, in the cell's format, and Save As writes it.
-TEST(FeedsInTheShell, ACostTypedWithACommaIsTheNumberTheCellShowsAndTheFileHolds) {
+// A feed's Cost typed by keys in the main window, on the Feeds screen and in Edit Inputs, with the
+// decimal-comma option off and on: both read it as the number the cell then shows, in the cell's
+// format ("1.250" is the thousands a comma country means), and Save As writes that number.
+TEST(FeedsInTheShell, ATypedCostIsTheNumberTheCellShowsAndTheFileHolds) {
     namespace input = vesk::ui::qt::testing;
     const struct {
         bool europe;
+        const char* typed;
         const char* shown;
         float cost;
-    } cases[] = {{false, "1200.00", 1200}, {true, "1,20", 1.2f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.europe ? "option on" : "option off");
-        testing::ShellWorld world;
-        world.registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
-        MainWindow& w = world.start();
-        world.settings().EuropeSettings = c.europe ? 1 : 0;
-        world.sim().MetricUnits = true;
-        w.resize(1100, 720);
-        ASSERT_EQ(w.MoveTo("Feeds"), "OK");
-        auto* view = w.findChild<editors::views::FeedsScreen*>();
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(input::showActive(&w));
-        grid::qt::GridWidget* g = view->gridWidget();
-        ASSERT_EQ(view->grid().text(editors::kCostRow, 0), "Cost ($/Metric Ton)");
-        const std::string feed = view->grid().text(0, 1);
-        input::click(g->viewport(), g->cellRect(editors::kCostRow, 1).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
-        input::type(&w, "1,200");
-        input::key(&w, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() == nullptr; }));
-        EXPECT_EQ(view->grid().text(editors::kCostRow, 1), c.shown);
+    } cases[] = {{false, "1,200", "1200.00", 1200}, {true, "1,200", "1,20", 1.2f}, {true, "1.250", "1250,00", 1250},
+                 {false, "1 200", "1200.00", 1200}, {true, "1 200", "1200,00", 1200}};
+    for (const bool inInputs : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(inInputs ? "Edit Inputs: " : "Feeds: ") + c.typed +
+                         (c.europe ? ", option on" : ", option off"));
+            testing::ShellWorld world;
+            world.registry.add(ScreenKind::Feeds, editors::views::makeFeedsScreen);
+            world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
+            MainWindow& w = world.start();
+            world.settings().EuropeSettings = c.europe ? 1 : 0;
+            world.sim().MetricUnits = true;
+            w.resize(1100, 720);
+            ASSERT_TRUE(input::showActive(&w));
+            std::string feed;
+            if (!inInputs) {
+                ASSERT_EQ(w.MoveTo("Feeds"), "OK");
+                auto* view = w.findChild<editors::views::FeedsScreen*>();
+                ASSERT_NE(view, nullptr);
+                grid::qt::GridWidget* g = view->gridWidget();
+                ASSERT_EQ(view->grid().text(editors::kCostRow, 0), "Cost ($/Metric Ton)");
+                feed = view->grid().text(0, 1);
+                input::click(g->viewport(), g->cellRect(editors::kCostRow, 1).center());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+                input::type(&w, c.typed);
+                input::key(&w, Qt::Key_Return);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() == nullptr; }));
+                EXPECT_EQ(view->grid().text(editors::kCostRow, 1), c.shown);
+            } else {
+                w.menuAction("mnuEditSimulation")->trigger();
+                auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+                ASSERT_NE(window, nullptr);
+                ASSERT_TRUE(input::showActive(window));
+                grid::qt::GridWidget* g = window->feedGrid();
+                int cost = 1;
+                while (cost < g->grid().cols() && g->grid().text(0, cost) != "Cost ($/Metric Ton)") ++cost;
+                ASSERT_LT(cost, g->grid().cols());
+                feed = g->grid().text(1, 0);
+                g->setFocus();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus(); }));
+                g->grid().setCurrent(1, cost);
+                input::type(window, c.typed);
+                input::key(window, Qt::Key_Return);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() == nullptr; }));
+                EXPECT_EQ(g->grid().text(1, cost), c.shown);
+                input::click(window->returnButton());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+            }
 
-        const auto file = world.home->root() / "costs.vsks";
-        world.prompts.queueFile(file.string());
-        w.menuAction("mnuSaveAs")->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }));
-        EXPECT_EQ(world.sim().findFeed(feed)->Cost, c.cost);
-        SimulationFileReader reader;
-        SimulationFileContent content;
-        ASSERT_TRUE(reader.read(file, content));
-        EXPECT_EQ(content.feeds.item(feed)->Cost, c.cost);
-        EXPECT_EQ(view->grid().text(editors::kCostRow, 1), c.shown);
+            const auto file = world.home->root() / "costs.vsks";
+            world.prompts.queueFile(file.string());
+            w.menuAction("mnuSaveAs")->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }));
+            EXPECT_EQ(world.sim().findFeed(feed)->Cost, c.cost);
+            SimulationFileReader reader;
+            SimulationFileContent content;
+            ASSERT_TRUE(reader.read(file, content));
+            EXPECT_EQ(content.feeds.item(feed)->Cost, c.cost);
+        }
     }
 }
 

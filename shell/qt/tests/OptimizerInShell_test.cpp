@@ -194,6 +194,46 @@ TEST(OptimizerInShell, CtrlAInAConstraintCellSavesNothing) {
     EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().title;
 }
 
+// A step search bound typed by keys as the user's country writes it is the number its cell shows
+// and the search reads: with the decimal comma, a Total Dietary MP Min of "2.466" is 2466 g, not
+// 2.466; "1 200" is 1200 with the option off and on.
+TEST(OptimizerInShell, ABoundIsReadAsTheUsersCountryWritesIt) {
+    const struct {
+        bool europe;
+        const char* typed;
+        const char* shown;
+        float min;
+    } cases[] = {{true, "2.466", "2466,00", 2466}, {false, "1 200", "1200.00", 1200}, {true, "1 200", "1200,00", 1200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.europe ? ", option on" : ", option off"));
+        shell::testing::ShellWorld world;
+        world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+        shell::MainWindow& window = world.start();
+        window.resize(1280, 860);
+        world.settings().EuropeSettings = c.europe ? 1 : 0;
+        ASSERT_TRUE(ui::qt::testing::showActive(&window));
+        frmOptimizer* view = openStepSearch(world, window);
+        ASSERT_NE(view, nullptr);
+        OptimizerPresenter& f = view->presenter();
+        f.DropOnConstraintGrid("Total Dietary MP");
+        grid::qt::GridWidget* g = view->grdConstraints;
+        const grid::Grid& cells = g->grid();
+        ASSERT_EQ(cells.text(1, 0), "Total Dietary MP");
+        // The Max first, above any Min typed here.
+        for (const auto& [col, typed] : {std::pair{3, "9999"}, std::pair{2, c.typed}}) {
+            ui::qt::testing::click(g->viewport(), g->cellRect(1, col).center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return g->hasFocus() && cells.col() == col; }));
+            ui::qt::testing::type(&window, typed);
+            ui::qt::testing::key(&window, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() == nullptr; }))
+                << g->refusalLine()->text().toStdString();
+        }
+        EXPECT_EQ(cells.text(1, 2), c.shown);
+        ASSERT_EQ(f.bfConstraints().size(), 1u);
+        EXPECT_EQ(f.bfConstraints()[0].Min, c.min);
+    }
+}
+
 // A bound refused stops whatever would use the grid, by any way it is given, until it is set right:
 // "at most" typed below the filled Min and ended by Return is refused, saying why under the grid;
 // a click on Run Optimization, its access key and Save As then ask nothing, write nothing and bring

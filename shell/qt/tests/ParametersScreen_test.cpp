@@ -438,6 +438,34 @@ TEST_F(ParametersScreenTest, OptionButtonsNumbersAndCommentsReachTheRecords) {
     EXPECT_EQ(world.sim().SimulationComments, "First line\r\nSecond line");
 }
 
+// Number In Group typed by keys, with the decimal-comma option off and on, is the number every grid
+// reads: "1 200" is 1200, and with the decimal comma "1.250" is 1250 (the whole-number box takes
+// neither the blank nor the point).
+TEST_F(ParametersScreenTest, NumberInGroupTypedByKeysIsReadAsEveryGridReadsIt) {
+    const struct {
+        bool europe;
+        const char* typed;
+        int16_t stored;
+    } cases[] = {{false, "1 200", 1200}, {true, "1 200", 1200}, {true, "1.250", 1250}};
+    AnimalGroupClass& g = *world.sim().currentGroup();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.europe ? ", option on" : ", option off"));
+        world.settings().EuropeSettings = c.europe ? 1 : 0;
+        g.NumberInGroup = 7;
+        view->presenter().SetUp();
+        quillet::Quillet* box = view->txtNumberInGroup;
+        input::click(box->txtValue());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
+        input::key(w, Qt::Key_A, Qt::ControlModifier);
+        input::type(w, c.typed);
+        input::key(w, Qt::Key_Tab);
+        EXPECT_EQ(box->Text().toStdString(), std::to_string(c.stored) + " ");  // no unit after its blank
+        w->MoveTo("Reports");  // leaving stores
+        EXPECT_EQ(g.NumberInGroup, c.stored);
+        w->MoveTo("Parameters");
+    }
+}
+
 // The comments button writes the simulation's comments file ("Comments NNNN.TXT", the first free
 // number) and opens it; later clicks write that same file again; another simulation gets a file
 // of its own. When nothing opens the file, a message names it.

@@ -29,9 +29,6 @@ inline std::string FormatValue(const std::string& text, std::string_view pattern
 // the decimal point and the thousands separators trade places ("1,200.50" and "1.200,50").
 std::string SwapDecimalSeparators(std::string_view text);
 
-// The number at the start of a grid cell's text: trimmed, cut at a blank, a "%" or a second ".".
-std::string NumericPart(std::string_view text);
-
 float FahrenheitToCelsius(float fahrenheit);
 float CelsiusToFahrenheit(float celsius);
 
