@@ -114,7 +114,9 @@ TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_EQ(fg.text(1, editors::kCostRow), "1,50");
+    // Rewritten as the window takes the activation, which may reach it after it counts as active.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fg.text(1, editors::kCostRow) == "1,50"; }))
+        << fg.text(1, editors::kCostRow);
     EXPECT_EQ(fg.text(1, editors::kCostRow + 1), General::SwapDecimalSeparators(dm));
     const std::string feed = fg.text(1, 0);
     input::click(window->returnButton());
