@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include "ShellTestSupport.h"
 #include "WindowInput.h"
 #include "editors/qt/GroupsView.h"
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
+#include "shell/qt/ProgramTree.h"
+#include "simulation/SimulationFile.h"
 
 namespace vesk::editors::views {
 namespace {
@@ -68,6 +71,69 @@ TEST(GroupsInShell, SwitchEditRunAndStore) {
     EXPECT_EQ(g.Age, 40);
     EXPECT_EQ(trapped, 0);
     window.reset();
+}
+
+// What is typed on the group screen for one group (a box on the description page, an amount in the
+// ration grid, ended or still open) stays with that group when the tree shows another: Save As
+// writes it there and leaves the other group as it was.
+TEST(GroupsInShell, WhatIsTypedStaysWithTheGroupShownWhenTheTreeShowsAnother) {
+    namespace input = vesk::ui::qt::testing;
+    shell::testing::ShellWorld world;
+    shell::MainWindow* window = shell::testing::startOnRealScreens(world);
+    ASSERT_NE(window, nullptr);
+    Simulation& sim = world.sim();
+    AnimalGroupClass& cow = *sim.currentGroup();
+    auto heifer = std::make_shared<AnimalGroupClass>(cow);
+    heifer->Name = "Heifers";
+    sim.AnimalGroupsCollection.add(heifer, heifer->Name);
+    window->SetUpTree();
+    const std::string feed = sim.FeedsCollection.item(1)->FeedName;
+    const auto saved = [&](const std::string& name) {
+        const auto path = world.home->root() / "typed.vsks";
+        world.prompts.queueFile(path.string());
+        window->menuAction("mnuSaveAs")->trigger();
+        SimulationFileContent content;
+        EXPECT_TRUE(SimulationFileReader().read(path, content));
+        for (const auto& g : content.groups)
+            if (g->Name == name) return std::pair{g->Age, g->QtyFed.item(feed)};
+        return std::pair{-1.0f, -1.0f};
+    };
+    const struct {
+        const char* name;
+        int page;
+        bool enter;
+    } cases[] = {{"Age", 0, false}, {"an amount ended", 3, true}, {"an amount still open", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.CurrentGroupName = cow.Name;
+        for (AnimalGroupClass* g : {&cow, heifer.get()}) g->Age = 20, g->QtyFed.item(feed) = 10;
+        ASSERT_EQ(window->MoveTo("Parameters"), "OK");
+        ASSERT_EQ(window->MoveTo("Groups"), "OK");
+        shell::Screen* screen = window->screen(shell::ScreenKind::Groups);
+        screen->showPage(c.page);
+        auto* view = window->findChild<GroupsView*>("frmGroups");
+        ASSERT_NE(view, nullptr);
+        if (c.page == 0) {
+            input::click(view->numericBox("txtAge")->txtValue());
+            input::type(window, "40");
+        } else {
+            grid::qt::GridWidget* grid = view->rationGrid();
+            input::click(grid->viewport(), grid->cellRect(1, 1).center());
+            input::type(window, "20");
+            if (c.enter) input::key(window, Qt::Key_Return);
+        }
+        QTreeWidgetItem* node = window->tree()->node(shell::TreeNodeKind::GroupPage, "Heifers", c.page);
+        ASSERT_NE(node, nullptr);
+        window->tree()->scrollToItem(node);
+        input::click(window->tree()->viewport(), window->tree()->visualItemRect(node).center());
+        ASSERT_TRUE(input::runQueued());
+        EXPECT_EQ(sim.CurrentGroupName, "Heifers");
+        const auto [age, amount] = saved(cow.Name);
+        EXPECT_FLOAT_EQ(age, c.page == 0 ? 40 : 20);
+        EXPECT_FLOAT_EQ(amount, c.page == 0 ? 10 : 20);
+        EXPECT_EQ(saved("Heifers"), (std::pair{20.0f, 10.0f}));
+    }
+    EXPECT_EQ(world.trapped, 0);
 }
 
 // The units and basis switches ask on the ration page and act on the answer.
