@@ -17,7 +17,6 @@
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 #include "shell/qt/ProgramTree.h"
-#include "simulation/SimulationFile.h"
 
 namespace vesk::editors::views {
 namespace {
@@ -88,16 +87,6 @@ TEST(GroupsInShell, WhatIsTypedStaysWithTheGroupShownWhenTheTreeShowsAnother) {
     sim.AnimalGroupsCollection.add(heifer, heifer->Name);
     window->SetUpTree();
     const std::string feed = sim.FeedsCollection.item(1)->FeedName;
-    const auto saved = [&](const std::string& name) {
-        const auto path = world.home->root() / "typed.vsks";
-        world.prompts.queueFile(path.string());
-        window->menuAction("mnuSaveAs")->trigger();
-        SimulationFileContent content;
-        EXPECT_TRUE(SimulationFileReader().read(path, content));
-        for (const auto& g : content.groups)
-            if (g->Name == name) return std::pair{g->Age, g->QtyFed.item(feed)};
-        return std::pair{-1.0f, -1.0f};
-    };
     const struct {
         const char* name;
         int page;
@@ -128,10 +117,14 @@ TEST(GroupsInShell, WhatIsTypedStaysWithTheGroupShownWhenTheTreeShowsAnother) {
         input::click(window->tree()->viewport(), window->tree()->visualItemRect(node).center());
         ASSERT_TRUE(input::runQueued());
         EXPECT_EQ(sim.CurrentGroupName, "Heifers");
-        const auto [age, amount] = saved(cow.Name);
-        EXPECT_FLOAT_EQ(age, c.page == 0 ? 40 : 20);
-        EXPECT_FLOAT_EQ(amount, c.page == 0 ? 10 : 20);
-        EXPECT_EQ(saved("Heifers"), (std::pair{20.0f, 10.0f}));
+        const auto saved = shell::testing::savedAs(world, world.home->root() / "typed.vsks");
+        ASSERT_TRUE(saved.has_value());
+        const AnimalGroupClass& typed = *saved->groups.item(cow.Name);
+        const AnimalGroupClass& other = *saved->groups.item("Heifers");
+        EXPECT_FLOAT_EQ(typed.Age, c.page == 0 ? 40 : 20);
+        EXPECT_FLOAT_EQ(typed.QtyFed.item(feed), c.page == 0 ? 10 : 20);
+        EXPECT_FLOAT_EQ(other.Age, 20);
+        EXPECT_FLOAT_EQ(other.QtyFed.item(feed), 10);
     }
     EXPECT_EQ(world.trapped, 0);
 }

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -33,7 +32,6 @@
 #include "simulation/Defaults.h"
 #include "basic/NumberText.h"
 #include "simulation/Helpers.h"
-#include "simulation/SimulationFile.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::optimizer_ui::qt {
@@ -658,16 +656,10 @@ TEST_F(TwoGroupsOnTheOptimizer, AFactorTypedGoesIntoTheGroupShownWhateverShowsAn
         if (c.enter) ui::qt::testing::key(&window, Qt::Key_Return);
         c.move();
         EXPECT_EQ(world.sim().CurrentGroupName, "Heifer");
-        const std::filesystem::path saved = world.home->documents() / "factor.vsks";
-        world.prompts.queueFile(saved.string());
-        window.menuAction("mnuSaveAs")->trigger();
-        ASSERT_TRUE(std::filesystem::exists(saved));
-        SimulationFileContent content;
-        ASSERT_TRUE(SimulationFileReader().read(saved, content));
-        std::map<std::string, float> up;
-        for (const auto& g : content.groups) up[g->Name] = g->Up_DMI;
-        EXPECT_FLOAT_EQ(up["Cow"], 1.3f);
-        EXPECT_FLOAT_EQ(up["Heifer"], heiferUp);
+        const auto saved = shell::testing::savedAs(world, world.home->documents() / "factor.vsks");
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_FLOAT_EQ(saved->groups.item("Cow")->Up_DMI, 1.3f);
+        EXPECT_FLOAT_EQ(saved->groups.item("Heifer")->Up_DMI, heiferUp);
     }
 }
 

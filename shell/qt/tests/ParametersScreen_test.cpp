@@ -219,16 +219,6 @@ TEST_F(ParametersScreenTest, ANumberTypedStaysWithItsGroupWhenTheTreeShowsAnothe
     world.prompts.queueInput("Heifers");
     click(view->cmdRenameAnimalGroup);
     ASSERT_EQ(listed(), (Names{steers, "Heifers"}));
-    const auto saved = [&](const std::string& name) -> int {
-        const auto path = world.home->root() / "moved.vsks";
-        world.prompts.queueFile(path.string());
-        w->menuAction("mnuSaveAs")->trigger();
-        SimulationFileContent content;
-        EXPECT_TRUE(SimulationFileReader().read(path, content));
-        for (const auto& g : content.groups)
-            if (g->Name == name) return g->NumberInGroup;
-        return -1;
-    };
     const struct {
         bool tab;
         TreeNodeKind node;
@@ -252,8 +242,10 @@ TEST_F(ParametersScreenTest, ANumberTypedStaysWithItsGroupWhenTheTreeShowsAnothe
         ASSERT_TRUE(input::runQueued());
         EXPECT_TRUE(world.flags().GroupsScreenActive);
         EXPECT_EQ(world.sim().CurrentGroupName, "Heifers");
-        EXPECT_EQ(saved(steers), 250);
-        EXPECT_EQ(saved("Heifers"), 1);
+        const auto saved = shell::testing::savedAs(world, world.home->root() / "moved.vsks");
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->groups.item(steers)->NumberInGroup, 250);
+        EXPECT_EQ(saved->groups.item("Heifers")->NumberInGroup, 1);
     }
 }
 

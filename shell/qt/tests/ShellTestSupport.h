@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "shell/qt/Program.h"
 #include "shellapi/ScreenRegistry.h"
 #include "simulation/Defaults.h"
+#include "simulation/SimulationFile.h"
 #include "ui/ScriptedPrompts.h"
 
 namespace vesk::shell::testing {
@@ -156,6 +158,16 @@ struct ShellWorld {
     CallLog log;
     int trapped = 0;
 };
+
+// Save As from the File menu into `path`, the scripted dialog answering it, and the file read back;
+// nothing where it cannot be read.
+inline std::optional<SimulationFileContent> savedAs(ShellWorld& world, const std::filesystem::path& path) {
+    world.prompts.queueFile(path.string());
+    world.window->menuAction("mnuSaveAs")->trigger();
+    SimulationFileContent content;
+    if (!SimulationFileReader().read(path, content)) return std::nullopt;
+    return content;
+}
 
 // The program's window over its real screens (no splash, no network, the step search shown), the
 // default group a lactating dairy cow eating 10 kg of each feed, shown and active at 1280 x 720.
