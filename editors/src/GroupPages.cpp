@@ -4,6 +4,7 @@
 #include "editors/GroupRules.h"
 #include "simulation/Defaults.h"
 #include "simulation/Helpers.h"
+#include "simulation/Units.h"
 
 namespace vesk::editors {
 
@@ -276,7 +277,7 @@ bool GroupPages::RetrieveDescription(AnimalGroupClass& g) {
             g.MW = static_cast<float>(r * (valueOf(c.txtMW) * 0.96));
         } else {
             g.SBW = valueOf(c.txtBodyWeight) * r;
-            g.FBW = static_cast<float>(g.SBW / 0.96);
+            g.FBW = units::fullBodyWeight(g.SBW);
             g.MW = r * valueOf(c.txtMW);
         }
         g.Sex = c.cboSex.text;

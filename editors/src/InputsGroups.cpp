@@ -7,6 +7,7 @@
 #include "grid/EntryRefusals.h"
 #include "InputsInternal.h"
 #include "simulation/Helpers.h"
+#include "simulation/Units.h"
 
 namespace vesk::editors {
 
@@ -278,6 +279,7 @@ bool takeGroupCell(int col, G& g, const std::string& text, bool metric, const Pr
         return true;
     }
     g.*c.number = fromShown(c.unit, *x, metric);
+    if (c.number == &G::SBW) g.FBW = units::fullBodyWeight(g.SBW);
     return true;
 }
 

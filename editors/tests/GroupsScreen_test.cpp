@@ -267,5 +267,31 @@ TEST(CreateGroup, NewGroupsOfTheChosenTypeWithUniqueNames) {
     EXPECT_EQ(g.IntakeScalar, 1);
 }
 
+// A group made by Create Group carries its type's full weight, not the default group's 661.5 kg: a
+// run straight after (its Description page never stored) gives what the group screen's weights give.
+TEST(CreateGroup, EachTypeSetsItsFullWeightWithItsShrunkWeight) {
+    for (int type = 0; type < 5; ++type) {
+        GroupsWorld w;
+        CreateGroupDialog dialog;
+        dialog.selected = type;
+        const std::string name = dialog.cmdCreateGroup_Click(w.sim, {});
+        AnimalGroupClass& made = *w.sim.findGroup(name);
+        SCOPED_TRACE(made.AnimalType);
+        EXPECT_EQ(made.FBW, static_cast<float>(static_cast<double>(made.SBW) / 0.96));
+
+        auto twin = std::make_shared<AnimalGroupClass>(made);
+        twin->Name = "Twin";
+        twin->FBW = static_cast<float>(made.SBW / 0.96);
+        w.sim.AnimalGroupsCollection.add(twin, twin->Name);
+        w.feed(made, w.standardRation());
+        w.feed(*twin, w.standardRation());
+        ASSERT_EQ(w.run(name), "OK");
+        ASSERT_EQ(w.run("Twin"), "OK");
+        EXPECT_EQ(made.ACT, twin->ACT);
+        EXPECT_EQ(made.NEm_NS, twin->NEm_NS);
+        EXPECT_EQ(made.PredDMI, twin->PredDMI);
+    }
+}
+
 }  // namespace
 }  // namespace vesk::editors

@@ -254,6 +254,41 @@ TEST(InputsGroupRetrieval, EditedCellsComeBackConverted) {
     EXPECT_TRUE(w.p.exitConfirmed());
 }
 
+// A shrunk weight typed into the table brings the full weight with it, as the group screen's does:
+// the engine reads the full weight for a lactating cow's intake and for activity.
+TEST(InputsGroupRetrieval, AShrunkWeightTypedSetsTheFullWeightWithIt) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "kg" : "lb");
+        InputsWorld w;
+        w.sim.AnimalGroupsCollection.clear();
+        auto& typed = w.addGroup("Typed", "Lactating Dairy Cow");
+        auto& twin = w.addGroup("Twin", "Lactating Dairy Cow");
+        auto& other = w.addGroup("Other", "Growing/Finishing");
+        typed.SBW = twin.SBW = 650;
+        typed.FBW = twin.FBW = 650 / 0.96f;
+        const float otherFull = other.FBW;
+        w.sim.CurrentGroupName = "Other";
+        w.sim.MetricUnits = metric;
+        w.p.open();
+        w.gg().setText(w.groupRow("Typed"), 6, metric ? "700" : "1543");
+        w.p.returnPressed();
+        ASSERT_TRUE(w.p.lastNotTaken().empty());
+        const float sbw = metric ? 700.0f : static_cast<float>(1543 / 2.20462);
+        EXPECT_EQ(typed.SBW, sbw);
+        EXPECT_EQ(typed.FBW, static_cast<float>(static_cast<double>(sbw) / 0.96));
+        EXPECT_EQ(other.FBW, otherFull);  // a group whose weight was not typed keeps its own
+
+        // The run gives what the same cow with both weights set (as the group screen sets them) gives.
+        twin.SBW = sbw;
+        twin.FBW = static_cast<float>(static_cast<double>(sbw) / 0.96);
+        ASSERT_EQ(w.run("Typed"), "OK");
+        ASSERT_EQ(w.run("Twin"), "OK");
+        EXPECT_EQ(typed.PredDMI, twin.PredDMI);
+        EXPECT_EQ(typed.ACT, twin.ACT);
+        EXPECT_EQ(typed.KpForage, twin.KpForage);
+    }
+}
+
 TEST(InputsGroupRetrieval, AsFedQuantityAndDecimalComma) {
     InputsWorld w;
     auto& g = w.group(w.sim.CurrentGroupName);

@@ -12,10 +12,6 @@ namespace vesk::General {
 
 namespace {
 
-float fbwFromSbw(float sbw) {
-    return static_cast<float>(static_cast<double>(sbw) / units::kShrink);
-}
-
 void setDefaultBounds(AnimalGroupClass& g) {
     g.Low_ME = 1, g.Up_ME = 1.1f;
     g.Low_MP = 1, g.Up_MP = 1.1f;
@@ -61,7 +57,7 @@ std::shared_ptr<AnimalGroupClass> DefaultAnimalGroup(Simulation& sim) {
     g->AnimalType = "Lactating Dairy Cow";
     g->Age = 65;
     g->SBW = 635;
-    g->FBW = fbwFromSbw(635);
+    g->FBW = units::fullBodyWeight(635);
     g->Sex = "Cow";
     g->BreedType = "Dairy";
     g->Breed = "Holstein";
@@ -225,7 +221,7 @@ std::shared_ptr<AnimalGroupClass> CopyAnimalGroup(Simulation& sim, const AnimalG
         c->AnimalType = s.AnimalType;
         c->Age = s.Age;
         c->SBW = s.SBW;
-        c->FBW = fbwFromSbw(s.SBW);
+        c->FBW = units::fullBodyWeight(s.SBW);
         c->Sex = s.Sex;
         c->BreedType = s.BreedType;
         c->Breed = s.Breed;
@@ -428,6 +424,7 @@ void SetDefaultsByAnimalType(AnimalGroupClass& g, std::string_view type) {
     g.Age = col->age;
     g.Sex = col->sex;
     g.SBW = col->sbw;
+    g.FBW = units::fullBodyWeight(g.SBW);
     g.BreedType = col->breedType;
     g.DaysPregnant = col->daysPregnant;
     g.DaysSinceCalving = col->daysSinceCalving;

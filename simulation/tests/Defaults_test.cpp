@@ -336,7 +336,8 @@ TEST(SetDefaultsByAnimalType, EachTypeSetsItsColumn) {
         EXPECT_EQ(g->DaysToFeed, 365);
         EXPECT_EQ(g->NightCooling, "Night Cooling");
         EXPECT_EQ(g->IntakeScalar, 1.0f);
-        EXPECT_EQ(g->FBW, 661.45831f);
+        // The full weight goes with the shrunk one, not the default group's 661.5 kg.
+        EXPECT_EQ(g->FBW, static_cast<float>(c.sbw / 0.96)) << c.type;
     }
 }
 
@@ -431,6 +432,11 @@ TEST(SetDefaultsByAnimalType, EveryValueOfEveryColumn) {
             std::string expected = "-";
             for (const auto& row : table)
                 if (f.name == row.field) expected = row.values[static_cast<size_t>(column)];
+            if (f.name == "FBW") {
+                // Full body weight = shrunk body weight / 0.96, set with it.
+                EXPECT_EQ(f.single(g), static_cast<float>(std::stof(table[3].values[static_cast<size_t>(column)]) / 0.96));
+                continue;
+            }
             switch (f.kind()) {
                 case FieldKind::Single:
                     EXPECT_EQ(f.single(g), expected == "-" ? 777.25f : std::stof(expected));

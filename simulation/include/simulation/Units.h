@@ -14,6 +14,10 @@ inline constexpr double kShortTonsPerMetricTon = 0.90718;
 inline constexpr double kMilkPriceCwtDivisor = 0.022046244201837775;
 // Full body weight from shrunk body weight: FBW = SBW / kShrink.
 inline constexpr double kShrink = 0.96;
+// The full body weight kept with a shrunk one, wherever a shrunk weight is set: the engine reads both.
+inline float fullBodyWeight(float sbw) {
+    return static_cast<float>(static_cast<double>(sbw) / kShrink);
+}
 
 // kg <-> lb when English units are shown.
 inline double weightToDisplay(double kg, bool metric) {
