@@ -96,6 +96,8 @@ std::string str(const QString& s) {
 // ---------------------------------------------------------------------------------------
 // Typing
 
+// Keys typed in each mode; on the keypad (`keypad`), whose decimal key types the separator of the
+// box's mode, whichever of the two the keyboard's layout puts on it.
 TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
     struct Case {
         qint16 europe;
@@ -103,6 +105,7 @@ TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
         const char* keys;
         const char* text;
         int beeps;
+        bool keypad = false;
     };
     const Case cases[] = {
         {0, false, "1.5", "1.5", 0},
@@ -114,17 +117,32 @@ TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
         {0, false, "1.2.3", "1.2.3", 0},
         {0, true, "1a2 b", "12", 3},
         {0, true, "9876543210", "9876543210", 0},
+        {0, false, "1.5", "1.5", 0, true},
+        {0, false, "1,5", "1.5", 0, true},
+        {1, false, "1.5", "1,5", 0, true},
+        {1, false, "1,5", "1,5", 0, true},
+        {1, true, "1.5", "15", 1, true},
+        {0, true, "1,5", "15", 1, true},
     };
     for (const auto& c : cases) {
+        leave();
+        if (box->hasFocus()) leave();  // a number out of range keeps the keys in the box
         q->setNatural(c.natural);
         q->setEuropeSettings(c.europe);
         q->setText("0");
         enter();
         beeps->clear();
-        type(c.keys);
-        EXPECT_EQ(str(box->text()), c.text) << c.keys << " europe " << c.europe << " natural " << c.natural;
+        if (c.keypad) {
+            for (const char* k = c.keys; *k; ++k) {
+                const Qt::Key key = *k == '.' ? Qt::Key_Period : *k == ',' ? Qt::Key_Comma : Qt::Key(Qt::Key_0 + (*k - '0'));
+                QTest::keyClick(window->windowHandle(), key, Qt::KeypadModifier);
+            }
+        } else {
+            type(c.keys);
+        }
+        EXPECT_EQ(str(box->text()), c.text) << c.keys << " europe " << c.europe << " natural " << c.natural
+                                            << (c.keypad ? " on the keypad" : "");
         EXPECT_EQ(beeps->count(), c.beeps) << c.keys;
-        leave();
     }
 }
 
@@ -394,43 +412,6 @@ TEST_F(QuilletTest, SwitchingWindowsIsNotLeaving) {
     QApplication::sendEvent(box, &out);
     EXPECT_EQ(str(box->text()), "150");
     EXPECT_EQ(messages->count(), 0);
-}
-
-// The keypad's decimal key types the separator of the box's mode, whichever the layout puts on it
-// (a comma country's keypad may type a point, or the other way round).
-TEST_F(QuilletTest, KeypadDecimalKeyTypesTheModesSeparator) {
-    struct Case {
-        qint16 europe;
-        bool natural;
-        Qt::Key key;
-        const char* text;
-        int beeps;
-    };
-    const Case cases[] = {
-        {0, false, Qt::Key_Period, "1.5", 0}, {0, false, Qt::Key_Comma, "1.5", 0},
-        {1, false, Qt::Key_Period, "1,5", 0}, {1, false, Qt::Key_Comma, "1,5", 0},
-        {1, true, Qt::Key_Period, "15", 1},   {0, true, Qt::Key_Comma, "15", 1},
-    };
-    QWindow* top = window->windowHandle();
-    for (const auto& c : cases) {
-        q->setNatural(c.natural);
-        q->setEuropeSettings(c.europe);
-        q->setText("0");
-        enter();
-        beeps->clear();
-        QTest::keyClick(top, Qt::Key_1, Qt::KeypadModifier);
-        QTest::keyClick(top, c.key, Qt::KeypadModifier);
-        QTest::keyClick(top, Qt::Key_5, Qt::KeypadModifier);
-        EXPECT_EQ(str(box->text()), c.text) << "europe " << c.europe << " key " << c.key;
-        EXPECT_EQ(beeps->count(), c.beeps);
-        leave();
-    }
-    // Off the keypad the keys type what they show, and the filter judges that.
-    q->setNatural(false);
-    q->setEuropeSettings(1);
-    enter();
-    for (const char* key : {"1", ".", "5"}) QTest::keyClick(top, key[0]);
-    EXPECT_EQ(str(box->text()), "15");
 }
 
 // A box the user passes through without an edit shows again the text it showed: a number with

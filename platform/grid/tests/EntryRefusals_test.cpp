@@ -10,15 +10,8 @@
 namespace vesk::grid {
 namespace {
 
-constexpr auto N = TypedNumber::Number;
-constexpr auto X = TypedNumber::NotANumber;
-constexpr auto L = TypedNumber::TooLarge;
-constexpr auto C = TypedNumber::StrayComma;
-constexpr auto M = TypedNumber::MixedSeparators;
-constexpr auto B = TypedNumber::StrayBlank;
-constexpr auto G = TypedNumber::MixedGrouping;
-using testing::kTypedNumbers;
-using Case = testing::TypedNumberCase;
+using namespace testing::typed;
+using Case = TypedNumberCase;
 
 TEST(ReadTypedNumber, SeparatorsGroupThousandsOrMarkTheDecimalByTheOption) {
     for (const Case& c : kTypedNumbers) {

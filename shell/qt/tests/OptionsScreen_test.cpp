@@ -67,6 +67,23 @@ struct OptionsWorld : ShellWorld {
         const auto items = view->lstSR->findItems(QString::fromStdString(name), Qt::MatchExactly);
         return items.isEmpty() ? -1 : view->lstSR->row(items[0]);
     }
+    // The number boxes' settings, then the screen entered on its Miscellaneous page with the
+    // advanced boxes shown, its window active.
+    void showNumberBoxes(int16_t decimalComma, float ygFC, float ygNFC, float mpUtilMilkFactor) {
+        ProgramSettings& s = settings();
+        s.ShowAdvancedOptions = true;
+        s.EuropeSettings = decimalComma;
+        s.YG_FC = ygFC;
+        s.YG_NFC = ygNFC;
+        s.MPUtilMilkFactor = mpUtilMilkFactor;
+        enter();
+        ASSERT_TRUE(vesk::ui::qt::testing::showActive(window.get()));
+        window->screen(ScreenKind::Options)->showPage(3);
+    }
+    // A click on "Use comma as decimal separator".
+    void clickDecimalComma() {
+        vesk::ui::qt::testing::click(view->chkEuropeSettings, QPoint(6, view->chkEuropeSettings->height() / 2));
+    }
     frmOptions* view = nullptr;
 };
 
@@ -384,16 +401,9 @@ TEST(OptionsScreen, TheNumberBoxesKeepTheirSettingsWithTheDecimalComma) {
     namespace input = vesk::ui::qt::testing;
     OptionsWorld w;
     ProgramSettings& s = w.settings();
-    s.ShowAdvancedOptions = true;
-    s.EuropeSettings = 0;
-    s.YG_FC = 0.4f;
-    s.YG_NFC = 0.4f;
-    s.MPUtilMilkFactor = 0.65f;
-    w.enter();
-    ASSERT_TRUE(input::showActive(w.window.get()));
+    ASSERT_NO_FATAL_FAILURE(w.showNumberBoxes(0, 0.4f, 0.4f, 0.65f));
     frmOptions& v = *w.view;
-    w.window->screen(ScreenKind::Options)->showPage(3);
-    input::click(v.chkEuropeSettings, QPoint(6, v.chkEuropeSettings->height() / 2));
+    w.clickDecimalComma();
     ASSERT_TRUE(v.chkEuropeSettings->isChecked());
     const auto said = [](quillet::Quillet* box) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->txtValue());
@@ -470,15 +480,8 @@ TEST(OptionsScreen, AVisitRoundsNoSetting) {
         SCOPED_TRACE(decimalComma);
         OptionsWorld w;
         ProgramSettings& s = w.settings();
-        s.ShowAdvancedOptions = true;
-        s.EuropeSettings = static_cast<int16_t>(decimalComma);
-        s.YG_FC = 0.437f;
-        s.YG_NFC = 0.3333f;
-        s.MPUtilMilkFactor = 0.6543f;
-        w.enter();
-        ASSERT_TRUE(input::showActive(w.window.get()));
+        ASSERT_NO_FATAL_FAILURE(w.showNumberBoxes(static_cast<int16_t>(decimalComma), 0.437f, 0.3333f, 0.6543f));
         frmOptions& v = *w.view;
-        w.window->screen(ScreenKind::Options)->showPage(3);
         input::click(v.txtYG_FC->txtValue());
         for (int i = 0; i < 3; ++i) input::key(&v, Qt::Key_Tab);
         w.leave();
@@ -488,7 +491,7 @@ TEST(OptionsScreen, AVisitRoundsNoSetting) {
         // The option turned both ways between visits changes none of them either.
         w.enter();
         w.window->screen(ScreenKind::Options)->showPage(3);
-        for (int i = 0; i < 2; ++i) input::click(v.chkEuropeSettings, QPoint(6, v.chkEuropeSettings->height() / 2));
+        for (int i = 0; i < 2; ++i) w.clickDecimalComma();
         w.leave();
         EXPECT_EQ(s.YG_FC, 0.437f);
         EXPECT_EQ(s.YG_NFC, 0.3333f);
