@@ -33,8 +33,8 @@
 #include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
+#include "editors/qt/NumberBoxes.h"
 #include "grid/qt/GridWidget.h"
-#include "grid/qt/NumberBoxes.h"
 #include "quillet/Quillet.h"
 #include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
@@ -151,7 +151,7 @@ void GroupsView::chosen(QRadioButton* option, std::function<void()> action) {
 }
 
 quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
-    quillet::Quillet* b = grid::qt::numberBox(name, fieldName, screen_.prompts(), this);
+    quillet::Quillet* b = numberBox(name, fieldName, screen_.prompts(), this);
     boxes_[name] = b;
     const std::string control = name;
     // Every text the box holds is the presenter's: what the user types goes there at once, and

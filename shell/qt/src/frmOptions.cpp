@@ -22,7 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "grid/qt/NumberBoxes.h"
+#include "editors/qt/NumberBoxes.h"
 #include "quillet/Quillet.h"
 #include "reports/ReportTextPresenter.h"
 #include "shellapi/ScreenHost.h"
@@ -325,7 +325,7 @@ QWidget* frmOptions::miscellaneousPage() {
     adv->addWidget(chkpHYldAdjFC, r - 1, 2, Qt::AlignLeft);
     adv->addWidget(chkUseOstrel, r++, 0, 1, 3, Qt::AlignLeft);
     const auto numberBox = [this](const char* name, const char* what, float minValue, float maxValue) {
-        quillet::Quillet* q = vesk::grid::qt::numberBox(name, what, prompts_);
+        quillet::Quillet* q = vesk::editors::views::numberBox(name, what, prompts_);
         q->setNatural(false);
         q->setDecFormat("0.00");
         q->setMinValue(minValue);

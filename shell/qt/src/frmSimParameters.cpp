@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "editors/qt/CreateGroupView.h"
-#include "grid/qt/NumberBoxes.h"
+#include "editors/qt/NumberBoxes.h"
 #include "quillet/Quillet.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
@@ -86,7 +86,7 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     cmdMoveDown->setArrowType(Qt::DownArrow);
     for (auto* b : {cmdMoveUp, cmdMoveDown}) b->setFixedSize(25, 44);
     const auto numberBox = [&services](const char* name, const char* what, float maxValue) {
-        quillet::Quillet* q = vesk::grid::qt::numberBox(name, what, services.prompts);
+        quillet::Quillet* q = vesk::editors::views::numberBox(name, what, services.prompts);
         q->setMinValue(1);
         q->setMaxValue(maxValue);
         q->setText("1");

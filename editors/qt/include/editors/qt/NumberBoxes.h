@@ -13,7 +13,7 @@ namespace vesk::ui {
 class Prompts;
 }
 
-namespace vesk::grid::qt {
+namespace vesk::editors::views {
 
 // A box's text read as a cell's is: the number before its unit, read as every typed number is.
 // A separator out of place, or a number too large to keep, is refused in the grids' words, the
@@ -27,4 +27,4 @@ quillet::NumberReading readBoxText(const QString& text, bool decimalComma, const
 quillet::Quillet* numberBox(const char* name, const char* what, vesk::ui::Prompts& prompts,
                             QWidget* parent = nullptr);
 
-}  // namespace vesk::grid::qt
+}  // namespace vesk::editors::views

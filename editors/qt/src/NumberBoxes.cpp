@@ -1,26 +1,26 @@
-#include "grid/qt/NumberBoxes.h"
+#include "editors/qt/NumberBoxes.h"
 
 #include <string>
 
 #include "grid/EntryRefusals.h"
 #include "ui/Prompts.h"
 
-namespace vesk::grid::qt {
+namespace vesk::editors::views {
 
 quillet::NumberReading readBoxText(const QString& text, bool decimalComma, const QString& what) {
     const std::string whole = text.toStdString();
-    const std::string_view number = numberBeforeUnit(whole);
+    const std::string_view number = grid::numberBeforeUnit(whole);
     quillet::NumberReading r;
     r.number = QString::fromStdString(std::string(number));
     // The box keeps what the program keeps, a Single: a number beyond it is refused, not rounded.
     float single = 0;
-    const TypedNumber read = readTypedSingle(number, decimalComma, single);
-    if (read == TypedNumber::Number) {
+    const grid::TypedNumber read = grid::readTypedSingle(number, decimalComma, single);
+    if (read == grid::TypedNumber::Number) {
         double value = 0;
-        readTypedNumber(number, decimalComma, value);
+        grid::readTypedNumber(number, decimalComma, value);
         r.value = value;
-    } else if (separatorFault(read) || read == TypedNumber::TooLarge) {
-        r.refusal = QString::fromStdString(notANumberText(what.toStdString(), number, read));
+    } else if (grid::separatorFault(read) || read == grid::TypedNumber::TooLarge) {
+        r.refusal = QString::fromStdString(grid::notANumberText(what.toStdString(), number, read));
     }
     return r;
 }
@@ -39,4 +39,4 @@ quillet::Quillet* numberBox(const char* name, const char* what, vesk::ui::Prompt
     return box;
 }
 
-}  // namespace vesk::grid::qt
+}  // namespace vesk::editors::views

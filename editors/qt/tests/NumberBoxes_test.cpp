@@ -12,17 +12,18 @@
 #include <cmath>
 #include <string>
 
-#include "QtTestSupport.h"
-#include "TypedNumberTable.h"
+#include "../../../platform/document/qt/tests/QtTestSupport.h"
+#include "../../../platform/grid/tests/TypedNumberTable.h"
 #include "WindowInput.h"
+#include "editors/qt/NumberBoxes.h"
 #include "grid/EntryRefusals.h"
-#include "grid/qt/NumberBoxes.h"
 #include "ui/ScriptedPrompts.h"
 
-namespace vesk::grid::qt {
+namespace vesk::editors::views {
 namespace {
 
 namespace input = vesk::ui::qt::testing;
+using grid::TypedNumber;
 
 class NumberBoxesTest : public ::testing::Test {
 protected:
@@ -59,7 +60,7 @@ bool typeable(const std::string& text) {
 }
 
 TEST_F(NumberBoxesTest, EveryTypedTextMeansInABoxWhatItMeansInAGrid) {
-    for (const testing::TypedNumberCase& c : testing::kTypedNumbers) {
+    for (const grid::testing::TypedNumberCase& c : grid::testing::kTypedNumbers) {
         for (const bool decimalComma : {false, true}) {
             SCOPED_TRACE(std::string("\"") + c.typed + "\" option " + (decimalComma ? "on" : "off"));
             TypedNumber read = decimalComma ? c.on : c.off;
@@ -98,7 +99,7 @@ TEST_F(NumberBoxesTest, EveryTypedTextMeansInABoxWhatItMeansInAGrid) {
             }
             // Refused in the grid's words, the keys left in the box.
             ASSERT_EQ(prompts.messages().size(), messages + 1);
-            EXPECT_EQ(prompts.lastMessage().text, notANumberText("Cost", c.typed, read));
+            EXPECT_EQ(prompts.lastMessage().text, grid::notANumberText("Cost", c.typed, read));
             EXPECT_EQ(prompts.lastMessage().title, "Invalid Entry");
             EXPECT_EQ(prompts.lastMessage().icon, ui::Icon::Critical);
             EXPECT_TRUE(box->txtValue()->hasFocus());
@@ -164,4 +165,4 @@ TEST_F(NumberBoxesTest, TheKeypadsDecimalKeyTypesTheOptionsSeparator) {
 }
 
 }  // namespace
-}  // namespace vesk::grid::qt
+}  // namespace vesk::editors::views
