@@ -171,7 +171,6 @@ public:
     void setValue(double) {}
     // The reading the box uses; empty: its own.
     void setNumberReader(NumberReader reader) { reader_ = std::move(reader); }
-    bool hasNumberReader() const { return static_cast<bool>(reader_); }
 
     // The number put back after an unusable entry, and the persisted "Value".
     float keptValue() const { return keptValue_; }
