@@ -51,6 +51,7 @@ GroupsScreen::GroupsScreen(GroupsScreenContext context, std::shared_ptr<const do
       renderer_(context.reportContext, context.vp, context.engine, context.prompts),
       gridEvents_(std::make_unique<GridEvents>(*this)) {
     grid.model().setHandler(gridEvents_.get());
+    grid.model().setDecimalComma([this] { return ctx_.settings.europe(); });
     if (ErrorTrap* trap = context.errorTrap)
         renderer_.logEvent = [trap](const std::string& line) { trap->LogEvent(line); };
 }

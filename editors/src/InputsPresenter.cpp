@@ -307,6 +307,7 @@ InputsPresenter::InputsPresenter(Simulation& sim, ProgramSettings& settings, ves
     for (grid::Grid* g : {&groups_, &feeds_}) {
         g->setFontName("Arial");
         g->setFontSize(8.25);
+        g->setDecimalComma([this] { return settings_.europe(); });
     }
     groups_.setHandler(groupRules_.get());
     feeds_.setHandler(feedRules_.get());

@@ -74,6 +74,7 @@ MixFeedsPresenter::MixFeedsPresenter(Simulation& sim, ProgramSettings& settings,
       qty_(metrics, 1, 5, 1, 1),
       avg_(metrics, 2, 11, 1, 0) {
     qty_.setHandler(this);
+    qty_.setDecimalComma([this] { return settings_.europe(); });
     avg_.setEditable(false);
 }
 

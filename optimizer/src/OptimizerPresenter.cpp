@@ -269,6 +269,8 @@ OptimizerPresenter::OptimizerPresenter(ProgramContext& program, Pelto& engine, s
     grdLPFeeds.setHandler(lpFeedRules_.get());
     grdFeeds.setHandler(bfFeedRules_.get());
     grdConstraints.setHandler(bfConstraintRules_.get());
+    for (grid::Grid* g : {&grdLPConstraints, &grdLPFeeds, &grdFeeds, &grdConstraints})
+        g->setDecimalComma([this] { return decimalComma(); });
 }
 
 OptimizerPresenter::~OptimizerPresenter() {

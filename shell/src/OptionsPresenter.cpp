@@ -139,6 +139,7 @@ void OptionsPresenter::SetUpOptions() {
         f.pHYldAdjFC = s.pHYldAdjFC;
         f.useOstrel = s.UseOstrelTDN;
     });
+    for (size_t i = 0; i < kNumberBoxes.size(); ++i) shownNumbers_[i] = f.*kNumberBoxes[i];
     f.advancedVisible = s.ShowAdvancedOptions;
     f.currentTab = 0;
     notify();
@@ -156,13 +157,17 @@ void OptionsPresenter::RetrieveOptions() {
         s.IonoForAll = f.ionoForAll;
         s.CopyLPMatrix = f.copyLPMatrix;
     });
-    step([&] { readSingle(grid::numberBeforeUnit(f.mpUtilMilkFactor), s.europe(), s.MPUtilMilkFactor); });
     step([&] {
         s.UseBeefNRC = f.useBeefNRC;
         s.UseHarwin = f.useHarwin;
     });
-    step([&] { readSingle(f.ygFC, s.europe(), s.YG_FC); });
-    step([&] { readSingle(f.ygNFC, s.europe(), s.YG_NFC); });
+    float* const settingOf[] = {&s.MPUtilMilkFactor, &s.YG_FC, &s.YG_NFC};
+    for (size_t i = 0; i < kNumberBoxes.size(); ++i)
+        step([&] {
+            const std::string& text = f.*kNumberBoxes[i];
+            if (text == shownNumbers_[i]) return;
+            if (readSingle(grid::numberBeforeUnit(text), s.europe(), *settingOf[i])) shownNumbers_[i] = text;
+        });
     step([&] {
         s.AdvancedUrinaryN = f.advancedUrinaryN;
         s.MicrobialAsh = f.microbialAsh;
@@ -224,9 +229,10 @@ std::string OptionsPresenter::shownNumber(const std::string& text) const {
 void OptionsPresenter::clickEuropeSettings(bool checked) {
     // The numbers the boxes keep are written, and so read, the way the option now writes them.
     if (checked != f.europe)
-        for (std::string* text : {&f.mpUtilMilkFactor, &f.ygFC, &f.ygNFC})
-            if (double v = 0; grid::readTypedNumber(*text, f.europe, v) == grid::TypedNumber::Number)
-                *text = General::SwapDecimalSeparators(*text);
+        for (size_t i = 0; i < kNumberBoxes.size(); ++i)
+            for (std::string* text : {&(f.*kNumberBoxes[i]), &shownNumbers_[i]})
+                if (double v = 0; grid::readTypedNumber(*text, f.europe, v) == grid::TypedNumber::Number)
+                    *text = General::SwapDecimalSeparators(*text);
     const bool turned = checked != f.europe;
     f.europe = checked;
     settings_.EuropeSettings = checked ? 1 : 0;

@@ -125,6 +125,7 @@ FeedsScreen::FeedsScreen(Simulation& sim, ProgramSettings& settings, ui::Prompts
     grid_.setColAlignment(0, 1, grid::Align::Centre);
     handler_ = std::make_unique<FeedGridHandler>(*this);
     grid_.setHandler(handler_.get());
+    grid_.setDecimalComma([this] { return settings_.europe(); });
     gridView_ = new grid::qt::GridWidget(grid_, this);
     gridView_->setAccessibleName(gridTitle->text());
     auto* right = new QVBoxLayout;

@@ -33,6 +33,7 @@
 #include "document/qt/PreviewToolBar.h"
 #include "document/qt/PreviewWidget.h"
 #include "document/qt/QtDocumentHost.h"
+#include "editors/qt/NumberBoxes.h"
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
 #include "ui/qt/AccessibleRoles.h"
@@ -150,9 +151,7 @@ void GroupsView::chosen(QRadioButton* option, std::function<void()> action) {
 }
 
 quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
-    auto* b = new quillet::Quillet(this);
-    b->setObjectName(name);
-    b->setTextBoxName(fieldName);
+    quillet::Quillet* b = numberBox(name, fieldName, screen_.prompts(), this);
     boxes_[name] = b;
     const std::string control = name;
     // Every text the box holds is the presenter's: what the user types goes there at once, and
@@ -169,10 +168,6 @@ quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
         if (b->Text() != q(field->text)) b->setText(q(field->text));
         showing_ = false;
     }));
-    connect(b, &quillet::Quillet::InvalidEntry, this, [this](const QString& message, const QString& title) {
-        screen_.prompts().messageBox(message.toStdString(), title.toStdString(), vesk::ui::Buttons::OK,
-                                     vesk::ui::Icon::Critical);
-    });
     return b;
 }
 

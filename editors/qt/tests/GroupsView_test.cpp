@@ -417,35 +417,57 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
 
 // Numbers typed by keys on the group screen, with the decimal-comma option off and on: a number
 // box ends with the number every grid reads ("1 200" is 1200; with the decimal comma "1.250" is
-// 1250, the box taking no point), and the ration grid reads "1 200" whole (above its limit) and
-// refuses "1 20" in the words every grid uses.
+// 1250 and "3.8" is 3.8), or refuses the text in the words every grid uses, keeping its number;
+// the ration grid reads "1 200" whole (above its limit) and refuses "1 20" in those words.
 TEST(GroupsView, ANumberTypedByKeysIsReadAsEveryGridReadsIt) {
     ensureApp();
     const struct {
         bool comma;
+        const char* box;
         const char* typed;
         const char* shown;
+        float AnimalGroupClass::*field;
         float stored;
-    } boxCases[] = {{false, "1 200", "1200 kg/yr", 1200}, {true, "1 200", "1200 kg/yr", 1200},
-                    {true, "1.250", "1250 kg/yr", 1250}};
+        const char* why;  // the refusal, or nullptr
+    } boxCases[] = {
+        {false, "txtRollingHerdAverage", "1 200", "1200 kg/yr", &AnimalGroupClass::RollingHerdAverage, 1200, nullptr},
+        {true, "txtRollingHerdAverage", "1 200", "1200 kg/yr", &AnimalGroupClass::RollingHerdAverage, 1200, nullptr},
+        {true, "txtRollingHerdAverage", "1.250", "1250 kg/yr", &AnimalGroupClass::RollingHerdAverage, 1250, nullptr},
+        {true, "txtMilkFat", "3.8", "3,80 (%)", &AnimalGroupClass::MilkFat, 3.8f, nullptr},
+        {true, "txtMilkFat", "3,8", "3,80 (%)", &AnimalGroupClass::MilkFat, 3.8f, nullptr},
+        {false, "txtMilkFat", "3.8", "3.80 (%)", &AnimalGroupClass::MilkFat, 3.8f, nullptr},
+        {true, "txtMilkFat", "0.250", "0,25 (%)", &AnimalGroupClass::MilkFat, 0.25f, nullptr},
+        {false, "txtMilkFat", "3,8", nullptr, &AnimalGroupClass::MilkFat, 0,
+         "\"3,8\" is not a number: a comma only separates thousands, as in 1,200. Type the decimal point as \".\"."},
+        {true, "txtMilkFat", "1 20", nullptr, &AnimalGroupClass::MilkFat, 0,
+         "\"1 20\" is not a number: a blank only separates thousands, as in 1 200."},
+    };
     for (const auto& c : boxCases) {
-        SCOPED_TRACE(std::string(c.typed) + (c.comma ? ", option on" : ", option off"));
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed + (c.comma ? ", option on" : ", option off"));
         ViewWorld w;
         w.setMetric(true);
         w.setDecimalComma(c.comma);
         AnimalGroupClass& g = w.addGroup("Cows");
         w.sim.CurrentGroupName = "Cows";
+        const float before = g.*c.field;
         auto shown = openOnPage(w, 1);
         GroupsView& view = *shown;
-        quillet::Quillet* box = view.numericBox("txtRollingHerdAverage");
+        quillet::Quillet* box = view.numericBox(c.box);
+        const QString kept = box->Text();
         input::click(box->txtValue());
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
-        input::key(&view, Qt::Key_A, Qt::ControlModifier);
         input::type(&view, c.typed);
         input::key(&view, Qt::Key_Tab);
-        EXPECT_EQ(box->Text().toStdString(), c.shown);
+        if (c.why != nullptr) {
+            EXPECT_EQ(w.prompts.lastMessage().text, c.why);
+            EXPECT_TRUE(box->txtValue()->hasFocus());
+            input::key(&view, Qt::Key_Tab);
+            EXPECT_EQ(box->Text(), kept);
+        } else {
+            EXPECT_EQ(box->Text().toStdString(), c.shown);
+        }
         input::click(view.tabs()->tabBar(), view.tabs()->tabBar()->tabRect(2).center());
-        EXPECT_FLOAT_EQ(g.RollingHerdAverage, c.stored);
+        EXPECT_FLOAT_EQ(g.*c.field, c.why != nullptr ? before : c.stored);
     }
     const struct {
         const char* typed;

@@ -152,6 +152,10 @@ qint16 keyCodeOf(const QKeyEvent* e) {
     }
 }
 
+bool keypadDecimal(const QKeyEvent* e) {
+    return (e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma);
+}
+
 qint16 shiftOf(Qt::KeyboardModifiers m) {
     return static_cast<qint16>(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
                                ((m & Qt::AltModifier) ? 4 : 0));
@@ -300,10 +304,14 @@ void NumberBox::keyPressEvent(QKeyEvent* e) {
         QLineEdit::keyPressEvent(e);
         return;
     }
+    // The keypad's decimal key types the box's decimal separator, whichever of the two the
+    // keyboard's layout puts on it.
+    const qint16 keyTypes = *typed;
+    if (keypadDecimal(e)) typed = static_cast<qint16>(owner_->decimalSeparator().unicode());
     qint16 code = *typed;
     e->accept();
     if (!owner_->filterKey(code)) return;
-    if (code == *typed)
+    if (code == keyTypes)
         QLineEdit::keyPressEvent(e);
     else if (code == 8)
         backspace();
@@ -487,16 +495,16 @@ void Quillet::WriteProperties(PropertyBag& store) const {
 // Assignment rules
 
 void Quillet::setText(const QString& s) {
-    if (natural_ && s.contains(QLatin1Char('.'))) return;
-    const float v = ToSingle(LeadingNumber(s));
+    if (natural_ && holdsFraction(s)) return;
+    const float v = ToSingle(numberIn(s).value_or(0));
     QString taken = s;
     // Out of range, the bound itself is taken; set directly, since seven digits need not
     // read back as exactly the bound and checking again could go round for ever.
     if (v < minValue_)
-        taken = NumberText(minValue_);
+        taken = toSet(NumberText(minValue_));
     else if (v > maxValue_)
-        taken = NumberText(maxValue_);
-    if (taken != s && natural_ && taken.contains(QLatin1Char('.'))) return;
+        taken = toSet(NumberText(maxValue_));
+    if (taken != s && natural_ && holdsFraction(taken)) return;
     box_->fill(taken);
     notice("Text");
 }
@@ -509,8 +517,8 @@ void Quillet::setMinValue(float m) {
     if (natural_ && NumberText(m).contains(QLatin1Char('.'))) return;
     if (m > maxValue_) {
         minValue_ = maxValue_;
-    } else if (ToSingle(LeadingNumber(box_->text())) < m) {
-        setText(NumberText(m));  // still checked against the old bounds
+    } else if (ToSingle(numberIn(box_->text()).value_or(0)) < m) {
+        setText(toSet(NumberText(m)));  // still checked against the old bounds
         minValue_ = m;
     } else {
         minValue_ = m;
@@ -522,8 +530,8 @@ void Quillet::setMaxValue(float m) {
     if (natural_ && NumberText(m).contains(QLatin1Char('.'))) return;
     if (m < minValue_) {
         maxValue_ = minValue_;
-    } else if (ToSingle(LeadingNumber(box_->text())) > m) {
-        setText(NumberText(m));
+    } else if (ToSingle(numberIn(box_->text()).value_or(0)) > m) {
+        setText(toSet(NumberText(m)));
         maxValue_ = m;
     } else {
         maxValue_ = m;
@@ -534,10 +542,10 @@ void Quillet::setMaxValue(float m) {
 void Quillet::setNatural(bool n) {
     const QChar point(QLatin1Char('.'));
     if (NumberText(minValue_).contains(point) || NumberText(maxValue_).contains(point) ||
-        box_->text().contains(point)) {
+        holdsFraction(box_->text())) {
         setMaxValue(std::floor(maxValue_));
         setMinValue(std::floor(minValue_));
-        setText(NumberText(std::floor(LeadingNumber(box_->text()))));
+        setText(NumberText(std::floor(numberIn(box_->text()).value_or(0))));
     }
     natural_ = n;
     notice("Natural");
@@ -730,9 +738,30 @@ QString Quillet::MyFormat(const QVariant& num, const QString& FormatStr) const {
 }
 
 double Quillet::Value() const {
-    auto v = ToDouble(ToAm(ClearUnits(box_->text())));
+    auto v = reading(box_->text()).value;
     if (!v) throw TypeMismatch();
     return *v;
+}
+
+NumberReading Quillet::reading(const QString& text) const {
+    if (reader_) return reader_(text, europeSettings_ != 0);
+    NumberReading r;
+    r.number = ClearUnits(text);
+    r.value = ToDouble(ToAm(r.number));
+    return r;
+}
+
+std::optional<double> Quillet::numberIn(const QString& text) const {
+    if (reader_) return reader_(text, europeSettings_ != 0).value;
+    return LeadingNumber(ToAm(text));
+}
+
+bool Quillet::holdsFraction(const QString& text) const {
+    // The host's reading tells a decimal point from a mark between thousands ("1.250" with the
+    // decimal comma); the box's own has only the point.
+    if (!reader_) return text.contains(QLatin1Char('.'));
+    const auto v = numberIn(text);
+    return v && std::isfinite(*v) && std::floor(*v) != *v;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -752,8 +781,7 @@ bool Quillet::filterKey(qint16& code) {
             this, [this] { focusNextChild(); }, Qt::QueuedConnection);
         return false;
     }
-    const char16_t separator = europeSettings_ != 0 ? u',' : u'.';
-    if (code == static_cast<qint16>(separator)) {
+    if (code == static_cast<qint16>(decimalSeparator().unicode())) {
         if (!natural_) return true;
         beep();
         return false;
@@ -764,48 +792,82 @@ bool Quillet::filterKey(qint16& code) {
         return false;
     }
     if (code >= '0' && code <= '9') return true;
+    // The host's reading also takes the marks that group thousands: the other separator and a
+    // blank. What they make of a number is for the reading to say as the box is left.
+    if (reader_ && (code == ',' || code == '.' || code == ' ')) return true;
     beep();
     return false;
 }
 
 void Quillet::entering() {
-    keptValue_ = ToSingle(LeadingNumber(ToAm(box_->text())));
-    box_->setText(ClearUnits(box_->text()));
+    shownBeforeEntry_ = box_->text();
+    keptValue_ = ToSingle(numberIn(shownBeforeEntry_).value_or(0));
+    box_->setText(reading(shownBeforeEntry_).number);
     box_->selectAll();
+    entryText_ = box_->text();
 }
 
 void Quillet::mouseReleased() {
-    keptValue_ = ToSingle(LeadingNumber(ToAm(box_->text())));
-    box_->setText(toSet(ClearUnits(box_->text())));
+    const QString t = box_->text();
+    const bool untouched = t == entryText_;
+    if (reader_) {
+        // An entry half typed that reads as no number keeps the number kept before it.
+        if (const auto v = numberIn(t)) keptValue_ = ToSingle(*v);
+        box_->setText(reading(t).number);
+    } else {
+        keptValue_ = ToSingle(LeadingNumber(ToAm(t)));
+        box_->setText(toSet(ClearUnits(t)));
+    }
     box_->selectAll();
+    if (untouched) entryText_ = box_->text();
+}
+
+void Quillet::putBackKept() {
+    // With the host's reading, the kept number goes back as the box showed it before the entry
+    // (in its format, with its decimals), so an entry refused leaves the number as it was.
+    const auto shownNumber = numberIn(shownBeforeEntry_);
+    const bool asShown = reader_ && shownNumber && ToSingle(*shownNumber) == keptValue_;
+    box_->quietly([&] {
+        box_->setText(asShown ? shownBeforeEntry_ : toSet(NumberText(keptValue_)) + QLatin1Char(' ') + units_);
+        box_->selectAll();
+    });
 }
 
 void Quillet::leaving() {
     const QString t = box_->text();
-    const float lead = ToSingle(LeadingNumber(ToAm(t)));
-    const QString kept = toSet(NumberText(keptValue_)) + QLatin1Char(' ') + units_;
-    if (!IsNumber(ToAm(ClearUnits(t)))) {
-        box_->quietly([&] {
-            box_->setText(kept);
-            box_->selectAll();
-        });
-    } else if (lead < minValue_ || lead > maxValue_) {
-        emit InvalidEntry(QStringLiteral("Value must be between ") + NumberText(minValue_) +
-                              QStringLiteral(" and ") + NumberText(maxValue_) + QStringLiteral("."),
-                          QStringLiteral("Invalid Entry"));
-        box_->quietly([&] {
-            box_->setText(kept);
-            box_->selectAll();
-        });
+    // Passed through without an edit, the box shows again the text it showed (the host's, which
+    // may hold more decimals than the box's format): looking changes no number.
+    const bool untouched = t == entryText_;
+    const auto refuse = [this](const QString& message) {
+        emit InvalidEntry(message, QStringLiteral("Invalid Entry"));
+        putBackKept();
         backColor_ = kOutOfRangeBack;
         applyColours();
         // Back into the box last, so that entering it again keeps the number put back.
         box_->setFocus(Qt::OtherFocusReason);
-    } else {
-        box_->quietly([&] { box_->setText(MyFormat(ToAm(ClearUnits(t)), decFormat_) + QLatin1Char(' ') + units_); });
-        backColor_ = kWindowBackground;
-        applyColours();
+    };
+    const NumberReading read = reading(t);
+    std::optional<double> number = read.value;
+    if (!reader_ && number) number = LeadingNumber(ToAm(t));  // a unit left in the text ends the number
+    if (!number) {
+        if (read.refusal.isEmpty())
+            putBackKept();
+        else
+            refuse(read.refusal);
+        return;
     }
+    const float lead = ToSingle(*number);
+    if (lead < minValue_ || lead > maxValue_) {
+        refuse(QStringLiteral("Value must be between ") + NumberText(minValue_) + QStringLiteral(" and ") +
+               NumberText(maxValue_) + QStringLiteral("."));
+        return;
+    }
+    const QString shown = untouched ? shownBeforeEntry_
+                          : reader_ ? MyFormat(*read.value, decFormat_) + QLatin1Char(' ') + units_
+                                    : MyFormat(ToAm(read.number), decFormat_) + QLatin1Char(' ') + units_;
+    box_->quietly([&] { box_->setText(shown); });
+    backColor_ = kWindowBackground;
+    applyColours();
 }
 
 }  // namespace quillet

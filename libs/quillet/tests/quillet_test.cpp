@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,6 +96,8 @@ std::string str(const QString& s) {
 // ---------------------------------------------------------------------------------------
 // Typing
 
+// Keys typed in each mode; on the keypad (`keypad`), whose decimal key types the separator of the
+// box's mode, whichever of the two the keyboard's layout puts on it.
 TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
     struct Case {
         qint16 europe;
@@ -102,6 +105,7 @@ TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
         const char* keys;
         const char* text;
         int beeps;
+        bool keypad = false;
     };
     const Case cases[] = {
         {0, false, "1.5", "1.5", 0},
@@ -113,17 +117,32 @@ TEST_F(QuilletTest, KeyFilterBySeparatorMode) {
         {0, false, "1.2.3", "1.2.3", 0},
         {0, true, "1a2 b", "12", 3},
         {0, true, "9876543210", "9876543210", 0},
+        {0, false, "1.5", "1.5", 0, true},
+        {0, false, "1,5", "1.5", 0, true},
+        {1, false, "1.5", "1,5", 0, true},
+        {1, false, "1,5", "1,5", 0, true},
+        {1, true, "1.5", "15", 1, true},
+        {0, true, "1,5", "15", 1, true},
     };
     for (const auto& c : cases) {
+        leave();
+        if (box->hasFocus()) leave();  // a number out of range keeps the keys in the box
         q->setNatural(c.natural);
         q->setEuropeSettings(c.europe);
         q->setText("0");
         enter();
         beeps->clear();
-        type(c.keys);
-        EXPECT_EQ(str(box->text()), c.text) << c.keys << " europe " << c.europe << " natural " << c.natural;
+        if (c.keypad) {
+            for (const char* k = c.keys; *k; ++k) {
+                const Qt::Key key = *k == '.' ? Qt::Key_Period : *k == ',' ? Qt::Key_Comma : Qt::Key(Qt::Key_0 + (*k - '0'));
+                QTest::keyClick(window->windowHandle(), key, Qt::KeypadModifier);
+            }
+        } else {
+            type(c.keys);
+        }
+        EXPECT_EQ(str(box->text()), c.text) << c.keys << " europe " << c.europe << " natural " << c.natural
+                                            << (c.keypad ? " on the keypad" : "");
         EXPECT_EQ(beeps->count(), c.beeps) << c.keys;
-        leave();
     }
 }
 
@@ -393,6 +412,170 @@ TEST_F(QuilletTest, SwitchingWindowsIsNotLeaving) {
     QApplication::sendEvent(box, &out);
     EXPECT_EQ(str(box->text()), "150");
     EXPECT_EQ(messages->count(), 0);
+}
+
+// A box the user passes through without an edit shows again the text it showed: a number with
+// more decimals than the box's format is not rounded by a look, nor one in another form rewritten.
+TEST_F(QuilletTest, PassingThroughKeepsTheTextShown) {
+    decimalBox("kg/d", "0.00");
+    q->setText("12.345 kg/d");
+    QSignalSpy changes(q, &Quillet::Change);
+    struct Case {
+        const char* what;
+        std::function<void()> pass;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Tab in and out", [&] { enter(); leave(); }, "12.345 kg/d"},
+        {"Return", [&] {
+             enter();
+             QTest::keyClick(box, Qt::Key_Return);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }));
+         }, "12.345 kg/d"},
+        {"a click in it", [&] {
+             enter();
+             QTest::mouseClick(box, Qt::LeftButton);
+             leave();
+         }, "12.345 kg/d"},
+        {"the same number typed again", [&] {
+             enter();
+             type("12.345");
+             leave();
+         }, "12.345 kg/d"},
+        {"an edit", [&] {
+             enter();
+             type("7.125");
+             leave();
+         }, "7.13 kg/d"},
+    };
+    for (const Case& c : cases) {
+        c.pass();
+        EXPECT_EQ(str(box->text()), c.shown) << c.what;
+    }
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_GT(changes.count(), 0);
+}
+
+// In comma mode the box reads a text it is given with its comma: "0,40" above a minimum of 0.3
+// stays, and a bound taken is written with the comma too.
+TEST_F(QuilletTest, CommaModeReadsTheTextsItIsGivenWithTheirComma) {
+    decimalBox("");
+    q->setEuropeSettings(1);
+    q->setMinValue(0.3f);
+    q->setMaxValue(0.6f);
+    const std::pair<const char*, const char*> cases[] = {
+        {"0,40", "0,40"}, {"0,1", "0,3"}, {"0,9", "0,6"}, {"0,45 ", "0,45 "}};
+    for (const auto& [assigned, shown] : cases) {
+        q->setText(assigned);
+        EXPECT_EQ(str(q->Text()), shown) << assigned;
+    }
+    q->setText("0,40");
+    enter();
+    leave();
+    EXPECT_EQ(str(q->Text()), "0,40");
+    EXPECT_DOUBLE_EQ(q->Value(), 0.4);
+}
+
+// A reading the host hands the box, as a screen's grids read: "." or "," groups thousands by the
+// mode ("1,200"; "1.250" with the decimal comma), a blank groups them under both, and a text
+// that mixes a comma and a point in the wrong order is refused with a reason.
+namespace {
+quillet::NumberReading hostReading(const QString& text, bool decimalComma) {
+    quillet::NumberReading r;
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    while (end < t.size() && (t[end].isDigit() || QStringLiteral(".,- ").contains(t[end]))) ++end;
+    r.number = t.left(end).trimmed();
+    QString plain = r.number;
+    plain.remove(QLatin1Char(' '));
+    const QChar group = decimalComma ? QLatin1Char('.') : QLatin1Char(',');
+    if (decimalComma && plain.contains(QLatin1Char(',')) && plain.indexOf(QLatin1Char('.')) > plain.indexOf(QLatin1Char(','))) {
+        r.refusal = QStringLiteral("\"%1\" is not a number: a point after the comma.").arg(r.number);
+        return r;
+    }
+    plain.remove(group);
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (ok) r.value = v;
+    return r;
+}
+}  // namespace
+
+TEST_F(QuilletTest, AHostsReadingReadsWhatTheBoxIsGivenShowsAndIsTyped) {
+    decimalBox("kg", "0.00");
+    q->setMaxValue(100000);
+    q->setNumberReader(hostReading);
+    struct Case {
+        qint16 europe;
+        const char* keys;
+        const char* shown;  // the text left, or nullptr: refused, the kept number put back
+        double value;
+    };
+    const Case cases[] = {
+        {0, "1 200", "1200.00 kg", 1200},    {0, "1,200.5", "1200.50 kg", 1200.5},
+        {1, "1.250", "1250,00 kg", 1250},    {1, "1.250,5", "1250,50 kg", 1250.5},
+        {1, "1 200,25", "1200,25 kg", 1200.25}, {1, "1,2.5", nullptr, 0},
+        {0, "3.8", "3.80 kg", 3.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        q->setEuropeSettings(c.europe);
+        q->setText(c.europe ? "7,5 kg" : "7.5 kg");
+        enter();
+        beeps->clear();
+        messages->clear();
+        type(c.keys);
+        EXPECT_EQ(beeps->count(), 0);  // the blank and both separators are let through
+        leave();
+        if (c.shown) {
+            EXPECT_EQ(str(box->text()), c.shown);
+            EXPECT_DOUBLE_EQ(q->Value(), c.value);
+            EXPECT_EQ(messages->count(), 0);
+            continue;
+        }
+        // Refused with the reading's reason, as out of range: the kept number back, the keys in
+        // the box.
+        ASSERT_EQ(messages->count(), 1);
+        EXPECT_EQ(str(messages->at(0).at(0).toString()), "\"1,2.5\" is not a number: a point after the comma.");
+        EXPECT_EQ(str(messages->at(0).at(1).toString()), "Invalid Entry");
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(str(box->text()), "7,5");
+        EXPECT_EQ(q->BackColor(), quillet::kOutOfRangeBack);
+        leave();
+    }
+    // Letters are still refused with a beep; an emptied box takes its number back without a word.
+    q->setEuropeSettings(0);
+    q->setText("7.5 kg");
+    enter();
+    beeps->clear();
+    messages->clear();
+    type("x");
+    EXPECT_EQ(beeps->count(), 1);
+    box->clear();
+    leave();
+    EXPECT_EQ(str(box->text()), "7.5 kg");
+    EXPECT_EQ(messages->count(), 0);
+
+    // What the box is given is read so too: entered, a number grouped by a blank is edited whole.
+    q->setText("1 200 kg");
+    EXPECT_DOUBLE_EQ(q->Value(), 1200);
+    enter();
+    EXPECT_EQ(str(box->text()), "1 200");
+    EXPECT_FLOAT_EQ(q->keptValue(), 1200);
+    leave();
+    // A whole-number box tells a decimal point from a mark between thousands.
+    q->setNatural(true);
+    q->setEuropeSettings(1);
+    q->setText("1.250 kg");
+    EXPECT_EQ(str(q->Text()), "1.250 kg");
+    q->setText("2,5 kg");
+    EXPECT_EQ(str(q->Text()), "1.250 kg");
+    enter();
+    beeps->clear();
+    type("3.0,");
+    EXPECT_EQ(str(box->text()), "3.0");
+    EXPECT_EQ(beeps->count(), 1);  // the decimal comma; the point may group thousands
 }
 
 // Assistive tools are told of each change of the box's text, caret and selection through the box's

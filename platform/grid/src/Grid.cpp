@@ -59,6 +59,7 @@ struct Grid::Impl {
     double defaultColWidth = 960;
     ScrollBars scrollBars = ScrollBars::Both;
     bool editable = true;
+    std::function<bool()> decimalComma;
 
     bool redraw = true;
     unsigned pending = 0;
@@ -423,6 +424,8 @@ void Grid::setEditable(bool e) {
     d_->editable = e;
     if (!e && d_->editing) cancelEdit();
 }
+void Grid::setDecimalComma(std::function<bool()> option) { d_->decimalComma = std::move(option); }
+char Grid::decimalSeparator() const { return d_->decimalComma && d_->decimalComma() ? ',' : '.'; }
 
 // ---- geometry
 

@@ -107,6 +107,12 @@ private:
     }
     // A number text as the decimal-comma option writes it.
     std::string shownNumber(const std::string& text) const;
+    // The number boxes' fields, and their texts as the screen last filled or stored them: a box
+    // still showing that text is not read back, so a setting with more decimals than its box
+    // shows keeps them.
+    static constexpr std::array<std::string OptionsFields::*, 3> kNumberBoxes = {
+        &OptionsFields::mpUtilMilkFactor, &OptionsFields::ygFC, &OptionsFields::ygNFC};
+    std::array<std::string, 3> shownNumbers_;
 
     ProgramSettings& settings_;
     const Simulation& sim_;

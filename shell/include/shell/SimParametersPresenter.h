@@ -53,6 +53,8 @@ public:
     std::string txtNumberInGroup = "1", txtDaysToFeed = "1";
     std::vector<std::string> groups;
     int selectedGroup = -1;
+    // The boxes read and write numbers as the decimal-comma option says.
+    bool decimalComma() const { return s_.settings.europe(); }
 
     // Shows the group editor's create-group dialog over createGroupHooks(). Empty: nothing.
     std::function<void()> showCreateGroupDialog;

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editors/qt/NumberBoxes.h"
 #include "quillet/Quillet.h"
 #include "reports/ReportTextPresenter.h"
 #include "shellapi/ScreenHost.h"
@@ -61,17 +62,6 @@ QListWidget* checkList(const char* name) {
     auto* l = new vesk::ui::qt::ListWidget;
     l->setObjectName(name);
     return l;
-}
-
-quillet::Quillet* numberBox(const char* name, float minValue, float maxValue) {
-    auto* q = new quillet::Quillet;
-    q->setObjectName(name);
-    q->setNatural(false);
-    q->setDecFormat("0.00");
-    q->setMinValue(minValue);
-    q->setMaxValue(maxValue);
-    q->setFixedWidth(60);
-    return q;
 }
 
 void fillChecks(QListWidget* list, const std::vector<CheckedItem>& items) {
@@ -116,9 +106,9 @@ private:
 
 }  // namespace
 
-frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation,
+frmOptions::frmOptions(ProgramSettings& settings, const Simulation& simulation, vesk::ui::Prompts& prompts,
                        std::unique_ptr<OptionsPage> feedLibraries, QWidget* parent)
-    : QWidget(parent), presenter_(settings, simulation), feedLibraries_(std::move(feedLibraries)) {
+    : QWidget(parent), presenter_(settings, simulation), prompts_(prompts), feedLibraries_(std::move(feedLibraries)) {
     setObjectName("Options");
     setFont(arial());
     if (!feedLibraries_) feedLibraries_ = std::make_unique<LibraryListPage>(settings);
@@ -334,9 +324,19 @@ QWidget* frmOptions::miscellaneousPage() {
         adv->addWidget(c, r++, 0, 1, 2, Qt::AlignLeft);
     adv->addWidget(chkpHYldAdjFC, r - 1, 2, Qt::AlignLeft);
     adv->addWidget(chkUseOstrel, r++, 0, 1, 3, Qt::AlignLeft);
-    txtYG_FC = numberBox("txtYG_FC", 0.3f, 0.6f);
-    txtYG_NFC = numberBox("txtYG_NFC", 0.3f, 0.6f);
-    txtMPUtilMilkFactor = numberBox("txtMPUtilMilkFactor", 0, 100);
+    const auto numberBox = [this](const char* name, const char* what, float minValue, float maxValue) {
+        quillet::Quillet* q = vesk::editors::views::numberBox(name, what, prompts_);
+        q->setNatural(false);
+        q->setDecFormat("0.00");
+        q->setMinValue(minValue);
+        q->setMaxValue(maxValue);
+        q->setFixedWidth(60);
+        return q;
+    };
+    txtYG_FC = numberBox("txtYG_FC", "Microbial Yield Coefficient for FC", 0.3f, 0.6f);
+    txtYG_NFC = numberBox("txtYG_NFC", "Microbial Yield Coefficient for NFC", 0.3f, 0.6f);
+    txtMPUtilMilkFactor =
+        numberBox("txtMPUtilMilkFactor", "Utilization of MP for Milk Production Factor", 0, 100);
     auto* yg = new QHBoxLayout;
     auto* fcLabel = new QLabel("Microbial Yield Coefficient for F&C");
     auto* nfcLabel = new QLabel("Microbial Yield Coefficient for &NFC");
@@ -696,7 +696,7 @@ namespace {
 class OptionsScreen : public shell::Screen {
 public:
     OptionsScreen(shell::AppState& state, shell::ScreenHost& host, std::unique_ptr<OptionsPage> page)
-        : state_(state), view_(state.settings(), state.simulation(), std::move(page)) {
+        : state_(state), view_(state.settings(), state.simulation(), state.prompts(), std::move(page)) {
         view_.presenter().setToolbarText = [&host](bool show) { host.SetToolbarText(show); };
     }
     shell::ScreenKind kind() const override { return shell::ScreenKind::Options; }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "editors/qt/CreateGroupView.h"
+#include "editors/qt/NumberBoxes.h"
 #include "quillet/Quillet.h"
 #include "shellapi/ScreenHost.h"
 #include "shellapi/ScreenRegistry.h"
@@ -59,16 +60,6 @@ QGroupBox* optionFrame(const char* name, const char* caption, QRadioButton* a, Q
     return frame;
 }
 
-quillet::Quillet* numberBox(const char* name, float maxValue) {
-    auto* q = new quillet::Quillet;
-    q->setObjectName(name);
-    q->setMinValue(1);
-    q->setMaxValue(maxValue);
-    q->setText("1");
-    q->setFixedWidth(60);
-    return q;
-}
-
 QLabel* label(const char* text, double points, bool centred = false) {
     auto* l = new QLabel(text);
     l->setFont(arial(points, true));
@@ -94,8 +85,16 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     cmdMoveDown->setObjectName("cmdMoveDown");
     cmdMoveDown->setArrowType(Qt::DownArrow);
     for (auto* b : {cmdMoveUp, cmdMoveDown}) b->setFixedSize(25, 44);
-    txtNumberInGroup = numberBox("txtNumberInGroup", 5000);
-    txtDaysToFeed = numberBox("txtDaysToFeed", 365);
+    const auto numberBox = [&services](const char* name, const char* what, float maxValue) {
+        quillet::Quillet* q = vesk::editors::views::numberBox(name, what, services.prompts);
+        q->setMinValue(1);
+        q->setMaxValue(maxValue);
+        q->setText("1");
+        q->setFixedWidth(60);
+        return q;
+    };
+    txtNumberInGroup = numberBox("txtNumberInGroup", "Number In Group", 5000);
+    txtDaysToFeed = numberBox("txtDaysToFeed", "Days To Feed", 365);
     cmdCreateAnimalGroup = groupButton("cmdCreateAnimalGroup", "Create &Animal Group");
     cmdRenameAnimalGroup = groupButton("cmdRenameAnimalGroup", "&Rename Selected Group");
     cmdCopyAnimalGroup = groupButton("cmdCopyAnimalGroup", "&Copy Selected Group");
@@ -260,7 +259,8 @@ void frmSimParameters::showState() {
     comments.replace("\r\n", "\n");
     if (txtComments->toPlainText() != comments) txtComments->setPlainText(comments);
     // A box is written only when its text differs, so showing the screen rewrites none.
-    const auto fill = [](quillet::Quillet* box, const std::string& text) {
+    const auto fill = [&p](quillet::Quillet* box, const std::string& text) {
+        if ((box->EuropeSettings() != 0) != p.decimalComma()) box->setEuropeSettings(p.decimalComma() ? 1 : 0);
         if (box->Text() != QString::fromStdString(text)) box->setText(QString::fromStdString(text));
     };
     fill(txtNumberInGroup, p.txtNumberInGroup);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -65,6 +66,23 @@ struct OptionsWorld : ShellWorld {
     int listIndex(const std::string& name) const {
         const auto items = view->lstSR->findItems(QString::fromStdString(name), Qt::MatchExactly);
         return items.isEmpty() ? -1 : view->lstSR->row(items[0]);
+    }
+    // The number boxes' settings, then the screen entered on its Miscellaneous page with the
+    // advanced boxes shown, its window active.
+    void showNumberBoxes(int16_t decimalComma, float ygFC, float ygNFC, float mpUtilMilkFactor) {
+        ProgramSettings& s = settings();
+        s.ShowAdvancedOptions = true;
+        s.EuropeSettings = decimalComma;
+        s.YG_FC = ygFC;
+        s.YG_NFC = ygNFC;
+        s.MPUtilMilkFactor = mpUtilMilkFactor;
+        enter();
+        ASSERT_TRUE(vesk::ui::qt::testing::showActive(window.get()));
+        window->screen(ScreenKind::Options)->showPage(3);
+    }
+    // A click on "Use comma as decimal separator".
+    void clickDecimalComma() {
+        vesk::ui::qt::testing::click(view->chkEuropeSettings, QPoint(6, view->chkEuropeSettings->height() / 2));
     }
     frmOptions* view = nullptr;
 };
@@ -374,6 +392,112 @@ TEST(OptionsScreen, KeyboardEditsReachThePresenterAtOnceAndLeavingStoresThem) {
     }
     w.leave();
     for (const Case& c : cases) EXPECT_TRUE(c.storedIt()) << c.what;
+}
+
+// With the decimal comma ticked by a click, the number boxes show their settings with the comma and
+// keep them: passing through them by Tab stores what they showed (0.40 stays 0.40, never the
+// box's minimum), and what is typed is read as every grid reads it, or refused saying why.
+TEST(OptionsScreen, TheNumberBoxesKeepTheirSettingsWithTheDecimalComma) {
+    namespace input = vesk::ui::qt::testing;
+    OptionsWorld w;
+    ProgramSettings& s = w.settings();
+    ASSERT_NO_FATAL_FAILURE(w.showNumberBoxes(0, 0.4f, 0.4f, 0.65f));
+    frmOptions& v = *w.view;
+    w.clickDecimalComma();
+    ASSERT_TRUE(v.chkEuropeSettings->isChecked());
+    const auto said = [](quillet::Quillet* box) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->txtValue());
+        return a ? a->text(QAccessible::Value).toStdString() : std::string("<none>");
+    };
+    for (auto [box, shown] : {std::pair{v.txtYG_FC, "0,40"}, std::pair{v.txtYG_NFC, "0,40"},
+                              std::pair{v.txtMPUtilMilkFactor, "0,65"}}) {
+        EXPECT_EQ(box->Text().toStdString(), shown) << box->objectName().toStdString();
+        EXPECT_EQ(said(box), shown) << box->objectName().toStdString();
+    }
+    // Through the three boxes by Tab, and off the screen.
+    input::click(v.txtYG_FC->txtValue());
+    ASSERT_TRUE(v.txtYG_FC->txtValue()->hasFocus());
+    for (int i = 0; i < 3; ++i) input::key(&v, Qt::Key_Tab);
+    EXPECT_FALSE(v.txtMPUtilMilkFactor->txtValue()->hasFocus());
+    w.leave();
+    EXPECT_EQ(s.YG_FC, 0.4f);
+    EXPECT_EQ(s.YG_NFC, 0.4f);
+    EXPECT_EQ(s.MPUtilMilkFactor, 0.65f);
+    EXPECT_TRUE(w.prompts.messages().empty()) << w.prompts.lastMessage().text;
+
+    w.enter();
+    w.window->screen(ScreenKind::Options)->showPage(3);
+    struct Step {
+        quillet::Quillet* box;
+        const char* typed;
+        const char* shown;    // as the box is left
+        const char* message;  // the refusal shown, or nullptr
+    };
+    const Step steps[] = {
+        {v.txtYG_NFC, "0,45", "0,45 ", nullptr},
+        {v.txtYG_FC, "0.45", "0,45 ", nullptr},
+        {v.txtYG_FC, "0,7", "0,45", "Value must be between 0.3 and 0.6."},
+        {v.txtYG_NFC, "1,2.5", "0,45",
+         "\"1,2.5\" is not a number: type the decimal comma once, and a point only between thousands, as in "
+         "1.250,5."},
+        {v.txtMPUtilMilkFactor, "1.250", "0,65", "Value must be between 0 and 100."},
+        {v.txtMPUtilMilkFactor, "0,7", "0,70 ", nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        const size_t before = w.prompts.messages().size();
+        input::click(step.box->txtValue());
+        ASSERT_TRUE(step.box->txtValue()->hasFocus());
+        ASSERT_EQ(step.box->SelText(), step.box->Text());  // the click selects the number whole
+        input::type(&v, step.typed);
+        input::key(&v, Qt::Key_Tab);
+        EXPECT_EQ(step.box->Text().toStdString(), step.shown);
+        if (step.message == nullptr) {
+            EXPECT_EQ(w.prompts.messages().size(), before) << w.prompts.lastMessage().text;
+            continue;
+        }
+        ASSERT_EQ(w.prompts.messages().size(), before + 1);
+        EXPECT_EQ(w.prompts.lastMessage().text, step.message);
+        EXPECT_EQ(w.prompts.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_TRUE(step.box->txtValue()->hasFocus());
+    }
+    w.leave();
+    EXPECT_FLOAT_EQ(s.YG_FC, 0.45f);
+    EXPECT_FLOAT_EQ(s.YG_NFC, 0.45f);
+    EXPECT_FLOAT_EQ(s.MPUtilMilkFactor, 0.7f);
+    // The next visit shows what was stored.
+    w.enter();
+    EXPECT_EQ(v.txtYG_FC->Text().toStdString(), "0,45");
+    EXPECT_EQ(v.txtYG_NFC->Text().toStdString(), "0,45");
+    EXPECT_EQ(v.txtMPUtilMilkFactor->Text().toStdString(), "0,7");
+}
+
+// A setting with more decimals than its box shows is not rounded by a visit: only a box whose
+// text the user changed is stored.
+TEST(OptionsScreen, AVisitRoundsNoSetting) {
+    namespace input = vesk::ui::qt::testing;
+    for (const int decimalComma : {0, 1}) {
+        SCOPED_TRACE(decimalComma);
+        OptionsWorld w;
+        ProgramSettings& s = w.settings();
+        ASSERT_NO_FATAL_FAILURE(w.showNumberBoxes(static_cast<int16_t>(decimalComma), 0.437f, 0.3333f, 0.6543f));
+        frmOptions& v = *w.view;
+        input::click(v.txtYG_FC->txtValue());
+        for (int i = 0; i < 3; ++i) input::key(&v, Qt::Key_Tab);
+        w.leave();
+        EXPECT_EQ(s.YG_FC, 0.437f);
+        EXPECT_EQ(s.YG_NFC, 0.3333f);
+        EXPECT_EQ(s.MPUtilMilkFactor, 0.6543f);
+        // The option turned both ways between visits changes none of them either.
+        w.enter();
+        w.window->screen(ScreenKind::Options)->showPage(3);
+        for (int i = 0; i < 2; ++i) w.clickDecimalComma();
+        w.leave();
+        EXPECT_EQ(s.YG_FC, 0.437f);
+        EXPECT_EQ(s.YG_NFC, 0.3333f);
+        EXPECT_EQ(s.MPUtilMilkFactor, 0.6543f);
+        EXPECT_TRUE(w.prompts.messages().empty()) << w.prompts.lastMessage().text;
+    }
 }
 
 // The summary list's current item is the presenter's, moved by keys or a click; a drag begun on

@@ -431,14 +431,23 @@ TEST_F(ParametersScreenTest, OptionButtonsNumbersAndCommentsReachTheRecords) {
 }
 
 // Number In Group typed by keys, with the decimal-comma option off and on, is the number every grid
-// reads: "1 200" is 1200, and with the decimal comma "1.250" is 1250 (the whole-number box takes
-// neither the blank nor the point).
+// reads: "1 200" is 1200, "1,200" with the option off and "1.250" with it on are thousands, and a
+// text every grid refuses ("1 20", "1,20") is refused in the same words, the number kept.
 TEST_F(ParametersScreenTest, NumberInGroupTypedByKeysIsReadAsEveryGridReadsIt) {
     const struct {
         bool europe;
         const char* typed;
         int16_t stored;
-    } cases[] = {{false, "1 200", 1200}, {true, "1 200", 1200}, {true, "1.250", 1250}};
+        const char* why;  // the refusal, or nullptr
+    } cases[] = {
+        {false, "1 200", 1200, nullptr},
+        {true, "1 200", 1200, nullptr},
+        {true, "1.250", 1250, nullptr},
+        {false, "1,200", 1200, nullptr},
+        {true, "1 20", 7, "\"1 20\" is not a number: a blank only separates thousands, as in 1 200."},
+        {false, "1,20", 7,
+         "\"1,20\" is not a number: a comma only separates thousands, as in 1,200. Type the decimal point as \".\"."},
+    };
     AnimalGroupClass& g = *world.sim().currentGroup();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.europe ? ", option on" : ", option off"));
@@ -446,12 +455,20 @@ TEST_F(ParametersScreenTest, NumberInGroupTypedByKeysIsReadAsEveryGridReadsIt) {
         g.NumberInGroup = 7;
         view->presenter().SetUp();
         quillet::Quillet* box = view->txtNumberInGroup;
+        const size_t messages = world.prompts.messages().size();
         input::click(box->txtValue());
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
-        input::key(w, Qt::Key_A, Qt::ControlModifier);
         input::type(w, c.typed);
         input::key(w, Qt::Key_Tab);
-        EXPECT_EQ(box->Text().toStdString(), std::to_string(c.stored) + " ");  // no unit after its blank
+        if (c.why == nullptr) {
+            EXPECT_EQ(world.prompts.messages().size(), messages) << world.prompts.lastMessage().text;
+            EXPECT_EQ(box->Text().toStdString(), std::to_string(c.stored) + " ");  // no unit after its blank
+        } else {
+            ASSERT_EQ(world.prompts.messages().size(), messages + 1);
+            EXPECT_EQ(world.prompts.lastMessage().text, c.why);
+            EXPECT_TRUE(box->txtValue()->hasFocus());
+            EXPECT_EQ(box->Text().toStdString(), "7");
+        }
         w->MoveTo("Reports");  // leaving stores
         EXPECT_EQ(g.NumberInGroup, c.stored);
         w->MoveTo("Parameters");

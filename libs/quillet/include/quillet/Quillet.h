@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QLineEdit;
@@ -32,9 +34,29 @@ inline constexpr quint32 kWindowBackground = 0x80000005u;
 inline constexpr quint32 kWindowText = 0x80000008u;
 inline constexpr quint32 kOutOfRangeBack = 0x008080FFu;
 
+// What a box's text holds: its number without the unit, the number that reads as, or why it
+// reads as none. With no reason given, the box puts its kept number back without a word.
+struct NumberReading {
+    QString number;
+    std::optional<double> value;
+    QString refusal;
+};
+
+// Reads a box's text, shown or being typed, in the box's decimal-comma mode.
+using NumberReader = std::function<NumberReading(const QString& text, bool decimalComma)>;
+
 // A text box for one number: only numeric keys are typed, the range is checked when the
 // box is left, and the number is then shown in its decimal format followed by one blank
 // and the unit. Optionally with the decimal comma.
+//
+// A host may hand the box the reading its other entries use (setNumberReader): the box then
+// reads everything it is given, shows and is typed with it (its value, its range and the texts
+// assigned to it), lets through the keys that reading takes (digits, both separators, a blank,
+// "-"), refuses with the reading's reason a text it cannot read, puts back the number it held as
+// it showed it, and shows a number it takes in its format with the separator of its mode. Without
+// one it reads "." as the decimal point, or "," in comma mode. Either way, a box passed through
+// without an edit keeps the text it showed, and the keypad's decimal key types the decimal
+// separator of the box's mode.
 //
 // Properties carry their published names, so a host can also set them by name
 // (setProperty("EuropeSettings", 1)). setEnabled and setFont act on the inner box.
@@ -147,6 +169,8 @@ public:
     double Value() const;
     // Assigning Value has never done anything; callers set Text.
     void setValue(double) {}
+    // The reading the box uses; empty: its own.
+    void setNumberReader(NumberReader reader) { reader_ = std::move(reader); }
 
     // The number put back after an unusable entry, and the persisted "Value".
     float keptValue() const { return keptValue_; }
@@ -162,7 +186,8 @@ signals:
     void KeyUp(qint16& KeyCode, qint16& Shift);
     // The property-changed notice: the persisted set has to be written again.
     void PropertyChanged(const QString& name);
-    // Leaving the box out of range: the host shows this as a critical message with OK.
+    // Leaving the box out of range, or with a text the host's reading refuses: the host shows
+    // this as a critical message with OK.
     void InvalidEntry(const QString& message, const QString& title);
     // A typed character was refused.
     void Beep();
@@ -180,6 +205,18 @@ private:
     void beep();
     void applyColours();
     QString toSet(QString num) const { return ToSET(num); }
+    // The text read as the box reads it: the host's reading, else the number before the first
+    // blank with the mode's comma as the decimal point.
+    NumberReading reading(const QString& text) const;
+    // The number bounds and the kept number are taken from: the host's reading (none when it
+    // reads no number), else the leading number with the mode's comma as the decimal point.
+    std::optional<double> numberIn(const QString& text) const;
+    // A whole-number box refuses a text assigned with a fraction.
+    bool holdsFraction(const QString& text) const;
+    // The kept number and the unit, put back after an unusable entry.
+    void putBackKept();
+    // The mode's decimal separator.
+    QChar decimalSeparator() const { return europeSettings_ != 0 ? QLatin1Char(',') : QLatin1Char('.'); }
     void notice(const char* name) {
         if (!reading_) emit PropertyChanged(QString::fromLatin1(name));
     }
@@ -198,6 +235,11 @@ private:
     quint32 backColor_ = kWindowBackground;
     qint16 appearance_ = 1;
     bool reading_ = false;
+    NumberReader reader_;
+    // The text shown as the box was entered, and the text it was then given to edit: left with
+    // that text still in it, the box shows again what it showed.
+    QString shownBeforeEntry_;
+    QString entryText_;
 };
 
 }  // namespace quillet

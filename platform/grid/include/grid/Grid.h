@@ -43,6 +43,7 @@
 // A cell colour of 0 means the grid's own colour for that cell (fixed or normal).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +218,10 @@ public:
     void setScrollBars(ScrollBars s);
     bool editable() const;  // false: no editor opens and no edit event is raised
     void setEditable(bool e);
+    // The decimal-comma option the screen reads its cells under, asked at each key: the keypad's
+    // decimal key types the decimal separator it names ("," on, "." off; "." while none is set).
+    void setDecimalComma(std::function<bool()> option);
+    char decimalSeparator() const;
 
     // ---- geometry, in twips
     double colWidth(int col) const;

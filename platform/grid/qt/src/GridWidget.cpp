@@ -36,6 +36,12 @@ constexpr const char* kEndsEntries = "veskEndsEntries";
 
 QColor qcolour(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// The keypad's decimal key, which types the grid's decimal separator whatever the keyboard's
+// layout puts on it (a comma country's keypad often types a point).
+bool keypadDecimal(const QKeyEvent& e) {
+    return (e.modifiers() & Qt::KeypadModifier) && (e.key() == Qt::Key_Period || e.key() == Qt::Key_Comma);
+}
+
 Qt::Alignment qalign(Align a) {
     switch (a) {
     case Align::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
@@ -678,6 +684,11 @@ bool GridWidget::editorKey(QKeyEvent* e) {
     default:
         break;
     }
+    if (line_ && keypadDecimal(*e)) {
+        line_->insert(QString(QLatin1Char(grid_->decimalSeparator())));
+        grid_->setEditText(line_->text().toStdString());
+        return true;
+    }
     // Ctrl+A selects a text editor's whole text (the editor's own key); a choice has none.
     if (combo_ && e->matches(QKeySequence::SelectAll)) return true;
     if (combo_) {
@@ -845,7 +856,7 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
     default:
         break;
     }
-    const QString t = e->text();
+    const QString t = keypadDecimal(*e) ? QString(QLatin1Char(grid_->decimalSeparator())) : e->text();
     if (!t.isEmpty() && t.at(0).isPrint() && !ctrl && !alt) {
         startEdit(t, false);
         return;

@@ -639,6 +639,47 @@ TEST_F(GridWidgetTest, TypingReplacesTheTextAndEditingInPlaceKeepsIt) {
     }
 }
 
+// The keypad's decimal key types the decimal separator the screen's option names, whichever of
+// "." and "," the keyboard's layout puts on it: as the key that starts an entry on a cell, and in
+// an open entry.
+TEST_F(GridWidgetTest, TheKeypadsDecimalKeyTypesTheScreensDecimalSeparator) {
+    bool decimalComma = false;
+    sample.grid.setDecimalComma([&decimalComma] { return decimalComma; });
+    struct Case {
+        bool decimalComma;
+        Qt::Key key;
+        bool startsTheEntry;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {false, Qt::Key_Period, false, "2.5"}, {false, Qt::Key_Comma, false, "2.5"},
+        {true, Qt::Key_Period, false, "2,5"},  {true, Qt::Key_Comma, false, "2,5"},
+        {false, Qt::Key_Comma, true, ".5"},    {true, Qt::Key_Period, true, ",5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        decimalComma = c.decimalComma;
+        sample.grid.setCurrent(1, 3);
+        view.setFocus();
+        if (!c.startsTheEntry) ui::qt::testing::key(&view, Qt::Key_2, Qt::KeypadModifier);
+        ui::qt::testing::key(&view, c.key, Qt::KeypadModifier);
+        ui::qt::testing::key(&view, Qt::Key_5, Qt::KeypadModifier);
+        ASSERT_NE(view.lineEditor(), nullptr);
+        EXPECT_EQ(view.lineEditor()->text().toStdString(), c.typed);
+        EXPECT_EQ(sample.grid.editText(), c.typed);
+        ui::qt::testing::key(&view, Qt::Key_Escape);
+    }
+    // A grid whose screen names no option types the point.
+    sample.grid.setDecimalComma({});
+    ui::qt::testing::key(&view, Qt::Key_Comma, Qt::KeypadModifier);
+    ASSERT_NE(view.lineEditor(), nullptr);
+    EXPECT_EQ(view.lineEditor()->text().toStdString(), ".");
+    ui::qt::testing::key(&view, Qt::Key_Escape);
+    // Off the keypad, the keys type what they carry.
+    ui::qt::testing::type(&view, "1,5");
+    EXPECT_EQ(view.lineEditor()->text().toStdString(), "1,5");
+}
+
 // Tab moves between cells inside the grid and leaves it at its ends; Ctrl+Tab and
 // Ctrl+Shift+Tab leave it from any cell. Keys alone, sent to the window; the focus read back.
 TEST_F(GridWidgetTest, TabLeavesTheGridAtItsEndsAndCtrlTabFromAnyCell) {

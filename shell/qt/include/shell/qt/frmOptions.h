@@ -20,6 +20,10 @@ namespace quillet {
 class Quillet;
 }
 
+namespace vesk::ui {
+class Prompts;
+}
+
 namespace vesk::shell {
 class Screen;
 struct AppState;
@@ -42,8 +46,9 @@ using OptionsPageFactory = std::function<std::unique_ptr<OptionsPage>(shell::App
 // The Options screen's widgets over OptionsPresenter.
 class frmOptions : public QWidget {
 public:
-    frmOptions(ProgramSettings& settings, const Simulation& simulation, std::unique_ptr<OptionsPage> feedLibraries,
-               QWidget* parent = nullptr);
+    // `prompts` shows what a number box refuses.
+    frmOptions(ProgramSettings& settings, const Simulation& simulation, vesk::ui::Prompts& prompts,
+               std::unique_ptr<OptionsPage> feedLibraries, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     OptionsPresenter& presenter() { return presenter_; }
@@ -91,6 +96,7 @@ private:
     bool drop(QObject* target, const QMimeData* data);
 
     OptionsPresenter presenter_;
+    vesk::ui::Prompts& prompts_;
     std::unique_ptr<OptionsPage> feedLibraries_;
     bool showing_ = false;
     DragRunner dragRunner_;

@@ -1,0 +1,30 @@
+#pragma once
+// The program's number boxes: the entry control reading everything it is given, shows and is typed
+// with the one reading of a typed number the grids use (grid/EntryRefusals.h), so "3.8", "1.250"
+// and "1 200" mean in a box what they mean in a cell, under either decimal-comma option.
+
+#include <QString>
+
+#include "quillet/Quillet.h"
+
+class QWidget;
+
+namespace vesk::ui {
+class Prompts;
+}
+
+namespace vesk::editors::views {
+
+// A box's text read as a cell's is: the number before its unit, read as every typed number is.
+// A separator out of place, or a number too large to keep, is refused in the grids' words, the
+// latter naming the value `what`; a text that is no number at all (empty, a lone "-") is refused
+// without a word.
+quillet::NumberReading readBoxText(const QString& text, bool decimalComma, const QString& what);
+
+// A number box of the program's: named `name`, its refusals naming the value `what` (its
+// TextBoxName), the grids' reading installed, and what it refuses (the reading, its range)
+// shown by `prompts` as a critical message. The host sets its range, format and unit.
+quillet::Quillet* numberBox(const char* name, const char* what, vesk::ui::Prompts& prompts,
+                            QWidget* parent = nullptr);
+
+}  // namespace vesk::editors::views
