@@ -1186,8 +1186,11 @@ void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
     total_ = 0;
     const int n = program_.simulation.FeedsCollection.count();
     if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound) {
-        std::string status = "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") + " rations run, " +
-                             fmt(static_cast<double>(r.skipped), "#,##0") + " skipped as costing more than the best found";
+        // Each ration of the ranges once, though the model may have run on it more than once.
+        std::string status = "Step search: of " + fmt(static_cast<double>(r.rationsRun + r.rationsSkipped), "#,##0") +
+                             " rations, " + fmt(static_cast<double>(r.rationsRun), "#,##0") + " run and " +
+                             fmt(static_cast<double>(r.rationsSkipped), "#,##0") +
+                             " skipped as costing more than the best found";
         if (r.outcome == Optimization::SearchOutcome::Found)
             status += "; the ration found costs " + fmt(r.BestCost, "#,##0.00") + " $/d per head";
         setStatus(status);
