@@ -55,6 +55,7 @@ public:
     explicit GroupRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        p_.entryComma(g).reset();
         if (row == 0 || col == 0 || col == kInputsSpacerCol) {
             cancel = true;
             return;
@@ -114,7 +115,7 @@ public:
         // Only a cell that held a number is held to a range; text cells take their lists.
         if (!readInputsNumber(g.text(row, col), p_.settings_)) return;
         double x = 0;
-        const auto read = grid::readTypedNumber(g.editText(), p_.settings_.europe(), x);
+        const auto read = grid::readTypedNumber(g.editText(), p_.typedComma(g), x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
@@ -127,6 +128,7 @@ public:
 
 
     void afterEdit(grid::Grid& g, int row, int col) override {
+        p_.entryTaken(g, row, col);
         // A number taken shows as the column shows its numbers.
         if (const auto x = readInputsNumber(g.text(row, col), p_.settings_))
             if (const auto shown = groupCellShown(col, *x, g.text(row, 3), p_.settings_)) g.setText(row, col, *shown);
@@ -253,6 +255,7 @@ public:
     explicit FeedRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        p_.entryComma(g).reset();
         if (row == 0 || col == 0) {
             cancel = true;
             return;
@@ -265,7 +268,7 @@ public:
         const std::string header = g.text(0, col);
         const auto limits = feedRowLimits(header);
         double x = 0;
-        const auto read = grid::readTypedNumber(g.editText(), p_.settings_.europe(), x);
+        const auto read = grid::readTypedNumber(g.editText(), p_.typedComma(g), x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
@@ -283,6 +286,7 @@ public:
     }
 
     void afterEdit(grid::Grid& g, int row, int col) override {
+        p_.entryTaken(g, row, col);
         g.setText(row, col, acceptedCellText(g.text(row, col), p_.settings_));
     }
 
@@ -464,9 +468,30 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     }
 }
 
+std::optional<bool>& InputsPresenter::entryComma(const grid::Grid& g) {
+    return &g == &groups_ ? groupsEntryComma_ : feedsEntryComma_;
+}
+
+bool InputsPresenter::typedComma(const grid::Grid& g) const {
+    const std::optional<bool>& held = &g == &groups_ ? groupsEntryComma_ : feedsEntryComma_;
+    return held.value_or(settings_.europe());
+}
+
+void InputsPresenter::entryTaken(grid::Grid& g, int row, int col) {
+    const bool typed = typedComma(g);
+    entryComma(g).reset();
+    if (typed == settings_.europe()) return;
+    double v = 0;
+    if (grid::readTypedNumber(g.text(row, col), typed, v) == grid::TypedNumber::Number)
+        g.setText(row, col, General::FormatValue(v, "", settings_));
+}
+
 void InputsPresenter::followDecimalComma() {
     const bool comma = settings_.europe();
     if (comma == shownComma_) return;
+    // An entry being typed keeps the option it was typed with until it is taken.
+    for (grid::Grid* g : {&groups_, &feeds_})
+        if (g->editing() && !entryComma(*g)) entryComma(*g) = shownComma_;
     const auto again = [&](const std::string& text) {
         double v = 0;
         if (grid::readTypedNumber(text, shownComma_, v) != grid::TypedNumber::Number) return text;

@@ -954,6 +954,72 @@ TEST(InputsWindow, NumbersFollowTheDecimalCommaTurnedWhileOpen) {
     EXPECT_FLOAT_EQ(feed.Cost, 250) << "read in the $/metric ton the window shows";
 }
 
+// An entry still open when the decimal comma is turned on the main window is read as it was typed
+// ("1.250" typed without the option is 1.25 whatever the option says when it ends), then shown the
+// way the option now writes numbers; an entry begun after the turn is read the new way.
+TEST(InputsWindow, AnEntryOpenAcrossTheDecimalCommaIsReadAsItWasTyped) {
+    const struct {
+        bool feedCost;  // else the group's Flat Distance
+        const char* typed;
+        bool typedWithComma;
+        int turns;      // times the option turns while the entry stays open
+        bool byReturn;  // else ended in the grid first, as a move ends it
+        float kept;     // below 0: refused as typed, nothing kept
+    } cases[] = {
+        {true, "1.250", false, 1, true, 1.25f},   {true, "1.250", false, 1, false, 1.25f},
+        {true, "1.250", true, 1, true, 1250},     {true, "0.250", true, 1, true, 0.25f},
+        {true, "1,200", false, 1, true, 1200},    {true, "2,5", true, 1, false, 2.5f},
+        {true, "1.250", false, 2, true, 1.25f},   {true, "1,20", false, 1, true, -1},
+        {false, "1.250", false, 1, true, 1.25f},  {false, "1.250", true, 1, false, 1250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.feedCost ? " as a cost" : " as a distance"));
+        InputsWorld w;
+        w.sim.MetricUnits = true;
+        w.settings.EuropeSettings = c.typedWithComma;
+        FeedClass& feed = *w.sim.FeedsCollection.item(1);
+        AnimalGroupClass& group = w.group(w.sim.CurrentGroupName);
+        feed.Cost = 9;
+        group.FlatDistanceWalked = 800;
+        w.p.open();
+        grid::Grid& g = c.feedCost ? w.fg() : w.gg();
+        const int row = c.feedCost ? 1 : w.groupRow(group.Name);
+        const int col = c.feedCost ? kCostRow : 46;
+        ASSERT_TRUE(g.text(0, col).starts_with(c.feedCost ? "Cost" : "Flat Distance"));
+        g.setCurrent(row, col);
+        ASSERT_TRUE(g.beginEdit());
+        g.setEditText(c.typed);
+        for (int turn = 0; turn < c.turns; ++turn) {
+            w.settings.EuropeSettings = !w.settings.EuropeSettings;
+            w.p.followDecimalComma();
+        }
+        ASSERT_TRUE(g.editing());
+        const float& field = c.feedCost ? feed.Cost : group.FlatDistanceWalked;
+        if (c.kept < 0) {
+            EXPECT_FALSE(w.p.returnPressed());
+            EXPECT_NE(g.refusal(), "");
+            EXPECT_TRUE(g.editing());
+            EXPECT_FLOAT_EQ(field, c.feedCost ? 9 : 800);
+            continue;
+        }
+        if (!c.byReturn) ASSERT_EQ(g.commitEdit(), grid::Verdict::Accept);
+        ASSERT_TRUE(w.p.returnPressed()) << g.refusal();
+        EXPECT_FLOAT_EQ(field, c.kept);
+        // Shown the way the option writes numbers now, and so read again.
+        EXPECT_EQ(readInputsNumber(g.text(row, col), w.settings), c.kept) << g.text(row, col);
+    }
+
+    // Begun after the option turned, an entry is read the new way.
+    InputsWorld w;
+    w.sim.MetricUnits = true;
+    w.p.open();
+    w.settings.EuropeSettings = 1;
+    w.p.followDecimalComma();
+    ASSERT_EQ(edit(w.fg(), 1, kCostRow, "1.250"), "taken");
+    ASSERT_TRUE(w.p.returnPressed());
+    EXPECT_FLOAT_EQ(w.sim.FeedsCollection.item(1)->Cost, 1250);
+}
+
 TEST(InputsWindow, ReturnRunsTheCurrentGroupOnly) {
     InputsWorld w;
     auto& current = w.group(w.sim.CurrentGroupName);
