@@ -55,7 +55,7 @@ public:
     explicit GroupRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
-        p_.entryComma(g).reset();
+        p_.entryBegins(g);
         if (row == 0 || col == 0 || col == kInputsSpacerCol) {
             cancel = true;
             return;
@@ -110,10 +110,12 @@ public:
     }
 
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        p_.followDecimalComma();
         const std::string header = g.text(0, col);
         const auto range = inputsGroupRange(header, p_.filledMetric_);
         // Only a cell that held a number is held to a range; text cells take their lists.
-        if (!readInputsNumber(g.text(row, col), p_.settings_)) return;
+        if (double was = 0; grid::readTypedNumber(g.text(row, col), p_.typedComma(g), was) != grid::TypedNumber::Number)
+            return;
         double x = 0;
         const auto read = grid::readTypedNumber(g.editText(), p_.typedComma(g), x);
         const auto refuse = [&](const std::string& why) {
@@ -255,7 +257,7 @@ public:
     explicit FeedRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
-        p_.entryComma(g).reset();
+        p_.entryBegins(g);
         if (row == 0 || col == 0) {
             cancel = true;
             return;
@@ -264,6 +266,7 @@ public:
     }
 
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        p_.followDecimalComma();
         if (isFeedTextColumn(col)) return;
         const std::string header = g.text(0, col);
         const auto limits = feedRowLimits(header);
@@ -468,46 +471,61 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     }
 }
 
-std::optional<bool>& InputsPresenter::entryComma(const grid::Grid& g) {
-    return &g == &groups_ ? groupsEntryComma_ : feedsEntryComma_;
+std::optional<InputsPresenter::HeldEntry>& InputsPresenter::held(const grid::Grid& g) {
+    return &g == &groups_ ? groupsHeld_ : feedsHeld_;
+}
+
+void InputsPresenter::entryBegins(const grid::Grid& g) {
+    // Typed against numbers written the way the option writes them now.
+    followDecimalComma();
+    held(g).reset();
 }
 
 bool InputsPresenter::typedComma(const grid::Grid& g) const {
-    const std::optional<bool>& held = &g == &groups_ ? groupsEntryComma_ : feedsEntryComma_;
-    return held.value_or(settings_.europe());
+    const std::optional<HeldEntry>& h = &g == &groups_ ? groupsHeld_ : feedsHeld_;
+    return h ? h->comma : settings_.europe();
 }
 
 void InputsPresenter::entryTaken(grid::Grid& g, int row, int col) {
     const bool typed = typedComma(g);
-    entryComma(g).reset();
+    held(g).reset();
     if (typed == settings_.europe()) return;
     double v = 0;
     if (grid::readTypedNumber(g.text(row, col), typed, v) == grid::TypedNumber::Number)
         g.setText(row, col, General::FormatValue(v, "", settings_));
 }
 
-void InputsPresenter::followDecimalComma() {
-    const bool comma = settings_.europe();
-    if (comma == shownComma_) return;
-    // An entry being typed keeps the option it was typed with until it is taken.
-    for (grid::Grid* g : {&groups_, &feeds_})
-        if (g->editing() && !entryComma(*g)) entryComma(*g) = shownComma_;
+void InputsPresenter::restyle(grid::Grid& g, int r, int c, bool from) {
+    if (&g == &feeds_ && isFeedTextColumn(c)) return;
     const auto again = [&](const std::string& text) {
         double v = 0;
-        if (grid::readTypedNumber(text, shownComma_, v) != grid::TypedNumber::Number) return text;
+        if (grid::readTypedNumber(text, from, v) != grid::TypedNumber::Number) return text;
         return General::SwapDecimalSeparators(text);
     };
-    const auto rewrite = [&](grid::Grid& g, int r, int c) {
-        if (g.editing() && r == g.editRow() && c == g.editCol()) return;  // the entry is the user's
-        const std::string filled = g.filledText(r, c);
-        if (const std::string text = again(g.text(r, c)); text != g.text(r, c)) g.setText(r, c, text);
-        g.setFilledText(r, c, again(filled));
-    };
-    for (int r = 1; r < groups_.rows(); ++r)
-        for (int c = 1; c < groups_.cols(); ++c) rewrite(groups_, r, c);
-    for (int r = 1; r < feeds_.rows(); ++r)
-        for (int c = 1; c < feeds_.cols(); ++c)
-            if (!isFeedTextColumn(c)) rewrite(feeds_, r, c);
+    const std::string filled = g.filledText(r, c);
+    if (const std::string text = again(g.text(r, c)); text != g.text(r, c)) g.setText(r, c, text);
+    g.setFilledText(r, c, again(filled));
+}
+
+void InputsPresenter::followDecimalComma() {
+    // The cell of an entry held across a turn and then dropped still shows its number as it was
+    // written when the entry began.
+    for (grid::Grid* g : {&groups_, &feeds_}) {
+        std::optional<HeldEntry>& h = held(*g);
+        if (!h || (g->editing() && g->editRow() == h->row && g->editCol() == h->col)) continue;
+        if (h->comma != shownComma_) restyle(*g, h->row, h->col, h->comma);
+        h.reset();
+    }
+    const bool comma = settings_.europe();
+    if (comma == shownComma_) return;
+    // An entry being typed, and the cell under it, keep the option it was typed with until it is
+    // taken or dropped.
+    for (grid::Grid* g : {&groups_, &feeds_})
+        if (g->editing() && !held(*g)) held(*g) = HeldEntry{shownComma_, g->editRow(), g->editCol()};
+    for (grid::Grid* g : {&groups_, &feeds_})
+        for (int r = 1; r < g->rows(); ++r)
+            for (int c = 1; c < g->cols(); ++c)
+                if (!(g->editing() && r == g->editRow() && c == g->editCol())) restyle(*g, r, c, shownComma_);
     shownComma_ = comma;
 }
 

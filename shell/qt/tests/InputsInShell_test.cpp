@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QTreeWidget>
 #include <QTest>
 #include <QPushButton>
 #include <QTimer>
@@ -123,6 +124,62 @@ TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
     EXPECT_FLOAT_EQ(world.sim().findFeed(feed)->Cost, 1.5f);
+}
+
+// A feed's cost typed in View > All Inputs as "1.250" with the decimal comma off, the entry left open
+// by a click on the main window's tree (which ends entries itself, and this one is not its screen's);
+// the option ticked on Options > Miscellaneous, back to the window and Return: the entry is read as it
+// was typed, 1.25 shown "1,25", and the window's Return stores 1.25.
+TEST(InputsInTheShell, AnEntryLeftOpenWhileTheDecimalCommaTurnsIsReadAsItWasTyped) {
+    namespace input = vesk::ui::qt::testing;
+    testing::ShellWorld world;
+    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
+    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
+    MainWindow& w = world.start();
+    world.sim().MetricUnits = true;
+    ASSERT_EQ(world.settings().EuropeSettings, 0);
+    ASSERT_TRUE(input::showActive(&w));
+    // The tree's first node, which acts on nothing.
+    const auto clickTree = [&] {
+        QTreeWidgetItem* root = w.tree()->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        input::click(w.tree()->viewport(), w.tree()->visualItemRect(root).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.tree()->hasFocus(); }));
+    };
+    clickTree();
+    w.menuAction("mnuEditSimulation")->trigger();
+    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    grid::qt::GridWidget* feeds = window->feedGrid();
+    const grid::Grid& fg = feeds->grid();
+    ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
+    const std::string feed = fg.text(1, 0);
+    input::click(feeds->viewport(), feeds->cellRect(1, editors::kCostRow).center());
+    input::type(window, "1.250");
+    ASSERT_TRUE(fg.editing());
+    // A click on the main window makes it the active one, as the window manager does.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    clickTree();
+    w.menuAction("mnuMiscellaneousOptions")->trigger();
+    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
+    input::click(options->chkEuropeSettings);
+    ASSERT_EQ(world.settings().EuropeSettings, 1);
+
+    // Return ends the entry, unless the window manager's handing of the keyboard between the two
+    // windows has ended it already: either way after the option turned.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    input::key(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fg.editing() && fg.text(1, editors::kCostRow) == "1,25"; }))
+        << fg.text(1, editors::kCostRow) << " " << fg.refusal();
+    input::click(window->returnButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
+    EXPECT_FLOAT_EQ(world.sim().findFeed(feed)->Cost, 1.25f);
 }
 
 }  // namespace
