@@ -80,21 +80,43 @@ TEST(InputsInTheShell, TheToolbarsInputsKeepsTheEditOfTheWindowAlreadyOpen) {
     EXPECT_EQ(group->Age, 41.0f);
 }
 
+// A started window in metric units over the real Edit Inputs and Options screens, shown and active;
+// null where it could not be made active.
+MainWindow* startWithInputsAndOptions(testing::ShellWorld& world) {
+    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
+    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
+    MainWindow& w = world.start();
+    world.sim().MetricUnits = true;
+    return vesk::ui::qt::testing::showActive(&w) ? &w : nullptr;
+}
+
+// View > All Inputs beside the main window: its window, once active (null otherwise).
+editors::views::InputsWindow* openAllInputs(MainWindow& w) {
+    w.menuAction("mnuEditSimulation")->trigger();
+    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    return window != nullptr && QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+// Options > Miscellaneous on the main window, and a click on "Use comma as decimal separator".
+void clickDecimalComma(MainWindow& w) {
+    w.menuAction("mnuMiscellaneousOptions")->trigger();
+    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
+    vesk::ui::qt::testing::click(options->chkEuropeSettings);
+}
+
 // View > All Inputs beside the main window, a feed's cost typed there, the decimal comma ticked on
 // the main window's Options screen: back in the window, the cost and the other numbers show with
 // the comma, and Return takes the cost typed.
 TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
     namespace input = vesk::ui::qt::testing;
     testing::ShellWorld world;
-    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
-    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
-    MainWindow& w = world.start();
-    world.sim().MetricUnits = true;
-    ASSERT_TRUE(input::showActive(&w));
-    w.menuAction("mnuEditSimulation")->trigger();
-    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    MainWindow* shown = startWithInputsAndOptions(world);
+    ASSERT_NE(shown, nullptr);
+    MainWindow& w = *shown;
+    auto* window = openAllInputs(w);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     grid::qt::GridWidget* feeds = window->feedGrid();
     const grid::Grid& fg = feeds->grid();
     ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
@@ -106,11 +128,7 @@ TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
 
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.menuAction("mnuMiscellaneousOptions")->trigger();
-    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
-    ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
-    input::click(options->chkEuropeSettings);
+    clickDecimalComma(w);
     ASSERT_EQ(world.settings().EuropeSettings, 1);
 
     window->activateWindow();
@@ -133,12 +151,10 @@ TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
 TEST(InputsInTheShell, AnEntryLeftOpenWhileTheDecimalCommaTurnsIsReadAsItWasTyped) {
     namespace input = vesk::ui::qt::testing;
     testing::ShellWorld world;
-    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
-    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
-    MainWindow& w = world.start();
-    world.sim().MetricUnits = true;
+    MainWindow* shown = startWithInputsAndOptions(world);
+    ASSERT_NE(shown, nullptr);
+    MainWindow& w = *shown;
     ASSERT_EQ(world.settings().EuropeSettings, 0);
-    ASSERT_TRUE(input::showActive(&w));
     // The tree's first node, which acts on nothing.
     const auto clickTree = [&] {
         QTreeWidgetItem* root = w.tree()->topLevelItem(0);
@@ -147,10 +163,8 @@ TEST(InputsInTheShell, AnEntryLeftOpenWhileTheDecimalCommaTurnsIsReadAsItWasType
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.tree()->hasFocus(); }));
     };
     clickTree();
-    w.menuAction("mnuEditSimulation")->trigger();
-    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    auto* window = openAllInputs(w);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     grid::qt::GridWidget* feeds = window->feedGrid();
     const grid::Grid& fg = feeds->grid();
     ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
@@ -162,11 +176,7 @@ TEST(InputsInTheShell, AnEntryLeftOpenWhileTheDecimalCommaTurnsIsReadAsItWasType
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     clickTree();
-    w.menuAction("mnuMiscellaneousOptions")->trigger();
-    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
-    ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
-    input::click(options->chkEuropeSettings);
+    clickDecimalComma(w);
     ASSERT_EQ(world.settings().EuropeSettings, 1);
 
     // Return ends the entry, unless the window manager's handing of the keyboard between the two

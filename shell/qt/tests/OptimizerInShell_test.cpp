@@ -70,6 +70,15 @@ AnimalGroupClass& addCow(shell::testing::ShellWorld& world) {
     return *cow;
 }
 
+// A started window over the optimizer's real screen, 1280 x 860, shown and active; null where it
+// could not be made active.
+shell::MainWindow* startShownOnTheOptimizer(shell::testing::ShellWorld& world) {
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    return ui::qt::testing::showActive(&window) ? &window : nullptr;
+}
+
 // The step search's set-up of the refusal cases: MEI the one constraint, ground corn searched
 // from 4 kg/d in steps of 0.5.
 void searchCornForMEI(OptimizerPresenter& f) {
@@ -332,10 +341,9 @@ TEST(OptimizerInShell, ARefusedBoundStopsTheRunAndTheSaveUntilItIsSet) {
 // factor beyond 10000 %; once set right, Save As writes the factor the grid shows.
 TEST(OptimizerInShell, TheLinearTabsRefusalsStopItsRunAndTheSave) {
     shell::testing::ShellWorld world;
-    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
-    shell::MainWindow& window = world.start();
-    window.resize(1280, 860);
-    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    shell::MainWindow* shown = startShownOnTheOptimizer(world);
+    ASSERT_NE(shown, nullptr);
+    shell::MainWindow& window = *shown;
     AnimalGroupClass& cow = addCow(world);
     ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
     auto* view = window.findChild<frmOptimizer*>();
@@ -822,10 +830,9 @@ TEST(OptimizerInShell, ABoundKeptThroughUnitsAndBasisRunsAtTheAmountTyped) {
     for (const bool roundTrip : {false, true}) {
         SCOPED_TRACE(roundTrip ? "round trip" : "run at once");
         shell::testing::ShellWorld world;
-        world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
-        shell::MainWindow& window = world.start();
-        window.resize(1280, 860);
-        ASSERT_TRUE(ui::qt::testing::showActive(&window));
+        shell::MainWindow* shown = startShownOnTheOptimizer(world);
+        ASSERT_NE(shown, nullptr);
+        shell::MainWindow& window = *shown;
         AnimalGroupClass& cow = addCow(world);
         world.sim().MetricUnits = false;
         window.presenter().SetUpTree();
