@@ -370,25 +370,24 @@ void OptimizerPresenter::refreshGroupNames() {
     for (const auto& g : program_.simulation.AnimalGroupsCollection) groupNames_.push_back(g->Name);
 }
 
-void OptimizerPresenter::takeBound(int row, int col) {
-    if (row < 1 || (col != 2 && col != 3)) return;
-    if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
-    KeptBound k;
-    readShown(grdLPFeeds.text(row, col), k.shown);
-    k.metric = program_.simulation.MetricUnits;
-    k.dryMatter = program_.simulation.DryMatterBasis;
-    lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)] = k;
-}
-
-OptimizerPresenter::KeptBound OptimizerPresenter::keptBound(int row, int col) const {
-    if (row >= 1 && row <= static_cast<int>(lpBounds_.size()))
-        if (const auto& k = lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)]) return *k;
-    // Not taken yet: what the cell shows, in the units and basis in force.
+OptimizerPresenter::KeptBound OptimizerPresenter::shownBound(int row, int col) const {
     KeptBound k;
     readShown(grdLPFeeds.text(row, col), k.shown);
     k.metric = program_.simulation.MetricUnits;
     k.dryMatter = program_.simulation.DryMatterBasis;
     return k;
+}
+
+void OptimizerPresenter::takeBound(int row, int col) {
+    if (row < 1 || (col != 2 && col != 3)) return;
+    if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
+    lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)] = shownBound(row, col);
+}
+
+OptimizerPresenter::KeptBound OptimizerPresenter::keptBound(int row, int col) const {
+    if (row >= 1 && row <= static_cast<int>(lpBounds_.size()))
+        if (const auto& k = lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)]) return *k;
+    return shownBound(row, col);  // not taken yet
 }
 
 double OptimizerPresenter::boundNow(int row, int col) const {

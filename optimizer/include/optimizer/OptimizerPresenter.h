@@ -213,7 +213,8 @@ private:
         float shown = 0;
         bool metric = true, dryMatter = true;
     };
-    // Takes the bound the cell (row, 2 or 3) shows now, in the units and basis in force.
+    // The bound the cell (row, 2 or 3) shows now, in the units and basis in force; taken, it is kept.
+    KeptBound shownBound(int row, int col) const;
     void takeBound(int row, int col);
     KeptBound keptBound(int row, int col) const;
     // A bound in the units and basis in force, unrounded; not finite where the basis cannot show
