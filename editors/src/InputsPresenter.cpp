@@ -55,6 +55,7 @@ public:
     explicit GroupRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        p_.entryBegins(g);
         if (row == 0 || col == 0 || col == kInputsSpacerCol) {
             cancel = true;
             return;
@@ -109,12 +110,14 @@ public:
     }
 
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        p_.followDecimalComma();
         const std::string header = g.text(0, col);
         const auto range = inputsGroupRange(header, p_.filledMetric_);
         // Only a cell that held a number is held to a range; text cells take their lists.
-        if (!readInputsNumber(g.text(row, col), p_.settings_)) return;
+        if (double was = 0; grid::readTypedNumber(g.text(row, col), p_.typedComma(g), was) != grid::TypedNumber::Number)
+            return;
         double x = 0;
-        const auto read = grid::readTypedNumber(g.editText(), p_.settings_.europe(), x);
+        const auto read = grid::readTypedNumber(g.editText(), p_.typedComma(g), x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
@@ -127,6 +130,7 @@ public:
 
 
     void afterEdit(grid::Grid& g, int row, int col) override {
+        p_.entryTaken(g, row, col);
         // A number taken shows as the column shows its numbers.
         if (const auto x = readInputsNumber(g.text(row, col), p_.settings_))
             if (const auto shown = groupCellShown(col, *x, g.text(row, 3), p_.settings_)) g.setText(row, col, *shown);
@@ -253,6 +257,7 @@ public:
     explicit FeedRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
+        p_.entryBegins(g);
         if (row == 0 || col == 0) {
             cancel = true;
             return;
@@ -261,11 +266,12 @@ public:
     }
 
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
+        p_.followDecimalComma();
         if (isFeedTextColumn(col)) return;
         const std::string header = g.text(0, col);
         const auto limits = feedRowLimits(header);
         double x = 0;
-        const auto read = grid::readTypedNumber(g.editText(), p_.settings_.europe(), x);
+        const auto read = grid::readTypedNumber(g.editText(), p_.typedComma(g), x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
@@ -283,6 +289,7 @@ public:
     }
 
     void afterEdit(grid::Grid& g, int row, int col) override {
+        p_.entryTaken(g, row, col);
         g.setText(row, col, acceptedCellText(g.text(row, col), p_.settings_));
     }
 
@@ -465,25 +472,61 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     }
 }
 
-void InputsPresenter::followDecimalComma() {
-    const bool comma = settings_.europe();
-    if (comma == shownComma_) return;
+std::optional<InputsPresenter::HeldEntry>& InputsPresenter::held(const grid::Grid& g) {
+    return &g == &groups_ ? groupsHeld_ : feedsHeld_;
+}
+
+void InputsPresenter::entryBegins(const grid::Grid& g) {
+    // Typed against numbers written the way the option writes them now.
+    followDecimalComma();
+    held(g).reset();
+}
+
+bool InputsPresenter::typedComma(const grid::Grid& g) const {
+    const std::optional<HeldEntry>& h = &g == &groups_ ? groupsHeld_ : feedsHeld_;
+    return h ? h->comma : settings_.europe();
+}
+
+void InputsPresenter::entryTaken(grid::Grid& g, int row, int col) {
+    const bool typed = typedComma(g);
+    held(g).reset();
+    if (typed == settings_.europe()) return;
+    double v = 0;
+    if (grid::readTypedNumber(g.text(row, col), typed, v) == grid::TypedNumber::Number)
+        g.setText(row, col, General::FormatValue(v, "", settings_));
+}
+
+void InputsPresenter::restyle(grid::Grid& g, int r, int c, bool from) {
+    if (&g == &feeds_ && isFeedTextColumn(c)) return;
     const auto again = [&](const std::string& text) {
         double v = 0;
-        if (grid::readTypedNumber(text, shownComma_, v) != grid::TypedNumber::Number) return text;
+        if (grid::readTypedNumber(text, from, v) != grid::TypedNumber::Number) return text;
         return General::SwapDecimalSeparators(text);
     };
-    const auto rewrite = [&](grid::Grid& g, int r, int c) {
-        if (g.editing() && r == g.editRow() && c == g.editCol()) return;  // the entry is the user's
-        const std::string filled = g.filledText(r, c);
-        if (const std::string text = again(g.text(r, c)); text != g.text(r, c)) g.setText(r, c, text);
-        g.setFilledText(r, c, again(filled));
-    };
-    for (int r = 1; r < groups_.rows(); ++r)
-        for (int c = 1; c < groups_.cols(); ++c) rewrite(groups_, r, c);
-    for (int r = 1; r < feeds_.rows(); ++r)
-        for (int c = 1; c < feeds_.cols(); ++c)
-            if (!isFeedTextColumn(c)) rewrite(feeds_, r, c);
+    const std::string filled = g.filledText(r, c);
+    if (const std::string text = again(g.text(r, c)); text != g.text(r, c)) g.setText(r, c, text);
+    g.setFilledText(r, c, again(filled));
+}
+
+void InputsPresenter::followDecimalComma() {
+    // The cell of an entry held across a turn and then dropped still shows its number as it was
+    // written when the entry began.
+    for (grid::Grid* g : {&groups_, &feeds_}) {
+        std::optional<HeldEntry>& h = held(*g);
+        if (!h || (g->editing() && g->editRow() == h->row && g->editCol() == h->col)) continue;
+        if (h->comma != shownComma_) restyle(*g, h->row, h->col, h->comma);
+        h.reset();
+    }
+    const bool comma = settings_.europe();
+    if (comma == shownComma_) return;
+    // An entry being typed, and the cell under it, keep the option it was typed with until it is
+    // taken or dropped.
+    for (grid::Grid* g : {&groups_, &feeds_})
+        if (g->editing() && !held(*g)) held(*g) = HeldEntry{shownComma_, g->editRow(), g->editCol()};
+    for (grid::Grid* g : {&groups_, &feeds_})
+        for (int r = 1; r < g->rows(); ++r)
+            for (int c = 1; c < g->cols(); ++c)
+                if (!(g->editing() && r == g->editRow() && c == g->editCol())) restyle(*g, r, c, shownComma_);
     shownComma_ = comma;
 }
 

@@ -989,6 +989,91 @@ TEST(InputsWindow, NumbersFollowTheDecimalCommaTurnedWhileOpen) {
     EXPECT_FLOAT_EQ(feed.Cost, 250) << "read in the $/metric ton the window shows";
 }
 
+// An entry still open when the decimal comma is turned on the main window is read as it was typed
+// ("1.250" typed without the option is 1.25 whatever the option says when it ends), then shown the
+// way the option now writes numbers; so whether the window saw the turn (its activation) before the
+// entry ended or not. An entry begun after the turn is read the new way.
+TEST(InputsWindow, AnEntryOpenAcrossTheDecimalCommaIsReadAsItWasTyped) {
+    enum End { ByReturn, InTheGrid, InTheGridUnseen };  // unseen: ended before the window saw the turn
+    const struct {
+        bool feedCost;  // else the group's Flat Distance
+        const char* typed;
+        bool typedWithComma;
+        int turns;  // times the option turns while the entry stays open
+        End end;
+        float kept;  // below 0: refused as typed, nothing kept
+    } cases[] = {
+        {true, "1.250", false, 1, ByReturn, 1.25f},   {true, "1.250", false, 1, InTheGrid, 1.25f},
+        {true, "1.250", false, 1, InTheGridUnseen, 1.25f},
+        {true, "1.250", true, 1, ByReturn, 1250},     {true, "0.250", true, 1, ByReturn, 0.25f},
+        {true, "1,200", false, 1, ByReturn, 1200},    {true, "2,5", true, 1, InTheGrid, 2.5f},
+        {true, "2,5", true, 1, InTheGridUnseen, 2.5f}, {true, "1.250", false, 2, ByReturn, 1.25f},
+        {true, "1,20", false, 1, ByReturn, -1},       {false, "1.250", false, 1, ByReturn, 1.25f},
+        {false, "1.250", true, 1, InTheGridUnseen, 1250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.feedCost ? " as a cost, " : " as a distance, ") +
+                     std::to_string(static_cast<int>(c.end)));
+        InputsWorld w;
+        w.sim.MetricUnits = true;
+        w.settings.EuropeSettings = c.typedWithComma;
+        FeedClass& feed = *w.sim.FeedsCollection.item(1);
+        AnimalGroupClass& group = w.group(w.sim.CurrentGroupName);
+        feed.Cost = 9;
+        group.FlatDistanceWalked = 800;
+        w.p.open();
+        grid::Grid& g = c.feedCost ? w.fg() : w.gg();
+        const int row = c.feedCost ? 1 : w.groupRow(group.Name);
+        const int col = c.feedCost ? kCostRow : 46;
+        ASSERT_TRUE(g.text(0, col).starts_with(c.feedCost ? "Cost" : "Flat Distance"));
+        g.setCurrent(row, col);
+        ASSERT_TRUE(g.beginEdit());
+        g.setEditText(c.typed);
+        for (int turn = 0; turn < c.turns; ++turn) {
+            w.settings.EuropeSettings = !w.settings.EuropeSettings;
+            if (c.end != InTheGridUnseen) w.p.followDecimalComma();
+        }
+        ASSERT_TRUE(g.editing());
+        const float& field = c.feedCost ? feed.Cost : group.FlatDistanceWalked;
+        if (c.kept < 0) {
+            EXPECT_FALSE(w.p.returnPressed());
+            EXPECT_NE(g.refusal(), "");
+            EXPECT_TRUE(g.editing());
+            EXPECT_FLOAT_EQ(field, c.feedCost ? 9 : 800);
+            continue;
+        }
+        if (c.end != ByReturn) {
+            ASSERT_EQ(g.commitEdit(), grid::Verdict::Accept) << g.refusal();
+        }
+        ASSERT_TRUE(w.p.returnPressed()) << g.refusal();
+        EXPECT_FLOAT_EQ(field, c.kept);
+        // Shown the way the option writes numbers now, and so read again.
+        EXPECT_EQ(readInputsNumber(g.text(row, col), w.settings), c.kept) << g.text(row, col);
+    }
+
+    // Begun after the option turned, an entry is read the new way; one dropped after the turn leaves
+    // its cell's number as it was, written the new way.
+    InputsWorld w;
+    w.sim.MetricUnits = true;
+    FeedClass& feed = *w.sim.FeedsCollection.item(1);
+    feed.Cost = 1.5f;
+    const std::string kept = snapshot(w.sim);
+    w.p.open();
+    w.fg().setCurrent(2, kCostRow);
+    ASSERT_TRUE(w.fg().beginEdit());
+    w.fg().setEditText("7.5");
+    w.settings.EuropeSettings = 1;
+    w.p.followDecimalComma();
+    w.fg().cancelEdit();
+    ASSERT_EQ(edit(w.fg(), 1, kCostRow, "1.250"), "taken");
+    EXPECT_EQ(w.fg().text(1, kCostRow), "1250,00");
+    EXPECT_EQ(w.fg().text(2, kCostRow), General::FormatValue(w.sim.FeedsCollection.item(2)->Cost, "0.00", w.settings));
+    ASSERT_EQ(edit(w.fg(), 1, kCostRow, "1,5"), "taken");
+    ASSERT_TRUE(w.p.returnPressed());
+    EXPECT_TRUE(w.p.lastNotTaken().empty());
+    EXPECT_EQ(snapshot(w.sim), kept);
+}
+
 TEST(InputsWindow, ReturnRunsTheCurrentGroupOnly) {
     InputsWorld w;
     auto& current = w.group(w.sim.CurrentGroupName);

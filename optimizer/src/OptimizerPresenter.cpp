@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -185,13 +186,19 @@ public:
     void afterEdit(grid::Grid& g, int row, int col) override {
         // The number the check accepted: "7 kg" is 7, as the check read it.
         g.setText(row, col, f_.fmt(f_.number(g.text(row, col)), "0.00"));
+        f_.takeBound(row, col);
+        // Typed at the other bound as shown, where that one holds more decimals than it shows (taken
+        // in other units or basis): the other is taken as shown, so Min stays at or below Max.
+        const int other = col == 2 ? 3 : 2;
+        const double typed = f_.boundNow(row, col), kept = f_.boundNow(row, other);
+        if (col == 2 ? typed > kept : typed < kept) f_.takeBound(row, other);
     }
 
 private:
-    float cell(grid::Grid& g, int row, int col) const {
+    // The other bound as the user sees it; one the basis cannot show stands above every amount.
+    double cell(grid::Grid& g, int row, int col) const {
         float v = 0;
-        f_.readShown(g.text(row, col), v);
-        return v;
+        return f_.readShown(g.text(row, col), v) ? v : f_.boundNow(row, col);
     }
     OptimizerPresenter& f_;
 };
@@ -365,18 +372,54 @@ void OptimizerPresenter::refreshGroupNames() {
     for (const auto& g : program_.simulation.AnimalGroupsCollection) groupNames_.push_back(g->Name);
 }
 
-OptimizerPresenter::BoundsStyle OptimizerPresenter::boundsStyle() const {
-    return {decimalComma(), program_.simulation.MetricUnits, program_.simulation.DryMatterBasis};
+OptimizerPresenter::KeptBound OptimizerPresenter::shownBound(int row, int col) const {
+    KeptBound k;
+    readShown(grdLPFeeds.text(row, col), k.shown);
+    k.metric = program_.simulation.MetricUnits;
+    k.dryMatter = program_.simulation.DryMatterBasis;
+    return k;
 }
 
-std::string OptimizerPresenter::restyledBound(const std::string& text, int feed, const BoundsStyle& from) const {
-    float v = 0;
-    if (grid::readTypedSingle(text, from.decimalComma, v) != grid::TypedNumber::Number) return {};
-    const BoundsStyle to = boundsStyle();
-    const double dm = program_.simulation.FeedsCollection.item(feed)->DM / 100.0;
-    const double kgDryMatter = v * (from.metric ? 1.0 : kPoundsToKg) * (from.dryMatter ? 1.0 : dm);
-    const double shown = kgDryMatter * (to.metric ? 1.0 : kKgToPounds) / (to.dryMatter ? 1.0 : dm);
-    return std::isfinite(shown) ? fmt(shown, "0.00") : std::string();
+void OptimizerPresenter::takeBound(int row, int col) {
+    if (row < 1 || (col != 2 && col != 3)) return;
+    if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
+    lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)] = shownBound(row, col);
+}
+
+OptimizerPresenter::KeptBound OptimizerPresenter::keptBound(int row, int col) const {
+    if (row >= 1 && row <= static_cast<int>(lpBounds_.size()))
+        if (const auto& k = lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)]) return *k;
+    return shownBound(row, col);  // not taken yet
+}
+
+double OptimizerPresenter::boundNow(int row, int col) const {
+    const KeptBound k = keptBound(row, col);
+    const bool metric = program_.simulation.MetricUnits, dryMatter = program_.simulation.DryMatterBasis;
+    double v = k.shown;
+    if (k.metric != metric) v *= metric ? kPoundsToKg : kKgToPounds;
+    if (k.dryMatter != dryMatter && v != 0) {
+        const double dm = program_.simulation.FeedsCollection.item(row)->DM / 100.0;
+        if (dryMatter) v *= dm;
+        else v = dm > 0 ? v / dm : std::numeric_limits<double>::infinity();
+    }
+    return v;
+}
+
+std::string OptimizerPresenter::boundText(int row, int col) const {
+    const double v = boundNow(row, col);
+    return std::isfinite(v) ? fmt(v, "0.00") : std::string("N/A");
+}
+
+std::array<float, 2> OptimizerPresenter::feedLimits(int feed) const {
+    const float dm = program_.simulation.FeedsCollection.item(feed)->DM;
+    std::array<float, 2> limits{};
+    for (int col : {2, 3}) {
+        const KeptBound k = keptBound(feed, col);
+        float v = k.shown;
+        if (!k.metric) v = static_cast<float>(v * kPoundsToKg);
+        limits[static_cast<size_t>(col - 2)] = v * (k.dryMatter ? 1.0f : dm / 100);
+    }
+    return limits;
 }
 
 std::array<std::string, 2> OptimizerPresenter::storedZeroTexts(int row) const {
@@ -485,27 +528,26 @@ void OptimizerPresenter::LPSetUp() {
     f.setText(0, 3, "Max (" + u + ")");
     f.setCellBold(0, 0, 0, 3, true);
     f.setColAlignment(0, 3, grid::Align::Centre);
+    lpBounds_.resize(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i) {
         f.setText(i, 0, feeds.item(i)->FeedName);
-        const bool mix = isMixComponent(*feeds.item(i));
-        if (feedsChanged || f.text(i, 2).empty() || mix) f.setText(i, 2, "");
-        if (feedsChanged || f.text(i, 3).empty() || mix) f.setText(i, 3, "");
+        // A mix component is held at its present amount; another feed list starts every row afresh.
+        if (feedsChanged || isMixComponent(*feeds.item(i))) lpBounds_[static_cast<size_t>(i - 1)] = {};
     }
-    // Bounds kept since the option, the units or the basis changed are shown, and so read, the
-    // way numbers are written now.
-    const BoundsStyle style = boundsStyle();
-    if (lpBoundsStyle_ && *lpBoundsStyle_ != style)
-        for (int i = 1; i <= n; ++i)
-            for (int col : {2, 3})
-                if (!f.text(i, col).empty()) f.setText(i, col, restyledBound(f.text(i, col), i, *lpBoundsStyle_));
-    lpBoundsStyle_ = style;
     writeValueColumn();
     for (int i = 1; i <= n; ++i) {
         const bool mix = isMixComponent(*feeds.item(i));
         const std::string pinned = fmt(number(f.text(i, 1)), "0.00");
-        if (f.text(i, 2).empty()) f.setText(i, 2, mix ? pinned : fmt(0.0, "0.00"));
-        if (f.text(i, 3).empty())
-            f.setText(i, 3, mix ? pinned : fmt(program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
+        for (int col : {2, 3}) {
+            // A kept bound is shown in the units, basis and separator in force ("N/A" where the
+            // basis cannot show it: an amount of dry matter of a feed without any, as fed).
+            if (lpBounds_[static_cast<size_t>(i - 1)][static_cast<size_t>(col - 2)]) {
+                f.setText(i, col, boundText(i, col));
+                continue;
+            }
+            f.setText(i, col, mix ? pinned : fmt(col == 2 ? 0.0 : program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
+            takeBound(i, col);
+        }
     }
     f.setCellReadOnly(1, 1, n, 1, true);  // the ration's amounts, the program's
     f.autoSize(0, 3, 200);
@@ -680,6 +722,8 @@ void OptimizerPresenter::cmdLPReset_Click() {
             grdLPFeeds.setText(i, 2, fmt(0.0, "0.00"));
             grdLPFeeds.setText(i, 3, fmt(program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
         }
+        takeBound(i, 2);
+        takeBound(i, 3);
     }
     notify();
 }
@@ -719,14 +763,9 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     Optimization::LinearArguments a;
     a.Factors = Optimization::FactorsOf(g);
     for (int i = 1; i <= n; ++i) {
-        float min = number(grdLPFeeds.text(i, 2)), max = number(grdLPFeeds.text(i, 3));
-        if (!program_.simulation.MetricUnits) {
-            min = static_cast<float>(min * kPoundsToKg);
-            max = static_cast<float>(max * kPoundsToKg);
-        }
-        const float k = program_.simulation.DryMatterBasis ? 1.0f : feeds.item(i)->DM / 100;
-        a.FeedMin.push_back(min * k);
-        a.FeedMax.push_back(max * k);
+        const std::array<float, 2> limits = feedLimits(i);
+        a.FeedMin.push_back(limits[0]);
+        a.FeedMax.push_back(limits[1]);
         if (a.FeedMax.back() > 0 && !(feeds.item(i)->DM > 0))
             return refuse(Optimization::NoDryMatterMessage(*feeds.item(i)), "Cannot Run Optimizer");
     }
@@ -1188,8 +1227,11 @@ void OptimizerPresenter::finishSearch(const Optimization::SearchResult& r) {
     total_ = 0;
     const int n = program_.simulation.FeedsCollection.count();
     if (r.outcome == Optimization::SearchOutcome::Found || r.outcome == Optimization::SearchOutcome::NotFound) {
-        std::string status = "Step search: " + fmt(static_cast<double>(r.evaluations), "#,##0") + " rations run, " +
-                             fmt(static_cast<double>(r.skipped), "#,##0") + " skipped as costing more than the best found";
+        // Each ration of the ranges once, though the model may have run on it more than once.
+        std::string status = "Step search: of " + fmt(static_cast<double>(r.rationsRun + r.rationsSkipped), "#,##0") +
+                             " rations, " + fmt(static_cast<double>(r.rationsRun), "#,##0") + " run and " +
+                             fmt(static_cast<double>(r.rationsSkipped), "#,##0") +
+                             " skipped as costing more than the best found";
         if (r.outcome == Optimization::SearchOutcome::Found)
             status += "; the ration found costs " + fmt(r.BestCost, "#,##0.00") + " $/d per head";
         setStatus(status);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -157,6 +158,7 @@ SearchPlan PlanSearch(std::span<const BFFeedRange> ranges) {
         product *= plan.levelCounts.back();
         plan.NumEvaluations += product;
     }
+    plan.NumRations = plan.searched.empty() ? 0 : product;
     if (!std::isfinite(plan.NumEvaluations) || plan.NumEvaluations > 9.0e18)
         plan.error = "This search would try too many rations to be estimated. Choose fewer feeds or larger steps.";
     return plan;
@@ -177,6 +179,8 @@ struct StepSearch::Worker {
     std::vector<float> bestValues;  // the constraints' values in the evaluation of bestRation
     int64_t evaluations = 0;
     int64_t skipped = 0;
+    int64_t rationsRun = 0;
+    int64_t rationsSkipped = 0;
 
     Worker(const StepSearch& s, ModelRun m)
         : sim(ScratchSimulation(s.base_, s.groupName_)),
@@ -242,10 +246,17 @@ StepSearch::StepSearch(const Simulation& simulation, const ProgramSettings& sett
     for (size_t t = 0; t < plan_.searched.size(); ++t)
         if (static_cast<size_t>(plan_.searched[t]) < firstAfter_.size())
             firstAfter_[static_cast<size_t>(plan_.searched[t])] = static_cast<int>(t);
-    // The evaluations of a whole sweep of the searched feeds from each depth on.
+    // The evaluations of a whole sweep of the searched feeds from each depth on, and the rations
+    // below a node of each depth; a plan refused as too large is never searched, and its counts
+    // would not fit.
+    if (!plan_.error.empty()) return;
     const size_t k = plan_.levelCounts.size();
     sweepSize_.assign(k + 1, 0);
-    for (size_t t = k; t-- > 0;) sweepSize_[t] = plan_.levelCounts[t] * (1 + sweepSize_[t + 1]);
+    rationsFrom_.assign(k + 1, 1);
+    for (size_t t = k; t-- > 0;) {
+        sweepSize_[t] = plan_.levelCounts[t] * (1 + sweepSize_[t + 1]);
+        rationsFrom_[t] = plan_.levelCounts[t] * rationsFrom_[t + 1];
+    }
 }
 
 float StepSearch::RationCost(std::span<const float> ration) const {
@@ -326,11 +337,18 @@ SearchResult StepSearch::Run(int threads, const std::atomic<bool>* cancel, std::
 
 namespace {
 
-SearchResult finish(float bestCost, std::vector<float> bestRation, std::vector<float> bestValues, int64_t evaluations,
-                    int64_t skipped, bool stopped) {
+// The counts of a search, model runs and rations.
+struct Counts {
+    int64_t evaluations = 0, skipped = 0, rationsRun = 0, rationsSkipped = 0;
+};
+
+SearchResult finish(float bestCost, std::vector<float> bestRation, std::vector<float> bestValues, const Counts& counts,
+                    bool stopped) {
     SearchResult r;
-    r.evaluations = evaluations;
-    r.skipped = skipped;
+    r.evaluations = counts.evaluations;
+    r.skipped = counts.skipped;
+    r.rationsRun = counts.rationsRun;
+    r.rationsSkipped = counts.rationsSkipped;
     if (stopped) {
         r.outcome = SearchOutcome::Cancelled;
         return r;
@@ -354,6 +372,69 @@ void count(std::atomic<int64_t>* done, int64_t n) {
     if (done) done->fetch_add(n, std::memory_order_relaxed);
 }
 
+// Which rations were run. A node's ration is its own amounts with the feeds below it where the
+// sweep left them: at their first amount on the first descent (every level above 0), at their last
+// after that. So a node shares its ration with its child at that level, and that child with its
+// own, down to one ration of the grid: the ration was run when any node of that chain was.
+// Along the path walked, ran[d] says so of the node at depth d (the root, depth 0, has no ration).
+class RationTally {
+public:
+    RationTally(const std::vector<int>& levels, const std::vector<int64_t>& rationsFrom)
+        : levels_(levels), rationsFrom_(rationsFrom), ran_(levels.size() + 1, 0), first_(levels.size() + 1, 1),
+          start_(levels.size() + 1, 0) {}
+
+    // A walk that starts at a node of depth d (first: its levels are all 0), run or not. Nothing is
+    // known here of the nodes above it: startRationRun() tells whether the ration it carries down
+    // was run at it or below it.
+    void startAt(size_t d, bool first, bool run) {
+        ran_[d] = run;
+        first_[d] = first;
+        start_[d] = 1;
+        startRationRun_ = false;
+        counted(d);
+    }
+    // The node at depth t + 1 took `level` of feed t and was run or not.
+    void node(int t, int level, bool run) {
+        const size_t d = static_cast<size_t>(t) + 1;
+        const bool carried = level == carriedLevel(t);
+        first_[d] = first_[d - 1] && level == 0;
+        ran_[d] = run || (ran_[d - 1] && carried);
+        start_[d] = start_[d - 1] && carried;
+        counted(d);
+    }
+    // The rest of feed t's sweep, from `level` on, was skipped with every node below: of its
+    // rations, only the one the node above carries down can have been run.
+    void skipFrom(int t, int level) {
+        const size_t d = static_cast<size_t>(t);
+        const int64_t n = (levels_[d] - level) * rationsFrom_[d + 1];
+        const bool inside = carriedLevel(t) >= level;
+        const bool carried = inside && ran_[d];
+        rationsRun += carried;
+        rationsSkipped += n - carried;
+        if (inside && start_[d]) startRationRun_ = carried;
+    }
+    bool startRationRun() const { return startRationRun_; }
+
+    int64_t rationsRun = 0, rationsSkipped = 0;
+
+private:
+    // A node of the last depth is a ration of the grid.
+    void counted(size_t d) {
+        if (d < levels_.size()) return;
+        ++(ran_[d] ? rationsRun : rationsSkipped);
+        if (start_[d]) startRationRun_ = ran_[d];
+    }
+    // The level of feed t at which a node carries down the ration of the node above (depth t).
+    int carriedLevel(int t) const {
+        return first_[static_cast<size_t>(t)] ? 0 : levels_[static_cast<size_t>(t)] - 1;
+    }
+    const std::vector<int>& levels_;
+    const std::vector<int64_t>& rationsFrom_;
+    std::vector<char> ran_, first_;
+    std::vector<char> start_;  // the node carries the ration of the node the walk started at
+    bool startRationRun_ = false;
+};
+
 }  // namespace
 
 // The sweep in visit order: feed d takes each of its amounts in turn, the model runs after every
@@ -367,6 +448,7 @@ void count(std::atomic<int64_t>* done, int64_t n) {
 SearchResult StepSearch::runSequential(bool prune, const std::atomic<bool>* cancel,
                                        std::atomic<int64_t>* done) {
     Worker w(*this, models_());
+    RationTally rations(plan_.levelCounts, rationsFrom_);
     bool stopped = false;
     Path path;
     const int k = static_cast<int>(plan_.searched.size());
@@ -387,15 +469,18 @@ SearchResult StepSearch::runSequential(bool prune, const std::atomic<bool>* canc
                 const int64_t n =
                     static_cast<int64_t>(levels - level) * (1 + sweepSize_[static_cast<size_t>(t) + 1]);
                 w.skipped += n;
+                rations.skipFrom(t, level);
                 count(done, n);
                 break;
             }
-            if (prune && RationCost(w.amounts) > w.bestCost) {
-                ++w.skipped;
-            } else {
+            const bool run = !(prune && RationCost(w.amounts) > w.bestCost);
+            if (run) {
                 w.evaluate(path);
                 if (stopRequested(cancel)) stopped = true;
+            } else {
+                ++w.skipped;
             }
+            rations.node(t, level, run);
             count(done, 1);
             if (stopped) return;
             if (t + 1 < k) {
@@ -406,7 +491,8 @@ SearchResult StepSearch::runSequential(bool prune, const std::atomic<bool>* canc
         path.pop_back();
     };
     sweep(sweep, 0);
-    return finish(w.bestCost, std::move(w.bestRation), std::move(w.bestValues), w.evaluations, w.skipped, stopped);
+    return finish(w.bestCost, std::move(w.bestRation), std::move(w.bestValues),
+                  {w.evaluations, w.skipped, rations.rationsRun, rations.rationsSkipped}, stopped);
 }
 
 // The same nodes split across threads. The ration a node evaluates follows from its place in the
@@ -460,9 +546,13 @@ SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<
         while (cost < seen && !shared.compare_exchange_weak(seen, cost, std::memory_order_relaxed)) {
         }
     };
+    // Whether every level of the node is its feed's first: the feeds below it are not swept yet.
+    const auto allFirst = [](const Path& node) {
+        return std::all_of(node.begin(), node.end(), [](int l) { return l == 0; });
+    };
     // The amounts of a node's ration, as the sweep would have them.
     const auto place = [&](Worker& w, const Path& node) {
-        const bool firstDescent = std::all_of(node.begin(), node.end(), [](int l) { return l == 0; });
+        const bool firstDescent = allFirst(node);
         for (int t = 0; t < k; ++t) {
             const int feed = plan_.searched[static_cast<size_t>(t)];
             const int level = t < static_cast<int>(node.size()) ? node[static_cast<size_t>(t)]
@@ -471,16 +561,19 @@ SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<
             w.setAmount(feed, LevelAmount(ranges_[static_cast<size_t>(feed)], level));
         }
     };
+    // Whether the node was run.
     const auto evaluateNode = [&](Worker& w, const Path& node) {
         place(w, node);
-        if (prune && RationCost(w.amounts) > bestSoFar(w)) {
-            ++w.skipped;
-        } else {
+        const bool run = !(prune && RationCost(w.amounts) > bestSoFar(w));
+        if (run) {
             w.evaluate(node);
             if (prune && !w.bestRation.empty()) share(w.bestCost);
             if (stopRequested(cancel)) stop = true;
+        } else {
+            ++w.skipped;
         }
         count(done, 1);
+        return run;
     };
     // True when nothing at or below the node can win; its evaluations are then counted as skipped.
     const auto skipBelow = [&](Worker& w, const Path& node, int64_t n) {
@@ -491,32 +584,50 @@ SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<
         count(done, n);
         return true;
     };
+    // Per task: whether the node was run (a node on its own), or whether the ration its node
+    // carries down was run within its subtree (a subtree). Each is written by one thread.
+    std::vector<char> ranAt(tasks.size(), 0);
     const auto work = [&](int index) {
         Worker& w = *workers[static_cast<size_t>(index)];
+        RationTally rations(levels, rationsFrom_);
         try {
             for (size_t i = next++; i < tasks.size() && !stop; i = next++) {
                 Path node = tasks[i].path;
                 if (!tasks[i].subtree) {
-                    evaluateNode(w, node);
+                    ranAt[i] = evaluateNode(w, node);
                     continue;
                 }
                 const auto descend = [&](auto& self) -> void {
-                    evaluateNode(w, node);
-                    if (stop || static_cast<int>(node.size()) == k) return;
+                    const bool run = evaluateNode(w, node);
                     const int t = static_cast<int>(node.size());
+                    if (t == splitDepth)
+                        rations.startAt(static_cast<size_t>(t), allFirst(node), run);
+                    else
+                        rations.node(t - 1, node.back(), run);
+                    if (stop || t == k) return;
                     const int64_t below = 1 + sweepSize_[static_cast<size_t>(t) + 1];
                     node.push_back(0);
                     for (int level = 0; level < levels[static_cast<size_t>(t)] && !stop; ++level) {
                         node.back() = level;
                         // Later amounts of the feed cost no less: the rest of the sweep goes too.
-                        if (skipBelow(w, node, (levels[static_cast<size_t>(t)] - level) * below)) break;
+                        if (skipBelow(w, node, (levels[static_cast<size_t>(t)] - level) * below)) {
+                            rations.skipFrom(t, level);
+                            break;
+                        }
                         self(self);
                     }
                     node.pop_back();
                 };
                 const int64_t whole = 1 + sweepSize_[node.size()];
-                if (!skipBelow(w, node, whole)) descend(descend);
+                if (skipBelow(w, node, whole)) {
+                    rations.rationsSkipped += rationsFrom_[node.size()];
+                } else {
+                    descend(descend);
+                    ranAt[i] = rations.startRationRun();
+                }
             }
+            w.rationsRun += rations.rationsRun;
+            w.rationsSkipped += rations.rationsSkipped;
         } catch (...) {
             errors[static_cast<size_t>(index)] = std::current_exception();
             stop = true;
@@ -532,10 +643,12 @@ SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<
     float bestCost = 1e8f;
     Path bestPath;
     std::vector<float> bestRation, bestValues;
-    int64_t evaluations = 0, skipped = 0;
+    Counts counts;
     for (auto& w : workers) {
-        evaluations += w->evaluations;
-        skipped += w->skipped;
+        counts.evaluations += w->evaluations;
+        counts.skipped += w->skipped;
+        counts.rationsRun += w->rationsRun;
+        counts.rationsSkipped += w->rationsSkipped;
         if (!w->bestRation.empty() && (bestRation.empty() || better(w->bestCost, w->bestPath, bestCost, bestPath))) {
             bestCost = w->bestCost;
             bestPath = w->bestPath;
@@ -543,7 +656,26 @@ SearchResult StepSearch::runParallel(int threads, bool prune, const std::atomic<
             bestValues = w->bestValues;
         }
     }
-    return finish(bestCost, std::move(bestRation), std::move(bestValues), evaluations, skipped, stopRequested(cancel) && stop);
+    // A subtree's ration that the nodes above it carry down, run on its own by a node above.
+    std::map<Path, size_t> single;
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (!tasks[i].subtree) single.emplace(tasks[i].path, i);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        if (!tasks[i].subtree || ranAt[i]) continue;
+        Path node = tasks[i].path;
+        for (size_t d = node.size() - 1; d >= 1; --d) {
+            const int level = node[d];
+            node.pop_back();
+            if (level != (allFirst(node) ? 0 : levels[d] - 1)) break;  // carries another ration
+            const auto it = single.find(node);
+            if (it != single.end() && ranAt[it->second]) {
+                ++counts.rationsRun;
+                --counts.rationsSkipped;
+                break;
+            }
+        }
+    }
+    return finish(bestCost, std::move(bestRation), std::move(bestValues), counts, stopRequested(cancel) && stop);
 }
 
 }  // namespace vesk::Optimization

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -300,6 +301,93 @@ TEST(OptimizerRationGrid, KeptLimitsAreShownAndReadTheWayNumbersAreWrittenNow) {
     const double silageDM = s.w.sim.FeedsCollection.item(1)->DM / 100.0;
     EXPECT_EQ(r.text(1, 3), General::FormatValue(12.5 * 2.20462 / silageDM, "0.00", s.w.settings));
     EXPECT_NE(linearProgramme(s).find(" <= 12.50\r\n"), std::string::npos);
+}
+
+// The row of the named feed in the Linear tab's ration grid (0: none).
+int feedRow(const grid::Grid& g, const std::string& name) {
+    for (int i = 1; i < g.rows(); ++i)
+        if (g.text(i, 0) == name) return i;
+    return 0;
+}
+
+// How the screen writes amounts: units, basis and separator.
+struct Shown {
+    bool metric, dryMatter, comma = false;
+};
+
+// The screen left, its units, basis and separator set elsewhere, and the screen entered again.
+void visit(ScreenWorld& s, const Shown& v) {
+    s.f->Form_Deactivate();
+    s.w.sim.MetricUnits = v.metric;
+    s.w.sim.DryMatterBasis = v.dryMatter;
+    s.w.settings.EuropeSettings = v.comma;
+    s.f->Form_Activate();
+}
+
+// A bound the Linear tab keeps is an amount: each visit shows it in the units, basis and separator
+// then in force, and a run after any round trip takes the limit it took when the bound was typed,
+// not one read back from a rounded text. A feed without dry matter keeps its bounds as fed too,
+// where no amount of it can show them.
+TEST(OptimizerRationGrid, KeptBoundsHoldTheAmountTypedThroughUnitsAndBasis) {
+    const Shown kgDM{true, true}, lbDM{false, true}, kgAsFed{true, false}, lbAsFed{false, false};
+    const Shown kgDMComma{true, true, true};
+    // Corn silage is 33 % dry matter.
+    const struct {
+        const char* feed;
+        int col;
+        Shown typedIn;
+        const char* typed;
+        std::vector<std::pair<Shown, std::string>> visits;  // each later visit, and what the cell shows
+    } cases[] = {
+        {"Mineral Premix", 3, lbDM, "0.05", {{kgDM, "0.02"}, {lbDM, "0.05"}}},
+        {"Mineral Premix", 3, kgDM, "0.05", {{lbDM, "0.11"}, {kgDMComma, "0,05"}, {lbDM, "0.11"}}},
+        {"Corn Silage", 3, kgDM, "0.01", {{lbDM, "0.02"}, {kgAsFed, "0.03"}, {lbAsFed, "0.07"}, {kgDM, "0.01"}}},
+        {"Corn Silage", 3, kgDM, "12.5", {{lbDM, "27.56"}, {lbAsFed, "83.51"}, {kgDM, "12.50"}}},
+        {"Corn Silage", 2, lbAsFed, "12.5", {{kgDM, "1.87"}, {lbDM, "4.13"}, {lbAsFed, "12.50"}}},
+        {"No Dry Matter", 2, kgDM, "0.2", {{kgAsFed, "N/A"}, {kgDM, "0.20"}}},
+        {"No Dry Matter", 3, kgDM, "0.5", {{lbAsFed, "N/A"}, {lbDM, "1.10"}, {kgAsFed, "N/A"}, {kgDM, "0.50"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.feed) + " " + c.typed);
+        ScreenWorld s;
+        auto dry = std::make_shared<FeedClass>(*s.w.sim.FeedsCollection.item("Ground Corn"));
+        dry->FeedName = "No Dry Matter";
+        dry->DM = 0;
+        s.w.sim.addFeed(dry);
+        visit(s, c.typedIn);
+        grid::Grid& r = s.f->grdLPFeeds;
+        const int row = feedRow(r, c.feed);
+        ASSERT_GT(row, 0);
+        ASSERT_EQ(type(r, row, c.col, c.typed), grid::Verdict::Accept);
+        // The limit a run takes of what was typed: pounds to kilograms, as fed to dry matter.
+        float typed = std::stof(c.typed);
+        if (!c.typedIn.metric) typed = static_cast<float>(typed * 0.45359290943563974);
+        if (!c.typedIn.dryMatter) typed *= s.w.sim.FeedsCollection.item(row)->DM / 100;
+        const std::array<float, 2> limits = s.f->feedLimits(row);
+        EXPECT_EQ(limits[static_cast<size_t>(c.col - 2)], typed);
+        for (const auto& [shown, text] : c.visits) {
+            visit(s, shown);
+            EXPECT_EQ(r.text(row, c.col), text);
+            // The bound left as it was filled holds its amount too.
+            EXPECT_EQ(s.f->feedLimits(row), limits);
+        }
+    }
+
+    // A Max kept from kilograms shows 27.56 lb (12.5 kg is 27.5578 lb): a Min typed at what it shows
+    // takes the Max as shown, so the run's Min is not above its Max.
+    ScreenWorld s;
+    grid::Grid& r = s.f->grdLPFeeds;
+    ASSERT_EQ(type(r, 1, 3, "12.5"), grid::Verdict::Accept);
+    visit(s, lbDM);
+    ASSERT_EQ(r.text(1, 3), "27.56");
+    ASSERT_EQ(type(r, 1, 2, "27.56"), grid::Verdict::Accept);
+    const std::array<float, 2> pinned = s.f->feedLimits(1);
+    EXPECT_EQ(pinned[0], pinned[1]);
+    EXPECT_EQ(pinned[0], static_cast<float>(27.56f * 0.45359290943563974));
+    // Typed and shown in the same units, a bound is what the cell shows.
+    ASSERT_EQ(type(r, 2, 3, "0.054"), grid::Verdict::Accept);
+    EXPECT_EQ(r.text(2, 3), "0.05");
+    EXPECT_EQ(s.f->feedLimits(2)[1], static_cast<float>(0.05f * 0.45359290943563974));
 }
 
 // The texts every grid and box reads alike, typed as a Max (an Upper Factor on the Linear tab's

@@ -1,10 +1,11 @@
 // The Optimizer screen's step search skips what cannot win: its estimate is an upper bound, the
-// ration it applies is the full search's, and the status bar says how many rations ran and how
-// many were skipped.
+// ration it applies is the full search's, and the status bar says how many of the rations its ranges
+// span ran and how many were skipped.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,13 @@ TEST(OptimizerPrunedSearch, AppliesTheFullSearchsRationAndReportsWhatItSkipped) 
     EXPECT_EQ(s.ration(), expected.BestRation);
     const auto status = s.shell.callsTo("SetStatusBar");
     ASSERT_FALSE(status.empty());
-    EXPECT_EQ(status.back().rfind("SetStatusBar(Optimizer|Step search: ", 0), 0u) << status.back();
-    EXPECT_NE(status.back().find(" rations run, "), std::string::npos);
-    EXPECT_NE(status.back().find(" skipped as costing more than the best found"), std::string::npos);
-    EXPECT_EQ(status.back().find("rations run, 0 skipped"), std::string::npos) << status.back();
+    // The 4 x 4 x 4 rations of the ranges, each counted once, run or skipped.
+    std::smatch counts;
+    const std::regex line(R"(SetStatusBar\(Optimizer\|Step search: of 64 rations, (\d+) run and (\d+) skipped as )"
+                          R"(costing more than the best found; the ration found costs .+\))");
+    ASSERT_TRUE(std::regex_match(status.back(), counts, line)) << status.back();
+    EXPECT_EQ(std::stoi(counts[1]) + std::stoi(counts[2]), 64);
+    EXPECT_GT(std::stoi(counts[2]), 0);
     EXPECT_EQ(s.f->progressFraction(), 0.0);
 }
 

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,80 @@ TEST(PrunedSearch, FindsTheFullSearchsRationOnGeneratedProblems) {
     EXPECT_GE(found, 200);
     EXPECT_GE(prunedProblems, 150);
     EXPECT_GE(wonAfterASkip, 100);
+    EXPECT_GT(skippedInAll, 0);
+}
+
+// The rations a search counts are those its ranges span, each once: the model runs after every
+// change of an amount and so meets some rations at more than one node of the sweep. A ration counts
+// as run when the model ran on it anywhere, else as skipped, whatever the thread count.
+TEST(PrunedSearch, CountsEachRationOfTheRangesOnceAsRunOrSkipped) {
+    struct Tried {
+        std::mutex lock;
+        std::set<std::vector<float>> rations;
+    };
+    const auto model = [](const std::vector<float>& weights, const std::shared_ptr<Tried>& tried) {
+        return optimizer_testing::weightedGainModel(weights, [tried](const AnimalGroupClass& g) {
+            std::vector<float> ration;
+            for (int i = 1; i <= g.QtyFed.count(); ++i) ration.push_back(g.QtyFed.item(i));
+            const std::lock_guard<std::mutex> hold(tried->lock);
+            tried->rations.insert(ration);
+        });
+    };
+    {
+        // Three feeds of three amounts: 27 rations, met at 3 + 9 + 27 nodes.
+        Simulation sim = pricedFeeds({1, 2, 3});
+        const std::vector<BFFeedRange> ranges{range(0, 2, 1, "F1"), range(0, 2, 1, "F2"), range(0, 2, 1, "F3")};
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(threads);
+            auto tried = std::make_shared<Tried>();
+            StepSearch search(sim, ProgramSettings{}, "G", ranges, between("ADG", 0, 100), model({1, 1, 1}, tried));
+            EXPECT_EQ(search.plan().NumRations, 27);
+            const SearchResult full = runSearch(search, false, threads);
+            EXPECT_EQ(full.evaluations, 39);
+            EXPECT_EQ(full.rationsRun, 27);
+            EXPECT_EQ(full.rationsSkipped, 0);
+            const SearchResult pruned = runSearch(search, true, threads);
+            EXPECT_EQ(pruned.rationsRun + pruned.rationsSkipped, 27);
+            EXPECT_GT(pruned.rationsSkipped, 0);
+            EXPECT_LT(pruned.rationsRun, pruned.evaluations);
+        }
+    }
+    std::mt19937 rng(5113);
+    const auto pick = [&](std::initializer_list<float> values) {
+        return *(values.begin() +
+                 std::uniform_int_distribution<int>(0, static_cast<int>(values.size()) - 1)(rng));
+    };
+    int64_t skippedInAll = 0;
+    for (int problem = 0; problem < 150; ++problem) {
+        SCOPED_TRACE(problem);
+        const int n = std::uniform_int_distribution<int>(1, 5)(rng);
+        std::vector<float> prices, weights;
+        std::vector<BFFeedRange> ranges;
+        double rations = 1;
+        for (int i = 0; i < n; ++i) {
+            prices.push_back(pick({0, 0.5f, 1, 2, 3}));
+            weights.push_back(pick({0, 0.5f, 1, 2}));
+            const float min = pick({0, 0, 0.5f}), step = pick({0, 1, 1});
+            const int levels = std::uniform_int_distribution<int>(1, 5)(rng);
+            ranges.push_back(
+                range(min, min + step * static_cast<float>(levels - 1), step, "F" + std::to_string(i + 1)));
+            if (step > 0) rations *= levels;
+        }
+        if (!(ranges[0].Step > 0)) ranges[0].Step = 1, ranges[0].Max = ranges[0].Min + 2, rations *= 3;
+        const float lo = pick({0, 1, 2, 3}), hi = lo + pick({0, 1, 2, 5});
+        Simulation sim = pricedFeeds(prices);
+        for (int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            auto tried = std::make_shared<Tried>();
+            StepSearch search(sim, ProgramSettings{}, "G", ranges, between("ADG", lo, hi), model(weights, tried));
+            ASSERT_EQ(search.plan().NumRations, rations);
+            const SearchResult r = runSearch(search, true, threads);
+            ASSERT_NE(r.outcome, SearchOutcome::Failed) << r.message;
+            EXPECT_EQ(r.rationsRun, static_cast<int64_t>(tried->rations.size()));
+            EXPECT_EQ(r.rationsRun + r.rationsSkipped, static_cast<int64_t>(rations));
+            skippedInAll += r.rationsSkipped;
+        }
+    }
     EXPECT_GT(skippedInAll, 0);
 }
 

@@ -100,7 +100,9 @@ public:
 
     // The decimal-comma option turned on or off while the window is open: every number it shows,
     // the user's edits and the texts they are compared with alike, is written the new way, so
-    // each is read as it is shown. Nothing happens when the option is as the grids show it.
+    // each is read as it is shown. An entry still open is read as it was typed, and once taken is
+    // written the new way too. Nothing happens when the option is as the grids show it. The window
+    // follows the option as it is activated, and before it begins or takes any entry.
     void followDecimalComma();
 
     // The cells the last Return could not take.
@@ -111,6 +113,16 @@ private:
     class FeedRules;
     // Ends an open edit as the user's move would; false when its value is refused.
     bool endOpenEdits();
+    // Whether the entry open in the grid reads a comma as the decimal point: as the option was
+    // when it was typed.
+    bool typedComma(const grid::Grid& g) const;
+    void entryBegins(const grid::Grid& g);
+    // The entry just taken into the cell, typed with the option another way: written the way the
+    // option writes numbers now, as the window's other numbers are.
+    void entryTaken(grid::Grid& g, int row, int col);
+    // The cell's text and filled text, numbers written `from` one way, written the way the window
+    // shows numbers now.
+    void restyle(grid::Grid& g, int r, int c, bool from);
     void tellNotTaken(const std::vector<NotTaken>& notTaken);
 
     Simulation& sim_;
@@ -130,6 +142,13 @@ private:
     bool filledDryMatter_ = true;
     // Whether the numbers shown are written with the decimal comma.
     bool shownComma_ = false;
+    // Per grid, an entry open while the option turned: the option it was typed with, and its cell.
+    struct HeldEntry {
+        bool comma;
+        int row, col;
+    };
+    std::optional<HeldEntry> groupsHeld_, feedsHeld_;
+    std::optional<HeldEntry>& held(const grid::Grid& g);
     std::vector<NotTaken> lastNotTaken_;
 };
 

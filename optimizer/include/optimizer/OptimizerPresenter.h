@@ -70,6 +70,9 @@ public:
     void cmdLPReset_Click();
     // Runs the group and fills the Required and Current columns from that run.
     void FillConstraintBalances();
+    // The limits a run gives feed `feed` (1-based), Min and Max in kg of dry matter per head per
+    // day: the amounts its bounds hold, in the units and basis each was taken in.
+    std::array<float, 2> feedLimits(int feed) const;
     // The factor texts of the constraint rows into the group's Low_ and Up_ fields: only those the
     // user changed, so a look at the tab rounds no factor; a run (asShown) takes every factor
     // as the grid shows it.
@@ -203,15 +206,21 @@ private:
     // An edit asked for while a run works: refused, with why.
     void refuseWhileRunning(grid::Grid& grid, bool& cancel) const;
     std::array<std::string, 2> storedZeroTexts(int row) const;
-    // How the Linear tab's feed bounds are written: the decimal comma, the units and the basis.
-    struct BoundsStyle {
-        bool decimalComma = false, metric = true, dryMatter = true;
-        bool operator==(const BoundsStyle&) const = default;
+    // A Linear-tab feed bound as it was taken: the number its cell showed and the units and basis
+    // it was shown in. The cell only shows it: a run uses this amount, so a change of units, basis
+    // or separator moves no bound.
+    struct KeptBound {
+        float shown = 0;
+        bool metric = true, dryMatter = true;
     };
-    BoundsStyle boundsStyle() const;
-    // A bound kept from a set-up written `from` one way, written the way numbers are written now
-    // (the same amount of the feed); empty when the text holds none.
-    std::string restyledBound(const std::string& text, int feed, const BoundsStyle& from) const;
+    // The bound the cell (row, 2 or 3) shows now, in the units and basis in force; taken, it is kept.
+    KeptBound shownBound(int row, int col) const;
+    void takeBound(int row, int col);
+    KeptBound keptBound(int row, int col) const;
+    // A bound in the units and basis in force, unrounded; not finite where the basis cannot show
+    // it (an amount of a feed without dry matter, as fed).
+    double boundNow(int row, int col) const;
+    std::string boundText(int row, int col) const;
 
     ProgramContext& program_;
     Pelto& engine_;
@@ -234,8 +243,8 @@ private:
     std::array<std::optional<std::array<float, 2>>, kLPGridRows> savedFactors_{};
     // The intake (kg DM) the last ration found was formulated for, until the next set-up or run.
     std::optional<float> resultIntake_;
-    // How the feed bounds the Linear tab keeps were written at its last set-up.
-    std::optional<BoundsStyle> lpBoundsStyle_;
+    // The Linear tab's feed bounds, Min and Max of each feed row (row - 1); unset until filled.
+    std::vector<std::array<std::optional<KeptBound>, 2>> lpBounds_;
     std::string statusText_;
 
     std::vector<Optimization::BFConstraint> constraints_;

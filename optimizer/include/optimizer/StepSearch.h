@@ -58,6 +58,9 @@ struct SearchPlan {
     std::vector<int> searched;     // 0-based feed positions with a Step above 0, in feed order
     std::vector<int> levelCounts;  // amounts of each searched feed
     double NumEvaluations = 0;     // L1 + L1 L2 + ... + L1 L2 ... Lk
+    // L1 L2 ... Lk: the rations the ranges span, each once. The model runs after every change of
+    // an amount, so some rations are evaluated more than once.
+    double NumRations = 0;
     std::string error;             // a range that cannot be searched, or empty
 };
 SearchPlan PlanSearch(std::span<const BFFeedRange> ranges);
@@ -73,7 +76,11 @@ struct SearchResult {
                                     // BestRation, constraint order
     float BestCost = 1e8f;
     int64_t evaluations = 0;  // model runs made
-    int64_t skipped = 0;      // rations a pruned search did not run, knowing they cannot win
+    int64_t skipped = 0;      // model runs a pruned search did not make, knowing they cannot win
+    // The rations of the plan (NumRations, once each, when the search ran to its end): those the
+    // model ran at least once, and those it never ran as they cannot win.
+    int64_t rationsRun = 0;
+    int64_t rationsSkipped = 0;
     std::string message;      // Failed: why
 };
 
@@ -137,6 +144,7 @@ private:
     std::vector<Test> tests_;         // the constraints as each evaluation tests them
     std::vector<int> firstAfter_;     // per feed: its depth among the searched feeds, -1 if not searched
     std::vector<int64_t> sweepSize_;  // per depth: evaluations of one whole sweep from it on
+    std::vector<int64_t> rationsFrom_;  // per depth: the rations one node's subtree spans (1 below the last)
     bool pruning_ = false;
 };
 

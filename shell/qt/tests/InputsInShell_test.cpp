@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QTreeWidget>
 #include <QTest>
 #include <QPushButton>
 #include <QTimer>
@@ -79,21 +80,43 @@ TEST(InputsInTheShell, TheToolbarsInputsKeepsTheEditOfTheWindowAlreadyOpen) {
     EXPECT_EQ(group->Age, 41.0f);
 }
 
+// A started window in metric units over the real Edit Inputs and Options screens, shown and active;
+// null where it could not be made active.
+MainWindow* startWithInputsAndOptions(testing::ShellWorld& world) {
+    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
+    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
+    MainWindow& w = world.start();
+    world.sim().MetricUnits = true;
+    return vesk::ui::qt::testing::showActive(&w) ? &w : nullptr;
+}
+
+// View > All Inputs beside the main window: its window, once active (null otherwise).
+editors::views::InputsWindow* openAllInputs(MainWindow& w) {
+    w.menuAction("mnuEditSimulation")->trigger();
+    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    return window != nullptr && QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+// Options > Miscellaneous on the main window, and a click on "Use comma as decimal separator".
+void clickDecimalComma(MainWindow& w) {
+    w.menuAction("mnuMiscellaneousOptions")->trigger();
+    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
+    vesk::ui::qt::testing::click(options->chkEuropeSettings);
+}
+
 // View > All Inputs beside the main window, a feed's cost typed there, the decimal comma ticked on
 // the main window's Options screen: back in the window, the cost and the other numbers show with
 // the comma, and Return takes the cost typed.
 TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
     namespace input = vesk::ui::qt::testing;
     testing::ShellWorld world;
-    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
-    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
-    MainWindow& w = world.start();
-    world.sim().MetricUnits = true;
-    ASSERT_TRUE(input::showActive(&w));
-    w.menuAction("mnuEditSimulation")->trigger();
-    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    MainWindow* shown = startWithInputsAndOptions(world);
+    ASSERT_NE(shown, nullptr);
+    MainWindow& w = *shown;
+    auto* window = openAllInputs(w);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     grid::qt::GridWidget* feeds = window->feedGrid();
     const grid::Grid& fg = feeds->grid();
     ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
@@ -105,11 +128,7 @@ TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
 
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.menuAction("mnuMiscellaneousOptions")->trigger();
-    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
-    ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
-    input::click(options->chkEuropeSettings);
+    clickDecimalComma(w);
     ASSERT_EQ(world.settings().EuropeSettings, 1);
 
     window->activateWindow();
@@ -123,6 +142,54 @@ TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
     EXPECT_FLOAT_EQ(world.sim().findFeed(feed)->Cost, 1.5f);
+}
+
+// A feed's cost typed in View > All Inputs as "1.250" with the decimal comma off, the entry left open
+// by a click on the main window's tree (which ends entries itself, and this one is not its screen's);
+// the option ticked on Options > Miscellaneous, back to the window and Return: the entry is read as it
+// was typed, 1.25 shown "1,25", and the window's Return stores 1.25.
+TEST(InputsInTheShell, AnEntryLeftOpenWhileTheDecimalCommaTurnsIsReadAsItWasTyped) {
+    namespace input = vesk::ui::qt::testing;
+    testing::ShellWorld world;
+    MainWindow* shown = startWithInputsAndOptions(world);
+    ASSERT_NE(shown, nullptr);
+    MainWindow& w = *shown;
+    ASSERT_EQ(world.settings().EuropeSettings, 0);
+    // The tree's first node, which acts on nothing.
+    const auto clickTree = [&] {
+        QTreeWidgetItem* root = w.tree()->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        input::click(w.tree()->viewport(), w.tree()->visualItemRect(root).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.tree()->hasFocus(); }));
+    };
+    clickTree();
+    auto* window = openAllInputs(w);
+    ASSERT_NE(window, nullptr);
+    grid::qt::GridWidget* feeds = window->feedGrid();
+    const grid::Grid& fg = feeds->grid();
+    ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
+    const std::string feed = fg.text(1, 0);
+    input::click(feeds->viewport(), feeds->cellRect(1, editors::kCostRow).center());
+    input::type(window, "1.250");
+    ASSERT_TRUE(fg.editing());
+    // A click on the main window makes it the active one, as the window manager does.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    clickTree();
+    clickDecimalComma(w);
+    ASSERT_EQ(world.settings().EuropeSettings, 1);
+
+    // Return ends the entry, unless the window manager's handing of the keyboard between the two
+    // windows has ended it already: either way after the option turned.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    input::key(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fg.editing() && fg.text(1, editors::kCostRow) == "1,25"; }))
+        << fg.text(1, editors::kCostRow) << " " << fg.refusal();
+    input::click(window->returnButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
+    EXPECT_FLOAT_EQ(world.sim().findFeed(feed)->Cost, 1.25f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -67,6 +68,15 @@ AnimalGroupClass& addCow(shell::testing::ShellWorld& world) {
     sim.CurrentGroupName = "Cow";
     EXPECT_EQ(General::GroupOutputComputations(sim, world.settings(), world.program->state.engine, "Cow", ""), "OK");
     return *cow;
+}
+
+// A started window over the optimizer's real screen, 1280 x 860, shown and active; null where it
+// could not be made active.
+shell::MainWindow* startShownOnTheOptimizer(shell::testing::ShellWorld& world) {
+    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
+    shell::MainWindow& window = world.start();
+    window.resize(1280, 860);
+    return ui::qt::testing::showActive(&window) ? &window : nullptr;
 }
 
 // The step search's set-up of the refusal cases: MEI the one constraint, ground corn searched
@@ -331,10 +341,9 @@ TEST(OptimizerInShell, ARefusedBoundStopsTheRunAndTheSaveUntilItIsSet) {
 // factor beyond 10000 %; once set right, Save As writes the factor the grid shows.
 TEST(OptimizerInShell, TheLinearTabsRefusalsStopItsRunAndTheSave) {
     shell::testing::ShellWorld world;
-    world.registry.add(ScreenKind::Optimizer, makeOptimizerScreen);
-    shell::MainWindow& window = world.start();
-    window.resize(1280, 860);
-    ASSERT_TRUE(ui::qt::testing::showActive(&window));
+    shell::MainWindow* shown = startShownOnTheOptimizer(world);
+    ASSERT_NE(shown, nullptr);
+    shell::MainWindow& window = *shown;
     AnimalGroupClass& cow = addCow(world);
     ASSERT_EQ(window.MoveTo("Optimizer"), "OK");
     auto* view = window.findChild<frmOptimizer*>();
@@ -802,6 +811,77 @@ void shootBothScales(QWidget& window, QWidget* inView, const char* name) {
 // the program's own boxes: once its question is answered the keys are on Cancel, the progress bar
 // is in view and the status line says a run is going rather than what the search before found;
 // Escape stops it, the status line says so and the user is back on Run Optimization.
+// The View menu by its access key, then one of its entries by its own.
+void viewMenu(shell::MainWindow& window, Qt::Key entry) {
+    ui::qt::testing::key(&window, Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.menu("mnuView")->isVisible(); }, 5000));
+    ui::qt::testing::key(&window, entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.menu("mnuView")->isVisible(); }, 5000));
+    ASSERT_TRUE(ui::qt::testing::runQueued());
+}
+
+// A Max of limestone typed on the Linear tab in pounds of dry matter: 0.5 lb, which is 0.23 kg
+// written with two decimals, and 0.51 lb were that read back. Then the Parameters screen, metric
+// units from the View menu, the as-fed basis from the tree's Basis node, and the Optimizer again:
+// the cell shows the same limestone in kilograms as fed. The same ways back: the cell shows what was
+// typed, and Run caps the limestone where a run straight after typing caps it.
+TEST(OptimizerInShell, ABoundKeptThroughUnitsAndBasisRunsAtTheAmountTyped) {
+    std::vector<std::vector<float>> rations;
+    for (const bool roundTrip : {false, true}) {
+        SCOPED_TRACE(roundTrip ? "round trip" : "run at once");
+        shell::testing::ShellWorld world;
+        shell::MainWindow* shown = startShownOnTheOptimizer(world);
+        ASSERT_NE(shown, nullptr);
+        shell::MainWindow& window = *shown;
+        AnimalGroupClass& cow = addCow(world);
+        world.sim().MetricUnits = false;
+        window.presenter().SetUpTree();
+        viewMenu(window, Qt::Key_O);
+        ASSERT_TRUE(world.flags().OptimizerScreenActive);
+        auto* view = window.findChild<frmOptimizer*>();
+        ASSERT_NE(view, nullptr);
+        grid::qt::GridWidget* feeds = view->grdLPFeeds;
+        const grid::Grid& fg = feeds->grid();
+        int lime = 0;
+        for (int i = 1; i < fg.rows(); ++i)
+            if (fg.text(i, 0) == "Limestone") lime = i;
+        ASSERT_GT(lime, 0);
+        ASSERT_EQ(fg.text(0, 3), "Max (lb/d)");
+        ui::qt::testing::click(feeds->viewport(), feeds->cellRect(lime, 3).center());
+        ui::qt::testing::type(&window, "0.5");
+        ui::qt::testing::key(&window, Qt::Key_Return);
+        ASSERT_FALSE(fg.editing());
+        ASSERT_EQ(fg.text(lime, 3), "0.50");
+
+        if (roundTrip) {
+            const float dm = world.sim().findFeed("Limestone")->DM;
+            const std::string asFedKg = General::FormatValue(
+                static_cast<double>(0.50f) * 0.45359290943563974 / (dm / 100.0), "0.00", world.settings());
+            QTreeWidgetItem* basis = window.tree()->node(shell::TreeNodeKind::Basis);
+            for (const bool there : {true, false}) {
+                viewMenu(window, Qt::Key_P);
+                ASSERT_FALSE(world.flags().OptimizerScreenActive);
+                viewMenu(window, Qt::Key_U);
+                ASSERT_EQ(world.sim().MetricUnits, there);
+                clickNode(window, basis);
+                ASSERT_EQ(world.sim().DryMatterBasis, !there);
+                viewMenu(window, Qt::Key_O);
+                ASSERT_TRUE(world.flags().OptimizerScreenActive);
+                EXPECT_EQ(fg.text(0, 3), there ? "Max (kg/d)" : "Max (lb/d)");
+                EXPECT_EQ(fg.text(lime, 3), there ? asFedKg : "0.50");
+            }
+        }
+        ui::qt::testing::click(view->cmdLPOptimize);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
+        ASSERT_EQ(world.prompts.messages().back().title, "Optimizer Successful");
+        // The cap holds the limestone: a cap read back from a rounded text would hold it elsewhere.
+        EXPECT_FLOAT_EQ(cow.QtyFed.item("Limestone"), static_cast<float>(0.50f * 0.45359290943563974));
+        rations.push_back(TwoGroups::ration(cow));
+    }
+    ASSERT_EQ(rations.size(), 2u);
+    EXPECT_EQ(rations[0], rations[1]);
+}
+
 TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     ui::QtPrompts boxes;
     shell::testing::ShellWorld world({}, &boxes);
