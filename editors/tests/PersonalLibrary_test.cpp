@@ -498,6 +498,30 @@ private:
     std::optional<std::string> old_;
 };
 
+// Where a box says the program reads which documents folder it keeps its libraries in.
+std::string userDirsNamed() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
+        return std::string(config) + "/user-dirs.dirs";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && home[0] == '/' ? home : "") + "/.config/user-dirs.dirs";
+}
+
+// A command paragraph as the boxes give it.
+std::string doesIt(const std::string& command) { return "  This command does it:\r\n\r\n" + command; }
+
+// The box that refuses the personal library where another account may add, remove or replace a
+// file in its folder or on the way to it: why, what the user does, and the command paragraph.
+std::string folderRefusal(const std::filesystem::path& file, const std::string& why, const std::string& remedy,
+                          const std::string& command = {}, const std::string& next = "try again") {
+    return "Vesk reads and writes the personal feed library '" + file.string() +
+           "' only where no other account may add, remove or replace a file in its folder or on the way to it, "
+           "and " +
+           why + ".  " + remedy + ", then " + next +
+           "; or keep your personal library in a documents folder of your own: Vesk keeps its feed libraries in "
+           "the documents folder that XDG_DOCUMENTS_DIR names in the file '" +
+           userDirsNamed() + "', so set it there to a folder of yours, then start Vesk again." + command;
+}
+
 // The title and text of the last message a save by an ordinary account gives, a question
 // answered No.
 std::pair<std::string, std::string> saveAsOrdinaryAccount(Simulation& sim, ProgramSettings& settings,
@@ -538,10 +562,12 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         "feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in the file '" +
         (dir.path() / "config/user-dirs.dirs").string() +
         "', so set it there to a folder of yours, then start Vesk again.";
+    const std::string unwritable =
+        "Error Number :   3027\rError Description :  The feed library '" + file.string() + "' cannot be written: ";
     const struct Case {
         const char* name;
         std::function<void()> prepare;
-        std::string cause;  // why, and how to set it right
+        std::string told;  // why, and how to set it right
         // The way out the box gives, taken by the owner it names; none: its command, run by the
         // administrator.
         std::function<void()> setRight;
@@ -551,24 +577,31 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
              own(folder, 65534, 65534, 0755);
              own(file, them, theirs, 0644);
          },
-         "the file belongs to the account '" + name +
+         unwritable + "the file belongs to the account '" + name +
              "'.  Have that account let a group you both belong to write it" + elsewhere,
          [&] { own(file, them, 65534, 0664); }},
+        // A folder the colleague owns is one the colleague may add files to whenever it likes: the
+        // library is kept there by no permission the colleague gives, only once the folder is the
+        // user's.
         {"the colleague's library, writable by the group, in the colleague's folder",
          [&] {
              own(folder, them, theirs, 0755);
              own(file, them, 65534, 0664);
          },
-         "its folder '" + folder.string() + "' belongs to the account '" + name +
-             "'.  Have that account let a group you both belong to write in it" + elsewhere,
-         [&] { own(folder, them, 65534, 0775); }},
+         "Vesk reads and writes the personal feed library '" + file.string() +
+             "' only where no other account may add, remove or replace a file in its folder or on the way to "
+             "it, and the folder '" +
+             folder.string() + "' belongs to the account '" + name +
+             "'.  Have the computer's administrator set that right" + elsewhere,
+         [&] { own(folder, 65534, 65534, 0755); }},
         {"a library the superuser made",
          [&] {
              own(folder, 65534, 65534, 0755);
              own(file, 0, 0, 0644);
          },
-         "the file belongs to the account 'root'.  Have the computer's administrator give it to your "
-         "account, then try again.  This command does it:\r\n\r\nsudo chown -h nobody '" +
+         unwritable +
+             "the file belongs to the account 'root'.  Have the computer's administrator give it to your "
+             "account, then try again.  This command does it:\r\n\r\nsudo chown -h nobody '" +
              file.string() + "'",
          {}},
     };
@@ -577,8 +610,7 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         c.prepare();
         const auto [title, text] = saveAsOrdinaryAccount(sim, settings);
         EXPECT_EQ(title, "Cannot Write Feed Library");
-        EXPECT_EQ(text, "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-                            "' cannot be written: " + c.cause);
+        EXPECT_EQ(text, c.told);
         if (c.setRight) {
             c.setRight();
         } else {
@@ -718,6 +750,11 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
     const std::string restart =
         "' in its folder, and the file it leads to stays as it is.  Restart the program: it makes a new, "
         "empty one.";
+    const auto othersWrite = [&](const std::string& who, const fs::path& in, const std::string& bits) {
+        return folderRefusal(file, who + " may write in the folder '" + in.string() + "'",
+                             "Take their write permission away", doesIt("chmod " + bits + " '" + in.string() + "'"));
+    };
+    const std::string colleagueWrites = "the account '" + them + "'";
     enum class Then { Stores, SetAside, Refused };
     const struct Case {
         const char* name;
@@ -726,13 +763,14 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
         std::function<void()> swap = {};  // what the user does before the administrator runs the command
         Then then = Then::Refused;        // what the next save does
     } cases[] = {
+        // The folder is closed first: nothing in it is used, a link or anything else, until then.
         {"a colleague's link to a library of the superuser's, in a folder an ACL entry opens to the "
          "colleague",
          [&] {
              setAcl(folder, "u:" + them + ":rwx");
              linkAs(file, system, colleague->pw_uid);
          },
-         setAside(system.string() + "' that belongs to the account '" + them + "'")},
+         othersWrite(colleagueWrites, folder, "g-w"), {}, Then::SetAside},
         {"the user's link to a library of the superuser's", [&] { linkAs(file, system, user); },
          setAside(system.string() + "', a file this account may not write")},
         {"the user's link to the user's library, in a folder other accounts may write in",
@@ -740,7 +778,7 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
              own(folder, user, 0777);
              linkAs(file, mine, user);
          },
-         setAside(mine.string() + "' in a folder that other accounts may change")},
+         othersWrite("other accounts", folder, "g-w,o-w"), {}, Then::Stores},
         {"a library the superuser made, swapped by the user for a link to another after the box",
          [&] { own(file, 0, 0644); },
          rootsFile + "  This command does it:\r\n\r\nsudo chown -h nobody '" + file.string() + "'",
@@ -754,13 +792,14 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
              own(file, 0, 0644);
              setAcl(folder, "u:" + them + ":rwx");
          },
-         rootsFile},
-        {"a library the superuser made, below a folder an ACL entry opens to a colleague",
+         othersWrite(colleagueWrites, folder, "g-w")},
+        {"a library the superuser made, below a folder of the superuser's an ACL entry opens to a colleague",
          [&] {
              own(file, 0, 0644);
              setAcl(above, "u:" + them + ":rwx");
          },
-         rootsFile},
+         folderRefusal(file, colleagueWrites + " may write in the folder '" + above.string() + "'",
+                       "Have the computer's administrator take their write permission away")},
         {"a folder of libraries the superuser made, swapped by the user for a link to another after the box",
          [&] {
              own(above, user, 0755);
@@ -777,23 +816,20 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
              own(folder, 0, 0755);
              setAcl(above, "u:" + them + ":rwx");
          },
-         rootsFolder},
+         othersWrite(colleagueWrites, above, "g-w")},
         {"the user's read-only library, in a folder an ACL entry opens to a colleague",
          [&] {
              own(file, user, 0444);
              setAcl(folder, "u:" + them + ":rwx");
          },
-         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-             "' cannot be written: the file is read-only.  Make it writable, then try again."},
+         othersWrite(colleagueWrites, folder, "g-w")},
         {"the user's read-only folder of libraries, in a folder an ACL entry opens to a colleague",
          [&] {
              own(above, user, 0755);
              own(folder, user, 0555);
              setAcl(above, "u:" + them + ":rwx");
          },
-         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-             "' cannot be written: its folder '" + folder.string() +
-             "' is read-only.  Make it writable, then try again."},
+         othersWrite(colleagueWrites, above, "g-w")},
         {"the user's link to the user's library, in the user's folder closed to others",
          [&] { linkAs(file, mine, user); },
          "",
@@ -882,12 +918,65 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
     EXPECT_EQ(shapeOf(system).substr(0, 2), "0 ") << "the superuser's library stays the superuser's";
 }
 
-// A colleague who may write in the user's documents folder turns the library's place, as fast as
-// it can, between the user's library and a link to a library of a third account's that the team
-// may write, while the user saves feed after feed. A save opens the library it looked at, or
-// looks again: the link it meets is set aside and said, and no feed ever goes into the third
-// account's library, or into any file but the user's.
-TEST_F(PersonalFixture, SaveFeedWritesOnlyIntoTheLibraryItLookedAtWhileAColleagueTurnsItsPlace) {
+namespace {
+
+// The superuser turning a library's place in the user's own folder: the library is renamed away
+// to kept, then the place is emptied and a link to linkTo (kept beside it at link) put there, again
+// and again, before the library comes back from wherever it is in the folder (a save may have set
+// the link aside meanwhile, and the library with it where the two crossed). Every step is one
+// rename, so the place is as often empty as not.
+class EmptyThenLink {
+public:
+    EmptyThenLink(std::filesystem::path place, std::filesystem::path kept, std::filesystem::path link,
+                  std::filesystem::path linkTo, const struct stat& library)
+        : place_(std::move(place)), kept_(std::move(kept)), link_(std::move(link)), linkTo_(std::move(linkTo)),
+          library_(library) {}
+
+    void turn() {
+        struct stat st {};
+        if (lstat(link_.c_str(), &st) != 0 && lstat(place_.c_str(), &st) != 0) symlink(linkTo_.c_str(), link_.c_str());
+        if (isLibrary(place_)) {
+            move(place_, kept_);
+        } else if (lstat(place_.c_str(), &st) != 0) {
+            move(link_, place_);
+        } else {
+            move(place_, link_);
+            if (++links_ % kLinksPerTurn != 0) return;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(place_.parent_path(), ec)) {
+                if (!isLibrary(entry.path())) continue;
+                move(entry.path(), place_);
+                break;
+            }
+        }
+    }
+
+private:
+    static constexpr int kLinksPerTurn = 8;
+    // Never over anything: a save may have put something back meanwhile.
+    static void move(const std::filesystem::path& from, const std::filesystem::path& to) {
+        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    }
+    bool isLibrary(const std::filesystem::path& p) const {
+        struct stat st {};
+        return lstat(p.c_str(), &st) == 0 && st.st_dev == library_.st_dev && st.st_ino == library_.st_ino;
+    }
+    std::filesystem::path place_, kept_, link_, linkTo_;
+    struct stat library_;
+    int links_ = 0;
+};
+
+}  // namespace
+
+// Save Feed and Remove Feed, feed after feed, while the library's place is turned as fast as it
+// can be: by a colleague who may write in the user's folder (an ACL entry), between the user's
+// library and a link to a library of a third account's that the team may write; or, in the user's
+// own folder closed to others, by the superuser, between the library, nothing (the library renamed
+// away) and such a link. No feed is written into, and no record deleted from, any file but the
+// user's library. Where the colleague may write, nothing there is used and the box names the
+// folder; in the closed folder a look that found nothing opens nothing, and the link's library,
+// in a folder the team may write in, is not used either.
+TEST_F(PersonalFixture, SaveAndRemoveTouchOnlyTheUsersLibraryWhileItsPlaceIsTurnedOrEmptied) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the library to other accounts";
     namespace fs = std::filesystem;
     const passwd* colleague = getpwnam("daemon");
@@ -898,102 +987,154 @@ TEST_F(PersonalFixture, SaveFeedWritesOnlyIntoTheLibraryItLookedAtWhileAColleagu
     const gid_t team = 65534;  // the user's group, which the third account lets write its library
     const fs::path folder = file.parent_path(), other = folder / "turned.sqlite";
     const fs::path theirs = dir.path() / "team/theirs.sqlite";
+    constexpr int kMostRounds = 600;
+    const auto gone = [](int k) { return "Gone " + std::to_string(k); };
+    // Both libraries hold the records the user removes, one a round.
+    std::vector<FeedClass> removable;
+    for (int k = 0; k < kMostRounds; ++k) removable.push_back(*makeFeed(gone(k)));
     fs::create_directories(theirs.parent_path());
-    writeLibrary(theirs, {*makeFeed("Theirs")});
+    writeLibrary(theirs, removable);
     for (const fs::path& p : {theirs.parent_path(), theirs}) {
         ASSERT_EQ(chown(p.c_str(), third->pw_uid, team), 0) << p;
         ASSERT_EQ(chmod(p.c_str(), fs::is_directory(p) ? 0775 : 0664), 0) << p;
     }
-    ASSERT_EQ(chown(folder.c_str(), user, user), 0);
-    setAcl(folder, "u:" + std::string(colleague->pw_name) + ":rwx");
-    ASSERT_EQ(chown(file.c_str(), user, user), 0);
-    struct stat library {};
-    ASSERT_EQ(lstat(file.c_str(), &library), 0);
+    using feeddb::testing::fileBytes;
+    const std::string theirBytes = fileBytes(theirs);
     const fs::path home = dir.path() / "home";
     fs::create_directories(home);
     ASSERT_EQ(chown(home.c_str(), user, user), 0);
-    const auto isLibrary = [&](const fs::path& p) {
-        struct stat st {};
-        return lstat(p.c_str(), &st) == 0 && st.st_dev == library.st_dev && st.st_ino == library.st_ino;
+
+    const struct Case {
+        const char* name;
+        const passwd* turner;  // none: the superuser
+        bool colleagueWrites;  // an ACL entry lets the colleague write in the folder
+        int rounds;            // each a save and a remove; enough to meet the place emptied often
+    } cases[] = {
+        {"a colleague turns it in the folder the colleague may write in", colleague, true, 200},
+        {"the superuser empties it and puts a link there, in the user's closed folder", nullptr, false,
+         kMostRounds},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        writeLibrary(file, removable);
+        for (const fs::path& p : {folder, file}) ASSERT_EQ(chown(p.c_str(), user, user), 0) << p;
+        if (c.colleagueWrites) setAcl(folder, "u:" + std::string(colleague->pw_name) + ":rwx");
+        const std::string before = fileBytes(file);
+        struct stat library {};
+        ASSERT_EQ(lstat(file.c_str(), &library), 0);
+        const auto isLibrary = [&](const fs::path& p) {
+            struct stat st {};
+            return lstat(p.c_str(), &st) == 0 && st.st_dev == library.st_dev && st.st_ino == library.st_ino;
+        };
 
-    int stop[2];
-    ASSERT_EQ(pipe(stop), 0);
-    // The colleague swaps the library's place with a link of its own, and makes a new link where
-    // one was set aside, putting the user's library back first.
-    const pid_t turner = fork();
-    if (turner == 0) {
-        close(stop[1]);
-        if (setgid(colleague->pw_gid) != 0 || setuid(colleague->pw_uid) != 0) _exit(1);
-        fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        for (char byte; ::read(stop[0], &byte, 1) != 0;)
-            feeddb::testing::turnPlace(file, other, theirs, library);
-        _exit(0);
-    }
-    close(stop[0]);
-    // Saves until a save has stored its feed and one has met the link, each a feed of its own.
-    const std::string outcome = runAsOrdinaryAccount([&] {
-        int stored = 0, setAside = 0, rounds = 0;
-        std::string storedNames, unsaid;
-        for (; rounds < 200 || ((stored == 0 || setAside == 0) && rounds < 5000); ++rounds) {
-            const std::string name = "Race " + std::to_string(rounds);
-            sim.FeedsCollection.item("A")->FeedName = name;
-            InterleavedPrompts saving;
-            saving.queueAnswer(Answer::Yes);
-            SaveFeedToPersonalLibrary(sim, settings, saving, home);
-            const auto& said = saving.messages();
-            if (said.size() == 1 && said[0].title == "Create New Feed?") {
-                ++stored;
-                storedNames += name + "\n";
-            } else if (!said.empty() &&
-                       said.back().text.find("so Vesk does not save through it") != std::string::npos) {
-                ++setAside;
-                if (said.back().text.find("that belongs to the account '" + std::string(colleague->pw_name) +
-                                          "'") == std::string::npos)
-                    unsaid += said.back().text + "\n";
+        int stop[2];
+        ASSERT_EQ(pipe(stop), 0);
+        const pid_t turning = fork();
+        if (turning == 0) {
+            close(stop[1]);
+            if (c.turner && (setgid(c.turner->pw_gid) != 0 || setuid(c.turner->pw_uid) != 0)) _exit(1);
+            fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            EmptyThenLink emptying(file, other, folder / "link.sqlite", theirs, library);
+            for (char byte; ::read(stop[0], &byte, 1) != 0;) {
+                if (c.turner)
+                    feeddb::testing::turnPlace(file, other, theirs, library);
+                else
+                    emptying.turn();
             }
+            _exit(0);
         }
-        return std::to_string(stored) + " " + std::to_string(setAside) + " " + std::to_string(rounds) + "\n" +
-               unsaid + '\0' + storedNames;
-    });
-    close(stop[1]);
-    int status = -1;
-    ASSERT_EQ(waitpid(turner, &status, 0), turner);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const size_t cut = outcome.find('\0');
-    ASSERT_NE(cut, std::string::npos) << outcome;
-    int stored = 0, setAside = 0, rounds = 0;
-    ASSERT_EQ(std::sscanf(outcome.c_str(), "%d %d %d", &stored, &setAside, &rounds), 3) << outcome;
-    EXPECT_GT(stored, 0) << "of " << rounds << " saves";
-    EXPECT_GT(setAside, 0) << "of " << rounds << " saves";
-    EXPECT_EQ(outcome.substr(outcome.find('\n') + 1, cut - outcome.find('\n') - 1), "")
-        << "a link met is told as the colleague's";
+        close(stop[0]);
+        // What each save and remove gave: the feeds stored, the records removed, how many boxes said
+        // the folder was refused, any other box that named a folder, and how many looks found the
+        // place empty.
+        const std::string outcome = runAsOrdinaryAccount([&] {
+            std::string stored, removed, refused, unsaid;
+            int emptied = 0;
+            const std::string told = c.colleagueWrites
+                                         ? folderRefusal(file,
+                                                         "the account '" + std::string(colleague->pw_name) +
+                                                             "' may write in the folder '" + folder.string() + "'",
+                                                         "Take their write permission away",
+                                                         doesIt("chmod g-w '" + folder.string() + "'"))
+                                         : std::string();
+            for (int k = 0; k < c.rounds; ++k) {
+                const std::string name = "Race " + std::to_string(k);
+                sim.FeedsCollection.item("A")->FeedName = name;
+                InterleavedPrompts saving;
+                saving.queueAnswer(Answer::Yes);
+                SaveFeedToPersonalLibrary(sim, settings, saving, home);
+                if (saving.messages().size() == 1 && saving.messages()[0].title == "Create New Feed?")
+                    stored += name + "\n";
+                sim.FeedsCollection.item("A")->FeedName = gone(k);
+                InterleavedPrompts removing;
+                removing.queueAnswer(Answer::OK);
+                removing.queueAnswer(Answer::No);
+                RemoveFeedFromPersonalLibrary(sim, settings, removing, home);
+                if (!removing.messages().empty() && removing.lastMessage().title == "Record Removed")
+                    removed += gone(k) + "\n";
+                // Where the link leads, the team may write: that folder is named.
+                for (const auto* said : {&saving, &removing}) {
+                    if (!said->messages().empty() &&
+                        said->lastMessage().text.rfind("The User-Created Feeds Library is not in", 0) == 0)
+                        ++emptied;
+                    if (said->messages().empty() || said->lastMessage().text.rfind("Vesk reads and writes", 0) != 0)
+                        continue;
+                    const std::string& text = said->lastMessage().text;
+                    if (text == told)
+                        refused += "x";
+                    else if (c.colleagueWrites ||
+                             text.find("the folder '" + theirs.parent_path().string() + "'") == std::string::npos)
+                        unsaid += text + "\n";
+                }
+            }
+            return stored + '\0' + removed + '\0' + std::to_string(refused.size()) + '\0' + unsaid + '\0' +
+                   std::to_string(emptied);
+        });
+        close(stop[1]);
+        int status = -1;
+        ASSERT_EQ(waitpid(turning, &status, 0), turning);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<std::string> parts;
+        for (size_t at = 0, end; (end = outcome.find('\0', at)) != std::string::npos; at = end + 1)
+            parts.push_back(outcome.substr(at, end - at));
+        parts.push_back(outcome.substr(outcome.rfind('\0') + 1));
+        ASSERT_EQ(parts.size(), 5u) << outcome;
+        EXPECT_EQ(parts[3], "") << "each folder others may write in is named as such";
 
-    // Every feed stored is in the user's library, wherever the colleague left it, and in no
-    // other file.
-    std::multiset<std::string> inLibrary, elsewhere;
-    const auto raceFeeds = [](const fs::path& p, std::multiset<std::string>& into) {
+        // Where the library is now, wherever the turn left it.
+        fs::path now;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (isLibrary(entry.path())) now = entry.path();
+        ASSERT_FALSE(now.empty()) << "the user's library is in its folder";
+        EXPECT_TRUE(fileBytes(theirs) == theirBytes) << "the third account's library is as it was";
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!isLibrary(entry.path()) && entry.is_regular_file() && !entry.is_symlink())
+                ADD_FAILURE() << "a file was made beside the library: " << entry.path();
+        if (c.colleagueWrites) {
+            EXPECT_EQ(parts[0], "") << "no feed is stored in a folder the colleague may write in";
+            EXPECT_EQ(parts[1], "") << "no record is removed there";
+            EXPECT_EQ(parts[2], std::to_string(2 * c.rounds)) << "each save and remove names the folder";
+            EXPECT_TRUE(fileBytes(now) == before) << "the user's library is untouched";
+            continue;
+        }
+        EXPECT_NE(parts[4], "0") << "looks found the place emptied";
+        // Every feed stored is in the user's library once, and every record removed is gone from it.
         feeddb::LibraryTable t;
         feeddb::LibraryError e;
-        if (!feeddb::readLibraryFile(p, t, e)) return;
-        for (size_t r = 0; r < t.rows.size(); ++r)
-            if (const std::string n = feeddb::feedFromRecord(t, r).FeedName; n.rfind("Race ", 0) == 0)
-                into.insert(n);
-    };
-    bool found = false;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (isLibrary(entry.path())) {
-            found = true;
-            raceFeeds(entry.path(), inLibrary);
-        } else if (entry.is_regular_file() && !entry.is_symlink()) {
-            raceFeeds(entry.path(), elsewhere);
+        ASSERT_TRUE(feeddb::readLibraryFile(now, t, e)) << e.description;
+        std::multiset<std::string> inLibrary, storedNames, removedNames;
+        for (size_t r = 0; r < t.rows.size(); ++r) inLibrary.insert(feeddb::feedFromRecord(t, r).FeedName);
+        std::istringstream storedList(parts[0]), removedList(parts[1]);
+        for (std::string n; std::getline(storedList, n);) storedNames.insert(n);
+        for (std::string n; std::getline(removedList, n);) removedNames.insert(n);
+        for (const auto& n : storedNames) EXPECT_EQ(inLibrary.count(n), 1u) << n;
+        for (const auto& n : removedNames) EXPECT_EQ(inLibrary.count(n), 0u) << n;
+        for (const auto& n : inLibrary) {
+            if (n.rfind("Race ", 0) == 0) {
+                EXPECT_EQ(storedNames.count(n), 1u) << n << " stored unsaid";
+            }
         }
     }
-    raceFeeds(theirs, elsewhere);
-    ASSERT_TRUE(found) << "the user's library is in its folder";
-    std::multiset<std::string> storedNames;
-    std::istringstream names(outcome.substr(cut + 1));
-    for (std::string n; std::getline(names, n);) storedNames.insert(n);
-    EXPECT_EQ(inLibrary, storedNames) << "each feed stored once, in the user's library";
-    EXPECT_EQ(elsewhere, std::multiset<std::string>{}) << "no feed written into any other file";
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "feeddb/FeedLibrary.h"
 #include "feeddb/FolderLock.h"
@@ -48,6 +49,23 @@ LockProblem cannotLockProblem(const std::filesystem::path& folder,
 enum class SetAside { Moved, Changed, Failed };
 SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& judged, std::filesystem::path& aside,
                          std::error_code& ec);
+
+// Why the personal library at path is neither read nor written (nor made by a start): another
+// account may add, remove or replace a file in its folder or on the way to it, judged as the lock
+// path is (FolderLock::judgeFolder, home empty for the user's own). A journal, a write-ahead log
+// or a temporary file planted beside a library is as dangerous as the library replaced. Empty
+// where the folder is closed to them, or is not there. Where a link of the user's in its place
+// leads elsewhere, the place it leads to, as the look found it, is judged so too.
+LockProblem personalFolderProblem(const std::filesystem::path& path, const std::filesystem::path& home = {});
+// What the user is told of it: the folder named, the user's own command where there is one, and
+// the way out of a documents folder of the user's own; next: "try again", "start Vesk again".
+std::string personalFolderText(const std::filesystem::path& path, const LockProblem& problem,
+                               std::string_view next);
+// Reads the personal library for the lists, as Save Feed opens it: only where its folder is
+// closed to other accounts (else kCannotOpen with personalFolderText), and only the file judged
+// in its place, never following a link there that appears after the look.
+bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
+                         const std::filesystem::path& home = {});
 
 // A link in the personal library's place that a save does not write through, and what became
 // of it: one of another account's, one in a folder that another account may change (its mode or
