@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "../../feeddb/tests/LibraryTestSupport.h"
+#include "../../feeddb/tests/OtherAccounts.h"
 #include "FeedLibrarySupport.h"
 #include "editors/AddFeedsPresenter.h"
 #include "editors/FeedTemplates.h"
@@ -508,6 +510,9 @@ std::string userDirsNamed() {
 
 // A command paragraph as the boxes give it.
 std::string doesIt(const std::string& command) { return "  This command does it:\r\n\r\n" + command; }
+std::string doesTheFirstPart(const std::string& command, const std::string& next = "try again") {
+    return "  This command does the first part, and Vesk gives the rest when you " + next + ":\r\n\r\n" + command;
+}
 
 // The box that refuses the personal library where another account may add, remove or replace a
 // file in its folder or on the way to it: why, what the user does, and the command paragraph.
@@ -1135,6 +1140,421 @@ TEST_F(PersonalFixture, SaveAndRemoveTouchOnlyTheUsersLibraryWhileItsPlaceIsTurn
             if (n.rfind("Race ", 0) == 0) {
                 EXPECT_EQ(storedNames.count(n), 1u) << n << " stored unsaid";
             }
+        }
+    }
+}
+
+namespace {
+
+// A box's command: the paragraph after its text, empty when it gives none.
+std::string commandOf(const std::string& text) {
+    const size_t at = text.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : text.substr(at + 4);
+}
+
+}  // namespace
+
+// The folders the personal library is kept in, as users have them: the common ones keep working
+// (the start makes the library and a save goes in); one where another account may add, remove or
+// replace a file in the library's folder or on the way to it is refused by the start and by Save
+// alike, naming the folder, with the user's own command where the folder is the user's (run as
+// given, a round at a time where a chmod must wait for the folder above it to be closed), and
+// none where it is not. The other base libraries are made there all the same.
+TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMayPutAFileInIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::Accounts;
+    using feeddb::testing::makeOwned;
+    const Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    // Where a set-up is, and what a box says of it.
+    struct Place {
+        fs::path home, docs;
+        fs::path libraries() const { return docs / "Kelmor/Vesk Files/Feed Libraries"; }
+    };
+    struct Round {
+        std::string why, remedy, command;
+        bool firstPart = false;
+    };
+    using Prepare = std::function<void(const Place&)>;
+    using Said = std::function<std::vector<Round>(const Place&)>;
+    const auto groupWrites = [&](std::vector<fs::path> folders) {
+        std::string named;
+        for (size_t i = 0; i < folders.size(); ++i)
+            named += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + ("'" + folders[i].string() + "'");
+        return "other accounts of the group '" + a.shared + "' may write in the folder" +
+               (folders.size() > 1 ? "s " : " ") + named;
+    };
+    const std::string takeAway = "Take their write permission away";
+    const auto plainHome = [&](const fs::path& h) {
+        makeOwned(h, 0755, a.uid, a.gid);
+        return Place{h, h / "Documents"};
+    };
+    const struct Case {
+        const char* name;
+        std::function<Place(const fs::path& area)> place;  // made: the home and where the documents are
+        mode_t umask;
+        Prepare prepare;
+        Said said = {};         // the rounds of the refusal; none: it is used at once
+        bool mended = true;     // the commands given set it right
+        bool ownMount = false;  // the documents folder is a file system of the user's own
+    } cases[] = {
+        {"a plain home", [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {}},
+        {"umask 002 with a private group that has no other member",
+         [&](const fs::path& A) {
+             makeOwned(A / "home", 0775, a.uid, a.gid);
+             return Place{A / "home", A / "home/Documents"};
+         },
+         002,
+         [&](const Place& p) {
+             for (const fs::path& f : {p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files", p.libraries()})
+                 makeOwned(f, 0775, a.uid, a.gid);
+         }},
+        {"a home reached through a link of the superuser's",
+         [&](const fs::path& A) {
+             makeOwned(A / "real home", 0755, a.uid, a.gid);
+             makeOwned(A / "homes", 0755, 0, 0);
+             fs::create_directory_symlink(A / "real home", A / "homes/linked");
+             return Place{A / "homes/linked", A / "homes/linked/Documents"};
+         },
+         022, {}},
+        {"a home whose parent others may only pass through (0711)",
+         [&](const fs::path& A) {
+             makeOwned(A / "parent", 0711, 0, 0);
+             return plainHome(A / "parent/home");
+         },
+         022, {}},
+        {"a documents folder on a file system of the user's own",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {}, {}, true, true},
+        {"a documents folder that XDG_DOCUMENTS_DIR names out of the home",
+         [&](const fs::path& A) {
+             plainHome(A / "home");
+             makeOwned(A / "elsewhere/Documents", 0755, a.uid, a.gid);
+             return Place{A / "home", A / "elsewhere/Documents"};
+         },
+         022, {}},
+        {"the documents folder shared with a group another account belongs to",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 002,
+         [&](const Place& p) { makeOwned(p.docs, 02775, a.uid, a.sharedGid); },
+         [&](const Place& p) {
+             return std::vector<Round>{{groupWrites({p.docs}), takeAway, "chmod g-w '" + p.docs.string() + "'"}};
+         }},
+        {"a sticky folder of libraries a group with another member may write in",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022,
+         [&](const Place& p) {
+             for (const fs::path& f : {p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files"})
+                 makeOwned(f, 0755, a.uid, a.gid);
+             makeOwned(p.libraries(), 01775, a.uid, a.sharedGid);
+         },
+         [&](const Place& p) {
+             return std::vector<Round>{
+                 {groupWrites({p.libraries()}), takeAway, "chmod g-w '" + p.libraries().string() + "'"}};
+         }},
+        {"the documents folder opened to another account by an ACL entry",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022,
+         [&](const Place& p) {
+             makeOwned(p.docs, 0755, a.uid, a.gid);
+             feeddb::testing::addAcl(p.docs, "u:" + a.other + ":rwx");
+         },
+         [&](const Place& p) {
+             return std::vector<Round>{{"the account '" + a.other + "' may write in the folder '" + p.docs.string() + "'",
+                                        takeAway, "chmod g-w '" + p.docs.string() + "'"}};
+         }},
+        {"a shared documents folder where an earlier start made the library's folders writable by the group",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 002,
+         [&](const Place& p) {
+             for (const fs::path& f : {p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files", p.libraries()})
+                 makeOwned(f, 02775, a.uid, a.sharedGid);
+         },
+         [&](const Place& p) {
+             // A chmod reaches a folder only once the one above it is closed.
+             const std::vector<fs::path> parts{p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files",
+                                               p.libraries()};
+             std::vector<Round> rounds;
+             for (size_t k = 0; k < parts.size(); ++k)
+                 rounds.push_back({groupWrites({parts.begin() + static_cast<long>(k), parts.end()}), takeAway,
+                                   "chmod g-w '" + parts[k].string() + "'", k + 1 < parts.size()});
+             return rounds;
+         }},
+        {"a documents folder of another account's, shared with the user's group",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 002,
+         [&](const Place& p) { makeOwned(p.docs, 02775, a.otherUid, a.sharedGid); },
+         [&](const Place& p) {
+             return std::vector<Round>{{"the folder '" + p.docs.string() + "' belongs to the account '" + a.other +
+                                            "'; " + groupWrites({p.docs}),
+                                        "Set them all right", ""}};
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path area = dir.path() / ("set-up " + std::to_string(&c - cases));
+        makeOwned(area, 0755, 0, 0);
+        const Place p = c.place(area);
+        if (c.ownMount) {
+            // In a mount namespace of this process's own, which its children share and no one else sees.
+            makeOwned(p.docs, 0755, a.uid, a.gid);
+            ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+            ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+            const std::string options =
+                "mode=0755,uid=" + std::to_string(a.uid) + ",gid=" + std::to_string(a.gid);
+            ASSERT_EQ(mount("tmpfs", p.docs.c_str(), "tmpfs", 0, options.c_str()), 0);
+        }
+        if (!fs::exists(p.docs)) makeOwned(p.docs, 0755, a.uid, a.gid);
+        if (c.prepare) c.prepare(p);
+        ProgramSettings placed;
+        applyStandardSettings(placed, p.docs.string());
+        const fs::path library = feeddb::libraryPath(*feeddb::personalLibrary(placed));
+        const auto start = [&] {
+            return feeddb::testing::runAs(&a, c.umask, [&] {
+                ui::ScriptedPrompts started;
+                EnsureBaseFeedLibraries(p.docs.string(), started, {}, p.home);
+                std::string out;
+                for (const auto& m : started.messages()) out += m.text;
+                return out;
+            });
+        };
+        // A save of a new feed as the user, Yes to the question: the last box's title and text.
+        const auto save = [&] {
+            const std::string all = feeddb::testing::runAs(&a, c.umask, [&] {
+                InterleavedPrompts saving;
+                saving.queueAnswer(Answer::Yes);
+                sim.FeedsCollection.item("A")->FeedName = "Mine";
+                SaveFeedToPersonalLibrary(sim, placed, saving, p.home);
+                return saving.messages().empty() ? std::string()
+                                                 : saving.lastMessage().title + '\0' + saving.lastMessage().text;
+            });
+            const size_t cut = all.find('\0');
+            return std::pair{all.substr(0, cut), cut == std::string::npos ? std::string() : all.substr(cut + 1)};
+        };
+        const std::vector<Round> rounds = c.said ? c.said(p) : std::vector<Round>{};
+        const auto refusal = [&](const Round& r, const std::string& next) {
+            return folderRefusal(library, r.why, r.remedy,
+                                 r.command.empty() ? std::string()
+                                 : r.firstPart    ? doesTheFirstPart(r.command, next)
+                                                  : doesIt(r.command),
+                                 next);
+        };
+
+        const std::string told = start();
+        EXPECT_EQ(told, rounds.empty() ? std::string() : refusal(rounds.front(), "start Vesk again"));
+        EXPECT_EQ(fs::exists(library), rounds.empty()) << "the library is made only where it is used";
+        {
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            EXPECT_TRUE(feeddb::readLibraryFile(p.libraries() / feeddb::kStandardLibraryFile, t, e))
+                << "the base libraries are made all the same: " << e.description;
+        }
+        for (const Round& r : rounds) {
+            const auto [title, text] = save();
+            EXPECT_EQ(title, "Cannot Write Feed Library");
+            EXPECT_EQ(text, refusal(r, "try again"));
+            const std::string command = commandOf(text);
+            if (command.empty()) break;
+            EXPECT_EQ(feeddb::testing::runAs(&a, 022,
+                                              [&] { return std::to_string(feeddb::testing::runCommand(command)); }),
+                      "0")
+                << command;
+        }
+        if (c.mended) {
+            // A start makes the library it did not make before; a save then goes in.
+            EXPECT_EQ(start(), "") << "once set right";
+            const auto [title, text] = save();
+            EXPECT_EQ(title, "Create New Feed?") << text;
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            ASSERT_TRUE(feeddb::readLibraryFile(library, t, e)) << e.description;
+            EXPECT_GE(t.findRecord("Mine"), 0) << "the feed is stored";
+        } else {
+            EXPECT_FALSE(fs::exists(library)) << "nothing is made where another account may put files";
+        }
+        if (c.ownMount) {
+            EXPECT_EQ(umount2(p.docs.c_str(), MNT_DETACH), 0);
+        }
+    }
+}
+
+namespace {
+
+// What a colleague leaves of its copy of a library, made by a process that ends mid-write: a hot
+// journal holding the copy's pages as they were, or a write-ahead log (with its index) in which
+// the copy's feeds are all deleted. Put beside another library, either is read as that library's
+// own: the journal rolled back into it, the log read over it.
+void leaveHotJournal(const std::filesystem::path& copy) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN; DELETE FROM \"Feed Library\"", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        _exit(1);
+    _exit(0);  // mid-write: the journal stays, hot
+}
+void leaveWriteAheadLog(const std::filesystem::path& copy) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; DELETE FROM \"Feed Library\"",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        _exit(1);
+    _exit(0);  // never checkpointed: the log and its index stay
+}
+
+}  // namespace
+
+// A colleague who may write in the folder of the user's library keeps a copy of it, and later
+// plants beside the library what SQLite takes for the library's own: a hot journal made from the
+// copy, a write-ahead log with its index, or a link in the journal's place. Nothing is rolled back
+// or lost: the start and Save refuse the folder, naming it; once the user has closed it, they name
+// what stands beside the library (another account's file, a link named as a link) with the command
+// that moves it out of the way; once that has run, the save goes in and the user's feeds are all
+// there.
+TEST_F(PersonalFixture, WhatAColleaguePlantsBesideTheLibraryIsNeverTakenForItsOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::Accounts;
+    using feeddb::testing::fileBytes;
+    using feeddb::testing::makeOwned;
+    const Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const struct Case {
+        const char* name;
+        std::vector<const char*> planted;  // beside the library
+        std::function<void(const fs::path& copy)> leave;  // what the colleague leaves of its copy; none: a link
+    } cases[] = {
+        {"a hot journal", {"-journal"}, leaveHotJournal},
+        {"a write-ahead log and its index", {"-wal", "-shm"}, leaveWriteAheadLog},
+        {"a link in the journal's place", {"-journal"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path area = dir.path() / ("planted " + std::to_string(&c - cases));
+        makeOwned(area, 0755, 0, 0);
+        const fs::path home = area / "home", docs = home / "Documents";
+        makeOwned(home, 0755, a.uid, a.gid);
+        makeOwned(docs, 0755, a.uid, a.gid);
+        ProgramSettings placed;
+        applyStandardSettings(placed, docs.string());
+        const fs::path library = feeddb::libraryPath(*feeddb::personalLibrary(placed));
+        const fs::path folder = library.parent_path();
+        // The user's library, as a start made it and saves filled it, of which the colleague kept
+        // an older copy while the folder was shared.
+        const auto start = [&] {
+            return feeddb::testing::runAs(&a, 022, [&] {
+                ui::ScriptedPrompts started;
+                EnsureBaseFeedLibraries(docs.string(), started, {}, home);
+                std::string out;
+                for (const auto& m : started.messages()) out += m.text;
+                return out;
+            });
+        };
+        ASSERT_EQ(start(), "");
+        const fs::path copy = area / "colleague/copy.sqlite";
+        makeOwned(copy.parent_path(), 0755, a.otherUid, a.otherGid);
+        fs::copy_file(library, copy);
+        ASSERT_EQ(chown(copy.c_str(), a.otherUid, a.otherGid), 0);
+        {
+            feeddb::FeedLibrary lib;
+            ASSERT_TRUE(lib.open(library, feeddb::FeedLibrary::Access::ReadWrite));
+            std::vector<FeedClass> kept{*makeFeed("Kept 1"), *makeFeed("Kept 2")};
+            ASSERT_TRUE(lib.insertFeeds(kept));
+        }
+        ASSERT_EQ(chown(library.c_str(), a.uid, a.gid), 0);
+        makeOwned(folder, 02775, a.uid, a.sharedGid);
+        feeddb::testing::runAsOther(a, [&] {
+            if (c.leave) {
+                const pid_t left = feeddb::testing::spawn([&] {
+                    c.leave(copy);
+                    return 0;
+                });
+                feeddb::testing::exitStatus(left);
+                for (const char* tail : c.planted) {
+                    fs::path from = copy, to = library;
+                    from += tail;
+                    to += tail;
+                    fs::rename(from, to);
+                }
+            } else {
+                fs::create_symlink(copy, library.string() + "-journal");
+            }
+        });
+        std::vector<fs::path> planted;
+        for (const char* tail : c.planted) planted.push_back(library.string() + tail);
+        for (const auto& p : planted) ASSERT_TRUE(fs::is_symlink(p) || fs::is_regular_file(p)) << p << " is planted";
+        // What the planted files would do to the library: read beside a copy of it, the user's
+        // feeds are gone.
+        if (c.leave) {
+            const fs::path scratch = area / "scratch.sqlite";
+            fs::copy_file(library, scratch);
+            for (size_t k = 0; k < planted.size(); ++k) fs::copy_file(planted[k], scratch.string() + c.planted[k]);
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            ASSERT_TRUE(feeddb::readLibraryFile(scratch, t, e)) << e.description;
+            EXPECT_LT(t.findRecord("Kept 1"), 0) << "the planted files would take the user's feeds away";
+        }
+        const std::string libraryBytes = fileBytes(library);
+        const auto kept = [&] {
+            EXPECT_TRUE(fileBytes(library) == libraryBytes) << "nothing rolled back, nothing read over it";
+            for (const auto& p : planted) EXPECT_TRUE(fs::is_symlink(p) || fs::is_regular_file(p)) << p << " is left";
+        };
+        const auto save = [&] {
+            const std::string all = feeddb::testing::runAs(&a, 022, [&] {
+                InterleavedPrompts saving;
+                saving.queueAnswer(Answer::Yes);
+                sim.FeedsCollection.item("A")->FeedName = "Mine";
+                SaveFeedToPersonalLibrary(sim, placed, saving, home);
+                return saving.messages().empty() ? std::string()
+                                                 : saving.lastMessage().title + '\0' + saving.lastMessage().text;
+            });
+            const size_t cut = all.find('\0');
+            return std::pair{all.substr(0, cut), cut == std::string::npos ? std::string() : all.substr(cut + 1)};
+        };
+        const auto run = [&](const std::string& command) {
+            EXPECT_EQ(feeddb::testing::runAs(&a, 022,
+                                              [&] { return std::to_string(feeddb::testing::runCommand(command)); }),
+                      "0")
+                << command;
+        };
+
+        // The folder the colleague may write in: nothing there is used.
+        const std::string why = "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                                folder.string() + "'";
+        const std::string closing = "chmod g-w '" + folder.string() + "'";
+        EXPECT_EQ(start(), folderRefusal(library, why, "Take their write permission away", doesIt(closing),
+                                         "start Vesk again"));
+        kept();
+        auto [title, text] = save();
+        EXPECT_EQ(title, "Cannot Write Feed Library");
+        EXPECT_EQ(text, folderRefusal(library, why, "Take their write permission away", doesIt(closing)));
+        kept();
+        run(commandOf(text));
+
+        // Closed: what stands beside the library is named, and moved out of the way by the command.
+        std::string named, moves;
+        for (const auto& p : planted) {
+            const std::string what = fs::is_symlink(p) ? "is a link to '" + copy.string() + "'"
+                                                       : "belongs to the account '" + a.other + "'";
+            named += (named.empty() ? "" : p == planted.back() ? " and " : ", ") + ("'" + p.string() + "' " + what);
+            moves += (moves.empty() ? "" : " && ") + ("mv -n '" + p.string() + "' '" + p.string() + ".old'");
+        }
+        const std::string beside = named + ", which Vesk would take for the library's own journal.  Move " +
+                                   (planted.size() == 1 ? "it" : "them") + " out of the way, then ";
+        EXPECT_EQ(start(), "The feed library '" + library.string() + "' was left as it is: " + beside +
+                               "start Vesk again.  This command does it:\r\n\r\n" + moves);
+        kept();
+        std::tie(title, text) = save();
+        EXPECT_EQ(title, "Cannot Open Feed Library");
+        EXPECT_EQ(text, "Error Number :   3051\rError Description :  The feed library '" + library.string() +
+                            "' is not opened: " + beside + "try again.  This command does it:\r\n\r\n" + moves);
+        kept();
+        run(commandOf(text));
+
+        std::tie(title, text) = save();
+        EXPECT_EQ(title, "Create New Feed?") << text;
+        feeddb::LibraryTable t;
+        feeddb::LibraryError e;
+        ASSERT_TRUE(feeddb::readLibraryFile(library, t, e)) << e.description;
+        for (const char* feed : {"Kept 1", "Kept 2", "Mine"}) EXPECT_GE(t.findRecord(feed), 0) << feed;
+        for (const auto& p : planted) {
+            EXPECT_TRUE(fs::is_symlink(p.string() + ".old") || fs::is_regular_file(p.string() + ".old"))
+                << "what was planted is kept, moved aside";
         }
     }
 }

@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -415,7 +415,12 @@ bool FeedLibrary::create(const std::filesystem::path& path, struct stat* made) {
                                              ", which Vesk would take for the library's own journal.  " +
                                              beside.advice("try again"));
     }
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // SQLite's no-follow flag refuses a link anywhere on the way: the folder is named as it is.
+    char folder[PATH_MAX];
+    const std::filesystem::path place = ::realpath(path.parent_path().c_str(), folder) != nullptr
+                                            ? std::filesystem::path(folder) / path.filename()
+                                            : path;
+    const int rc = sqlite3_open_v2(place.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         failFromSqlite(rc, "making the library");
         close();
@@ -773,10 +778,16 @@ bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, Lib
 namespace {
 
 // Temporary files are named after their target and the process making them, so a start can tell
-// which ones a crash left behind, and numbered, so two makings in one process never meet.
+// which ones a crash left behind, and numbered from 1 in each process, so two makings in one
+// process never meet.
 std::string partTail() {
-    static std::atomic<unsigned> made{0};
-    return ".part" + std::to_string(::getpid()) + "." + std::to_string(++made);
+    static std::mutex counting;
+    static pid_t by = 0;
+    static unsigned made = 0;
+    const std::lock_guard<std::mutex> turn(counting);
+    const pid_t me = ::getpid();
+    if (by != me) by = me, made = 0;
+    return ".part" + std::to_string(me) + "." + std::to_string(++made);
 }
 
 // Removes path if it is still the file made there.
