@@ -1374,30 +1374,6 @@ TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMa
     }
 }
 
-namespace {
-
-// What a colleague leaves of its copy of a library, made by a process that ends mid-write: a hot
-// journal holding the copy's pages as they were, or a write-ahead log (with its index) in which
-// the copy's feeds are all deleted. Put beside another library, either is read as that library's
-// own: the journal rolled back into it, the log read over it.
-void leaveHotJournal(const std::filesystem::path& copy) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN; DELETE FROM \"Feed Library\"", nullptr, nullptr,
-                     nullptr) != SQLITE_OK)
-        _exit(1);
-    _exit(0);  // mid-write: the journal stays, hot
-}
-void leaveWriteAheadLog(const std::filesystem::path& copy) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; DELETE FROM \"Feed Library\"",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-        _exit(1);
-    _exit(0);  // never checkpointed: the log and its index stay
-}
-
-}  // namespace
 
 // A colleague who may write in the folder of the user's library keeps a copy of it, and later
 // plants beside the library what SQLite takes for the library's own: a hot journal made from the
@@ -1419,8 +1395,8 @@ TEST_F(PersonalFixture, WhatAColleaguePlantsBesideTheLibraryIsNeverTakenForItsOw
         std::vector<const char*> planted;  // beside the library
         std::function<void(const fs::path& copy)> leave;  // what the colleague leaves of its copy; none: a link
     } cases[] = {
-        {"a hot journal", {"-journal"}, leaveHotJournal},
-        {"a write-ahead log and its index", {"-wal", "-shm"}, leaveWriteAheadLog},
+        {"a hot journal", {"-journal"}, feeddb::testing::leaveHotJournal},
+        {"a write-ahead log and its index", {"-wal", "-shm"}, feeddb::testing::leaveWriteAheadLog},
         {"a link in the journal's place", {"-journal"}, {}},
     };
     for (const auto& c : cases) {
