@@ -1178,6 +1178,12 @@ TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMa
     };
     using Prepare = std::function<void(const Place&)>;
     using Said = std::function<std::vector<Round>(const Place&)>;
+    // A file system of its own mounted on the documents folder: whose its root is, and its mode.
+    struct Mounted {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    };
     const auto groupWrites = [&](std::vector<fs::path> folders) {
         std::string named;
         for (size_t i = 0; i < folders.size(); ++i)
@@ -1196,8 +1202,8 @@ TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMa
         mode_t umask;
         Prepare prepare;
         Said said = {};         // the rounds of the refusal; none: it is used at once
-        bool mended = true;     // the commands given set it right
-        bool ownMount = false;  // the documents folder is a file system of the user's own
+        bool mended = true;                // the commands given set it right
+        std::optional<Mounted> mounted{};  // on the documents folder
     } cases[] = {
         {"a plain home", [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {}},
         {"umask 002 with a private group that has no other member",
@@ -1225,7 +1231,16 @@ TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMa
          },
          022, {}},
         {"a documents folder on a file system of the user's own",
-         [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {}, {}, true, true},
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {}, {}, true, Mounted{a.uid, a.gid, 0755}},
+        {"a file system of the superuser's that anyone may write in, mounted on the documents folder",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {},
+         [&](const Place& p) {
+             return std::vector<Round>{{"the folder '" + p.docs.string() +
+                                            "' is a mount of a folder of the account 'root' that other accounts may "
+                                            "write in",
+                                        "Have the computer's administrator set that right", ""}};
+         },
+         false, Mounted{0, 0, 0777}},
         {"a documents folder that XDG_DOCUMENTS_DIR names out of the home",
          [&](const fs::path& A) {
              plainHome(A / "home");
@@ -1291,13 +1306,15 @@ TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMa
         const fs::path area = dir.path() / ("set-up " + std::to_string(&c - cases));
         makeOwned(area, 0755, 0, 0);
         const Place p = c.place(area);
-        if (c.ownMount) {
+        if (c.mounted) {
             // In a mount namespace of this process's own, which its children share and no one else sees.
             makeOwned(p.docs, 0755, a.uid, a.gid);
             ASSERT_EQ(unshare(CLONE_NEWNS), 0);
             ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
-            const std::string options =
-                "mode=0755,uid=" + std::to_string(a.uid) + ",gid=" + std::to_string(a.gid);
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%o", c.mounted->mode);
+            const std::string options = std::string("mode=") + mode + ",uid=" + std::to_string(c.mounted->uid) +
+                                        ",gid=" + std::to_string(c.mounted->gid);
             ASSERT_EQ(mount("tmpfs", p.docs.c_str(), "tmpfs", 0, options.c_str()), 0);
         }
         if (!fs::exists(p.docs)) makeOwned(p.docs, 0755, a.uid, a.gid);
@@ -1368,7 +1385,7 @@ TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMa
         } else {
             EXPECT_FALSE(fs::exists(library)) << "nothing is made where another account may put files";
         }
-        if (c.ownMount) {
+        if (c.mounted) {
             EXPECT_EQ(umount2(p.docs.c_str(), MNT_DETACH), 0);
         }
     }

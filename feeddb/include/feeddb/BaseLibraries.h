@@ -107,7 +107,11 @@ using FolderWaiter = std::function<bool(const FolderWait&)>;
 // library that lacks one of the feeds, is first set aside (setLibraryAside), with a line for the
 // log and a text for the user (tell) naming the file it became and its folder; good files are
 // left as they are. A library path that is a folder (or anything but a file) is left alone and
-// told the same way. Each library is judged from one lstat of its path. False with error at the
+// told the same way. The personal library is neither read nor made where its folder is open to
+// other accounts (personalFolderProblem): that is told, and the others are made all the same. A
+// library beside which stands what it must not take for its own journal (strangersBeside) is left
+// as it is and told. Missing folders are made writable by the user alone, whatever the umask.
+// Each library is judged from one lstat of its path. False with error at the
 // first file that cannot be made, its description headed by the libraries left unmade,
 // unmended or unchecked. A start that reads the four whole changes nothing, takes no lock and
 // waits for no one; any other finding (a library missing, spoiled, unreadable, in use or gone
