@@ -793,6 +793,47 @@ fs::path firstPart(const fs::path& target, pid_t pid) {
     return part;
 }
 
+// Work in a process of its own that begins only once let go, so that what it is to meet can be
+// put in place knowing the process: what work returns is what the process says.
+class Held {
+public:
+    explicit Held(const std::function<std::string()>& work) {
+        int go[2], said[2];
+        EXPECT_EQ(pipe(go), 0);
+        EXPECT_EQ(pipe(said), 0);
+        pid_ = spawn([&] {
+            close(go[1]);
+            close(said[0]);
+            char byte = 0;
+            if (read(go[0], &byte, 1) != 1) return 1;
+            const std::string out = work();
+            return write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2;
+        });
+        close(go[0]);
+        close(said[1]);
+        go_ = go[1];
+        said_ = said[0];
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    pid_t pid() const { return pid_; }
+    // Lets it go and gives what it said once it has ended.
+    std::string run() {
+        EXPECT_EQ(write(go_, "g", 1), 1);
+        close(go_);
+        std::string out;
+        char buffer[4096];
+        for (ssize_t n; (n = read(said_, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+        close(said_);
+        EXPECT_EQ(exitStatus(pid_), 0);
+        return out;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1, said_ = -1;
+};
+
 // Owner, mode and bytes of a path, not followed where it is a link; "missing" where nothing is.
 std::string shapeOf(const fs::path& p) {
     struct stat st {};
@@ -832,12 +873,7 @@ TEST(BaseLibraryCreation, NothingIsMadeOrWrittenThroughWhatStandsAtATemporaryFil
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A making in a process of its own, whose temporary name is known once it is started.
-        int go[2], said[2];
-        ASSERT_EQ(pipe(go), 0);
-        ASSERT_EQ(pipe(said), 0);
-        const pid_t maker = spawn([&] {
-            char byte = 0;
-            if (read(go[0], &byte, 1) != 1) return 1;
+        Held maker([&] {
             LibraryError error;
             const bool made = buildLibraryFile(
                 target,
@@ -846,23 +882,13 @@ TEST(BaseLibraryCreation, NothingIsMadeOrWrittenThroughWhatStandsAtATemporaryFil
                     return library.insertFeeds(feeds);
                 },
                 false, error);
-            const std::string out = (made ? "made" : std::to_string(error.number)) + '\n' + error.description;
-            return write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2;
+            return (made ? std::string("made") : std::to_string(error.number)) + '\n' + error.description;
         });
-        close(go[0]);
-        close(said[1]);
-        const fs::path part = firstPart(target, maker);
+        const fs::path part = firstPart(target, maker.pid());
         c.plant(part);
         ASSERT_EQ(lchown(part.c_str(), theirs, theirs), 0);
         const std::string planted = shapeOf(part), emptyShape = shapeOf(empty);
-        ASSERT_EQ(write(go[1], "g", 1), 1);
-        close(go[1]);
-        std::string out;
-        char buffer[4096];
-        for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-        close(said[0]);
-        EXPECT_EQ(exitStatus(maker), 0);
-        EXPECT_EQ(out, "3051\nThe feed library '" + target.filename().string() + "' could not be made in the folder '" +
+        EXPECT_EQ(maker.run(), "3051\nThe feed library '" + target.filename().string() + "' could not be made in the folder '" +
                            dir.path().string() + "': " + c.what + " stands in the place of its temporary file '" +
                            part.filename().string() + "', so nothing was made or written through it.");
         EXPECT_FALSE(fs::exists(target)) << "nothing is made";
@@ -903,11 +929,14 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
     const auto before = teamShape();
     const std::vector<std::string> made{kBaseFiles[0], kBaseFiles[1], kBaseFiles[2]};
 
-    // The colleague learns each start's process through a pipe, and keeps its links in place.
-    int pids[2];
+    // The colleague learns each start's process through a pipe, says when its links are first in
+    // place, and keeps them there.
+    int pids[2], planted[2];
     ASSERT_EQ(pipe(pids), 0);
+    ASSERT_EQ(pipe(planted), 0);
     const pid_t colleague = spawn([&] {
         close(pids[1]);
+        close(planted[0]);
         if (initgroups(a.other.c_str(), a.otherGid) != 0 || setgid(a.otherGid) != 0 || setuid(a.otherUid) != 0)
             return 1;
         fcntl(pids[0], F_SETFL, O_NONBLOCK);
@@ -916,7 +945,8 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
             pid_t next = 0;
             const ssize_t n = read(pids[0], &next, sizeof next);
             if (n == 0) return 0;
-            if (n == sizeof next) start = next;
+            const bool first = n == sizeof next;
+            if (first) start = next;
             if (start == 0) continue;
             for (size_t k = 0; k < made.size(); ++k)
                 for (int order = 1; order <= 3; ++order) {
@@ -925,45 +955,29 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
                     const fs::path to = order == 1 ? empty : team / (made[k] + std::to_string(order));
                     symlink(to.c_str(), part.c_str());
                 }
+            if (first && write(planted[1], "p", 1) != 1) return 2;
         }
     });
     close(pids[0]);
+    close(planted[1]);
     constexpr int kStarts = 100;
     for (int round = 0; round < kStarts; ++round) {
         SCOPED_TRACE("start " + std::to_string(round));
-        // Each start in a process of the user's, begun once the colleague knows it.
-        int go[2], said[2];
-        ASSERT_EQ(pipe(go), 0);
-        ASSERT_EQ(pipe(said), 0);
-        const pid_t start = spawn([&] {
-            close(go[1]);
-            close(said[0]);
-            char byte = 0;
-            if (initgroups(a.user.c_str(), a.gid) != 0 || setgid(a.gid) != 0 || setuid(a.uid) != 0 ||
-                read(go[0], &byte, 1) != 1)
-                return 1;
+        // Each start in a process of the user's, begun once the colleague's links are in place.
+        Held start([&] {
+            if (initgroups(a.user.c_str(), a.gid) != 0 || setgid(a.gid) != 0 || setuid(a.uid) != 0)
+                return std::string("not the user");
             LibraryError error;
             std::string told;
             const bool ok = ensureBaseLibraries(
                 folder, standardFeeds(), error, {}, [&](const std::string& t) { told += t + "\n"; }, {}, home);
-            const std::string out = (ok ? "made\n" : error.description + "\n") + told;
-            return write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2;
+            return (ok ? std::string("made\n") : error.description + "\n") + told;
         });
-        close(go[0]);
-        close(said[1]);
-        ASSERT_EQ(write(pids[1], &start, sizeof start), static_cast<ssize_t>(sizeof start));
-        // Its first link in place before the start begins.
-        for (fs::path first = firstPart(folder / made[0], start); !fs::is_symlink(first);) {
-            pollfd none{-1, 0, 0};
-            poll(&none, 0, 1);
-        }
-        ASSERT_EQ(write(go[1], "g", 1), 1);
-        close(go[1]);
-        std::string out;
-        char buffer[4096];
-        for (ssize_t n; (n = read(said[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-        close(said[0]);
-        EXPECT_EQ(exitStatus(start), 0);
+        const pid_t pid = start.pid();
+        ASSERT_EQ(write(pids[1], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
+        char byte = 0;
+        ASSERT_EQ(read(planted[0], &byte, 1), 1);
+        const std::string out = start.run();
         bool unmade = false;
         for (const auto& leaf : made) {
             struct stat st {};
@@ -989,5 +1003,6 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
         if (::testing::Test::HasFailure()) break;
     }
     close(pids[1]);
+    close(planted[0]);
     EXPECT_EQ(exitStatus(colleague), 0);
 }
