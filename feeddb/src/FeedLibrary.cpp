@@ -239,6 +239,12 @@ bool openedFile(sqlite3* db, struct stat& st) {
     return head.methods == file->pMethods && head.vfs == vfs && ::fstat(head.fd, &st) == 0;
 }
 
+// Removes path if it is still the file made there: whatever took its place since is left as it is.
+void removeMade(const std::filesystem::path& path, const struct stat& made) {
+    struct stat now;
+    if (::lstat(path.c_str(), &now) == 0 && sameFile(now, made)) ::unlink(path.c_str());
+}
+
 // What a link leads to, as it is written.
 std::string linkTarget(const std::filesystem::path& path) {
     std::error_code ec;
@@ -403,11 +409,7 @@ bool FeedLibrary::create(const std::filesystem::path& path, struct stat* made) {
         if (::fstat(file.fd, &ours) != 0) return fail(liberr::kDiskError, "The feed library '" + path.string() +
                                                                               "' could not be checked once made.");
     }
-    // Only the file made here: whatever took its place since is left as it is.
-    const auto removeOurs = [&] {
-        struct stat now;
-        if (::lstat(path.c_str(), &now) == 0 && sameFile(now, ours)) ::unlink(path.c_str());
-    };
+    const auto removeOurs = [&] { removeMade(path, ours); };
     // A journal beside a file just made would be rolled back into it.
     if (const LockProblem beside = strangersBeside(path); !beside.empty()) {
         removeOurs();
@@ -788,12 +790,6 @@ std::string partTail() {
     const pid_t me = ::getpid();
     if (by != me) by = me, made = 0;
     return ".part" + std::to_string(me) + "." + std::to_string(++made);
-}
-
-// Removes path if it is still the file made there.
-void removeMade(const std::filesystem::path& path, const struct stat& made) {
-    struct stat now;
-    if (::lstat(path.c_str(), &now) == 0 && sameFile(now, made)) ::unlink(path.c_str());
 }
 
 // What stands at path, for the user: "a link to 'x' that belongs to the account 'a'", ...

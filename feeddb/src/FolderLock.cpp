@@ -339,7 +339,8 @@ public:
 
     // Walks the way to the home from the root, then .local/state/vesk from the home, making
     // missing parts of the lock path below sound folders. Gives the lock folder open, and its
-    // real path; -1 when the path cannot serve.
+    // real path; -1 when the path cannot serve. In library mode the walk goes to the folder judged
+    // instead, and stops where a part of it is missing.
     int walk(fs::path& place) {
         std::deque<Step> pending;
         if (library_ && !inside(folder_)) {
@@ -1201,7 +1202,7 @@ FolderLock::FolderState FolderLock::judgeFolder(const fs::path& home, const fs::
         problem = path.problem();
         return FolderState::Open;
     }
-    return dir.fd < 0 ? FolderState::Missing : FolderState::Closed;
+    return path.missing() || dir.fd < 0 ? FolderState::Missing : FolderState::Closed;
 }
 
 FolderLock::Outcome FolderLock::unsupported(LockProblem problem) {
