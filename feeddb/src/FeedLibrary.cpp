@@ -404,6 +404,8 @@ bool FeedLibrary::create(const std::filesystem::path& path, struct stat* made) {
             fail(liberr::kDiskError, "Disk or network error while making the library '" + path.string() +
                                          "': " + (cause.empty() ? std::strerror(e) : cause) + ".");
             error_.cause = cause;
+            error_.detail = "System error " + std::to_string(e) + " (" + std::strerror(e) +
+                            ") while making the library '" + path.string() + "'";
             return false;
         }
         if (::fstat(file.fd, &ours) != 0) return fail(liberr::kDiskError, "The feed library '" + path.string() +
