@@ -124,7 +124,12 @@ bool AddFeedsPresenter::readLibrary(int row) {
     if (row < 1 || row > static_cast<int>(rows_.size())) return false;
     feeddb::LibraryTable table;
     LibraryError error;
-    if (!feeddb::readAnyLibrary(feeddb::libraryPath(rows_[static_cast<size_t>(row - 1)]), table, error)) {
+    const auto path = feeddb::libraryPath(rows_[static_cast<size_t>(row - 1)]);
+    // The personal library is read only as Save Feed opens it.
+    const FeedLibraryEntry* personal = feeddb::personalLibrary(settings_);
+    const bool read = personal && feeddb::libraryPath(*personal) == path ? feeddb::readPersonalLibrary(path, table, error)
+                                                                          : feeddb::readAnyLibrary(path, table, error);
+    if (!read) {
         const std::string text = error.number == liberr::kFileNotFound
                                      ? "Error :  This database has been either moved or corrupted."
                                      : "Error :  " + error.description;

@@ -105,22 +105,37 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
         return false;
     }
     const auto path = feeddb::libraryPath(*row);
+    // Nothing is read or written where another account could put a file beside the library or
+    // in its place: a journal planted there would be rolled into it.
+    if (const feeddb::LockProblem open = feeddb::personalFolderProblem(path, lockHome); !open.empty()) {
+        prompts.messageBox(feeddb::personalFolderText(path, open, "try again"), "Cannot Write Feed Library",
+                           ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+    }
     // The place is looked at once a turn, and the library opened is the one judged: another file
-    // or a link found there at the open is looked at again and told as the look tells it.
+    // or a link found there at the open is looked at again and told as the look tells it. A look
+    // that found no library opens nothing.
     for (int look = 1;; ++look) {
         const feeddb::LinkInPlace link = feeddb::setAsideLinkInPlace(path);
         if (!link.what.empty()) {
             showLinkSetAside(link, path, prompts, lockHome);
             return false;
         }
-        if (lib.open(path, FeedLibrary::Access::ReadWrite, FeedLibrary::IfBusy::Wait,
-                     link.judged ? &*link.judged : nullptr))
-            return true;
-        if (lib.error().number != liberr::kFileNotFound || (link.judged && look == kLooks)) {
+        if (!link.judged) break;
+        // A link of the user's there keeps the library in the folder it leads to.
+        if (link.judged->place != path) {
+            if (const feeddb::LockProblem open = feeddb::personalFolderProblem(link.judged->place, lockHome);
+                !open.empty()) {
+                prompts.messageBox(feeddb::personalFolderText(path, open, "try again"), "Cannot Write Feed Library",
+                                   ui::Buttons::OK, ui::Icon::Critical);
+                return false;
+            }
+        }
+        if (lib.open(path, FeedLibrary::Access::ReadWrite, FeedLibrary::IfBusy::Wait, &*link.judged)) return true;
+        if (lib.error().number != liberr::kFileNotFound || look == kLooks) {
             showError(lib.error(), prompts);
             return false;
         }
-        if (!link.judged) break;
     }
     // A folder or a link to nothing in its place is left alone by a start, which makes only a
     // missing library: the user is told what the start tells.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <fstream>
 
 #include "editors/AddFeedsPresenter.h"
+#include "../../feeddb/tests/LibraryTestSupport.h"
 #include "FeedLibrarySupport.h"
+#include "feeddb/BaseLibraries.h"
 
 using namespace vesk;
 using namespace vesk::editors;
@@ -210,4 +214,64 @@ TEST_F(AddFixture, PresenceCheckOfTheDefaultLibrary) {
         << std::string(2048, 'z');
     EXPECT_FALSE(CheckDefaultLibrary(settings, prompts));
     EXPECT_NE(prompts.lastMessage().text.find("Unrecognized database format"), std::string::npos);
+}
+
+// The personal library is listed only as Save Feed opens it: where another account may put a file
+// in its folder, or has put a journal beside it, nothing of it is read (a journal would be rolled
+// back into it by the read), and the box says why; elsewhere its feeds are listed.
+TEST_F(AddFixture, ThePersonalLibraryIsListedOnlyWhereNothingOfAnotherAccountsCanStandBesideIt) {
+    namespace fs = std::filesystem;
+    const fs::path library = feeddb::libraryPath(*feeddb::personalLibrary(settings));
+    const fs::path folder = library.parent_path();
+    const passwd* colleague = geteuid() == 0 ? getpwnam("daemon") : nullptr;
+    const struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string told;  // the start of the box; none: the feeds are listed
+    } cases[] = {
+        {"its folder closed to others", [] {}, ""},
+        {"its folder others may write in", [&] { fs::permissions(folder, fs::perms::all); },
+         "Error :  Vesk reads and writes the personal feed library '" + library.string() +
+             "' only where no other account may add, remove or replace a file in its folder or on the way to it, "
+             "and other accounts may write in the folder '" +
+             folder.string() + "'"},
+        {"a hot journal of another account's beside it",
+         [&] {
+             const fs::path copy = dir.path() / "copy.sqlite";
+             fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
+             feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
+                 feeddb::testing::leaveHotJournal(copy);
+                 return 0;
+             }));
+             fs::rename(copy.string() + "-journal", library.string() + "-journal");
+             if (colleague) {
+                 ASSERT_EQ(chown((library.string() + "-journal").c_str(), colleague->pw_uid, colleague->pw_gid), 0);
+             }
+         },
+         colleague ? "Error :  The feed library '" + library.string() + "' is not opened: '" + library.string() +
+                         "-journal' belongs to the account '" + colleague->pw_name + "'"
+                   : ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(folder, fs::perms(0755));
+        fs::remove(library.string() + "-journal");
+        fs::remove(library);
+        writeLibrary(library, {libraryFeed("Mine", "Grass Forage")});
+        c.prepare();
+        const std::string bytes = feeddb::testing::fileBytes(library);
+        prompts.clearRecord();
+        AddFeedsPresenter p(sim, settings, prompts, host);
+        p.load();
+        p.chooseLibrary(4);
+        if (c.told.empty()) {
+            EXPECT_EQ(p.categoryList(0), Keys{"Mine"});
+            EXPECT_TRUE(prompts.messages().empty());
+            continue;
+        }
+        EXPECT_EQ(p.categoryList(0), Keys{}) << "nothing of it is listed";
+        ASSERT_EQ(prompts.messages().size(), 1u);
+        EXPECT_EQ(prompts.lastMessage().text.substr(0, c.told.size()), c.told);
+        EXPECT_TRUE(feeddb::testing::fileBytes(library) == bytes) << "nothing is rolled back into it";
+    }
 }

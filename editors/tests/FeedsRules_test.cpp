@@ -339,10 +339,10 @@ TEST(BaseFeedLibraries, AFirstStartThatCannotWriteNamesTheLibraryTheFolderAndThe
                                     ": there is no permission to write there.");
         if (c.library) {
             ASSERT_EQ(said.log.size(), 1u);
-            EXPECT_NE(said.log[0].find("unable to open database file"), std::string::npos)
-                << "SQLite's own words are kept for the log: " << said.log[0];
-            EXPECT_NE(said.log[0].find("system error 13 (Permission denied)"), std::string::npos)
-                << "the folder's own answer: " << said.log[0];
+            EXPECT_NE(said.log[0].find("System error 13 (Permission denied) while making the library '" +
+                                       target.string() + ".part"),
+                      std::string::npos)
+                << "the system's own words are kept for the log: " << said.log[0];
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "../../feeddb/tests/LibraryTestSupport.h"
+#include "../../feeddb/tests/OtherAccounts.h"
 #include "FeedLibrarySupport.h"
 #include "editors/AddFeedsPresenter.h"
 #include "editors/FeedTemplates.h"
@@ -498,6 +500,33 @@ private:
     std::optional<std::string> old_;
 };
 
+// Where a box says the program reads which documents folder it keeps its libraries in.
+std::string userDirsNamed() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
+        return std::string(config) + "/user-dirs.dirs";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && home[0] == '/' ? home : "") + "/.config/user-dirs.dirs";
+}
+
+// A command paragraph as the boxes give it.
+std::string doesIt(const std::string& command) { return "  This command does it:\r\n\r\n" + command; }
+std::string doesTheFirstPart(const std::string& command, const std::string& next = "try again") {
+    return "  This command does the first part, and Vesk gives the rest when you " + next + ":\r\n\r\n" + command;
+}
+
+// The box that refuses the personal library where another account may add, remove or replace a
+// file in its folder or on the way to it: why, what the user does, and the command paragraph.
+std::string folderRefusal(const std::filesystem::path& file, const std::string& why, const std::string& remedy,
+                          const std::string& command = {}, const std::string& next = "try again") {
+    return "Vesk reads and writes the personal feed library '" + file.string() +
+           "' only where no other account may add, remove or replace a file in its folder or on the way to it, "
+           "and " +
+           why + ".  " + remedy + ", then " + next +
+           "; or keep your personal library in a documents folder of your own: Vesk keeps its feed libraries in "
+           "the documents folder that XDG_DOCUMENTS_DIR names in the file '" +
+           userDirsNamed() + "', so set it there to a folder of yours, then start Vesk again." + command;
+}
+
 // The title and text of the last message a save by an ordinary account gives, a question
 // answered No.
 std::pair<std::string, std::string> saveAsOrdinaryAccount(Simulation& sim, ProgramSettings& settings,
@@ -538,10 +567,12 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         "feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in the file '" +
         (dir.path() / "config/user-dirs.dirs").string() +
         "', so set it there to a folder of yours, then start Vesk again.";
+    const std::string unwritable =
+        "Error Number :   3027\rError Description :  The feed library '" + file.string() + "' cannot be written: ";
     const struct Case {
         const char* name;
         std::function<void()> prepare;
-        std::string cause;  // why, and how to set it right
+        std::string told;  // why, and how to set it right
         // The way out the box gives, taken by the owner it names; none: its command, run by the
         // administrator.
         std::function<void()> setRight;
@@ -551,24 +582,31 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
              own(folder, 65534, 65534, 0755);
              own(file, them, theirs, 0644);
          },
-         "the file belongs to the account '" + name +
+         unwritable + "the file belongs to the account '" + name +
              "'.  Have that account let a group you both belong to write it" + elsewhere,
          [&] { own(file, them, 65534, 0664); }},
+        // A folder the colleague owns is one the colleague may add files to whenever it likes: the
+        // library is kept there by no permission the colleague gives, only once the folder is the
+        // user's.
         {"the colleague's library, writable by the group, in the colleague's folder",
          [&] {
              own(folder, them, theirs, 0755);
              own(file, them, 65534, 0664);
          },
-         "its folder '" + folder.string() + "' belongs to the account '" + name +
-             "'.  Have that account let a group you both belong to write in it" + elsewhere,
-         [&] { own(folder, them, 65534, 0775); }},
+         "Vesk reads and writes the personal feed library '" + file.string() +
+             "' only where no other account may add, remove or replace a file in its folder or on the way to "
+             "it, and the folder '" +
+             folder.string() + "' belongs to the account '" + name +
+             "'.  Have the computer's administrator set that right" + elsewhere,
+         [&] { own(folder, 65534, 65534, 0755); }},
         {"a library the superuser made",
          [&] {
              own(folder, 65534, 65534, 0755);
              own(file, 0, 0, 0644);
          },
-         "the file belongs to the account 'root'.  Have the computer's administrator give it to your "
-         "account, then try again.  This command does it:\r\n\r\nsudo chown -h nobody '" +
+         unwritable +
+             "the file belongs to the account 'root'.  Have the computer's administrator give it to your "
+             "account, then try again.  This command does it:\r\n\r\nsudo chown -h nobody '" +
              file.string() + "'",
          {}},
     };
@@ -577,8 +615,7 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         c.prepare();
         const auto [title, text] = saveAsOrdinaryAccount(sim, settings);
         EXPECT_EQ(title, "Cannot Write Feed Library");
-        EXPECT_EQ(text, "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-                            "' cannot be written: " + c.cause);
+        EXPECT_EQ(text, c.told);
         if (c.setRight) {
             c.setRight();
         } else {
@@ -718,6 +755,11 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
     const std::string restart =
         "' in its folder, and the file it leads to stays as it is.  Restart the program: it makes a new, "
         "empty one.";
+    const auto othersWrite = [&](const std::string& who, const fs::path& in, const std::string& bits) {
+        return folderRefusal(file, who + " may write in the folder '" + in.string() + "'",
+                             "Take their write permission away", doesIt("chmod " + bits + " '" + in.string() + "'"));
+    };
+    const std::string colleagueWrites = "the account '" + them + "'";
     enum class Then { Stores, SetAside, Refused };
     const struct Case {
         const char* name;
@@ -726,13 +768,14 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
         std::function<void()> swap = {};  // what the user does before the administrator runs the command
         Then then = Then::Refused;        // what the next save does
     } cases[] = {
+        // The folder is closed first: nothing in it is used, a link or anything else, until then.
         {"a colleague's link to a library of the superuser's, in a folder an ACL entry opens to the "
          "colleague",
          [&] {
              setAcl(folder, "u:" + them + ":rwx");
              linkAs(file, system, colleague->pw_uid);
          },
-         setAside(system.string() + "' that belongs to the account '" + them + "'")},
+         othersWrite(colleagueWrites, folder, "g-w"), {}, Then::SetAside},
         {"the user's link to a library of the superuser's", [&] { linkAs(file, system, user); },
          setAside(system.string() + "', a file this account may not write")},
         {"the user's link to the user's library, in a folder other accounts may write in",
@@ -740,7 +783,7 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
              own(folder, user, 0777);
              linkAs(file, mine, user);
          },
-         setAside(mine.string() + "' in a folder that other accounts may change")},
+         othersWrite("other accounts", folder, "g-w,o-w"), {}, Then::Stores},
         {"a library the superuser made, swapped by the user for a link to another after the box",
          [&] { own(file, 0, 0644); },
          rootsFile + "  This command does it:\r\n\r\nsudo chown -h nobody '" + file.string() + "'",
@@ -754,13 +797,14 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
              own(file, 0, 0644);
              setAcl(folder, "u:" + them + ":rwx");
          },
-         rootsFile},
-        {"a library the superuser made, below a folder an ACL entry opens to a colleague",
+         othersWrite(colleagueWrites, folder, "g-w")},
+        {"a library the superuser made, below a folder of the superuser's an ACL entry opens to a colleague",
          [&] {
              own(file, 0, 0644);
              setAcl(above, "u:" + them + ":rwx");
          },
-         rootsFile},
+         folderRefusal(file, colleagueWrites + " may write in the folder '" + above.string() + "'",
+                       "Have the computer's administrator take their write permission away")},
         {"a folder of libraries the superuser made, swapped by the user for a link to another after the box",
          [&] {
              own(above, user, 0755);
@@ -777,23 +821,20 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
              own(folder, 0, 0755);
              setAcl(above, "u:" + them + ":rwx");
          },
-         rootsFolder},
+         othersWrite(colleagueWrites, above, "g-w")},
         {"the user's read-only library, in a folder an ACL entry opens to a colleague",
          [&] {
              own(file, user, 0444);
              setAcl(folder, "u:" + them + ":rwx");
          },
-         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-             "' cannot be written: the file is read-only.  Make it writable, then try again."},
+         othersWrite(colleagueWrites, folder, "g-w")},
         {"the user's read-only folder of libraries, in a folder an ACL entry opens to a colleague",
          [&] {
              own(above, user, 0755);
              own(folder, user, 0555);
              setAcl(above, "u:" + them + ":rwx");
          },
-         "Error Number :   3027\rError Description :  The feed library '" + file.string() +
-             "' cannot be written: its folder '" + folder.string() +
-             "' is read-only.  Make it writable, then try again."},
+         othersWrite(colleagueWrites, above, "g-w")},
         {"the user's link to the user's library, in the user's folder closed to others",
          [&] { linkAs(file, mine, user); },
          "",
@@ -882,12 +923,65 @@ TEST_F(PersonalFixture, ACommandSaveFeedGivesCannotBeTurnedAndALinkInTheLibrarys
     EXPECT_EQ(shapeOf(system).substr(0, 2), "0 ") << "the superuser's library stays the superuser's";
 }
 
-// A colleague who may write in the user's documents folder turns the library's place, as fast as
-// it can, between the user's library and a link to a library of a third account's that the team
-// may write, while the user saves feed after feed. A save opens the library it looked at, or
-// looks again: the link it meets is set aside and said, and no feed ever goes into the third
-// account's library, or into any file but the user's.
-TEST_F(PersonalFixture, SaveFeedWritesOnlyIntoTheLibraryItLookedAtWhileAColleagueTurnsItsPlace) {
+namespace {
+
+// The superuser turning a library's place in the user's own folder: the library is renamed away
+// to kept, then the place is emptied and a link to linkTo (kept beside it at link) put there, again
+// and again, before the library comes back from wherever it is in the folder (a save may have set
+// the link aside meanwhile, and the library with it where the two crossed). Every step is one
+// rename, so the place is as often empty as not.
+class EmptyThenLink {
+public:
+    EmptyThenLink(std::filesystem::path place, std::filesystem::path kept, std::filesystem::path link,
+                  std::filesystem::path linkTo, const struct stat& library)
+        : place_(std::move(place)), kept_(std::move(kept)), link_(std::move(link)), linkTo_(std::move(linkTo)),
+          library_(library) {}
+
+    void turn() {
+        struct stat st {};
+        if (lstat(link_.c_str(), &st) != 0 && lstat(place_.c_str(), &st) != 0) symlink(linkTo_.c_str(), link_.c_str());
+        if (isLibrary(place_)) {
+            move(place_, kept_);
+        } else if (lstat(place_.c_str(), &st) != 0) {
+            move(link_, place_);
+        } else {
+            move(place_, link_);
+            if (++links_ % kLinksPerTurn != 0) return;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(place_.parent_path(), ec)) {
+                if (!isLibrary(entry.path())) continue;
+                move(entry.path(), place_);
+                break;
+            }
+        }
+    }
+
+private:
+    static constexpr int kLinksPerTurn = 8;
+    // Never over anything: a save may have put something back meanwhile.
+    static void move(const std::filesystem::path& from, const std::filesystem::path& to) {
+        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    }
+    bool isLibrary(const std::filesystem::path& p) const {
+        struct stat st {};
+        return lstat(p.c_str(), &st) == 0 && st.st_dev == library_.st_dev && st.st_ino == library_.st_ino;
+    }
+    std::filesystem::path place_, kept_, link_, linkTo_;
+    struct stat library_;
+    int links_ = 0;
+};
+
+}  // namespace
+
+// Save Feed and Remove Feed, feed after feed, while the library's place is turned as fast as it
+// can be: by a colleague who may write in the user's folder (an ACL entry), between the user's
+// library and a link to a library of a third account's that the team may write; or, in the user's
+// own folder closed to others, by the superuser, between the library, nothing (the library renamed
+// away) and such a link. No feed is written into, and no record deleted from, any file but the
+// user's library. Where the colleague may write, nothing there is used and the box names the
+// folder; in the closed folder a look that found nothing opens nothing, and the link's library,
+// in a folder the team may write in, is not used either.
+TEST_F(PersonalFixture, SaveAndRemoveTouchOnlyTheUsersLibraryWhileItsPlaceIsTurnedOrEmptied) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the library to other accounts";
     namespace fs = std::filesystem;
     const passwd* colleague = getpwnam("daemon");
@@ -898,102 +992,562 @@ TEST_F(PersonalFixture, SaveFeedWritesOnlyIntoTheLibraryItLookedAtWhileAColleagu
     const gid_t team = 65534;  // the user's group, which the third account lets write its library
     const fs::path folder = file.parent_path(), other = folder / "turned.sqlite";
     const fs::path theirs = dir.path() / "team/theirs.sqlite";
+    constexpr int kMostRounds = 600;
+    const auto gone = [](int k) { return "Gone " + std::to_string(k); };
+    // Both libraries hold the records the user removes, one a round.
+    std::vector<FeedClass> removable;
+    for (int k = 0; k < kMostRounds; ++k) removable.push_back(*makeFeed(gone(k)));
     fs::create_directories(theirs.parent_path());
-    writeLibrary(theirs, {*makeFeed("Theirs")});
+    writeLibrary(theirs, removable);
     for (const fs::path& p : {theirs.parent_path(), theirs}) {
         ASSERT_EQ(chown(p.c_str(), third->pw_uid, team), 0) << p;
         ASSERT_EQ(chmod(p.c_str(), fs::is_directory(p) ? 0775 : 0664), 0) << p;
     }
-    ASSERT_EQ(chown(folder.c_str(), user, user), 0);
-    setAcl(folder, "u:" + std::string(colleague->pw_name) + ":rwx");
-    ASSERT_EQ(chown(file.c_str(), user, user), 0);
-    struct stat library {};
-    ASSERT_EQ(lstat(file.c_str(), &library), 0);
+    using feeddb::testing::fileBytes;
+    const std::string theirBytes = fileBytes(theirs);
     const fs::path home = dir.path() / "home";
     fs::create_directories(home);
     ASSERT_EQ(chown(home.c_str(), user, user), 0);
-    const auto isLibrary = [&](const fs::path& p) {
-        struct stat st {};
-        return lstat(p.c_str(), &st) == 0 && st.st_dev == library.st_dev && st.st_ino == library.st_ino;
+
+    const struct Case {
+        const char* name;
+        const passwd* turner;  // none: the superuser
+        bool colleagueWrites;  // an ACL entry lets the colleague write in the folder
+        int rounds;            // each a save and a remove; enough to meet the place emptied often
+    } cases[] = {
+        {"a colleague turns it in the folder the colleague may write in", colleague, true, 200},
+        {"the superuser empties it and puts a link there, in the user's closed folder", nullptr, false,
+         kMostRounds},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        writeLibrary(file, removable);
+        for (const fs::path& p : {folder, file}) ASSERT_EQ(chown(p.c_str(), user, user), 0) << p;
+        if (c.colleagueWrites) setAcl(folder, "u:" + std::string(colleague->pw_name) + ":rwx");
+        const std::string before = fileBytes(file);
+        struct stat library {};
+        ASSERT_EQ(lstat(file.c_str(), &library), 0);
+        const auto isLibrary = [&](const fs::path& p) {
+            struct stat st {};
+            return lstat(p.c_str(), &st) == 0 && st.st_dev == library.st_dev && st.st_ino == library.st_ino;
+        };
 
-    int stop[2];
-    ASSERT_EQ(pipe(stop), 0);
-    // The colleague swaps the library's place with a link of its own, and makes a new link where
-    // one was set aside, putting the user's library back first.
-    const pid_t turner = fork();
-    if (turner == 0) {
-        close(stop[1]);
-        if (setgid(colleague->pw_gid) != 0 || setuid(colleague->pw_uid) != 0) _exit(1);
-        fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        for (char byte; ::read(stop[0], &byte, 1) != 0;)
-            feeddb::testing::turnPlace(file, other, theirs, library);
-        _exit(0);
-    }
-    close(stop[0]);
-    // Saves until a save has stored its feed and one has met the link, each a feed of its own.
-    const std::string outcome = runAsOrdinaryAccount([&] {
-        int stored = 0, setAside = 0, rounds = 0;
-        std::string storedNames, unsaid;
-        for (; rounds < 200 || ((stored == 0 || setAside == 0) && rounds < 5000); ++rounds) {
-            const std::string name = "Race " + std::to_string(rounds);
-            sim.FeedsCollection.item("A")->FeedName = name;
-            InterleavedPrompts saving;
-            saving.queueAnswer(Answer::Yes);
-            SaveFeedToPersonalLibrary(sim, settings, saving, home);
-            const auto& said = saving.messages();
-            if (said.size() == 1 && said[0].title == "Create New Feed?") {
-                ++stored;
-                storedNames += name + "\n";
-            } else if (!said.empty() &&
-                       said.back().text.find("so Vesk does not save through it") != std::string::npos) {
-                ++setAside;
-                if (said.back().text.find("that belongs to the account '" + std::string(colleague->pw_name) +
-                                          "'") == std::string::npos)
-                    unsaid += said.back().text + "\n";
+        int stop[2];
+        ASSERT_EQ(pipe(stop), 0);
+        const pid_t turning = fork();
+        if (turning == 0) {
+            close(stop[1]);
+            if (c.turner && (setgid(c.turner->pw_gid) != 0 || setuid(c.turner->pw_uid) != 0)) _exit(1);
+            fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            EmptyThenLink emptying(file, other, folder / "link.sqlite", theirs, library);
+            for (char byte; ::read(stop[0], &byte, 1) != 0;) {
+                if (c.turner)
+                    feeddb::testing::turnPlace(file, other, theirs, library);
+                else
+                    emptying.turn();
             }
+            _exit(0);
         }
-        return std::to_string(stored) + " " + std::to_string(setAside) + " " + std::to_string(rounds) + "\n" +
-               unsaid + '\0' + storedNames;
-    });
-    close(stop[1]);
-    int status = -1;
-    ASSERT_EQ(waitpid(turner, &status, 0), turner);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const size_t cut = outcome.find('\0');
-    ASSERT_NE(cut, std::string::npos) << outcome;
-    int stored = 0, setAside = 0, rounds = 0;
-    ASSERT_EQ(std::sscanf(outcome.c_str(), "%d %d %d", &stored, &setAside, &rounds), 3) << outcome;
-    EXPECT_GT(stored, 0) << "of " << rounds << " saves";
-    EXPECT_GT(setAside, 0) << "of " << rounds << " saves";
-    EXPECT_EQ(outcome.substr(outcome.find('\n') + 1, cut - outcome.find('\n') - 1), "")
-        << "a link met is told as the colleague's";
+        close(stop[0]);
+        // What each save and remove gave: the feeds stored, the records removed, how many boxes said
+        // the folder was refused, any other box that named a folder, and how many looks found the
+        // place empty.
+        const std::string outcome = runAsOrdinaryAccount([&] {
+            std::string stored, removed, refused, unsaid;
+            int emptied = 0;
+            const std::string told = c.colleagueWrites
+                                         ? folderRefusal(file,
+                                                         "the account '" + std::string(colleague->pw_name) +
+                                                             "' may write in the folder '" + folder.string() + "'",
+                                                         "Take their write permission away",
+                                                         doesIt("chmod g-w '" + folder.string() + "'"))
+                                         : std::string();
+            for (int k = 0; k < c.rounds; ++k) {
+                const std::string name = "Race " + std::to_string(k);
+                sim.FeedsCollection.item("A")->FeedName = name;
+                InterleavedPrompts saving;
+                saving.queueAnswer(Answer::Yes);
+                SaveFeedToPersonalLibrary(sim, settings, saving, home);
+                if (saving.messages().size() == 1 && saving.messages()[0].title == "Create New Feed?")
+                    stored += name + "\n";
+                sim.FeedsCollection.item("A")->FeedName = gone(k);
+                InterleavedPrompts removing;
+                removing.queueAnswer(Answer::OK);
+                removing.queueAnswer(Answer::No);
+                RemoveFeedFromPersonalLibrary(sim, settings, removing, home);
+                if (!removing.messages().empty() && removing.lastMessage().title == "Record Removed")
+                    removed += gone(k) + "\n";
+                // Where the link leads, the team may write: that folder is named.
+                for (const auto* said : {&saving, &removing}) {
+                    if (!said->messages().empty() &&
+                        said->lastMessage().text.rfind("The User-Created Feeds Library is not in", 0) == 0)
+                        ++emptied;
+                    if (said->messages().empty() || said->lastMessage().text.rfind("Vesk reads and writes", 0) != 0)
+                        continue;
+                    const std::string& text = said->lastMessage().text;
+                    if (text == told)
+                        refused += "x";
+                    else if (c.colleagueWrites ||
+                             text.find("the folder '" + theirs.parent_path().string() + "'") == std::string::npos)
+                        unsaid += text + "\n";
+                }
+            }
+            return stored + '\0' + removed + '\0' + std::to_string(refused.size()) + '\0' + unsaid + '\0' +
+                   std::to_string(emptied);
+        });
+        close(stop[1]);
+        int status = -1;
+        ASSERT_EQ(waitpid(turning, &status, 0), turning);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::vector<std::string> parts;
+        for (size_t at = 0, end; (end = outcome.find('\0', at)) != std::string::npos; at = end + 1)
+            parts.push_back(outcome.substr(at, end - at));
+        parts.push_back(outcome.substr(outcome.rfind('\0') + 1));
+        ASSERT_EQ(parts.size(), 5u) << outcome;
+        EXPECT_EQ(parts[3], "") << "each folder others may write in is named as such";
 
-    // Every feed stored is in the user's library, wherever the colleague left it, and in no
-    // other file.
-    std::multiset<std::string> inLibrary, elsewhere;
-    const auto raceFeeds = [](const fs::path& p, std::multiset<std::string>& into) {
+        // Where the library is now, wherever the turn left it.
+        fs::path now;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (isLibrary(entry.path())) now = entry.path();
+        ASSERT_FALSE(now.empty()) << "the user's library is in its folder";
+        EXPECT_TRUE(fileBytes(theirs) == theirBytes) << "the third account's library is as it was";
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!isLibrary(entry.path()) && entry.is_regular_file() && !entry.is_symlink())
+                ADD_FAILURE() << "a file was made beside the library: " << entry.path();
+        if (c.colleagueWrites) {
+            EXPECT_EQ(parts[0], "") << "no feed is stored in a folder the colleague may write in";
+            EXPECT_EQ(parts[1], "") << "no record is removed there";
+            EXPECT_EQ(parts[2], std::to_string(2 * c.rounds)) << "each save and remove names the folder";
+            EXPECT_TRUE(fileBytes(now) == before) << "the user's library is untouched";
+            continue;
+        }
+        EXPECT_NE(parts[4], "0") << "looks found the place emptied";
+        // Every feed stored is in the user's library once, and every record removed is gone from it.
         feeddb::LibraryTable t;
         feeddb::LibraryError e;
-        if (!feeddb::readLibraryFile(p, t, e)) return;
-        for (size_t r = 0; r < t.rows.size(); ++r)
-            if (const std::string n = feeddb::feedFromRecord(t, r).FeedName; n.rfind("Race ", 0) == 0)
-                into.insert(n);
-    };
-    bool found = false;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (isLibrary(entry.path())) {
-            found = true;
-            raceFeeds(entry.path(), inLibrary);
-        } else if (entry.is_regular_file() && !entry.is_symlink()) {
-            raceFeeds(entry.path(), elsewhere);
+        ASSERT_TRUE(feeddb::readLibraryFile(now, t, e)) << e.description;
+        std::multiset<std::string> inLibrary, storedNames, removedNames;
+        for (size_t r = 0; r < t.rows.size(); ++r) inLibrary.insert(feeddb::feedFromRecord(t, r).FeedName);
+        std::istringstream storedList(parts[0]), removedList(parts[1]);
+        for (std::string n; std::getline(storedList, n);) storedNames.insert(n);
+        for (std::string n; std::getline(removedList, n);) removedNames.insert(n);
+        for (const auto& n : storedNames) EXPECT_EQ(inLibrary.count(n), 1u) << n;
+        for (const auto& n : removedNames) EXPECT_EQ(inLibrary.count(n), 0u) << n;
+        for (const auto& n : inLibrary) {
+            if (n.rfind("Race ", 0) == 0) {
+                EXPECT_EQ(storedNames.count(n), 1u) << n << " stored unsaid";
+            }
         }
     }
-    raceFeeds(theirs, elsewhere);
-    ASSERT_TRUE(found) << "the user's library is in its folder";
-    std::multiset<std::string> storedNames;
-    std::istringstream names(outcome.substr(cut + 1));
-    for (std::string n; std::getline(names, n);) storedNames.insert(n);
-    EXPECT_EQ(inLibrary, storedNames) << "each feed stored once, in the user's library";
-    EXPECT_EQ(elsewhere, std::multiset<std::string>{}) << "no feed written into any other file";
+}
+
+namespace {
+
+// A box's command: the paragraph after its text, empty when it gives none.
+std::string commandOf(const std::string& text) {
+    const size_t at = text.find("\r\n\r\n");
+    return at == std::string::npos ? std::string() : text.substr(at + 4);
+}
+
+}  // namespace
+
+// The folders the personal library is kept in, as users have them: the common ones keep working
+// (the start makes the library and a save goes in); one where another account may add, remove or
+// replace a file in the library's folder or on the way to it is refused by the start and by Save
+// alike, naming the folder, with the user's own command where the folder is the user's (run as
+// given, a round at a time where a chmod must wait for the folder above it to be closed), and
+// none where it is not. The other base libraries are made there all the same.
+TEST_F(PersonalFixture, ThePersonalLibrarysFolderIsUsedOnlyWhereNoOtherAccountMayPutAFileInIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::Accounts;
+    using feeddb::testing::makeOwned;
+    const Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    // Where a set-up is, and what a box says of it.
+    struct Place {
+        fs::path home, docs;
+        fs::path libraries() const { return docs / "Kelmor/Vesk Files/Feed Libraries"; }
+    };
+    struct Round {
+        std::string why, remedy, command;
+        bool firstPart = false;
+    };
+    using Prepare = std::function<void(const Place&)>;
+    using Said = std::function<std::vector<Round>(const Place&)>;
+    // A file system of its own mounted on the documents folder: whose its root is, and its mode.
+    struct Mounted {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    };
+    const auto groupWrites = [&](std::vector<fs::path> folders) {
+        std::string named;
+        for (size_t i = 0; i < folders.size(); ++i)
+            named += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + ("'" + folders[i].string() + "'");
+        return "other accounts of the group '" + a.shared + "' may write in the folder" +
+               (folders.size() > 1 ? "s " : " ") + named;
+    };
+    const std::string takeAway = "Take their write permission away";
+    const auto plainHome = [&](const fs::path& h) {
+        makeOwned(h, 0755, a.uid, a.gid);
+        return Place{h, h / "Documents"};
+    };
+    const struct Case {
+        const char* name;
+        std::function<Place(const fs::path& area)> place;  // made: the home and where the documents are
+        mode_t umask;
+        Prepare prepare;
+        Said said = {};         // the rounds of the refusal; none: it is used at once
+        bool mended = true;                // the commands given set it right
+        std::optional<Mounted> mounted{};  // on the documents folder
+    } cases[] = {
+        {"a plain home", [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {}},
+        {"umask 002 with a private group that has no other member",
+         [&](const fs::path& A) {
+             makeOwned(A / "home", 0775, a.uid, a.gid);
+             return Place{A / "home", A / "home/Documents"};
+         },
+         002,
+         [&](const Place& p) {
+             for (const fs::path& f : {p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files", p.libraries()})
+                 makeOwned(f, 0775, a.uid, a.gid);
+         }},
+        {"a home reached through a link of the superuser's",
+         [&](const fs::path& A) {
+             makeOwned(A / "real home", 0755, a.uid, a.gid);
+             makeOwned(A / "homes", 0755, 0, 0);
+             fs::create_directory_symlink(A / "real home", A / "homes/linked");
+             return Place{A / "homes/linked", A / "homes/linked/Documents"};
+         },
+         022, {}},
+        {"a home whose parent others may only pass through (0711)",
+         [&](const fs::path& A) {
+             makeOwned(A / "parent", 0711, 0, 0);
+             return plainHome(A / "parent/home");
+         },
+         022, {}},
+        {"a documents folder on a file system of the user's own",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {}, {}, true, Mounted{a.uid, a.gid, 0755}},
+        {"a file system of the superuser's that anyone may write in, mounted on the documents folder",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022, {},
+         [&](const Place& p) {
+             return std::vector<Round>{{"the folder '" + p.docs.string() +
+                                            "' is a mount of a folder of the account 'root' that other accounts may "
+                                            "write in",
+                                        "Have the computer's administrator set that right", ""}};
+         },
+         false, Mounted{0, 0, 0777}},
+        {"a documents folder that XDG_DOCUMENTS_DIR names out of the home",
+         [&](const fs::path& A) {
+             plainHome(A / "home");
+             makeOwned(A / "elsewhere/Documents", 0755, a.uid, a.gid);
+             return Place{A / "home", A / "elsewhere/Documents"};
+         },
+         022, {}},
+        {"the documents folder shared with a group another account belongs to",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 002,
+         [&](const Place& p) { makeOwned(p.docs, 02775, a.uid, a.sharedGid); },
+         [&](const Place& p) {
+             return std::vector<Round>{{groupWrites({p.docs}), takeAway, "chmod g-w '" + p.docs.string() + "'"}};
+         }},
+        {"a sticky folder of libraries a group with another member may write in",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022,
+         [&](const Place& p) {
+             for (const fs::path& f : {p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files"})
+                 makeOwned(f, 0755, a.uid, a.gid);
+             makeOwned(p.libraries(), 01775, a.uid, a.sharedGid);
+         },
+         [&](const Place& p) {
+             return std::vector<Round>{
+                 {groupWrites({p.libraries()}), takeAway, "chmod g-w '" + p.libraries().string() + "'"}};
+         }},
+        {"the documents folder opened to another account by an ACL entry",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 022,
+         [&](const Place& p) {
+             makeOwned(p.docs, 0755, a.uid, a.gid);
+             feeddb::testing::addAcl(p.docs, "u:" + a.other + ":rwx");
+         },
+         [&](const Place& p) {
+             return std::vector<Round>{{"the account '" + a.other + "' may write in the folder '" + p.docs.string() + "'",
+                                        takeAway, "chmod g-w '" + p.docs.string() + "'"}};
+         }},
+        {"a shared documents folder where an earlier start made the library's folders writable by the group",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 002,
+         [&](const Place& p) {
+             for (const fs::path& f : {p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files", p.libraries()})
+                 makeOwned(f, 02775, a.uid, a.sharedGid);
+         },
+         [&](const Place& p) {
+             // A chmod reaches a folder only once the one above it is closed.
+             const std::vector<fs::path> parts{p.docs, p.docs / "Kelmor", p.docs / "Kelmor/Vesk Files",
+                                               p.libraries()};
+             std::vector<Round> rounds;
+             for (size_t k = 0; k < parts.size(); ++k)
+                 rounds.push_back({groupWrites({parts.begin() + static_cast<long>(k), parts.end()}), takeAway,
+                                   "chmod g-w '" + parts[k].string() + "'", k + 1 < parts.size()});
+             return rounds;
+         }},
+        {"a documents folder of another account's, shared with the user's group",
+         [&](const fs::path& A) { return plainHome(A / "home"); }, 002,
+         [&](const Place& p) { makeOwned(p.docs, 02775, a.otherUid, a.sharedGid); },
+         [&](const Place& p) {
+             return std::vector<Round>{{"the folder '" + p.docs.string() + "' belongs to the account '" + a.other +
+                                            "'; " + groupWrites({p.docs}),
+                                        "Set them all right", ""}};
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path area = dir.path() / ("set-up " + std::to_string(&c - cases));
+        makeOwned(area, 0755, 0, 0);
+        const Place p = c.place(area);
+        if (c.mounted) {
+            // In a mount namespace of this process's own, which its children share and no one else sees.
+            makeOwned(p.docs, 0755, a.uid, a.gid);
+            ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+            ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%o", c.mounted->mode);
+            const std::string options = std::string("mode=") + mode + ",uid=" + std::to_string(c.mounted->uid) +
+                                        ",gid=" + std::to_string(c.mounted->gid);
+            ASSERT_EQ(mount("tmpfs", p.docs.c_str(), "tmpfs", 0, options.c_str()), 0);
+        }
+        if (!fs::exists(p.docs)) makeOwned(p.docs, 0755, a.uid, a.gid);
+        if (c.prepare) c.prepare(p);
+        ProgramSettings placed;
+        applyStandardSettings(placed, p.docs.string());
+        const fs::path library = feeddb::libraryPath(*feeddb::personalLibrary(placed));
+        const auto start = [&] {
+            return feeddb::testing::runAs(&a, c.umask, [&] {
+                ui::ScriptedPrompts started;
+                EnsureBaseFeedLibraries(p.docs.string(), started, {}, p.home);
+                std::string out;
+                for (const auto& m : started.messages()) out += m.text;
+                return out;
+            });
+        };
+        // A save of a new feed as the user, Yes to the question: the last box's title and text.
+        const auto save = [&] {
+            const std::string all = feeddb::testing::runAs(&a, c.umask, [&] {
+                InterleavedPrompts saving;
+                saving.queueAnswer(Answer::Yes);
+                sim.FeedsCollection.item("A")->FeedName = "Mine";
+                SaveFeedToPersonalLibrary(sim, placed, saving, p.home);
+                return saving.messages().empty() ? std::string()
+                                                 : saving.lastMessage().title + '\0' + saving.lastMessage().text;
+            });
+            const size_t cut = all.find('\0');
+            return std::pair{all.substr(0, cut), cut == std::string::npos ? std::string() : all.substr(cut + 1)};
+        };
+        const std::vector<Round> rounds = c.said ? c.said(p) : std::vector<Round>{};
+        const auto refusal = [&](const Round& r, const std::string& next) {
+            return folderRefusal(library, r.why, r.remedy,
+                                 r.command.empty() ? std::string()
+                                 : r.firstPart    ? doesTheFirstPart(r.command, next)
+                                                  : doesIt(r.command),
+                                 next);
+        };
+
+        const std::string told = start();
+        EXPECT_EQ(told, rounds.empty() ? std::string() : refusal(rounds.front(), "start Vesk again"));
+        EXPECT_EQ(fs::exists(library), rounds.empty()) << "the library is made only where it is used";
+        {
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            EXPECT_TRUE(feeddb::readLibraryFile(p.libraries() / feeddb::kStandardLibraryFile, t, e))
+                << "the base libraries are made all the same: " << e.description;
+        }
+        for (const Round& r : rounds) {
+            const auto [title, text] = save();
+            EXPECT_EQ(title, "Cannot Write Feed Library");
+            EXPECT_EQ(text, refusal(r, "try again"));
+            const std::string command = commandOf(text);
+            if (command.empty()) break;
+            EXPECT_EQ(feeddb::testing::runAs(&a, 022,
+                                              [&] { return std::to_string(feeddb::testing::runCommand(command)); }),
+                      "0")
+                << command;
+        }
+        if (c.mended) {
+            // A start makes the library it did not make before; a save then goes in.
+            EXPECT_EQ(start(), "") << "once set right";
+            const auto [title, text] = save();
+            EXPECT_EQ(title, "Create New Feed?") << text;
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            ASSERT_TRUE(feeddb::readLibraryFile(library, t, e)) << e.description;
+            EXPECT_GE(t.findRecord("Mine"), 0) << "the feed is stored";
+        } else {
+            EXPECT_FALSE(fs::exists(library)) << "nothing is made where another account may put files";
+        }
+        if (c.mounted) {
+            EXPECT_EQ(umount2(p.docs.c_str(), MNT_DETACH), 0);
+        }
+    }
+}
+
+
+// A colleague who may write in the folder of the user's library keeps a copy of it, and later
+// plants beside the library what SQLite takes for the library's own: a hot journal made from the
+// copy, a write-ahead log with its index, or a link in the journal's place. Nothing is rolled back
+// or lost: the start and Save refuse the folder, naming it; once the user has closed it, they name
+// what stands beside the library (another account's file, a link named as a link) with the command
+// that moves it out of the way; once that has run, the save goes in and the user's feeds are all
+// there.
+TEST_F(PersonalFixture, WhatAColleaguePlantsBesideTheLibraryIsNeverTakenForItsOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::Accounts;
+    using feeddb::testing::fileBytes;
+    using feeddb::testing::makeOwned;
+    const Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const struct Case {
+        const char* name;
+        std::vector<const char*> planted;  // beside the library
+        std::function<void(const fs::path& copy)> leave;  // what the colleague leaves of its copy; none: a link
+    } cases[] = {
+        {"a hot journal", {"-journal"}, feeddb::testing::leaveHotJournal},
+        {"a write-ahead log and its index", {"-wal", "-shm"}, feeddb::testing::leaveWriteAheadLog},
+        {"a link in the journal's place", {"-journal"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path area = dir.path() / ("planted " + std::to_string(&c - cases));
+        makeOwned(area, 0755, 0, 0);
+        const fs::path home = area / "home", docs = home / "Documents";
+        makeOwned(home, 0755, a.uid, a.gid);
+        makeOwned(docs, 0755, a.uid, a.gid);
+        ProgramSettings placed;
+        applyStandardSettings(placed, docs.string());
+        const fs::path library = feeddb::libraryPath(*feeddb::personalLibrary(placed));
+        const fs::path folder = library.parent_path();
+        // The user's library, as a start made it and saves filled it, of which the colleague kept
+        // an older copy while the folder was shared.
+        const auto start = [&] {
+            return feeddb::testing::runAs(&a, 022, [&] {
+                ui::ScriptedPrompts started;
+                EnsureBaseFeedLibraries(docs.string(), started, {}, home);
+                std::string out;
+                for (const auto& m : started.messages()) out += m.text;
+                return out;
+            });
+        };
+        ASSERT_EQ(start(), "");
+        const fs::path copy = area / "colleague/copy.sqlite";
+        makeOwned(copy.parent_path(), 0755, a.otherUid, a.otherGid);
+        fs::copy_file(library, copy);
+        ASSERT_EQ(chown(copy.c_str(), a.otherUid, a.otherGid), 0);
+        {
+            feeddb::FeedLibrary lib;
+            ASSERT_TRUE(lib.open(library, feeddb::FeedLibrary::Access::ReadWrite));
+            std::vector<FeedClass> kept{*makeFeed("Kept 1"), *makeFeed("Kept 2")};
+            ASSERT_TRUE(lib.insertFeeds(kept));
+        }
+        ASSERT_EQ(chown(library.c_str(), a.uid, a.gid), 0);
+        makeOwned(folder, 02775, a.uid, a.sharedGid);
+        feeddb::testing::runAsOther(a, [&] {
+            if (c.leave) {
+                const pid_t left = feeddb::testing::spawn([&] {
+                    c.leave(copy);
+                    return 0;
+                });
+                feeddb::testing::exitStatus(left);
+                for (const char* tail : c.planted) {
+                    fs::path from = copy, to = library;
+                    from += tail;
+                    to += tail;
+                    fs::rename(from, to);
+                }
+            } else {
+                fs::create_symlink(copy, library.string() + "-journal");
+            }
+        });
+        std::vector<fs::path> planted;
+        for (const char* tail : c.planted) planted.push_back(library.string() + tail);
+        for (const auto& p : planted) ASSERT_TRUE(fs::is_symlink(p) || fs::is_regular_file(p)) << p << " is planted";
+        // What the planted files would do to the library: read beside a copy of it, the user's
+        // feeds are gone.
+        if (c.leave) {
+            const fs::path scratch = area / "scratch.sqlite";
+            fs::copy_file(library, scratch);
+            for (size_t k = 0; k < planted.size(); ++k) fs::copy_file(planted[k], scratch.string() + c.planted[k]);
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            ASSERT_TRUE(feeddb::readLibraryFile(scratch, t, e)) << e.description;
+            EXPECT_LT(t.findRecord("Kept 1"), 0) << "the planted files would take the user's feeds away";
+        }
+        const std::string libraryBytes = fileBytes(library);
+        const auto kept = [&] {
+            EXPECT_TRUE(fileBytes(library) == libraryBytes) << "nothing rolled back, nothing read over it";
+            for (const auto& p : planted) EXPECT_TRUE(fs::is_symlink(p) || fs::is_regular_file(p)) << p << " is left";
+        };
+        const auto save = [&] {
+            const std::string all = feeddb::testing::runAs(&a, 022, [&] {
+                InterleavedPrompts saving;
+                saving.queueAnswer(Answer::Yes);
+                sim.FeedsCollection.item("A")->FeedName = "Mine";
+                SaveFeedToPersonalLibrary(sim, placed, saving, home);
+                return saving.messages().empty() ? std::string()
+                                                 : saving.lastMessage().title + '\0' + saving.lastMessage().text;
+            });
+            const size_t cut = all.find('\0');
+            return std::pair{all.substr(0, cut), cut == std::string::npos ? std::string() : all.substr(cut + 1)};
+        };
+        const auto run = [&](const std::string& command) {
+            EXPECT_EQ(feeddb::testing::runAs(&a, 022,
+                                              [&] { return std::to_string(feeddb::testing::runCommand(command)); }),
+                      "0")
+                << command;
+        };
+
+        // The folder the colleague may write in: nothing there is used.
+        const std::string why = "other accounts of the group '" + a.shared + "' may write in the folder '" +
+                                folder.string() + "'";
+        const std::string closing = "chmod g-w '" + folder.string() + "'";
+        EXPECT_EQ(start(), folderRefusal(library, why, "Take their write permission away", doesIt(closing),
+                                         "start Vesk again"));
+        kept();
+        auto [title, text] = save();
+        EXPECT_EQ(title, "Cannot Write Feed Library");
+        EXPECT_EQ(text, folderRefusal(library, why, "Take their write permission away", doesIt(closing)));
+        kept();
+        run(commandOf(text));
+
+        // Closed: what stands beside the library is named, and moved out of the way by the command.
+        std::string named, moves;
+        for (const auto& p : planted) {
+            const std::string what = fs::is_symlink(p) ? "is a link to '" + copy.string() + "'"
+                                                       : "belongs to the account '" + a.other + "'";
+            named += (named.empty() ? "" : p == planted.back() ? " and " : ", ") + ("'" + p.string() + "' " + what);
+            moves += (moves.empty() ? "" : " && ") + ("mv -n '" + p.string() + "' '" + p.string() + ".old'");
+        }
+        const std::string beside = named + ", which Vesk would take for the library's own journal.  Move " +
+                                   (planted.size() == 1 ? "it" : "them") + " out of the way, then ";
+        EXPECT_EQ(start(), "The feed library '" + library.string() + "' was left as it is: " + beside +
+                               "start Vesk again.  This command does it:\r\n\r\n" + moves);
+        kept();
+        std::tie(title, text) = save();
+        EXPECT_EQ(title, "Cannot Open Feed Library");
+        EXPECT_EQ(text, "Error Number :   3051\rError Description :  The feed library '" + library.string() +
+                            "' is not opened: " + beside + "try again.  This command does it:\r\n\r\n" + moves);
+        kept();
+        run(commandOf(text));
+
+        std::tie(title, text) = save();
+        EXPECT_EQ(title, "Create New Feed?") << text;
+        feeddb::LibraryTable t;
+        feeddb::LibraryError e;
+        ASSERT_TRUE(feeddb::readLibraryFile(library, t, e)) << e.description;
+        for (const char* feed : {"Kept 1", "Kept 2", "Mine"}) EXPECT_GE(t.findRecord(feed), 0) << feed;
+        for (const auto& p : planted) {
+            EXPECT_TRUE(fs::is_symlink(p.string() + ".old") || fs::is_regular_file(p.string() + ".old"))
+                << "what was planted is kept, moved aside";
+        }
+    }
 }

@@ -123,16 +123,23 @@ std::string notAFileText(const fs::path& path, const Judged& j) {
 
 // What a base library was found to be.
 struct Finding {
-    enum class State { Whole, Missing, NotAFile, Spoiled, InUse, Unreadable, Gone };
+    enum class State { Whole, Missing, NotAFile, FolderOpen, Blocked, Spoiled, InUse, Unreadable, Gone };
     State state = State::Missing;
     Judged judged;
     std::string reason;  // of a spoiled library
+    LockProblem beside;  // of a blocked one: what stands beside it that it must not take for its own
+    LockProblem open;    // of one in a folder others may change, where a link in its place leads
 };
+
+// Why the folder a library is kept in may not be used (empty when it may), for a library that
+// must be kept where no other account may put files beside it.
+using FolderCheck = std::function<LockProblem(const fs::path& place)>;
 
 // Judges a base library and reads it, never waiting for another program: one in use is told as
 // such. A library gone or replaced while it was judged and read is Gone; one that does not read
 // for any other cause than its being no feed library is Unreadable.
-Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> feeds) {
+Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> feeds,
+                const FolderCheck& folderOf = {}) {
     using State = Finding::State;
     Finding f;
     f.judged = judge(path);
@@ -148,6 +155,20 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
         default:
             f.state = State::NotAFile;
             return f;
+    }
+    // Where a link in its place leads, the folder is judged as its own was.
+    if (folderOf && f.judged.file.place != path) {
+        f.open = folderOf(f.judged.file.place);
+        if (!f.open.empty()) {
+            f.state = State::FolderOpen;
+            return f;
+        }
+    }
+    // A journal that another account put beside it is never rolled back into it.
+    f.beside = strangersBeside(f.judged.file.place);
+    if (!f.beside.empty()) {
+        f.state = State::Blocked;
+        return f;
     }
     LibraryTable table;
     LibraryError error;
@@ -243,6 +264,29 @@ void tellNotAFile(const fs::path& path, const Judged& judged, const LibraryLog& 
     if (tell) tell(notAFileText(path, judged));
 }
 
+// Says that a library is left as it is for what stands beside it.
+void tellBlocked(const fs::path& path, const LockProblem& beside, const LibraryLog& log, const LibraryLog& tell) {
+    const std::string why = beside.why + ", which Vesk would take for the library's own journal";
+    if (log) log("The base feed library " + logQuoted(path.string()) + " was left as it is: " + why + ".");
+    if (tell) tell("The feed library '" + path.string() + "' was left as it is: " + why + ".  " +
+                   beside.advice("start Vesk again"));
+}
+
+// Makes folder and any folder missing above it, none writable by other accounts whatever the
+// umask: the personal library is kept only where no other account may write.
+void makeFolders(const fs::path& folder, std::error_code& ec) {
+    ec.clear();
+    fs::path at;
+    for (const auto& part : folder) {
+        at /= part;
+        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) {
+            ec = std::error_code(errno, std::generic_category());
+            return;
+        }
+    }
+    if (!fs::is_directory(folder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+}
+
 // Takes the folder's lock for a start that must make libraries; false with error when another
 // program kept it or no lock can be taken: without the lock a start could set aside a library
 // another start has just made. spoiled: whether a library was found to mend, which a start that
@@ -303,7 +347,9 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
         if (std::chrono::steady_clock::now() >= deadline) return true;
         for (const auto& path : paths) {
             FeedLibrary probe;
-            if (!probe.open(path, FeedLibrary::Access::ReadOnly, FeedLibrary::IfBusy::Fail) &&
+            const Judged judged = judge(path);
+            if (!probe.open(path, FeedLibrary::Access::ReadOnly, FeedLibrary::IfBusy::Fail,
+                            judged.kind == Judged::Kind::File ? &judged.file : nullptr) &&
                 probe.error().number == liberr::kInUse)
                 return false;
         }
@@ -372,6 +418,47 @@ std::string notDoneHeading(const std::vector<std::pair<std::string, Undone>>& le
 
 std::string notAFileText(const std::filesystem::path& path) {
     return notAFileText(path, judge(path));
+}
+
+LockProblem personalFolderProblem(const std::filesystem::path& path, const std::filesystem::path& home) {
+    LockProblem problem;
+    FolderLock::judgeFolder(home.empty() ? FolderLock::userHome() : home, path.parent_path(), problem);
+    return problem;
+}
+
+std::string personalFolderText(const std::filesystem::path& path, const LockProblem& problem,
+                               std::string_view next) {
+    std::string text = "Vesk reads and writes the personal feed library '" + path.string() +
+                       "' only where no other account may add, remove or replace a file in its folder or on "
+                       "the way to it, and " +
+                       problem.why + ".  " + (problem.remedy.empty() ? std::string("Set that right") : problem.remedy) +
+                       ", then " + std::string(next) + "; or " + ownDocumentsFolderWayOut();
+    if (!problem.command.empty())
+        text += (problem.partial ? "  This command does the first part, and Vesk gives the rest when you " +
+                                       std::string(next) + ":"
+                 : problem.yoursOnly ? std::string("  This command does your part of it:")
+                                     : std::string("  This command does it:")) +
+                "\r\n\r\n" + problem.command;
+    return text;
+}
+
+bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
+                         const std::filesystem::path& home) {
+    if (const LockProblem open = personalFolderProblem(path, home); !open.empty()) {
+        error = {liberr::kCannotOpen, personalFolderText(path, open, "try again")};
+        return false;
+    }
+    const Judged judged = judge(path);
+    if (judged.kind != Judged::Kind::File) {
+        error = {liberr::kFileNotFound, "Could not find file '" + path.string() + "'."};
+        return false;
+    }
+    // A link of the user's there keeps the library in the folder it leads to.
+    if (const LockProblem open = personalFolderProblem(judged.file.place, home); !open.empty()) {
+        error = {liberr::kCannotOpen, personalFolderText(path, open, "try again")};
+        return false;
+    }
+    return readLibraryFile(path, table, error, FeedLibrary::IfBusy::Wait, &judged.file);
 }
 
 LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
@@ -452,7 +539,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         return false;
     };
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    makeFolders(folder, ec);
     if (ec) {
         const std::string cause = diskFaultCause(0, ec.value());
         error = {liberr::kDiskError, "The folder '" + folder.string() +
@@ -471,13 +558,41 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
     // Anything short of a whole library (missing, spoiled, unreadable, in use, gone while judged:
     // another start may be mending it) is looked at again under the lock. Parts a crash left are
     // removed either way: those of a maker still at work are kept.
+    // The personal library is neither read nor made, nor anything removed beside it, where another
+    // account could put files beside it: SQLite would roll a journal planted there into it at the
+    // first read.
+    const auto tellFolderOpen = [&](size_t r, const LockProblem& open) {
+        if (log)
+            log("The personal feed library " + logQuoted(pathOf(r).string()) + " was left alone: " + open.why + ".");
+        if (tell) tell(personalFolderText(pathOf(r), open, "start Vesk again"));
+    };
+    const auto personalFolderOpen = [&](size_t r) {
+        if (files[r] != kPersonalLibraryFile) return false;
+        const LockProblem open = personalFolderProblem(pathOf(r), lockHome);
+        if (!open.empty()) tellFolderOpen(r, open);
+        return !open.empty();
+    };
+    const FolderCheck folderCheck = [&](const fs::path& place) { return personalFolderProblem(place, lockHome); };
+    const auto examineAt = [&](size_t r) {
+        return examine(pathOf(r), standardAt(r), standardFeeds,
+                       files[r] == kPersonalLibraryFile ? folderCheck : FolderCheck());
+    };
     bool anyOutstanding = false;
     for (size_t r = 0; r < rows.size(); ++r) {
+        if (personalFolderOpen(r)) continue;
         removeStaleParts(pathOf(r));
-        const Finding found = examine(pathOf(r), standardAt(r), standardFeeds);
+        const Finding found = examineAt(r);
         if (found.state == State::Whole) continue;
         if (found.state == State::NotAFile) {
             tellNotAFile(pathOf(r), found.judged, log, tell);
+            continue;
+        }
+        if (found.state == State::FolderOpen) {
+            tellFolderOpen(r, found.open);
+            continue;
+        }
+        if (found.state == State::Blocked) {
+            tellBlocked(found.judged.file.place, found.beside, log, tell);
             continue;
         }
         outstanding[r] = anyOutstanding = true;
@@ -518,13 +633,19 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         const fs::path path = pathOf(r);
         removeStaleParts(path);
         for (int look = 0; look < kLooks; ++look) {
-            const Finding found = examine(path, standardAt(r), standardFeeds);
+            const Finding found = examineAt(r);
             switch (found.state) {
                 case State::Whole:
                 case State::Unreadable:  // not the start's to mend: left as it is
                     return true;
                 case State::NotAFile:
                     tellNotAFile(path, found.judged, log, tell);
+                    return true;
+                case State::Blocked:
+                    tellBlocked(found.judged.file.place, found.beside, log, tell);
+                    return true;
+                case State::FolderOpen:
+                    tellFolderOpen(r, found.open);
                     return true;
                 case State::InUse:
                     if (!waited) inUse.push_back(r);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -204,12 +206,8 @@ Unwritable othersOwn(const std::string& named, const std::filesystem::path& path
         return {owned, giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" +
                            giveToMeCommand(path)};
     }
-    return {owned,
-            "Have that account let a group you both belong to " + std::string(writing) +
-                ", then try again; or keep your personal library in a documents folder of your own: "
-                "Vesk keeps its feed libraries in the documents folder that XDG_DOCUMENTS_DIR names in "
-                "the file '" +
-                userDirsFile().string() + "', so set it there to a folder of yours, then start Vesk again."};
+    return {owned, "Have that account let a group you both belong to " + std::string(writing) +
+                       ", then try again; or " + ownDocumentsFolderWayOut()};
 }
 
 // The remedy for a file or folder of the user's own, with the chmod that sets it right where no
@@ -239,6 +237,12 @@ bool openedFile(sqlite3* db, struct stat& st) {
     } head;
     std::memcpy(&head, file, sizeof head);
     return head.methods == file->pMethods && head.vfs == vfs && ::fstat(head.fd, &st) == 0;
+}
+
+// Removes path if it is still the file made there: whatever took its place since is left as it is.
+void removeMade(const std::filesystem::path& path, const struct stat& made) {
+    struct stat now;
+    if (::lstat(path.c_str(), &now) == 0 && sameFile(now, made)) ::unlink(path.c_str());
 }
 
 // What a link leads to, as it is written.
@@ -295,6 +299,52 @@ Unwritable unwritableFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::string ownDocumentsFolderWayOut() {
+    return "keep your personal library in a documents folder of your own: Vesk keeps its feed libraries in "
+           "the documents folder that XDG_DOCUMENTS_DIR names in the file '" +
+           userDirsFile().string() + "', so set it there to a folder of yours, then start Vesk again.";
+}
+
+LockProblem strangersBeside(const std::filesystem::path& path) {
+    const uid_t me = ::geteuid();
+    std::vector<std::string> found;
+    std::vector<std::filesystem::path> strangers;
+    for (const char* tail : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path side = path;
+        side += tail;
+        struct stat st;
+        if (::lstat(side.c_str(), &st) != 0) continue;
+        const std::string named = "'" + side.string() + "'";
+        if (S_ISLNK(st.st_mode))
+            found.push_back(named + " is a link to '" + linkTarget(side) + "'");
+        else if (!S_ISREG(st.st_mode))
+            found.push_back(named + " is not a file");
+        else if (st.st_uid != me && st.st_uid != 0)
+            found.push_back(named + " belongs to the account '" + accountName(st.st_uid) + "'");
+        else
+            continue;
+        strangers.push_back(side);
+    }
+    if (found.empty()) return {};
+    std::string why;
+    for (size_t i = 0; i < found.size(); ++i)
+        why += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + found[i];
+    const bool one = strangers.size() == 1;
+    std::string command;
+    // Moved under names nothing has, and only where no other account can turn the move.
+    if (othersCannotChange(path.parent_path(), me)) {
+        for (const auto& side : strangers) {
+            const std::filesystem::path aside = freeName(side);
+            if (aside.empty()) {
+                command.clear();
+                break;
+            }
+            command += (command.empty() ? "" : " && ") + ("mv -n " + shellQuoted(side) + " " + shellQuoted(aside));
+        }
+    }
+    return {why, one ? "Move it out of the way" : "Move them out of the way", command};
+}
+
 bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view sql) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
@@ -337,26 +387,64 @@ bool FeedLibrary::exec(const char* sql, std::string_view what) {
     return rc == SQLITE_OK || failFromSqlite(rc, what, sql);
 }
 
-bool FeedLibrary::create(const std::filesystem::path& path) {
+bool FeedLibrary::create(const std::filesystem::path& path, struct stat* made) {
     close();
     error_.clear();
     busyWaits_ = 0;
     path_ = path;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return fail(3204, "Database '" + path.string() + "' already exists.");
     access_ = Access::ReadWrite;
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Made here, new: a link or anything else already in its place is never written through.
+    struct stat ours {};
+    {
+        Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (file.fd < 0) {
+            const int e = errno;
+            if (e == EEXIST) return fail(3204, "Database '" + path.string() + "' already exists.");
+            const std::string cause = diskFaultCause(0, e);
+            fail(liberr::kDiskError, "Disk or network error while making the library '" + path.string() +
+                                         "': " + (cause.empty() ? std::strerror(e) : cause) + ".");
+            error_.cause = cause;
+            error_.detail = "System error " + std::to_string(e) + " (" + std::strerror(e) +
+                            ") while making the library '" + path.string() + "'";
+            return false;
+        }
+        if (::fstat(file.fd, &ours) != 0) return fail(liberr::kDiskError, "The feed library '" + path.string() +
+                                                                              "' could not be checked once made.");
+    }
+    const auto removeOurs = [&] { removeMade(path, ours); };
+    // A journal beside a file just made would be rolled back into it.
+    if (const LockProblem beside = strangersBeside(path); !beside.empty()) {
+        removeOurs();
+        return fail(liberr::kCannotOpen, "The feed library '" + path.string() + "' is not made: " + beside.why +
+                                             ", which Vesk would take for the library's own journal.  " +
+                                             beside.advice("try again"));
+    }
+    // SQLite's no-follow flag refuses a link anywhere on the way: the folder is named as it is.
+    char folder[PATH_MAX];
+    const std::filesystem::path place = ::realpath(path.parent_path().c_str(), folder) != nullptr
+                                            ? std::filesystem::path(folder) / path.filename()
+                                            : path;
+    const int rc = sqlite3_open_v2(place.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         failFromSqlite(rc, "making the library");
         close();
+        removeOurs();
         return false;
+    }
+    struct stat opened;
+    if (!openedFile(db_, opened) || !sameFile(opened, ours)) {
+        close();
+        removeOurs();
+        return fail(liberr::kCannotOpen,
+                    "The feed library '" + path.string() + "' was replaced while Vesk made it: try again.");
     }
     sqlite3_busy_handler(db_, busyHandler, this);
     if (!exec(createTableSql().c_str(), "making the library")) {
         close();
-        std::filesystem::remove(path, ec);
+        removeOurs();
         return false;
     }
+    if (made) *made = ours;
     return true;
 }
 
@@ -401,6 +489,11 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy 
         if (::realpath(judged->place.parent_path().c_str(), folder) == nullptr) return replaced();
         place = std::filesystem::path(folder) / judged->place.filename();
         flags |= SQLITE_OPEN_NOFOLLOW;
+        if (const LockProblem beside = strangersBeside(place); !beside.empty())
+            return fail(liberr::kCannotOpen, "The feed library '" + place.string() + "' is not opened: " +
+                                                 beside.why +
+                                                 ", which Vesk would take for the library's own journal.  " +
+                                                 beside.advice("try again"));
     }
     int rc = sqlite3_open_v2(place.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -689,31 +782,57 @@ bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, Lib
 namespace {
 
 // Temporary files are named after their target and the process making them, so a start can tell
-// which ones a crash left behind.
-std::string partTail() { return ".part" + std::to_string(::getpid()); }
+// which ones a crash left behind, and numbered from 1 in each process, so two makings in one
+// process never meet.
+std::string partTail() {
+    static std::mutex counting;
+    static pid_t by = 0;
+    static unsigned made = 0;
+    const std::lock_guard<std::mutex> turn(counting);
+    const pid_t me = ::getpid();
+    if (by != me) by = me, made = 0;
+    return ".part" + std::to_string(me) + "." + std::to_string(++made);
+}
 
-// Moves a finished file into place. Without replace a target that appeared meanwhile (another
-// instance made it) wins: link() refuses to overwrite, where rename() would not.
-bool publish(const std::filesystem::path& part, const std::filesystem::path& target, bool replace,
-             std::error_code& ec) {
+// What stands at path, for the user: "a link to 'x' that belongs to the account 'a'", ...
+std::string whatStandsAt(const std::filesystem::path& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "something that is gone again";
+    std::string what = S_ISLNK(st.st_mode)   ? "a link to '" + linkTarget(path) + "'"
+                       : S_ISREG(st.st_mode) ? std::string("a file")
+                       : S_ISDIR(st.st_mode) ? std::string("a folder")
+                                             : std::string("something that is not a file");
+    if (st.st_uid != ::geteuid()) what += " that belongs to the account '" + accountName(st.st_uid) + "'";
+    return what;
+}
+
+enum class Published { Done, Exists, Replaced, Failed };
+
+// Moves the file made at part into place. Without replace a target that appeared meanwhile
+// (another instance made it) wins: a link refuses to overwrite, where a rename would not. The file
+// made is what is published, found by the descriptor opened on it, never whatever took its
+// temporary name since.
+Published publish(const std::filesystem::path& part, const struct stat& made,
+                  const std::filesystem::path& target, bool replace, std::error_code& ec) {
+    Descriptor file(::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !sameFile(st, made)) return Published::Replaced;
     if (!replace) {
-        if (::link(part.c_str(), target.c_str()) == 0) {
-            std::filesystem::remove(part, ec);
-            ec.clear();
-            return true;
+        const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+        int rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+        // Without the process's own view of its files, by the name, the file checked just now.
+        if (rc != 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+            rc = ::link(part.c_str(), target.c_str());
+        if (rc == 0) {
+            removeMade(part, made);
+            return Published::Done;
         }
-        if (errno == EEXIST) {
-            ec = std::make_error_code(std::errc::file_exists);
-            return false;
-        }
+        if (errno == EEXIST) return Published::Exists;
         // A file system without hard links: check, then rename.
-        if (std::filesystem::exists(target, ec)) {
-            ec = std::make_error_code(std::errc::file_exists);
-            return false;
-        }
+        if (std::filesystem::exists(target, ec)) return Published::Exists;
     }
     std::filesystem::rename(part, target, ec);
-    return !ec;
+    return ec ? Published::Failed : Published::Done;
 }
 
 }  // namespace
@@ -726,37 +845,56 @@ bool buildLibraryFile(const std::filesystem::path& target, const std::function<b
         error = {3204, "Database '" + target.string() + "' already exists."};
         return false;
     }
+    // Made new and only here: anything in its place (a link another account keeps there, say)
+    // is left as it is, and nothing is made or written through it.
     std::filesystem::path part = target;
     part += partTail();
-    std::filesystem::remove(part, ec);
     // A disk fault is the user's to mend: said of the library and folder, not of the part.
     const auto madeText = [&target](const std::string& cause) {
         return "The feed library '" + target.filename().string() + "' could not be made in the folder '" +
                target.parent_path().string() + "': " + cause + ".";
     };
     FeedLibrary library;
-    if (!library.create(part) || !fill(library)) {
+    struct stat made {};
+    if (!library.create(part, &made)) {
+        error = library.error();
+        if (error.number == 3204)
+            error = {liberr::kCannotOpen, madeText(whatStandsAt(part) + " stands in the place of its temporary file '" +
+                                                   part.filename().string() +
+                                                   "', so nothing was made or written through it")};
+        else if (!error.cause.empty())
+            error.description = madeText(error.cause);
+        return false;
+    }
+    if (!fill(library)) {
         error = library.error();
         if (!error.cause.empty()) error.description = madeText(error.cause);
         library.close();
-        std::filesystem::remove(part, ec);
+        removeMade(part, made);
         return false;
     }
     library.close();
-    if (!publish(part, target, replace, ec)) {
-        // Its own code: the removal must not wipe out why the publish failed.
-        std::error_code removeError;
-        std::filesystem::remove(part, removeError);
-        if (ec == std::errc::file_exists)
+    switch (publish(part, made, target, replace, ec)) {
+        case Published::Done:
+            return true;
+        case Published::Exists:
+            removeMade(part, made);
             error = {3204, "Database '" + target.string() + "' already exists."};
-        else if (const std::string cause = diskFaultCause(0, ec.value()); !cause.empty())
-            error = {liberr::kDiskError, madeText(cause), cause,
-                     "Publishing '" + target.string() + "': " + ec.message()};
-        else
-            error = {liberr::kDiskError, "Disk or network error while making '" + target.string() + "': " + ec.message()};
-        return false;
+            return false;
+        case Published::Replaced:
+            error = {liberr::kCannotOpen,
+                     madeText("its temporary file '" + part.filename().string() +
+                              "' was replaced while it was made, so it was not put in place")};
+            return false;
+        case Published::Failed:
+            break;
     }
-    return true;
+    removeMade(part, made);
+    if (const std::string cause = diskFaultCause(0, ec.value()); !cause.empty())
+        error = {liberr::kDiskError, madeText(cause), cause, "Publishing '" + target.string() + "': " + ec.message()};
+    else
+        error = {liberr::kDiskError, "Disk or network error while making '" + target.string() + "': " + ec.message()};
+    return false;
 }
 
 void removeStaleParts(const std::filesystem::path& target) {
@@ -768,6 +906,10 @@ void removeStaleParts(const std::filesystem::path& target) {
         std::string digits = leaf.substr(prefix.size());
         for (const char* side : {"-journal", "-wal", "-shm"})
             if (digits.ends_with(side)) digits.resize(digits.size() - std::strlen(side));
+        // The making's number after the process's.
+        if (const size_t dot = digits.find('.'); dot != std::string::npos && dot + 1 < digits.size() &&
+                                                 digits.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+            digits.resize(dot);
         if (digits.empty()) continue;
         if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
         const pid_t maker = static_cast<pid_t>(std::stol(digits));

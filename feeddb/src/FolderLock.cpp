@@ -202,19 +202,6 @@ std::string arguments(const std::vector<fs::path>& paths) {
     return out;
 }
 
-// path with ".old" added, else ".old.2", ".old.3", ...: the first name that nothing has. Empty
-// when the names cannot be looked at.
-fs::path freeName(const fs::path& path) {
-    for (int n = 1; n < 1000; ++n) {
-        fs::path name = path;
-        name += n == 1 ? std::string(".old") : ".old." + std::to_string(n);
-        struct stat st;
-        if (::lstat(name.c_str(), &st) == 0) continue;
-        return errno == ENOENT ? name : fs::path();
-    }
-    return {};
-}
-
 // What moves path out of the way under a name nothing has.
 LockProblem moveAside(std::string why, const fs::path& path, const std::string& remedy) {
     const fs::path aside = freeName(path);
@@ -330,7 +317,10 @@ Trust after(Trust above, Mend mend) {
 // else is done through that link.
 class LockPath {
 public:
-    explicit LockPath(const fs::path& home) : home_(home), me_(::geteuid()) {
+    // folder: a folder of the user's files to judge instead (library mode): walked from the root,
+    // or through the home where it lies in it, making nothing.
+    explicit LockPath(const fs::path& home, const fs::path& folder = {})
+        : home_(home), folder_(folder.lexically_normal()), library_(!folder.empty()), me_(::geteuid()) {
         char real[PATH_MAX];
         if (::realpath(home.c_str(), real) != nullptr) realHome_ = real;
         homeParts_ = partsOf(home.lexically_normal());
@@ -344,15 +334,30 @@ public:
     LockPath& operator=(const LockPath&) = delete;
 
     bool sound() const { return faults_.empty(); }
+    // A part of the folder judged is not there, or cannot be reached by this account.
+    bool missing() const { return missing_; }
 
     // Walks the way to the home from the root, then .local/state/vesk from the home, making
     // missing parts of the lock path below sound folders. Gives the lock folder open, and its
-    // real path; -1 when the path cannot serve.
+    // real path; -1 when the path cannot serve. In library mode the walk goes to the folder judged
+    // instead, and stops where a part of it is missing.
     int walk(fs::path& place) {
         std::deque<Step> pending;
-        if (!restart(home_, pending)) return -1;
-        pending.push_back({"", false, true});
-        for (const char* part : kLockParts) pending.push_back({part, true});
+        if (library_ && !inside(folder_)) {
+            // Out of the home, only the way from the root matters.
+            reachingHome_ = false;
+            if (!restart(folder_, pending)) return -1;
+        } else {
+            if (!restart(home_, pending)) return -1;
+            pending.push_back({"", false, true});
+            if (library_) {
+                const auto parts = partsOf(folder_);
+                const size_t skip = startsWith(parts, homeParts_) ? homeParts_.size() : realHomeParts_.size();
+                for (size_t i = skip; i < parts.size(); ++i) pending.push_back({parts[i], false});
+            } else {
+                for (const char* part : kLockParts) pending.push_back({part, true});
+            }
+        }
         int links = 0;
         while (!pending.empty()) {
             const Step step = pending.front();
@@ -370,10 +375,11 @@ public:
             Reached& at = way_.back();
             const fs::path named = at.path / step.name;
             const char* name = step.name.c_str();
-            // Above the home each folder is judged for the part the way passes through it.
+            // Above the home (and all the way to a folder of files) each folder is judged for the
+            // part the way passes through it.
             if (reachingHome_ || !at.judged) {
                 struct stat part;
-                const bool heldFast = reachingHome_ &&
+                const bool heldFast = (reachingHome_ || library_) &&
                                       ::fstatat(at.fd, name, &part, AT_SYMLINK_NOFOLLOW) == 0 &&
                                       (part.st_uid == me_ || part.st_uid == 0);
                 at.trust = judge(false, above(), heldFast);
@@ -389,7 +395,7 @@ public:
                     return -1;
                 }
             }
-            const int next = openBelow(at.fd, name, reachingHome_);
+            const int next = openBelow(at.fd, name, reachingHome_ || library_);
             if (next >= 0) {
                 const bool mount = mountRoot(next, "", at.fd);
                 way_.push_back(below(named, next));
@@ -409,6 +415,15 @@ public:
             if (there && S_ISLNK(st.st_mode) && ++links <= kMostLinks) {
                 if (!follow(at, step, named, st, pending)) return -1;
                 continue;
+            }
+            // A folder of files that is not there, or not a folder, or out of this account's
+            // reach, is for the open that follows to tell.
+            if (library_ && (!there || !S_ISLNK(st.st_mode))) {
+                const int why = there ? e : lookError;
+                if (why == ENOENT || why == ENOTDIR || why == EACCES || why == EPERM) {
+                    missing_ = true;
+                    return -1;
+                }
             }
             if (reachingHome_) {
                 other({"the home folder " + quoted(home_) + " cannot be opened: " +
@@ -537,8 +552,10 @@ private:
             case Kind::LinkOwner:
                 return {std::string(f.kind == Kind::Owner ? "the folder" : "the link") + (many ? "s " : " ") +
                             named + (many ? " belong" : " belongs") + " to the account '" + f.who + "'",
-                        // Above the home it is not the user's to have: it is the way to the home.
-                        !inside(f.path) ? "Have the computer's administrator set that right"
+                        // Above the home it is not the user's to have: it is the way to the home;
+                        // on the way to the user's files, another account's is never handed over.
+                        !inside(f.path) || (library_ && (f.mend == Mend::Never || f.mend == Mend::Away))
+                            ? "Have the computer's administrator set that right"
                         : many          ? "Have the computer's administrator give them to your account"
                                         : giveToMeRemedy()};
             case Kind::Other:
@@ -584,7 +601,8 @@ private:
     }
 
     // Judges the last folder reached: no other account may make, replace or remove what it
-    // holds, and the lock folder itself (last) is closed to them altogether. Who may write is
+    // holds, and the lock folder itself (last) is closed to them altogether; a folder of files
+    // (library mode) only to their writing, and it may be the superuser's. Who may write is
     // read from its mode and its access ACL; the user's own group (the user's private group)
     // counts as the user. Above the home, a folder every account shares (sticky, as /tmp is)
     // holds a part of the user's or the superuser's fast (heldFast): no other account may rename
@@ -599,13 +617,15 @@ private:
         }
         const bool mine = st.st_uid == me_;
         const bool in = inside(path);
+        const bool lockFolder = last && !library_;
         // The home and the parts above the last may be the superuser's.
-        const bool givenToMe = !mine && (last || st.st_uid != 0);
+        const bool givenToMe = !mine && (lockFolder || st.st_uid != 0);
         // Outside the home a command sets right in place only a folder of the user's own: what
         // others could have put in another is not the user's to take over.
         const bool inPlace = in || changeable(path, st.st_uid);
-        const Mend handOver = in ? sudoMend(holder()) : Mend::Away;
-        const Others others = othersOf(fd, st, me_, last ? S_IRWXO : S_IWOTH);
+        // What another ordinary account owns on the way to the user's files is never handed over.
+        const Mend handOver = !in ? Mend::Away : library_ ? Mend::Never : sudoMend(holder());
+        const Others others = othersOf(fd, st, me_, lockFolder ? S_IRWXO : S_IWOTH);
         mode_t open = others.group | others.every;
         if (heldFast && (st.st_mode & S_ISVTX)) open &= ~mode_t(S_IWGRP | S_IWOTH);
         // A command for a mount in the home would reach the folder mounted there, which others
@@ -647,7 +667,7 @@ private:
             else
                 administrator = true;
         }
-        add(last ? Kind::Open : Kind::Write, path, who, open, administrator, mend);
+        add(lockFolder ? Kind::Open : Kind::Write, path, who, open, administrator, mend);
         return std::max(own, after(above, mend));
     }
 
@@ -657,10 +677,13 @@ private:
     bool follow(const Reached& at, const Step& step, const fs::path& named, const struct stat& st,
                 std::deque<Step>& pending) {
         struct stat holder;
-        const bool replaceable = ::fstat(at.fd, &holder) == 0 && changeable(at.path, holder.st_uid);
+        // The way to the user's files is not the program's to rebuild: no folder takes a link's
+        // place there.
+        const bool replaceable =
+            !library_ && ::fstat(at.fd, &holder) == 0 && changeable(at.path, holder.st_uid);
         if (st.st_uid != me_ && st.st_uid != 0) {
             add(Kind::LinkOwner, named, accountName(st.st_uid), 0, false,
-                inside(named) ? sudoMend(&at) : Mend::Away);
+                library_ ? Mend::Never : inside(named) ? sudoMend(&at) : Mend::Away);
             return false;
         }
         std::vector<char> buffer(PATH_MAX);
@@ -818,7 +841,7 @@ private:
     // user's is the last one met in a folder a command may change, else the last one met, and
     // everything found beyond it is set right by that alone.
     void loseWay() {
-        if (lost_) return;
+        if (lost_ || library_) return;
         lost_ = true;
         lostVia_ = exit_.path.empty() ? current_ : exit_;
     }
@@ -914,6 +937,9 @@ private:
             skip = homeParts_.size();
         else if (startsWith(parts, realHomeParts_))
             skip = realHomeParts_.size();
+        // A link out of the home that leads back into it before the home was reached: the way
+        // is walked from the root.
+        if (skip > 0 && library_ && homeFd_ < 0) skip = 0;
         if (skip > 0) {
             if (!enterHome()) return false;
         } else {
@@ -950,6 +976,9 @@ private:
     }
 
     fs::path home_, realHome_;
+    fs::path folder_;     // the folder of files judged, in library mode
+    bool library_;        // library mode: folder_ is judged, nothing is made
+    bool missing_ = false;
     std::vector<std::string> homeParts_, realHomeParts_;
     int homeFd_ = -1;
     uid_t me_;
@@ -997,6 +1026,17 @@ int openLockFolder(const fs::path& home, LockProblem& problem, fs::path& place) 
 }
 
 }  // namespace
+
+fs::path freeName(const fs::path& path) {
+    for (int n = 1; n < 1000; ++n) {
+        fs::path name = path;
+        name += n == 1 ? std::string(".old") : ".old." + std::to_string(n);
+        struct stat st;
+        if (::lstat(name.c_str(), &st) == 0) continue;
+        return errno == ENOENT ? name : fs::path();
+    }
+    return {};
+}
 
 std::string namesListed(const std::vector<std::string>& names) {
     std::string out;
@@ -1149,6 +1189,20 @@ fs::path FolderLock::lockFolder(const fs::path& home, LockProblem& problem) {
     Descriptor dir(openLockFolder(home, problem, place));
     if (dir.fd < 0) return {};
     return place;
+}
+
+FolderLock::FolderState FolderLock::judgeFolder(const fs::path& home, const fs::path& folder,
+                                                LockProblem& problem) {
+    problem = {};
+    if (!folder.is_absolute()) return FolderState::Missing;
+    LockPath path(home.is_absolute() ? home : fs::path("/"), folder);
+    fs::path place;
+    Descriptor dir(path.walk(place));
+    if (!path.sound()) {
+        problem = path.problem();
+        return FolderState::Open;
+    }
+    return path.missing() || dir.fd < 0 ? FolderState::Missing : FolderState::Closed;
 }
 
 FolderLock::Outcome FolderLock::unsupported(LockProblem problem) {

@@ -35,6 +35,10 @@ inline bool sameFile(const struct stat& a, const struct stat& b) {
 // A path as a shell reads it: in single quotes, a quote inside written as '\''.
 std::string shellQuoted(const std::filesystem::path& path);
 
+// path with ".old" added, else ".old.2", ".old.3", ...: the first name that nothing has. Empty
+// when the names cannot be looked at.
+std::filesystem::path freeName(const std::filesystem::path& path);
+
 // "'a'", "'a' and 'b'", "'a', 'b' and 'c'".
 std::string namesListed(const std::vector<std::string>& names);
 

@@ -2,6 +2,7 @@
 // when a crash or something outside the program has spoiled one.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "FolderHolder.h"
 #include "LibraryTestSupport.h"
+#include "OtherAccounts.h"
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/FeedLibrary.h"
 #include "feeddb/LibraryColumns.h"
@@ -780,4 +782,227 @@ TEST(BaseLibraryCreation, AStartJudgesOnlyTheFileItLookedAtWhileItsPlaceIsTurned
         EXPECT_TRUE(fs::is_symlink(folder / leaf)) << leaf << ": only a link is set aside";
     }
     EXPECT_FALSE(told.empty()) << "a link met is set aside and told";
+}
+
+namespace {
+
+// The temporary name a library's first making in the process pid takes.
+fs::path firstPart(const fs::path& target, pid_t pid) {
+    fs::path part = target;
+    part += ".part" + std::to_string(pid) + ".1";
+    return part;
+}
+
+// Work in a process of its own that begins only once let go, so that what it is to meet can be
+// put in place knowing the process: what work returns is what the process says.
+class Held {
+public:
+    explicit Held(const std::function<std::string()>& work) {
+        int go[2], said[2];
+        EXPECT_EQ(pipe(go), 0);
+        EXPECT_EQ(pipe(said), 0);
+        pid_ = spawn([&] {
+            close(go[1]);
+            close(said[0]);
+            char byte = 0;
+            if (read(go[0], &byte, 1) != 1) return 1;
+            const std::string out = work();
+            return write(said[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 2;
+        });
+        close(go[0]);
+        close(said[1]);
+        go_ = go[1];
+        said_ = said[0];
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    pid_t pid() const { return pid_; }
+    // Lets it go and gives what it said once it has ended.
+    std::string run() {
+        EXPECT_EQ(write(go_, "g", 1), 1);
+        close(go_);
+        std::string out;
+        char buffer[4096];
+        for (ssize_t n; (n = read(said_, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+        close(said_);
+        EXPECT_EQ(exitStatus(pid_), 0);
+        return out;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1, said_ = -1;
+};
+
+// Owner, mode and bytes of a path, not followed where it is a link; "missing" where nothing is.
+std::string shapeOf(const fs::path& p) {
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) return "missing";
+    std::string out = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode);
+    if (S_ISLNK(st.st_mode)) out += " -> " + fs::read_symlink(p).string();
+    if (S_ISREG(st.st_mode)) out += " " + fileBytes(p);
+    return out;
+}
+
+}  // namespace
+
+// Something in the place of the temporary file a library is built in, put there by another
+// account before the making begins: a link to an empty file anyone may write, a link to where
+// nothing is yet, a file of its own. The making is refused naming what stands there; nothing is
+// made or written through it, and it is left as it is.
+TEST(BaseLibraryCreation, NothingIsMadeOrWrittenThroughWhatStandsAtATemporaryFilesName) {
+    TempFolder dir;
+    const fs::path target = dir / kStandardLibraryFile, empty = dir / "empty.sqlite", nowhere = dir / "nowhere.sqlite";
+    // Another account's, where the tests may give it away.
+    const passwd* colleague = geteuid() == 0 ? getpwnam("daemon") : nullptr;
+    const uid_t theirs = colleague ? colleague->pw_uid : geteuid();
+    const std::string owned = colleague ? " that belongs to the account '" + std::string(colleague->pw_name) + "'" : "";
+    writeBytes(empty, "");
+    ASSERT_EQ(chmod(empty.c_str(), 0666), 0);
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& part)> plant;
+        std::string what;  // as the refusal names it
+    } cases[] = {
+        {"a link to an empty file anyone may write", [&](const fs::path& part) { fs::create_symlink(empty, part); },
+         "a link to '" + empty.string() + "'" + owned},
+        {"a link to where nothing is yet", [&](const fs::path& part) { fs::create_symlink(nowhere, part); },
+         "a link to '" + nowhere.string() + "'" + owned},
+        {"a file", [&](const fs::path& part) { writeBytes(part, "theirs"); }, "a file" + owned},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A making in a process of its own, whose temporary name is known once it is started.
+        Held maker([&] {
+            LibraryError error;
+            const bool made = buildLibraryFile(
+                target,
+                [](FeedLibrary& library) {
+                    std::vector<FeedClass> feeds{feedNamed("Made")};
+                    return library.insertFeeds(feeds);
+                },
+                false, error);
+            return (made ? std::string("made") : std::to_string(error.number)) + '\n' + error.description;
+        });
+        const fs::path part = firstPart(target, maker.pid());
+        c.plant(part);
+        ASSERT_EQ(lchown(part.c_str(), theirs, theirs), 0);
+        const std::string planted = shapeOf(part), emptyShape = shapeOf(empty);
+        EXPECT_EQ(maker.run(), "3051\nThe feed library '" + target.filename().string() + "' could not be made in the folder '" +
+                           dir.path().string() + "': " + c.what + " stands in the place of its temporary file '" +
+                           part.filename().string() + "', so nothing was made or written through it.");
+        EXPECT_FALSE(fs::exists(target)) << "nothing is made";
+        EXPECT_EQ(shapeOf(part), planted) << "what stands there is left as it is";
+        EXPECT_EQ(shapeOf(empty), emptyShape) << "nothing is written through a link";
+        EXPECT_FALSE(fs::exists(nowhere)) << "nothing is made through a link";
+        fs::remove(part);
+    }
+}
+
+// A colleague who may write in the folder of libraries keeps links to a third account's team
+// folder in the places of the temporary files of every start it sees, putting each back as soon
+// as it is removed. No start makes or writes anything through them: each library a start makes
+// is a file of the user's own in its place, and one it cannot make is said, naming the link.
+TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTemporaryNames) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    const Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    TempFolder dir;
+    const fs::path area = dir / "area";
+    makeOwned(area, 0755, 0, 0);
+    const fs::path home = area / "home", folder = area / "libraries", team = area / "team";
+    makeOwned(home, 0700, a.uid, a.gid);
+    makeOwned(folder, 02775, a.uid, a.sharedGid);
+    const passwd* third = getpwnam("bin");
+    ASSERT_NE(third, nullptr) << "a third account the system has";
+    // The third account's team folder, which the user's group may write in, and an empty file there.
+    makeOwned(team, 02777, third->pw_uid, a.sharedGid);
+    const fs::path empty = team / "empty.sqlite";
+    writeBytes(empty, "");
+    ASSERT_EQ(chown(empty.c_str(), third->pw_uid, a.sharedGid), 0);
+    ASSERT_EQ(chmod(empty.c_str(), 0666), 0);
+    const auto teamShape = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(team)) out.push_back(shapeOf(entry.path()));
+        return out;
+    };
+    const auto before = teamShape();
+    const std::vector<std::string> made{kBaseFiles[0], kBaseFiles[1], kBaseFiles[2]};
+
+    // The colleague learns each start's process through a pipe, says when its links are first in
+    // place, and keeps them there.
+    int pids[2], planted[2];
+    ASSERT_EQ(pipe(pids), 0);
+    ASSERT_EQ(pipe(planted), 0);
+    const pid_t colleague = spawn([&] {
+        close(pids[1]);
+        close(planted[0]);
+        if (initgroups(a.other.c_str(), a.otherGid) != 0 || setgid(a.otherGid) != 0 || setuid(a.otherUid) != 0)
+            return 1;
+        fcntl(pids[0], F_SETFL, O_NONBLOCK);
+        pid_t start = 0;
+        for (;;) {
+            pid_t next = 0;
+            const ssize_t n = read(pids[0], &next, sizeof next);
+            if (n == 0) return 0;
+            const bool first = n == sizeof next;
+            if (first) start = next;
+            if (start == 0) continue;
+            for (size_t k = 0; k < made.size(); ++k)
+                for (int order = 1; order <= 3; ++order) {
+                    fs::path part = folder / made[k];
+                    part += ".part" + std::to_string(start) + "." + std::to_string(order);
+                    const fs::path to = order == 1 ? empty : team / (made[k] + std::to_string(order));
+                    symlink(to.c_str(), part.c_str());
+                }
+            if (first && write(planted[1], "p", 1) != 1) return 2;
+        }
+    });
+    close(pids[0]);
+    close(planted[1]);
+    constexpr int kStarts = 100;
+    for (int round = 0; round < kStarts; ++round) {
+        SCOPED_TRACE("start " + std::to_string(round));
+        // Each start in a process of the user's, begun once the colleague's links are in place.
+        Held start([&] {
+            if (initgroups(a.user.c_str(), a.gid) != 0 || setgid(a.gid) != 0 || setuid(a.uid) != 0)
+                return std::string("not the user");
+            LibraryError error;
+            std::string told;
+            const bool ok = ensureBaseLibraries(
+                folder, standardFeeds(), error, {}, [&](const std::string& t) { told += t + "\n"; }, {}, home);
+            return (ok ? std::string("made\n") : error.description + "\n") + told;
+        });
+        const pid_t pid = start.pid();
+        ASSERT_EQ(write(pids[1], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
+        char byte = 0;
+        ASSERT_EQ(read(planted[0], &byte, 1), 1);
+        const std::string out = start.run();
+        bool unmade = false;
+        for (const auto& leaf : made) {
+            struct stat st {};
+            if (lstat((folder / leaf).c_str(), &st) == 0) {
+                EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == a.uid) << leaf << " is the user's own file";
+                continue;
+            }
+            unmade = true;
+            EXPECT_NE(out.find("'" + leaf + "'"), std::string::npos) << leaf << " is said not made: " << out;
+            EXPECT_EQ(out.rfind("made\n", 0), std::string::npos) << "a start that did not make it does not say made";
+        }
+        if (unmade) {
+            const size_t link = out.find("': a link to '" + team.string() + "/");
+            EXPECT_NE(link, std::string::npos) << "the link is named: " << out;
+            EXPECT_NE(out.find("' that belongs to the account '" + a.other + "' stands in the place of its temporary file '",
+                               link),
+                      std::string::npos)
+                << out;
+        }
+        EXPECT_EQ(teamShape(), before) << "nothing made or written in the team's folder";
+        // The next start makes them again.
+        for (const auto& leaf : made) fs::remove(folder / leaf);
+        if (::testing::Test::HasFailure()) break;
+    }
+    close(pids[1]);
+    close(planted[0]);
+    EXPECT_EQ(exitStatus(colleague), 0);
 }

@@ -125,6 +125,27 @@ inline std::vector<fs::path> sideFiles(const fs::path& file) {
     return out;
 }
 
+// What another program leaves of a library when it ends mid-write, called in a process of its
+// own that it ends: a hot journal holding the pages as they were, or a write-ahead log (with its
+// index) in which every feed is deleted. Put beside another library, either is read as that
+// library's own: the journal rolled back into it, the log read over it.
+inline void leaveHotJournal(const fs::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA synchronous = OFF; BEGIN; DELETE FROM \"Feed Library\"", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        _exit(1);
+    _exit(0);  // mid-write: the journal stays, hot
+}
+inline void leaveWriteAheadLog(const fs::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; DELETE FROM \"Feed Library\"",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        _exit(1);
+    _exit(0);  // never checkpointed: the log and its index stay
+}
+
 // One turn of a library's place by another program that turns it, as fast as it can, between
 // the library and a link of its own to linkTo, kept at other when not in place: the two swap
 // places; where the link was set aside, the library goes back in place and a new link is made.

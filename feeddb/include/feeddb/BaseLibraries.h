@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "feeddb/FeedLibrary.h"
 #include "feeddb/FolderLock.h"
@@ -49,6 +50,23 @@ enum class SetAside { Moved, Changed, Failed };
 SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& judged, std::filesystem::path& aside,
                          std::error_code& ec);
 
+// Why the personal library at path is neither read nor written (nor made by a start): another
+// account may add, remove or replace a file in its folder or on the way to it, judged as the lock
+// path is (FolderLock::judgeFolder, home empty for the user's own). A journal, a write-ahead log
+// or a temporary file planted beside a library is as dangerous as the library replaced. Empty
+// where the folder is closed to them, or is not there. Where a link of the user's in its place
+// leads elsewhere, the place it leads to, as the look found it, is judged so too.
+LockProblem personalFolderProblem(const std::filesystem::path& path, const std::filesystem::path& home = {});
+// What the user is told of it: the folder named, the user's own command where there is one, and
+// the way out of a documents folder of the user's own; next: "try again", "start Vesk again".
+std::string personalFolderText(const std::filesystem::path& path, const LockProblem& problem,
+                               std::string_view next);
+// Reads the personal library for the lists, as Save Feed opens it: only where its folder is
+// closed to other accounts (else kCannotOpen with personalFolderText), and only the file judged
+// in its place, never following a link there that appears after the look.
+bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
+                         const std::filesystem::path& home = {});
+
 // A link in the personal library's place that a save does not write through, and what became
 // of it: one of another account's, one in a folder that another account may change (its mode or
 // its access ACL lets another account write there, or the folder is another account's), or one
@@ -89,7 +107,11 @@ using FolderWaiter = std::function<bool(const FolderWait&)>;
 // library that lacks one of the feeds, is first set aside (setLibraryAside), with a line for the
 // log and a text for the user (tell) naming the file it became and its folder; good files are
 // left as they are. A library path that is a folder (or anything but a file) is left alone and
-// told the same way. Each library is judged from one lstat of its path. False with error at the
+// told the same way. The personal library is neither read nor made where its folder is open to
+// other accounts (personalFolderProblem): that is told, and the others are made all the same. A
+// library beside which stands what it must not take for its own journal (strangersBeside) is left
+// as it is and told. Missing folders are made writable by the user alone, whatever the umask.
+// Each library is judged from one lstat of its path. False with error at the
 // first file that cannot be made, its description headed by the libraries left unmade,
 // unmended or unchecked. A start that reads the four whole changes nothing, takes no lock and
 // waits for no one; any other finding (a library missing, spoiled, unreadable, in use or gone

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "feeddb/FolderLock.h"
 #include "feeddb/LibraryError.h"
 #include "feeddb/LibraryTable.h"
 #include "simulation/FeedClass.h"
@@ -40,14 +41,18 @@ public:
     FeedLibrary(const FeedLibrary&) = delete;
     FeedLibrary& operator=(const FeedLibrary&) = delete;
 
-    // Makes a new library file with the full table and no record; refuses an existing file.
-    bool create(const std::filesystem::path& path);
+    // Makes a new library file with the full table and no record: the file is made here, new
+    // (never through a link, never over anything already there, 3204), and the file SQLite then
+    // opens is checked to be that one. made: what was made, for a caller that moves it into place.
+    bool create(const std::filesystem::path& path, struct stat* made = nullptr);
     // Opens an existing library and makes sure it holds the table. A file the user may not write,
     // or one in a folder the user may not write in (where a write keeps its journal), is refused
     // for writing (kReadOnlyDatabase, saying why and how to set it right). Given what a caller
     // judged there, it opens that place without following a link in its last part and refuses,
     // as not found (kFileNotFound), whatever it finds open that is not the file judged (another
     // file, or one whose owner changed): nothing is read or written in a file that was not judged.
+    // Nor is anything read from beside it that another account put there (strangersBeside:
+    // kCannotOpen, naming it), which SQLite would take for the library's journal.
     bool open(const std::filesystem::path& path, Access access, IfBusy ifBusy = IfBusy::Wait,
               const JudgedFile* judged = nullptr);
     void close();
@@ -106,6 +111,16 @@ private:
     LibraryError error_;
     int busyWaits_ = 0;
 };
+
+// What stands where a library's journal or write-ahead log would be that the library must not
+// take for its own: a link, anything but a file, or a file of another account's (the
+// superuser's aside), each named, and the command that moves them out of the way where no other
+// account can change the folder. Empty when nothing does.
+LockProblem strangersBeside(const std::filesystem::path& path);
+
+// The way out for a user whose documents folder others share: "keep your personal library in a
+// documents folder of your own: ...", saying where the program reads which folder that is.
+std::string ownDocumentsFolderWayOut();
 
 // Why a file could not be made, read or written, in words for the user ("there is no space left
 // on the disk"), from SQLite's result code and the system's error number (either 0 when unknown);

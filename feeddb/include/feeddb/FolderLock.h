@@ -95,6 +95,17 @@ public:
     // user's and is at fault is named as a mount, and given no command, which would reach the
     // folder mounted.
     static std::filesystem::path lockFolder(const std::filesystem::path& home, LockProblem& problem);
+    // How a folder of files that no other account may touch stands (the personal library's),
+    // judged as lockFolder() judges the lock path, from the root (through home where it lies in
+    // it) and making nothing. Closed: no other account may add, remove or replace a file in it or
+    // on the way to it (a sticky folder on the way holds a part of the user's or the superuser's
+    // fast, but is no help to the folder itself, in which others may still add files). Open, with
+    // the problem: every part at fault named, with the user's own command where one sets it right;
+    // what another ordinary account owns is named and never handed over, and no folder is put in
+    // a link's place. Missing: a part is not there, or not within this account's reach.
+    enum class FolderState { Closed, Open, Missing };
+    static FolderState judgeFolder(const std::filesystem::path& home, const std::filesystem::path& folder,
+                                   LockProblem& problem);
     // The file in lockFolder(home) that holds folder's lock, made or not, nothing checked; empty
     // when folder is not a folder.
     static std::filesystem::path lockFile(const std::filesystem::path& home, const std::filesystem::path& folder);

@@ -13,6 +13,7 @@ inline constexpr int kDuplicateName = 3022;      // a new record's name is taken
 inline constexpr int kFileNotFound = 3024;       // no file where the library row says
 inline constexpr int kDiskError = 3043;          // the file cannot be read or written (I/O, room, rights)
 inline constexpr int kInUse = 3045;              // another program holds the file
+inline constexpr int kCannotOpen = 3051;         // something in the way of the file or its journal
 inline constexpr int kTableNotFound = 3078;      // no table "Feed Library"
 inline constexpr int kReadOnlyDatabase = 3027;   // writing to a library opened for reading
 inline constexpr int kColumnNotFound = 3265;     // the table lacks a column
@@ -26,6 +27,7 @@ inline const char* title(int number) {
         case kFileNotFound: return "Cannot Find Feed Library";
         case kDiskError: return "Disk or Network Error";
         case kInUse: return "Feed Library in Use";
+        case kCannotOpen: return "Cannot Open Feed Library";
         case kTableNotFound: return "Not a Feed Library";
         case kReadOnlyDatabase: return "Cannot Write Feed Library";
         case kColumnNotFound: return "Feed Library Column Missing";
