@@ -314,7 +314,9 @@ InputsPresenter::InputsPresenter(Simulation& sim, ProgramSettings& settings, ves
     for (grid::Grid* g : {&groups_, &feeds_}) {
         g->setFontName("Arial");
         g->setFontSize(8.25);
-        g->setDecimalComma([this] { return settings_.europe(); });
+        // An entry held across a turn of the option types the separator it is read with; a new
+        // entry is read as the option says now.
+        g->setDecimalComma([this, g] { return g->editing() ? typedComma(*g) : settings_.europe(); });
     }
     groups_.setHandler(groupRules_.get());
     feeds_.setHandler(feedRules_.get());

@@ -1034,6 +1034,10 @@ TEST(InputsWindow, AnEntryOpenAcrossTheDecimalCommaIsReadAsItWasTyped) {
             if (c.end != InTheGridUnseen) w.p.followDecimalComma();
         }
         ASSERT_TRUE(g.editing());
+        // The keypad's decimal key goes on typing the separator the entry is read with.
+        if (c.end != InTheGridUnseen) {
+            EXPECT_EQ(g.decimalSeparator(), c.typedWithComma ? ',' : '.');
+        }
         const float& field = c.feedCost ? feed.Cost : group.FlatDistanceWalked;
         if (c.kept < 0) {
             EXPECT_FALSE(w.p.returnPressed());
@@ -1065,6 +1069,7 @@ TEST(InputsWindow, AnEntryOpenAcrossTheDecimalCommaIsReadAsItWasTyped) {
     w.settings.EuropeSettings = 1;
     w.p.followDecimalComma();
     w.fg().cancelEdit();
+    EXPECT_EQ(w.fg().decimalSeparator(), ',');
     ASSERT_EQ(edit(w.fg(), 1, kCostRow, "1.250"), "taken");
     EXPECT_EQ(w.fg().text(1, kCostRow), "1250,00");
     EXPECT_EQ(w.fg().text(2, kCostRow), General::FormatValue(w.sim.FeedsCollection.item(2)->Cost, "0.00", w.settings));
