@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -785,13 +785,8 @@ namespace {
 // which ones a crash left behind, and numbered from 1 in each process, so two makings in one
 // process never meet.
 std::string partTail() {
-    static std::mutex counting;
-    static pid_t by = 0;
-    static unsigned made = 0;
-    const std::lock_guard<std::mutex> turn(counting);
-    const pid_t me = ::getpid();
-    if (by != me) by = me, made = 0;
-    return ".part" + std::to_string(me) + "." + std::to_string(++made);
+    static std::atomic<unsigned> made{0};
+    return ".part" + std::to_string(::getpid()) + "." + std::to_string(++made);
 }
 
 // What stands at path, for the user: "a link to 'x' that belongs to the account 'a'", ...
