@@ -17,6 +17,8 @@
 #include "editors/FeedsGrid.h"
 #include "simulation/Helpers.h"
 #include "WindowInput.h"
+// Last: Xlib's macros clash with Qt's names.
+#include "ProgramDisplay.h"
 
 namespace vesk::shell {
 namespace {
@@ -94,7 +96,17 @@ MainWindow* startWithInputsAndOptions(testing::ShellWorld& world) {
 editors::views::InputsWindow* openAllInputs(MainWindow& w) {
     w.menuAction("mnuEditSimulation")->trigger();
     auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
-    return window != nullptr && QTest::qWaitForWindowActive(window) ? window : nullptr;
+    if (window == nullptr || !QTest::qWaitForWindowActive(window)) return nullptr;
+    // The window asks for the keyboard as it is shown and again once it is drawn: both are dealt
+    // with, by the program and then the window manager, before the test gives the main window the
+    // keyboard, which a late one would take back.
+    ProgramDisplay x;
+    for (int round = 0; round < 2; ++round) {
+        const long mark = x.ping(static_cast<Window>(window->winId()));
+        if (!QTest::qWaitFor([&] { return x.answered(mark); }, 120000) || !x.managerCaughtUp()) return nullptr;
+    }
+    QCoreApplication::processEvents();
+    return window->isActiveWindow() ? window : nullptr;
 }
 
 // Options > Miscellaneous on the main window, and a click on "Use comma as decimal separator".
