@@ -24,17 +24,7 @@
 
 namespace {
 
-// Waits until what the program's event pump and then Qt's event queue hold now has run: a mark
-// handed to the pump posts a second mark to Qt's queue. A second message that a first one's
-// handling had queued would be shown by then. (Nothing here starts a program whose end could
-// bring one later: the documents are missing and the browser cannot be started.)
-bool queuedWorkRan(vesk::shell::testing::ShellWorld& world) {
-    auto marked = std::make_shared<bool>(false);
-    world.program->eventPump.workPoster()([marked] {
-        QMetaObject::invokeMethod(qApp, [marked] { *marked = true; }, Qt::QueuedConnection);
-    });
-    return QTest::qWaitFor([&] { return *marked; }, 120000);
-}
+using vesk::shell::testing::queuedWorkRan;
 
 // Every "Menu > Item" the help documents and the README name is an item of that menu, as it reads.
 TEST(HelpMenu, TheDocumentsNameTheMenuItemsThereAre) {

@@ -502,12 +502,15 @@ TEST_F(ParametersScreenTest, CommentsButtonReusesTheSimulationsFileAndSaysWhenNo
     };
     const fs::path first = world.home->documents() / "Comments 0000.TXT";
 
+    const std::vector<pid_t> before = testsupport::startedPrograms();
     view->txtComments->setPlainText("Pen 4 ration\nCheck silage DM");
     clickComments();
     view->txtComments->setPlainText("Pen 5 ration");
     clickComments();
     EXPECT_EQ(commentFiles(), Names{"Comments 0000.TXT"});
     EXPECT_EQ(read(first), "Pen 5 ration\n");
+    // The editor that opened the file says nothing, even once it has ended.
+    ASSERT_TRUE(shell::testing::startedProgramsEnded(world, before));
     EXPECT_TRUE(world.prompts.messages().empty());
 
     world.sim().SimulationFileName = "Second herd.vsks";

@@ -2,6 +2,7 @@
 // Shared set-up of the shell tests: the application object, an empty home folder, screens that
 // record what the screen manager asks of them, and a started main window.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QMetaObject>
+#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -16,6 +19,7 @@
 #include <QWidget>
 
 #include "../../../feeddb/tests/ForgetLocks.h"
+#include "../../../libs/brenix/tests/support/started_programs.h"
 #include "../../tests/PresenterWorld.h"
 #include "WindowInput.h"
 #include "shell/WebUpdatePresenter.h"
@@ -167,6 +171,26 @@ inline std::optional<SimulationFileContent> savedAs(ShellWorld& world, const std
     SimulationFileContent content;
     if (!SimulationFileReader().read(path, content)) return std::nullopt;
     return content;
+}
+
+// Waits until what the program's event pump and then Qt's event queue hold now has run: a mark
+// handed to the pump posts a second mark to Qt's queue. A second message that a first one's
+// handling had queued would be shown by then.
+inline bool queuedWorkRan(ShellWorld& world) {
+    auto marked = std::make_shared<bool>(false);
+    world.program->eventPump.workPoster()([marked] {
+        QMetaObject::invokeMethod(qApp, [marked] { *marked = true; }, Qt::QueuedConnection);
+    });
+    return QTest::qWaitFor([&] { return *marked; }, 120000);
+}
+
+// Waits until the programs started since `before` (an opener the program handed a file or an
+// address) have ended and what their end queued has run: an opener that gave up is said by then,
+// and none outlives the test.
+inline bool startedProgramsEnded(ShellWorld& world, const std::vector<pid_t>& before) {
+    std::vector<pid_t> started = testsupport::startedPrograms();
+    std::erase_if(started, [&](pid_t p) { return std::find(before.begin(), before.end(), p) != before.end(); });
+    return testsupport::waitEnded(started) && queuedWorkRan(world);
 }
 
 // The program's window over its real screens (no splash, no network, the step search shown), the

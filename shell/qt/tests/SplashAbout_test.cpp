@@ -153,10 +153,12 @@ TEST_F(AboutTest, HelpNamesAMissingGuideTheWebButtonNeedsAServerAndReturnCloses)
     click(about.Command2);
     ASSERT_EQ(world.prompts.messages().size(), 2u);
     EXPECT_EQ(world.prompts.lastMessage().text, kNoWebPageText);
-    // With one, the page is handed to the opener without a word.
+    // With one, the page is handed to the opener without a word, even once the opener has ended.
     world.program->systemFolder.setOpener("true");
     world.program->state.settings().UpdateHost = "updates.example.org";
+    const std::vector<pid_t> before = testsupport::startedPrograms();
     click(about.Command2);
+    ASSERT_TRUE(shell::testing::startedProgramsEnded(world, before));
     EXPECT_EQ(world.prompts.messages().size(), 2u);
     QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(about.isVisible());
