@@ -475,20 +475,11 @@ LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
     const uid_t me = ::geteuid();
     if (link.st_uid != me && link.st_uid != 0) {
         out.what = toWhat + " that belongs to the account '" + accountName(link.st_uid) + "'";
+    } else if (::access(path.c_str(), W_OK) != 0) {
+        out.what = toWhat + ", a file this account may not write";
     } else {
-        Descriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat st {};
-        const bool closed = folder.fd >= 0 && ::fstat(folder.fd, &st) == 0 &&
-                            (st.st_uid == me || st.st_uid == 0) &&
-                            othersOf(folder.fd, st, me, S_IWOTH).none();
-        if (!closed) {
-            out.what = toWhat + " in a folder that other accounts may change";
-        } else if (::access(path.c_str(), W_OK) != 0) {
-            out.what = toWhat + ", a file this account may not write";
-        } else {
-            out.judged = judged.file;
-            return out;
-        }
+        out.judged = judged.file;
+        return out;
     }
     out.outcome = setLibraryAside(path, link, out.aside, out.ec);
     return out;

@@ -54,8 +54,9 @@ SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& j
 // account may add, remove or replace a file in its folder or on the way to it, judged as the lock
 // path is (FolderLock::judgeFolder, home empty for the user's own). A journal, a write-ahead log
 // or a temporary file planted beside a library is as dangerous as the library replaced. Empty
-// where the folder is closed to them, or is not there. Where a link of the user's in its place
-// leads elsewhere, the place it leads to, as the look found it, is judged so too.
+// where the folder is closed to them, or is not there. Only the folder of path is judged: where a
+// look finds a link of the user's in its place, the caller judges the place it leads to with this
+// too, before reading or writing there.
 LockProblem personalFolderProblem(const std::filesystem::path& path, const std::filesystem::path& home = {});
 // What the user is told of it: the folder named, the user's own command where there is one, and
 // the way out of a documents folder of the user's own; next: "try again", "start Vesk again".
@@ -68,12 +69,11 @@ bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table,
                          const std::filesystem::path& home = {});
 
 // A link in the personal library's place that a save does not write through, and what became
-// of it: one of another account's, one in a folder that another account may change (its mode or
-// its access ACL lets another account write there, or the folder is another account's), or one
-// to a file this account may not write. Such a link is set aside as a spoiled library is
-// (setLibraryAside), never followed and never handed over; the file it leads to stays as it is.
-// A link of the user's (or the superuser's) in a folder closed to other accounts, to a file the
-// user may write, is the user's own way of keeping the library and is used. A link to nothing,
+// of it: one of another account's, or one to a file this account may not write. Such a link is
+// set aside as a spoiled library is (setLibraryAside), never followed and never handed over; the
+// file it leads to stays as it is. Asked only once the folder is judged closed to other accounts
+// (personalFolderProblem): a link of the user's (or the superuser's) there, to a file the user may
+// write, is the user's own way of keeping the library and is used. A link to nothing,
 // or to what is not a file, is told as a start tells it (notAFileText). The place is looked at
 // once: a library there (a file, or where a link that is used leads) is the file judged, which
 // a save opens (FeedLibrary::open) and finds there, or refuses.
