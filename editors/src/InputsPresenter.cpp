@@ -348,6 +348,9 @@ void InputsPresenter::FillGroupDataGrid(int16_t fontSize) {
     filledMetric_ = sim_.MetricUnits;
     filledDryMatter_ = sim_.DryMatterBasis;
     shownComma_ = settings_.europe();
+    // Every cell is written afresh: no entry of an earlier fill is held any more.
+    groupsHeld_.reset();
+    feedsHeld_.reset();
     const bool metric = filledMetric_;
     const int nFeeds = sim_.FeedsCollection.count();
     g.setRedraw(false);

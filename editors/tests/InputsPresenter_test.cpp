@@ -1079,6 +1079,32 @@ TEST(InputsWindow, AnEntryOpenAcrossTheDecimalCommaIsReadAsItWasTyped) {
     EXPECT_EQ(snapshot(w.sim), kept);
 }
 
+// An entry held across a turn of the option and dropped, the window then cancelled and a feed
+// removed meanwhile: the window opened again writes every cell the way the option writes numbers
+// now, and nothing held from the earlier visit touches it.
+TEST(InputsWindow, AnEntryHeldAndDroppedIsForgottenWhenTheWindowOpensAgain) {
+    for (const bool removeFeed : {false, true}) {
+        SCOPED_TRACE(removeFeed ? "a feed removed meanwhile" : "nothing removed");
+        InputsWorld w;
+        w.sim.MetricUnits = true;
+        const int last = w.sim.FeedsCollection.count();
+        for (int i = 1; i <= last; ++i) w.sim.FeedsCollection.item(i)->Cost = 12.5f;
+        w.p.open();
+        w.fg().setCurrent(last, kCostRow);
+        ASSERT_TRUE(w.fg().beginEdit());
+        w.fg().setEditText("7.5");
+        w.settings.EuropeSettings = 1;
+        w.p.followDecimalComma();
+        w.fg().cancelEdit();
+        w.prompts.queueAnswer(ui::Answer::OK);
+        ASSERT_TRUE(w.p.cancelPressed());
+        if (removeFeed) w.sim.removeFeed(w.sim.FeedsCollection.item(1)->FeedName);
+        w.p.open();
+        w.p.followDecimalComma();
+        for (int r = 1; r < w.fg().rows(); ++r) EXPECT_EQ(w.fg().text(r, kCostRow), "12,50") << r;
+    }
+}
+
 TEST(InputsWindow, ReturnRunsTheCurrentGroupOnly) {
     InputsWorld w;
     auto& current = w.group(w.sim.CurrentGroupName);
