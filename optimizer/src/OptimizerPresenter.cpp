@@ -380,6 +380,17 @@ OptimizerPresenter::KeptBound OptimizerPresenter::shownBound(int row, int col) c
     return k;
 }
 
+void OptimizerPresenter::pinMixComponent(int row) {
+    if (row < 1) return;
+    if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
+    // The ration's own amount, kg of dry matter, never the two decimals the cells show of it.
+    const KeptBound amount{group().QtyFed.item(row), true, true};
+    for (int col : {2, 3}) {
+        lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)] = amount;
+        grdLPFeeds.setText(row, col, boundText(row, col));
+    }
+}
+
 void OptimizerPresenter::takeBound(int row, int col) {
     if (row < 1 || (col != 2 && col != 3)) return;
     if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
@@ -430,9 +441,6 @@ std::array<std::string, 2> OptimizerPresenter::storedZeroTexts(int row) const {
 
 void OptimizerPresenter::Form_Activate() {
     if (screenSetUp_) return;
-    cachedFeedNames_.clear();
-    for (auto it = program_.simulation.FeedsCollection.begin(); it != program_.simulation.FeedsCollection.end(); ++it)
-        cachedFeedNames_.push_back((*it)->FeedName);
     bfFirstSetUp_ = true;
     constraints_.clear();
     typedBounds_.clear();
@@ -507,16 +515,20 @@ void OptimizerPresenter::LPSetUp() {
     FillConstraintBalances();
     c.autoSize(0, 5, 200);
 
-    // The feed list against the names at the last activation.
+    // Kept bounds follow their feed by name from the last set-up: a feed removed, added or moved
+    // meanwhile hands its bounds to no other, and a feed new to the list starts afresh.
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
-    bool feedsChanged = static_cast<int>(cachedFeedNames_.size()) != n;
-    for (int i = 1; i <= n && !feedsChanged; ++i)
-        feedsChanged = cachedFeedNames_[static_cast<size_t>(i - 1)] != feeds.item(i)->FeedName;
-    if (feedsChanged) {
-        cachedFeedNames_.clear();
-        for (int i = 1; i <= n; ++i) cachedFeedNames_.push_back(feeds.item(i)->FeedName);
+    std::vector<std::array<std::optional<KeptBound>, 2>> kept(static_cast<size_t>(n));
+    std::vector<std::string> names;
+    for (int i = 1; i <= n; ++i) {
+        names.push_back(feeds.item(i)->FeedName);
+        const auto at = std::find(cachedFeedNames_.begin(), cachedFeedNames_.end(), names.back());
+        const auto from = static_cast<size_t>(at - cachedFeedNames_.begin());
+        if (at != cachedFeedNames_.end() && from < lpBounds_.size()) kept[static_cast<size_t>(i - 1)] = lpBounds_[from];
     }
+    lpBounds_ = std::move(kept);
+    cachedFeedNames_ = std::move(names);
     grid::Grid& f = grdLPFeeds;
     f.setRedraw(false);
     f.setRows(n + 1);
@@ -528,16 +540,14 @@ void OptimizerPresenter::LPSetUp() {
     f.setText(0, 3, "Max (" + u + ")");
     f.setCellBold(0, 0, 0, 3, true);
     f.setColAlignment(0, 3, grid::Align::Centre);
-    lpBounds_.resize(static_cast<size_t>(n));
-    for (int i = 1; i <= n; ++i) {
-        f.setText(i, 0, feeds.item(i)->FeedName);
-        // A mix component is held at its present amount; another feed list starts every row afresh.
-        if (feedsChanged || isMixComponent(*feeds.item(i))) lpBounds_[static_cast<size_t>(i - 1)] = {};
-    }
+    for (int i = 1; i <= n; ++i) f.setText(i, 0, feeds.item(i)->FeedName);
     writeValueColumn();
     for (int i = 1; i <= n; ++i) {
-        const bool mix = isMixComponent(*feeds.item(i));
-        const std::string pinned = fmt(number(f.text(i, 1)), "0.00");
+        // A mix component is held at its present amount.
+        if (isMixComponent(*feeds.item(i))) {
+            pinMixComponent(i);
+            continue;
+        }
         for (int col : {2, 3}) {
             // A kept bound is shown in the units, basis and separator in force ("N/A" where the
             // basis cannot show it: an amount of dry matter of a feed without any, as fed).
@@ -545,7 +555,7 @@ void OptimizerPresenter::LPSetUp() {
                 f.setText(i, col, boundText(i, col));
                 continue;
             }
-            f.setText(i, col, mix ? pinned : fmt(col == 2 ? 0.0 : program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
+            f.setText(i, col, fmt(col == 2 ? 0.0 : program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
             takeBound(i, col);
         }
     }
@@ -715,13 +725,11 @@ void OptimizerPresenter::cmdLPReset_Click() {
     for (int i = 1; i <= n && i < grdLPFeeds.rows(); ++i) {
         grdLPFeeds.setText(i, 0, feeds.item(i)->FeedName);
         if (isMixComponent(*feeds.item(i))) {
-            const std::string pinned = fmt(number(grdLPFeeds.text(i, 1)), "0.00");
-            grdLPFeeds.setText(i, 2, pinned);
-            grdLPFeeds.setText(i, 3, pinned);
-        } else {
-            grdLPFeeds.setText(i, 2, fmt(0.0, "0.00"));
-            grdLPFeeds.setText(i, 3, fmt(program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
+            pinMixComponent(i);
+            continue;
         }
+        grdLPFeeds.setText(i, 2, fmt(0.0, "0.00"));
+        grdLPFeeds.setText(i, 3, fmt(program_.simulation.MetricUnits ? 50.0 : 100.0, "0.00"));
         takeBound(i, 2);
         takeBound(i, 3);
     }

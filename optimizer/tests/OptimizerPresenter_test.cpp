@@ -390,6 +390,61 @@ TEST(OptimizerRationGrid, KeptBoundsHoldTheAmountTypedThroughUnitsAndBasis) {
     EXPECT_EQ(s.f->feedLimits(2)[1], static_cast<float>(0.05f * 0.45359290943563974));
 }
 
+// A mix component is held at the ration's own amount, never at the two decimals shown: 0.004 kg
+// shows 0.00 and 0.123 kg shows 0.27 lb, and a run holds the component at 0.004 kg and 0.123 kg.
+TEST(OptimizerRationGrid, AMixComponentIsHeldAtTheAmountNotItsShownText) {
+    ScreenWorld s;
+    s.w.sim.FeedsCollection.item(2)->MixFeed = true;
+    grid::Grid& r = s.f->grdLPFeeds;
+    for (const float amount : {0.004f, 0.123f}) {
+        for (const bool metric : {true, false}) {
+            SCOPED_TRACE(std::to_string(amount) + (metric ? " kg" : " lb"));
+            s.cow->QtyFed.item(2) = amount;
+            visit(s, {metric, true});
+            EXPECT_EQ(s.f->feedLimits(2), (std::array<float, 2>{amount, amount}));
+            EXPECT_EQ(r.text(2, 2), r.text(2, 1));
+            s.f->cmdLPReset_Click();
+            EXPECT_EQ(s.f->feedLimits(2), (std::array<float, 2>{amount, amount}));
+        }
+    }
+}
+
+// A bound kept between visits stays with its feed: another feed removed or added meanwhile moves
+// the rows, and each feed shows and runs with its own bounds, a new one with the fresh ones.
+TEST(OptimizerRationGrid, KeptBoundsFollowTheirFeedWhenTheFeedListChanges) {
+    const Shown kgDM{true, true};
+    for (const bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "a feed above removed" : "a feed added");
+        ScreenWorld s;
+        visit(s, kgDM);
+        grid::Grid& r = s.f->grdLPFeeds;
+        const int premix = feedRow(r, "Mineral Premix");
+        ASSERT_GT(premix, 1);
+        ASSERT_EQ(type(r, premix, 3, "0.05"), grid::Verdict::Accept);
+        const std::array<float, 2> limits = s.f->feedLimits(premix);
+        s.f->Form_Deactivate();
+        if (remove) {
+            s.w.sim.removeFeed(s.w.sim.FeedsCollection.item(1)->FeedName);
+        } else {
+            auto extra = std::make_shared<FeedClass>(*s.w.sim.FeedsCollection.item("Ground Corn"));
+            extra->FeedName = "Another Corn";
+            s.w.sim.addFeed(extra);
+        }
+        s.f->Form_Activate();
+        const int now = feedRow(r, "Mineral Premix");
+        ASSERT_GT(now, 0);
+        EXPECT_EQ(r.text(now, 3), "0.05");
+        EXPECT_EQ(s.f->feedLimits(now), limits);
+        // Whatever feed stands where the premix stood has its own bounds, not the premix's.
+        if (premix != now) {
+            EXPECT_EQ(r.text(premix, 3), "50.00");
+        }
+        if (!remove) {
+            EXPECT_EQ(r.text(feedRow(r, "Another Corn"), 3), "50.00");
+        }
+    }
+}
+
 // The texts every grid and box reads alike, typed as a Max (an Upper Factor on the Linear tab's
 // constraints) on each of the four grids, with the decimal-comma option off and on: a number,
 // shown in the cell's format (or refused for a limit, which shows it was read as that number),

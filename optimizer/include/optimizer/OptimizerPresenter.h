@@ -216,6 +216,8 @@ private:
     // The bound the cell (row, 2 or 3) shows now, in the units and basis in force; taken, it is kept.
     KeptBound shownBound(int row, int col) const;
     void takeBound(int row, int col);
+    // Holds a mix component's row (Min = Max) at the ration's amount of it.
+    void pinMixComponent(int row);
     KeptBound keptBound(int row, int col) const;
     // A bound in the units and basis in force, unrounded; not finite where the basis cannot show
     // it (an amount of a feed without dry matter, as fed).
@@ -233,7 +235,7 @@ private:
     bool bfFirstSetUp_ = true;
     int tab_ = 0;
     int lpSubTab_ = 0;
-    std::vector<std::string> cachedFeedNames_;
+    std::vector<std::string> cachedFeedNames_;  // the feed list at the last set-up of the Linear tab
     std::vector<std::string> groupNames_;
     std::vector<float> setUpRation_, lastRation_;
     bool freshLPSetUp_ = true;
