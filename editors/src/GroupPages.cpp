@@ -33,8 +33,10 @@ std::vector<std::string> texts(std::span<const char* const> list) {
     return {list.begin(), list.end()};
 }
 
-std::string plain(float v) {
-    return basic::textForm(v);
+// Every decimal the number has, with the separator the option writes (and the boxes read).
+std::string plain(float v, const ProgramSettings& settings) {
+    const std::string text = basic::textForm(v);
+    return settings.europe() ? General::SwapDecimalSeparators(text) : text;
 }
 
 }  // namespace
@@ -519,9 +521,9 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
     show(c.txtPrevTemp, temp(g.PrevTemp), "0.0");
     show(c.txtTemp, temp(g.Temp), "0.0");
     show(c.txtMinNightTemp, temp(g.MinNightTemp), "0.0");
-    c.txtPrevRH.setText(plain(g.PrevRH) + " (%)");
-    c.txtRH.setText(plain(g.RH) + " (%)");
-    c.txtHoursOfSunlight.setText(plain(g.HoursOfSunlight) + " hours");
+    c.txtPrevRH.setText(plain(g.PrevRH, ctx_.settings) + " (%)");
+    c.txtRH.setText(plain(g.RH, ctx_.settings) + " (%)");
+    c.txtHoursOfSunlight.setText(plain(g.HoursOfSunlight, ctx_.settings) + " hours");
     c.chkStormExposure = g.StormExposure;
     show(c.txtHairDepth, static_cast<float>(g.HairDepth * d), "0.00");
     c.cboHide.text = g.Hide;
@@ -534,7 +536,7 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
     c.cboActivity.select(pos);
     cboActivity_Click();
 
-    c.txtTimeStanding.setText(plain(g.TimeStanding) + " hours");
+    c.txtTimeStanding.setText(plain(g.TimeStanding, ctx_.settings) + " hours");
     c.txtBodyPositionChanges.setText(std::to_string(g.BodyPositionChanges) + "  per day");
     c.txtFlatDistance.setGroupedText(
         formatGroupedEditable(static_cast<float>(g.FlatDistanceWalked * m), ctx_.settings) + " " +
@@ -553,10 +555,10 @@ void GroupPages::cboActivity_Click() {
         flat = static_cast<float>(basic::CLng(flat * static_cast<double>(kFtPerM)));
         sloped = static_cast<float>(basic::CLng(sloped * static_cast<double>(kFtPerM)));
     }
-    c.txtTimeStanding.setText(plain(def.timeStanding) + " hours");
-    c.txtBodyPositionChanges.setText(plain(def.positionChanges) + "  per day");
-    c.txtFlatDistance.setText(plain(flat) + " " + c.txtFlatDistance.units);
-    c.txtSlopedDistance.setText(plain(sloped) + " " + c.txtSlopedDistance.units);
+    c.txtTimeStanding.setText(plain(def.timeStanding, ctx_.settings) + " hours");
+    c.txtBodyPositionChanges.setText(plain(def.positionChanges, ctx_.settings) + "  per day");
+    c.txtFlatDistance.setText(plain(flat, ctx_.settings) + " " + c.txtFlatDistance.units);
+    c.txtSlopedDistance.setText(plain(sloped, ctx_.settings) + " " + c.txtSlopedDistance.units);
 }
 
 bool GroupPages::RetrieveManagement(AnimalGroupClass& g) {

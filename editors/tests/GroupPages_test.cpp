@@ -591,6 +591,31 @@ TEST(ManagementPage, DecimalCommaKeepsDistancesWhole) {
     EXPECT_FLOAT_EQ(g.WindSpeed, 1.6f);
 }
 
+// The boxes shown with every decimal their number has write it with the separator the option
+// names: under the decimal comma, 65.125 % is "65,125", never "65.125", which the boxes read as
+// 65125 and so as their maximum, 100; a store after an edit elsewhere on the page keeps each.
+TEST(ManagementPage, NumbersShownWithAllTheirDecimalsFollowTheDecimalComma) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        GroupsWorld w;
+        w.setDecimalComma(comma);
+        auto& g = w.addGroup("Cows");
+        g.RH = 65.125f;
+        g.PrevRH = 70.375f;
+        g.HoursOfSunlight = 10.125f;
+        w.showGroup("Cows");
+        const auto sep = [&](std::string text) { return comma ? General::SwapDecimalSeparators(text) : text; };
+        EXPECT_EQ(w.c().txtRH.text, sep("65.125 (%)"));
+        EXPECT_EQ(w.c().txtPrevRH.text, sep("70.375 (%)"));
+        EXPECT_EQ(w.c().txtHoursOfSunlight.text, sep("10.125 hours"));
+        w.c().txtWindSpeed.type(sep("2.5 kph"));
+        ASSERT_TRUE(w.pages().RetrieveManagement(g));
+        EXPECT_FLOAT_EQ(g.RH, 65.125f);
+        EXPECT_FLOAT_EQ(g.PrevRH, 70.375f);
+        EXPECT_FLOAT_EQ(g.HoursOfSunlight, 10.125f);
+    }
+}
+
 TEST(Pages, RecordTextsOutsideTheListsStayAsTheyAre) {
     GroupsWorld w;
     auto& g = w.addGroup("Old", "Dry Cow");
