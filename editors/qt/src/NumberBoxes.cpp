@@ -19,7 +19,8 @@ quillet::NumberReading readBoxText(const QString& text, bool decimalComma, const
         double value = 0;
         grid::readTypedNumber(number, decimalComma, value);
         r.value = value;
-    } else if (grid::separatorFault(read) || read == grid::TypedNumber::TooLarge) {
+    } else if (const QString begun = r.number.trimmed(); !begun.isEmpty() && begun != "-" && begun != "+") {
+        // Only a box emptied, or left at its sign, takes its number back without a word.
         r.refusal = QString::fromStdString(grid::notANumberText(what.toStdString(), number, read));
     }
     return r;

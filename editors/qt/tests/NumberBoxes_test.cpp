@@ -91,8 +91,9 @@ TEST_F(NumberBoxesTest, EveryTypedTextMeansInABoxWhatItMeansInAGrid) {
                 EXPECT_EQ(shown, box->MyFormat(value, "0.0000").toStdString() + " ");
                 continue;
             }
-            // The number the box held is back as it showed it.
-            if (read == TypedNumber::NotANumber) {
+            // Emptied, or left at its sign: the number the box held is back as it showed it.
+            const std::string begun = QString::fromStdString(std::string(grid::numberBeforeUnit(c.typed))).trimmed().toStdString();
+            if (begun.empty() || begun == "-" || begun == "+") {
                 EXPECT_EQ(prompts.messages().size(), messages) << prompts.lastMessage().text;
                 EXPECT_EQ(shown, decimalComma ? "7,5" : "7.5");
                 continue;

@@ -16,9 +16,9 @@ class Prompts;
 namespace vesk::editors::views {
 
 // A box's text read as a cell's is: the number before its unit, read as every typed number is.
-// A separator out of place, or a number too large to keep, is refused in the grids' words, the
-// latter naming the value `what`; a text that is no number at all (empty, a lone "-") is refused
-// without a word.
+// What the reading refuses (a separator out of place, a number too large to keep, a text that is
+// no number) is refused in the grids' words, naming the value `what`; only a box left empty or at
+// a lone sign is refused without a word.
 quillet::NumberReading readBoxText(const QString& text, bool decimalComma, const QString& what);
 
 // A number box of the program's: named `name`, its refusals naming the value `what` (its
