@@ -234,7 +234,7 @@ void GroupPages::FillDescriptionInput(AnimalGroupClass& g) {
     c.txtAge.setText(fmt(g.Age, "0.00") + " months");
 
     const double f = ctx_.simulation.MetricUnits ? 1.0 : static_cast<double>(kLbPerKg);
-    const double basis = c.optFBW ? 1 / 0.96 : 1.0;
+    const double basis = c.optFBW ? 1 / units::kShrink : 1.0;
     show(c.txtBodyWeight, static_cast<float>(g.SBW * basis * f), "0");
     show(c.txtMW, static_cast<float>(g.MW * basis * f), "0");
 
@@ -275,8 +275,8 @@ bool GroupPages::RetrieveDescription(AnimalGroupClass& g) {
         g.Age = valueOf(c.txtAge);
         if (c.optFBW) {
             g.FBW = static_cast<float>(static_cast<double>(valueOf(c.txtBodyWeight)) * r);
-            g.SBW = static_cast<float>(g.FBW * 0.96);
-            g.MW = static_cast<float>(r * (valueOf(c.txtMW) * 0.96));
+            g.SBW = static_cast<float>(g.FBW * units::kShrink);
+            g.MW = static_cast<float>(r * (valueOf(c.txtMW) * units::kShrink));
         } else {
             g.SBW = valueOf(c.txtBodyWeight) * r;
             g.FBW = units::fullBodyWeight(g.SBW);
@@ -328,7 +328,7 @@ void GroupPages::optFBW_Click(bool fullWeight) {
     c.optFBW = fullWeight;
     for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
         const auto x = static_cast<float>(box->leadingNumber());
-        const double shown = fullWeight ? x / 0.96 : x * 0.96;
+        const double shown = fullWeight ? x / units::kShrink : x * units::kShrink;
         show(*box, shown, "0");
     }
     // Another way of showing the same weights is no edit.
