@@ -19,27 +19,12 @@ double NumericField::leadingNumber() const {
 void NumericField::setText(std::string_view newText) {
     if (natural && newText.find('.') != std::string_view::npos) return;
     text = newText;
-    grouped = false;
     const double v = leadingNumber();
     if (v < minValue) {
         text = basic::textForm(minValue);
     } else if (v > maxValue) {
         text = basic::textForm(maxValue);
     }
-}
-
-void NumericField::setGroupedText(std::string_view newText) {
-    setText(newText);
-    grouped = europe == 0 && text == newText;
-}
-
-void NumericField::enter() {
-    if (!grouped) return;
-    std::string plainText;
-    for (char c : text)
-        if (c != ',') plainText += c;
-    text = plainText;
-    grouped = false;
 }
 
 std::optional<double> NumericField::value() const {

@@ -378,7 +378,7 @@ void GroupPages::FillProductionInput(AnimalGroupClass& g) {
     const float protein = c.optMilkCrudeProtein ? static_cast<float>(g.MilkProtein / 0.93) : g.MilkProtein;
     c.txtMilkProtein.setText(fmt(protein, "0.00") + " (%)");
     show(c.txtMilkPrice, static_cast<float>(g.MilkPrice * p), "0.0000");
-    c.txtRollingHerdAverage.setGroupedText(
+    c.txtRollingHerdAverage.setText(
         formatGroupedEditable(static_cast<float>(g.RollingHerdAverage * f), ctx_.settings) + " " +
         c.txtRollingHerdAverage.units);
 
@@ -538,10 +538,10 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
 
     c.txtTimeStanding.setText(plain(g.TimeStanding, ctx_.settings) + " hours");
     c.txtBodyPositionChanges.setText(std::to_string(g.BodyPositionChanges) + "  per day");
-    c.txtFlatDistance.setGroupedText(
+    c.txtFlatDistance.setText(
         formatGroupedEditable(static_cast<float>(g.FlatDistanceWalked * m), ctx_.settings) + " " +
         c.txtFlatDistance.units);
-    c.txtSlopedDistance.setGroupedText(
+    c.txtSlopedDistance.setText(
         formatGroupedEditable(static_cast<float>(g.SlopedDistanceWalked * m), ctx_.settings) + " " +
         c.txtSlopedDistance.units);
     remember(2);

@@ -109,24 +109,6 @@ TEST(NumericField, ValueReadsGroupingOrDecimalComma) {
     }
 }
 
-TEST(NumericField, AGroupedTextIsEditedWithoutItsSeparators) {
-    NumericField box;
-    box.natural = false;
-    box.maxValue = 250000;
-    box.setGroupedText("10,000 kg/yr");
-    EXPECT_TRUE(box.grouped);
-    box.enter();
-    EXPECT_EQ(box.text, "10000 kg/yr");
-    EXPECT_EQ(box.value(), 10000.0);
-    // A text set by the program is not grouped; with the decimal comma nothing ever is.
-    box.setText("12,5 kg/yr");
-    box.enter();
-    EXPECT_EQ(box.text, "12,5 kg/yr");
-    box.europe = 1;
-    box.setGroupedText("10000 kg/yr");
-    EXPECT_FALSE(box.grouped);
-}
-
 // ---- Description ----
 
 TEST(DescriptionPage, AnimalTypeCorrectionsOnFill) {

@@ -25,21 +25,12 @@ struct NumericField {
     bool visible = true;
     // Decimal comma: shown and typed.
     int16_t europe = 0;
-    // The text groups thousands with "," (never with the decimal comma); value() reads the
-    // grouping back, and the box is edited without it.
-    bool grouped = false;
-
     // Text set by the program: a whole-number box refuses a text with a decimal point; a number
-    // outside the range shows the limit instead (a plain number, without the unit). The text
-    // is not grouped.
+    // outside the range shows the limit instead (a plain number, without the unit). A text that
+    // groups thousands ("10,000 kg/yr") is read, shown and edited as it stands.
     void setText(std::string_view newText);
-    // A grouped text set by the program ("10,000 kg/yr").
-    void setGroupedText(std::string_view newText);
     // Text typed by the user, taken as it stands.
     void type(std::string_view typed) { text = typed; }
-    // The user enters the box: a grouped number is edited without its separators, so the entry
-    // control reads the same number the box showed.
-    void enter();
     // The number before the text's unit (grid::numberBeforeUnit), read as every typed number is
     // (grid::readTypedNumber): with the decimal comma a "," is the decimal point, otherwise it
     // only groups thousands ("1,500" is 1500). nullopt when that is no number.

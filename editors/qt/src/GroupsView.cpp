@@ -155,7 +155,7 @@ quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
     boxes_[name] = b;
     const std::string control = name;
     // Every text the box holds is the presenter's: what the user types goes there at once, and
-    // on entry the presenter gives the text to edit before the box reads it.
+    // on entry the box takes the presenter's text before it reads it.
     connect(b, &quillet::Quillet::Change, this, [this, b, control] {
         if (showing_) return;
         if (NumericField* field = screen_.controls().numeric(control)) field->type(b->Text().toStdString());
@@ -163,7 +163,6 @@ quillet::Quillet* GroupsView::box(const char* name, const char* fieldName) {
     b->txtValue()->installEventFilter(new EntryWatcher(this, [this, b, control] {
         NumericField* field = screen_.controls().numeric(control);
         if (field == nullptr || showing_) return;
-        field->enter();
         showing_ = true;
         if (b->Text() != q(field->text)) b->setText(q(field->text));
         showing_ = false;

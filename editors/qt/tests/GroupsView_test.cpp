@@ -180,7 +180,8 @@ TEST(GroupsView, CreateDescribeFeedRunAndReport) {
 }
 
 // A box that shows grouping reads its own grouping back: 10,000 survives the box being entered
-// and left by mouse and keys, in both decimal modes and both unit systems.
+// and left by mouse and keys, in both decimal modes and both unit systems, and a box passed
+// through shows what it showed.
 TEST(GroupsView, AGroupedNumberSurvivesEnteringAndLeavingItsBox) {
     ensureApp();
     struct Case {
@@ -202,10 +203,13 @@ TEST(GroupsView, AGroupedNumberSurvivesEnteringAndLeavingItsBox) {
         quillet::Quillet* box = view.numericBox("txtRollingHerdAverage");
         ASSERT_EQ(box->Text().toStdString(), c.shown);
 
+        // Edited as shown, grouping and all, which the box reads as it reads a cell.
+        const std::string number = std::string(c.shown).substr(0, std::string(c.shown).find(' '));
         input::click(box->txtValue());
-        EXPECT_EQ(box->Text().toStdString(), "10000") << "edited without its grouping";
+        EXPECT_EQ(box->Text().toStdString(), number);
         input::key(&view, Qt::Key_Tab);
         ASSERT_FALSE(box->txtValue()->hasFocus());
+        EXPECT_EQ(box->Text().toStdString(), c.shown) << "passed through";
         input::key(&view, Qt::Key_Backtab);
         ASSERT_TRUE(box->txtValue()->hasFocus());
         input::key(&view, Qt::Key_Tab);
@@ -230,8 +234,8 @@ std::string focusedControl() {
 
 // A page reached by the page keys or by its tab: the number box that takes the keyboard on it
 // (a dairy cow's Production page has no Grading System, so Rolling Herd Average comes first) is
-// entered once the page is filled, and shows its number as it is edited, neither grouped nor
-// with its unit; it is shown grouped again when left. From the group list, outside the pages,
+// entered once the page is filled, and shows its number as it is edited, grouped as shown but
+// without its unit; it is shown with its unit again when left. From the group list, outside the pages,
 // the page keys take the keyboard onto the page too.
 TEST(GroupsView, APageReachedGivesItsFirstBoxTheKeyboardAfterItsFill) {
     ensureApp();
@@ -260,8 +264,8 @@ TEST(GroupsView, APageReachedGivesItsFirstBoxTheKeyboardAfterItsFill) {
         quillet::Quillet* box = view.numericBox("txtRollingHerdAverage");
         EXPECT_EQ(focusedControl(), "txtRollingHerdAverage");
         if (focusedControl() != "txtRollingHerdAverage") continue;
-        EXPECT_EQ(box->Text().toStdString(), "10000") << "edited with its display form";
-        EXPECT_EQ(box->SelText().toStdString(), "10000");
+        EXPECT_EQ(box->Text().toStdString(), "10,000") << "edited as it is shown, without its unit";
+        EXPECT_EQ(box->SelText().toStdString(), "10,000");
         EXPECT_EQ(w.qscreen.controls().txtRollingHerdAverage.value(), 10000.0);
         // Typing replaces the number, as on any entry.
         input::type(&view, "12000");
