@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "GroupsFixture.h"
+#include "basic/NumberText.h"
 #include "editors/CreateGroupDialog.h"
 
 namespace vesk::editors {
@@ -279,10 +280,19 @@ TEST(CreateGroup, EachTypeSetsItsFullWeightWithItsShrunkWeight) {
         SCOPED_TRACE(made.AnimalType);
         EXPECT_EQ(made.FBW, static_cast<float>(static_cast<double>(made.SBW) / 0.96));
 
+        // The same group given its weight on the group screen: another weight and the default
+        // group's full weight before, the made group's shrunk weight typed on its Description page.
         auto twin = std::make_shared<AnimalGroupClass>(made);
         twin->Name = "Twin";
-        twin->FBW = static_cast<float>(made.SBW / 0.96);
+        twin->SBW = made.SBW + 10;
+        twin->FBW = 661.5f;
         w.sim.AnimalGroupsCollection.add(twin, twin->Name);
+        w.showGroup("Twin");
+        ASSERT_FALSE(w.c().optFBW);
+        w.c().txtBodyWeight.type(basic::textForm(made.SBW));
+        ASSERT_TRUE(w.pages().RetrieveDescription(*twin));
+        ASSERT_EQ(twin->SBW, made.SBW);
+        EXPECT_EQ(twin->FBW, made.FBW);
         w.feed(made, w.standardRation());
         w.feed(*twin, w.standardRation());
         ASSERT_EQ(w.run(name), "OK");
