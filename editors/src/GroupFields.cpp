@@ -1,5 +1,7 @@
 #include "editors/GroupFields.h"
 
+#include <cmath>
+
 #include "basic/NumberText.h"
 #include "grid/EntryRefusals.h"
 
@@ -17,7 +19,12 @@ double NumericField::leadingNumber() const {
 }
 
 void NumericField::setText(std::string_view newText) {
-    if (natural && newText.find('.') != std::string_view::npos) return;
+    // Read as the box reads it: with the decimal comma "1.250" groups thousands, "2,5" is a fraction.
+    if (natural) {
+        NumericField read = *this;
+        read.text = newText;
+        if (const auto v = read.value(); v && std::isfinite(*v) && std::floor(*v) != *v) return;
+    }
     text = newText;
     const double v = leadingNumber();
     if (v < minValue) {

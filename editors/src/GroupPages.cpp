@@ -1,5 +1,7 @@
 #include "editors/GroupPages.h"
 
+#include <cmath>
+
 #include "basic/NumberText.h"
 #include "editors/GroupRules.h"
 #include "simulation/Defaults.h"
@@ -41,6 +43,13 @@ std::string plain(float v, const ProgramSettings& settings) {
 
 }  // namespace
 
+template <class Store>
+void GroupPages::take(const NumericField& box, Store&& store) {
+    // A box the user left as the page showed it keeps the number the group holds, whatever the
+    // box's format rounds for the screen.
+    if (changed(box)) store(valueOf(box));
+}
+
 GroupPageControls::GroupPageControls() {
     cboAnimalType.entries = texts(kAnimalTypes);
     design(txtAge, 0, 150, false, "0.00", "months");
@@ -76,10 +85,11 @@ GroupPageControls::GroupPageControls() {
     design(txtHairDepth, 0, 100, false, "0.00");
     design(txtMudDepth, 0, 100, false, "0.0");
     design(txtMinNightTemp, -30, 104, false, "0.0");
-    design(txtTimeStanding, 0, 24, true, "0");
-    design(txtBodyPositionChanges, 0, 100, false, "0.0");
-    design(txtFlatDistance, 0, 10000, true, "0");
-    design(txtSlopedDistance, 0, 10000, true, "0");
+    // Time standing and the distances hold fractions; the position changes are a whole field.
+    design(txtTimeStanding, 0, 24, false, "0");
+    design(txtBodyPositionChanges, 0, 100, true, "0");
+    design(txtFlatDistance, 0, 10000, false, "0");
+    design(txtSlopedDistance, 0, 10000, false, "0");
 
     design(txtPredIntake, 0, 1600, false, "0.000");
 }
@@ -151,31 +161,42 @@ void GroupPages::show(NumericField& box, double v, const char* pattern) {
     box.setText(fmt(v, pattern) + " " + box.units);
 }
 
+std::string GroupPages::boxState(const NumericField& box) {
+    const auto v = box.value();
+    return v ? basic::textForm(*v) : "text " + box.text;
+}
+
+std::vector<const NumericField*> GroupPages::pageBoxes(int page) const {
+    const GroupPageControls& c = controls;
+    switch (page) {
+        case 0:
+            return {&c.txtAge, &c.txtBodyWeight, &c.txtMW, &c.txtDaysPregnant, &c.txtDaysSinceCalving,
+                    &c.txtLactationNumber, &c.txtCalvingInterval, &c.txtExpectedCBW, &c.txtAgeAtFirstCalving};
+        case 1:
+            return {&c.txtRollingHerdAverage, &c.txtMilkProduction, &c.txtRelativeMilkProduction, &c.txtMilkFat,
+                    &c.txtMilkProtein, &c.txtMilkPrice, &c.txtCS};
+        case 2:
+            return {&c.txtWindSpeed, &c.txtPrevTemp, &c.txtPrevRH, &c.txtTemp, &c.txtRH, &c.txtHoursOfSunlight,
+                    &c.txtHairDepth, &c.txtMudDepth, &c.txtMinNightTemp, &c.txtTimeStanding,
+                    &c.txtBodyPositionChanges, &c.txtFlatDistance, &c.txtSlopedDistance};
+        default:
+            return {};
+    }
+}
+
 std::vector<std::string> GroupPages::pageState(int page) const {
     const GroupPageControls& c = controls;
     std::vector<std::string> state;
-    const auto number = [&](const NumericField& box) {
-        const auto v = box.value();
-        state.push_back(v ? basic::textForm(*v) : "text " + box.text);
-    };
     const auto choice = [&](const ChoiceField& list) { state.push_back(list.text); };
     const auto tick = [&](bool on) { state.push_back(on ? "1" : "0"); };
     switch (page) {
         case 0:
             for (const ChoiceField* list : {&c.cboAnimalType, &c.cboSex, &c.cboBreedType}) choice(*list);
-            for (const NumericField* box : {&c.txtAge, &c.txtBodyWeight, &c.txtMW, &c.txtDaysPregnant,
-                                            &c.txtDaysSinceCalving, &c.txtLactationNumber, &c.txtCalvingInterval,
-                                            &c.txtExpectedCBW, &c.txtAgeAtFirstCalving})
-                number(*box);
             break;
         case 1:
             for (const ChoiceField* list :
                  {&c.cboGrade, &c.cboBreedingSystem, &c.cboBreedList[0], &c.cboBreedList[1], &c.cboBreedList[2]})
                 choice(*list);
-            for (const NumericField* box : {&c.txtRollingHerdAverage, &c.txtMilkProduction,
-                                            &c.txtRelativeMilkProduction, &c.txtMilkFat, &c.txtMilkProtein,
-                                            &c.txtMilkPrice, &c.txtCS})
-                number(*box);
             break;
         case 2:
             for (const ChoiceField* list : {&c.cboAdditive, &c.cboHide, &c.cboHairCoat, &c.cboCattlePanting,
@@ -183,16 +204,31 @@ std::vector<std::string> GroupPages::pageState(int page) const {
                 choice(*list);
             tick(c.chkAddedFat);
             tick(c.chkStormExposure);
-            for (const NumericField* box :
-                 {&c.txtWindSpeed, &c.txtPrevTemp, &c.txtPrevRH, &c.txtTemp, &c.txtRH, &c.txtHoursOfSunlight,
-                  &c.txtHairDepth, &c.txtMudDepth, &c.txtMinNightTemp, &c.txtTimeStanding,
-                  &c.txtBodyPositionChanges, &c.txtFlatDistance, &c.txtSlopedDistance})
-                number(*box);
             break;
         default:
             break;
     }
+    for (const NumericField* box : pageBoxes(page)) state.push_back(boxState(*box));
     return state;
+}
+
+void GroupPages::remember(int page) {
+    shown_[static_cast<size_t>(page)] = pageState(page);
+    for (const NumericField* box : pageBoxes(page)) kept_[box] = boxState(*box);
+}
+
+bool GroupPages::changed(const NumericField& box) const {
+    const auto it = kept_.find(&box);
+    return it == kept_.end() || it->second != boxState(box);
+}
+
+void GroupPages::keepIfUnchanged(std::initializer_list<NumericField*> boxes, const std::function<void()>& reshow) {
+    std::vector<NumericField*> untouched;
+    for (NumericField* box : boxes)
+        if (!changed(*box)) untouched.push_back(box);
+    reshow();
+    // Another way of showing a number the user left alone is no edit of it.
+    for (NumericField* box : untouched) kept_[box] = boxState(*box);
 }
 
 bool GroupPages::edited(int page) const {
@@ -272,24 +308,25 @@ bool GroupPages::RetrieveDescription(AnimalGroupClass& g) {
     const float r = ctx_.simulation.MetricUnits ? 1.0f : static_cast<float>(kKgPerLb);
     try {
         g.AnimalType = c.cboAnimalType.text;
-        g.Age = valueOf(c.txtAge);
-        if (c.optFBW) {
-            g.FBW = static_cast<float>(static_cast<double>(valueOf(c.txtBodyWeight)) * r);
-            g.SBW = static_cast<float>(g.FBW * units::kShrink);
-            g.MW = static_cast<float>(r * (valueOf(c.txtMW) * units::kShrink));
-        } else {
-            g.SBW = valueOf(c.txtBodyWeight) * r;
-            g.FBW = units::fullBodyWeight(g.SBW);
-            g.MW = r * valueOf(c.txtMW);
-        }
+        take(c.txtAge, [&](float v) { g.Age = v; });
+        take(c.txtBodyWeight, [&](float v) {
+            if (c.optFBW) {
+                g.FBW = static_cast<float>(static_cast<double>(v) * r);
+                g.SBW = static_cast<float>(g.FBW * units::kShrink);
+            } else {
+                g.SBW = v * r;
+                g.FBW = units::fullBodyWeight(g.SBW);
+            }
+        });
+        take(c.txtMW, [&](float v) { g.MW = c.optFBW ? static_cast<float>(r * (v * units::kShrink)) : r * v; });
         g.Sex = c.cboSex.text;
         g.BreedType = c.cboBreedType.text;
-        g.DaysPregnant = basic::CInt(valueOf(c.txtDaysPregnant));
-        g.DaysSinceCalving = basic::CInt(valueOf(c.txtDaysSinceCalving));
-        g.LactationNumber = valueOf(c.txtLactationNumber);
-        g.CalvingInterval = valueOf(c.txtCalvingInterval);
-        g.CBW = r * valueOf(c.txtExpectedCBW);
-        g.AgeAtFirstCalving = valueOf(c.txtAgeAtFirstCalving);
+        take(c.txtDaysPregnant, [&](float v) { g.DaysPregnant = basic::CInt(v); });
+        take(c.txtDaysSinceCalving, [&](float v) { g.DaysSinceCalving = basic::CInt(v); });
+        take(c.txtLactationNumber, [&](float v) { g.LactationNumber = v; });
+        take(c.txtCalvingInterval, [&](float v) { g.CalvingInterval = v; });
+        take(c.txtExpectedCBW, [&](float v) { g.CBW = r * v; });
+        take(c.txtAgeAtFirstCalving, [&](float v) { g.AgeAtFirstCalving = v; });
     } catch (const NotANumber&) {
         return false;
     }
@@ -326,11 +363,13 @@ void GroupPages::optFBW_Click(bool fullWeight) {
     if (c.optFBW == fullWeight) return;
     const bool wasEdited = edited(0);
     c.optFBW = fullWeight;
-    for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
-        const auto x = static_cast<float>(box->leadingNumber());
-        const double shown = fullWeight ? x / units::kShrink : x * units::kShrink;
-        show(*box, shown, "0");
-    }
+    keepIfUnchanged({&c.txtBodyWeight, &c.txtMW}, [&] {
+        for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
+            const auto x = static_cast<float>(box->leadingNumber());
+            const double shown = fullWeight ? x / units::kShrink : x * units::kShrink;
+            show(*box, shown, "0");
+        }
+    });
     // Another way of showing the same weights is no edit.
     if (!wasEdited) remember(0);
 }
@@ -431,21 +470,24 @@ bool GroupPages::RetrieveProduction(AnimalGroupClass& g) {
     const double a = metric ? 1.0 : kKgPerLb;
     const double b = metric ? 1.0 : kLitrePriceFactor;
     try {
-        if (g.AnimalType == kLactatingDairyCow) g.MilkProduction = static_cast<float>(valueOf(c.txtMilkProduction) * a);
-        if (g.AnimalType == kLactatingBeefCow) g.RelativeMilkProduction = valueOf(c.txtRelativeMilkProduction);
-        g.MilkFat = valueOf(c.txtMilkFat);
-        const float protein = valueOf(c.txtMilkProtein);
-        g.MilkProtein = c.optMilkCrudeProtein ? static_cast<float>(protein * 0.93) : protein;
-        g.MilkPrice = static_cast<float>(valueOf(c.txtMilkPrice) * b);
-        g.RollingHerdAverage = static_cast<float>(valueOf(c.txtRollingHerdAverage) * a);
-        const float cs = valueOf(c.txtCS);
-        if (c.optCS9) {
-            g.CS9 = cs;
-            g.CS5 = cs5FromCs9(cs);
-        } else {
-            g.CS5 = cs;
-            g.CS9 = cs9FromCs5(cs);
-        }
+        if (g.AnimalType == kLactatingDairyCow)
+            take(c.txtMilkProduction, [&](float v) { g.MilkProduction = static_cast<float>(v * a); });
+        if (g.AnimalType == kLactatingBeefCow)
+            take(c.txtRelativeMilkProduction, [&](float v) { g.RelativeMilkProduction = v; });
+        take(c.txtMilkFat, [&](float v) { g.MilkFat = v; });
+        take(c.txtMilkProtein,
+             [&](float v) { g.MilkProtein = c.optMilkCrudeProtein ? static_cast<float>(v * 0.93) : v; });
+        take(c.txtMilkPrice, [&](float v) { g.MilkPrice = static_cast<float>(v * b); });
+        take(c.txtRollingHerdAverage, [&](float v) { g.RollingHerdAverage = static_cast<float>(v * a); });
+        take(c.txtCS, [&](float cs) {
+            if (c.optCS9) {
+                g.CS9 = cs;
+                g.CS5 = cs5FromCs9(cs);
+            } else {
+                g.CS5 = cs;
+                g.CS9 = cs9FromCs5(cs);
+            }
+        });
     } catch (const NotANumber&) {
         return false;
     }
@@ -468,16 +510,18 @@ void GroupPages::optCS_Click(bool beefScale) {
     if (c.optCS9 == beefScale) return;
     const bool wasEdited = edited(1);
     c.optCS9 = beefScale;
-    auto s = static_cast<float>(c.txtCS.leadingNumber());
-    if (beefScale) {
-        c.txtCS.maxValue = 9;
-        s = cs9FromCs5(s);
-        c.txtCS.setText(fmt(s, "0.0"));
-    } else {
-        s = cs5FromCs9(s);
-        c.txtCS.setText(fmt(s, "0.0"));
-        c.txtCS.maxValue = 5;
-    }
+    keepIfUnchanged({&c.txtCS}, [&] {
+        auto s = static_cast<float>(c.txtCS.leadingNumber());
+        if (beefScale) {
+            c.txtCS.maxValue = 9;
+            s = cs9FromCs5(s);
+            c.txtCS.setText(fmt(s, "0.0"));
+        } else {
+            s = cs5FromCs9(s);
+            c.txtCS.setText(fmt(s, "0.0"));
+            c.txtCS.maxValue = 5;
+        }
+    });
     if (!wasEdited) remember(1);
 }
 
@@ -486,9 +530,11 @@ void GroupPages::optMilkProtein_Click(bool crude) {
     if (c.optMilkCrudeProtein == crude) return;
     const bool wasEdited = edited(1);
     c.optMilkCrudeProtein = crude;
-    const auto x = static_cast<float>(c.txtMilkProtein.leadingNumber());
-    const double shown = crude ? x / 0.93 : x * 0.93;
-    c.txtMilkProtein.setText(fmt(static_cast<float>(shown), "0.00") + " (%)");
+    keepIfUnchanged({&c.txtMilkProtein}, [&] {
+        const auto x = static_cast<float>(c.txtMilkProtein.leadingNumber());
+        const double shown = crude ? x / 0.93 : x * 0.93;
+        c.txtMilkProtein.setText(fmt(static_cast<float>(shown), "0.00") + " (%)");
+    });
     if (!wasEdited) remember(1);
 }
 
@@ -538,12 +584,14 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
 
     c.txtTimeStanding.setText(plain(g.TimeStanding, ctx_.settings) + " hours");
     c.txtBodyPositionChanges.setText(std::to_string(g.BodyPositionChanges) + "  per day");
-    c.txtFlatDistance.setText(
-        formatGroupedEditable(static_cast<float>(g.FlatDistanceWalked * m), ctx_.settings) + " " +
-        c.txtFlatDistance.units);
-    c.txtSlopedDistance.setText(
-        formatGroupedEditable(static_cast<float>(g.SlopedDistanceWalked * m), ctx_.settings) + " " +
-        c.txtSlopedDistance.units);
+    for (auto [box, metres] : {std::pair{&c.txtFlatDistance, g.FlatDistanceWalked},
+                               std::pair{&c.txtSlopedDistance, g.SlopedDistanceWalked}}) {
+        const auto shown = static_cast<float>(metres * m);
+        // Grouped by thousands where whole, else with every decimal it has.
+        box->setText((std::floor(shown) == shown ? formatGroupedEditable(shown, ctx_.settings)
+                                                 : plain(shown, ctx_.settings)) +
+                     " " + box->units);
+    }
     remember(2);
 }
 
@@ -568,32 +616,31 @@ bool GroupPages::RetrieveManagement(AnimalGroupClass& g) {
     const double cw = metric ? 1.0 : kKphPerMph;
     const double a = metric ? 1.0 : kCmPerIn;
     const double b = metric ? 1.0 : kMPerFt;
-    const auto temp = [&](const NumericField& box) {
-        const float v = valueOf(box);
-        return metric ? v : General::FahrenheitToCelsius(v);
-    };
+    const auto celsius = [&](float v) { return metric ? v : General::FahrenheitToCelsius(v); };
     try {
         g.Additive = c.cboAdditive.text;
         g.AddedFat = c.chkAddedFat;
-        g.WindSpeed = static_cast<float>(valueOf(c.txtWindSpeed) * cw);
-        g.PrevTemp = temp(c.txtPrevTemp);
-        g.Temp = temp(c.txtTemp);
-        g.MinNightTemp = temp(c.txtMinNightTemp);
-        g.NightCooling = nightCoolingFor(g.MinNightTemp);
-        g.PrevRH = valueOf(c.txtPrevRH);
-        g.RH = valueOf(c.txtRH);
-        g.HoursOfSunlight = valueOf(c.txtHoursOfSunlight);
+        take(c.txtWindSpeed, [&](float v) { g.WindSpeed = static_cast<float>(v * cw); });
+        take(c.txtPrevTemp, [&](float v) { g.PrevTemp = celsius(v); });
+        take(c.txtTemp, [&](float v) { g.Temp = celsius(v); });
+        take(c.txtMinNightTemp, [&](float v) {
+            g.MinNightTemp = celsius(v);
+            g.NightCooling = nightCoolingFor(g.MinNightTemp);
+        });
+        take(c.txtPrevRH, [&](float v) { g.PrevRH = v; });
+        take(c.txtRH, [&](float v) { g.RH = v; });
+        take(c.txtHoursOfSunlight, [&](float v) { g.HoursOfSunlight = v; });
         g.StormExposure = c.chkStormExposure;
-        g.HairDepth = static_cast<float>(valueOf(c.txtHairDepth) * a);
+        take(c.txtHairDepth, [&](float v) { g.HairDepth = static_cast<float>(v * a); });
         g.Hide = c.cboHide.text;
         g.HairCoat = c.cboHairCoat.text;
-        g.MudDepth = static_cast<float>(valueOf(c.txtMudDepth) * a);
+        take(c.txtMudDepth, [&](float v) { g.MudDepth = static_cast<float>(v * a); });
         g.HeatStress = c.cboCattlePanting.text;
         g.Activity = c.cboActivity.text;
-        g.TimeStanding = valueOf(c.txtTimeStanding);
-        g.BodyPositionChanges = basic::CInt(valueOf(c.txtBodyPositionChanges));
-        g.FlatDistanceWalked = static_cast<float>(valueOf(c.txtFlatDistance) * b);
-        g.SlopedDistanceWalked = static_cast<float>(valueOf(c.txtSlopedDistance) * b);
+        take(c.txtTimeStanding, [&](float v) { g.TimeStanding = v; });
+        take(c.txtBodyPositionChanges, [&](float v) { g.BodyPositionChanges = basic::CInt(v); });
+        take(c.txtFlatDistance, [&](float v) { g.FlatDistanceWalked = static_cast<float>(v * b); });
+        take(c.txtSlopedDistance, [&](float v) { g.SlopedDistanceWalked = static_cast<float>(v * b); });
     } catch (const NotANumber&) {
         return false;
     }

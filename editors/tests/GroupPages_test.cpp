@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <variant>
 
 #include "GroupsFixture.h"
 #include "editors/GroupRules.h"
@@ -366,18 +369,25 @@ TEST(ProductionPage, MilkInEnglishUnitsAndCrudeProtein) {
     w.pages().optMilkProtein_Click(true);
     EXPECT_EQ(w.c().txtMilkProtein.text, "3.33 (%)");
     // Showing crude protein is no edit; a crude value typed is stored as true protein, and the
-    // page stored with it reads the herd average back from pounds.
+    // herd average the page stores with it is the one the group holds, not the pounds shown.
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
     EXPECT_EQ(g.MilkProtein, 3.10f);
     EXPECT_EQ(g.RollingHerdAverage, 10000);
     w.c().txtMilkProtein.type("3.40 (%)");
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
     EXPECT_FLOAT_EQ(g.MilkProtein, 3.40f * 0.93f);
-    EXPECT_FLOAT_EQ(g.RollingHerdAverage, static_cast<float>(22046 / 2.20462));
-    EXPECT_LT(g.RollingHerdAverage, 10000);
+    EXPECT_EQ(g.RollingHerdAverage, 10000);
+    // A herd average typed is read back from pounds.
+    w.c().txtRollingHerdAverage.type("22,046 lb/yr");
+    w.c().txtMilkFat.type("3.6 (%)");
+    ASSERT_TRUE(w.pages().RetrieveProduction(g));
+    EXPECT_EQ(g.RollingHerdAverage, 10000);  // the number typed is the number shown
+    w.c().txtRollingHerdAverage.type("22,000 lb/yr");
+    ASSERT_TRUE(w.pages().RetrieveProduction(g));
+    EXPECT_FLOAT_EQ(g.RollingHerdAverage, static_cast<float>(22000 / 2.20462));
 
-    // A price beyond the box's limit shows the limit; it is stored as that limit when the page
-    // is stored after an edit, and kept when the page was only looked at.
+    // A price beyond the box's limit shows the limit; the page stored after an edit of another box
+    // keeps the price the group holds, as the page only looked at does.
     g.MilkPrice = 6;
     w.pages().FillProductionInput(g);
     EXPECT_EQ(w.c().txtMilkPrice.text, "226.8");
@@ -385,7 +395,7 @@ TEST(ProductionPage, MilkInEnglishUnitsAndCrudeProtein) {
     EXPECT_EQ(g.MilkPrice, 6);
     w.c().txtMilkFat.type("3.5 (%)");
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
-    EXPECT_NEAR(g.MilkPrice, 226.8 / 45.3592, 1e-5);
+    EXPECT_EQ(g.MilkPrice, 6);
 }
 
 TEST(ProductionPage, HerdAverageWithDecimalCommaKeepsItsValue) {
@@ -520,23 +530,33 @@ TEST(ManagementPage, ActivityListsAndDefaults) {
     EXPECT_FLOAT_EQ(steer.SlopedDistanceWalked, static_cast<float>(3 / 3.280839));
 }
 
-TEST(ManagementPage, ValuesBoxesRefuseOrRound) {
+// A fraction the group holds in a field of fractions shows as held, never the activity's default
+// the box showed before; a whole field's box keeps a fraction typed rounded half to even, as the
+// all-inputs table keeps it. A number beyond a box's range shows the limit and is kept as held
+// unless the user types it.
+TEST(ManagementPage, BoxesShowTheirFieldsAndRoundWholeFields) {
     GroupsWorld w;
     auto& g = w.addGroup("Cows");
     g.TimeStanding = 12.5f;
     g.Temp = 45;
     g.Activity = "Large Free-Stalls, Close Parlor";
     w.showGroup("Cows");
-    EXPECT_EQ(w.c().txtTimeStanding.text, "15 hours");  // the activity default stays
+    EXPECT_EQ(w.c().txtTimeStanding.text, "12.5 hours");
     EXPECT_EQ(w.c().txtTemp.text, "40");
+    EXPECT_TRUE(w.c().txtBodyPositionChanges.natural);
+    EXPECT_EQ(w.c().txtBodyPositionChanges.decFormat, "0");
+    for (const char* fractions : {"txtTimeStanding", "txtFlatDistance", "txtSlopedDistance"})
+        EXPECT_FALSE(w.c().numeric(fractions)->natural) << fractions;
     w.c().txtBodyPositionChanges.type("6.5");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
-    EXPECT_EQ(g.TimeStanding, 15);
-    EXPECT_EQ(g.Temp, 40);
+    EXPECT_EQ(g.TimeStanding, 12.5f);
+    EXPECT_EQ(g.Temp, 45);
     EXPECT_EQ(g.BodyPositionChanges, 6);
     w.c().txtBodyPositionChanges.type("7.5");
+    w.c().txtTimeStanding.type("13.4 hours");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
     EXPECT_EQ(g.BodyPositionChanges, 8);
+    EXPECT_EQ(g.TimeStanding, 13.4f);
 }
 
 TEST(ManagementPage, EnglishDisplayConvertsBack) {
@@ -552,25 +572,45 @@ TEST(ManagementPage, EnglishDisplayConvertsBack) {
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
     EXPECT_EQ(g.WindSpeed, 10);
     EXPECT_EQ(g.HairDepth, 1);
+    // The boxes left alone keep what the group holds, not the rounded miles and inches shown.
     w.c().txtRH.type("55 (%)");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
-    EXPECT_FLOAT_EQ(g.WindSpeed, static_cast<float>(6.2 / 0.62137));
-    EXPECT_FLOAT_EQ(g.HairDepth, static_cast<float>(0.39 / 0.3937));
+    EXPECT_EQ(g.WindSpeed, 10);
+    EXPECT_EQ(g.HairDepth, 1);
+    // Its own text typed again is no change; another number is read back from miles.
+    w.c().txtWindSpeed.type("6.2 mph");
+    ASSERT_TRUE(w.pages().RetrieveManagement(g));
+    EXPECT_EQ(g.WindSpeed, 10);
+    w.c().txtWindSpeed.type("6.3 mph");
+    ASSERT_TRUE(w.pages().RetrieveManagement(g));
+    EXPECT_FLOAT_EQ(g.WindSpeed, static_cast<float>(6.3 / 0.62137));
+    EXPECT_EQ(g.HairDepth, 1);
 }
 
-TEST(ManagementPage, DecimalCommaKeepsDistancesWhole) {
-    GroupsWorld w;
-    w.setDecimalComma(true);
-    auto& g = w.addGroup("Cows");
-    g.FlatDistanceWalked = 1500;
-    g.WindSpeed = 1.61f;
-    w.showGroup("Cows");
-    EXPECT_EQ(w.c().txtFlatDistance.text, "1500 m");
-    EXPECT_EQ(w.c().txtWindSpeed.text, "1,6 kph");
-    w.c().txtRH.type("55 (%)");
-    ASSERT_TRUE(w.pages().RetrieveManagement(g));
-    EXPECT_EQ(g.FlatDistanceWalked, 1500);
-    EXPECT_FLOAT_EQ(g.WindSpeed, 1.6f);
+// Distances show grouped where whole and with their decimals where not, with the option's
+// separator; a store after another edit keeps each as held.
+TEST(ManagementPage, DistancesShowWhatTheGroupHolds) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        GroupsWorld w;
+        w.setDecimalComma(comma);
+        auto& g = w.addGroup("Cows");
+        g.FlatDistanceWalked = 1500;
+        g.SlopedDistanceWalked = 1234.5f;
+        g.WindSpeed = 1.61f;
+        w.showGroup("Cows");
+        EXPECT_EQ(w.c().txtFlatDistance.text, comma ? "1500 m" : "1,500 m");
+        EXPECT_EQ(w.c().txtSlopedDistance.text, comma ? "1234,5 m" : "1234.5 m");
+        EXPECT_EQ(w.c().txtWindSpeed.text, comma ? "1,6 kph" : "1.6 kph");
+        w.c().txtRH.type("55 (%)");
+        ASSERT_TRUE(w.pages().RetrieveManagement(g));
+        EXPECT_EQ(g.FlatDistanceWalked, 1500);
+        EXPECT_EQ(g.SlopedDistanceWalked, 1234.5f);
+        EXPECT_EQ(g.WindSpeed, 1.61f);
+        w.c().txtSlopedDistance.type(comma ? "12,25 m" : "12.25 m");
+        ASSERT_TRUE(w.pages().RetrieveManagement(g));
+        EXPECT_EQ(g.SlopedDistanceWalked, 12.25f);
+    }
 }
 
 // The boxes shown with every decimal their number has write it with the separator the option
@@ -595,6 +635,121 @@ TEST(ManagementPage, NumbersShownWithAllTheirDecimalsFollowTheDecimalComma) {
         EXPECT_FLOAT_EQ(g.RH, 65.125f);
         EXPECT_FLOAT_EQ(g.PrevRH, 70.375f);
         EXPECT_FLOAT_EQ(g.HoursOfSunlight, 10.125f);
+    }
+}
+
+// The names of the fields of the group's inputs that differ between two groups.
+std::set<std::string> changedFields(const AnimalGroupClass& a, const AnimalGroupClass& b) {
+    std::set<std::string> out;
+    for (const auto& f : animalGroupInputFields()) {
+        const bool same = std::visit([&](auto m) { return a.*m == b.*m; }, f.member);
+        if (!same) out.insert(std::string(f.name));
+    }
+    return out;
+}
+
+// Each box of the three pages edited alone, with every field holding more decimals than its box
+// shows: the store changes the fields of that box and nothing else, in either unit system and
+// under either option.
+TEST(Pages, AnEditOfOneBoxStoresThatBoxAlone) {
+    struct Box {
+        const char* name;
+        int page;
+        std::set<std::string> fields;
+    };
+    const Box boxes[] = {
+        {"txtAge", 0, {"Age"}},
+        {"txtBodyWeight", 0, {"SBW", "FBW"}},
+        {"txtMW", 0, {"MW"}},
+        {"txtDaysPregnant", 0, {"DaysPregnant"}},
+        {"txtDaysSinceCalving", 0, {"DaysSinceCalving"}},
+        {"txtLactationNumber", 0, {"LactationNumber"}},
+        {"txtCalvingInterval", 0, {"CalvingInterval"}},
+        {"txtExpectedCBW", 0, {"CBW"}},
+        {"txtAgeAtFirstCalving", 0, {"AgeAtFirstCalving"}},
+        {"txtRollingHerdAverage", 1, {"RollingHerdAverage"}},
+        {"txtMilkProduction", 1, {"MilkProduction"}},
+        {"txtMilkFat", 1, {"MilkFat"}},
+        {"txtMilkProtein", 1, {"MilkProtein"}},
+        {"txtMilkPrice", 1, {"MilkPrice"}},
+        {"txtCS", 1, {"CS5", "CS9"}},
+        {"txtWindSpeed", 2, {"WindSpeed"}},
+        {"txtPrevTemp", 2, {"PrevTemp"}},
+        {"txtPrevRH", 2, {"PrevRH"}},
+        {"txtTemp", 2, {"Temp"}},
+        {"txtRH", 2, {"RH"}},
+        {"txtHoursOfSunlight", 2, {"HoursOfSunlight"}},
+        {"txtHairDepth", 2, {"HairDepth"}},
+        {"txtMudDepth", 2, {"MudDepth"}},
+        {"txtMinNightTemp", 2, {"MinNightTemp", "NightCooling"}},
+        {"txtTimeStanding", 2, {"TimeStanding"}},
+        {"txtBodyPositionChanges", 2, {"BodyPositionChanges"}},
+        {"txtFlatDistance", 2, {"FlatDistanceWalked"}},
+        {"txtSlopedDistance", 2, {"SlopedDistanceWalked"}},
+    };
+    for (const bool metric : {true, false}) {
+        for (const bool comma : {false, true}) {
+            SCOPED_TRACE(std::string(metric ? "metric" : "English") + (comma ? ", decimal comma" : ""));
+            GroupsWorld w;
+            w.setMetric(metric);
+            w.setDecimalComma(comma);
+            auto& g = w.addGroup("Cows");
+            g.Age = 40.257f;
+            g.SBW = 612.37f;
+            g.FBW = 637.9f;
+            g.MW = 650.123f;
+            g.DaysPregnant = 120;
+            g.DaysSinceCalving = 45;
+            g.LactationNumber = 2.25f;
+            g.CalvingInterval = 12.345f;
+            g.CBW = 41.234f;
+            g.AgeAtFirstCalving = 24.567f;
+            g.RollingHerdAverage = 10000.5f;
+            g.MilkProduction = 35.456f;
+            g.MilkFat = 3.456f;
+            g.MilkProtein = 3.123f;
+            g.MilkPrice = 0.35123f;
+            g.CS5 = 2.777f;
+            g.CS9 = 4.61f;
+            g.WindSpeed = 1.61f;
+            g.PrevTemp = 15.56f;
+            g.PrevRH = 70.375f;
+            g.Temp = 16.54f;
+            g.RH = 65.125f;
+            g.HoursOfSunlight = 10.125f;
+            g.HairDepth = 1.234f;
+            g.MudDepth = 2.345f;
+            g.MinNightTemp = 12.34f;
+            g.NightCooling = "Maybe";
+            g.Grade = "N/A";  // as the page stores it for a cow, whose grade list is hidden
+            g.TimeStanding = 13.4f;
+            g.BodyPositionChanges = 6;
+            g.FlatDistanceWalked = 1234.5f;
+            g.SlopedDistanceWalked = 12.25f;
+            // The fill's own corrections of the record come first.
+            w.showGroup("Cows");
+            const AnimalGroupClass held = g;
+            for (const Box& box : boxes) {
+                SCOPED_TRACE(box.name);
+                g = held;
+                w.pages().FillDescriptionInput(g);
+                w.pages().FillProductionInput(g);
+                w.pages().FillManagementInput(g);
+                w.c().numeric(box.name)->type("3");
+                ASSERT_TRUE(w.pages().RetrieveDescription(g));
+                ASSERT_TRUE(w.pages().RetrieveProduction(g));
+                ASSERT_TRUE(w.pages().RetrieveManagement(g));
+                std::set<std::string> changed = changedFields(held, g);
+                // A field already 3 in its units would not change; none is.
+                EXPECT_EQ(changed, box.fields);
+                // Stored again without an edit, nothing moves.
+                const AnimalGroupClass stored = g;
+                ASSERT_TRUE(w.pages().RetrieveDescription(g));
+                ASSERT_TRUE(w.pages().RetrieveProduction(g));
+                ASSERT_TRUE(w.pages().RetrieveManagement(g));
+                EXPECT_TRUE(changedFields(stored, g).empty());
+            }
+        }
     }
 }
 

@@ -25,7 +25,7 @@ struct NumericField {
     bool visible = true;
     // Decimal comma: shown and typed.
     int16_t europe = 0;
-    // Text set by the program: a whole-number box refuses a text with a decimal point; a number
+    // Text set by the program: a whole-number box refuses a text with a fraction; a number
     // outside the range shows the limit instead (a plain number, without the unit). A text that
     // groups thousands ("10,000 kg/yr") is read, shown and edited as it stands.
     void setText(std::string_view newText);

@@ -5,6 +5,9 @@
 // controls) and retrieval (controls to record) of each page.
 
 #include <array>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,7 +91,9 @@ public:
     void FillManagementInput(AnimalGroupClass& group);
     // Each stops at the first box that holds no number and returns false; the fields written
     // before it keep their new values. A page whose controls still show what its fill put there
-    // writes nothing: looking at a group never changes it.
+    // writes nothing: looking at a group never changes it. Of a page edited, only the boxes whose
+    // number the user changed are stored: another keeps the number the group holds, however the
+    // box's format rounds it for the screen.
     bool RetrieveDescription(AnimalGroupClass& group);
     bool RetrieveProduction(AnimalGroupClass& group);
     bool RetrieveManagement(AnimalGroupClass& group);
@@ -112,16 +117,29 @@ public:
     bool edited(int page) const;
 
 private:
-    // What the page's controls hold, numbers by value, so a box re-shown in another form (the
-    // thousands separators dropped for editing) is no edit.
+    // What a box holds by its number, so a box re-shown in another form (the thousands separators
+    // dropped for editing, the unit taken off) is no edit.
+    static std::string boxState(const NumericField& box);
+    std::vector<const NumericField*> pageBoxes(int page) const;
+    // What the page's controls hold, numbers by value.
     std::vector<std::string> pageState(int page) const;
-    void remember(int page) { shown_[static_cast<size_t>(page)] = pageState(page); }
+    // The page as its fill or retrieval left it: the page and each of its boxes unedited.
+    void remember(int page);
+    // The box's number is not the one the page's last fill or retrieval left there.
+    bool changed(const NumericField& box) const;
+    // Stores the box's number through store where the user changed it.
+    template <class Store>
+    void take(const NumericField& box, Store&& store);
+    // Runs reshow (a display option converting the boxes' texts), the boxes the user left alone
+    // still unedited after it.
+    void keepIfUnchanged(std::initializer_list<NumericField*> boxes, const std::function<void()>& reshow);
     void showBreedLists(AnimalGroupClass& group);
     std::string fmt(double v, const char* pattern) const;
     void show(NumericField& box, double v, const char* pattern);
 
     PageContext ctx_;
     std::array<std::vector<std::string>, 3> shown_;
+    std::map<const NumericField*, std::string> kept_;
 };
 
 }  // namespace vesk::editors

@@ -1,5 +1,6 @@
 #include "quillet/Quillet.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,7 +48,17 @@ public:
     }
     bool filling() const { return filling_; }
 
+    // Return moves on as Tab does.
+    void moveOn() { focusNextPrevChild(true); }
+
 protected:
+    // Tab and Backtab (and Return) move on only from an entry the box takes: one it refuses keeps
+    // the keyboard in the box, so no other control is ever focused, nor told to assistive tools as
+    // focused, before the refusal.
+    bool focusNextPrevChild(bool next) override {
+        if (inside_ && owner_ && !owner_->entryTaken()) return true;
+        return QLineEdit::focusNextPrevChild(next);
+    }
     // The box is entered once and left once: switching to another window or opening a
     // context menu neither leaves it nor, on coming back, enters it again.
     // The box is rewritten (its unit taken off, its number selected) before Qt hands it the
@@ -778,11 +789,13 @@ bool Quillet::filterKey(qint16& code) {
     if (code == 13) {
         // Enter moves on like Tab, once this key has been dealt with.
         QMetaObject::invokeMethod(
-            this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+            this, [this] { box_->moveOn(); }, Qt::QueuedConnection);
         return false;
     }
     if (code == static_cast<qint16>(decimalSeparator().unicode())) {
-        if (!natural_) return true;
+        // With the host's reading a whole-number box reads a fraction as the host reads it for
+        // a whole field (rounded as it is kept), never joining the digits around the separator.
+        if (!natural_ || reader_) return true;
         beep();
         return false;
     }
@@ -833,38 +846,82 @@ void Quillet::putBackKept() {
     });
 }
 
+std::optional<double> Quillet::takenNumber(const NumberReading& read, const QString& text) const {
+    std::optional<double> number = read.value;
+    if (!number) return number;
+    if (!reader_) return LeadingNumber(ToAm(text));  // a unit left in the text ends the number
+    // A whole-number box keeps a fraction read rounded half to even, as whole fields are kept.
+    if (natural_ && std::isfinite(*number)) number = std::nearbyint(*number);
+    return number;
+}
+
+QString Quillet::refusalOf(const QString& text) const {
+    const NumberReading read = reading(text);
+    const std::optional<double> number = takenNumber(read, text);
+    if (!number) return read.refusal;
+    const float lead = ToSingle(*number);
+    if (lead < minValue_ || lead > maxValue_)
+        return QStringLiteral("Value must be between ") + NumberText(minValue_) + QStringLiteral(" and ") +
+               NumberText(maxValue_) + QStringLiteral(".");
+    return {};
+}
+
+void Quillet::refuse(const QString& message) {
+    emit InvalidEntry(message, QStringLiteral("Invalid Entry"));
+    putBackKept();
+    backColor_ = kOutOfRangeBack;
+    applyColours();
+    // Back into the box last, so that entering it again keeps the number put back.
+    box_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Quillet::entryTaken() {
+    const QString why = refusalOf(box_->text());
+    if (why.isEmpty()) return true;
+    refuse(why);
+    // Still in the box: the number put back is shown as on entering it, selected, to type over.
+    entering();
+    return false;
+}
+
 void Quillet::leaving() {
     const QString t = box_->text();
     // Passed through without an edit, the box shows again the text it showed (the host's, which
     // may hold more decimals than the box's format): looking changes no number.
     const bool untouched = t == entryText_;
-    const auto refuse = [this](const QString& message) {
-        emit InvalidEntry(message, QStringLiteral("Invalid Entry"));
-        putBackKept();
-        backColor_ = kOutOfRangeBack;
-        applyColours();
-        // Back into the box last, so that entering it again keeps the number put back.
-        box_->setFocus(Qt::OtherFocusReason);
-    };
     const NumberReading read = reading(t);
-    std::optional<double> number = read.value;
-    if (!reader_ && number) number = LeadingNumber(ToAm(t));  // a unit left in the text ends the number
+    const std::optional<double> number = takenNumber(read, t);
+    if (const QString why = refusalOf(t); !why.isEmpty()) {
+        refuse(why);
+        // The control the keyboard was leaving for (a click, an access key) is told to assistive
+        // tools as focused once this returns: the box is told after it, so it is the one they name.
+        QMetaObject::invokeMethod(
+            box_,
+            [box = box_] {
+                if (!box->hasFocus()) return;
+                QAccessibleEvent focused(box, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focused);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (!number) {
-        if (read.refusal.isEmpty())
-            putBackKept();
-        else
-            refuse(read.refusal);
+        putBackKept();
         return;
     }
-    const float lead = ToSingle(*number);
-    if (lead < minValue_ || lead > maxValue_) {
-        refuse(QStringLiteral("Value must be between ") + NumberText(minValue_) + QStringLiteral(" and ") +
-               NumberText(maxValue_) + QStringLiteral("."));
-        return;
+    QString shown;
+    if (untouched) {
+        shown = shownBeforeEntry_;
+    } else if (reader_) {
+        // In the box's format, unless that rounds the number taken: then with every decimal it
+        // has, so the box keeps the number typed.
+        shown = MyFormat(*number, decFormat_);
+        const auto back = reading(shown).value;
+        if (!back || ToSingle(*back) != ToSingle(*number)) shown = toSet(NumberText(*number));
+        shown += QLatin1Char(' ') + units_;
+    } else {
+        shown = MyFormat(ToAm(read.number), decFormat_) + QLatin1Char(' ') + units_;
     }
-    const QString shown = untouched ? shownBeforeEntry_
-                          : reader_ ? MyFormat(*read.value, decFormat_) + QLatin1Char(' ') + units_
-                                    : MyFormat(ToAm(read.number), decFormat_) + QLatin1Char(' ') + units_;
     box_->quietly([&] { box_->setText(shown); });
     backColor_ = kWindowBackground;
     applyColours();

@@ -574,8 +574,133 @@ TEST_F(QuilletTest, AHostsReadingReadsWhatTheBoxIsGivenShowsAndIsTyped) {
     enter();
     beeps->clear();
     type("3.0,");
-    EXPECT_EQ(str(box->text()), "3.0");
-    EXPECT_EQ(beeps->count(), 1);  // the decimal comma; the point may group thousands
+    EXPECT_EQ(str(box->text()), "3.0,");
+    EXPECT_EQ(beeps->count(), 0);  // both separators: what they make of the number is the reading's
+}
+
+// A whole-number box with the host's reading reads a fraction typed as the host keeps a whole
+// field, rounded half to even, and shows the number it keeps; it never drops the separator and
+// joins the digits ("2.5" is never 25). The range is that of the number kept.
+TEST_F(QuilletTest, AWholeNumberBoxRoundsATypedFractionAsItIsKept) {
+    q->setNatural(true);
+    q->setUnits("days");
+    q->setMaxValue(300);
+    q->setNumberReader(hostReading);
+    struct Case {
+        qint16 europe;
+        const char* keys;
+        bool keypad;
+        const char* shown;  // nullptr: refused, the number put back
+    };
+    const Case cases[] = {
+        {0, "2.5", false, "2 days"},     {0, "3.5", false, "4 days"},   {0, "3.8", false, "4 days"},
+        {1, "25,5", false, "26 days"},   {1, "2,5", false, "2 days"},   {1, "2.5", true, "2 days"},
+        {0, "2.5", true, "2 days"},      {0, "300.4", false, "300 days"}, {0, "300.6", false, nullptr},
+        {0, "120", false, "120 days"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.keypad ? " on the keypad" : "") + (c.europe ? " comma" : " point"));
+        q->setEuropeSettings(c.europe);
+        q->setText("7 days");
+        enter();
+        beeps->clear();
+        messages->clear();
+        if (c.keypad) {
+            for (const char* k = c.keys; *k; ++k) {
+                const Qt::Key key = *k == '.' ? Qt::Key_Period : Qt::Key(Qt::Key_0 + (*k - '0'));
+                QTest::keyClick(window->windowHandle(), key, Qt::KeypadModifier);
+            }
+        } else {
+            type(c.keys);
+        }
+        EXPECT_EQ(beeps->count(), 0);
+        leave();
+        if (c.shown == nullptr) {
+            ASSERT_EQ(messages->count(), 1);
+            EXPECT_EQ(str(messages->at(0).at(0).toString()), "Value must be between 0 and 300.");
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(str(box->text()), "7");
+            leave();
+            continue;
+        }
+        EXPECT_EQ(messages->count(), 0);
+        EXPECT_EQ(str(box->text()), c.shown);
+    }
+}
+
+// A box with the host's reading keeps the number typed: shown in its format where that shows it
+// (3.4 as "3.40"), with every decimal it has where the format would round it, as a table's cell
+// shows a number taken.
+TEST_F(QuilletTest, ADecimalBoxKeepsTheNumberTyped) {
+    decimalBox("kg", "0.00");
+    q->setMaxValue(100000);
+    q->setNumberReader(hostReading);
+    struct Case {
+        qint16 europe;
+        const char* keys;
+        const char* shown;
+        double value;
+    };
+    const Case cases[] = {
+        {0, "3.456", "3.456 kg", 3.456},         {0, "3.4", "3.40 kg", 3.4},
+        {1, "3,456", "3,456 kg", 3.456},         {1, "1.234,5678", "1234,5678 kg", 1234.5678},
+        {0, "1,234.5678", "1234.5678 kg", 1234.5678}, {0, "12", "12.00 kg", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        q->setEuropeSettings(c.europe);
+        q->setText("7 kg");
+        enter();
+        type(c.keys);
+        leave();
+        EXPECT_EQ(str(box->text()), c.shown);
+        EXPECT_DOUBLE_EQ(q->Value(), c.value);
+    }
+}
+
+// Tab, Backtab and Return leave only an entry the box takes: one refused keeps the keyboard in the
+// box without any other control ever being focused (nor told to assistive tools as focused), and
+// the box shows the number put back.
+TEST_F(QuilletTest, MovingOnFromARefusedEntryFocusesNoOtherControl) {
+    decimalBox("kg", "0.00");
+    q->setMaxValue(100);
+    q->setNumberReader(hostReading);
+    int nextFocused = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, next, [&](QWidget*, QWidget* now) {
+        if (now == next) ++nextFocused;
+    });
+    struct Case {
+        const char* keys;
+        const char* why;
+    };
+    const Case cases[] = {{"500", "Value must be between 0 and 100."},
+                          {"1,2.5", "\"1,2.5\" is not a number: a point after the comma."}};
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.keys) + " left by key " + std::to_string(key));
+            q->setEuropeSettings(1);
+            q->setText("12,5 kg");
+            enter();
+            messages->clear();
+            nextFocused = 0;
+            type(c.keys);
+            QTest::keyClick(window->windowHandle(), key);
+            // Return moves on once its key has been dealt with.
+            QCoreApplication::processEvents();
+            ASSERT_EQ(messages->count(), 1);
+            EXPECT_EQ(str(messages->at(0).at(0).toString()), c.why);
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(nextFocused, 0);
+            EXPECT_EQ(str(box->text()), "12,5");
+            EXPECT_EQ(str(box->selectedText()), "12,5");
+            // Then a number the box takes moves on.
+            type("40");
+            QTest::keyClick(window->windowHandle(), key);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }));
+            EXPECT_EQ(messages->count(), 1);
+            EXPECT_EQ(str(box->text()), "40,00 kg");
+        }
+    }
 }
 
 // Assistive tools are told of each change of the box's text, caret and selection through the box's
