@@ -15,10 +15,16 @@ namespace {
 // A box that holds no number ends a retrieval where it stands.
 struct NotANumber {};
 
-float valueOf(const NumericField& box) {
+// The number read, converted to the group's units as the all-inputs table converts it: in double
+// precision, kept as a Single only at the end.
+double valueOf(const NumericField& box) {
     const auto v = box.value();
     if (!v) throw NotANumber{};
-    return static_cast<float>(*v);
+    return *v;
+}
+
+float single(double v) {
+    return static_cast<float>(v);
 }
 
 void design(NumericField& box, float minV, float maxV, bool natural, const char* format, const char* units = "",
@@ -161,6 +167,38 @@ void GroupPages::show(NumericField& box, double v, const char* pattern) {
     box.setText(fmt(v, pattern) + " " + box.units);
 }
 
+float GroupPages::kept(const NumericField& box, double typed) const {
+    const auto& c = controls;
+    const bool metric = ctx_.simulation.MetricUnits;
+    // The group's units from the shown ones, as the all-inputs table converts them.
+    const auto in = [&](double factor) { return single(typed * (metric ? 1.0 : factor)); };
+    if (&box == &c.txtBodyWeight) return c.optFBW ? single(in(kKgPerLb) * units::kShrink) : in(kKgPerLb);
+    if (&box == &c.txtMW) return c.optFBW ? single((metric ? 1.0 : kKgPerLb) * (typed * units::kShrink)) : in(kKgPerLb);
+    if (&box == &c.txtExpectedCBW || &box == &c.txtRollingHerdAverage || &box == &c.txtMilkProduction)
+        return in(kKgPerLb);
+    if (&box == &c.txtMilkProtein) return c.optMilkCrudeProtein ? single(single(typed) * 0.93) : single(typed);
+    if (&box == &c.txtMilkPrice) return in(kLitrePriceFactor);
+    if (&box == &c.txtWindSpeed) return in(kKphPerMph);
+    if (&box == &c.txtHairDepth || &box == &c.txtMudDepth) return in(kCmPerIn);
+    if (&box == &c.txtFlatDistance || &box == &c.txtSlopedDistance) return in(kMPerFt);
+    if (&box == &c.txtPrevTemp || &box == &c.txtTemp || &box == &c.txtMinNightTemp)
+        return metric ? single(typed) : General::FahrenheitToCelsius(single(typed));
+    if (box.natural) return static_cast<float>(basic::CInt(typed));
+    return single(typed);
+}
+
+void GroupPages::showHeld(NumericField& box, double shown, const char* pattern, float held) {
+    // In the box's pattern where that is the number the group holds, else with every decimal the
+    // number has: a box shows what the program keeps, and an edit of another box stores nothing
+    // of it.
+    NumericField read = box;
+    read.text = pattern == std::string_view("#,##0") ? formatGroupedEditable(shown, ctx_.settings) : fmt(shown, pattern);
+    const auto back = read.value();
+    if (!back || kept(box, *back) != held)
+        read.text = General::FormatValue(static_cast<float>(shown), "", ctx_.settings);
+    box.setText(read.text + (box.units.empty() ? "" : " " + box.units));
+}
+
 std::string GroupPages::boxState(const NumericField& box) {
     const auto v = box.value();
     return v ? basic::textForm(*v) : "text " + box.text;
@@ -267,12 +305,12 @@ void GroupPages::FillDescriptionInput(AnimalGroupClass& g) {
     c.cboBreedType.setEntries(rules.breedTypes);
     applyAnimalTypeCorrections(g);
     c.txtAge.maxValue = rules.maxAge;
-    c.txtAge.setText(fmt(g.Age, "0.00") + " months");
+    showHeld(c.txtAge, g.Age, "0.00", g.Age);
 
     const double f = ctx_.simulation.MetricUnits ? 1.0 : static_cast<double>(kLbPerKg);
     const double basis = c.optFBW ? 1 / units::kShrink : 1.0;
-    show(c.txtBodyWeight, static_cast<float>(g.SBW * basis * f), "0");
-    show(c.txtMW, static_cast<float>(g.MW * basis * f), "0");
+    showHeld(c.txtBodyWeight, static_cast<float>(g.SBW * basis * f), "0", g.SBW);
+    showHeld(c.txtMW, static_cast<float>(g.MW * basis * f), "0", g.MW);
 
     if (g.AnimalType == kGrowingFinishing) {
         const int pos = gradePosition(g.Grade);
@@ -288,10 +326,10 @@ void GroupPages::FillDescriptionInput(AnimalGroupClass& g) {
 
     c.txtDaysPregnant.setText(std::to_string(g.DaysPregnant) + " days");
     c.txtDaysSinceCalving.setText(std::to_string(g.DaysSinceCalving) + " days");
-    c.txtLactationNumber.setText(fmt(g.LactationNumber, "0.0"));
-    c.txtCalvingInterval.setText(fmt(g.CalvingInterval, "0.00") + " months");
-    c.txtAgeAtFirstCalving.setText(fmt(g.AgeAtFirstCalving, "0.00") + " months");
-    show(c.txtExpectedCBW, static_cast<float>(g.CBW * f), "0");
+    showHeld(c.txtLactationNumber, g.LactationNumber, "0.0", g.LactationNumber);
+    showHeld(c.txtCalvingInterval, g.CalvingInterval, "0.00", g.CalvingInterval);
+    showHeld(c.txtAgeAtFirstCalving, g.AgeAtFirstCalving, "0.00", g.AgeAtFirstCalving);
+    showHeld(c.txtExpectedCBW, static_cast<float>(g.CBW * f), "0", g.CBW);
 
     for (NumericField* box : {&c.txtDaysPregnant, &c.txtDaysSinceCalving, &c.txtLactationNumber,
                               &c.txtCalvingInterval, &c.txtExpectedCBW, &c.txtAgeAtFirstCalving})
@@ -305,28 +343,23 @@ void GroupPages::FillDescriptionInput(AnimalGroupClass& g) {
 bool GroupPages::RetrieveDescription(AnimalGroupClass& g) {
     if (!edited(0)) return true;
     auto& c = controls;
-    const float r = ctx_.simulation.MetricUnits ? 1.0f : static_cast<float>(kKgPerLb);
+    const double r = ctx_.simulation.MetricUnits ? 1.0 : kKgPerLb;
     try {
         g.AnimalType = c.cboAnimalType.text;
-        take(c.txtAge, [&](float v) { g.Age = v; });
-        take(c.txtBodyWeight, [&](float v) {
-            if (c.optFBW) {
-                g.FBW = static_cast<float>(static_cast<double>(v) * r);
-                g.SBW = static_cast<float>(g.FBW * units::kShrink);
-            } else {
-                g.SBW = v * r;
-                g.FBW = units::fullBodyWeight(g.SBW);
-            }
+        take(c.txtAge, [&](double v) { g.Age = kept(c.txtAge, v); });
+        take(c.txtBodyWeight, [&](double v) {
+            g.SBW = kept(c.txtBodyWeight, v);
+            g.FBW = c.optFBW ? single(v * r) : units::fullBodyWeight(g.SBW);
         });
-        take(c.txtMW, [&](float v) { g.MW = c.optFBW ? static_cast<float>(r * (v * units::kShrink)) : r * v; });
+        take(c.txtMW, [&](double v) { g.MW = kept(c.txtMW, v); });
         g.Sex = c.cboSex.text;
         g.BreedType = c.cboBreedType.text;
-        take(c.txtDaysPregnant, [&](float v) { g.DaysPregnant = basic::CInt(v); });
-        take(c.txtDaysSinceCalving, [&](float v) { g.DaysSinceCalving = basic::CInt(v); });
-        take(c.txtLactationNumber, [&](float v) { g.LactationNumber = v; });
-        take(c.txtCalvingInterval, [&](float v) { g.CalvingInterval = v; });
-        take(c.txtExpectedCBW, [&](float v) { g.CBW = r * v; });
-        take(c.txtAgeAtFirstCalving, [&](float v) { g.AgeAtFirstCalving = v; });
+        take(c.txtDaysPregnant, [&](double v) { g.DaysPregnant = basic::CInt(v); });
+        take(c.txtDaysSinceCalving, [&](double v) { g.DaysSinceCalving = basic::CInt(v); });
+        take(c.txtLactationNumber, [&](double v) { g.LactationNumber = kept(c.txtLactationNumber, v); });
+        take(c.txtCalvingInterval, [&](double v) { g.CalvingInterval = kept(c.txtCalvingInterval, v); });
+        take(c.txtExpectedCBW, [&](double v) { g.CBW = kept(c.txtExpectedCBW, v); });
+        take(c.txtAgeAtFirstCalving, [&](double v) { g.AgeAtFirstCalving = kept(c.txtAgeAtFirstCalving, v); });
     } catch (const NotANumber&) {
         return false;
     }
@@ -364,10 +397,14 @@ void GroupPages::optFBW_Click(bool fullWeight) {
     const bool wasEdited = edited(0);
     c.optFBW = fullWeight;
     keepIfUnchanged({&c.txtBodyWeight, &c.txtMW}, [&] {
+        const double f = ctx_.simulation.MetricUnits ? 1.0 : static_cast<double>(kLbPerKg);
+        const double basis = fullWeight ? 1 / units::kShrink : 1.0;
         for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
-            const auto x = static_cast<float>(box->leadingNumber());
-            const double shown = fullWeight ? x / units::kShrink : x * units::kShrink;
-            show(*box, shown, "0");
+            // The shrunk weight the box stands for, shown on the other basis.
+            c.optFBW = !fullWeight;
+            const float shrunk = kept(*box, box->leadingNumber());
+            c.optFBW = fullWeight;
+            showHeld(*box, static_cast<float>(shrunk * basis * f), "0", shrunk);
         }
     });
     // Another way of showing the same weights is no edit.
@@ -413,13 +450,11 @@ void GroupPages::FillProductionInput(AnimalGroupClass& g) {
     c.cboGrade.setEntries(texts(kGradeLong));
     applyProductionCorrections(g);
 
-    c.txtMilkFat.setText(fmt(g.MilkFat, "0.00") + " (%)");
+    showHeld(c.txtMilkFat, g.MilkFat, "0.00", g.MilkFat);
     const float protein = c.optMilkCrudeProtein ? static_cast<float>(g.MilkProtein / 0.93) : g.MilkProtein;
-    c.txtMilkProtein.setText(fmt(protein, "0.00") + " (%)");
-    show(c.txtMilkPrice, static_cast<float>(g.MilkPrice * p), "0.0000");
-    c.txtRollingHerdAverage.setText(
-        formatGroupedEditable(static_cast<float>(g.RollingHerdAverage * f), ctx_.settings) + " " +
-        c.txtRollingHerdAverage.units);
+    showHeld(c.txtMilkProtein, protein, "0.00", g.MilkProtein);
+    showHeld(c.txtMilkPrice, static_cast<float>(g.MilkPrice * p), "0.0000", g.MilkPrice);
+    showHeld(c.txtRollingHerdAverage, static_cast<float>(g.RollingHerdAverage * f), "#,##0", g.RollingHerdAverage);
 
     const std::string& type = g.AnimalType;
     const bool dairy = type == kLactatingDairyCow, beef = type == kLactatingBeefCow,
@@ -431,10 +466,11 @@ void GroupPages::FillProductionInput(AnimalGroupClass& g) {
     c.lblMilkProduction = beef ? "Relative Milk Production\r\n(1 = Low, 9 = High)" : "Milk Production";
     c.txtMilkProduction.visible = dairy || heifer;
     c.txtMilkProduction.enabled = dairy;
-    if (dairy || heifer) show(c.txtMilkProduction, static_cast<float>(g.MilkProduction * f), "0.0");
+    if (dairy || heifer)
+        showHeld(c.txtMilkProduction, static_cast<float>(g.MilkProduction * f), "0.0", g.MilkProduction);
     c.txtRelativeMilkProduction.visible = beef;
     c.txtRelativeMilkProduction.enabled = beef;
-    if (beef) c.txtRelativeMilkProduction.setText(fmt(g.RelativeMilkProduction, "0"));
+    if (beef) showHeld(c.txtRelativeMilkProduction, g.RelativeMilkProduction, "0", g.RelativeMilkProduction);
     c.cmdEstMilkProdVisible = dairy || heifer;
     c.cmdEstMilkProdEnabled = dairy;
     c.milkFatVisible = c.milkProteinVisible = c.milkPriceVisible = dairy || heifer;
@@ -445,12 +481,12 @@ void GroupPages::FillProductionInput(AnimalGroupClass& g) {
         c.optCS9 = true;
         c.txtCS.minValue = 1;
         c.txtCS.maxValue = 9;
-        c.txtCS.setText(fmt(g.CS9, "0.00"));
+        showHeld(c.txtCS, g.CS9, "0.00", g.CS9);
     } else {
         c.optCS9 = false;
         c.txtCS.minValue = 1;
         c.txtCS.maxValue = 5;
-        c.txtCS.setText(fmt(g.CS5, "0.00"));
+        showHeld(c.txtCS, g.CS5, "0.00", g.CS5);
     }
 
     c.cboBreedingSystem.text = g.BreedingSystem;
@@ -466,20 +502,18 @@ void GroupPages::FillProductionInput(AnimalGroupClass& g) {
 bool GroupPages::RetrieveProduction(AnimalGroupClass& g) {
     if (!edited(1)) return true;
     auto& c = controls;
-    const bool metric = ctx_.simulation.MetricUnits;
-    const double a = metric ? 1.0 : kKgPerLb;
-    const double b = metric ? 1.0 : kLitrePriceFactor;
     try {
         if (g.AnimalType == kLactatingDairyCow)
-            take(c.txtMilkProduction, [&](float v) { g.MilkProduction = static_cast<float>(v * a); });
+            take(c.txtMilkProduction, [&](double v) { g.MilkProduction = kept(c.txtMilkProduction, v); });
         if (g.AnimalType == kLactatingBeefCow)
-            take(c.txtRelativeMilkProduction, [&](float v) { g.RelativeMilkProduction = v; });
-        take(c.txtMilkFat, [&](float v) { g.MilkFat = v; });
-        take(c.txtMilkProtein,
-             [&](float v) { g.MilkProtein = c.optMilkCrudeProtein ? static_cast<float>(v * 0.93) : v; });
-        take(c.txtMilkPrice, [&](float v) { g.MilkPrice = static_cast<float>(v * b); });
-        take(c.txtRollingHerdAverage, [&](float v) { g.RollingHerdAverage = static_cast<float>(v * a); });
-        take(c.txtCS, [&](float cs) {
+            take(c.txtRelativeMilkProduction,
+                 [&](double v) { g.RelativeMilkProduction = kept(c.txtRelativeMilkProduction, v); });
+        take(c.txtMilkFat, [&](double v) { g.MilkFat = kept(c.txtMilkFat, v); });
+        take(c.txtMilkProtein, [&](double v) { g.MilkProtein = kept(c.txtMilkProtein, v); });
+        take(c.txtMilkPrice, [&](double v) { g.MilkPrice = kept(c.txtMilkPrice, v); });
+        take(c.txtRollingHerdAverage, [&](double v) { g.RollingHerdAverage = kept(c.txtRollingHerdAverage, v); });
+        take(c.txtCS, [&](double v) {
+            const float cs = kept(c.txtCS, v);
             if (c.optCS9) {
                 g.CS9 = cs;
                 g.CS5 = cs5FromCs9(cs);
@@ -515,10 +549,10 @@ void GroupPages::optCS_Click(bool beefScale) {
         if (beefScale) {
             c.txtCS.maxValue = 9;
             s = cs9FromCs5(s);
-            c.txtCS.setText(fmt(s, "0.0"));
+            showHeld(c.txtCS, s, "0.0", s);
         } else {
             s = cs5FromCs9(s);
-            c.txtCS.setText(fmt(s, "0.0"));
+            showHeld(c.txtCS, s, "0.0", s);
             c.txtCS.maxValue = 5;
         }
     });
@@ -531,9 +565,11 @@ void GroupPages::optMilkProtein_Click(bool crude) {
     const bool wasEdited = edited(1);
     c.optMilkCrudeProtein = crude;
     keepIfUnchanged({&c.txtMilkProtein}, [&] {
-        const auto x = static_cast<float>(c.txtMilkProtein.leadingNumber());
-        const double shown = crude ? x / 0.93 : x * 0.93;
-        c.txtMilkProtein.setText(fmt(static_cast<float>(shown), "0.00") + " (%)");
+        // The true protein the box stands for, shown the other way.
+        c.optMilkCrudeProtein = !crude;
+        const float trueProtein = kept(c.txtMilkProtein, c.txtMilkProtein.leadingNumber());
+        c.optMilkCrudeProtein = crude;
+        showHeld(c.txtMilkProtein, crude ? static_cast<float>(trueProtein / 0.93) : trueProtein, "0.00", trueProtein);
     });
     if (!wasEdited) remember(1);
 }
@@ -562,19 +598,19 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
     if (noIonophore) g.Additive = "None";
     c.cboAdditive.text = g.Additive;
     c.chkAddedFat = g.AddedFat;
-    show(c.txtWindSpeed, static_cast<float>(g.WindSpeed * w), "0.0");
+    showHeld(c.txtWindSpeed, static_cast<float>(g.WindSpeed * w), "0.0", g.WindSpeed);
     const auto temp = [&](float celsius) { return metric ? celsius : General::CelsiusToFahrenheit(celsius); };
-    show(c.txtPrevTemp, temp(g.PrevTemp), "0.0");
-    show(c.txtTemp, temp(g.Temp), "0.0");
-    show(c.txtMinNightTemp, temp(g.MinNightTemp), "0.0");
+    showHeld(c.txtPrevTemp, temp(g.PrevTemp), "0.0", g.PrevTemp);
+    showHeld(c.txtTemp, temp(g.Temp), "0.0", g.Temp);
+    showHeld(c.txtMinNightTemp, temp(g.MinNightTemp), "0.0", g.MinNightTemp);
     c.txtPrevRH.setText(plain(g.PrevRH, ctx_.settings) + " (%)");
     c.txtRH.setText(plain(g.RH, ctx_.settings) + " (%)");
     c.txtHoursOfSunlight.setText(plain(g.HoursOfSunlight, ctx_.settings) + " hours");
     c.chkStormExposure = g.StormExposure;
-    show(c.txtHairDepth, static_cast<float>(g.HairDepth * d), "0.00");
+    showHeld(c.txtHairDepth, static_cast<float>(g.HairDepth * d), "0.00", g.HairDepth);
     c.cboHide.text = g.Hide;
     c.cboHairCoat.text = g.HairCoat;
-    show(c.txtMudDepth, static_cast<float>(g.MudDepth * d), "0.00");
+    showHeld(c.txtMudDepth, static_cast<float>(g.MudDepth * d), "0.00", g.MudDepth);
     c.cboCattlePanting.text = g.HeatStress;
 
     const int pos = activityPosition(g.Activity);
@@ -584,14 +620,8 @@ void GroupPages::FillManagementInput(AnimalGroupClass& g) {
 
     c.txtTimeStanding.setText(plain(g.TimeStanding, ctx_.settings) + " hours");
     c.txtBodyPositionChanges.setText(std::to_string(g.BodyPositionChanges) + "  per day");
-    for (auto [box, metres] : {std::pair{&c.txtFlatDistance, g.FlatDistanceWalked},
-                               std::pair{&c.txtSlopedDistance, g.SlopedDistanceWalked}}) {
-        const auto shown = static_cast<float>(metres * m);
-        // Grouped by thousands where whole, else with every decimal it has.
-        box->setText((std::floor(shown) == shown ? formatGroupedEditable(shown, ctx_.settings)
-                                                 : plain(shown, ctx_.settings)) +
-                     " " + box->units);
-    }
+    showHeld(c.txtFlatDistance, static_cast<float>(g.FlatDistanceWalked * m), "#,##0", g.FlatDistanceWalked);
+    showHeld(c.txtSlopedDistance, static_cast<float>(g.SlopedDistanceWalked * m), "#,##0", g.SlopedDistanceWalked);
     remember(2);
 }
 
@@ -612,35 +642,30 @@ void GroupPages::cboActivity_Click() {
 bool GroupPages::RetrieveManagement(AnimalGroupClass& g) {
     if (!edited(2)) return true;
     auto& c = controls;
-    const bool metric = ctx_.simulation.MetricUnits;
-    const double cw = metric ? 1.0 : kKphPerMph;
-    const double a = metric ? 1.0 : kCmPerIn;
-    const double b = metric ? 1.0 : kMPerFt;
-    const auto celsius = [&](float v) { return metric ? v : General::FahrenheitToCelsius(v); };
     try {
         g.Additive = c.cboAdditive.text;
         g.AddedFat = c.chkAddedFat;
-        take(c.txtWindSpeed, [&](float v) { g.WindSpeed = static_cast<float>(v * cw); });
-        take(c.txtPrevTemp, [&](float v) { g.PrevTemp = celsius(v); });
-        take(c.txtTemp, [&](float v) { g.Temp = celsius(v); });
-        take(c.txtMinNightTemp, [&](float v) {
-            g.MinNightTemp = celsius(v);
+        take(c.txtWindSpeed, [&](double v) { g.WindSpeed = kept(c.txtWindSpeed, v); });
+        take(c.txtPrevTemp, [&](double v) { g.PrevTemp = kept(c.txtPrevTemp, v); });
+        take(c.txtTemp, [&](double v) { g.Temp = kept(c.txtTemp, v); });
+        take(c.txtMinNightTemp, [&](double v) {
+            g.MinNightTemp = kept(c.txtMinNightTemp, v);
             g.NightCooling = nightCoolingFor(g.MinNightTemp);
         });
-        take(c.txtPrevRH, [&](float v) { g.PrevRH = v; });
-        take(c.txtRH, [&](float v) { g.RH = v; });
-        take(c.txtHoursOfSunlight, [&](float v) { g.HoursOfSunlight = v; });
+        take(c.txtPrevRH, [&](double v) { g.PrevRH = kept(c.txtPrevRH, v); });
+        take(c.txtRH, [&](double v) { g.RH = kept(c.txtRH, v); });
+        take(c.txtHoursOfSunlight, [&](double v) { g.HoursOfSunlight = kept(c.txtHoursOfSunlight, v); });
         g.StormExposure = c.chkStormExposure;
-        take(c.txtHairDepth, [&](float v) { g.HairDepth = static_cast<float>(v * a); });
+        take(c.txtHairDepth, [&](double v) { g.HairDepth = kept(c.txtHairDepth, v); });
         g.Hide = c.cboHide.text;
         g.HairCoat = c.cboHairCoat.text;
-        take(c.txtMudDepth, [&](float v) { g.MudDepth = static_cast<float>(v * a); });
+        take(c.txtMudDepth, [&](double v) { g.MudDepth = kept(c.txtMudDepth, v); });
         g.HeatStress = c.cboCattlePanting.text;
         g.Activity = c.cboActivity.text;
-        take(c.txtTimeStanding, [&](float v) { g.TimeStanding = v; });
-        take(c.txtBodyPositionChanges, [&](float v) { g.BodyPositionChanges = basic::CInt(v); });
-        take(c.txtFlatDistance, [&](float v) { g.FlatDistanceWalked = static_cast<float>(v * b); });
-        take(c.txtSlopedDistance, [&](float v) { g.SlopedDistanceWalked = static_cast<float>(v * b); });
+        take(c.txtTimeStanding, [&](double v) { g.TimeStanding = kept(c.txtTimeStanding, v); });
+        take(c.txtBodyPositionChanges, [&](double v) { g.BodyPositionChanges = basic::CInt(v); });
+        take(c.txtFlatDistance, [&](double v) { g.FlatDistanceWalked = kept(c.txtFlatDistance, v); });
+        take(c.txtSlopedDistance, [&](double v) { g.SlopedDistanceWalked = kept(c.txtSlopedDistance, v); });
     } catch (const NotANumber&) {
         return false;
     }

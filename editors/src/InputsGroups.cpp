@@ -36,6 +36,7 @@ constexpr GroupCol I(const char* n, int16_t G::*f) { return {n, Unit::None, Kind
 constexpr GroupCol B(const char* n, bool G::*f) { return {n, Unit::None, Kind::Boolean, "", nullptr, nullptr, nullptr, f}; }
 constexpr GroupCol S(const char* n, Unit u) { return {n, u, Kind::Special, ""}; }
 
+
 constexpr std::array<GroupCol, kInputsGroupCols> kGroupCols{{
     T("Group Name", &G::Name),
     I("Number In Group", &G::NumberInGroup),
@@ -164,6 +165,16 @@ std::optional<std::string> longGrade(const std::string& grade) {
 
 std::string fmt(float v, const char* pattern, const ProgramSettings& s) { return General::FormatValue(v, pattern, s); }
 
+// A number the group holds, in the units shown: in the column's format where that is the number held
+// (read back into the group's units as a cell typed is), else with every decimal it has, as the
+// group screen's box shows it.
+std::string heldText(float held, Unit unit, const char* format, bool metric, const ProgramSettings& s) {
+    const float shown = toShown(unit, held, metric);
+    const std::string text = fmt(shown, format, s);
+    const auto back = readInputsNumber(text, s);
+    return back && fromShown(unit, *back, metric) == held ? text : fmt(shown, "", s);
+}
+
 }  // namespace
 
 std::optional<double> readInputsNumber(std::string_view text, const ProgramSettings& settings) {
@@ -207,15 +218,15 @@ std::optional<std::string> groupCellText(int col, const G& g, bool metric, const
             break;
         case 16: return longGrade(g.Grade);
         case 19:
-            if (g.AnimalType == kLactatingBeefCow) return fmt(g.RelativeMilkProduction, "0", s);
-            return fmt(toShown(Unit::Daily, g.MilkProduction, metric), "0.0", s);
+            if (g.AnimalType == kLactatingBeefCow) return heldText(g.RelativeMilkProduction, Unit::None, "0", metric, s);
+            return heldText(g.MilkProduction, Unit::Daily, "0.0", metric, s);
         default: break;
     }
     switch (c.kind) {
         case Kind::Text: return g.*c.text;
         case Kind::Integer: return std::to_string(g.*c.whole);
         case Kind::Whole: return fmt(static_cast<float>(g.*c.whole), c.format, s);
-        case Kind::Number: return fmt(toShown(c.unit, g.*c.number, metric), c.format, s);
+        case Kind::Number: return heldText(g.*c.number, c.unit, c.format, metric, s);
         case Kind::Boolean: return std::string(basic::flagText(g.*c.flag));
         case Kind::Special: break;
     }

@@ -164,7 +164,8 @@ TEST(DescriptionPage, WeightsInPoundsAndOnTheFullBasis) {
     g.SBW = 500;
     w.pages().SetInputUnits();
     w.pages().FillDescriptionInput(g);
-    EXPECT_EQ(w.c().txtBodyWeight.text, "1102 lb");
+    // 500 kg is no whole number of pounds: the box shows the pounds the group holds.
+    EXPECT_EQ(w.c().txtBodyWeight.text, "1102.31 lb");
     EXPECT_EQ(w.c().txtBodyWeight.minValue, 2.20462f);
     EXPECT_EQ(w.c().txtBodyWeight.maxValue, 3306.93f);
     // Looking rounds nothing; a weight typed in pounds is stored in kilograms.
@@ -173,6 +174,9 @@ TEST(DescriptionPage, WeightsInPoundsAndOnTheFullBasis) {
     w.c().txtBodyWeight.type("1100 lb");
     ASSERT_TRUE(w.pages().RetrieveDescription(g));
     EXPECT_FLOAT_EQ(g.SBW, 1100 * static_cast<float>(1 / 2.20462));
+    // Shown again, the pounds typed are the pounds shown.
+    w.pages().FillDescriptionInput(g);
+    EXPECT_EQ(w.c().txtBodyWeight.text, "1100 lb");
 
     w.setMetric(true);
     g.SBW = 576;
@@ -364,10 +368,11 @@ TEST(ProductionPage, MilkInEnglishUnitsAndCrudeProtein) {
     g.RollingHerdAverage = 10000;
     g.MilkProtein = 3.10f;
     w.showGroup("Cows");
-    EXPECT_EQ(w.c().txtMilkPrice.text, "15.8757 $/cwt");
-    EXPECT_EQ(w.c().txtRollingHerdAverage.text, "22,046 lb/yr");
+    // What the group holds, in the units shown, with the decimals that takes.
+    EXPECT_EQ(w.c().txtMilkPrice.text, "15.87572 $/cwt");
+    EXPECT_EQ(w.c().txtRollingHerdAverage.text, "22046.2 lb/yr");
     w.pages().optMilkProtein_Click(true);
-    EXPECT_EQ(w.c().txtMilkProtein.text, "3.33 (%)");
+    EXPECT_EQ(w.c().txtMilkProtein.text, "3.333333 (%)");
     // Showing crude protein is no edit; a crude value typed is stored as true protein, and the
     // herd average the page stores with it is the one the group holds, not the pounds shown.
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
@@ -378,10 +383,6 @@ TEST(ProductionPage, MilkInEnglishUnitsAndCrudeProtein) {
     EXPECT_FLOAT_EQ(g.MilkProtein, 3.40f * 0.93f);
     EXPECT_EQ(g.RollingHerdAverage, 10000);
     // A herd average typed is read back from pounds.
-    w.c().txtRollingHerdAverage.type("22,046 lb/yr");
-    w.c().txtMilkFat.type("3.6 (%)");
-    ASSERT_TRUE(w.pages().RetrieveProduction(g));
-    EXPECT_EQ(g.RollingHerdAverage, 10000);  // the number typed is the number shown
     w.c().txtRollingHerdAverage.type("22,000 lb/yr");
     ASSERT_TRUE(w.pages().RetrieveProduction(g));
     EXPECT_FLOAT_EQ(g.RollingHerdAverage, static_cast<float>(22000 / 2.20462));
@@ -566,25 +567,24 @@ TEST(ManagementPage, EnglishDisplayConvertsBack) {
     g.WindSpeed = 10;
     g.HairDepth = 1;
     w.showGroup("Cows");
-    EXPECT_EQ(w.c().txtWindSpeed.text, "6.2 mph");
-    EXPECT_EQ(w.c().txtHairDepth.text, "0.39 in");
-    EXPECT_EQ(w.c().txtTemp.text, "60.0 \u00B0F");
+    EXPECT_EQ(w.c().txtWindSpeed.text, "6.2137 mph");
+    EXPECT_EQ(w.c().txtHairDepth.text, "0.3937 in");
+    EXPECT_EQ(w.c().txtTemp.text, "60.008 \u00B0F");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
     EXPECT_EQ(g.WindSpeed, 10);
     EXPECT_EQ(g.HairDepth, 1);
-    // The boxes left alone keep what the group holds, not the rounded miles and inches shown.
+    // The boxes left alone keep what the group holds; a number typed is read back from miles, and
+    // shown again as typed.
     w.c().txtRH.type("55 (%)");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
     EXPECT_EQ(g.WindSpeed, 10);
     EXPECT_EQ(g.HairDepth, 1);
-    // Its own text typed again is no change; another number is read back from miles.
     w.c().txtWindSpeed.type("6.2 mph");
     ASSERT_TRUE(w.pages().RetrieveManagement(g));
-    EXPECT_EQ(g.WindSpeed, 10);
-    w.c().txtWindSpeed.type("6.3 mph");
-    ASSERT_TRUE(w.pages().RetrieveManagement(g));
-    EXPECT_FLOAT_EQ(g.WindSpeed, static_cast<float>(6.3 / 0.62137));
+    EXPECT_FLOAT_EQ(g.WindSpeed, static_cast<float>(6.2 / 0.62137));
     EXPECT_EQ(g.HairDepth, 1);
+    w.pages().FillManagementInput(g);
+    EXPECT_EQ(w.c().txtWindSpeed.text, "6.2 mph");
 }
 
 // Distances show grouped where whole and with their decimals where not, with the option's
@@ -601,7 +601,7 @@ TEST(ManagementPage, DistancesShowWhatTheGroupHolds) {
         w.showGroup("Cows");
         EXPECT_EQ(w.c().txtFlatDistance.text, comma ? "1500 m" : "1,500 m");
         EXPECT_EQ(w.c().txtSlopedDistance.text, comma ? "1234,5 m" : "1234.5 m");
-        EXPECT_EQ(w.c().txtWindSpeed.text, comma ? "1,6 kph" : "1.6 kph");
+        EXPECT_EQ(w.c().txtWindSpeed.text, comma ? "1,61 kph" : "1.61 kph");
         w.c().txtRH.type("55 (%)");
         ASSERT_TRUE(w.pages().RetrieveManagement(g));
         EXPECT_EQ(g.FlatDistanceWalked, 1500);

@@ -188,9 +188,11 @@ TEST(InputsGroupGrid, ValuesInEnglishUnitsAsFedAndWithDecimalComma) {
     w.sim.DryMatterBasis = false;
     w.p.open();
     const int r = w.groupRow(g.Name);
-    EXPECT_EQ(w.gg().text(r, 6), "1102");    // 500 x 2.20462 = 1102.31
-    EXPECT_EQ(w.gg().text(r, 33), "68.0");   // 20 C
-    EXPECT_EQ(w.gg().text(r, 22), "22.68");  // 0.5 x 45.3592
+    // A number the column's format would round shows with every decimal it has, as its box shows
+    // it: the cell shows the number the group holds.
+    EXPECT_EQ(w.gg().text(r, 6), "1102.31");   // 500 x 2.20462
+    EXPECT_EQ(w.gg().text(r, 33), "68.0");     // 20 C
+    EXPECT_EQ(w.gg().text(r, 22), "22.6796");  // 0.5 x 45.3592
     EXPECT_EQ(w.gg().text(r, 49), "22.05");  // 5 / 0.5 = 10 kg as fed = 22.0462 lb
 
     w.sim.MetricUnits = true;

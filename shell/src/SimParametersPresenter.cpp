@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "basic/Format.h"
 #include "basic/NumberText.h"
@@ -30,6 +31,14 @@ bool readWhole(const std::string& text, bool decimalComma, int16_t& into) {
     } catch (const basic::VbError&) {
         return false;
     }
+}
+
+// Two texts of a box hold the same number (a text that holds none only itself).
+bool sameNumber(const std::string& a, const std::string& b, bool decimalComma) {
+    double x = 0, y = 0;
+    const bool readA = grid::readTypedNumber(a, decimalComma, x) == grid::TypedNumber::Number;
+    const bool readB = grid::readTypedNumber(b, decimalComma, y) == grid::TypedNumber::Number;
+    return readA && readB ? x == y : a == b;
 }
 
 bool onlyBlanks(const std::string& s) {
@@ -91,13 +100,15 @@ void SimParametersPresenter::RetrieveData() {
         sim.CalorieUnits = optMcal;
         sim.SimulationComments = txtComments;
         AnimalGroupClass& g = *sim.AnimalGroupsCollection.item(sim.CurrentGroupName);
-        if (txtNumberInGroup == shownNumberInGroup_ && txtDaysToFeed == shownDaysToFeed_ &&
-            txtComments == shownComments_)
-            return;
-        readWhole(txtNumberInGroup, s_.settings.europe(), g.NumberInGroup);
-        readWhole(txtDaysToFeed, s_.settings.europe(), g.DaysToFeed);
-        shownNumberInGroup_ = txtNumberInGroup;
-        shownDaysToFeed_ = txtDaysToFeed;
+        // Each box is stored only where the user changed its number: one left alone keeps what the
+        // group holds (a 0 the box shows as its least, 1).
+        const bool europe = s_.settings.europe();
+        for (auto [box, shown, field] : {std::tuple{&txtNumberInGroup, &shownNumberInGroup_, &g.NumberInGroup},
+                                         std::tuple{&txtDaysToFeed, &shownDaysToFeed_, &g.DaysToFeed}}) {
+            if (sameNumber(*box, *shown, europe)) continue;
+            readWhole(*box, europe, *field);
+            *shown = *box;
+        }
         shownComments_ = txtComments;
     });
 }

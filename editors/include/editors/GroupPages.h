@@ -136,6 +136,12 @@ private:
     void showBreedLists(AnimalGroupClass& group);
     std::string fmt(double v, const char* pattern) const;
     void show(NumericField& box, double v, const char* pattern);
+    // What the group keeps of a number typed into the box (in the units and on the basis shown),
+    // its primary field converted as a retrieval converts it.
+    float kept(const NumericField& box, double typed) const;
+    // Shows held, shown as the number given: in the pattern where that reads back as the number
+    // held, else with every decimal it has.
+    void showHeld(NumericField& box, double shown, const char* pattern, float held);
 
     PageContext ctx_;
     std::array<std::vector<std::string>, 3> shown_;

@@ -407,9 +407,10 @@ TEST(GroupsView, DecimalCommaAndEnglishUnits) {
     // its unit and shows it again once left.
     quillet::Quillet* herd = view.numericBox("txtRollingHerdAverage");
     ASSERT_EQ(focusedControl(), "txtRollingHerdAverage");
-    EXPECT_EQ(herd->Text(), "22000");
+    // The herd average the group holds, in pounds: no whole number of them.
+    EXPECT_EQ(herd->Text(), "21999,9");
     input::key(&view, Qt::Key_Tab);
-    EXPECT_EQ(herd->Text(), "22000 lb/yr");
+    EXPECT_EQ(herd->Text(), "21999,9 lb/yr");
     save(view, "groups_production_english_comma");
     QTest::mouseClick(view.tabs()->tabBar(), Qt::LeftButton, {}, view.tabs()->tabBar()->tabRect(2).center());
     QApplication::processEvents();

@@ -409,8 +409,8 @@ TEST_F(ParametersScreenTest, OptionButtonsNumbersAndCommentsReachTheRecords) {
     EXPECT_FALSE(world.sim().MetricUnits);
     EXPECT_EQ(w->tree()->node(TreeNodeKind::Units)->text(0).toStdString(), "English Units");
 
-    // Out-of-range numbers show at the nearer bound; leaving without an edit keeps them, leaving
-    // after an edit stores them at that bound.
+    // Out-of-range numbers show at the nearer bound; leaving keeps them unless their own box is
+    // edited: an edit of the comments or of the other box stores nothing of them.
     AnimalGroupClass& g = *world.sim().currentGroup();
     g.NumberInGroup = 6000;
     g.DaysToFeed = 0;
@@ -424,10 +424,15 @@ TEST_F(ParametersScreenTest, OptionButtonsNumbersAndCommentsReachTheRecords) {
     EXPECT_TRUE(world.sim().CalorieUnits);
     view->txtComments->setPlainText("First line\nSecond line");
     w->MoveTo("Reports");  // leaving stores
-    EXPECT_EQ(g.NumberInGroup, 5000);
-    EXPECT_EQ(g.DaysToFeed, 1);
+    EXPECT_EQ(g.NumberInGroup, 6000);
+    EXPECT_EQ(g.DaysToFeed, 0);
     EXPECT_FALSE(world.sim().CalorieUnits);
     EXPECT_EQ(world.sim().SimulationComments, "First line\r\nSecond line");
+    w->MoveTo("Parameters");
+    view->presenter().txtDaysToFeed = "30";
+    view->presenter().RetrieveData();
+    EXPECT_EQ(g.DaysToFeed, 30);
+    EXPECT_EQ(g.NumberInGroup, 6000);
 }
 
 // Number In Group typed by keys, with the decimal-comma option off and on, is the number every grid
@@ -444,6 +449,11 @@ TEST_F(ParametersScreenTest, NumberInGroupTypedByKeysIsReadAsEveryGridReadsIt) {
         {true, "1 200", 1200, nullptr},
         {true, "1.250", 1250, nullptr},
         {false, "1,200", 1200, nullptr},
+        // A fraction is kept as the all-inputs table keeps one, rounded half to even, never 25.
+        {false, "2.5", 2, nullptr},
+        {true, "2,5", 2, nullptr},
+        {false, "3.8", 4, nullptr},
+        {true, "25,5", 26, nullptr},
         {true, "1 20", 7, "\"1 20\" is not a number: a blank only separates thousands, as in 1 200."},
         {false, "1,20", 7,
          "\"1,20\" is not a number: a comma only separates thousands, as in 1,200. Type the decimal point as \".\"."},
