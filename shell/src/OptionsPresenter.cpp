@@ -31,7 +31,11 @@ int32_t maskOf(const std::vector<CheckedItem>& list) {
     return static_cast<int32_t>(m);
 }
 
-std::string twoDecimals(float v) { return basic::format(v, "0.00"); }
+// Two decimals where they are the number held, else every decimal it has: the box shows the setting.
+std::string twoDecimals(float v) {
+    const std::string text = basic::format(v, "0.00");
+    return static_cast<float>(basic::Val(text)) == v ? text : basic::textForm(v);
+}
 
 // The index of the size entry equal to a size rounded to a whole number, or -1.
 int sizeEntry(const std::vector<std::string>& sizes, float size) {

@@ -875,6 +875,39 @@ void Quillet::refuse(const QString& message) {
     box_->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// Tells assistive tools once more that the box has the keyboard, as soon as its window is active.
+class FocusTeller : public QObject {
+public:
+    explicit FocusTeller(QLineEdit* box) : QObject(box), box_(box) {
+        box->window()->installEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { tellIfActive(); }, Qt::QueuedConnection);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate)
+            QMetaObject::invokeMethod(this, [this] { tellIfActive(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void tellIfActive() {
+        if (!box_->window()->isActiveWindow()) return;
+        if (box_->hasFocus()) {
+            QAccessibleEvent focused(box_, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focused);
+        }
+        deleteLater();
+    }
+    QLineEdit* box_;
+};
+
+}  // namespace
+
+void Quillet::tellFocusAgain() {
+    new FocusTeller(box_);
+}
+
 bool Quillet::entryTaken() {
     const QString why = refusalOf(box_->text());
     if (why.isEmpty()) return true;
@@ -894,15 +927,10 @@ void Quillet::leaving() {
     if (const QString why = refusalOf(t); !why.isEmpty()) {
         refuse(why);
         // The control the keyboard was leaving for (a click, an access key) is told to assistive
-        // tools as focused once this returns: the box is told after it, so it is the one they name.
-        QMetaObject::invokeMethod(
-            box_,
-            [box = box_] {
-                if (!box->hasFocus()) return;
-                QAccessibleEvent focused(box, QAccessible::Focus);
-                QAccessible::updateAccessibility(&focused);
-            },
-            Qt::QueuedConnection);
+        // tools as focused once this returns, and the window, given back by the window manager
+        // once the message is closed, tells its focus as it comes back: the box is told after both,
+        // so it is the one they name.
+        tellFocusAgain();
         return;
     }
     if (!number) {

@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -26,10 +28,12 @@
 #include <QWindow>
 
 #include "AtspiClient.h"
+#include "AtspiFocusListener.h"
 #include "OrcaShellTest.h"
 #include "OrcaSpeech.h"
 #include "ShellTestSupport.h"
 #include "editors/qt/GroupsView.h"
+#include "quillet/Quillet.h"
 #include "ui/qt/QtPrompts.h"
 
 namespace vesk::shell {
@@ -38,6 +42,8 @@ namespace {
 using ui::qt::testing::OrcaSpeech;
 using ui::qt::testing::xKey;
 using testing::accessibleName;
+using testing::saying;
+using Listener = ui::qt::testing::AtspiFocusListener;
 
 // Lets go of `key` in `window` as the window takes its press back from Qt's bridge, which holds
 // each key for the screen reader: the release is then held in turn while the press acts.
@@ -543,6 +549,119 @@ TEST_F(HeardByOrca, TheMixEditorIsSaidByItsNameAndMixNameAndNotTheFeedsList) {
         const int backSaid = orca->waitFor(QRegularExpression(QRegularExpression::escape(accessibleName(QApplication::focusWidget()))), back);
         ASSERT_GE(backSaid, 0) << orca->said(back);
         EXPECT_EQ(timesNamed(orca->spoken(), "Feeds", back, backSaid), 1) << orca->said(back);
+    }
+}
+
+// A text a number box refuses as Tab leaves it: the "Invalid Entry" box is read, and once it is
+// answered (Return or Escape) the screen reader is back on the refused box, which has the keyboard:
+// the control Tab was heading to is never said, nor told to the bus as focused, so Where Am I reads
+// the box. Left by a click elsewhere, the control clicked is told on the way and the box after it.
+TEST_F(HeardByOrca, ARefusedNumberBoxKeepsTheScreenReaderInTheBox) {
+    struct Case {
+        const char* screen;
+        const char* box;
+        bool decimalComma;
+        const char* typed;
+        Qt::Key answer;
+        const char* next;  // the start of what the control after the box is said as
+        const char* clicked = nullptr;  // left by a click on this box rather than by Tab
+    };
+    const Case cases[] = {
+        {"Groups", "txtAge", false, "1.2.3", Qt::Key_Return, "^Sex"},
+        {"Groups", "txtAge", false, "1.2.3", Qt::Key_Escape, "^Sex"},
+        {"Options", "txtYG_FC", true, "0,7", Qt::Key_Return, "Microbial Yield Coefficient for NFC"},
+        {"Options", "txtYG_FC", true, "1.2.3", Qt::Key_Escape, "Microbial Yield Coefficient for NFC"},
+        {"Groups", "txtAge", false, "1.2.3", Qt::Key_Return, "^Sex", "txtBodyWeight"},
+    };
+    world.settings().ShowAdvancedOptions = true;
+    std::unique_ptr<Listener> listener;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        world.settings().EuropeSettings = c.decimalComma ? 1 : 0;
+        ASSERT_EQ(w->MoveTo(c.screen), "OK");
+        if (std::string(c.screen) == "Options") w->screen(ScreenKind::Options)->showPage(3);
+        quillet::Quillet* number = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            number = w->shownScreen()->findChild<quillet::Quillet*>(c.box);
+            return number != nullptr && number->isVisible();
+        }));
+        QLineEdit* box = number->txtValue();
+        const QString name = accessibleName(box);
+        ASSERT_FALSE(name.isEmpty());
+        const QString kept = number->Text();
+        int m = orca ? orca->mark() : 0;
+        if (!orca) {
+            ASSERT_NO_FATAL_FAILURE(startOrca(box));
+            ASSERT_GE(orca->waitFor(saying(name), m), 0) << orca->said(m);
+        } else if (!box->hasFocus()) {
+            w->activateWindow();
+            box->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+            ASSERT_GE(orca->waitFor(saying(name), m), 0) << orca->said(m);
+        }
+        if (!listener) {
+            listener = std::make_unique<Listener>();
+            ASSERT_TRUE(listener->error().isEmpty()) << listener->error().toStdString();
+            ASSERT_TRUE(listener->waitUntilHeard());
+        }
+        Listener& focus = *listener;
+        for (const char* k = c.typed; *k; ++k)
+            press(*k == '.' ? Qt::Key_Period : *k == ',' ? Qt::Key_Comma : Qt::Key(Qt::Key_0 + (*k - '0')));
+        // The box is answered from the event loop once Orca has read it, as a hand does.
+        int boxSaid = -1;
+        QPointer<QMessageBox> answered;
+        QTimer hand;
+        hand.setInterval(20);
+        m = orca->mark();
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (message == nullptr || message == answered || !message->isActiveWindow()) return;
+            if (orca->find(QRegularExpression("^OK push button"), m) < 0) return;
+            boxSaid = orca->mark();
+            answered = message;
+            new LetGoAsPressed(message->windowHandle(), c.answer);
+            xKey(message->windowHandle(), QEvent::KeyPress, c.answer);
+        });
+        hand.start();
+        ASSERT_TRUE(focus.sync());
+        focus.clear();
+        if (c.clicked == nullptr) {
+            press(Qt::Key_Tab);
+        } else {
+            QLineEdit* other = w->shownScreen()->findChild<quillet::Quillet*>(c.clicked)->txtValue();
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, other->mapTo(w, other->rect().center()));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxSaid >= 0 && QApplication::activeModalWidget() == nullptr; }))
+            << orca->said(m);
+        hand.stop();
+        EXPECT_GE(orca->find(QRegularExpression("Invalid Entry"), m), 0) << orca->said(m);
+        if (c.clicked != nullptr) {
+            // The control clicked was told as focused on the way, and the box is told after it: the
+            // bus ends on the box, which has the keyboard.
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return focus.sync() && focus.last() != nullptr && Listener::names(*focus.last(), box);
+            })) << Listener::describe(focus.last()).toStdString();
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(focus.focusedPaths(), std::vector<QString>{Listener::pathOf(box)});
+            continue;
+        }
+        // Back in the box, said by its name, with the number it held.
+        ASSERT_GE(orca->waitFor(saying(name), boxSaid), 0) << orca->said(boxSaid);
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(number->Text(), QString(kept).remove(QRegularExpression(" .*$")));
+        // What the bus told a screen reader from the Tab on: the message's controls, then the box
+        // alone, which is what Where Am I reads.
+        ASSERT_TRUE(focus.sync());
+        for (const auto& h : focus.heard()) {
+            const QWidget* source = Listener::widgetOf(h.path);
+            EXPECT_TRUE(source == nullptr || Listener::names(h, box) ||
+                        qobject_cast<QMessageBox*>(source->window()) != nullptr)
+                << "told of " << Listener::describe(&h).toStdString();
+        }
+        ASSERT_NE(focus.last(), nullptr);
+        EXPECT_TRUE(Listener::names(*focus.last(), box)) << Listener::describe(focus.last()).toStdString();
+        EXPECT_EQ(focus.focusedPaths(), std::vector<QString>{Listener::pathOf(box)});
+        EXPECT_EQ(orca->find(QRegularExpression(c.next), boxSaid), -1) << orca->said(boxSaid);
     }
 }
 

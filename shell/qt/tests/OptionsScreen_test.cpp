@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <vector>
+#include "simulation/Helpers.h"
 #include "shell/qt/frmOptions.h"
 
 namespace vesk::shell::screens {
@@ -482,6 +483,13 @@ TEST(OptionsScreen, AVisitRoundsNoSetting) {
         ProgramSettings& s = w.settings();
         ASSERT_NO_FATAL_FAILURE(w.showNumberBoxes(static_cast<int16_t>(decimalComma), 0.437f, 0.3333f, 0.6543f));
         frmOptions& v = *w.view;
+        // Each box shows the setting it holds, with its decimals.
+        const auto sep = [&](const char* text) {
+            return decimalComma ? General::SwapDecimalSeparators(text) : std::string(text);
+        };
+        EXPECT_EQ(v.txtYG_FC->Text().toStdString(), sep("0.437"));
+        EXPECT_EQ(v.txtYG_NFC->Text().toStdString(), sep("0.3333"));
+        EXPECT_EQ(v.txtMPUtilMilkFactor->Text().toStdString(), sep("0.6543"));
         input::click(v.txtYG_FC->txtValue());
         for (int i = 0; i < 3; ++i) input::key(&v, Qt::Key_Tab);
         w.leave();

@@ -211,6 +211,8 @@ private:
     // Before the keyboard moves on by Tab, Backtab or Return: false, the entry refused and said,
     // where the box does not take it.
     bool entryTaken();
+    // Once the box's window is active again, tells assistive tools the box has the keyboard.
+    void tellFocusAgain();
     // Returns false when the key is cancelled; code may be changed by the host.
     bool filterKey(qint16& code);
     void beep();

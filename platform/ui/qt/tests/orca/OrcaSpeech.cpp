@@ -63,7 +63,7 @@ bool xKey(QWindow* window, QEvent::Type half, Qt::Key key, Qt::KeyboardModifiers
         {Qt::Key_Delete, 0xffff, 119, ""}, {Qt::Key_End, 0xff57, 115, ""},
         // The main row's, not the keypad's: Orca takes those for its own commands.
         {Qt::Key_Minus, 0x2d, 20, "-"},    {Qt::Key_Plus, 0x2b, 21, "+"},
-        {Qt::Key_Period, 0x2e, 60, "."},
+        {Qt::Key_Period, 0x2e, 60, "."},   {Qt::Key_Comma, 0x2c, 59, ","},
         // The keypad's Enter: Orca's Where Am I.
         {Qt::Key_Enter, 0xff8d, 104, "\r"},
     };
