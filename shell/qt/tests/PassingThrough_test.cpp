@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QTabWidget>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <variant>
 
 #include "HerdWorld.h"
 #include "ShellTestSupport.h"
@@ -17,6 +20,7 @@
 #include "quillet/Quillet.h"
 #include "shell/qt/frmOptions.h"
 #include "shell/qt/frmSimParameters.h"
+#include "simulation/SimulationFile.h"
 
 namespace vesk::shell {
 namespace {
@@ -101,6 +105,68 @@ TEST_P(PassingThrough, TabRoundEveryPageChangesNothing) {
     ASSERT_EQ(win.MoveTo("Parameters"), "OK");
     QApplication::processEvents();
     expectKept(w, kept, "passing through");
+}
+
+// The groups of a simulation file, read back.
+AnimalGroupCollection groupsIn(const std::filesystem::path& file) {
+    SimulationFileReader reader;
+    SimulationFileContent content;
+    EXPECT_TRUE(reader.read(file, content)) << reader.errorDescription();
+    return content.groups;
+}
+
+// One box of a page typed into by keys, with every other field of the group holding more decimals
+// than its box shows: the saved simulation differs from the one kept in that box's field alone.
+TEST_P(PassingThrough, AnEditOfOneBoxChangesThatFieldAlone) {
+    ProgramWorld w;
+    ASSERT_NO_FATAL_FAILURE(buildHerd(w, GetParam().metric, GetParam().decimalComma));
+    AnimalGroupClass& fresh = *w.program.simulation.findGroup("Fresh Cows");
+    fresh.TimeStanding = 13.4f;
+    fresh.SlopedDistanceWalked = 12.25f;
+    fresh.MinNightTemp = 12.34f;
+    fresh.RH = 65.125f;
+    // As the production page stores the grade of a cow, whose grade list it hides.
+    fresh.Grade = "N/A";
+    KeptHerd kept;
+    ASSERT_NO_FATAL_FAILURE(keepHerd(w, kept));
+    const AnimalGroupCollection before = groupsIn(kept.file);
+    MainWindow& win = *w.window;
+    ASSERT_TRUE(input::showActive(&win));
+    struct Edit {
+        int page;
+        const char* box;
+        const char* typed;  // with "." for the decimal separator
+        const char* field;
+    };
+    for (const Edit& e : {Edit{2, "txtWindSpeed", "3.5", "WindSpeed"}, Edit{0, "txtAge", "50.5", "Age"},
+                          Edit{1, "txtMilkFat", "4.1", "MilkFat"}}) {
+        SCOPED_TRACE(e.box);
+        win.presenter().treeNodeClicked(TreeNodeRef{TreeNodeKind::GroupPage, "Fresh Cows", e.page});
+        QApplication::processEvents();
+        auto* view = dynamic_cast<editors::views::GroupsView*>(win.screen(ScreenKind::Groups)->widget());
+        ASSERT_NE(view, nullptr);
+        quillet::Quillet* box = view->numericBox(e.box);
+        input::click(box->txtValue());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
+        QString typed = QString::fromLatin1(e.typed);
+        if (GetParam().decimalComma) typed.replace(QLatin1Char('.'), QLatin1Char(','));
+        input::type(&win, typed);
+        input::key(&win, Qt::Key_Tab);
+        ASSERT_EQ(win.MoveTo("Parameters"), "OK");
+        win.presenter().saveSimulation();
+        const AnimalGroupCollection after = groupsIn(kept.file);
+        ASSERT_EQ(after.count(), before.count());
+        std::set<std::string> changed;
+        for (int i = 1; i <= before.count(); ++i)
+            for (const auto& f : animalGroupInputFields())
+                if (!std::visit([&](auto m) { return (*before.item(i)).*m == (*after.item(i)).*m; }, f.member))
+                    changed.insert(before.item(i)->Name + " " + std::string(f.name));
+        EXPECT_EQ(changed, std::set<std::string>{"Fresh Cows " + std::string(e.field)});
+        // Back as the file was, for the next edit.
+        std::ofstream(kept.file, std::ios::binary | std::ios::trunc) << kept.simulation;
+        w.window->presenter().loadSimulation(kept.file.string());
+        QApplication::processEvents();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, PassingThrough,
