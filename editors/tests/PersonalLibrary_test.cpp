@@ -549,7 +549,8 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the library to other accounts";
     namespace fs = std::filesystem;
     // A documents folder shared by a group, where a colleague made the library first; the user
-    // ("nobody", of the group 65534) saves into it.
+    // ("nobody", of the group 65534) saves. A library of the colleague's is never the user's: it is
+    // named, and once the user's command has moved it out of the way the next start makes a new one.
     const passwd* colleague = getpwnam("daemon");
     ASSERT_NE(colleague, nullptr) << "a colleague: an ordinary account the system has";
     const uid_t them = colleague->pw_uid;
@@ -569,22 +570,25 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         "', so set it there to a folder of yours, then start Vesk again.";
     const std::string unwritable =
         "Error Number :   3027\rError Description :  The feed library '" + file.string() + "' cannot be written: ";
+    const std::string notYours = "The feed library '" + file.string() + "' is not yours, so Vesk neither reads nor writes it: '" +
+                                 file.string() + "' belongs to the account '" + name +
+                                 "'.  Move it out of the way, then start Vesk again: it makes a new, empty library in "
+                                 "its place.  This command does it:\r\n\r\nmv -n '" +
+                                 file.string() + "' '" + file.string() + ".old'";
     const struct Case {
         const char* name;
         std::function<void()> prepare;
         std::string told;  // why, and how to set it right
-        // The way out the box gives, taken by the owner it names; none: its command, run by the
-        // administrator.
+        // The way out the box gives, taken by the owner it names; none: its command, run by the user
+        // (sudo: by the administrator).
         std::function<void()> setRight;
+        std::string toldThen{};  // by the save after it, whose command is then run; none: the save goes in
     } cases[] = {
-        {"the colleague's library",
-         [&] {
+        {"the colleague's library", [&] {
              own(folder, 65534, 65534, 0755);
              own(file, them, theirs, 0644);
          },
-         unwritable + "the file belongs to the account '" + name +
-             "'.  Have that account let a group you both belong to write it" + elsewhere,
-         [&] { own(file, them, 65534, 0664); }},
+         notYours, {}},
         // A folder the colleague owns is one the colleague may add files to whenever it likes: the
         // library is kept there by no permission the colleague gives, only once the folder is the
         // user's.
@@ -598,7 +602,7 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
              "it, and the folder '" +
              folder.string() + "' belongs to the account '" + name +
              "'.  Have the computer's administrator set that right" + elsewhere,
-         [&] { own(folder, 65534, 65534, 0755); }},
+         [&] { own(folder, 65534, 65534, 0755); }, notYours},
         {"a library the superuser made",
          [&] {
              own(folder, 65534, 65534, 0755);
@@ -616,14 +620,34 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         const auto [title, text] = saveAsOrdinaryAccount(sim, settings);
         EXPECT_EQ(title, "Cannot Write Feed Library");
         EXPECT_EQ(text, c.told);
-        if (c.setRight) {
+        // A sudo line is the administrator's, any other the user's.
+        const auto runGiven = [&](const std::string& given) {
+            const size_t at = given.find("\r\n\r\n");
+            ASSERT_NE(at, std::string::npos);
+            const std::string command = given.substr(at + 4);
+            const auto run = [&] { return std::to_string(std::system(("sudo() { \"$@\"; }; " + command).c_str())); };
+            EXPECT_EQ(command.rfind("sudo ", 0) == 0 ? run() : runAsOrdinaryAccount(run), "0") << command;
+        };
+        if (c.setRight)
             c.setRight();
-        } else {
-            const size_t command = text.find("\r\n\r\n");
-            ASSERT_NE(command, std::string::npos);
-            EXPECT_EQ(std::system(("sudo() { \"$@\"; }; " + text.substr(command + 4)).c_str()), 0);
+        else
+            runGiven(text);
+        if (!c.toldThen.empty()) {
+            const auto [titleThen, textThen] = saveAsOrdinaryAccount(sim, settings);
+            EXPECT_EQ(titleThen, "Cannot Write Feed Library");
+            EXPECT_EQ(textThen, c.toldThen);
+            runGiven(textThen);
+        }
+        if (!fs::exists(file)) {
+            // What the next start makes in the place of the library moved away.
+            runAsOrdinaryAccount([&] {
+                writeLibrary(file, {});
+                return std::string();
+            });
+            EXPECT_TRUE(fs::exists(file.string() + ".old")) << "the colleague's library is kept, moved aside";
         }
         EXPECT_EQ(saveAsOrdinaryAccount(sim, settings).first, "Create New Feed?") << "writable by the user";
+        fs::remove(file.string() + ".old");
     }
 }
 
