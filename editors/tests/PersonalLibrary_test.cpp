@@ -1603,6 +1603,17 @@ std::string valuesOf(const std::filesystem::path& library, const std::filesystem
     return out;
 }
 
+// What a colleague makes of a library: a copy of it in which every feed's dry matter is 1. Called
+// in a process of the colleague's, which it ends when it cannot.
+void copyWithDryMatterOne(const std::filesystem::path& library, const std::filesystem::path& copy) {
+    std::filesystem::copy_file(library, copy, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "UPDATE \"Feed Library\" SET \"DM (%AF)\" = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        _exit(1);
+    sqlite3_close(db);
+}
+
 // A home and documents folder of the throwaway user's own in area, and the user's side of a
 // set-up there: each step runs in a process of the user's, as the user runs the program.
 class UsersSide {
@@ -1748,12 +1759,7 @@ TEST_F(PersonalFixture, AnotherAccountsFileInALibrarysPlaceIsNeverReadOrWrittenA
         feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
         feeddb::testing::runAsOther(a, [&] {
             const fs::path copy = theirs / "copy.sqlite";
-            fs::copy_file(library, copy);
-            sqlite3* db = nullptr;
-            if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
-                sqlite3_exec(db, "UPDATE \"Feed Library\" SET \"DM (%AF)\" = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
-                _exit(1);
-            sqlite3_close(db);
+            copyWithDryMatterOne(library, copy);
             fs::rename(library, theirs / "taken.sqlite");
             fs::rename(copy, library);
             fs::permissions(library, fs::perms(c.mode));
@@ -1892,12 +1898,7 @@ TEST_F(PersonalFixture, AJournalPlantedBesideABaseLibraryIsNeverRolledIntoIt) {
     const auto stage = [&] {
         feeddb::testing::runAsOther(a, [&] {
             const fs::path copy = theirs / "copy.sqlite";
-            fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
-            sqlite3* db = nullptr;
-            if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
-                sqlite3_exec(db, "UPDATE \"Feed Library\" SET \"DM (%AF)\" = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
-                _exit(1);
-            sqlite3_close(db);
+            copyWithDryMatterOne(library, copy);
             feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
                 feeddb::testing::leaveHotJournal(copy);
                 return 0;

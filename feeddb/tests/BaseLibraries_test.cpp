@@ -658,6 +658,62 @@ TEST(BaseLibraryCreation, ALibraryGoneWhileItIsJudgedIsLookedAtAgain) {
     }
 }
 
+// A hot journal of the user's own beside the standard library, as a crash mid-write leaves it: the
+// file holds the new pages (every feed's dry matter 1), the journal the old ones. Where no other
+// account may put files in the folder, a start rolls it back as for any library. Where others may,
+// no journal there is taken for the library's own, whoever's it looks: the start reads what the
+// file holds and leaves the journal as it is.
+TEST(BaseLibraryCreation, AJournalBesideABaseLibraryIsRolledBackOnlyWhereNoOtherAccountMayPutFilesBesideIt) {
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    const struct Case {
+        const char* name;
+        fs::perms folderMode;
+        bool rolledBack;
+    } cases[] = {
+        {"a folder closed to other accounts", fs::perms(0755), true},
+        {"a folder others may write in", fs::perms(0777), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name, library = folder / kStandardLibraryFile;
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        const auto dryMatter = [&] {
+            const fs::path copy = dir / "copy.sqlite";
+            fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
+            LibraryTable t;
+            EXPECT_TRUE(readLibraryFile(copy, t, error)) << error.description;
+            fs::remove(copy);
+            std::string out;
+            for (size_t r = 0; r < t.rows.size(); ++r) out += valueText(*t.value(r, "DM (%AF)")) + " ";
+            return out;
+        };
+        const std::string before = dryMatter();
+        // The old pages in a journal, the new ones in the file.
+        const fs::path old = dir / "old.sqlite";
+        fs::copy_file(library, old, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(exitStatus(spawn([&] {
+                      leaveHotJournal(old);
+                      return 0;
+                  })),
+                  0);
+        execSql(library, "UPDATE \"Feed Library\" SET \"DM (%AF)\" = 1");
+        const std::string crashed = dryMatter();
+        ASSERT_NE(crashed, before);
+        fs::rename(old.string() + "-journal", library.string() + "-journal");
+        fs::permissions(folder, c.folderMode);
+
+        std::vector<std::string> told;
+        EXPECT_TRUE(ensureBaseLibraries(folder, feeds, error, {}, [&](const std::string& t) { told.push_back(t); }))
+            << error.description;
+        EXPECT_EQ(dryMatter(), c.rolledBack ? before : crashed);
+        EXPECT_EQ(fs::exists(library.string() + "-journal"), !c.rolledBack);
+        for (const auto& t : told) EXPECT_EQ(t.find(kStandardLibraryFile), std::string::npos) << t;
+        EXPECT_EQ(otherFiles(folder).size(), c.rolledBack ? 0u : 1u) << "nothing set aside";
+    }
+}
+
 TEST(BaseLibraryCreation, SettingAsideNeverReplacesAFileAndMovesOnlyTheFileJudged) {
     TempFolder dir;
     const fs::path path = dir / kPersonalLibraryFile;
