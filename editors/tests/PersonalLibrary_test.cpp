@@ -347,6 +347,51 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
     }
 }
 
+// The library is moved or replaced while a question is open (another instance's start set it aside
+// and made a new one, say): the answer writes into neither file, and says so; tried again, the
+// question is asked of the library now in its place.
+TEST_F(PersonalFixture, AnAnswerWritesNothingWhereTheLibraryWasReplacedWhileItWasAsked) {
+    const struct Case {
+        const char* asked;
+        std::function<void()> answerYes;
+    } cases[] = {
+        {"Create New Feed?", [&] { SaveFeedToPersonalLibrary(sim, settings, prompts); }},
+        {"Confirm Delete", [&] { RemoveFeedFromPersonalLibrary(sim, settings, prompts); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const bool removing = std::string(c.asked) == "Confirm Delete";
+        std::filesystem::remove(file);
+        writeLibrary(file, removing ? std::vector<FeedClass>{*makeFeed("A")} : std::vector<FeedClass>{});
+        const std::filesystem::path aside = file.string() + ".aside";
+        prompts.clearRecord();
+        prompts.whileAsking = [&](const std::string& title) {
+            if (title != c.asked) return;
+            std::filesystem::rename(file, aside);
+            writeLibrary(file, removing ? std::vector<FeedClass>{*makeFeed("A")} : std::vector<FeedClass>{});
+        };
+        prompts.queueAnswer(removing ? Answer::OK : Answer::Yes);
+        c.answerYes();
+        prompts.whileAsking = nullptr;
+        EXPECT_EQ(prompts.lastMessage().title, "Cannot Write Feed Library");
+        EXPECT_EQ(prompts.lastMessage().text, "The feed library '" + file.string() +
+                                                  "' was moved or replaced while you were asked, so nothing was "
+                                                  "written: try again.");
+        const std::vector<std::string> untouched = removing ? std::vector<std::string>{"A"} : std::vector<std::string>{};
+        for (const auto& f : {file, aside}) {
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            ASSERT_TRUE(feeddb::readLibraryFile(f, t, e)) << e.description;
+            EXPECT_EQ(feeddb::testing::names(t), untouched) << f;
+        }
+        std::filesystem::remove(aside);
+        prompts.queueAnswer(removing ? Answer::OK : Answer::Yes);
+        if (removing) prompts.queueAnswer(Answer::No);  // the feed stays in the ration
+        c.answerYes();
+        EXPECT_EQ(read().rows.size(), removing ? 0u : 1u) << "tried again, the library in its place is written";
+    }
+}
+
 TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) {
     const struct Case {
         const char* name;
