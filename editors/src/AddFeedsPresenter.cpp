@@ -5,7 +5,6 @@
 #include "basic/Format.h"
 #include "basic/TextCase.h"
 #include "editors/FeedsGrid.h"
-#include "feeddb/AccessLibrary.h"
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/LibraryColumns.h"
 #include "simulation/Units.h"
@@ -87,12 +86,11 @@ std::string previewText(const feeddb::LibraryValue& v) {
 
 bool CheckDefaultLibrary(const ProgramSettings& settings, ui::Prompts& prompts) {
     if (settings.FeedLibraries.empty()) return false;
-    const auto path = feeddb::libraryPath(settings.FeedLibraries.front());
     feeddb::LibraryTable table;
     LibraryError error;
     // The store already waits for a file in use; a couple of further tries cover a slow share.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (feeddb::readAnyLibrary(path, table, error)) return true;
+        if (feeddb::readListedLibrary(settings, settings.FeedLibraries.front(), table, error)) return true;
         if (error.number != liberr::kDiskError) break;
     }
     if (error.number == liberr::kFileNotFound)
@@ -124,12 +122,9 @@ bool AddFeedsPresenter::readLibrary(int row) {
     if (row < 1 || row > static_cast<int>(rows_.size())) return false;
     feeddb::LibraryTable table;
     LibraryError error;
-    const auto path = feeddb::libraryPath(rows_[static_cast<size_t>(row - 1)]);
-    // The personal library is read only as Save Feed opens it.
-    const FeedLibraryEntry* personal = feeddb::personalLibrary(settings_);
-    const bool read = personal && feeddb::libraryPath(*personal) == path ? feeddb::readPersonalLibrary(path, table, error)
-                                                                          : feeddb::readAnyLibrary(path, table, error);
-    if (!read) {
+    // The personal library is read only as Save Feed opens it, the other base libraries as a start
+    // reads them.
+    if (!feeddb::readListedLibrary(settings_, rows_[static_cast<size_t>(row - 1)], table, error)) {
         const std::string text = error.number == liberr::kFileNotFound
                                      ? "Error :  This database has been either moved or corrupted."
                                      : "Error :  " + error.description;

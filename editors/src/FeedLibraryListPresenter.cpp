@@ -205,10 +205,7 @@ bool FeedLibraryListPresenter::makeImportedCopy(const fs::path& copy) {
 
 bool FeedLibraryListPresenter::isBaseRow(int row) const {
     // The four base rows stay, whatever their place: the personal library must stay reachable.
-    const auto& r = settings_.FeedLibraries[static_cast<size_t>(row - 1)];
-    for (const auto& base : standardFeedLibraries(std::string()))
-        if (r.LibraryName == base.LibraryName && r.LibraryFileName == base.LibraryFileName) return true;
-    return row <= 4;
+    return feeddb::isBaseLibrary(settings_.FeedLibraries[static_cast<size_t>(row - 1)]) || row <= 4;
 }
 
 void FeedLibraryListPresenter::removeLibrary() {

@@ -1,5 +1,7 @@
 #include "editors/PersonalLibrary.h"
 
+#include <sys/stat.h>
+
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/FeedLibrary.h"
 
@@ -96,8 +98,26 @@ void showLinkSetAside(const feeddb::LinkInPlace& link, const std::filesystem::pa
     prompts.messageBox(text, "Cannot Write Feed Library", ui::Buttons::OK, ui::Icon::Critical);
 }
 
+// Whether the folder of the library at path is closed to other accounts, and so is the folder
+// of place, where a link of the user's there leads; false after the message.
+bool folderClosed(const std::filesystem::path& path, const std::filesystem::path& place, ui::Prompts& prompts,
+                  const std::filesystem::path& lockHome) {
+    feeddb::LockProblem open = feeddb::personalFolderProblem(path, lockHome);
+    if (open.empty() && place != path) open = feeddb::personalFolderProblem(place, lockHome);
+    if (open.empty()) return true;
+    prompts.messageBox(feeddb::personalFolderText(path, open, "try again"), "Cannot Write Feed Library",
+                       ui::Buttons::OK, ui::Icon::Critical);
+    return false;
+}
+
+// The library opened and the file judged in its place.
+struct Opened {
+    std::filesystem::path path;
+    feeddb::JudgedFile judged;
+};
+
 // Opens the personal library for writing; false after the message.
-bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts& prompts,
+bool openPersonal(FeedLibrary& lib, Opened& opened, const ProgramSettings& settings, ui::Prompts& prompts,
                   const std::filesystem::path& lockHome) {
     const FeedLibraryEntry* row = feeddb::personalLibrary(settings);
     if (!row) {
@@ -107,11 +127,7 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
     const auto path = feeddb::libraryPath(*row);
     // Nothing is read or written where another account could put a file beside the library or
     // in its place: a journal planted there would be rolled into it.
-    if (const feeddb::LockProblem open = feeddb::personalFolderProblem(path, lockHome); !open.empty()) {
-        prompts.messageBox(feeddb::personalFolderText(path, open, "try again"), "Cannot Write Feed Library",
-                           ui::Buttons::OK, ui::Icon::Critical);
-        return false;
-    }
+    if (!folderClosed(path, path, prompts, lockHome)) return false;
     // The place is looked at once a turn, and the library opened is the one judged: another file
     // or a link found there at the open is looked at again and told as the look tells it. A look
     // that found no library opens nothing.
@@ -123,15 +139,17 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
         }
         if (!link.judged) break;
         // A link of the user's there keeps the library in the folder it leads to.
-        if (link.judged->place != path) {
-            if (const feeddb::LockProblem open = feeddb::personalFolderProblem(link.judged->place, lockHome);
-                !open.empty()) {
-                prompts.messageBox(feeddb::personalFolderText(path, open, "try again"), "Cannot Write Feed Library",
-                                   ui::Buttons::OK, ui::Icon::Critical);
-                return false;
-            }
+        if (!folderClosed(path, link.judged->place, prompts, lockHome)) return false;
+        // Another account's file in its place may have been put there while the folder was open.
+        if (const feeddb::LockProblem theirs = feeddb::notYours(path, *link.judged); !theirs.empty()) {
+            prompts.messageBox(feeddb::notYoursText(path, theirs, true), "Cannot Write Feed Library",
+                               ui::Buttons::OK, ui::Icon::Critical);
+            return false;
         }
-        if (lib.open(path, FeedLibrary::Access::ReadWrite, FeedLibrary::IfBusy::Wait, &*link.judged)) return true;
+        if (lib.open(path, FeedLibrary::Access::ReadWrite, FeedLibrary::IfBusy::Wait, &*link.judged)) {
+            opened = {path, *link.judged};
+            return true;
+        }
         if (lib.error().number != liberr::kFileNotFound || look == kLooks) {
             showError(lib.error(), prompts);
             return false;
@@ -144,6 +162,29 @@ bool openPersonal(FeedLibrary& lib, const ProgramSettings& settings, ui::Prompts
     else
         showMissing(settings, path.parent_path(), prompts, lockHome);
     return false;
+}
+
+// Whether the library opened may still be read and written after a question: the folder may have
+// been opened to other accounts while the user read it, and a journal or write-ahead log planted
+// beside the library would be rolled into it at its next read. So its folder is judged again,
+// and what stands beside it and in its place; false after the message, nothing read or written.
+bool stillClosed(const Opened& opened, ui::Prompts& prompts, const std::filesystem::path& lockHome) {
+    const std::filesystem::path& place = opened.judged.place;
+    if (!folderClosed(opened.path, place, prompts, lockHome)) return false;
+    if (const feeddb::LockProblem beside = feeddb::strangersBeside(place); !beside.empty()) {
+        prompts.messageBox(feeddb::besideText(place, "is not written", beside, "try again"),
+                           "Cannot Write Feed Library", ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+    }
+    struct stat now;
+    if (::lstat(place.c_str(), &now) != 0 || now.st_dev != opened.judged.file.st_dev ||
+        now.st_ino != opened.judged.file.st_ino) {
+        prompts.messageBox("The feed library '" + opened.path.string() +
+                               "' was moved or replaced while you were asked, so nothing was written: try again.",
+                           "Cannot Write Feed Library", ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+    }
+    return true;
 }
 
 // Finds the feed's record: its id (0 when there is none) and whether it is read-only. False after
@@ -162,7 +203,8 @@ bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings,
     FeedClass* feed = sim.findFeed(sim.CurrentFeedName);
     if (!feed) return false;
     FeedLibrary lib;
-    if (!openPersonal(lib, settings, prompts, lockHome)) return false;
+    Opened opened;
+    if (!openPersonal(lib, opened, settings, prompts, lockHome)) return false;
     int64_t id = 0;
     bool readOnly = false;
     if (!lookUp(lib, feed->FeedName, id, readOnly, prompts)) return false;
@@ -173,6 +215,7 @@ bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings,
     // such a change with the question it calls for, so nothing is stored or lost unasked.
     for (;;) {
         if (id == 0) {
+            if (!stillClosed(opened, prompts, lockHome)) return false;
             if (lib.WriteFeedRecord(*feed)) return false;
             if (lib.error().number != liberr::kDuplicateName) {
                 showError(lib.error(), prompts);
@@ -196,6 +239,7 @@ bool SaveFeedToPersonalLibrary(Simulation& sim, const ProgramSettings& settings,
         if (prompts.messageBox("A feed with this name already exists.  Replace it?", "Replace Feed Record?",
                                ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
             return false;
+        if (!stillClosed(opened, prompts, lockHome)) return false;
         if (lib.WriteFeedRecord(*feed, id)) return true;
         if (lib.error().number != liberr::kNoCurrentRecord) {
             showError(lib.error(), prompts);
@@ -218,7 +262,8 @@ std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings
     if (!feed) return {};
     const std::string name = feed->FeedName;
     FeedLibrary lib;
-    if (!openPersonal(lib, settings, prompts, lockHome)) return {};
+    Opened opened;
+    if (!openPersonal(lib, opened, settings, prompts, lockHome)) return {};
     feeddb::LibraryTable table;
     if (!lib.readAll(table)) {
         showError(lib.error(), prompts);
@@ -244,6 +289,7 @@ std::string RemoveFeedFromPersonalLibrary(Simulation& sim, const ProgramSettings
     if (prompts.messageBox("Are you sure you wish to delete this feed?", "Confirm Delete", ui::Buttons::OKCancel) !=
         ui::Answer::OK)
         return {};
+    if (!stillClosed(opened, prompts, lockHome)) return {};
     if (!lib.deleteRecord(id, name)) {
         // Another instance deleted the record while the user was asked (perhaps saving another
         // feed under its number): nothing of the library is the user's to delete now.

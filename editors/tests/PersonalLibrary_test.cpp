@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -345,6 +347,51 @@ TEST_F(PersonalFixture, AnAnswerNeverActsOnAnotherFeedThatTookTheRecordsNumber) 
     }
 }
 
+// The library is moved or replaced while a question is open (another instance's start set it aside
+// and made a new one, say): the answer writes into neither file, and says so; tried again, the
+// question is asked of the library now in its place.
+TEST_F(PersonalFixture, AnAnswerWritesNothingWhereTheLibraryWasReplacedWhileItWasAsked) {
+    const struct Case {
+        const char* asked;
+        std::function<void()> answerYes;
+    } cases[] = {
+        {"Create New Feed?", [&] { SaveFeedToPersonalLibrary(sim, settings, prompts); }},
+        {"Confirm Delete", [&] { RemoveFeedFromPersonalLibrary(sim, settings, prompts); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const bool removing = std::string(c.asked) == "Confirm Delete";
+        std::filesystem::remove(file);
+        writeLibrary(file, removing ? std::vector<FeedClass>{*makeFeed("A")} : std::vector<FeedClass>{});
+        const std::filesystem::path aside = file.string() + ".aside";
+        prompts.clearRecord();
+        prompts.whileAsking = [&](const std::string& title) {
+            if (title != c.asked) return;
+            std::filesystem::rename(file, aside);
+            writeLibrary(file, removing ? std::vector<FeedClass>{*makeFeed("A")} : std::vector<FeedClass>{});
+        };
+        prompts.queueAnswer(removing ? Answer::OK : Answer::Yes);
+        c.answerYes();
+        prompts.whileAsking = nullptr;
+        EXPECT_EQ(prompts.lastMessage().title, "Cannot Write Feed Library");
+        EXPECT_EQ(prompts.lastMessage().text, "The feed library '" + file.string() +
+                                                  "' was moved or replaced while you were asked, so nothing was "
+                                                  "written: try again.");
+        const std::vector<std::string> untouched = removing ? std::vector<std::string>{"A"} : std::vector<std::string>{};
+        for (const auto& f : {file, aside}) {
+            feeddb::LibraryTable t;
+            feeddb::LibraryError e;
+            ASSERT_TRUE(feeddb::readLibraryFile(f, t, e)) << e.description;
+            EXPECT_EQ(feeddb::testing::names(t), untouched) << f;
+        }
+        std::filesystem::remove(aside);
+        prompts.queueAnswer(removing ? Answer::OK : Answer::Yes);
+        if (removing) prompts.queueAnswer(Answer::No);  // the feed stays in the ration
+        c.answerYes();
+        EXPECT_EQ(read().rows.size(), removing ? 0u : 1u) << "tried again, the library in its place is written";
+    }
+}
+
 TEST_F(PersonalFixture, SomethingElseInTheLibrarysPlaceIsToldAsTheStartTellsIt) {
     const struct Case {
         const char* name;
@@ -549,7 +596,8 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give the library to other accounts";
     namespace fs = std::filesystem;
     // A documents folder shared by a group, where a colleague made the library first; the user
-    // ("nobody", of the group 65534) saves into it.
+    // ("nobody", of the group 65534) saves. A library of the colleague's is never the user's: it is
+    // named, and once the user's command has moved it out of the way the next start makes a new one.
     const passwd* colleague = getpwnam("daemon");
     ASSERT_NE(colleague, nullptr) << "a colleague: an ordinary account the system has";
     const uid_t them = colleague->pw_uid;
@@ -569,22 +617,25 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         "', so set it there to a folder of yours, then start Vesk again.";
     const std::string unwritable =
         "Error Number :   3027\rError Description :  The feed library '" + file.string() + "' cannot be written: ";
+    const std::string notYours = "The feed library '" + file.string() + "' is not yours, so Vesk neither reads nor writes it: '" +
+                                 file.string() + "' belongs to the account '" + name +
+                                 "'.  Move it out of the way, then start Vesk again: it makes a new, empty library in "
+                                 "its place.  This command does it:\r\n\r\nmv -n '" +
+                                 file.string() + "' '" + file.string() + ".old'";
     const struct Case {
         const char* name;
         std::function<void()> prepare;
         std::string told;  // why, and how to set it right
-        // The way out the box gives, taken by the owner it names; none: its command, run by the
-        // administrator.
+        // The way out the box gives, taken by the owner it names; none: its command, run by the user
+        // (sudo: by the administrator).
         std::function<void()> setRight;
+        std::string toldThen{};  // by the save after it, whose command is then run; none: the save goes in
     } cases[] = {
-        {"the colleague's library",
-         [&] {
+        {"the colleague's library", [&] {
              own(folder, 65534, 65534, 0755);
              own(file, them, theirs, 0644);
          },
-         unwritable + "the file belongs to the account '" + name +
-             "'.  Have that account let a group you both belong to write it" + elsewhere,
-         [&] { own(file, them, 65534, 0664); }},
+         notYours, {}},
         // A folder the colleague owns is one the colleague may add files to whenever it likes: the
         // library is kept there by no permission the colleague gives, only once the folder is the
         // user's.
@@ -598,7 +649,7 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
              "it, and the folder '" +
              folder.string() + "' belongs to the account '" + name +
              "'.  Have the computer's administrator set that right" + elsewhere,
-         [&] { own(folder, 65534, 65534, 0755); }},
+         [&] { own(folder, 65534, 65534, 0755); }, notYours},
         {"a library the superuser made",
          [&] {
              own(folder, 65534, 65534, 0755);
@@ -616,14 +667,34 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
         const auto [title, text] = saveAsOrdinaryAccount(sim, settings);
         EXPECT_EQ(title, "Cannot Write Feed Library");
         EXPECT_EQ(text, c.told);
-        if (c.setRight) {
+        // A sudo line is the administrator's, any other the user's.
+        const auto runGiven = [&](const std::string& given) {
+            const size_t at = given.find("\r\n\r\n");
+            ASSERT_NE(at, std::string::npos);
+            const std::string command = given.substr(at + 4);
+            const auto run = [&] { return std::to_string(std::system(("sudo() { \"$@\"; }; " + command).c_str())); };
+            EXPECT_EQ(command.rfind("sudo ", 0) == 0 ? run() : runAsOrdinaryAccount(run), "0") << command;
+        };
+        if (c.setRight)
             c.setRight();
-        } else {
-            const size_t command = text.find("\r\n\r\n");
-            ASSERT_NE(command, std::string::npos);
-            EXPECT_EQ(std::system(("sudo() { \"$@\"; }; " + text.substr(command + 4)).c_str()), 0);
+        else
+            runGiven(text);
+        if (!c.toldThen.empty()) {
+            const auto [titleThen, textThen] = saveAsOrdinaryAccount(sim, settings);
+            EXPECT_EQ(titleThen, "Cannot Write Feed Library");
+            EXPECT_EQ(textThen, c.toldThen);
+            runGiven(textThen);
+        }
+        if (!fs::exists(file)) {
+            // What the next start makes in the place of the library moved away.
+            runAsOrdinaryAccount([&] {
+                writeLibrary(file, {});
+                return std::string();
+            });
+            EXPECT_TRUE(fs::exists(file.string() + ".old")) << "the colleague's library is kept, moved aside";
         }
         EXPECT_EQ(saveAsOrdinaryAccount(sim, settings).first, "Create New Feed?") << "writable by the user";
+        fs::remove(file.string() + ".old");
     }
 }
 
@@ -1550,4 +1621,550 @@ TEST_F(PersonalFixture, WhatAColleaguePlantsBesideTheLibraryIsNeverTakenForItsOw
                 << "what was planted is kept, moved aside";
         }
     }
+}
+
+namespace {
+
+// A box's title and text.
+using Box = std::pair<std::string, std::string>;
+
+// Splits what a child process said into a title and a text.
+Box boxOf(const std::string& said) {
+    const size_t cut = said.find('\0');
+    return {said.substr(0, cut), cut == std::string::npos ? std::string() : said.substr(cut + 1)};
+}
+
+// The feeds of a library file and their dry matter, "name DM" a line, as the file holds them with
+// nothing beside it: read from a copy, so no journal there is rolled into it.
+std::string valuesOf(const std::filesystem::path& library, const std::filesystem::path& scratch) {
+    std::filesystem::copy_file(library, scratch, std::filesystem::copy_options::overwrite_existing);
+    feeddb::LibraryTable t;
+    feeddb::LibraryError e;
+    EXPECT_TRUE(feeddb::readLibraryFile(scratch, t, e)) << e.description;
+    std::filesystem::remove(scratch);
+    std::string out;
+    for (size_t r = 0; r < t.rows.size(); ++r)
+        out += feeddb::valueText(*t.value(r, "Feed Name")) + " " + feeddb::valueText(*t.value(r, "DM (%AF)")) + "\n";
+    return out;
+}
+
+// What a colleague makes of a library: a copy of it in which every feed's dry matter is 1. Called
+// in a process of the colleague's, which it ends when it cannot.
+void copyWithDryMatterOne(const std::filesystem::path& library, const std::filesystem::path& copy) {
+    std::filesystem::copy_file(library, copy, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "UPDATE \"Feed Library\" SET \"DM (%AF)\" = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        _exit(1);
+    sqlite3_close(db);
+}
+
+// A home and documents folder of the throwaway user's own in area, and the user's side of a
+// set-up there: each step runs in a process of the user's, as the user runs the program.
+class UsersSide {
+public:
+    UsersSide(const feeddb::testing::Accounts& a, Simulation& sim, const std::filesystem::path& area)
+        : a_(a), sim_(sim), home_(area / "home"), docs_(home_ / "Documents") {
+        feeddb::testing::makeOwned(home_, 0755, a.uid, a.gid);
+        feeddb::testing::makeOwned(docs_, 0755, a.uid, a.gid);
+        applyStandardSettings(settings_, docs_.string());
+        folder_ = feeddb::libraryPath(*feeddb::personalLibrary(settings_)).parent_path();
+        for (const auto& f : {docs_ / "Kelmor", docs_ / "Kelmor/Vesk Files", folder_})
+            feeddb::testing::makeOwned(f, 0755, a.uid, a.gid);
+    }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path library(const char* file) const { return folder_ / file; }
+
+    // Every box a start shows, one after the other.
+    std::string start() {
+        return as([&] {
+            ui::ScriptedPrompts started;
+            EnsureBaseFeedLibraries(docs_.string(), started, {}, home_);
+            std::string out;
+            for (const auto& m : started.messages()) out += m.text;
+            return out;
+        });
+    }
+    // Save Feed of a feed named name, the questions answered as given; whileAsking: what happens
+    // while a question is on the screen. The last box.
+    Box save(const std::string& name, float cost = 100, std::vector<Answer> answers = {Answer::Yes},
+             std::function<void(const std::string&)> whileAsking = {}) {
+        return boxOf(as([&] {
+            InterleavedPrompts saving;
+            saving.whileAsking = whileAsking;
+            for (Answer answer : answers) saving.queueAnswer(answer);
+            FeedClass* feed = sim_.findFeed(sim_.CurrentFeedName);
+            feed->FeedName = name;
+            feed->Cost = cost;
+            SaveFeedToPersonalLibrary(sim_, settings_, saving, home_);
+            return last(saving);
+        }));
+    }
+    // Remove Feed of the feed named name, likewise.
+    Box remove(const std::string& name, std::vector<Answer> answers = {Answer::OK, Answer::No},
+               std::function<void(const std::string&)> whileAsking = {}) {
+        return boxOf(as([&] {
+            InterleavedPrompts removing;
+            removing.whileAsking = whileAsking;
+            for (Answer answer : answers) removing.queueAnswer(answer);
+            sim_.findFeed(sim_.CurrentFeedName)->FeedName = name;
+            RemoveFeedFromPersonalLibrary(sim_, settings_, removing, home_);
+            return last(removing);
+        }));
+    }
+    // Add Feeds shown on the library of row (1-based), as the program opens it: every box it
+    // showed, and the feeds it listed with their dry matter ("name DM" a line).
+    Box addFeeds(int row) {
+        return boxOf(as([&] {
+            ui::ScriptedPrompts adding;
+            RecordingHost host;
+            std::string told, values;
+            if (CheckDefaultLibrary(settings_, adding)) {
+                AddFeedsPresenter p(sim_, settings_, adding, host);
+                p.load();
+                p.chooseLibrary(row);
+                const auto& t = p.library();
+                for (size_t r = 0; r < t.rows.size(); ++r)
+                    values += feeddb::valueText(*t.value(r, "Feed Name")) + " " +
+                              feeddb::valueText(*t.value(r, "DM (%AF)")) + "\n";
+            }
+            for (const auto& m : adding.messages()) told += m.text;
+            return told + '\0' + values;
+        }));
+    }
+    // A command as the user runs it, as given.
+    void run(const std::string& command) {
+        EXPECT_EQ(as([&] { return std::to_string(feeddb::testing::runCommand(command)); }), "0") << command;
+    }
+
+private:
+    template <class Work>
+    std::string as(Work work) {
+        return feeddb::testing::runAs(&a_, 022, work);
+    }
+    static std::string last(const ui::ScriptedPrompts& prompts) {
+        return prompts.messages().empty() ? std::string()
+                                          : prompts.lastMessage().title + '\0' + prompts.lastMessage().text;
+    }
+
+    const feeddb::testing::Accounts& a_;
+    Simulation& sim_;
+    std::filesystem::path home_, docs_, folder_;
+    ProgramSettings settings_;
+};
+
+// What another account's file in a library's place is told as, by a start, Save Feed and Add Feeds.
+std::string notYoursBox(const std::filesystem::path& library, const std::string& owner, bool personal) {
+    return "The feed library '" + library.string() + "' is not yours, so Vesk neither reads nor writes it: '" +
+           library.string() + "' belongs to the account '" + owner +
+           "'.  Move it out of the way, then start Vesk again: it makes a new" + (personal ? ", empty" : "") +
+           " library in its place.  This command does it:\r\n\r\nmv -n '" + library.string() + "' '" +
+           library.string() + ".old'";
+}
+
+}  // namespace
+
+// The user's folder was open to a group with a colleague in it, who moved the user's library away
+// and put a copy of its own in its place (every feed's dry matter set to 1), open to all or
+// read-only; then the user closed the folder with the start's command. The colleague's file is
+// neither written nor read, by a start, Save Feed or Add Feeds: each names it with its owner and
+// the command that moves it away. Once that has run, the next start makes a library of the user's
+// own in its place (the personal one new and empty, a base library afresh) and a save goes in.
+TEST_F(PersonalFixture, AnotherAccountsFileInALibrarysPlaceIsNeverReadOrWrittenAsTheUsers) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::fileBytes;
+    const feeddb::testing::Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const struct Case {
+        const char* name;
+        const char* file;
+        mode_t mode;
+    } cases[] = {
+        {"the personal library, open to all", feeddb::kPersonalLibraryFile, 0666},
+        {"the personal library, read-only", feeddb::kPersonalLibraryFile, 0644},
+        {"the standard library, open to all", feeddb::kStandardLibraryFile, 0666},
+        {"the standard library, read-only", feeddb::kStandardLibraryFile, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path area = dir.path() / ("theirs " + std::to_string(&c - cases));
+        feeddb::testing::makeOwned(area, 0755, 0, 0);
+        UsersSide user(a, sim, area);
+        const bool personal = std::string(c.file) == feeddb::kPersonalLibraryFile;
+        const int row = personal ? 4 : 1;
+        const fs::path library = user.library(c.file), folder = user.folder(), scratch = area / "scratch.sqlite";
+        ASSERT_EQ(user.start(), "");
+        EXPECT_EQ(user.save("Mine").first, "Create New Feed?");
+        const std::string own = valuesOf(library, scratch);
+
+        // Opened to the colleague's group, the colleague swaps the library for a copy of its own.
+        feeddb::testing::makeOwned(folder, 02775, a.uid, a.sharedGid);
+        const fs::path theirs = area / "colleague";
+        feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
+        feeddb::testing::runAsOther(a, [&] {
+            const fs::path copy = theirs / "copy.sqlite";
+            copyWithDryMatterOne(library, copy);
+            fs::rename(library, theirs / "taken.sqlite");
+            fs::rename(copy, library);
+            fs::permissions(library, fs::perms(c.mode));
+        });
+        const std::string theirValues = valuesOf(library, scratch);
+        ASSERT_NE(theirValues, own);
+        for (size_t at = theirValues.find('\n'); at != std::string::npos; at = theirValues.find('\n', at + 1))
+            ASSERT_EQ(theirValues.substr(at - 2, 2), " 1") << "every feed's dry matter is 1: " << theirValues;
+        const std::string closing = "chmod g-w '" + folder.string() + "'";
+        const std::string told = user.start();
+        EXPECT_NE(told.find(doesIt(closing)), std::string::npos) << told;
+        user.run(closing);
+
+        // Closed: the colleague's file is named, and neither written nor read.
+        const std::string theirBytes = fileBytes(library);
+        const std::string named = notYoursBox(library, a.other, personal);
+        EXPECT_EQ(user.start(), named);
+        const auto [title, text] = user.save("Mine again");
+        EXPECT_EQ(title, personal ? "Cannot Write Feed Library" : "Create New Feed?");
+        if (personal) {
+            EXPECT_EQ(text, named);
+        }
+        EXPECT_EQ(user.addFeeds(row), (Box{"Error :  " + named, ""})) << "nothing of it is listed";
+        EXPECT_TRUE(fileBytes(library) == theirBytes) << "nothing written to it";
+
+        // The command as given moves it away; the next start makes a library of the user's own.
+        user.run(commandOf(named));
+        EXPECT_TRUE(fileBytes(library.string() + ".old") == theirBytes) << "the colleague's file is kept, moved aside";
+        EXPECT_EQ(user.start(), "");
+        struct stat st {};
+        ASSERT_EQ(lstat(library.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == a.uid) << "a file of the user's own";
+        if (personal) {
+            EXPECT_EQ(valuesOf(library, scratch), "") << "new and empty";
+            EXPECT_EQ(user.save("Mine at last").first, "Create New Feed?");
+            EXPECT_EQ(user.addFeeds(row), (Box{"", "Mine at last 90\n"}));
+        } else {
+            EXPECT_EQ(valuesOf(library, scratch), own) << "made afresh from the program's own feeds";
+            EXPECT_EQ(user.addFeeds(row), (Box{"", own}));
+        }
+    }
+}
+
+namespace {
+
+// The colleague planting a journal beside a library the moment a program opens it: it watches the
+// library's folder, and renames the journal it made (staged) into place at the library's first open
+// after it is told to get ready.
+class PlantsAtOpen {
+public:
+    PlantsAtOpen(const feeddb::testing::Accounts& a, const std::filesystem::path& library,
+                 const std::filesystem::path& staged) {
+        EXPECT_EQ(pipe(ready_), 0);
+        EXPECT_EQ(pipe(said_), 0);
+        pid_ = feeddb::testing::spawn([&] {
+            close(ready_[1]);
+            close(said_[0]);
+            if (initgroups(a.other.c_str(), a.otherGid) != 0 || setgid(a.otherGid) != 0 || setuid(a.otherUid) != 0)
+                return 1;
+            const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+            if (watch < 0 || inotify_add_watch(watch, library.parent_path().c_str(), IN_OPEN) < 0) return 2;
+            const std::string journal = library.string() + "-journal", leaf = library.filename().string();
+            alignas(inotify_event) char events[4096];
+            for (char byte = 0; read(ready_[0], &byte, 1) == 1;) {
+                // Opens before this one are not the one it waits for.
+                while (read(watch, events, sizeof events) > 0) {
+                }
+                if (write(said_[1], "w", 1) != 1) return 3;
+                for (bool opened = false; !opened;) {
+                    pollfd p{watch, POLLIN, 0};
+                    if (poll(&p, 1, -1) != 1) return 4;
+                    const ssize_t n = read(watch, events, sizeof events);
+                    for (ssize_t at = 0; at < n;) {
+                        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                        opened = opened || (e->len > 0 && leaf == e->name);
+                        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    }
+                }
+                if (rename(staged.c_str(), journal.c_str()) != 0) return 5;
+                if (write(said_[1], "p", 1) != 1) return 6;
+            }
+            return 0;
+        });
+        close(ready_[0]);
+        close(said_[1]);
+    }
+    ~PlantsAtOpen() {
+        close(ready_[1]);
+        close(said_[0]);
+        EXPECT_EQ(feeddb::testing::exitStatus(pid_), 0);
+    }
+    PlantsAtOpen(const PlantsAtOpen&) = delete;
+    PlantsAtOpen& operator=(const PlantsAtOpen&) = delete;
+    // Gets it ready for the next open: true once it watches.
+    bool ready() {
+        char byte = 0;
+        return write(ready_[1], "r", 1) == 1 && read(said_[0], &byte, 1) == 1 && byte == 'w';
+    }
+    // Waits until it has planted the journal.
+    bool planted() {
+        char byte = 0;
+        return read(said_[0], &byte, 1) == 1 && byte == 'p';
+    }
+
+private:
+    int ready_[2]{-1, -1}, said_[2]{-1, -1};
+    pid_t pid_ = -1;
+};
+
+}  // namespace
+
+// In the user's folder of libraries, open to the colleague's group and sticky (the colleague may
+// add files but not replace the user's), the colleague plants a hot journal beside the standard
+// library, made from a copy of it with every feed's dry matter set to 1: before Add Feeds reads it,
+// and the moment a start opens it, start after start. Neither takes it for the library's own: the
+// library's values never change, and Add Feeds lists what the file holds.
+TEST_F(PersonalFixture, AJournalPlantedBesideABaseLibraryIsNeverRolledIntoIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::fileBytes;
+    const feeddb::testing::Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const fs::path area = dir.path() / "sticky";
+    feeddb::testing::makeOwned(area, 0755, 0, 0);
+    UsersSide user(a, sim, area);
+    const fs::path folder = user.folder(), library = user.library(feeddb::kStandardLibraryFile);
+    const fs::path journal = library.string() + "-journal", scratch = area / "scratch.sqlite";
+    feeddb::testing::makeOwned(folder, 01775, a.uid, a.sharedGid);
+    const std::string refusal = user.start();
+    ASSERT_NE(refusal.find("Vesk reads and writes the personal feed library"), std::string::npos) << refusal;
+    const std::string bytes = fileBytes(library), values = valuesOf(library, scratch);
+    ASSERT_NE(values, "");
+
+    const fs::path theirs = area / "colleague", staged = theirs / "journal";
+    feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
+    const auto stage = [&] {
+        feeddb::testing::runAsOther(a, [&] {
+            const fs::path copy = theirs / "copy.sqlite";
+            copyWithDryMatterOne(library, copy);
+            feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
+                feeddb::testing::leaveHotJournal(copy);
+                return 0;
+            }));
+            // Open to all, as a rollback needs it: SQLite writes the journal it rolls back.
+            fs::rename(copy.string() + "-journal", staged);
+            fs::permissions(staged, fs::perms(0666));
+            fs::remove(copy);
+        });
+    };
+    stage();
+    {
+        // What it would do: beside a copy of the library, every feed's dry matter becomes 1.
+        const fs::path copy = area / "would.sqlite";
+        fs::copy_file(library, copy);
+        fs::copy_file(staged, copy.string() + "-journal");
+        feeddb::LibraryTable t;
+        feeddb::LibraryError e;
+        ASSERT_TRUE(feeddb::readLibraryFile(copy, t, e)) << e.description;
+        ASSERT_GT(t.rows.size(), 0u);
+        for (size_t r = 0; r < t.rows.size(); ++r) ASSERT_EQ(feeddb::valueText(*t.value(r, "DM (%AF)")), "1");
+    }
+
+    // Planted before Add Feeds reads the library.
+    feeddb::testing::runAsOther(a, [&] { fs::rename(staged, journal); });
+    EXPECT_EQ(user.addFeeds(1), (Box{"", values})) << "what the file holds is listed";
+    EXPECT_TRUE(fileBytes(library) == bytes) << "nothing rolled back into it";
+    // A start that finds it there names it, and leaves the library as it is.
+    EXPECT_EQ(user.start(), "The feed library '" + library.string() + "' was left as it is: '" + journal.string() +
+                                "' belongs to the account '" + a.other +
+                                "', which Vesk would take for the library's own journal.  Move it out of the way, "
+                                "then start Vesk again.\r\n\r\n" +
+                                refusal);
+    EXPECT_TRUE(fileBytes(library) == bytes) << "nothing rolled back into it";
+    fs::remove(journal);
+
+    // Planted the moment a start opens the library, after its look beside it.
+    PlantsAtOpen colleague(a, library, staged);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("start " + std::to_string(round));
+        stage();
+        ASSERT_TRUE(colleague.ready());
+        EXPECT_EQ(user.start(), refusal) << "nothing else is said";
+        ASSERT_TRUE(colleague.planted());
+        EXPECT_TRUE(fileBytes(library) == bytes) << "nothing rolled back into it";
+        EXPECT_TRUE(fs::is_regular_file(journal)) << "what was planted is left as it is";
+        fs::remove(journal);
+        if (HasFailure()) break;
+    }
+}
+
+namespace {
+
+// What others do on a call from a process of the user's, while a question is on its screen: work
+// runs in a process of the superuser's forked beforehand, and the call returns once it is done.
+class OnCall {
+public:
+    explicit OnCall(const std::function<void()>& work) {
+        EXPECT_EQ(pipe(ask_), 0);
+        EXPECT_EQ(pipe(done_), 0);
+        pid_ = feeddb::testing::spawn([&] {
+            close(ask_[1]);
+            close(done_[0]);
+            for (char byte = 0; read(ask_[0], &byte, 1) == 1;) {
+                work();
+                if (write(done_[1], "d", 1) != 1) return 1;
+            }
+            return 0;
+        });
+        close(ask_[0]);
+        close(done_[1]);
+    }
+    ~OnCall() {
+        close(ask_[1]);
+        close(done_[0]);
+        EXPECT_EQ(feeddb::testing::exitStatus(pid_), 0);
+    }
+    OnCall(const OnCall&) = delete;
+    OnCall& operator=(const OnCall&) = delete;
+    void call() const {
+        char byte = 0;
+        if (write(ask_[1], "c", 1) != 1 || read(done_[0], &byte, 1) != 1) _exit(3);
+    }
+
+private:
+    int ask_[2]{-1, -1}, done_[2]{-1, -1};
+    pid_t pid_ = -1;
+};
+
+}  // namespace
+
+// The user's folder of libraries is closed when Save Feed or Remove Feed asks its question; while
+// the question is on the screen the folder is opened to the colleague (the user's own chmod, or
+// the colleague added to the folder's group) and the colleague plants beside the library a hot
+// journal of an older copy of it, or a write-ahead log with its index deleting every record; the
+// user answers yes. Nothing is written, nothing rolled back: the folder is named with the command
+// that closes it (or, closed again meanwhile, what was planted is named with the command that moves
+// it away). Once the commands given have run, the answer goes through and every feed of the user's
+// is there.
+TEST_F(PersonalFixture, WhatIsPlantedWhileAQuestionIsOpenIsNeverRolledIntoTheLibrary) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::fileBytes;
+    const feeddb::testing::Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    struct Question {
+        const char* title;
+        std::function<Box(UsersSide&, const std::function<void(const std::string&)>&)> answerYes;
+        std::vector<std::string> feeds;  // in the library once the answer went through
+    };
+    const Question questions[] = {
+        {"Create New Feed?",
+         [](UsersSide& u, const auto& hook) { return u.save("Mine", 100, {Answer::Yes}, hook); },
+         {"Kept 1", "Kept 2", "Mine"}},
+        {"Replace Feed Record?",
+         [](UsersSide& u, const auto& hook) { return u.save("Kept 1", 321, {Answer::Yes}, hook); },
+         {"Kept 1", "Kept 2"}},
+        {"Confirm Delete",
+         [](UsersSide& u, const auto& hook) { return u.remove("Kept 1", {Answer::OK, Answer::No}, hook); },
+         {"Kept 2"}},
+    };
+    struct Plant {
+        const char* name;
+        std::vector<const char*> tails;
+        void (*leave)(const fs::path&);
+    };
+    const Plant plants[] = {
+        {"a hot journal of an older copy", {"-journal"}, feeddb::testing::leaveHotJournal},
+        {"a write-ahead log and its index", {"-wal", "-shm"}, feeddb::testing::leaveWriteAheadLog},
+    };
+    enum class Opening { UsersChmod, ColleagueJoinsTheGroup, OpenedAndClosedAgain };
+    const std::pair<Opening, const char*> openings[] = {
+        {Opening::UsersChmod, "the user's chmod"},
+        {Opening::ColleagueJoinsTheGroup, "the colleague added to the folder's group"},
+        {Opening::OpenedAndClosedAgain, "opened and closed again"},
+    };
+    int round = 0;
+    for (const auto& q : questions)
+        for (const auto& plant : plants)
+            for (const auto& [opening, how] : openings) {
+                SCOPED_TRACE(std::string(q.title) + ", " + plant.name + ", " + how);
+                const fs::path area = dir.path() / ("asked " + std::to_string(round++));
+                feeddb::testing::makeOwned(area, 0755, 0, 0);
+                UsersSide user(a, sim, area);
+                const fs::path folder = user.folder(), library = user.library(feeddb::kPersonalLibraryFile);
+                // The folder's group: one the colleague is in, or the user's own, which it joins.
+                const bool joins = opening == Opening::ColleagueJoinsTheGroup;
+                feeddb::testing::makeOwned(folder, joins ? 0775 : 0755, a.uid, joins ? a.gid : a.sharedGid);
+                ASSERT_EQ(user.start(), "");
+                // The colleague's copy is older than the user's last save.
+                const fs::path theirs = area / "colleague", copy = theirs / "copy.sqlite";
+                feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
+                EXPECT_EQ(user.save("Kept 1").first, "Create New Feed?");
+                feeddb::testing::runAsOther(a, [&] { fs::copy_file(library, copy); });
+                EXPECT_EQ(user.save("Kept 2").first, "Create New Feed?");
+                feeddb::testing::runAsOther(a, [&] {
+                    feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
+                        plant.leave(copy);
+                        return 0;
+                    }));
+                    for (const char* tail : plant.tails) fs::permissions(copy.string() + tail, fs::perms(0666));
+                });
+                std::vector<fs::path> planted;
+                for (const char* tail : plant.tails) planted.push_back(library.string() + tail);
+
+                const std::string opened = joins ? "usermod -a -G " + a.user + " " + a.other
+                                                 : "chmod g+w '" + folder.string() + "'";
+                const OnCall colleague([&] {
+                    EXPECT_EQ(std::system(opened.c_str()), 0) << opened;
+                    feeddb::testing::runAsOther(a, [&] {
+                        for (size_t k = 0; k < planted.size(); ++k)
+                            fs::rename(copy.string() + plant.tails[k], planted[k]);
+                    });
+                    if (opening == Opening::OpenedAndClosedAgain) {
+                        EXPECT_EQ(std::system(("chmod g-w '" + folder.string() + "'").c_str()), 0);
+                    }
+                });
+                const std::string bytes = fileBytes(library);
+                const auto asked = [&](const std::string& title) {
+                    if (title == q.title) colleague.call();
+                };
+                const auto [title, text] = q.answerYes(user, asked);
+                EXPECT_EQ(title, "Cannot Write Feed Library");
+                EXPECT_TRUE(fileBytes(library) == bytes) << "nothing written, nothing rolled back";
+                for (const auto& p : planted) EXPECT_TRUE(fs::is_regular_file(p)) << p << " is left as it is";
+
+                // What stands beside the library, named by the box once the folder is closed again.
+                std::string named, moves;
+                for (const auto& p : planted) {
+                    named += (named.empty() ? "" : " and ") + ("'" + p.string() + "' belongs to the account '" + a.other + "'");
+                    moves += (moves.empty() ? "" : " && ") + ("mv -n '" + p.string() + "' '" + p.string() + ".old'");
+                }
+                const std::string beside = named + ", which Vesk would take for the library's own journal.  Move " +
+                                           (planted.size() == 1 ? "it" : "them") +
+                                           " out of the way, then try again.  This command does it:\r\n\r\n" + moves;
+                if (opening == Opening::OpenedAndClosedAgain) {
+                    EXPECT_EQ(text, "The feed library '" + library.string() + "' is not written: " + beside);
+                } else {
+                    const std::string closing = "chmod g-w '" + folder.string() + "'";
+                    EXPECT_EQ(text, folderRefusal(library,
+                                                  "other accounts of the group '" + (joins ? a.user : a.shared) +
+                                                      "' may write in the folder '" + folder.string() + "'",
+                                                  "Take their write permission away", doesIt(closing)));
+                    user.run(commandOf(text));
+                    // Closed again, the next try names what was planted.
+                    const Box again = q.answerYes(user, {});
+                    EXPECT_EQ(again, (Box{"Cannot Open Feed Library",
+                                          "Error Number :   3051\rError Description :  The feed library '" +
+                                              library.string() + "' is not opened: " + beside}));
+                    EXPECT_TRUE(fileBytes(library) == bytes) << "nothing written, nothing rolled back";
+                }
+                user.run(moves);
+                // Set right, the answer goes through, and every feed of the user's is there.
+                EXPECT_EQ(q.answerYes(user, {}).first, q.title == std::string("Confirm Delete") ? "Record Removed" : q.title);
+                feeddb::LibraryTable t;
+                feeddb::LibraryError e;
+                ASSERT_TRUE(feeddb::readLibraryFile(library, t, e)) << e.description;
+                EXPECT_EQ(feeddb::testing::names(t), q.feeds);
+                if (joins) {
+                    EXPECT_EQ(std::system(("gpasswd -d " + a.other + " " + a.user + " >/dev/null").c_str()), 0);
+                }
+                if (HasFailure()) return;
+            }
 }

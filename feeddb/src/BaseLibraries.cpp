@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Posix.h"
+#include "feeddb/AccessLibrary.h"
 #include "feeddb/FeedLibrary.h"
 #include "feeddb/FolderLock.h"
 #include "feeddb/LibraryColumns.h"
@@ -33,6 +34,12 @@ const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings) {
     for (const auto& row : settings.FeedLibraries)
         if (row.LibraryName == kPersonalLibraryName && row.LibraryFileName == kPersonalLibraryFile) return &row;
     return nullptr;
+}
+
+bool isBaseLibrary(const FeedLibraryEntry& row) {
+    for (const auto& base : standardFeedLibraries(std::string()))
+        if (row.LibraryName == base.LibraryName && row.LibraryFileName == base.LibraryFileName) return true;
+    return false;
 }
 
 namespace {
@@ -123,23 +130,39 @@ std::string notAFileText(const fs::path& path, const Judged& j) {
 
 // What a base library was found to be.
 struct Finding {
-    enum class State { Whole, Missing, NotAFile, FolderOpen, Blocked, Spoiled, InUse, Unreadable, Gone };
+    enum class State { Whole, Missing, NotAFile, FolderOpen, NotYours, Blocked, Spoiled, InUse, Unreadable, Gone };
     State state = State::Missing;
     Judged judged;
     std::string reason;  // of a spoiled library
-    LockProblem beside;  // of a blocked one: what stands beside it that it must not take for its own
+    LockProblem beside;  // of a blocked one: what stands beside it that it must not take for its own;
+                         // of one not the user's: the file and what stands beside it
     LockProblem open;    // of one in a folder others may change, where a link in its place leads
 };
 
-// Why the folder a library is kept in may not be used (empty when it may), for a library that
-// must be kept where no other account may put files beside it.
-using FolderCheck = std::function<LockProblem(const fs::path& place)>;
+// How a library of the user's folder other than the personal one is read. Where no other account
+// may put a file in its folder, as any library is: a journal of the user's own that a crash left
+// is rolled back, and another program writing it is waited for. Elsewhere, or with a file of
+// another account's beside it, as its file holds it: no journal or write-ahead log put there,
+// whenever, is ever rolled into it or read over it.
+FeedLibrary::Access baseReading(const fs::path& place, bool folderClosed) {
+    return folderClosed && strangersBeside(place).empty() ? FeedLibrary::Access::ReadOnly
+                                                          : FeedLibrary::Access::AsHeld;
+}
 
-// Judges a base library and reads it, never waiting for another program: one in use is told as
-// such. A library gone or replaced while it was judged and read is Gone; one that does not read
-// for any other cause than its being no feed library is Unreadable.
-Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> feeds,
-                const FolderCheck& folderOf = {}) {
+// How the library judged is read, its folder judged now: the personal library as it is written,
+// the others as baseReading says.
+FeedLibrary::Access readingOf(const JudgedFile& judged, bool personal, const fs::path& home) {
+    if (personal) return FeedLibrary::Access::ReadOnly;
+    return baseReading(judged.place, personalFolderProblem(judged.place, home).empty());
+}
+
+// Judges a library of the folder and reads it, never waiting for another program: one in use is
+// told as such. A library gone or replaced while it was judged and read is Gone; one that does not
+// read for any other cause than its being no feed library is Unreadable. folderClosed: whether no
+// other account may put a file in the library's folder. Where a link in its place leads, that
+// folder is judged as its own was (below home): the personal library is kept only where it is closed.
+Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> feeds, bool personal,
+                const fs::path& home, bool folderClosed) {
     using State = Finding::State;
     Finding f;
     f.judged = judge(path);
@@ -156,13 +179,18 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
             f.state = State::NotAFile;
             return f;
     }
-    // Where a link in its place leads, the folder is judged as its own was.
-    if (folderOf && f.judged.file.place != path) {
-        f.open = folderOf(f.judged.file.place);
-        if (!f.open.empty()) {
+    if (f.judged.file.place != path) {
+        f.open = personalFolderProblem(f.judged.file.place, home);
+        folderClosed = f.open.empty();
+        if (personal && !folderClosed) {
             f.state = State::FolderOpen;
             return f;
         }
+    }
+    f.beside = notYours(path, f.judged.file);
+    if (!f.beside.empty()) {
+        f.state = State::NotYours;
+        return f;
     }
     // A journal that another account put beside it is never rolled back into it.
     f.beside = strangersBeside(f.judged.file.place);
@@ -172,7 +200,8 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
     }
     LibraryTable table;
     LibraryError error;
-    if (readLibraryFile(path, table, error, FeedLibrary::IfBusy::Fail, &f.judged.file)) {
+    const auto reading = personal ? FeedLibrary::Access::ReadOnly : baseReading(f.judged.file.place, folderClosed);
+    if (readLibraryFile(path, table, error, FeedLibrary::IfBusy::Fail, &f.judged.file, reading)) {
         f.reason = tableFault(table, standard, feeds);
         f.state = f.reason.empty() ? State::Whole : State::Spoiled;
         return f;
@@ -266,10 +295,17 @@ void tellNotAFile(const fs::path& path, const Judged& judged, const LibraryLog& 
 
 // Says that a library is left as it is for what stands beside it.
 void tellBlocked(const fs::path& path, const LockProblem& beside, const LibraryLog& log, const LibraryLog& tell) {
-    const std::string why = beside.why + ", which Vesk would take for the library's own journal";
-    if (log) log("The base feed library " + logQuoted(path.string()) + " was left as it is: " + why + ".");
-    if (tell) tell("The feed library '" + path.string() + "' was left as it is: " + why + ".  " +
-                   beside.advice("start Vesk again"));
+    if (log)
+        log("The base feed library " + logQuoted(path.string()) + " was left as it is: " + beside.why +
+            ", which Vesk would take for the library's own journal.");
+    if (tell) tell(besideText(path, "was left as it is", beside, "start Vesk again"));
+}
+
+// Says that a library is left as it is, neither read nor written, for it is not the user's.
+void tellNotYours(const fs::path& path, const LockProblem& theirs, bool personal, const LibraryLog& log,
+                  const LibraryLog& tell) {
+    if (log) log("The feed library " + logQuoted(path.string()) + " was left as it is: " + theirs.why + ".");
+    if (tell) tell(notYoursText(path, theirs, personal));
 }
 
 // Makes folder and any folder missing above it, none writable by other accounts whatever the
@@ -332,7 +368,8 @@ bool takeTurn(FolderLock& lock, const fs::path& folder, const FolderWaiter& wait
 // Waits once, at most kInUseWait for them all, for other programs to let go of the libraries at
 // paths, saying so through wait (without one, in silence). Only time and the user end it early:
 // a library let go is found by trying it.
-void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths, const FolderWaiter& wait) {
+void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths, const FolderWaiter& wait,
+                      const fs::path& home) {
     Descriptor timer(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
     if (timer.fd < 0) return;
     itimerspec every{};
@@ -348,8 +385,10 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
         for (const auto& path : paths) {
             FeedLibrary probe;
             const Judged judged = judge(path);
-            if (!probe.open(path, FeedLibrary::Access::ReadOnly, FeedLibrary::IfBusy::Fail,
-                            judged.kind == Judged::Kind::File ? &judged.file : nullptr) &&
+            // Only a file judged is opened, and read as the start reads it.
+            if (judged.kind == Judged::Kind::File && notYours(path, judged.file).empty() &&
+                !probe.open(path, readingOf(judged.file, path.filename() == kPersonalLibraryFile, home),
+                            FeedLibrary::IfBusy::Fail, &judged.file) &&
                 probe.error().number == liberr::kInUse)
                 return false;
         }
@@ -458,7 +497,35 @@ bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table,
         error = {liberr::kCannotOpen, personalFolderText(path, open, "try again")};
         return false;
     }
+    if (const LockProblem theirs = notYours(path, judged.file); !theirs.empty()) {
+        error = {liberr::kCannotOpen, notYoursText(path, theirs, true)};
+        return false;
+    }
     return readLibraryFile(path, table, error, FeedLibrary::IfBusy::Wait, &judged.file);
+}
+
+bool readBaseLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
+                     const std::filesystem::path& home) {
+    const Judged judged = judge(path);
+    if (judged.kind != Judged::Kind::File) {
+        error = {liberr::kFileNotFound, "Could not find file '" + path.string() + "'."};
+        return false;
+    }
+    if (const LockProblem theirs = notYours(path, judged.file); !theirs.empty()) {
+        error = {liberr::kCannotOpen, notYoursText(path, theirs, false)};
+        return false;
+    }
+    return readLibraryFile(path, table, error, FeedLibrary::IfBusy::Wait, &judged.file,
+                           readingOf(judged.file, false, home));
+}
+
+bool readListedLibrary(const ProgramSettings& settings, const FeedLibraryEntry& row, LibraryTable& table,
+                       LibraryError& error) {
+    const fs::path path = libraryPath(row);
+    const FeedLibraryEntry* personal = personalLibrary(settings);
+    if (personal && libraryPath(*personal) == path) return readPersonalLibrary(path, table, error);
+    if (isBaseLibrary(row)) return readBaseLibrary(path, table, error);
+    return readAnyLibrary(path, table, error);
 }
 
 LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
@@ -557,22 +624,22 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
             log("The personal feed library " + logQuoted(pathOf(r).string()) + " was left alone: " + open.why + ".");
         if (tell) tell(personalFolderText(pathOf(r), open, "start Vesk again"));
     };
+    // The folder is judged once for the first look at them all; a look again judges it again.
+    const LockProblem folderOpen = personalFolderProblem(folder / kPersonalLibraryFile, lockHome);
     const auto personalFolderOpen = [&](size_t r) {
         if (files[r] != kPersonalLibraryFile) return false;
-        const LockProblem open = personalFolderProblem(pathOf(r), lockHome);
-        if (!open.empty()) tellFolderOpen(r, open);
-        return !open.empty();
+        if (!folderOpen.empty()) tellFolderOpen(r, folderOpen);
+        return !folderOpen.empty();
     };
-    const FolderCheck folderCheck = [&](const fs::path& place) { return personalFolderProblem(place, lockHome); };
-    const auto examineAt = [&](size_t r) {
-        return examine(pathOf(r), standardAt(r), standardFeeds,
-                       files[r] == kPersonalLibraryFile ? folderCheck : FolderCheck());
+    const auto examineAt = [&](size_t r, bool folderClosed) {
+        return examine(pathOf(r), standardAt(r), standardFeeds, files[r] == kPersonalLibraryFile, lockHome,
+                       folderClosed);
     };
     bool anyOutstanding = false;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (personalFolderOpen(r)) continue;
         removeStaleParts(pathOf(r));
-        const Finding found = examineAt(r);
+        const Finding found = examineAt(r, folderOpen.empty());
         if (found.state == State::Whole) continue;
         if (found.state == State::NotAFile) {
             tellNotAFile(pathOf(r), found.judged, log, tell);
@@ -580,6 +647,10 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         }
         if (found.state == State::FolderOpen) {
             tellFolderOpen(r, found.open);
+            continue;
+        }
+        if (found.state == State::NotYours) {
+            tellNotYours(pathOf(r), found.beside, files[r] == kPersonalLibraryFile, log, tell);
             continue;
         }
         if (found.state == State::Blocked) {
@@ -624,13 +695,16 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         const fs::path path = pathOf(r);
         removeStaleParts(path);
         for (int look = 0; look < kLooks; ++look) {
-            const Finding found = examineAt(r);
+            const Finding found = examineAt(r, personalFolderProblem(path, lockHome).empty());
             switch (found.state) {
                 case State::Whole:
                 case State::Unreadable:  // not the start's to mend: left as it is
                     return true;
                 case State::NotAFile:
                     tellNotAFile(path, found.judged, log, tell);
+                    return true;
+                case State::NotYours:
+                    tellNotYours(path, found.beside, files[r] == kPersonalLibraryFile, log, tell);
                     return true;
                 case State::Blocked:
                     tellBlocked(found.judged.file.place, found.beside, log, tell);
@@ -688,7 +762,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
     if (inUse.empty()) return true;
     std::vector<fs::path> held;
     for (size_t r : inUse) held.push_back(pathOf(r));
-    waitForLibraries(folder, held, wait);
+    waitForLibraries(folder, held, wait, lockHome);
     for (size_t r : inUse) {
         if (!recheckAndMend(r, true)) return fail();
         outstanding[r] = false;

@@ -305,44 +305,90 @@ std::string ownDocumentsFolderWayOut() {
            userDirsFile().string() + "', so set it there to a folder of yours, then start Vesk again.";
 }
 
-LockProblem strangersBeside(const std::filesystem::path& path) {
-    const uid_t me = ::geteuid();
-    std::vector<std::string> found;
-    std::vector<std::filesystem::path> strangers;
-    for (const char* tail : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path side = path;
-        side += tail;
-        struct stat st;
-        if (::lstat(side.c_str(), &st) != 0) continue;
-        const std::string named = "'" + side.string() + "'";
-        if (S_ISLNK(st.st_mode))
-            found.push_back(named + " is a link to '" + linkTarget(side) + "'");
-        else if (!S_ISREG(st.st_mode))
-            found.push_back(named + " is not a file");
-        else if (st.st_uid != me && st.st_uid != 0)
-            found.push_back(named + " belongs to the account '" + accountName(st.st_uid) + "'");
-        else
-            continue;
-        strangers.push_back(side);
-    }
+namespace {
+
+// What stands at path that a library of the user's must not take for its own, named: a link, anything
+// but a file, or a file of another account's (the superuser's aside). Empty when nothing does.
+std::string strangerAt(const std::filesystem::path& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    const std::string named = "'" + path.string() + "'";
+    if (S_ISLNK(st.st_mode)) return named + " is a link to '" + linkTarget(path) + "'";
+    if (!S_ISREG(st.st_mode)) return named + " is not a file";
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return named + " belongs to the account '" + accountName(st.st_uid) + "'";
+    return {};
+}
+
+// Names what was found and gives the command that moves each of paths under a name nothing has,
+// only where no other account can change their folder (and so turn the move).
+LockProblem movedOutOfTheWay(const std::vector<std::string>& found, const std::vector<std::filesystem::path>& paths) {
     if (found.empty()) return {};
     std::string why;
     for (size_t i = 0; i < found.size(); ++i)
         why += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + found[i];
-    const bool one = strangers.size() == 1;
     std::string command;
-    // Moved under names nothing has, and only where no other account can turn the move.
-    if (othersCannotChange(path.parent_path(), me)) {
-        for (const auto& side : strangers) {
-            const std::filesystem::path aside = freeName(side);
+    if (othersCannotChange(paths.front().parent_path(), ::geteuid())) {
+        for (const auto& path : paths) {
+            const std::filesystem::path aside = freeName(path);
             if (aside.empty()) {
                 command.clear();
                 break;
             }
-            command += (command.empty() ? "" : " && ") + ("mv -n " + shellQuoted(side) + " " + shellQuoted(aside));
+            command += (command.empty() ? "" : " && ") + ("mv -n " + shellQuoted(path) + " " + shellQuoted(aside));
         }
     }
-    return {why, one ? "Move it out of the way" : "Move them out of the way", command};
+    return {why, paths.size() == 1 ? "Move it out of the way" : "Move them out of the way", command};
+}
+
+// What stands beside a library where its journal or write-ahead log would be, as strangerAt names it.
+void strangersBesideInto(const std::filesystem::path& path, std::vector<std::string>& found,
+                         std::vector<std::filesystem::path>& strangers) {
+    for (const char* tail : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path side = path;
+        side += tail;
+        if (std::string named = strangerAt(side); !named.empty()) {
+            found.push_back(std::move(named));
+            strangers.push_back(side);
+        }
+    }
+}
+
+}  // namespace
+
+LockProblem strangersBeside(const std::filesystem::path& path) {
+    std::vector<std::string> found;
+    std::vector<std::filesystem::path> strangers;
+    strangersBesideInto(path, found, strangers);
+    return movedOutOfTheWay(found, strangers);
+}
+
+LockProblem notYours(const std::filesystem::path& path, const JudgedFile& judged) {
+    const uid_t owner = judged.file.st_uid;
+    if (owner == ::geteuid() || owner == 0) return {};
+    const std::string theirs = "belongs to the account '" + accountName(owner) + "'";
+    if (judged.place != path)
+        return movedOutOfTheWay({"'" + path.string() + "' is a link to '" + judged.place.string() + "', which " + theirs},
+                                {path});
+    // What the other account put beside it goes with it: a library made in its place would take
+    // that for its own.
+    std::vector<std::string> found{"'" + path.string() + "' " + theirs};
+    std::vector<std::filesystem::path> moved{path};
+    strangersBesideInto(path, found, moved);
+    return movedOutOfTheWay(found, moved);
+}
+
+std::string notYoursText(const std::filesystem::path& path, const LockProblem& problem, bool personal) {
+    return "The feed library '" + path.string() + "' is not yours, so Vesk neither reads nor writes it: " +
+           problem.why + ".  " +
+           problem.advice(std::string("start Vesk again: it makes a new") + (personal ? ", empty" : "") +
+                          " library in its place");
+}
+
+std::string besideText(const std::filesystem::path& library, std::string_view outcome, const LockProblem& beside,
+                       std::string_view next) {
+    return "The feed library '" + library.string() + "' " + std::string(outcome) + ": " + beside.why +
+           ", which Vesk would take for the library's own journal.  " + beside.advice(next);
 }
 
 bool FeedLibrary::failFromSqlite(int rc, std::string_view what, std::string_view sql) {
@@ -415,9 +461,7 @@ bool FeedLibrary::create(const std::filesystem::path& path, struct stat* made) {
     // A journal beside a file just made would be rolled back into it.
     if (const LockProblem beside = strangersBeside(path); !beside.empty()) {
         removeOurs();
-        return fail(liberr::kCannotOpen, "The feed library '" + path.string() + "' is not made: " + beside.why +
-                                             ", which Vesk would take for the library's own journal.  " +
-                                             beside.advice("try again"));
+        return fail(liberr::kCannotOpen, besideText(path, "is not made", beside, "try again"));
     }
     // SQLite's no-follow flag refuses a link anywhere on the way: the folder is named as it is.
     char folder[PATH_MAX];
@@ -448,6 +492,28 @@ bool FeedLibrary::create(const std::filesystem::path& path, struct stat* made) {
     return true;
 }
 
+namespace {
+
+// The URI that opens the file at path as it holds it: immutable, so SQLite neither locks it nor
+// reads a journal or write-ahead log beside it.
+std::string heldUri(const std::filesystem::path& path) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
 bool FeedLibrary::replaced() {
     return fail(liberr::kFileNotFound,
                 "The feed library '" + path_.string() + "' was replaced while Vesk opened it: try again.");
@@ -465,7 +531,8 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy 
     // Readers open the file for writing too where they may: a writer that crashed leaves a journal
     // that only a writing connection can roll back, and a read-only one would refuse the file.
     // Such a reader still never writes (query_only below and the checks of every write).
-    const bool writable = ::access(path.c_str(), W_OK) == 0;
+    const bool asHeld = access == Access::AsHeld;
+    const bool writable = !asHeld && ::access(path.c_str(), W_OK) == 0;
     access_ = access;
     ifBusy_ = ifBusy;
     // Refused before the user is asked anything about what a write would store: a file the user
@@ -489,13 +556,13 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy 
         if (::realpath(judged->place.parent_path().c_str(), folder) == nullptr) return replaced();
         place = std::filesystem::path(folder) / judged->place.filename();
         flags |= SQLITE_OPEN_NOFOLLOW;
-        if (const LockProblem beside = strangersBeside(place); !beside.empty())
-            return fail(liberr::kCannotOpen, "The feed library '" + place.string() + "' is not opened: " +
-                                                 beside.why +
-                                                 ", which Vesk would take for the library's own journal.  " +
-                                                 beside.advice("try again"));
+        if (const LockProblem beside = asHeld ? LockProblem() : strangersBeside(place); !beside.empty())
+            return fail(liberr::kCannotOpen, besideText(place, "is not opened", beside, "try again"));
     }
-    int rc = sqlite3_open_v2(place.c_str(), &db_, flags, nullptr);
+    // Read as held, the file alone is read: nothing beside it, whoever put it there.
+    const std::string name = asHeld ? heldUri(place) : place.string();
+    if (asHeld) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | (flags & SQLITE_OPEN_NOFOLLOW);
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         struct stat now;
         const bool moved = judged && (::lstat(place.c_str(), &now) != 0 || !sameFile(now, judged->file));
@@ -524,7 +591,7 @@ bool FeedLibrary::open(const std::filesystem::path& path, Access access, IfBusy 
     }
     if (ifBusy == IfBusy::Wait) sqlite3_busy_handler(db_, busyHandler, this);
     if (writable) removeColdJournal();
-    if (access == Access::ReadOnly) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    if (access != Access::ReadWrite) sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
     // The first read of the schema is where a file that is not a database shows itself.
     Statement st(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     if (st.prepared() != SQLITE_OK) {
@@ -769,9 +836,9 @@ bool FeedLibrary::importTable(const LibraryTable& table) {
 }
 
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
-                     FeedLibrary::IfBusy ifBusy, const JudgedFile* judged) {
+                     FeedLibrary::IfBusy ifBusy, const JudgedFile* judged, FeedLibrary::Access access) {
     FeedLibrary library;
-    if (!library.open(path, FeedLibrary::Access::ReadOnly, ifBusy, judged) || !library.readAll(table)) {
+    if (!library.open(path, access, ifBusy, judged) || !library.readAll(table)) {
         error = library.error();
         return false;
     }

@@ -658,6 +658,62 @@ TEST(BaseLibraryCreation, ALibraryGoneWhileItIsJudgedIsLookedAtAgain) {
     }
 }
 
+// A hot journal of the user's own beside the standard library, as a crash mid-write leaves it: the
+// file holds the new pages (every feed's dry matter 1), the journal the old ones. Where no other
+// account may put files in the folder, a start rolls it back as for any library. Where others may,
+// no journal there is taken for the library's own, whoever's it looks: the start reads what the
+// file holds and leaves the journal as it is.
+TEST(BaseLibraryCreation, AJournalBesideABaseLibraryIsRolledBackOnlyWhereNoOtherAccountMayPutFilesBesideIt) {
+    TempFolder dir;
+    const auto feeds = standardFeeds();
+    const struct Case {
+        const char* name;
+        fs::perms folderMode;
+        bool rolledBack;
+    } cases[] = {
+        {"a folder closed to other accounts", fs::perms(0755), true},
+        {"a folder others may write in", fs::perms(0777), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name, library = folder / kStandardLibraryFile;
+        LibraryError error;
+        ASSERT_TRUE(ensureBaseLibraries(folder, feeds, error)) << error.description;
+        const auto dryMatter = [&] {
+            const fs::path copy = dir / "copy.sqlite";
+            fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
+            LibraryTable t;
+            EXPECT_TRUE(readLibraryFile(copy, t, error)) << error.description;
+            fs::remove(copy);
+            std::string out;
+            for (size_t r = 0; r < t.rows.size(); ++r) out += valueText(*t.value(r, "DM (%AF)")) + " ";
+            return out;
+        };
+        const std::string before = dryMatter();
+        // The old pages in a journal, the new ones in the file.
+        const fs::path old = dir / "old.sqlite";
+        fs::copy_file(library, old, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(exitStatus(spawn([&] {
+                      leaveHotJournal(old);
+                      return 0;
+                  })),
+                  0);
+        execSql(library, "UPDATE \"Feed Library\" SET \"DM (%AF)\" = 1");
+        const std::string crashed = dryMatter();
+        ASSERT_NE(crashed, before);
+        fs::rename(old.string() + "-journal", library.string() + "-journal");
+        fs::permissions(folder, c.folderMode);
+
+        std::vector<std::string> told;
+        EXPECT_TRUE(ensureBaseLibraries(folder, feeds, error, {}, [&](const std::string& t) { told.push_back(t); }))
+            << error.description;
+        EXPECT_EQ(dryMatter(), c.rolledBack ? before : crashed);
+        EXPECT_EQ(fs::exists(library.string() + "-journal"), !c.rolledBack);
+        for (const auto& t : told) EXPECT_EQ(t.find(kStandardLibraryFile), std::string::npos) << t;
+        EXPECT_EQ(otherFiles(folder).size(), c.rolledBack ? 0u : 1u) << "nothing set aside";
+    }
+}
+
 TEST(BaseLibraryCreation, SettingAsideNeverReplacesAFileAndMovesOnlyTheFileJudged) {
     TempFolder dir;
     const fs::path path = dir / kPersonalLibraryFile;
@@ -786,11 +842,37 @@ TEST(BaseLibraryCreation, AStartJudgesOnlyTheFileItLookedAtWhileItsPlaceIsTurned
 
 namespace {
 
-// The temporary name a library's first making in the process pid takes.
-fs::path firstPart(const fs::path& target, pid_t pid) {
+// The temporary name of a library's making in the process pid, numbered as the making is there.
+fs::path partOf(const fs::path& target, pid_t pid, unsigned making) {
     fs::path part = target;
-    part += ".part" + std::to_string(pid) + ".1";
+    part += ".part" + std::to_string(pid) + "." + std::to_string(making);
     return part;
+}
+
+// The number the next making in this process takes, found by a making in scratch that looks at
+// its own temporary file. A process forked from this one after it starts from the same number:
+// makings are numbered in each process, and a fork goes on from the count it inherits.
+unsigned nextMaking(const fs::path& scratch) {
+    fs::create_directories(scratch);
+    const fs::path probe = scratch / "probe.sqlite";
+    const std::string prefix = probe.filename().string() + ".part" + std::to_string(getpid()) + ".";
+    unsigned seen = 0;
+    LibraryError error;
+    EXPECT_TRUE(buildLibraryFile(
+        probe,
+        [&](FeedLibrary&) {
+            for (const auto& entry : fs::directory_iterator(scratch)) {
+                const std::string leaf = entry.path().filename().string();
+                if (leaf.rfind(prefix, 0) == 0 && leaf.find('-') == std::string::npos)
+                    seen = static_cast<unsigned>(std::stoul(leaf.substr(prefix.size())));
+            }
+            return true;
+        },
+        false, error))
+        << error.description;
+    fs::remove(probe);
+    EXPECT_GT(seen, 0u) << "the probe's temporary file was found";
+    return seen + 1;
 }
 
 // Work in a process of its own that begins only once let go, so that what it is to meet can be
@@ -873,6 +955,7 @@ TEST(BaseLibraryCreation, NothingIsMadeOrWrittenThroughWhatStandsAtATemporaryFil
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A making in a process of its own, whose temporary name is known once it is started.
+        const unsigned making = nextMaking(dir / "probe");
         Held maker([&] {
             LibraryError error;
             const bool made = buildLibraryFile(
@@ -884,7 +967,7 @@ TEST(BaseLibraryCreation, NothingIsMadeOrWrittenThroughWhatStandsAtATemporaryFil
                 false, error);
             return (made ? std::string("made") : std::to_string(error.number)) + '\n' + error.description;
         });
-        const fs::path part = firstPart(target, maker.pid());
+        const fs::path part = partOf(target, maker.pid(), making);
         c.plant(part);
         ASSERT_EQ(lchown(part.c_str(), theirs, theirs), 0);
         const std::string planted = shapeOf(part), emptyShape = shapeOf(empty);
@@ -929,8 +1012,12 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
     const auto before = teamShape();
     const std::vector<std::string> made{kBaseFiles[0], kBaseFiles[1], kBaseFiles[2]};
 
-    // The colleague learns each start's process through a pipe, says when its links are first in
-    // place, and keeps them there.
+    // The colleague learns each start's process, and the number its first making takes, through a
+    // pipe, says when its links are first in place, and keeps them there.
+    struct Start {
+        pid_t pid;
+        unsigned making;
+    };
     int pids[2], planted[2];
     ASSERT_EQ(pipe(pids), 0);
     ASSERT_EQ(pipe(planted), 0);
@@ -940,19 +1027,18 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
         if (initgroups(a.other.c_str(), a.otherGid) != 0 || setgid(a.otherGid) != 0 || setuid(a.otherUid) != 0)
             return 1;
         fcntl(pids[0], F_SETFL, O_NONBLOCK);
-        pid_t start = 0;
+        Start start{0, 0};
         for (;;) {
-            pid_t next = 0;
+            Start next{};
             const ssize_t n = read(pids[0], &next, sizeof next);
             if (n == 0) return 0;
             const bool first = n == sizeof next;
             if (first) start = next;
-            if (start == 0) continue;
+            if (start.pid == 0) continue;
             for (size_t k = 0; k < made.size(); ++k)
-                for (int order = 1; order <= 3; ++order) {
-                    fs::path part = folder / made[k];
-                    part += ".part" + std::to_string(start) + "." + std::to_string(order);
-                    const fs::path to = order == 1 ? empty : team / (made[k] + std::to_string(order));
+                for (unsigned order = 0; order < 3; ++order) {
+                    const fs::path part = partOf(folder / made[k], start.pid, start.making + order);
+                    const fs::path to = order == 0 ? empty : team / (made[k] + std::to_string(order + 1));
                     symlink(to.c_str(), part.c_str());
                 }
             if (first && write(planted[1], "p", 1) != 1) return 2;
@@ -961,9 +1047,11 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
     close(pids[0]);
     close(planted[1]);
     constexpr int kStarts = 100;
+    int metLinks = 0;
     for (int round = 0; round < kStarts; ++round) {
         SCOPED_TRACE("start " + std::to_string(round));
         // Each start in a process of the user's, begun once the colleague's links are in place.
+        const unsigned making = nextMaking(dir / "probe");
         Held start([&] {
             if (initgroups(a.user.c_str(), a.gid) != 0 || setgid(a.gid) != 0 || setuid(a.uid) != 0)
                 return std::string("not the user");
@@ -973,8 +1061,8 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
                 folder, standardFeeds(), error, {}, [&](const std::string& t) { told += t + "\n"; }, {}, home);
             return (ok ? std::string("made\n") : error.description + "\n") + told;
         });
-        const pid_t pid = start.pid();
-        ASSERT_EQ(write(pids[1], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
+        const Start started{start.pid(), making};
+        ASSERT_EQ(write(pids[1], &started, sizeof started), static_cast<ssize_t>(sizeof started));
         char byte = 0;
         ASSERT_EQ(read(planted[0], &byte, 1), 1);
         const std::string out = start.run();
@@ -989,6 +1077,7 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
             EXPECT_NE(out.find("'" + leaf + "'"), std::string::npos) << leaf << " is said not made: " << out;
             EXPECT_EQ(out.rfind("made\n", 0), std::string::npos) << "a start that did not make it does not say made";
         }
+        metLinks += unmade;
         if (unmade) {
             const size_t link = out.find("': a link to '" + team.string() + "/");
             EXPECT_NE(link, std::string::npos) << "the link is named: " << out;
@@ -1005,4 +1094,5 @@ TEST(BaseLibraryCreation, StartsMakeNothingThroughLinksAColleagueKeepsAtTheirTem
     close(pids[1]);
     close(planted[0]);
     EXPECT_EQ(exitStatus(colleague), 0);
+    EXPECT_GT(metLinks, 0) << "no start met the links, so nothing was proved";
 }

@@ -356,3 +356,55 @@ TEST(BaseLibraries, PersonalLibraryFoundByIdentity) {
     ASSERT_NE(personal, nullptr);
     EXPECT_EQ(libraryPath(*personal), fs::path("/home/u/Kelmor/Vesk Files/Feed Libraries") / kPersonalLibraryFile);
 }
+
+// Read as held, a library is what its file holds: a hot journal or a write-ahead log beside it is
+// neither rolled into it nor read over it, and nothing is written, at a path of any spelling.
+TEST(FeedLibraryStore, ALibraryReadAsHeldIsWhatItsFileHolds) {
+    TempFolder dir;
+    const struct Case {
+        const char* leaf;
+        void (*leave)(const fs::path&);
+        std::vector<const char*> tails;
+    } cases[] = {
+        {"plain.sqlite", feeddb::testing::leaveHotJournal, {"-journal"}},
+        {"100% sure? #1 & more.sqlite", feeddb::testing::leaveHotJournal, {"-journal"}},
+        {"with a log.sqlite", feeddb::testing::leaveWriteAheadLog, {"-wal", "-shm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        const fs::path file = dir / c.leaf, copy = dir / "copy.sqlite";
+        // What a program that ended mid-write left of an older copy, put beside the library.
+        {
+            FeedLibrary lib;
+            ASSERT_TRUE(lib.create(file)) << lib.error().description;
+            std::vector<FeedClass> feeds{feedNamed("A"), feedNamed("B")};
+            ASSERT_TRUE(lib.insertFeeds(feeds));
+            fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+            std::vector<FeedClass> later{feedNamed("C")};
+            ASSERT_TRUE(lib.insertFeeds(later));
+        }
+        ASSERT_EQ(feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
+                      c.leave(copy);
+                      return 0;
+                  })),
+                  0);
+        for (const char* tail : c.tails) fs::rename(copy.string() + tail, file.string() + tail);
+        const std::string bytes = feeddb::testing::fileBytes(file);
+        struct stat st {};
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        const JudgedFile judged{file, st};
+        LibraryTable t;
+        LibraryError e;
+        ASSERT_TRUE(readLibraryFile(file, t, e, FeedLibrary::IfBusy::Fail, &judged, FeedLibrary::Access::AsHeld))
+            << e.description;
+        EXPECT_EQ(names(t), (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_TRUE(feeddb::testing::fileBytes(file) == bytes) << "nothing rolled back, nothing written";
+        for (const char* tail : c.tails) EXPECT_TRUE(fs::exists(file.string() + tail)) << tail << " is left";
+
+        FeedLibrary held;
+        ASSERT_TRUE(held.open(file, FeedLibrary::Access::AsHeld, FeedLibrary::IfBusy::Fail, &judged));
+        FeedClass mine = feedNamed("Mine");
+        EXPECT_FALSE(held.WriteFeedRecord(mine));
+        EXPECT_EQ(held.error().number, liberr::kReadOnlyDatabase);
+    }
+}

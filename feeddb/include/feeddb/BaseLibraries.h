@@ -27,6 +27,9 @@ std::filesystem::path libraryPath(const FeedLibraryEntry& row);
 // The personal library's row, found by its name and file name wherever it stands; nullptr when
 // the list has lost it.
 const FeedLibraryEntry* personalLibrary(const ProgramSettings& settings);
+// Whether a row is one of the four libraries a start keeps (by its name and file name), rather
+// than one the user added.
+bool isBaseLibrary(const FeedLibraryEntry& row);
 
 // What the user is told of a library path that holds something other than a library file (a
 // folder, a link to nothing), which a start leaves alone; empty when it holds a file or nothing.
@@ -64,9 +67,23 @@ std::string personalFolderText(const std::filesystem::path& path, const LockProb
                                std::string_view next);
 // Reads the personal library for the lists, as Save Feed opens it: only where its folder is
 // closed to other accounts (else kCannotOpen with personalFolderText), and only the file judged
-// in its place, never following a link there that appears after the look.
+// in its place, never following a link there that appears after the look, nor one of another
+// account's (kCannotOpen with notYoursText).
 bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
                          const std::filesystem::path& home = {});
+// Reads another of the libraries a start keeps, as a start reads it: only the file judged in its
+// place, never one of another account's (kCannotOpen with notYoursText). Where another account may
+// put a file in its folder (judged as personalFolderProblem judges it), or has put one beside it,
+// it is read as its file holds it (FeedLibrary::Access::AsHeld), so no journal or write-ahead log
+// put there, whenever, is ever read; where none may, as any library (a journal of the user's own
+// rolled back, another program writing it waited for).
+bool readBaseLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
+                     const std::filesystem::path& home = {});
+// Reads the library of a row of the list as its kind is read: the personal library as
+// readPersonalLibrary, the other base libraries as readBaseLibrary, one the user added (a
+// colleague's shared on purpose, say) as any library file.
+bool readListedLibrary(const ProgramSettings& settings, const FeedLibraryEntry& row, LibraryTable& table,
+                       LibraryError& error);
 
 // A link in the personal library's place that a save does not write through, and what became
 // of it: one of another account's, or one to a file this account may not write. Such a link is
@@ -110,7 +127,9 @@ using FolderWaiter = std::function<bool(const FolderWait&)>;
 // told the same way. The personal library is neither read nor made where its folder is open to
 // other accounts (personalFolderProblem): that is told, and the others are made all the same. A
 // library beside which stands what it must not take for its own journal (strangersBeside) is left
-// as it is and told. Missing folders are made writable by the user alone, whatever the umask.
+// as it is and told, as is a file of another account's in a library's place (notYours), which is
+// neither read nor written. Every library but the personal one is read as readBaseLibrary reads
+// it. Missing folders are made writable by the user alone, whatever the umask.
 // Each library is judged from one lstat of its path. False with error at the
 // first file that cannot be made, its description headed by the libraries left unmade,
 // unmended or unchecked. A start that reads the four whole changes nothing, takes no lock and

@@ -31,7 +31,9 @@ struct JudgedFile {
 // bound as parameters; the SQL text holds only the constant table and column names.
 class FeedLibrary {
 public:
-    enum class Access { ReadOnly, ReadWrite };
+    // AsHeld reads the file as it holds it: no journal or write-ahead log beside it is read or
+    // rolled back into it, whoever put it there, and nothing is locked or written.
+    enum class Access { ReadOnly, ReadWrite, AsHeld };
     // What an operation does while another program holds the file: wait a couple of seconds for
     // it to let go, or fail at once (kInUse).
     enum class IfBusy { Wait, Fail };
@@ -52,7 +54,8 @@ public:
     // as not found (kFileNotFound), whatever it finds open that is not the file judged (another
     // file, or one whose owner changed): nothing is read or written in a file that was not judged.
     // Nor is anything read from beside it that another account put there (strangersBeside:
-    // kCannotOpen, naming it), which SQLite would take for the library's journal.
+    // kCannotOpen, naming it), which SQLite would take for the library's journal; read as held,
+    // nothing beside it is read at all.
     bool open(const std::filesystem::path& path, Access access, IfBusy ifBusy = IfBusy::Wait,
               const JudgedFile* judged = nullptr);
     void close();
@@ -117,6 +120,21 @@ private:
 // superuser's aside), each named, and the command that moves them out of the way where no other
 // account can change the folder. Empty when nothing does.
 LockProblem strangersBeside(const std::filesystem::path& path);
+// What the user is told of it: "The feed library '<library>' <outcome>: <why>, which Vesk would
+// take for the library's own journal.  <advice>".
+std::string besideText(const std::filesystem::path& library, std::string_view outcome, const LockProblem& beside,
+                       std::string_view next);
+
+// Why the file judged at path, one of the libraries of the user's own folder, is neither read nor
+// written: it belongs to another account (the superuser's aside), which may have put it in the
+// library's place while the folder was open to it. Named with its owner (a link of the user's
+// there, with where it leads), together with anything of another account's beside it, and the
+// command that moves them out of the way (mv -n), given only where no other account can change
+// the folder. Empty when the file is the user's.
+LockProblem notYours(const std::filesystem::path& path, const JudgedFile& judged);
+// What the user is told of it, and that the next start makes a new library in its place (an
+// empty one, for the personal library) once it is moved.
+std::string notYoursText(const std::filesystem::path& path, const LockProblem& problem, bool personal);
 
 // The way out for a user whose documents folder others share: "keep your personal library in a
 // documents folder of your own: ...", saying where the program reads which folder that is.
@@ -127,10 +145,12 @@ std::string ownDocumentsFolderWayOut();
 // empty when neither tells.
 std::string diskFaultCause(int sqliteCode, int systemError);
 
-// Reads a whole library file into memory and closes it at once; judged as for FeedLibrary::open.
+// Reads a whole library file into memory and closes it at once; judged as for FeedLibrary::open,
+// and read as held where access says so.
 bool readLibraryFile(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
                      FeedLibrary::IfBusy ifBusy = FeedLibrary::IfBusy::Wait,
-                     const JudgedFile* judged = nullptr);
+                     const JudgedFile* judged = nullptr,
+                     FeedLibrary::Access access = FeedLibrary::Access::ReadOnly);
 
 // Makes a library file at target: a new library in a temporary file beside it, filled by fill,
 // then moved into place only when complete, so a crash never leaves a half-made target. An
