@@ -587,35 +587,10 @@ TEST(ManagementPage, EnglishDisplayConvertsBack) {
     EXPECT_EQ(w.c().txtWindSpeed.text, "6.2 mph");
 }
 
-// Distances show grouped where whole and with their decimals where not, with the option's
-// separator; a store after another edit keeps each as held.
-TEST(ManagementPage, DistancesShowWhatTheGroupHolds) {
-    for (const bool comma : {false, true}) {
-        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
-        GroupsWorld w;
-        w.setDecimalComma(comma);
-        auto& g = w.addGroup("Cows");
-        g.FlatDistanceWalked = 1500;
-        g.SlopedDistanceWalked = 1234.5f;
-        g.WindSpeed = 1.61f;
-        w.showGroup("Cows");
-        EXPECT_EQ(w.c().txtFlatDistance.text, comma ? "1500 m" : "1,500 m");
-        EXPECT_EQ(w.c().txtSlopedDistance.text, comma ? "1234,5 m" : "1234.5 m");
-        EXPECT_EQ(w.c().txtWindSpeed.text, comma ? "1,61 kph" : "1.61 kph");
-        w.c().txtRH.type("55 (%)");
-        ASSERT_TRUE(w.pages().RetrieveManagement(g));
-        EXPECT_EQ(g.FlatDistanceWalked, 1500);
-        EXPECT_EQ(g.SlopedDistanceWalked, 1234.5f);
-        EXPECT_EQ(g.WindSpeed, 1.61f);
-        w.c().txtSlopedDistance.type(comma ? "12,25 m" : "12.25 m");
-        ASSERT_TRUE(w.pages().RetrieveManagement(g));
-        EXPECT_EQ(g.SlopedDistanceWalked, 12.25f);
-    }
-}
-
-// The boxes shown with every decimal their number has write it with the separator the option
-// names: under the decimal comma, 65.125 % is "65,125", never "65.125", which the boxes read as
-// 65125 and so as their maximum, 100; a store after an edit elsewhere on the page keeps each.
+// The boxes show every decimal their number has, with the separator the option names: under the
+// decimal comma, 65.125 % is "65,125", never "65.125", which the boxes read as 65125 and so as
+// their maximum, 100; distances are grouped where whole. A store after an edit elsewhere on the
+// page keeps each as held, and a distance typed is kept as typed.
 TEST(ManagementPage, NumbersShownWithAllTheirDecimalsFollowTheDecimalComma) {
     for (const bool comma : {false, true}) {
         SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
@@ -625,16 +600,28 @@ TEST(ManagementPage, NumbersShownWithAllTheirDecimalsFollowTheDecimalComma) {
         g.RH = 65.125f;
         g.PrevRH = 70.375f;
         g.HoursOfSunlight = 10.125f;
+        g.FlatDistanceWalked = 1500;
+        g.SlopedDistanceWalked = 1234.5f;
+        g.WindSpeed = 1.61f;
         w.showGroup("Cows");
         const auto sep = [&](std::string text) { return comma ? General::SwapDecimalSeparators(text) : text; };
         EXPECT_EQ(w.c().txtRH.text, sep("65.125 (%)"));
         EXPECT_EQ(w.c().txtPrevRH.text, sep("70.375 (%)"));
         EXPECT_EQ(w.c().txtHoursOfSunlight.text, sep("10.125 hours"));
-        w.c().txtWindSpeed.type(sep("2.5 kph"));
+        EXPECT_EQ(w.c().txtFlatDistance.text, comma ? "1500 m" : "1,500 m");
+        EXPECT_EQ(w.c().txtSlopedDistance.text, sep("1234.5 m"));
+        EXPECT_EQ(w.c().txtWindSpeed.text, sep("1.61 kph"));
+        w.c().txtTemp.type(sep("2.5"));
         ASSERT_TRUE(w.pages().RetrieveManagement(g));
-        EXPECT_FLOAT_EQ(g.RH, 65.125f);
-        EXPECT_FLOAT_EQ(g.PrevRH, 70.375f);
-        EXPECT_FLOAT_EQ(g.HoursOfSunlight, 10.125f);
+        EXPECT_EQ(g.RH, 65.125f);
+        EXPECT_EQ(g.PrevRH, 70.375f);
+        EXPECT_EQ(g.HoursOfSunlight, 10.125f);
+        EXPECT_EQ(g.FlatDistanceWalked, 1500);
+        EXPECT_EQ(g.SlopedDistanceWalked, 1234.5f);
+        EXPECT_EQ(g.WindSpeed, 1.61f);
+        w.c().txtSlopedDistance.type(sep("12.25 m"));
+        ASSERT_TRUE(w.pages().RetrieveManagement(g));
+        EXPECT_EQ(g.SlopedDistanceWalked, 12.25f);
     }
 }
 
@@ -694,38 +681,7 @@ TEST(Pages, AnEditOfOneBoxStoresThatBoxAlone) {
             w.setMetric(metric);
             w.setDecimalComma(comma);
             auto& g = w.addGroup("Cows");
-            g.Age = 40.257f;
-            g.SBW = 612.37f;
-            g.FBW = 637.9f;
-            g.MW = 650.123f;
-            g.DaysPregnant = 120;
-            g.DaysSinceCalving = 45;
-            g.LactationNumber = 2.25f;
-            g.CalvingInterval = 12.345f;
-            g.CBW = 41.234f;
-            g.AgeAtFirstCalving = 24.567f;
-            g.RollingHerdAverage = 10000.5f;
-            g.MilkProduction = 35.456f;
-            g.MilkFat = 3.456f;
-            g.MilkProtein = 3.123f;
-            g.MilkPrice = 0.35123f;
-            g.CS5 = 2.777f;
-            g.CS9 = 4.61f;
-            g.WindSpeed = 1.61f;
-            g.PrevTemp = 15.56f;
-            g.PrevRH = 70.375f;
-            g.Temp = 16.54f;
-            g.RH = 65.125f;
-            g.HoursOfSunlight = 10.125f;
-            g.HairDepth = 1.234f;
-            g.MudDepth = 2.345f;
-            g.MinNightTemp = 12.34f;
-            g.NightCooling = "Maybe";
-            g.Grade = "N/A";  // as the page stores it for a cow, whose grade list is hidden
-            g.TimeStanding = 13.4f;
-            g.BodyPositionChanges = 6;
-            g.FlatDistanceWalked = 1234.5f;
-            g.SlopedDistanceWalked = 12.25f;
+            testing::holdFractions(g);
             // The fill's own corrections of the record come first.
             w.showGroup("Cows");
             const AnimalGroupClass held = g;

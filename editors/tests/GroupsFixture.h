@@ -10,9 +10,47 @@
 
 #include "../../reports/tests/ReportFixtures.h"
 #include "editors/GroupsScreen.h"
+#include "simulation/Units.h"
 #include "support/RecordingGroupsShell.h"
 
 namespace vesk::editors::testing {
+
+// A lactating cow's inputs holding a fraction wherever its field can, more decimals than any box
+// or column shows; whole fields whole, a cow's grade as her production page stores it.
+inline void holdFractions(AnimalGroupClass& g) {
+    g.Age = 40.257f;
+    g.SBW = 612.37f;
+    g.FBW = units::fullBodyWeight(g.SBW);
+    g.MW = 650.123f;
+    g.DaysPregnant = 120;
+    g.DaysSinceCalving = 45;
+    g.LactationNumber = 2.25f;
+    g.CalvingInterval = 12.345f;
+    g.CBW = 41.234f;
+    g.AgeAtFirstCalving = 24.567f;
+    g.RollingHerdAverage = 10000.5f;
+    g.MilkProduction = 35.456f;
+    g.MilkFat = 3.456f;
+    g.MilkProtein = 3.123f;
+    g.MilkPrice = 0.35123f;
+    g.CS5 = 2.777f;
+    g.CS9 = 4.61f;
+    g.WindSpeed = 1.61f;
+    g.PrevTemp = 15.56f;
+    g.PrevRH = 70.375f;
+    g.Temp = 16.54f;
+    g.RH = 65.125f;
+    g.HoursOfSunlight = 10.125f;
+    g.HairDepth = 1.234f;
+    g.MudDepth = 2.345f;
+    g.MinNightTemp = 12.34f;
+    g.NightCooling = "Maybe";
+    g.Grade = "N/A";
+    g.TimeStanding = 13.4f;
+    g.BodyPositionChanges = 6;
+    g.FlatDistanceWalked = 1234.5f;
+    g.SlopedDistanceWalked = 12.25f;
+}
 
 class GroupsWorld : public reports::testing::ReportWorld {
 public:

@@ -83,38 +83,6 @@ const FieldInfo<AnimalGroupClass>& field(const char* name) {
     return *f;
 }
 
-// A group holding a fraction wherever its field can.
-void holdFractions(AnimalGroupClass& g) {
-    g.Age = 40.257f;
-    g.SBW = 612.37f;
-    g.FBW = units::fullBodyWeight(g.SBW);
-    g.DaysPregnant = 120;
-    g.DaysSinceCalving = 45;
-    g.LactationNumber = 2.25f;
-    g.CalvingInterval = 12.345f;
-    g.CBW = 41.234f;
-    g.AgeAtFirstCalving = 24.567f;
-    g.MW = 650.123f;
-    g.RollingHerdAverage = 10000.5f;
-    g.MilkProduction = 35.456f;
-    g.MilkFat = 3.456f;
-    g.MilkProtein = 3.123f;
-    g.MilkPrice = 0.35123f;
-    g.CS5 = 2.777f;
-    g.PrevTemp = 15.56f;
-    g.PrevRH = 70.375f;
-    g.Temp = 16.54f;
-    g.RH = 65.125f;
-    g.HoursOfSunlight = 10.125f;
-    g.HairDepth = 1.234f;
-    g.MudDepth = 2.345f;
-    g.MinNightTemp = 12.34f;
-    g.TimeStanding = 13.4f;
-    g.BodyPositionChanges = 6;
-    g.FlatDistanceWalked = 1234.5f;
-    g.SlopedDistanceWalked = 12.25f;
-}
-
 class BoxesAndColumns : public ::testing::TestWithParam<std::tuple<bool, bool>> {
 protected:
     static void SetUpTestSuite() {
@@ -126,7 +94,7 @@ protected:
         w.setMetric(metric);
         w.setDecimalComma(comma);
         AnimalGroupClass& g = w.addGroup("Cows");
-        holdFractions(g);
+        testing::holdFractions(g);
         w.sim.CurrentGroupName = "Cows";
         w.settings.CurrentInputsTab = 0;
         w.qscreen.SetUpInputs();
