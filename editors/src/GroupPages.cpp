@@ -395,17 +395,15 @@ void GroupPages::optFBW_Click(bool fullWeight) {
     auto& c = controls;
     if (c.optFBW == fullWeight) return;
     const bool wasEdited = edited(0);
+    // The shrunk weights the boxes stand for, read on the basis they are shown on.
+    const float shrunk[] = {kept(c.txtBodyWeight, c.txtBodyWeight.leadingNumber()),
+                            kept(c.txtMW, c.txtMW.leadingNumber())};
     c.optFBW = fullWeight;
     keepIfUnchanged({&c.txtBodyWeight, &c.txtMW}, [&] {
         const double f = ctx_.simulation.MetricUnits ? 1.0 : static_cast<double>(kLbPerKg);
         const double basis = fullWeight ? 1 / units::kShrink : 1.0;
-        for (NumericField* box : {&c.txtBodyWeight, &c.txtMW}) {
-            // The shrunk weight the box stands for, shown on the other basis.
-            c.optFBW = !fullWeight;
-            const float shrunk = kept(*box, box->leadingNumber());
-            c.optFBW = fullWeight;
-            showHeld(*box, static_cast<float>(shrunk * basis * f), "0", shrunk);
-        }
+        showHeld(c.txtBodyWeight, static_cast<float>(shrunk[0] * basis * f), "0", shrunk[0]);
+        showHeld(c.txtMW, static_cast<float>(shrunk[1] * basis * f), "0", shrunk[1]);
     });
     // Another way of showing the same weights is no edit.
     if (!wasEdited) remember(0);
@@ -563,12 +561,10 @@ void GroupPages::optMilkProtein_Click(bool crude) {
     auto& c = controls;
     if (c.optMilkCrudeProtein == crude) return;
     const bool wasEdited = edited(1);
+    // The true protein the box stands for, read as it is shown, then shown the other way.
+    const float trueProtein = kept(c.txtMilkProtein, c.txtMilkProtein.leadingNumber());
     c.optMilkCrudeProtein = crude;
     keepIfUnchanged({&c.txtMilkProtein}, [&] {
-        // The true protein the box stands for, shown the other way.
-        c.optMilkCrudeProtein = !crude;
-        const float trueProtein = kept(c.txtMilkProtein, c.txtMilkProtein.leadingNumber());
-        c.optMilkCrudeProtein = crude;
         showHeld(c.txtMilkProtein, crude ? static_cast<float>(trueProtein / 0.93) : trueProtein, "0.00", trueProtein);
     });
     if (!wasEdited) remember(1);

@@ -36,7 +36,6 @@ constexpr GroupCol I(const char* n, int16_t G::*f) { return {n, Unit::None, Kind
 constexpr GroupCol B(const char* n, bool G::*f) { return {n, Unit::None, Kind::Boolean, "", nullptr, nullptr, nullptr, f}; }
 constexpr GroupCol S(const char* n, Unit u) { return {n, u, Kind::Special, ""}; }
 
-
 constexpr std::array<GroupCol, kInputsGroupCols> kGroupCols{{
     T("Group Name", &G::Name),
     I("Number In Group", &G::NumberInGroup),

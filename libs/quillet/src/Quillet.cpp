@@ -855,9 +855,7 @@ std::optional<double> Quillet::takenNumber(const NumberReading& read, const QStr
     return number;
 }
 
-QString Quillet::refusalOf(const QString& text) const {
-    const NumberReading read = reading(text);
-    const std::optional<double> number = takenNumber(read, text);
+QString Quillet::refusalOf(const NumberReading& read, const std::optional<double>& number) const {
     if (!number) return read.refusal;
     const float lead = ToSingle(*number);
     if (lead < minValue_ || lead > maxValue_)
@@ -909,7 +907,9 @@ void Quillet::tellFocusAgain() {
 }
 
 bool Quillet::entryTaken() {
-    const QString why = refusalOf(box_->text());
+    const QString t = box_->text();
+    const NumberReading read = reading(t);
+    const QString why = refusalOf(read, takenNumber(read, t));
     if (why.isEmpty()) return true;
     refuse(why);
     // Still in the box: the number put back is shown as on entering it, selected, to type over.
@@ -924,7 +924,7 @@ void Quillet::leaving() {
     const bool untouched = t == entryText_;
     const NumberReading read = reading(t);
     const std::optional<double> number = takenNumber(read, t);
-    if (const QString why = refusalOf(t); !why.isEmpty()) {
+    if (const QString why = refusalOf(read, number); !why.isEmpty()) {
         refuse(why);
         // The control the keyboard was leaving for (a click, an access key) is told to assistive
         // tools as focused once this returns, and the window, given back by the window manager

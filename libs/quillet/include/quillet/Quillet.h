@@ -203,9 +203,9 @@ private:
     // The number an entry leaves, as the box keeps it: the reading's, rounded in a whole-number box
     // with the host's reading; none where the text reads as no number.
     std::optional<double> takenNumber(const NumberReading& read, const QString& text) const;
-    // Why the box refuses the text as it is left (the reading's reason, or the range); empty where
-    // it takes it, or puts its number back without a word.
-    QString refusalOf(const QString& text) const;
+    // Why the box refuses a text as it is left, given its reading and the number it leaves (the
+    // reading's reason, or the range); empty where it takes it, or puts its number back without a word.
+    QString refusalOf(const NumberReading& read, const std::optional<double>& number) const;
     // Says why (InvalidEntry), puts the kept number back and keeps the keyboard in the box.
     void refuse(const QString& message);
     // Before the keyboard moves on by Tab, Backtab or Return: false, the entry refused and said,
