@@ -228,6 +228,9 @@ FeedPreview AddFeedsPresenter::preview(bool metric) const {
 }
 
 bool AddFeedsPresenter::add() {
+    // An amount or value still being typed where the feeds go is taken first, as a move takes it,
+    // so the refill that shows the new feeds drops nothing; one refused stops the add.
+    if (!host_.endEntriesBeforeAdding()) return false;
     const bool mixMode = host_.MixEditorOpen();
     const bool close = mixMode ? addToMix() : addToFeeds();
     if (close) closed_ = true;

@@ -29,6 +29,13 @@ FeedsScreenPresenter::FeedsScreenPresenter(Simulation& sim, ProgramSettings& set
 
 FeedClass* FeedsScreenPresenter::currentFeed() const { return sim_.findFeed(sim_.CurrentFeedName); }
 
+FeedClass* FeedsScreenPresenter::shownFeed() const {
+    const std::shared_ptr<FeedClass> feed = shown_.lock();
+    if (!feed) return nullptr;
+    const auto* now = sim_.FeedsCollection.find(feed->FeedName);
+    return now != nullptr && now->get() == feed.get() ? feed.get() : nullptr;
+}
+
 void FeedsScreenPresenter::FillFeedsCollectionList() {
     list_.clear();
     for (const auto& f : sim_.FeedsCollection) list_.push_back(f->FeedName);
@@ -36,6 +43,8 @@ void FeedsScreenPresenter::FillFeedsCollectionList() {
 }
 
 void FeedsScreenPresenter::SetUpFeeds(const std::string& feedName) {
+    // What the grid shows goes into the feed it shows before anything is shown again.
+    RetrieveFeedData();
     FillFeedsCollectionList();
     if (const FeedClass* f = sim_.findFeed(feedName)) FillFeedDataGrid(*f);
     if (settings_.TreeVisible) host_.SetUpTree();
@@ -96,10 +105,14 @@ void FeedsScreenPresenter::FillFeedDataGrid(const FeedClass& feed) {
     for (int row = 0; row < kFeedGridRows; ++row) labels_.push_back(feedGridLabel(row, gridMetric_));
     values_ = feedGridValues(feed, gridMetric_, settings_);
     filled_ = values_;
+    const auto* held = sim_.FeedsCollection.find(feed.FeedName);
+    shown_ = held != nullptr && held->get() == &feed ? *held : nullptr;
 }
 
 void FeedsScreenPresenter::RetrieveFeedData() {
-    FeedClass* feed = currentFeed();
+    // Into the feed the grid was filled from, never another that has become current meanwhile; a
+    // feed removed, or of a simulation no longer open, takes nothing.
+    FeedClass* feed = shownFeed();
     if (!feed || values_.empty()) return;
     std::vector<bool> changed(values_.size());
     for (size_t k = 0; k < values_.size(); ++k) changed[k] = values_[k] != filled_[k];

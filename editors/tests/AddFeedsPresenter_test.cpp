@@ -121,11 +121,37 @@ TEST_F(AddFixture, FeedsModeAddsBeforeTheMixComponents) {
     EXPECT_EQ(sim.AnimalGroupsCollection.item(1)->QtyFed.item("Brome"), 0.0f);
     EXPECT_EQ(sim.AnimalGroupsCollection.item(1)->QtyFed.item("C (M)"), 3.0f) << "quantities stay with their feeds";
     EXPECT_EQ(sim.CurrentFeedName, "alfalfa");
-    EXPECT_EQ(host.calls, (Keys{"AddFeedToTree(Brome)", "AddFeedToTree(alfalfa)", "SetUpFeeds(alfalfa)"}));
+    // An entry still open where the feeds go is taken first.
+    EXPECT_EQ(host.calls,
+              (Keys{"endEntriesBeforeAdding()", "AddFeedToTree(Brome)", "AddFeedToTree(alfalfa)", "SetUpFeeds(alfalfa)"}));
     const FeedClass& brome = *sim.FeedsCollection.item("Brome");
     EXPECT_TRUE(brome.ReadOnly);
     EXPECT_EQ(brome.Cost, 200.0f);
     EXPECT_FALSE(brome.MixFeed);
+}
+
+// An entry the feeds screen or the mix editor refuses stops the add before anything is added: the
+// dialog stays open with its selection, and the user is back at the entry.
+TEST_F(AddFixture, AnEntryRefusedWhereTheFeedsGoStopsTheAdd) {
+    for (const bool mixMode : {false, true}) {
+        SCOPED_TRACE(mixMode ? "mix mode" : "feeds mode");
+        host.mixEditorOpen = mixMode;
+        sim.CurrentMixName = "Mix 1";
+        host.entryRefused = true;
+        host.calls.clear();
+        const Keys feeds = feedKeys(sim);
+        AddFeedsPresenter p(sim, settings, prompts, host);
+        p.load();
+        pick(p, "Brome");
+        EXPECT_FALSE(p.add());
+        EXPECT_FALSE(p.closed());
+        EXPECT_EQ(host.calls, (Keys{"endEntriesBeforeAdding()"}));
+        EXPECT_EQ(feedKeys(sim), feeds);
+        EXPECT_EQ(p.selectedNames(), (Keys{"Brome"}));
+        host.entryRefused = false;
+        EXPECT_TRUE(p.add());
+        EXPECT_NE(feedKeys(sim), feeds);
+    }
 }
 
 TEST_F(AddFixture, FeedsModeDuplicates) {

@@ -20,6 +20,7 @@ public:
     void SetUpTree() override {}
     void SelectCurrentTreeNode() override {}
     bool MixEditorOpen() const override { return false; }
+    bool endEntriesBeforeAdding() override { return true; }
     void SetUpFeeds(const std::string&) override {}
     void SetUpMixFeedsList(const std::string&) override {}
     void OpenMixEditor() override {}

@@ -31,6 +31,10 @@ public:
     void SetUpTree() override { calls.push_back("SetUpTree()"); }
     void SelectCurrentTreeNode() override { calls.push_back("SelectCurrentTreeNode()"); }
     bool MixEditorOpen() const override { return mixEditorOpen; }
+    bool endEntriesBeforeAdding() override {
+        calls.push_back("endEntriesBeforeAdding()");
+        return !entryRefused;
+    }
     void SetUpFeeds(const std::string& name) override { calls.push_back("SetUpFeeds(" + name + ")"); }
     void SetUpMixFeedsList(const std::string& mix) override { calls.push_back("SetUpMixFeedsList(" + mix + ")"); }
     void OpenMixEditor() override {
@@ -39,6 +43,7 @@ public:
     }
     std::vector<std::string> calls;
     bool mixEditorOpen = false;
+    bool entryRefused = false;
 };
 
 inline std::shared_ptr<FeedClass> makeFeed(const std::string& name, float cost = 100) {

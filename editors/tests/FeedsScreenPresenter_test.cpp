@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "editors/FeedsGrid.h"
+#include "editors/FeedsRules.h"
 #include "editors/FeedsScreenPresenter.h"
 #include "grid/EntryRefusals.h"
 #include "TypedNumberCases.h"
@@ -220,4 +221,42 @@ TEST_F(ScreenFixture, DefaultBioavailabilitiesKeepTheirExactValues) {
     screen->selectEntry(1);
     EXPECT_EQ(sim.FeedsCollection.item("A")->MnBio, 0.0075f) << "the grid's 0.01 is not written back";
     EXPECT_EQ(sim.FeedsCollection.item("A")->CaBio, 0.3f);
+}
+
+// The screen refilled from outside (the Add Feeds dialog's Add, the all-inputs window's Return, a
+// load) first stores what its grid shows into the feed it shows, never into another that became
+// current meanwhile; a feed removed, or of a simulation replaced by another's, takes nothing.
+TEST_F(ScreenFixture, ARefillStoresTheGridIntoTheFeedItShows) {
+    enum Meanwhile { Nothing, AnotherMadeCurrent, FeedRenamed, FeedRemoved, SimulationReplaced };
+    for (const Meanwhile meanwhile : {Nothing, AnotherMadeCurrent, FeedRenamed, FeedRemoved, SimulationReplaced}) {
+        SCOPED_TRACE(static_cast<int>(meanwhile));
+        sim = Simulation{};
+        buildSimulation(sim);
+        screen = std::make_unique<FeedsScreenPresenter>(sim, settings, prompts, host, shell);
+        screen->activate();
+        ASSERT_EQ(screen->cellText(kFeedNameRow), "A");
+        const int cost = kCostRow;
+        ASSERT_TRUE(screen->editCell(cost, "123"));
+        const std::shared_ptr<FeedClass> a = *sim.FeedsCollection.find("A");
+        const std::shared_ptr<FeedClass> b = *sim.FeedsCollection.find("B");
+        switch (meanwhile) {
+            case Nothing: break;
+            case AnotherMadeCurrent: sim.CurrentFeedName = "B"; break;
+            case FeedRenamed: RenameFeed(sim, "A", "Hay"); break;
+            case FeedRemoved: sim.removeFeed("A"); break;
+            case SimulationReplaced: {
+                FeedCollection copies;
+                for (const auto& f : sim.FeedsCollection) copies.add(std::make_shared<FeedClass>(*f), f->FeedName);
+                sim.FeedsCollection = std::move(copies);
+                break;
+            }
+        }
+        if (meanwhile == FeedRemoved || meanwhile == SimulationReplaced) sim.CurrentFeedName = "B";
+        screen->SetUpFeeds(sim.CurrentFeedName);
+        EXPECT_FLOAT_EQ(a->Cost, meanwhile == FeedRemoved || meanwhile == SimulationReplaced ? 100 : 123);
+        EXPECT_FLOAT_EQ(b->Cost, 100);
+        EXPECT_FLOAT_EQ(sim.findFeed("B")->Cost, 100);
+        EXPECT_EQ(screen->cellText(kFeedNameRow), sim.CurrentFeedName);
+        EXPECT_EQ(screen->cellText(cost), meanwhile == Nothing || meanwhile == FeedRenamed ? "123.00" : "100.00");
+    }
 }

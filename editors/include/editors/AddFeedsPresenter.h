@@ -62,7 +62,8 @@ public:
     FeedPreview preview(bool metric) const;
 
     // The Add button: copies the selected records into the simulation or into the mix being
-    // edited. True when the dialog is to close.
+    // edited, once an entry still open there is taken. True when the dialog is to close; false,
+    // with nothing added, when that entry is refused.
     bool add();
     // Cancel: nothing changes.
     void cancel() { closed_ = true; }

@@ -18,6 +18,9 @@ public:
     virtual void SelectCurrentTreeNode() = 0;
     // True while the mix editor is open.
     virtual bool MixEditorOpen() const = 0;
+    // Ends an entry still open on the screen the Add Feeds dialog adds to (the mix editor while it
+    // is open, else the feeds screen) as Return would; false when that screen refuses it.
+    virtual bool endEntriesBeforeAdding() = 0;
     // Refills the feeds screen for a feed; refills the mix editor's component list for a mix.
     virtual void SetUpFeeds(const std::string& feedName) = 0;
     virtual void SetUpMixFeedsList(const std::string& mixName) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ public:
     // ---- the feed list
     const std::vector<std::string>& listEntries() const { return list_; }
     int selectedIndex() const { return selected_; }
-    // Rebuilds list, grid and tree for a feed and selects it.
+    // Stores the grid into the feed it shows, then rebuilds list, grid and tree for a feed and
+    // selects it.
     void SetUpFeeds(const std::string& feedName);
     void FillFeedsCollectionList();
     // The screen comes to the front: a full set-up unless it is set up and the decimal option
@@ -42,8 +44,8 @@ public:
     const std::string& cellText(int row) const { return values_.at(static_cast<size_t>(row)); }
     bool cellChanged(int row) const;
     void FillFeedDataGrid(const FeedClass& feed);
-    // Takes the changed cells into the current feed; a cell that does not convert is reported and
-    // its field keeps its value.
+    // Takes the changed cells into the feed the grid shows; a cell that does not convert is
+    // reported and its field keeps its value.
     void RetrieveFeedData();
 
     // The edit protocol, as the grid raises it for row (column 1 holds the values).
@@ -83,6 +85,8 @@ private:
     void move(bool up);
     void removeFeedNamed(const std::string& name);
     FeedClass* currentFeed() const;
+    // The feed the grid was filled from while the simulation still holds it, else nullptr.
+    FeedClass* shownFeed() const;
 
     Simulation& sim_;
     ProgramSettings& settings_;
@@ -100,6 +104,7 @@ private:
 
     bool gridMetric_ = true;
     std::vector<std::string> labels_, values_, filled_;
+    std::weak_ptr<FeedClass> shown_;
     std::string refusal_;  // why the last entry was refused
 };
 

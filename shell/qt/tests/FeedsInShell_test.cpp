@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "ShellTestSupport.h"
+#include "editors/qt/AddFeedsDialog.h"
 #include "editors/qt/FeedsScreen.h"
+#include "editors/qt/GroupsView.h"
 #include "editors/qt/FeedsShellScreen.h"
 #include "editors/qt/InputsWindow.h"
 #include "editors/qt/MixFeedsScreen.h"
@@ -160,6 +162,76 @@ TEST(FeedsInTheShell, ATypedCostIsTheNumberTheCellShowsAndTheFileHolds) {
             ASSERT_TRUE(reader.read(file, content));
             EXPECT_EQ(content.feeds.item(feed)->Cost, c.cost);
         }
+    }
+}
+
+// The Add Feeds dialog stays open beside the main window. Its Add first takes what is being typed
+// where the user is (a cost in the Feeds screen's grid, an amount in the group's ration) and stores
+// it into the feed or group it was typed for, never the feed the add makes current; the group's
+// ration then lists the new feed. Save As holds both.
+TEST(FeedsInTheShell, AddFeedsBesideTheScreensTakesWhatIsTypedFirst) {
+    namespace input = vesk::ui::qt::testing;
+    for (const bool onGroups : {false, true}) {
+        SCOPED_TRACE(onGroups ? "the group's ration page shown" : "the Feeds screen shown");
+        testing::ShellWorld world;
+        MainWindow* shown = testing::startOnRealScreens(world);
+        ASSERT_NE(shown, nullptr);
+        MainWindow& w = *shown;
+        Simulation& sim = world.sim();
+        ASSERT_EQ(w.MoveTo("Feeds"), "OK");
+        auto* feeds = w.findChild<editors::views::FeedsScreen*>();
+        ASSERT_NE(feeds, nullptr);
+        const std::string first = sim.CurrentFeedName;
+        input::click(feeds->button("addFeed"));
+        editors::views::AddFeedsDialog* dialog = feeds->addFeedsDialog();
+        ASSERT_NE(dialog, nullptr) << world.prompts.lastMessage().text;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+        const auto entries = dialog->categoryList(1)->findItems("Default Legume Forage", Qt::MatchExactly);
+        ASSERT_FALSE(entries.isEmpty());
+        input::click(dialog->categoryList(1)->viewport(), dialog->categoryList(1)->visualItemRect(entries.first()).center());
+        ASSERT_TRUE(dialog->addButton()->isEnabled());
+
+        // Back in the main window, a number typed and left open.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const std::string group = sim.CurrentGroupName;
+        grid::qt::GridWidget* typedIn = nullptr;
+        if (onGroups) {
+            ASSERT_EQ(w.MoveTo("Groups"), "OK");
+            w.screen(ScreenKind::Groups)->showPage(3);
+            typedIn = w.findChild<editors::views::GroupsView*>("frmGroups")->rationGrid();
+            ASSERT_EQ(typedIn->grid().text(1, 0), first);
+            input::click(typedIn->viewport(), typedIn->cellRect(1, 1).center());
+            input::type(&w, "23");
+        } else {
+            typedIn = feeds->gridWidget();
+            input::click(typedIn->viewport(), typedIn->cellRect(editors::kCostRow, 1).center());
+            input::type(&w, "321");
+        }
+        ASSERT_TRUE(typedIn->grid().editing());
+        const int rows = typedIn->grid().rows();
+
+        input::click(dialog->addButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
+        EXPECT_FALSE(typedIn->grid().editing());
+        ASSERT_NE(sim.findFeed("Default Legume Forage"), nullptr);
+        if (onGroups) {
+            EXPECT_EQ(typedIn->grid().rows(), rows + 1) << "the ration lists the new feed";
+            int found = 0;
+            for (int r = 1; r < typedIn->grid().rows(); ++r)
+                if (typedIn->grid().text(r, 0) == "Default Legume Forage") found = r;
+            EXPECT_GT(found, 0);
+        }
+        const auto saved = testing::savedAs(world, world.home->root() / "added.vsks");
+        ASSERT_TRUE(saved.has_value());
+        if (onGroups) {
+            EXPECT_FLOAT_EQ(saved->groups.item(group)->QtyFed.item(first), 23);
+            EXPECT_FLOAT_EQ(saved->groups.item(group)->QtyFed.item("Default Legume Forage"), 0);
+        } else {
+            EXPECT_FLOAT_EQ(saved->feeds.item(first)->Cost, 321);
+            EXPECT_NE(saved->feeds.item("Default Legume Forage")->Cost, 321);
+        }
+        EXPECT_EQ(world.trapped, 0);
     }
 }
 
