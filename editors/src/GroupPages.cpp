@@ -278,6 +278,14 @@ void GroupPages::applyEuropeSettings() {
     for (auto& [name, box] : controls.numericFields()) box->europe = ctx_.settings.EuropeSettings;
 }
 
+FieldRange groupBoxRange(std::string_view box, bool metric) {
+    if (const UnitRange* r = unitRangeOf(box))
+        return metric ? FieldRange{r->metricMin, r->metricMax} : FieldRange{r->englishMin, r->englishMax};
+    static GroupPageControls designed;
+    const NumericField* field = designed.numeric(box);
+    return field != nullptr ? FieldRange{field->minValue, field->maxValue} : FieldRange{0, 0};
+}
+
 void GroupPages::SetInputUnits() {
     const bool metric = ctx_.simulation.MetricUnits;
     for (const auto& r : unitRanges()) {
@@ -286,6 +294,22 @@ void GroupPages::SetInputUnits() {
         box->minValue = metric ? r.metricMin : r.englishMin;
         box->maxValue = metric ? r.metricMax : r.englishMax;
     }
+    rangesOnShownBasis();
+}
+
+void GroupPages::rangesOnShownBasis() {
+    auto& c = controls;
+    const bool metric = ctx_.simulation.MetricUnits;
+    const auto scaled = [&](NumericField& box, const char* name, double shownPerKept) {
+        const FieldRange r = groupBoxRange(name, metric);
+        box.minValue = static_cast<float>(r.lowest * shownPerKept);
+        box.maxValue = static_cast<float>(r.highest * shownPerKept);
+    };
+    // A weight shown full is the shrunk weight kept / the shrink; crude protein the true / 0.93.
+    const double weight = c.optFBW ? 1 / units::kShrink : 1.0;
+    scaled(c.txtBodyWeight, "txtBodyWeight", weight);
+    scaled(c.txtMW, "txtMW", weight);
+    scaled(c.txtMilkProtein, "txtMilkProtein", c.optMilkCrudeProtein ? 1 / 0.93 : 1.0);
 }
 
 void GroupPages::ClearInputs() {
@@ -399,6 +423,7 @@ void GroupPages::optFBW_Click(bool fullWeight) {
     const float shrunk[] = {kept(c.txtBodyWeight, c.txtBodyWeight.leadingNumber()),
                             kept(c.txtMW, c.txtMW.leadingNumber())};
     c.optFBW = fullWeight;
+    rangesOnShownBasis();
     keepIfUnchanged({&c.txtBodyWeight, &c.txtMW}, [&] {
         const double f = ctx_.simulation.MetricUnits ? 1.0 : static_cast<double>(kLbPerKg);
         const double basis = fullWeight ? 1 / units::kShrink : 1.0;
@@ -564,6 +589,7 @@ void GroupPages::optMilkProtein_Click(bool crude) {
     // The true protein the box stands for, read as it is shown, then shown the other way.
     const float trueProtein = kept(c.txtMilkProtein, c.txtMilkProtein.leadingNumber());
     c.optMilkCrudeProtein = crude;
+    rangesOnShownBasis();
     keepIfUnchanged({&c.txtMilkProtein}, [&] {
         showHeld(c.txtMilkProtein, crude ? static_cast<float>(trueProtein / 0.93) : trueProtein, "0.00", trueProtein);
     });

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "basic/NumberText.h"
+#include "editors/GroupPages.h"
 #include "editors/GroupRules.h"
 #include "editors/InputsPresenter.h"
 #include "grid/EntryRefusals.h"
@@ -27,6 +28,8 @@ struct GroupCol {
     int16_t G::*whole = nullptr;
     std::string G::*text = nullptr;
     bool G::*flag = nullptr;
+    // The group screen's box of the same field, whose range the column takes.
+    const char* box = nullptr;
 };
 
 constexpr GroupCol T(const char* n, std::string G::*f) { return {n, Unit::None, Kind::Text, "", nullptr, nullptr, f}; }
@@ -35,6 +38,10 @@ constexpr GroupCol W(const char* n, int16_t G::*f) { return {n, Unit::None, Kind
 constexpr GroupCol I(const char* n, int16_t G::*f) { return {n, Unit::None, Kind::Integer, "", nullptr, f}; }
 constexpr GroupCol B(const char* n, bool G::*f) { return {n, Unit::None, Kind::Boolean, "", nullptr, nullptr, nullptr, f}; }
 constexpr GroupCol S(const char* n, Unit u) { return {n, u, Kind::Special, ""}; }
+constexpr GroupCol boxed(GroupCol c, const char* box) {
+    c.box = box;
+    return c;
+}
 
 constexpr std::array<GroupCol, kInputsGroupCols> kGroupCols{{
     T("Group Name", &G::Name),
@@ -43,23 +50,23 @@ constexpr std::array<GroupCol, kInputsGroupCols> kGroupCols{{
     T("Animal Type", &G::AnimalType),
     N("Age (mon)", Unit::None, "0", &G::Age),
     T("Sex", &G::Sex),
-    N("Shrunk Body Weight", Unit::Weight, "0", &G::SBW),
+    boxed(N("Shrunk Body Weight", Unit::Weight, "0", &G::SBW), "txtBodyWeight"),
     T("Breed Type", &G::BreedType),
     T("Breed", &G::Breed),
     T("Breeding System", &G::BreedingSystem),
-    W("Days Pregnant", &G::DaysPregnant),
-    W("Days Since Calving", &G::DaysSinceCalving),
-    N("Lactation #", Unit::None, "0", &G::LactationNumber),
-    N("Calving Interval (mon)", Unit::None, "0.00", &G::CalvingInterval),
-    N("CBW", Unit::Weight, "0", &G::CBW),
-    N("Age At First Calving (mon)", Unit::None, "0", &G::AgeAtFirstCalving),
+    boxed(W("Days Pregnant", &G::DaysPregnant), "txtDaysPregnant"),
+    boxed(W("Days Since Calving", &G::DaysSinceCalving), "txtDaysSinceCalving"),
+    boxed(N("Lactation #", Unit::None, "0", &G::LactationNumber), "txtLactationNumber"),
+    boxed(N("Calving Interval (mon)", Unit::None, "0.00", &G::CalvingInterval), "txtCalvingInterval"),
+    boxed(N("CBW", Unit::Weight, "0", &G::CBW), "txtExpectedCBW"),
+    boxed(N("Age At First Calving (mon)", Unit::None, "0", &G::AgeAtFirstCalving), "txtAgeAtFirstCalving"),
     S("Grading System", Unit::None),
-    N("MW", Unit::Weight, "0", &G::MW),
-    N("Rolling Herd Average", Unit::Yearly, "0", &G::RollingHerdAverage),
+    boxed(N("MW", Unit::Weight, "0", &G::MW), "txtMW"),
+    boxed(N("Rolling Herd Average", Unit::Yearly, "0", &G::RollingHerdAverage), "txtRollingHerdAverage"),
     S("Milk Production", Unit::Daily),
-    N("Milk Fat (%)", Unit::None, "0.0", &G::MilkFat),
-    N("Milk True Protein (%)", Unit::None, "0.0", &G::MilkProtein),
-    N("Milk Price", Unit::MilkPrice, "0.00", &G::MilkPrice),
+    boxed(N("Milk Fat (%)", Unit::None, "0.0", &G::MilkFat), "txtMilkFat"),
+    boxed(N("Milk True Protein (%)", Unit::None, "0.0", &G::MilkProtein), "txtMilkProtein"),
+    boxed(N("Milk Price", Unit::MilkPrice, "0.00", &G::MilkPrice), "txtMilkPrice"),
     N("C. Score (1-5)", Unit::None, "0.0", &G::CS5),
     N("C. Score (1-9)", Unit::None, "0.0", &G::CS9),
     T("Sire Breed", &G::SireBreed),
@@ -68,23 +75,23 @@ constexpr std::array<GroupCol, kInputsGroupCols> kGroupCols{{
     T("Granddam Breed", &G::GranddamBreed),
     T("Additive", &G::Additive),
     B("Added Fat?", &G::AddedFat),
-    N("Prev. Temp.", Unit::Temp, "0.0", &G::PrevTemp),
-    N("Prev. Rel. Humidity (%)", Unit::None, "0.0", &G::PrevRH),
-    N("Current Temp.", Unit::Temp, "0.0", &G::Temp),
-    N("Current Rel. Humidity (%)", Unit::None, "0.0", &G::RH),
-    N("Hours In Sunlight", Unit::None, "0", &G::HoursOfSunlight),
+    boxed(N("Prev. Temp.", Unit::Temp, "0.0", &G::PrevTemp), "txtPrevTemp"),
+    boxed(N("Prev. Rel. Humidity (%)", Unit::None, "0.0", &G::PrevRH), "txtPrevRH"),
+    boxed(N("Current Temp.", Unit::Temp, "0.0", &G::Temp), "txtTemp"),
+    boxed(N("Current Rel. Humidity (%)", Unit::None, "0.0", &G::RH), "txtRH"),
+    boxed(N("Hours In Sunlight", Unit::None, "0", &G::HoursOfSunlight), "txtHoursOfSunlight"),
     B("Storm Exposure", &G::StormExposure),
-    N("Hair Depth", Unit::Depth, "0.00", &G::HairDepth),
-    N("Mud Depth", Unit::Depth, "0.00", &G::MudDepth),
+    boxed(N("Hair Depth", Unit::Depth, "0.00", &G::HairDepth), "txtHairDepth"),
+    boxed(N("Mud Depth", Unit::Depth, "0.00", &G::MudDepth), "txtMudDepth"),
     T("Hide", &G::Hide),
     T("Hair Coat", &G::HairCoat),
     T("Cattle Panting", &G::HeatStress),
-    N("Minimum Night Temperature", Unit::Temp, "0.0", &G::MinNightTemp),
+    boxed(N("Minimum Night Temperature", Unit::Temp, "0.0", &G::MinNightTemp), "txtMinNightTemp"),
     T("Activity", &G::Activity),
-    N("Time Standing (Hours)", Unit::None, "0", &G::TimeStanding),
-    W("Num. Body Pos. Changes", &G::BodyPositionChanges),
-    N("Flat Distance", Unit::Distance, "0", &G::FlatDistanceWalked),
-    N("Sloped Distance", Unit::Distance, "0", &G::SlopedDistanceWalked),
+    boxed(N("Time Standing (Hours)", Unit::None, "0", &G::TimeStanding), "txtTimeStanding"),
+    boxed(W("Num. Body Pos. Changes", &G::BodyPositionChanges), "txtBodyPositionChanges"),
+    boxed(N("Flat Distance", Unit::Distance, "0", &G::FlatDistanceWalked), "txtFlatDistance"),
+    boxed(N("Sloped Distance", Unit::Distance, "0", &G::SlopedDistanceWalked), "txtSlopedDistance"),
 }};
 
 const char* suffix(Unit u, bool metric) {
@@ -293,59 +300,28 @@ bool takeGroupCell(int col, G& g, const std::string& text, bool metric, const Pr
     return true;
 }
 
-InputsRange inputsGroupRange(std::string_view header, bool metric) {
-    struct R {
-        const char* header;
-        float lowest, highest;
-    };
-    static constexpr R kRanges[] = {
-        {"Number In Group", 0, 5000},
-        {"Days to Feed", 0, 365},
-        {"Age (mon)", 0, 150},
-        {"Shrunk Body Weight (kg)", 0, 2000},
-        {"Shrunk Body Weight (lb)", 0, 4409.25f},
-        {"MW (kg)", 0, 2000},
-        {"MW (lb)", 0, 4409.25f},
-        {"Days Pregnant", 0, 300},
-        {"Days Since Calving", 0, 400},
-        {"Lactation #", 0, 10},
-        {"Calving Interval (mon)", 0, 100},
-        {"CBW (kg)", 0, 100},
-        {"CBW (lb)", 0, 220.46f},
-        {"Age At First Calving (mon)", 0, 100},
-        {"Rolling Herd Average (kg/yr)", 0, 250000},
-        {"Rolling Herd Average (lb/yr)", 0, 551155.6875f},
-        {"Milk Production (kg/d)", 0, 150},
-        {"Milk Production (lb/d)", 0, 330},
-        {"Milk Fat (%)", 0, 100},
-        {"Milk True Protein (%)", 0, 100},
-        {"Milk Price ($/L)", 0, 5},
-        {"Milk Price ($/cwt)", 0, 226.8f},
-        {"C. Score (1-5)", 0, 5},
-        {"C. Score (1-9)", 0, 9},
-        {"Hair Depth (cm)", 0, 100},
-        {"Hair Depth (in)", 0, 39.37f},
-        {"Mud Depth (cm)", 0, 100},
-        {"Mud Depth (in)", 0, 39.37f},
-        {"Prev. Temp. (deg C)", -30, 40},
-        {"Current Temp. (deg C)", -30, 40},
-        {"Minimum Night Temperature (deg C)", -30, 40},
-        {"Prev. Temp. (deg F)", -22, 104},
-        {"Current Temp. (deg F)", -22, 104},
-        {"Minimum Night Temperature (deg F)", -22, 104},
-        {"Prev. Rel. Humidity (%)", 0, 100},
-        {"Current Rel. Humidity (%)", 0, 100},
-        {"Time Standing (Hours)", 0, 24},
-        {"Num. Body Pos. Changes", 0, 100},
-        {"Flat Distance (m)", 0, 5000},
-        {"Flat Distance (ft)", 0, 16405},
-        {"Sloped Distance (m)", 0, 5000},
-        {"Sloped Distance (ft)", 0, 16405},
-    };
-    for (const R& r : kRanges)
-        if (header == r.header) return {r.lowest, r.highest};
-    // Any other header (the feed quantities, "Hours In Sunlight"): by the unit system shown.
-    return {0, metric ? 22.68f : 50.0f};
+InputsRange inputsGroupRange(int col, bool metric, std::string_view animalType) {
+    // The feed quantities, 22.68 kg/d or 50 lb/d.
+    if (col >= kInputsGroupCols) return {0, metric ? 22.68f : 50.0f};
+    // Every other column takes what the box of its field takes, so a box shows whatever its column
+    // took.
+    switch (col) {
+        case 1: return kNumberInGroupRange;
+        case 2: return kDaysToFeedRange;
+        case 4: return {0, rulesForAnimalType(animalType).maxAge};
+        case 19: return groupBoxRange(animalType == kLactatingBeefCow ? "txtRelativeMilkProduction" : "txtMilkProduction", metric);
+        case 23: return {1, 5};
+        case 24: return {1, 9};
+        default: break;
+    }
+    const char* box = kGroupCols.at(static_cast<size_t>(col)).box;
+    return box != nullptr ? groupBoxRange(box, metric) : InputsRange{0, 0};
+}
+
+bool inputsWholeColumn(int col) {
+    if (col < 0 || col >= kInputsGroupCols) return false;
+    const Kind k = kGroupCols.at(static_cast<size_t>(col)).kind;
+    return k == Kind::Integer || k == Kind::Whole;
 }
 
 }  // namespace vesk::editors

@@ -55,7 +55,6 @@ public:
     explicit GroupRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
-        p_.entryBegins(g);
         if (row == 0 || col == 0 || col == kInputsSpacerCol) {
             cancel = true;
             return;
@@ -110,19 +109,21 @@ public:
     }
 
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
-        p_.followDecimalComma();
         const std::string header = g.text(0, col);
-        const auto range = inputsGroupRange(header, p_.filledMetric_);
+        const auto range = inputsGroupRange(col, p_.filledMetric_, g.text(row, 3));
+        const bool comma = p_.settings_.europe();
         // Only a cell that held a number is held to a range; text cells take their lists.
-        if (double was = 0; grid::readTypedNumber(g.text(row, col), p_.typedComma(g), was) != grid::TypedNumber::Number)
+        if (double was = 0; grid::readTypedNumber(g.text(row, col), comma, was) != grid::TypedNumber::Number)
             return;
         double x = 0;
-        const auto read = grid::readTypedNumber(g.editText(), p_.typedComma(g), x);
+        const auto read = grid::readTypedNumber(g.editText(), comma, x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
         };
         if (read != grid::TypedNumber::Number) return refuse(grid::notANumberText(header, g.editText(), read));
+        // Checked as kept: a whole field's number rounded as its write-back rounds it.
+        if (inputsWholeColumn(col) && std::abs(x) < 32767.5) x = basic::CInt(x);
         const float v = static_cast<float>(x);
         if (v < range.lowest) refuse(grid::belowLeastText(header, g.editText(), grid::limitText(range.lowest)));
         else if (v > range.highest) refuse(grid::aboveMostText(header, g.editText(), grid::limitText(range.highest)));
@@ -130,7 +131,6 @@ public:
 
 
     void afterEdit(grid::Grid& g, int row, int col) override {
-        p_.entryTaken(g, row, col);
         // A number taken shows as the column shows its numbers.
         if (const auto x = readInputsNumber(g.text(row, col), p_.settings_))
             if (const auto shown = groupCellShown(col, *x, g.text(row, 3), p_.settings_)) g.setText(row, col, *shown);
@@ -257,7 +257,6 @@ public:
     explicit FeedRules(InputsPresenter& p) : p_(p) {}
 
     void beforeEdit(grid::Grid& g, int row, int col, bool& cancel) override {
-        p_.entryBegins(g);
         if (row == 0 || col == 0) {
             cancel = true;
             return;
@@ -266,12 +265,11 @@ public:
     }
 
     void validateEdit(grid::Grid& g, int row, int col, grid::Verdict& verdict) override {
-        p_.followDecimalComma();
         if (isFeedTextColumn(col)) return;
         const std::string header = g.text(0, col);
         const auto limits = feedRowLimits(header);
         double x = 0;
-        const auto read = grid::readTypedNumber(g.editText(), p_.typedComma(g), x);
+        const auto read = grid::readTypedNumber(g.editText(), p_.settings_.europe(), x);
         const auto refuse = [&](const std::string& why) {
             g.refuse(why);
             verdict = grid::Verdict::RefuseKeepEditing;
@@ -289,7 +287,6 @@ public:
     }
 
     void afterEdit(grid::Grid& g, int row, int col) override {
-        p_.entryTaken(g, row, col);
         g.setText(row, col, acceptedCellText(g.text(row, col), p_.settings_));
     }
 
@@ -314,9 +311,7 @@ InputsPresenter::InputsPresenter(Simulation& sim, ProgramSettings& settings, ves
     for (grid::Grid* g : {&groups_, &feeds_}) {
         g->setFontName("Arial");
         g->setFontSize(8.25);
-        // An entry held across a turn of the option types the separator it is read with; a new
-        // entry is read as the option says now.
-        g->setDecimalComma([this, g] { return g->editing() ? typedComma(*g) : settings_.europe(); });
+        g->setDecimalComma([this] { return settings_.europe(); });
     }
     groups_.setHandler(groupRules_.get());
     feeds_.setHandler(feedRules_.get());
@@ -347,12 +342,10 @@ void InputsPresenter::FillGroupDataGrid(int16_t fontSize) {
     grid::Grid& g = groups_;
     filledMetric_ = sim_.MetricUnits;
     filledDryMatter_ = sim_.DryMatterBasis;
-    shownComma_ = settings_.europe();
-    // Every cell is written afresh: no entry of an earlier fill is held any more.
-    groupsHeld_.reset();
-    feedsHeld_.reset();
     const bool metric = filledMetric_;
     const int nFeeds = sim_.FeedsCollection.count();
+    groupRows_.assign(sim_.AnimalGroupsCollection.begin(), sim_.AnimalGroupsCollection.end());
+    quantityColumns_.assign(sim_.FeedsCollection.begin(), sim_.FeedsCollection.end());
     g.setRedraw(false);
     g.setRows(sim_.AnimalGroupsCollection.count() + 1);
     g.setCols(nFeeds + kInputsFirstFeedCol);
@@ -396,6 +389,7 @@ void InputsPresenter::FillFeedDataGrid(int16_t fontSize) {
                             "Memory Limitation", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
         n = kInputsMaxFeeds;
     }
+    feedRows_.assign(sim_.FeedsCollection.begin(), sim_.FeedsCollection.begin() + n);
     g.setRedraw(false);
     g.setRows(n + 1);
     g.setCols(kInputsFeedCols);
@@ -417,31 +411,62 @@ void InputsPresenter::FillFeedDataGrid(int16_t fontSize) {
     g.setRedraw(true);
 }
 
+namespace {
+
+// The record a row or column was filled from, while the simulation still holds it, under whatever
+// name it has now; nullptr once it was removed or another simulation took the place of its own.
+template <class T>
+T* stillHeld(const std::weak_ptr<T>& filled, const basic::KeyedCollection<std::shared_ptr<T>>& records,
+             std::string T::*name) {
+    const std::shared_ptr<T> record = filled.lock();
+    if (!record) return nullptr;
+    const std::shared_ptr<T>* now = records.find(record.get()->*name);
+    return now != nullptr && now->get() == record.get() ? record.get() : nullptr;
+}
+
+bool rowChanged(const grid::Grid& g, int r) {
+    for (int c = 1; c < g.cols(); ++c)
+        if (g.changed(r, c)) return true;
+    return false;
+}
+
+}  // namespace
+
 void InputsPresenter::RetrieveGroupData(std::vector<NotTaken>& notTaken) {
     grid::Grid& g = groups_;
     const bool metric = filledMetric_;
-    for (int r = 1; r < g.rows(); ++r) {
-        AnimalGroupClass* group = sim_.findGroup(g.text(r, 0));
-        if (!group) continue;
+    for (int r = 1; r < g.rows() && r <= static_cast<int>(groupRows_.size()); ++r) {
+        AnimalGroupClass* group = stillHeld(groupRows_[static_cast<size_t>(r - 1)], sim_.AnimalGroupsCollection,
+                                            &AnimalGroupClass::Name);
+        if (!group) {
+            // Edits typed for a group that is gone go into no other.
+            if (rowChanged(g, r)) notTaken.push_back({g.text(r, 0), "", "", true});
+            continue;
+        }
         auto skipped = [&](int c) {
             // "N/A" marks an input that does not apply: nothing to take, nothing to tell.
             if (g.text(r, c) != kNotApplicable) notTaken.push_back({group->Name, g.text(0, c), g.text(r, c)});
         };
         for (int c = 1; c < kInputsGroupCols; ++c)
             if (g.changed(r, c) && !takeGroupCell(c, *group, g.text(r, c), metric, settings_)) skipped(c);
-        const int nFeeds = std::min(sim_.FeedsCollection.count(), g.cols() - kInputsFirstFeedCol);
+        const int nFeeds = std::min(static_cast<int>(quantityColumns_.size()), g.cols() - kInputsFirstFeedCol);
         for (int k = 1; k <= nFeeds; ++k) {
             const int c = kInputsSpacerCol + k;
             if (!g.changed(r, c)) continue;
-            const FeedClass& feed = *sim_.FeedsCollection.item(k);
-            float* entry = group->QtyFed.find(feed.FeedName);
+            const FeedClass* feed =
+                stillHeld(quantityColumns_[static_cast<size_t>(k - 1)], sim_.FeedsCollection, &FeedClass::FeedName);
+            if (!feed) {
+                notTaken.push_back({group->Name, g.text(0, c), g.text(r, c), true});
+                continue;
+            }
+            float* entry = group->QtyFed.find(feed->FeedName);
             const auto x = readInputsNumber(g.text(r, c), settings_);
             if (!x || !entry) {
                 skipped(c);
                 continue;
             }
             double v = metric ? *x : *x * kKgPerLb;
-            if (!filledDryMatter_) v *= feed.DM / 100.0;
+            if (!filledDryMatter_) v *= feed->DM / 100.0;
             *entry = static_cast<float>(v);
         }
     }
@@ -451,9 +476,12 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     grid::Grid& g = feeds_;
     // In the units the grid shows, whatever the View menu says now.
     const bool metric = filledMetric_;
-    for (int r = 1; r < g.rows(); ++r) {
-        FeedClass* feed = sim_.findFeed(g.text(r, 0));
-        if (!feed) continue;
+    for (int r = 1; r < g.rows() && r <= static_cast<int>(feedRows_.size()); ++r) {
+        FeedClass* feed = stillHeld(feedRows_[static_cast<size_t>(r - 1)], sim_.FeedsCollection, &FeedClass::FeedName);
+        if (!feed) {
+            if (rowChanged(g, r)) notTaken.push_back({g.text(r, 0), "", "", true});
+            continue;
+        }
         for (int c = 1; c < kInputsFeedCols; ++c) {
             if (!g.changed(r, c)) continue;
             const std::string& text = g.text(r, c);
@@ -477,64 +505,6 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     }
 }
 
-std::optional<InputsPresenter::HeldEntry>& InputsPresenter::held(const grid::Grid& g) {
-    return &g == &groups_ ? groupsHeld_ : feedsHeld_;
-}
-
-void InputsPresenter::entryBegins(const grid::Grid& g) {
-    // Typed against numbers written the way the option writes them now.
-    followDecimalComma();
-    held(g).reset();
-}
-
-bool InputsPresenter::typedComma(const grid::Grid& g) const {
-    const std::optional<HeldEntry>& h = &g == &groups_ ? groupsHeld_ : feedsHeld_;
-    return h ? h->comma : settings_.europe();
-}
-
-void InputsPresenter::entryTaken(grid::Grid& g, int row, int col) {
-    const bool typed = typedComma(g);
-    held(g).reset();
-    if (typed == settings_.europe()) return;
-    double v = 0;
-    if (grid::readTypedNumber(g.text(row, col), typed, v) == grid::TypedNumber::Number)
-        g.setText(row, col, General::FormatValue(v, "", settings_));
-}
-
-void InputsPresenter::restyle(grid::Grid& g, int r, int c, bool from) {
-    if (&g == &feeds_ && isFeedTextColumn(c)) return;
-    const auto again = [&](const std::string& text) {
-        double v = 0;
-        if (grid::readTypedNumber(text, from, v) != grid::TypedNumber::Number) return text;
-        return General::SwapDecimalSeparators(text);
-    };
-    const std::string filled = g.filledText(r, c);
-    if (const std::string text = again(g.text(r, c)); text != g.text(r, c)) g.setText(r, c, text);
-    g.setFilledText(r, c, again(filled));
-}
-
-void InputsPresenter::followDecimalComma() {
-    // The cell of an entry held across a turn and then dropped still shows its number as it was
-    // written when the entry began.
-    for (grid::Grid* g : {&groups_, &feeds_}) {
-        std::optional<HeldEntry>& h = held(*g);
-        if (!h || (g->editing() && g->editRow() == h->row && g->editCol() == h->col)) continue;
-        if (h->comma != shownComma_) restyle(*g, h->row, h->col, h->comma);
-        h.reset();
-    }
-    const bool comma = settings_.europe();
-    if (comma == shownComma_) return;
-    // An entry being typed, and the cell under it, keep the option it was typed with until it is
-    // taken or dropped.
-    for (grid::Grid* g : {&groups_, &feeds_})
-        if (g->editing() && !held(*g)) held(*g) = HeldEntry{shownComma_, g->editRow(), g->editCol()};
-    for (grid::Grid* g : {&groups_, &feeds_})
-        for (int r = 1; r < g->rows(); ++r)
-            for (int c = 1; c < g->cols(); ++c)
-                if (!(g->editing() && r == g->editRow() && c == g->editCol())) restyle(*g, r, c, shownComma_);
-    shownComma_ = comma;
-}
-
 bool InputsPresenter::endOpenEdits() {
     for (grid::Grid* g : {&groups_, &feeds_})
         if (!g->endEntry()) return false;
@@ -542,10 +512,21 @@ bool InputsPresenter::endOpenEdits() {
 }
 
 void InputsPresenter::tellNotTaken(const std::vector<NotTaken>& notTaken) {
-    if (notTaken.empty()) return;
-    std::string text = "These values could not be read and were not taken; each keeps its previous value:";
-    for (const NotTaken& n : notTaken) text += "\r\n" + n.record + ", " + n.header + ": \"" + n.text + "\"";
-    prompts_.messageBox(text, "Edit Inputs", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
+    std::string unread, gone;
+    for (const NotTaken& n : notTaken) {
+        std::string& list = n.gone ? gone : unread;
+        list += "\r\n" + n.record;
+        if (!n.header.empty()) list += ", " + n.header + ": \"" + n.text + "\"";
+    }
+    std::string text;
+    if (!unread.empty())
+        text = "These values could not be read and were not taken; each keeps its previous value:" + unread;
+    if (!gone.empty())
+        text += std::string(text.empty() ? "" : "\r\n\r\n") +
+                "These edits were not taken: the group or feed they were typed for is no longer in the "
+                "simulation, and no other record takes them:" +
+                gone;
+    if (!text.empty()) prompts_.messageBox(text, "Edit Inputs", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
 }
 
 bool InputsPresenter::chooseFontSize(int entry) {
@@ -554,7 +535,6 @@ bool InputsPresenter::chooseFontSize(int entry) {
 }
 
 bool InputsPresenter::changeFontSize(int16_t size) {
-    followDecimalComma();
     // An entry refused stops the change before anything is asked.
     if (!endOpenEdits()) return false;
     if (prompts_.messageBox("Warning :  The simulation data must be updated before changing the font size.  Continue?",
@@ -571,7 +551,6 @@ bool InputsPresenter::changeFontSize(int16_t size) {
 }
 
 bool InputsPresenter::returnPressed() {
-    followDecimalComma();
     if (!endOpenEdits()) return false;
     lastNotTaken_.clear();
     // Groups first: their as-fed quantities convert with the dry matter the feeds had when shown.

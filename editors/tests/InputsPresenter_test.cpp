@@ -10,9 +10,13 @@
 
 #include "../../reports/tests/ReportFixtures.h"
 #include "editors/FeedsGrid.h"
+#include "editors/FeedsRules.h"
+#include "editors/GroupPages.h"
 #include "editors/InputsPresenter.h"
 #include "grid/EntryRefusals.h"
 #include "TypedNumberCases.h"
+#include "basic/NumberText.h"
+#include "simulation/Units.h"
 
 namespace vesk::editors {
 namespace {
@@ -556,36 +560,111 @@ TEST(InputsGroupRules, ChoiceLists) {
     EXPECT_EQ(w.gg().choices()[1], "Brown Swiss");
 }
 
-TEST(InputsGroupRules, RangesByHeader) {
+// Each column takes what the box of its field takes (the group screen's, Simulation Parameters'),
+// checked on the number kept: a whole field's number rounded first, as the box rounds it.
+TEST(InputsGroupRules, EachColumnTakesTheRangeOfItsBox) {
     struct Case {
         bool metric;
         int col;  // 0 for the first feed column
         const char* typed;
         bool taken;
+        const char* type = "Lactating Dairy Cow";
     };
     const Case cases[] = {
         {true, 0, "22.68", true},   {true, 0, "23", false},     {false, 0, "50", true},   {false, 0, "50.1", false},
-        {true, 0, "abc", false},    {true, 0, "-0.1", false},   {true, 35, "20", true},   {true, 35, "23", false},
-        {false, 35, "50", true},    {true, 6, "2000", true},    {true, 6, "2001", false}, {false, 6, "4409.25", true},
-        {false, 6, "4409.3", false}, {true, 33, "-30", true},   {true, 33, "-31", false}, {false, 33, "104", true},
-        {false, 33, "-22.5", false}, {true, 22, "5", true},     {false, 22, "226.8", true}, {true, 23, "5.1", false},
-        {true, 24, "9", true},      {true, 11, "400", true},    {true, 11, "401", false}, {true, 1, "5000", true},
-        {true, 1, "5001", false},   {false, 46, "16405", true}, {false, 46, "16406", false}, {true, 12, "10", true},
-        {true, 12, "11", false},    {true, 3, "Dry Cow", true},  {true, 3, "anything", true},
+        {true, 0, "abc", false},    {true, 0, "-0.1", false},   {true, 35, "18", true},   {true, 35, "18.1", false},
+        {false, 35, "18", true},    {true, 6, "1500", true},    {true, 6, "1501", false}, {true, 6, "0.5", false},
+        {false, 6, "3306.93", true}, {false, 6, "3307", false}, {true, 17, "1500", true}, {true, 17, "1600", false},
+        {true, 33, "-30", true},    {true, 33, "-31", false},   {false, 33, "104", true}, {false, 33, "-22.5", false},
+        {true, 22, "5", true},      {false, 22, "226.8", true}, {true, 23, "5.1", false}, {true, 23, "0.5", false},
+        {true, 23, "1", true},      {true, 24, "9", true},      {true, 24, "0", false},   {true, 11, "800", true},
+        {true, 11, "800.4", true},  {true, 11, "801", false},   {true, 10, "300.4", true}, {true, 10, "300.5", true},
+        {true, 10, "300.6", false}, {true, 1, "5000", true},    {true, 1, "5001", false}, {true, 1, "0", false},
+        {true, 1, "0.6", true},     {true, 1, "0.5", false},    {true, 2, "0", false},    {true, 2, "365.4", true},
+        {false, 46, "16405", true}, {false, 46, "16406", false}, {true, 12, "10", true},  {true, 12, "11", false},
+        {true, 4, "150", true},     {true, 4, "151", false},    {true, 4, "48", true, "Growing/Finishing"},
+        {true, 4, "49", false, "Growing/Finishing"},            {true, 4, "31", false, "Replacement Heifer"},
+        {true, 19, "9", true, "Lactating Beef Cow"},            {true, 19, "10", false, "Lactating Beef Cow"},
+        {true, 19, "0.5", false, "Lactating Beef Cow"},         {true, 19, "150", true},
+        {true, 3, "Dry Cow", true}, {true, 3, "anything", true},
     };
     for (const Case& c : cases) {
         InputsWorld w;
         w.sim.MetricUnits = c.metric;
+        w.group(w.sim.CurrentGroupName).AnimalType = c.type;
         w.p.open();
         const int r = w.groupRow(w.sim.CurrentGroupName);
         const int col = c.col == 0 ? kInputsFirstFeedCol : c.col;
         const std::string before = w.gg().text(r, col);
         const std::string got = edit(w.gg(), r, col, c.typed);
-        EXPECT_EQ(got, c.taken ? "taken" : "kept") << w.gg().text(0, col) << " " << c.typed;
+        EXPECT_EQ(got, c.taken ? "taken" : "kept") << w.gg().text(0, col) << " " << c.typed << " " << c.type;
         if (!c.taken) {
             EXPECT_EQ(w.gg().text(r, col), before);
         }
     }
+}
+
+// Whatever a column takes, the box of its field shows as the number held, never its bound: each
+// column's least and most, in both unit systems, for every animal type the column applies to, on
+// both bases of the boxes that show another (full weight, crude protein, the 1-9 score).
+TEST(InputsGroupRules, EveryBoxShowsWhatItsColumnTook) {
+    const std::vector<std::pair<int, const char*>> columns = {
+        {4, "txtAge"}, {6, "txtBodyWeight"}, {10, "txtDaysPregnant"}, {11, "txtDaysSinceCalving"},
+        {12, "txtLactationNumber"}, {13, "txtCalvingInterval"}, {14, "txtExpectedCBW"},
+        {15, "txtAgeAtFirstCalving"}, {17, "txtMW"}, {18, "txtRollingHerdAverage"}, {19, nullptr},
+        {20, "txtMilkFat"}, {21, "txtMilkProtein"}, {22, "txtMilkPrice"}, {23, "txtCS"}, {24, "txtCS"},
+        {31, "txtPrevTemp"}, {32, "txtPrevRH"}, {33, "txtTemp"}, {34, "txtRH"}, {35, "txtHoursOfSunlight"},
+        {37, "txtHairDepth"}, {38, "txtMudDepth"}, {42, "txtMinNightTemp"}, {44, "txtTimeStanding"},
+        {45, "txtBodyPositionChanges"}, {46, "txtFlatDistance"}, {47, "txtSlopedDistance"},
+    };
+    int checked = 0;
+    for (const bool metric : {true, false}) {
+        for (const bool otherBasis : {false, true}) {
+            for (const char* type : kAnimalTypes) {
+                for (const auto& [col, boxName] : columns) {
+                    for (const bool most : {false, true}) {
+                        InputsWorld w;
+                        w.sim.MetricUnits = metric;
+                        AnimalGroupClass& g = w.group(w.sim.CurrentGroupName);
+                        g.AnimalType = type;
+                        w.p.open();
+                        const int r = w.groupRow(g.Name);
+                        if (w.gg().text(r, col) == "N/A") continue;
+                        const InputsRange range = inputsGroupRange(col, metric, type);
+                        const float typed = most ? range.highest : range.lowest;
+                        SCOPED_TRACE(std::string(metric ? "metric, " : "English, ") + (otherBasis ? "other basis, " : "") +
+                                     type + ", " + w.gg().text(0, col) + " " + basic::textForm(typed));
+                        ASSERT_EQ(edit(w.gg(), r, col, basic::textForm(typed)), "taken") << w.gg().refusal();
+                        ASSERT_TRUE(w.p.returnPressed());
+
+                        GroupPages pages(PageContext{w.sim, w.settings, w.prompts});
+                        pages.controls.optFBW = otherBasis;
+                        pages.controls.optMilkCrudeProtein = otherBasis;
+                        pages.SetInputUnits();
+                        pages.FillDescriptionInput(g);
+                        pages.FillProductionInput(g);
+                        pages.FillManagementInput(g);
+                        const char* name = boxName ? boxName
+                                           : g.AnimalType == kLactatingBeefCow ? "txtRelativeMilkProduction"
+                                                                               : "txtMilkProduction";
+                        const NumericField& box = *pages.controls.numeric(name);
+                        // A box the page hides or holds fixed for this type shows no field.
+                        if (!box.visible || !box.enabled) continue;
+                        double shown = typed;
+                        if (otherBasis && (col == 6 || col == 17)) shown = typed / units::kShrink;
+                        if (otherBasis && col == 21) shown = typed / 0.93;
+                        // The score's box shows the scale the page chose, the other score following.
+                        if (col == 23 || col == 24) shown = pages.controls.optCS9 ? g.CS9 : g.CS5;
+                        const auto value = box.value();
+                        ASSERT_TRUE(value.has_value()) << box.text;
+                        EXPECT_NEAR(*value, shown, std::max(1e-4, std::abs(shown) * 1e-6)) << box.text;
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 TEST(InputsGroupRules, AnimalTypeRewritesItsDependents) {
@@ -934,53 +1013,8 @@ TEST(InputsWindow, TypedNumbersAreReadAsEveryGridReadsThem) {
     }
 }
 
-// The decimal comma turned on or off while the window is open (on the main window's Options
-// screen): every number shows the new way, the user's edits too, and Return reads each as it is
-// shown: the edits go in and nothing else of the records moves. The units changed meanwhile leave
-// the window in the units it shows, and Return reads them so.
-TEST(InputsWindow, NumbersFollowTheDecimalCommaTurnedWhileOpen) {
-    for (const bool comma : {false, true}) {
-        SCOPED_TRACE(comma ? "turned off" : "turned on");
-        InputsWorld w;
-        w.addGroupOfEachType();
-        w.sim.MetricUnits = true;
-        w.settings.EuropeSettings = comma;
-        for (const auto& g : w.sim.AnimalGroupsCollection) g->Temp = 21.37f, g->MilkPrice = 0.3719f;
-        for (const auto& f : w.sim.FeedsCollection) f->Se = 1.0f / 3.0f, f->VitA = 2.2f;
-        AnimalGroupClass& g = w.group(w.sim.CurrentGroupName);
-        FeedClass& feed = *w.sim.FeedsCollection.item(1);
-        feed.Cost = 1.5f;
-        g.FlatDistanceWalked = 1200;
-        const std::string expected = snapshot(w.sim);
-        feed.Cost = 9;
-        g.FlatDistanceWalked = 800;
-        w.p.open();
-        int cost = 0;
-        for (int c = 1; c < w.fg().cols(); ++c)
-            if (w.fg().text(0, c).starts_with("Cost")) cost = c;
-        ASSERT_GT(cost, 0);
-        const int r = w.groupRow(g.Name);
-        ASSERT_EQ(w.gg().text(0, 46), "Flat Distance (m)");
-        ASSERT_EQ(edit(w.fg(), 1, cost, comma ? "1,5" : "1.5"), "taken");
-        ASSERT_EQ(edit(w.gg(), r, 46, "1200"), "taken");
-        int temp = 0;
-        for (int c = 1; c < w.gg().cols(); ++c)
-            if (w.gg().text(0, c).starts_with("Current Temp.")) temp = c;
-        ASSERT_GT(temp, 0);
-        const std::string temperature = w.gg().text(r, temp);
-
-        w.settings.EuropeSettings = !comma;
-        w.p.followDecimalComma();
-        EXPECT_EQ(w.fg().text(1, cost), comma ? "1.50" : "1,50");
-        EXPECT_EQ(w.gg().text(r, temp), General::SwapDecimalSeparators(temperature));
-        EXPECT_NE(w.gg().text(r, temp), temperature);
-        w.p.followDecimalComma();  // once only
-        EXPECT_EQ(w.fg().text(1, cost), comma ? "1.50" : "1,50");
-        ASSERT_TRUE(w.p.returnPressed());
-        EXPECT_TRUE(w.p.lastNotTaken().empty());
-        EXPECT_EQ(snapshot(w.sim), expected);
-    }
-
+// Return reads each cell in the units the window shows, whatever the View menu says by then.
+TEST(InputsWindow, ReturnReadsTheUnitsTheWindowWasFilledIn) {
     InputsWorld w;
     w.sim.MetricUnits = true;
     FeedClass& feed = *w.sim.FeedsCollection.item(1);
@@ -991,119 +1025,117 @@ TEST(InputsWindow, NumbersFollowTheDecimalCommaTurnedWhileOpen) {
     EXPECT_FLOAT_EQ(feed.Cost, 250) << "read in the $/metric ton the window shows";
 }
 
-// An entry still open when the decimal comma is turned on the main window is read as it was typed
-// ("1.250" typed without the option is 1.25 whatever the option says when it ends), then shown the
-// way the option now writes numbers; so whether the window saw the turn (its activation) before the
-// entry ended or not. An entry begun after the turn is read the new way.
-TEST(InputsWindow, AnEntryOpenAcrossTheDecimalCommaIsReadAsItWasTyped) {
-    enum End { ByReturn, InTheGrid, InTheGridUnseen };  // unseen: ended before the window saw the turn
+// An edit goes into the group or feed its row or column was filled from, under whatever name it has
+// by Return; typed for a record the simulation no longer holds (removed, or its simulation replaced
+// by another file's, even one naming its records alike), it goes into no other record and is told.
+TEST(InputsWindow, AnEditGoesIntoTheRecordItWasTypedForOrIsTold) {
+    enum Meanwhile { Nothing, GroupRenamed, GroupReplacedByNamesake, FeedRenamed, FeedRemoved, SimulationReplaced };
     const struct {
-        bool feedCost;  // else the group's Flat Distance
-        const char* typed;
-        bool typedWithComma;
-        int turns;  // times the option turns while the entry stays open
-        End end;
-        float kept;  // below 0: refused as typed, nothing kept
+        const char* name;
+        Meanwhile meanwhile;
+        std::vector<std::string> told;  // the records the message names as gone
     } cases[] = {
-        {true, "1.250", false, 1, ByReturn, 1.25f},   {true, "1.250", false, 1, InTheGrid, 1.25f},
-        {true, "1.250", false, 1, InTheGridUnseen, 1.25f},
-        {true, "1.250", true, 1, ByReturn, 1250},     {true, "0.250", true, 1, ByReturn, 0.25f},
-        {true, "1,200", false, 1, ByReturn, 1200},    {true, "2,5", true, 1, InTheGrid, 2.5f},
-        {true, "2,5", true, 1, InTheGridUnseen, 2.5f}, {true, "1.250", false, 2, ByReturn, 1.25f},
-        {true, "1,20", false, 1, ByReturn, -1},       {false, "1.250", false, 1, ByReturn, 1.25f},
-        {false, "1.250", true, 1, InTheGridUnseen, 1250},
+        {"nothing", Nothing, {}},
+        {"the group renamed", GroupRenamed, {}},
+        {"the group deleted, another of its name made", GroupReplacedByNamesake, {"Lact"}},
+        {"the feed renamed", FeedRenamed, {}},
+        {"the feed removed", FeedRemoved, {"Lact", "Pit Silage"}},
+        {"another simulation loaded", SimulationReplaced, {"Lact", "Pit Silage"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + (c.feedCost ? " as a cost, " : " as a distance, ") +
-                     std::to_string(static_cast<int>(c.end)));
+        SCOPED_TRACE(c.name);
         InputsWorld w;
         w.sim.MetricUnits = true;
-        w.settings.EuropeSettings = c.typedWithComma;
-        FeedClass& feed = *w.sim.FeedsCollection.item(1);
-        AnimalGroupClass& group = w.group(w.sim.CurrentGroupName);
-        feed.Cost = 9;
-        group.FlatDistanceWalked = 800;
+        w.sim.DryMatterBasis = true;
+        AnimalGroupClass& lact = w.addGroup("Lact");
+        AnimalGroupClass& other = w.addGroup("Other");
+        lact.Temp = 12;
+        other.Temp = 12;
+        FeedClass& silage = *w.sim.FeedsCollection.item(1);
+        silage.FeedName = "Pit Silage";
+        w.sim.FeedsCollection = [&] {
+            FeedCollection feeds;
+            for (const auto& f : w.sim.FeedsCollection) feeds.add(f, f->FeedName);
+            return feeds;
+        }();
+        for (const auto& g : w.sim.AnimalGroupsCollection) w.sim.alignRation(*g);
+        silage.Cost = 100;
         w.p.open();
-        grid::Grid& g = c.feedCost ? w.fg() : w.gg();
-        const int row = c.feedCost ? 1 : w.groupRow(group.Name);
-        const int col = c.feedCost ? kCostRow : 46;
-        ASSERT_TRUE(g.text(0, col).starts_with(c.feedCost ? "Cost" : "Flat Distance"));
-        g.setCurrent(row, col);
-        ASSERT_TRUE(g.beginEdit());
-        g.setEditText(c.typed);
-        for (int turn = 0; turn < c.turns; ++turn) {
-            w.settings.EuropeSettings = !w.settings.EuropeSettings;
-            if (c.end != InTheGridUnseen) w.p.followDecimalComma();
-        }
-        ASSERT_TRUE(g.editing());
-        // The keypad's decimal key goes on typing the separator the entry is read with.
-        if (c.end != InTheGridUnseen) {
-            EXPECT_EQ(g.decimalSeparator(), c.typedWithComma ? ',' : '.');
-        }
-        const float& field = c.feedCost ? feed.Cost : group.FlatDistanceWalked;
-        if (c.kept < 0) {
-            EXPECT_FALSE(w.p.returnPressed());
-            EXPECT_NE(g.refusal(), "");
-            EXPECT_TRUE(g.editing());
-            EXPECT_FLOAT_EQ(field, c.feedCost ? 9 : 800);
-            continue;
-        }
-        if (c.end != ByReturn) {
-            ASSERT_EQ(g.commitEdit(), grid::Verdict::Accept) << g.refusal();
-        }
-        ASSERT_TRUE(w.p.returnPressed()) << g.refusal();
-        EXPECT_FLOAT_EQ(field, c.kept);
-        // Shown the way the option writes numbers now, and so read again.
-        EXPECT_EQ(readInputsNumber(g.text(row, col), w.settings), c.kept) << g.text(row, col);
-    }
+        const int row = w.groupRow("Lact");
+        ASSERT_EQ(w.gg().text(0, 33), "Current Temp. (deg C)");
+        ASSERT_EQ(edit(w.gg(), row, 33, "21.37"), "taken");
+        const int qty = w.feedCol("Pit Silage");
+        ASSERT_GT(qty, 0);
+        ASSERT_EQ(edit(w.gg(), row, qty, "3.5"), "taken");
+        ASSERT_EQ(edit(w.fg(), w.feedRow("Pit Silage"), kCostRow, "123"), "taken");
 
-    // Begun after the option turned, an entry is read the new way; one dropped after the turn leaves
-    // its cell's number as it was, written the new way.
-    InputsWorld w;
-    w.sim.MetricUnits = true;
-    FeedClass& feed = *w.sim.FeedsCollection.item(1);
-    feed.Cost = 1.5f;
-    const std::string kept = snapshot(w.sim);
-    w.p.open();
-    w.fg().setCurrent(2, kCostRow);
-    ASSERT_TRUE(w.fg().beginEdit());
-    w.fg().setEditText("7.5");
-    w.settings.EuropeSettings = 1;
-    w.p.followDecimalComma();
-    w.fg().cancelEdit();
-    EXPECT_EQ(w.fg().decimalSeparator(), ',');
-    ASSERT_EQ(edit(w.fg(), 1, kCostRow, "1.250"), "taken");
-    EXPECT_EQ(w.fg().text(1, kCostRow), "1250,00");
-    EXPECT_EQ(w.fg().text(2, kCostRow), General::FormatValue(w.sim.FeedsCollection.item(2)->Cost, "0.00", w.settings));
-    ASSERT_EQ(edit(w.fg(), 1, kCostRow, "1,5"), "taken");
-    ASSERT_TRUE(w.p.returnPressed());
-    EXPECT_TRUE(w.p.lastNotTaken().empty());
-    EXPECT_EQ(snapshot(w.sim), kept);
-}
+        std::shared_ptr<AnimalGroupClass> kept = *w.sim.AnimalGroupsCollection.find("Lact");
+        std::shared_ptr<FeedClass> keptFeed = *w.sim.FeedsCollection.find("Pit Silage");
+        switch (c.meanwhile) {
+            case Nothing: break;
+            case GroupRenamed:
+                w.sim.AnimalGroupsCollection.remove("Lact");
+                kept->Name = "Lactating";
+                w.sim.AnimalGroupsCollection.add(kept, kept->Name);
+                break;
+            case GroupReplacedByNamesake: {
+                w.sim.AnimalGroupsCollection.remove("Lact");
+                auto twin = std::make_shared<AnimalGroupClass>(*kept);
+                w.sim.AnimalGroupsCollection.add(twin, twin->Name);
+                break;
+            }
+            case FeedRenamed: RenameFeed(w.sim, "Pit Silage", "Bunker Silage"); break;
+            case FeedRemoved: w.sim.removeFeed("Pit Silage"); break;
+            case SimulationReplaced: {
+                // As a file read: records of the same names, none of them the ones shown.
+                AnimalGroupCollection groups;
+                for (const auto& g : w.sim.AnimalGroupsCollection) groups.add(std::make_shared<AnimalGroupClass>(*g), g->Name);
+                FeedCollection feeds;
+                for (const auto& f : w.sim.FeedsCollection) feeds.add(std::make_shared<FeedClass>(*f), f->FeedName);
+                w.sim.AnimalGroupsCollection = std::move(groups);
+                w.sim.FeedsCollection = std::move(feeds);
+                break;
+            }
+        }
+        const std::string before = snapshot(w.sim);
+        w.prompts.clearRecord();
+        ASSERT_TRUE(w.p.returnPressed());
 
-// An entry held across a turn of the option and dropped, the window then cancelled and a feed
-// removed meanwhile: the window opened again writes every cell the way the option writes numbers
-// now, and nothing held from the earlier visit touches it.
-TEST(InputsWindow, AnEntryHeldAndDroppedIsForgottenWhenTheWindowOpensAgain) {
-    for (const bool removeFeed : {false, true}) {
-        SCOPED_TRACE(removeFeed ? "a feed removed meanwhile" : "nothing removed");
-        InputsWorld w;
-        w.sim.MetricUnits = true;
-        const int last = w.sim.FeedsCollection.count();
-        for (int i = 1; i <= last; ++i) w.sim.FeedsCollection.item(i)->Cost = 12.5f;
-        w.p.open();
-        w.fg().setCurrent(last, kCostRow);
-        ASSERT_TRUE(w.fg().beginEdit());
-        w.fg().setEditText("7.5");
-        w.settings.EuropeSettings = 1;
-        w.p.followDecimalComma();
-        w.fg().cancelEdit();
-        w.prompts.queueAnswer(ui::Answer::OK);
-        ASSERT_TRUE(w.p.cancelPressed());
-        if (removeFeed) w.sim.removeFeed(w.sim.FeedsCollection.item(1)->FeedName);
-        w.p.open();
-        w.p.followDecimalComma();
-        for (int r = 1; r < w.fg().rows(); ++r) EXPECT_EQ(w.fg().text(r, kCostRow), "12,50") << r;
+        // What the simulation now holds: each edit in its own record, or nowhere.
+        AnimalGroupClass* lactNow = c.meanwhile == GroupRenamed ? w.sim.findGroup("Lactating") : w.sim.findGroup("Lact");
+        ASSERT_NE(lactNow, nullptr);
+        FeedClass* feedNow = w.sim.findFeed(c.meanwhile == FeedRenamed ? "Bunker Silage" : "Pit Silage");
+        const bool groupGone = c.meanwhile == GroupReplacedByNamesake || c.meanwhile == SimulationReplaced;
+        const bool feedGone = c.meanwhile == FeedRemoved || c.meanwhile == SimulationReplaced;
+        EXPECT_FLOAT_EQ(lactNow->Temp, groupGone ? 12 : 21.37f);
+        EXPECT_FLOAT_EQ(w.sim.findGroup("Other")->Temp, 12);
+        if (feedNow) {
+            EXPECT_FLOAT_EQ(feedNow->Cost, feedGone ? 100 : 123);
+            const float* q = lactNow->QtyFed.find(feedNow->FeedName);
+            ASSERT_NE(q, nullptr);
+            EXPECT_FLOAT_EQ(*q, groupGone || feedGone ? 0 : 3.5f);
+        }
+        if (groupGone) {
+            EXPECT_FLOAT_EQ(kept->Temp, 12) << "the record shown is out of the simulation: nothing to write";
+        }
+        if (c.meanwhile == Nothing) {
+            EXPECT_NE(snapshot(w.sim), before);
+        }
+
+        std::vector<std::string> told;
+        for (const NotTaken& n : w.p.lastNotTaken()) {
+            EXPECT_TRUE(n.gone) << n.record << " " << n.header;
+            told.push_back(n.record);
+        }
+        EXPECT_EQ(told, c.told);
+        if (c.told.empty()) {
+            EXPECT_TRUE(w.prompts.messages().empty()) << w.prompts.lastMessage().text;
+        } else {
+            ASSERT_EQ(w.prompts.messages().size(), 1u);
+            const std::string& said = w.prompts.lastMessage().text;
+            EXPECT_NE(said.find("no longer in the simulation"), std::string::npos) << said;
+            for (const std::string& name : c.told) EXPECT_NE(said.find(name), std::string::npos) << said;
+        }
     }
 }
 

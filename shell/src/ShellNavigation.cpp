@@ -303,14 +303,16 @@ void ShellPresenter::setMixEditorOpen(bool open) {
     if (!open && state_.settings().TreeVisible) SetUpTree();
 }
 
-void ShellPresenter::showInputs(bool modal) {
+void ShellPresenter::showInputs(bool wait) {
     Screen* inputs = screen(ScreenKind::Inputs);
     if (!inputs) return;
     inputs->refill();
-    view_.openInputsWindow(*inputs, modal);
+    // Modal either way: with nothing else open to typing, its Return writes and refills over no
+    // entry of the main window's, and no other simulation can be loaded under it.
+    view_.openInputsWindow(*inputs);
     inputs->enter();
     // The request waits until the window is closed; its Return may switch screens meanwhile.
-    if (modal) view_.waitForInputsWindow(*inputs);
+    if (wait) view_.waitForInputsWindow(*inputs);
 }
 
 void ShellPresenter::openProgramDocument(const char* fileName) {

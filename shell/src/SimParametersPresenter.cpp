@@ -11,6 +11,7 @@
 #include "basic/NumberText.h"
 #include "basic/TextCase.h"
 #include "basic/VbError.h"
+#include "editors/GroupRules.h"
 #include "grid/EntryRefusals.h"
 #include "simulation/Defaults.h"
 
@@ -64,8 +65,11 @@ std::string SimParametersPresenter::clampedText(int value, int minValue, int max
 
 void SimParametersPresenter::fillGroupNumbers() {
     const AnimalGroupClass& g = *s_.simulation.AnimalGroupsCollection.item(s_.simulation.CurrentGroupName);
-    txtNumberInGroup = shownNumberInGroup_ = clampedText(g.NumberInGroup, 1, 5000);
-    txtDaysToFeed = shownDaysToFeed_ = clampedText(g.DaysToFeed, 1, 365);
+    const auto shown = [](int value, editors::FieldRange r) {
+        return clampedText(value, static_cast<int>(r.lowest), static_cast<int>(r.highest));
+    };
+    txtNumberInGroup = shownNumberInGroup_ = shown(g.NumberInGroup, editors::kNumberInGroupRange);
+    txtDaysToFeed = shownDaysToFeed_ = shown(g.DaysToFeed, editors::kDaysToFeedRange);
 }
 
 void SimParametersPresenter::SetUp() {

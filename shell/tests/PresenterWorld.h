@@ -143,11 +143,9 @@ public:
     void showScreen(Screen& screen) override { shownScreen = &screen; }
     void focusScreen(Screen& screen) override { focused = &screen; }
     void focusTree() override { focused = nullptr; ++treeFocused; }
-    void openInputsWindow(Screen&, bool modal) override {
-        inputsOpen = true;
-        inputsModal = modal;
-    }
+    void openInputsWindow(Screen&) override { inputsOpen = true; }
     void waitForInputsWindow(Screen&) override {
+        inputsWaited = true;
         if (whileInputsOpen) whileInputsOpen();
         inputsOpen = false;
     }
@@ -180,7 +178,7 @@ public:
 
     std::string caption, location, status, pressed;
     bool visible = false, toolbarCaptions = true, toolbarEnabled = true, treeShown = false, treeEnabled = true;
-    bool inputsOpen = false, inputsModal = false;
+    bool inputsOpen = false, inputsWaited = false;
     int closeRequests = 0, treeRebuilds = 0;
     // The screen last given the keyboard focus (nullptr once the tree has it), and how often the
     // tree was given it.

@@ -77,9 +77,9 @@ TEST_F(Navigation, ToolbarButtonStates) {
     // Help: the Feeds button stays pressed.
     p.toolbarButtonClick("Help");
     EXPECT_EQ(world.view.pressed, "Feeds");
-    // Inputs: shown modally and waited for; the current button is pressed again.
+    // Inputs: waited for; the current button is pressed again.
     p.toolbarButtonClick("Inputs");
-    EXPECT_TRUE(world.view.inputsModal);
+    EXPECT_TRUE(world.view.inputsWaited);
     EXPECT_FALSE(world.view.inputsOpen);
     EXPECT_EQ(world.view.pressed, "Feeds");
     EXPECT_TRUE(world.shellState.FeedsScreenActive);
@@ -118,9 +118,10 @@ TEST_F(Navigation, TheInputsWindowsReturnMaySwitchScreensWhileTheRequestWaits) {
     EXPECT_EQ(world.view.location, "Simulation Parameters");
     // View > All Inputs: stored, shown, not waited for.
     world.view.whileInputsOpen = {};
+    world.view.inputsWaited = false;
     p.menuCommand("mnuEditSimulation");
     EXPECT_TRUE(world.view.inputsOpen);
-    EXPECT_FALSE(world.view.inputsModal);
+    EXPECT_FALSE(world.view.inputsWaited);
 }
 
 TEST_F(Navigation, MixEditorOpenRefusesSwitcherToolbarAndTree) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editors/GroupFields.h"
+#include "editors/GroupRules.h"
 #include "simulation/AnimalGroupClass.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/Simulation.h"
@@ -63,6 +64,11 @@ struct GroupPageControls {
     NumericField* numeric(std::string_view name);
     ChoiceField* choice(std::string_view name);
 };
+
+// The range a box of the group pages takes in the unit system given, on the basis the table and
+// the group hold (shrunk weight, true protein): the all-inputs table's column of the same field
+// takes the same. The age's range by animal type is rulesForAnimalType's.
+FieldRange groupBoxRange(std::string_view box, bool metric);
 
 // What the pages read besides the group.
 struct PageContext {
@@ -117,6 +123,9 @@ public:
     bool edited(int page) const;
 
 private:
+    // The boxes shown on another basis than their field's (a full weight, crude protein) take
+    // their field's range on the number kept, so each shows whatever its table column takes.
+    void rangesOnShownBasis();
     // What a box holds by its number, so a box re-shown in another form (the thousands separators
     // dropped for editing, the unit taken off) is no edit.
     static std::string boxState(const NumericField& box);

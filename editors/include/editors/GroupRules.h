@@ -127,4 +127,13 @@ struct UnitRange {
 std::span<const UnitRange> unitRanges();
 const UnitRange* unitRangeOf(std::string_view box);
 
+// The inclusive range a number is checked against, in the units it is shown in.
+struct FieldRange {
+    float lowest, highest;
+};
+// A group's head count and days on feed, on Simulation Parameters and in the all-inputs table alike:
+// a group has at least one head and one day on feed.
+inline constexpr FieldRange kNumberInGroupRange{1, 5000};
+inline constexpr FieldRange kDaysToFeedRange{1, 365};
+
 }  // namespace vesk::editors

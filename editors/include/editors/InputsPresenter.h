@@ -2,7 +2,8 @@
 
 // The all-inputs window: every group and every feed of the simulation in two editable grids.
 // The grids' cells hold the user's edits until Return writes them back; only cells whose text
-// changed since the fill are taken, so opening and returning never rounds a record.
+// changed since the fill are taken, so opening and returning never rounds a record, and each goes
+// into the group or feed its row or column was filled from, or is told as not taken.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editors/GroupRules.h"
 #include "grid/Grid.h"
 #include "simulation/ProgramSettings.h"
 #include "simulation/Simulation.h"
@@ -42,17 +44,22 @@ std::optional<double> readInputsNumber(std::string_view text, const ProgramSetti
 std::string inputsGroupHeader(int col, bool metric);
 // The header of a feed grid column 0-88.
 std::string inputsFeedHeader(int col, bool metric);
-// The inclusive range the group grid's validation takes for a header; nothing accepts anything.
-struct InputsRange {
-    float lowest, highest;
-};
-InputsRange inputsGroupRange(std::string_view header, bool metric);
+// The inclusive range a group grid column takes, in the unit system given, for a row of an animal
+// type: the range of the group screen's or Simulation Parameters' box of the same field, so a box
+// shows whatever its column took; the feed quantities 0-22.68 kg/d (0-50 lb/d).
+using InputsRange = FieldRange;
+InputsRange inputsGroupRange(int col, bool metric, std::string_view animalType);
+// A column of a whole field: a number typed there is kept rounded, half to even, and its range is
+// checked on the number kept.
+bool inputsWholeColumn(int col);
 
-// One cell a retrieval could not read; its field kept its value.
+// One cell a retrieval could not read, its field keeping its value; or, gone, an edit typed for a
+// group or feed the simulation no longer holds (a whole row's when header is empty).
 struct NotTaken {
     std::string record;  // group or feed name
     std::string header;
     std::string text;
+    bool gone = false;
 };
 
 class InputsPresenter {
@@ -98,13 +105,6 @@ public:
     bool cancelPressed();
     bool queryClose();
 
-    // The decimal-comma option turned on or off while the window is open: every number it shows,
-    // the user's edits and the texts they are compared with alike, is written the new way, so
-    // each is read as it is shown. An entry still open is read as it was typed, and once taken is
-    // written the new way too. Nothing happens when the option is as the grids show it. The window
-    // follows the option as it is activated, and before it begins or takes any entry.
-    void followDecimalComma();
-
     // The cells the last Return could not take.
     const std::vector<NotTaken>& lastNotTaken() const { return lastNotTaken_; }
 
@@ -113,16 +113,6 @@ private:
     class FeedRules;
     // Ends an open edit as the user's move would; false when its value is refused.
     bool endOpenEdits();
-    // Whether the entry open in the grid reads a comma as the decimal point: as the option was
-    // when it was typed.
-    bool typedComma(const grid::Grid& g) const;
-    void entryBegins(const grid::Grid& g);
-    // The entry just taken into the cell, typed with the option another way: written the way the
-    // option writes numbers now, as the window's other numbers are.
-    void entryTaken(grid::Grid& g, int row, int col);
-    // The cell's text and filled text, numbers written `from` one way, written the way the window
-    // shows numbers now.
-    void restyle(grid::Grid& g, int r, int c, bool from);
     void tellNotTaken(const std::vector<NotTaken>& notTaken);
 
     Simulation& sim_;
@@ -140,15 +130,10 @@ private:
     // Units and basis of the last fill: the retrieval converts back with those.
     bool filledMetric_ = true;
     bool filledDryMatter_ = true;
-    // Whether the numbers shown are written with the decimal comma.
-    bool shownComma_ = false;
-    // Per grid, an entry open while the option turned: the option it was typed with, and its cell.
-    struct HeldEntry {
-        bool comma;
-        int row, col;
-    };
-    std::optional<HeldEntry> groupsHeld_, feedsHeld_;
-    std::optional<HeldEntry>& held(const grid::Grid& g);
+    // The records each group row, quantity column and feed row was filled from: an edit goes into
+    // the record it was typed for, whatever its name now, and into no other.
+    std::vector<std::weak_ptr<AnimalGroupClass>> groupRows_;
+    std::vector<std::weak_ptr<FeedClass>> quantityColumns_, feedRows_;
     std::vector<NotTaken> lastNotTaken_;
 };
 

@@ -160,8 +160,6 @@ void InputsWindow::resizeEvent(QResizeEvent* event) {
 bool InputsWindow::event(QEvent* event) {
     // A grid asks for other room as a refusal's line comes or goes.
     if (event->type() == QEvent::LayoutRequest) fitGridHeights();
-    // Back from the main window, where the decimal comma may have been turned on or off.
-    if (event->type() == QEvent::WindowActivate) presenter_.followDecimalComma();
     return QWidget::event(event);
 }
 

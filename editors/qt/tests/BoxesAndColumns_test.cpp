@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "../../tests/GroupsFixture.h"
 #include "WindowInput.h"
 #include "basic/LineFile.h"
+#include "basic/NumberText.h"
 #include "document/qt/QtTextMetrics.h"
 #include "editors/InputsPresenter.h"
 #include "editors/qt/GroupsView.h"
@@ -215,6 +217,55 @@ TEST_P(BoxesAndColumns, ANumberGivenByTheTableOrAFileIsShownAsHeld) {
             AnimalGroupClass stored = group();
             w.qscreen.RetrieveInputs(stored);
             EXPECT_EQ(f.number(stored), f.number(*given));
+        }
+    }
+}
+
+// A text at either end of a field's range, typed by keys into the box and into its column of the
+// all-inputs table, has one outcome: taken in both as one number, or refused by both (a whole
+// field's number checked as it is kept, rounded half to even: "300.4" days pregnant is 300).
+TEST_P(BoxesAndColumns, ATextAtTheEndOfARangeHasOneOutcomeInTheBoxAndTheColumn) {
+    InputsPresenter table(w.sim, w.settings, w.prompts, w.engine, std::make_shared<document::qt::QtTextMetrics>());
+    for (const BoxColumn& b : kBoxes) {
+        const auto& f = field(b.field);
+        const bool whole = f.kind() == FieldKind::Integer;
+        const InputsRange range = inputsGroupRange(b.column, metric(), held.AnimalType);
+        const double low = range.lowest, high = range.highest;
+        const std::vector<double> numbers =
+            whole ? std::vector<double>{low - 0.6, low - 0.4, high + 0.4, high + 0.5, high + 0.6}
+                  : std::vector<double>{low, low - 0.01 - std::abs(low) * 1e-4, high, high + 0.01 + high * 1e-4};
+        for (const double number : numbers) {
+            std::string text = basic::textForm(number);
+            if (comma()) std::replace(text.begin(), text.end(), '.', ',');
+            SCOPED_TRACE(std::string(b.box) + " typed " + text);
+            // The column, in a table filled from the group as held.
+            group() = held;
+            table.open();
+            grid::Grid& g = table.groups();
+            int row = 1;
+            while (row < g.rows() && g.text(row, 0) != "Cows") ++row;
+            ASSERT_LT(row, g.rows());
+            g.setCurrent(row, b.column);
+            ASSERT_TRUE(g.beginEdit());
+            g.setEditText(text);
+            const bool columnTook = g.commitEdit() == grid::Verdict::Accept;
+            if (!columnTook) g.cancelEdit();
+            w.prompts.queueAnswer(ui::Answer::OK);
+            ASSERT_TRUE(table.cancelPressed());
+            // The box, by keys.
+            show(held, b.page);
+            quillet::Quillet* box = view->numericBox(b.box);
+            const size_t messages = w.prompts.messages().size();
+            input::click(box->txtValue());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
+            input::key(view.get(), Qt::Key_A, Qt::ControlModifier);
+            input::type(view.get(), QString::fromStdString(text));
+            input::key(view.get(), Qt::Key_Tab);
+            const bool boxTook = w.prompts.messages().size() == messages;
+            EXPECT_EQ(boxTook, columnTook) << w.prompts.lastMessage().text;
+            if (!boxTook) continue;
+            w.qscreen.RetrieveInputs(group());
+            EXPECT_EQ(f.number(group()), f.number(takenByTheTable(b.column, text)));
         }
     }
 }

@@ -130,7 +130,7 @@ public:
     void SelectCurrentTreeNode() override;
     void setMixEditorOpen(bool open) override;
     bool mixEditorOpen() const override { return mixEditorOpen_; }
-    void showInputs(bool modal) override;
+    void showInputs(bool wait) override;
 
     // --- What is shown (for the view's first paint and for tests) ---
     AppState& state() { return state_; }

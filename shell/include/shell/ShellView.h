@@ -99,8 +99,8 @@ public:
     virtual void focusScreen(Screen& screen) = 0;
     // Gives the program tree the keyboard focus (while it is shown).
     virtual void focusTree() = 0;
-    // The all-inputs window: shown as a window of its own, modal or not.
-    virtual void openInputsWindow(Screen& inputs, bool modal) = 0;
+    // The all-inputs window: shown as a window of its own, modal to the whole program.
+    virtual void openInputsWindow(Screen& inputs) = 0;
     // Returns when the window has closed, or the program is quitting.
     virtual void waitForInputsWindow(Screen& inputs) = 0;
     virtual void closeInputsWindow(Screen& inputs) = 0;

@@ -526,10 +526,10 @@ void MainWindow::focusTree() {
     if (tree_->isVisibleTo(this) && tree_->isEnabled()) tree_->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::openInputsWindow(Screen& inputs, bool modal) {
+void MainWindow::openInputsWindow(Screen& inputs) {
     QWidget* w = inputs.widget();
     if (!w) return;
-    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    w->setWindowModality(Qt::ApplicationModal);
     w->show();
     // Brought forward, it takes the keys too.
     w->raise();
@@ -546,7 +546,6 @@ void MainWindow::waitForInputsWindow(Screen& inputs) {
         connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    w->setWindowModality(Qt::NonModal);
 }
 
 void MainWindow::closeInputsWindow(Screen& inputs) {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editors/GroupRules.h"
 #include "editors/qt/CreateGroupView.h"
 #include "editors/qt/NumberBoxes.h"
 #include "quillet/Quillet.h"
@@ -85,16 +86,16 @@ frmSimParameters::frmSimParameters(SimParametersServices services, QWidget* pare
     cmdMoveDown->setObjectName("cmdMoveDown");
     cmdMoveDown->setArrowType(Qt::DownArrow);
     for (auto* b : {cmdMoveUp, cmdMoveDown}) b->setFixedSize(25, 44);
-    const auto numberBox = [&services](const char* name, const char* what, float maxValue) {
+    const auto numberBox = [&services](const char* name, const char* what, vesk::editors::FieldRange range) {
         quillet::Quillet* q = vesk::editors::views::numberBox(name, what, services.prompts);
-        q->setMinValue(1);
-        q->setMaxValue(maxValue);
+        q->setMinValue(range.lowest);
+        q->setMaxValue(range.highest);
         q->setText("1");
         q->setFixedWidth(60);
         return q;
     };
-    txtNumberInGroup = numberBox("txtNumberInGroup", "Number In Group", 5000);
-    txtDaysToFeed = numberBox("txtDaysToFeed", "Days To Feed", 365);
+    txtNumberInGroup = numberBox("txtNumberInGroup", "Number In Group", vesk::editors::kNumberInGroupRange);
+    txtDaysToFeed = numberBox("txtDaysToFeed", "Days To Feed", vesk::editors::kDaysToFeedRange);
     cmdCreateAnimalGroup = groupButton("cmdCreateAnimalGroup", "Create &Animal Group");
     cmdRenameAnimalGroup = groupButton("cmdRenameAnimalGroup", "&Rename Selected Group");
     cmdCopyAnimalGroup = groupButton("cmdCopyAnimalGroup", "&Copy Selected Group");

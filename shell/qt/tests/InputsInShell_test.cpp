@@ -1,24 +1,29 @@
-// The all-inputs window opened by the main window's "Inputs" request: modal, and the request
-// returns once Return has written the edits back.
+// The all-inputs window in the main window: modal from the toolbar and from View > All Inputs, the
+// toolbar's request returning once Return has written the edits back.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
-#include <QTreeWidget>
 #include <QTest>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <set>
 
 #include "ShellTestSupport.h"
+#include "WindowInput.h"
+#include "editors/FeedsGrid.h"
+#include "editors/qt/FeedsScreen.h"
+#include "editors/qt/GroupsView.h"
 #include "editors/qt/InputsWindow.h"
 #include "grid/qt/GridWidget.h"
+#include "quillet/Quillet.h"
 #include "shell/qt/MainWindow.h"
-#include "shell/qt/frmOptions.h"
-#include "editors/FeedsGrid.h"
-#include "simulation/Helpers.h"
-#include "WindowInput.h"
-// Last: Xlib's macros clash with Qt's names.
-#include "ProgramDisplay.h"
+#include "shell/qt/frmSimParameters.h"
+#include "simulation/AnimalGroupClass.h"
+#include "simulation/FeedClass.h"
+#include "simulation/SimulationFile.h"
 
 namespace vesk::shell {
 namespace {
@@ -51,8 +56,8 @@ TEST(InputsInTheShell, TheInputsRequestOpensTheWindowUntilReturn) {
     EXPECT_EQ(group->Age, 37.0f);
 }
 
-// View > All Inputs leaves the window open beside the main window; the toolbar's Inputs then
-// brings that window forward with the edit typed into it, and Return stores the edit.
+// Asked for again while it is open (the program's own request: the window being modal, no menu or
+// button can), the window stays as it is with the edit typed into it, and Return stores the edit.
 TEST(InputsInTheShell, TheToolbarsInputsKeepsTheEditOfTheWindowAlreadyOpen) {
     testing::ShellWorld world;
     world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
@@ -82,126 +87,173 @@ TEST(InputsInTheShell, TheToolbarsInputsKeepsTheEditOfTheWindowAlreadyOpen) {
     EXPECT_EQ(group->Age, 41.0f);
 }
 
-// A started window in metric units over the real Edit Inputs and Options screens, shown and active;
-// null where it could not be made active.
-MainWindow* startWithInputsAndOptions(testing::ShellWorld& world) {
-    world.registry.add(ScreenKind::Inputs, editors::views::makeInputsScreen);
-    world.registry.add(ScreenKind::Options, screens::makeOptionsScreen);
-    MainWindow& w = world.start();
-    world.sim().MetricUnits = true;
-    return vesk::ui::qt::testing::showActive(&w) ? &w : nullptr;
+// The inputs of every group and feed that differ between two saved simulations, "record field"
+// (the dry matter fed is the current group's run's).
+std::set<std::string> differences(const SimulationFileContent& before, const SimulationFileContent& after) {
+    std::set<std::string> out;
+    const auto compare = [&](const auto& fields, const auto& was, const auto& now, const std::string& name) {
+        for (const auto& f : fields)
+            if (std::string_view(f.name) != "TotalDMFed" && !std::visit([&](auto m) { return was.*m == now.*m; }, f.member)) out.insert(name + " " + std::string(f.name));
+    };
+    for (const auto& g : before.groups) {
+        const auto* now = after.groups.find(g->Name);
+        if (now == nullptr) {
+            out.insert(g->Name + " gone");
+            continue;
+        }
+        compare(animalGroupInputFields(), *g, **now, g->Name);
+        for (int i = 1; i <= g->QtyFed.count(); ++i) {
+            const float* q = (*now)->QtyFed.find(g->QtyFed.keyAt(i));
+            if (q == nullptr || *q != g->QtyFed.item(i)) out.insert(g->Name + " QtyFed " + g->QtyFed.keyAt(i));
+        }
+    }
+    for (const auto& f : before.feeds) {
+        const auto* now = after.feeds.find(f->FeedName);
+        if (now == nullptr) {
+            out.insert(f->FeedName + " gone");
+            continue;
+        }
+        compare(feedFields(), *f, **now, f->FeedName);
+    }
+    return out;
 }
 
-// View > All Inputs beside the main window: its window, once active (null otherwise).
-editors::views::InputsWindow* openAllInputs(MainWindow& w) {
-    w.menuAction("mnuEditSimulation")->trigger();
+// View > All Inputs by its keys, and the window once it is active with the keyboard in its grid.
+editors::views::InputsWindow* openByKeys(MainWindow& w) {
+    namespace input = vesk::ui::qt::testing;
+    input::key(&w, Qt::Key_V, Qt::AltModifier);
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000)) return nullptr;
+    input::key(QApplication::activePopupWidget(), Qt::Key_A);
     auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
     if (window == nullptr || !QTest::qWaitForWindowActive(window)) return nullptr;
-    // The window asks for the keyboard as it is shown and again once it is drawn: both are dealt
-    // with, by the program and then the window manager, before the test gives the main window the
-    // keyboard, which a late one would take back.
-    ProgramDisplay x;
-    for (int round = 0; round < 2; ++round) {
-        const long mark = x.ping(static_cast<Window>(window->winId()));
-        if (!QTest::qWaitFor([&] { return x.answered(mark); }, 120000) || !x.managerCaughtUp()) return nullptr;
-    }
-    QCoreApplication::processEvents();
-    return window->isActiveWindow() ? window : nullptr;
+    return window;
 }
 
-// Options > Miscellaneous on the main window, and a click on "Use comma as decimal separator".
-void clickDecimalComma(MainWindow& w) {
-    w.menuAction("mnuMiscellaneousOptions")->trigger();
-    auto* options = dynamic_cast<screens::frmOptions*>(w.screen(ScreenKind::Options)->widget());
-    ASSERT_NE(options, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->chkEuropeSettings->isVisible(); }));
-    vesk::ui::qt::testing::click(options->chkEuropeSettings);
-}
-
-// View > All Inputs beside the main window, a feed's cost typed there, the decimal comma ticked on
-// the main window's Options screen: back in the window, the cost and the other numbers show with
-// the comma, and Return takes the cost typed.
-TEST(InputsInTheShell, TheWindowLeftOpenFollowsTheDecimalCommaTickedMeanwhile) {
+// What is typed in the main window stays where it was typed: the all-inputs window, opened from the
+// View menu or the toolbar, is modal, so the main window takes no click, key or command while it is
+// open (its File menu's shortcuts included), and the window's Return or Cancel drops nothing typed
+// before it opened. Save As then differs from the simulation as it was in the field typed alone.
+TEST(InputsInTheShell, WhileTheWindowIsOpenTheMainWindowTakesNothingAndWhatWasTypedStays) {
     namespace input = vesk::ui::qt::testing;
-    testing::ShellWorld world;
-    MainWindow* shown = startWithInputsAndOptions(world);
-    ASSERT_NE(shown, nullptr);
-    MainWindow& w = *shown;
-    auto* window = openAllInputs(w);
-    ASSERT_NE(window, nullptr);
-    grid::qt::GridWidget* feeds = window->feedGrid();
-    const grid::Grid& fg = feeds->grid();
-    ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
-    const std::string dm = fg.text(1, editors::kCostRow + 1);
-    input::click(feeds->viewport(), feeds->cellRect(1, editors::kCostRow).center());
-    input::type(window, "1.5");
-    input::key(window, Qt::Key_Return);
-    ASSERT_EQ(fg.text(1, editors::kCostRow), "1.50");
-
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    clickDecimalComma(w);
-    ASSERT_EQ(world.settings().EuropeSettings, 1);
-
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    // Rewritten as the window takes the activation, which may reach it after it counts as active.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fg.text(1, editors::kCostRow) == "1,50"; }))
-        << fg.text(1, editors::kCostRow);
-    EXPECT_EQ(fg.text(1, editors::kCostRow + 1), General::SwapDecimalSeparators(dm));
-    const std::string feed = fg.text(1, 0);
-    input::click(window->returnButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
-    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
-    EXPECT_FLOAT_EQ(world.sim().findFeed(feed)->Cost, 1.5f);
-}
-
-// A feed's cost typed in View > All Inputs as "1.250" with the decimal comma off, the entry left open
-// by a click on the main window's tree (which ends entries itself, and this one is not its screen's);
-// the option ticked on Options > Miscellaneous, back to the window and Return: the entry is read as it
-// was typed, 1.25 shown "1,25", and the window's Return stores 1.25.
-TEST(InputsInTheShell, AnEntryLeftOpenWhileTheDecimalCommaTurnsIsReadAsItWasTyped) {
-    namespace input = vesk::ui::qt::testing;
-    testing::ShellWorld world;
-    MainWindow* shown = startWithInputsAndOptions(world);
-    ASSERT_NE(shown, nullptr);
-    MainWindow& w = *shown;
-    ASSERT_EQ(world.settings().EuropeSettings, 0);
-    // The tree's first node, which acts on nothing.
-    const auto clickTree = [&] {
-        QTreeWidgetItem* root = w.tree()->topLevelItem(0);
-        ASSERT_NE(root, nullptr);
-        input::click(w.tree()->viewport(), w.tree()->visualItemRect(root).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.tree()->hasFocus(); }));
+    const struct Place {
+        const char* name;
+        ScreenKind screen;
+        int page;           // of the group screen
+        const char* box;    // null: the feeds screen's grid
+        const char* typed;
+        const char* field;  // "record field" as differences() names it, the record filled in below
+        float kept;
+    } places[] = {
+        {"Age", ScreenKind::Groups, 0, "txtAge", "40", "Age", 40},
+        {"Milk Fat", ScreenKind::Groups, 1, "txtMilkFat", "4.25", "MilkFat", 4.25f},
+        {"Wind Speed", ScreenKind::Groups, 2, "txtWindSpeed", "7", "WindSpeed", 7},
+        {"Current Temperature", ScreenKind::Groups, 2, "txtTemp", "18", "Temp", 18},
+        {"Number In Group", ScreenKind::Parameters, 0, "txtNumberInGroup", "77", "NumberInGroup", 77},
+        {"a feed's Cost", ScreenKind::Feeds, 0, nullptr, "123", "Cost", 123},
     };
-    clickTree();
-    auto* window = openAllInputs(w);
-    ASSERT_NE(window, nullptr);
-    grid::qt::GridWidget* feeds = window->feedGrid();
-    const grid::Grid& fg = feeds->grid();
-    ASSERT_TRUE(fg.text(0, editors::kCostRow).starts_with("Cost"));
-    const std::string feed = fg.text(1, 0);
-    input::click(feeds->viewport(), feeds->cellRect(1, editors::kCostRow).center());
-    input::type(window, "1.250");
-    ASSERT_TRUE(fg.editing());
-    // A click on the main window makes it the active one, as the window manager does.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    clickTree();
-    clickDecimalComma(w);
-    ASSERT_EQ(world.settings().EuropeSettings, 1);
+    for (const bool byToolbar : {false, true}) {
+        for (const bool byReturn : {true, false}) {
+            for (const Place& p : places) {
+                SCOPED_TRACE(std::string(p.name) + (byToolbar ? ", toolbar" : ", View menu") +
+                             (byReturn ? ", Return" : ", Cancel"));
+                testing::ShellWorld world;
+                MainWindow* shown = testing::startOnRealScreens(world);
+                ASSERT_NE(shown, nullptr);
+                MainWindow& w = *shown;
+                Simulation& sim = world.sim();
+                const std::string group = sim.CurrentGroupName;
+                const std::string feed = sim.FeedsCollection.item(1)->FeedName;
+                // A dairy cow's grade as the production page keeps it once edited.
+                sim.currentGroup()->Grade = "N/A";
+                ASSERT_EQ(w.MoveTo(std::string(screenTarget(p.screen))), "OK");
+                quillet::Quillet* box = nullptr;
+                if (p.screen == ScreenKind::Groups) {
+                    w.screen(ScreenKind::Groups)->showPage(p.page);
+                    box = w.findChild<editors::views::GroupsView*>("frmGroups")->numericBox(p.box);
+                } else if (p.screen == ScreenKind::Parameters) {
+                    box = dynamic_cast<screens::frmSimParameters*>(w.screen(ScreenKind::Parameters)->widget())
+                              ->txtNumberInGroup;
+                }
+                // The simulation as it stands with the screen shown, before anything is typed.
+                const auto before = testing::savedAs(world, world.home->root() / "before.vsks");
+                ASSERT_TRUE(before.has_value());
+                world.prompts.clearRecord();
+                if (box != nullptr) {
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }));
+                    input::click(box->txtValue());
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
+                    input::key(&w, Qt::Key_A, Qt::ControlModifier);
+                    input::type(&w, p.typed);
+                    input::key(&w, Qt::Key_Tab);
+                } else {
+                    auto* feeds = w.findChild<editors::views::FeedsScreen*>();
+                    grid::qt::GridWidget* g = feeds->gridWidget();
+                    input::click(g->viewport(), g->cellRect(editors::kCostRow, 1).center());
+                    input::type(&w, p.typed);
+                    input::key(&w, Qt::Key_Return);
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return g->lineEditor() == nullptr; }));
+                }
+                const QString typedText = box != nullptr ? box->Text() : QString();
+                const double typedValue = box != nullptr ? box->Value() : 0;
 
-    // Return ends the entry, unless the window manager's handing of the keyboard between the two
-    // windows has ended it already: either way after the option turned.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    input::key(window, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !fg.editing() && fg.text(1, editors::kCostRow) == "1,25"; }))
-        << fg.text(1, editors::kCostRow) << " " << fg.refusal();
-    input::click(window->returnButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
-    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
-    EXPECT_FLOAT_EQ(world.sim().findFeed(feed)->Cost, 1.25f);
+                // While the window is open: a click and keys on the main window, and the File
+                // menu's Load and New by their keys in the window, reach nothing.
+                bool tried = false;
+                const auto whileOpen = [&](editors::views::InputsWindow* window) {
+                    ASSERT_NE(window, nullptr);
+                    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+                    if (box != nullptr) {
+                        input::click(box->txtValue());
+                        input::type(&w, "9");
+                        EXPECT_EQ(box->Text(), typedText);
+                    }
+                    input::key(&w, Qt::Key_F, Qt::AltModifier);
+                    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                    input::key(window, Qt::Key_L, Qt::ControlModifier);
+                    input::key(window, Qt::Key_N, Qt::ControlModifier);
+                    EXPECT_TRUE(input::runQueued());
+                    EXPECT_TRUE(window->isVisible());
+                    EXPECT_TRUE(world.prompts.messages().empty()) << world.prompts.lastMessage().text;
+                    tried = true;
+                    if (!byReturn) world.prompts.queueAnswer(ui::Answer::OK);  // "Exit without saving changes?"
+                    input::click(byReturn ? window->returnButton() : window->cancelButton());
+                };
+                if (byToolbar) {
+                    // The toolbar's request waits for the window: the test goes on inside it.
+                    auto* window = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+                    QTimer::singleShot(0, &w, [&] {
+                        if (QTest::qWaitForWindowActive(window))
+                            whileOpen(window);
+                        else
+                            window->hide();  // ends the request's wait
+                    });
+                    auto* button = qobject_cast<QToolButton*>(
+                        w.findChild<QToolBar*>("Toolbar")->widgetForAction(w.toolbarAction("Inputs")));
+                    ASSERT_NE(button, nullptr);
+                    input::click(button);
+                } else {
+                    whileOpen(openByKeys(w));
+                }
+                ASSERT_TRUE(tried);
+                auto* window = w.screen(ScreenKind::Inputs)->widget();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
+                if (box != nullptr) {
+                    EXPECT_EQ(box->Value(), typedValue) << "the box shows what was typed there";
+                }
+                const auto after = testing::savedAs(world, world.home->root() / "after.vsks");
+                ASSERT_TRUE(after.has_value());
+                const std::string record = p.screen == ScreenKind::Feeds ? feed : group;
+                EXPECT_EQ(differences(*before, *after), (std::set<std::string>{record + " " + p.field}));
+                if (p.screen == ScreenKind::Feeds) {
+                    EXPECT_FLOAT_EQ(after->feeds.item(feed)->Cost, p.kept);
+                } else {
+                    const auto& f = *findField(animalGroupInputFields(), p.field);
+                    EXPECT_FLOAT_EQ(static_cast<float>(f.number(*after->groups.item(group))), p.kept);
+                }
+                EXPECT_EQ(world.trapped, 0);
+            }
+        }
+    }
 }
 
 }  // namespace

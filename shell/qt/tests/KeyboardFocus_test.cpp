@@ -160,26 +160,24 @@ TEST_F(KeyboardFocus, CopyByItsLetterLeavesTheFocusInTheGroupList) {
     EXPECT_EQ(world.sim().CurrentGroupName, first);
 }
 
-// View > All Inputs opens the window beside the main window and gives it the keys; asked again
-// while it is open, it brings the window forward and gives it the keys again.
+// View > All Inputs opens the window modal and gives it the keys: the main window's menus answer no
+// key while it is open. Esc asks as Cancel does; answered OK, the window closes and the user is back
+// in the main window.
 TEST_F(KeyboardFocus, AllInputsActivatesItsWindow) {
     MainWindow& w = start();
     auto* inputs = qobject_cast<editors::views::InputsWindow*>(screenWidget(ScreenKind::Inputs));
     ASSERT_NE(inputs, nullptr);
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE("opening " + std::to_string(opening));
-        // Not "active": Qt counts the main window active while the inputs window has the keyboard.
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w.windowHandle(); }));
-        menuKeys(w, Qt::Key_V, Qt::Key_A);
-        ASSERT_TRUE(inputs->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == inputs; }))
-            << "active: " << nameOf(QApplication::activeWindow());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(inputs->groupGrid()); }))
-            << "focus on " << nameOf(QApplication::focusWidget());
-    }
-    // Esc asks as Cancel does; answered OK, the window closes and the user is back in the main
-    // window.
+    menuKeys(w, Qt::Key_V, Qt::Key_A);
+    ASSERT_TRUE(inputs->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == inputs; }))
+        << "active: " << nameOf(QApplication::activeWindow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusIn(inputs->groupGrid()); }))
+        << "focus on " << nameOf(QApplication::focusWidget());
+    key(&w, Qt::Key_V, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(focusIn(inputs->groupGrid())) << "focus on " << nameOf(QApplication::focusWidget());
+    world.prompts.queueAnswer(ui::Answer::OK);
     key(inputs, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !inputs->isVisible(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }))

@@ -140,12 +140,12 @@ TEST(MainWindowView, TheModalInputsWindowIsWaitedForUntilItCloses) {
     w.toolbarAction("Inputs")->trigger();
     EXPECT_TRUE(modalWhileOpen);
     EXPECT_FALSE(inputs->isVisible());
-    EXPECT_EQ(inputs->windowModality(), Qt::NonModal);
     EXPECT_TRUE(w.toolbarAction("Parameters")->isChecked());
     EXPECT_FALSE(w.toolbarAction("Inputs")->isChecked());
-    // View > All Inputs opens it without waiting; closing the program closes it too.
+    // View > All Inputs opens it modal too, without waiting; closing the program closes it too.
     w.menuAction("mnuEditSimulation")->trigger();
     EXPECT_TRUE(inputs->isVisible());
+    EXPECT_EQ(inputs->windowModality(), Qt::ApplicationModal);
     world.prompts.queueAnswer(ui::Answer::OK);
     bool granted = false;
     QObject::connect(&w, &MainWindow::exitGranted, [&] { granted = true; });

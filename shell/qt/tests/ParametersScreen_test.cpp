@@ -20,7 +20,10 @@
 #include "BoxAnswers.h"
 #include "ShellTestSupport.h"
 #include "WindowInput.h"
+#include "document/qt/QtTextMetrics.h"
+#include "editors/InputsPresenter.h"
 #include "editors/qt/CreateGroupView.h"
+#include "grid/Grid.h"
 #include "quillet/Quillet.h"
 #include "shell/qt/ProgramTree.h"
 #include "shell/qt/frmSimParameters.h"
@@ -482,6 +485,55 @@ TEST_F(ParametersScreenTest, NumberInGroupTypedByKeysIsReadAsEveryGridReadsIt) {
         w->MoveTo("Reports");  // leaving stores
         EXPECT_EQ(g.NumberInGroup, c.stored);
         w->MoveTo("Parameters");
+    }
+}
+
+// Number In Group and Days To Feed take in their boxes what their columns of the all-inputs table
+// take, checked on the number kept: a group has at least 1 head and 1 day on feed, "0.6" is kept
+// as 1, and a text beyond the most is taken only where it rounds to it.
+TEST_F(ParametersScreenTest, NumberInGroupAndDaysToFeedTakeWhatTheirColumnsTake) {
+    AnimalGroupClass& g = *world.sim().currentGroup();
+    editors::InputsPresenter table(world.sim(), world.settings(), world.prompts, world.program->engine,
+                                   std::make_shared<document::qt::QtTextMetrics>());
+    for (const int col : {1, 2}) {
+        const bool head = col == 1;
+        const std::string most = head ? "5000" : "365";
+        for (const std::string& text : {std::string("0"), std::string("0.4"), std::string("0.6"), std::string("-1"), most,
+                                        most + ".4", most + ".5", most + ".6"}) {
+            SCOPED_TRACE((head ? "Number In Group " : "Days To Feed ") + text);
+            g.NumberInGroup = 7;
+            g.DaysToFeed = 100;
+            table.open();
+            grid::Grid& cells = table.groups();
+            cells.setCurrent(1, col);
+            ASSERT_TRUE(cells.beginEdit());
+            cells.setEditText(text);
+            const bool columnTook = cells.commitEdit() == grid::Verdict::Accept;
+            if (!columnTook) cells.cancelEdit();
+            const std::string columnShows = cells.text(1, col);
+            world.prompts.queueAnswer(ui::Answer::OK);
+            ASSERT_TRUE(table.cancelPressed());
+
+            view->presenter().SetUp();
+            quillet::Quillet* box = head ? view->txtNumberInGroup : view->txtDaysToFeed;
+            const size_t messages = world.prompts.messages().size();
+            input::click(box->txtValue());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->txtValue()->hasFocus(); }));
+            input::key(w, Qt::Key_A, Qt::ControlModifier);
+            input::type(w, QString::fromStdString(text));
+            input::key(w, Qt::Key_Tab);
+            const bool boxTook = world.prompts.messages().size() == messages;
+            EXPECT_EQ(boxTook, columnTook) << world.prompts.lastMessage().text;
+            w->MoveTo("Reports");  // leaving stores
+            const int16_t kept = head ? g.NumberInGroup : g.DaysToFeed;
+            if (boxTook && columnTook) {
+                EXPECT_EQ(std::to_string(kept), columnShows);
+            }
+            if (!boxTook) {
+                EXPECT_EQ(kept, head ? 7 : 100);
+            }
+            w->MoveTo("Parameters");
+        }
     }
 }
 

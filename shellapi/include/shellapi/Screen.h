@@ -50,7 +50,7 @@ enum class ScreenKind {
     Optimizer,
     Reports,
     MixFeeds,  // mix editor: opened from the Feeds screen over the screen area
-    Inputs,    // all-inputs window: a separate top-level window (modal from the toolbar)
+    Inputs,    // all-inputs window: a separate top-level window modal to the whole program
 };
 
 inline constexpr ScreenKind kMainScreens[] = {ScreenKind::Parameters, ScreenKind::Feeds,

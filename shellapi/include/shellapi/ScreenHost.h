@@ -41,8 +41,9 @@ public:
     // the Feeds screen, and menus File/View/Options, the toolbar and the tree refuse or are off.
     virtual void setMixEditorOpen(bool open) = 0;
     virtual bool mixEditorOpen() const = 0;
-    // The all-inputs window: modal (toolbar) or modeless (View > All Inputs).
-    virtual void showInputs(bool modal) = 0;
+    // The all-inputs window, modal to the whole program: nothing else can be typed or chosen while
+    // it is open. From the toolbar the request waits until it closes; from View > All Inputs not.
+    virtual void showInputs(bool wait) = 0;
 };
 
 }  // namespace vesk::shell

@@ -94,7 +94,7 @@ public:
     void showScreen(Screen& screen) override;
     void focusScreen(Screen& screen) override;
     void focusTree() override;
-    void openInputsWindow(Screen& inputs, bool modal) override;
+    void openInputsWindow(Screen& inputs) override;
     void waitForInputsWindow(Screen& inputs) override;
     void closeInputsWindow(Screen& inputs) override;
 
