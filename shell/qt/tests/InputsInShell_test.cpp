@@ -91,30 +91,28 @@ TEST(InputsInTheShell, TheToolbarsInputsKeepsTheEditOfTheWindowAlreadyOpen) {
 // (the dry matter fed is the current group's run's).
 std::set<std::string> differences(const SimulationFileContent& before, const SimulationFileContent& after) {
     std::set<std::string> out;
-    const auto compare = [&](const auto& fields, const auto& was, const auto& now, const std::string& name) {
-        for (const auto& f : fields)
-            if (std::string_view(f.name) != "TotalDMFed" && !std::visit([&](auto m) { return was.*m == now.*m; }, f.member)) out.insert(name + " " + std::string(f.name));
+    // Each record of one collection against the record of its name in the other.
+    const auto compare = [&](const auto& was, const auto& now, const auto& fields, const auto& name) {
+        for (const auto& record : was) {
+            const auto* other = now.find((*record).*name);
+            if (other == nullptr) {
+                out.insert((*record).*name + " gone");
+                continue;
+            }
+            for (const auto& f : fields)
+                if (std::string_view(f.name) != "TotalDMFed" &&
+                    !std::visit([&](auto m) { return (*record).*m == (**other).*m; }, f.member))
+                    out.insert((*record).*name + " " + std::string(f.name));
+        }
     };
-    for (const auto& g : before.groups) {
-        const auto* now = after.groups.find(g->Name);
-        if (now == nullptr) {
-            out.insert(g->Name + " gone");
-            continue;
-        }
-        compare(animalGroupInputFields(), *g, **now, g->Name);
-        for (int i = 1; i <= g->QtyFed.count(); ++i) {
-            const float* q = (*now)->QtyFed.find(g->QtyFed.keyAt(i));
-            if (q == nullptr || *q != g->QtyFed.item(i)) out.insert(g->Name + " QtyFed " + g->QtyFed.keyAt(i));
-        }
-    }
-    for (const auto& f : before.feeds) {
-        const auto* now = after.feeds.find(f->FeedName);
-        if (now == nullptr) {
-            out.insert(f->FeedName + " gone");
-            continue;
-        }
-        compare(feedFields(), *f, **now, f->FeedName);
-    }
+    compare(before.groups, after.groups, animalGroupInputFields(), &AnimalGroupClass::Name);
+    compare(before.feeds, after.feeds, feedFields(), &FeedClass::FeedName);
+    for (const auto& g : before.groups)
+        if (const auto* now = after.groups.find(g->Name))
+            for (int i = 1; i <= g->QtyFed.count(); ++i) {
+                const float* q = (*now)->QtyFed.find(g->QtyFed.keyAt(i));
+                if (q == nullptr || *q != g->QtyFed.item(i)) out.insert(g->Name + " QtyFed " + g->QtyFed.keyAt(i));
+            }
     return out;
 }
 

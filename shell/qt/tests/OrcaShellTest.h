@@ -46,6 +46,9 @@ struct OrcaShellTest : ::testing::Test {
     }
     void TearDown() override {
         if (w != nullptr) {
+            // Edit Inputs left open is modal: put away, the main window takes keys again.
+            if (Screen* inputs = w->screen(ScreenKind::Inputs); inputs != nullptr && inputs->widget()->isVisible())
+                inputs->widget()->hide();
             EXPECT_TRUE(ui::qt::testing::letHeldKeysThrough(w->windowHandle()));
         }
         orca.reset();
