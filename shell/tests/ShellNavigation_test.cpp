@@ -116,7 +116,7 @@ TEST_F(Navigation, TheInputsWindowsReturnMaySwitchScreensWhileTheRequestWaits) {
     EXPECT_TRUE(world.shellState.ParametersScreenActive);
     EXPECT_EQ(world.view.pressed, "Parameters");
     EXPECT_EQ(world.view.location, "Simulation Parameters");
-    // View > All Inputs: stored, shown, not waited for.
+    // View > All Inputs: stored, shown (modal too), not waited for.
     world.view.whileInputsOpen = {};
     world.view.inputsWaited = false;
     p.menuCommand("mnuEditSimulation");

@@ -191,8 +191,8 @@ TEST_F(WindowFixture, TypedEditsReachTheRecordsOnReturn) {
     EXPECT_EQ(refreshes, 1);
 }
 
-// Opened from View > All Inputs and left open beside the main window, the window is asked to
-// open again by the toolbar's Inputs: it keeps the edit typed into it.
+// Asked to open again while it is open (only the program itself can: the window is modal), the
+// window keeps the edit typed into it.
 TEST_F(WindowFixture, OpeningAgainKeepsTheEditsOfTheWindowAlreadyOpen) {
     namespace input = vesk::ui::qt::testing;
     window->open();

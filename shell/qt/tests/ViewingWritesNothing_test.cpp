@@ -124,7 +124,7 @@ void walkEverywhere(ProgramWorld& w) {
     reports->presenter().Return();
     settle();
 
-    // The all-inputs window beside the main window, closed with Return.
+    // The all-inputs window from View > All Inputs, closed with Return.
     shell.showInputs(false);
     settle();
     auto* inputs = win.findChild<editors::views::InputsWindow*>("frmInputs");
