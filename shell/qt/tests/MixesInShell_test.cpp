@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "BoxAnswers.h"
 #include "FileDialogAnswers.h"
 #include "ShellTestSupport.h"
+#include "editors/qt/AddFeedsDialog.h"
 #include "editors/qt/FeedsScreen.h"
 #include "editors/qt/MixFeedsScreen.h"
 #include "grid/qt/GridWidget.h"
@@ -166,6 +169,60 @@ TEST(MixesInShell, AnAsFedAmountWithoutDryMatterIsKeptToTheNextStart) {
     }
 }
 
+
+// The Add Feeds dialog opened from the mix editor stays open beside it: an amount still being typed
+// in the quantities grid is taken before the dialog's Add puts a component into the mix and redraws
+// the editor, so the amount stays with the component it was typed for.
+TEST(MixesInShell, AddFeedsTakesTheAmountBeingTypedBeforeItRedrawsTheMix) {
+    ShellWorld world;
+    MainWindow* w = testing::startOnRealScreens(world);
+    ASSERT_NE(w, nullptr);
+    Simulation& sim = world.sim();
+    auto mix = std::make_shared<MixClass>();
+    mix->MixName = "Wet";
+    for (const char* name : {"Wet A (M)", "Wet B (M)"}) {
+        auto f = std::make_shared<FeedClass>(*sim.FeedsCollection.item(1));
+        f->FeedName = name;
+        f->DM = 50;
+        f->MixFeed = true;
+        f->MixName = mix->MixName;
+        f->MixPercent = f->MixAFPercent = 0.5f;
+        sim.addFeed(f);
+        mix->MixFeeds.add(f, f->FeedName);
+    }
+    mix->NumMixFds = 2;
+    mix->MixTotal = 10;
+    sim.MixesCollection.add(mix, mix->MixName);
+    sim.NumMixes = 1;
+
+    editors::views::MixFeedsScreen* mixes = openMixEditor(world, *w);
+    ASSERT_NE(mixes, nullptr);
+    input::click(mixes->button("cmdAddFeed"));
+    editors::views::AddFeedsDialog* dialog = mixes->addFeedsDialog();
+    ASSERT_NE(dialog, nullptr) << world.prompts.lastMessage().text;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+    const auto entries = dialog->categoryList(1)->findItems("Default Legume Forage", Qt::MatchExactly);
+    ASSERT_FALSE(entries.isEmpty());
+    input::click(dialog->categoryList(1)->viewport(), dialog->categoryList(1)->visualItemRect(entries.first()).center());
+
+    // Back in the main window: Wet A's amount typed and left open.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(tabToQuantities(*w, *mixes));
+    type(*w, "8");
+    ASSERT_TRUE(mixes->quantitiesView()->grid().editing());
+    input::click(dialog->addButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(mix->NumMixFds, 3);
+    const grid::Grid& g = mixes->quantitiesView()->grid();
+    EXPECT_FALSE(g.editing());
+    EXPECT_EQ(g.text(2, 0), "Wet A");
+    EXPECT_EQ(g.text(2, 1), "8.0000");
+    EXPECT_EQ(g.text(4, 0), "Default Legume Forage");
+    // Wet A's share of the mix is the amount typed: 8 of 8 + 5.
+    EXPECT_FLOAT_EQ(mix->MixFeeds.item(1)->MixPercent, 8.0f / 13.0f);
+    EXPECT_EQ(world.trapped, 0);
+}
 
 // Started from another folder than the documents folder, as a launcher starts the program from
 // the home folder: Save Collection and Load Collection open in Feed Collections, Save Mix and Load
