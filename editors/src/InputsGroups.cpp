@@ -309,7 +309,9 @@ InputsRange inputsGroupRange(int col, bool metric, std::string_view animalType) 
         case 1: return kNumberInGroupRange;
         case 2: return kDaysToFeedRange;
         case 4: return {0, rulesForAnimalType(animalType).maxAge};
-        case 19: return groupBoxRange(animalType == kLactatingBeefCow ? "txtRelativeMilkProduction" : "txtMilkProduction", metric);
+        case 19:
+            return groupBoxRange(
+                animalType == kLactatingBeefCow ? "txtRelativeMilkProduction" : "txtMilkProduction", metric);
         case 23: return {1, 5};
         case 24: return {1, 9};
         default: break;

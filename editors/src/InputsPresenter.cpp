@@ -129,7 +129,6 @@ public:
         else if (v > range.highest) refuse(grid::aboveMostText(header, g.editText(), grid::limitText(range.highest)));
     }
 
-
     void afterEdit(grid::Grid& g, int row, int col) override {
         // A number taken shows as the column shows its numbers.
         if (const auto x = readInputsNumber(g.text(row, col), p_.settings_))
@@ -436,8 +435,8 @@ void InputsPresenter::RetrieveGroupData(std::vector<NotTaken>& notTaken) {
     grid::Grid& g = groups_;
     const bool metric = filledMetric_;
     for (int r = 1; r < g.rows() && r <= static_cast<int>(groupRows_.size()); ++r) {
-        AnimalGroupClass* group = stillHeld(groupRows_[static_cast<size_t>(r - 1)], sim_.AnimalGroupsCollection,
-                                            &AnimalGroupClass::Name);
+        AnimalGroupClass* group = stillHeld(groupRows_[static_cast<size_t>(r - 1)],
+                                            sim_.AnimalGroupsCollection, &AnimalGroupClass::Name);
         if (!group) {
             // Edits typed for a group that is gone go into no other.
             if (rowChanged(g, r)) notTaken.push_back({g.text(r, 0), "", "", true});
@@ -449,12 +448,13 @@ void InputsPresenter::RetrieveGroupData(std::vector<NotTaken>& notTaken) {
         };
         for (int c = 1; c < kInputsGroupCols; ++c)
             if (g.changed(r, c) && !takeGroupCell(c, *group, g.text(r, c), metric, settings_)) skipped(c);
-        const int nFeeds = std::min(static_cast<int>(quantityColumns_.size()), g.cols() - kInputsFirstFeedCol);
+        const int nFeeds =
+            std::min(static_cast<int>(quantityColumns_.size()), g.cols() - kInputsFirstFeedCol);
         for (int k = 1; k <= nFeeds; ++k) {
             const int c = kInputsSpacerCol + k;
             if (!g.changed(r, c)) continue;
-            const FeedClass* feed =
-                stillHeld(quantityColumns_[static_cast<size_t>(k - 1)], sim_.FeedsCollection, &FeedClass::FeedName);
+            const FeedClass* feed = stillHeld(quantityColumns_[static_cast<size_t>(k - 1)],
+                                              sim_.FeedsCollection, &FeedClass::FeedName);
             if (!feed) {
                 notTaken.push_back({group->Name, g.text(0, c), g.text(r, c), true});
                 continue;
@@ -477,7 +477,8 @@ void InputsPresenter::RetrieveFeedData(std::vector<NotTaken>& notTaken) {
     // In the units the grid shows, whatever the View menu says now.
     const bool metric = filledMetric_;
     for (int r = 1; r < g.rows() && r <= static_cast<int>(feedRows_.size()); ++r) {
-        FeedClass* feed = stillHeld(feedRows_[static_cast<size_t>(r - 1)], sim_.FeedsCollection, &FeedClass::FeedName);
+        FeedClass* feed =
+            stillHeld(feedRows_[static_cast<size_t>(r - 1)], sim_.FeedsCollection, &FeedClass::FeedName);
         if (!feed) {
             if (rowChanged(g, r)) notTaken.push_back({g.text(r, 0), "", "", true});
             continue;
@@ -526,7 +527,8 @@ void InputsPresenter::tellNotTaken(const std::vector<NotTaken>& notTaken) {
                 "These edits were not taken: the group or feed they were typed for is no longer in the "
                 "simulation, and no other record takes them:" +
                 gone;
-    if (!text.empty()) prompts_.messageBox(text, "Edit Inputs", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
+    if (!text.empty())
+        prompts_.messageBox(text, "Edit Inputs", vesk::ui::Buttons::OK, vesk::ui::Icon::Information);
 }
 
 bool InputsPresenter::chooseFontSize(int entry) {

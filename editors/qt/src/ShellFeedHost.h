@@ -23,7 +23,8 @@ public:
     // Where the feeds go, and the group screen when it is shown beside the dialog: its ration lists
     // the feeds too.
     bool endEntriesBeforeAdding() override {
-        shell::Screen* target = host_.screen(host_.mixEditorOpen() ? shell::ScreenKind::MixFeeds : shell::ScreenKind::Feeds);
+        shell::Screen* target =
+            host_.screen(host_.mixEditorOpen() ? shell::ScreenKind::MixFeeds : shell::ScreenKind::Feeds);
         if (target != nullptr && !target->endEntries()) return false;
         shell::Screen* groups = shownGroupScreen();
         return groups == nullptr || groups->endEntries();

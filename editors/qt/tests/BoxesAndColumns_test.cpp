@@ -225,7 +225,8 @@ TEST_P(BoxesAndColumns, ANumberGivenByTheTableOrAFileIsShownAsHeld) {
 // all-inputs table, has one outcome: taken in both as one number, or refused by both (a whole
 // field's number checked as it is kept, rounded half to even: "300.4" days pregnant is 300).
 TEST_P(BoxesAndColumns, ATextAtTheEndOfARangeHasOneOutcomeInTheBoxAndTheColumn) {
-    InputsPresenter table(w.sim, w.settings, w.prompts, w.engine, std::make_shared<document::qt::QtTextMetrics>());
+    InputsPresenter table(w.sim, w.settings, w.prompts, w.engine,
+                          std::make_shared<document::qt::QtTextMetrics>());
     for (const BoxColumn& b : kBoxes) {
         const auto& f = field(b.field);
         const bool whole = f.kind() == FieldKind::Integer;
@@ -233,7 +234,8 @@ TEST_P(BoxesAndColumns, ATextAtTheEndOfARangeHasOneOutcomeInTheBoxAndTheColumn) 
         const double low = range.lowest, high = range.highest;
         const std::vector<double> numbers =
             whole ? std::vector<double>{low - 0.6, low - 0.4, high + 0.4, high + 0.5, high + 0.6}
-                  : std::vector<double>{low, low - 0.01 - std::abs(low) * 1e-4, high, high + 0.01 + high * 1e-4};
+                  : std::vector<double>{low, low - 0.01 - std::abs(low) * 1e-4, high,
+                                        high + 0.01 + high * 1e-4};
         for (const double number : numbers) {
             std::string text = basic::textForm(number);
             if (comma()) std::replace(text.begin(), text.end(), '.', ',');
