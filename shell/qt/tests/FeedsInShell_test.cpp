@@ -168,7 +168,7 @@ TEST(FeedsInTheShell, ATypedCostIsTheNumberTheCellShowsAndTheFileHolds) {
 // The Add Feeds dialog stays open beside the main window. Its Add first takes what is being typed
 // where the user is (a cost in the Feeds screen's grid, an amount in the group's ration) and stores
 // it into the feed or group it was typed for, never the feed the add makes current; the group's
-// ration then lists the new feed. Save As holds both.
+// ration then lists the new feed, and an amount typed for it is kept. Save As holds them.
 TEST(FeedsInTheShell, AddFeedsBesideTheScreensTakesWhatIsTypedFirst) {
     namespace input = vesk::ui::qt::testing;
     for (const bool onGroups : {false, true}) {
@@ -220,13 +220,18 @@ TEST(FeedsInTheShell, AddFeedsBesideTheScreensTakesWhatIsTypedFirst) {
             int found = 0;
             for (int r = 1; r < typedIn->grid().rows(); ++r)
                 if (typedIn->grid().text(r, 0) == "Default Legume Forage") found = r;
-            EXPECT_GT(found, 0);
+            ASSERT_GT(found, 0);
+            // An amount typed for it afterwards is kept as any other.
+            input::click(typedIn->viewport(), typedIn->cellRect(found, 1).center());
+            input::type(&w, "3");
+            input::key(&w, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !typedIn->grid().editing(); }));
         }
         const auto saved = testing::savedAs(world, world.home->root() / "added.vsks");
         ASSERT_TRUE(saved.has_value());
         if (onGroups) {
             EXPECT_FLOAT_EQ(saved->groups.item(group)->QtyFed.item(first), 23);
-            EXPECT_FLOAT_EQ(saved->groups.item(group)->QtyFed.item("Default Legume Forage"), 0);
+            EXPECT_FLOAT_EQ(saved->groups.item(group)->QtyFed.item("Default Legume Forage"), 3);
         } else {
             EXPECT_FLOAT_EQ(saved->feeds.item(first)->Cost, 321);
             EXPECT_NE(saved->feeds.item("Default Legume Forage")->Cost, 321);
