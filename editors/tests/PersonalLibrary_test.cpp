@@ -561,6 +561,15 @@ std::string doesTheFirstPart(const std::string& command, const std::string& next
     return "  This command does the first part, and Vesk gives the rest when you " + next + ":\r\n\r\n" + command;
 }
 
+// Where a box says the feeds of a library file that is not the user's stay, and how the user takes
+// them up again: in the file it named, and in movedTo once the box's command has moved it.
+std::string yourFeeds(const std::filesystem::path& movedTo = {}) {
+    const std::string copied = " in Options > Feed Libraries, which lists a copy of it that is yours.";
+    if (movedTo.empty()) return "If that file holds your feeds, they stay in it: to use them again, add it" + copied;
+    return "If that file holds your feeds, they stay in it, and once the command below has moved it, in '" +
+           movedTo.string() + "': to use them again, add that file" + copied;
+}
+
 // The box that refuses the personal library where another account may add, remove or replace a
 // file in its folder or on the way to it: why, what the user does, and the command paragraph.
 std::string folderRefusal(const std::filesystem::path& file, const std::string& why, const std::string& remedy,
@@ -618,8 +627,9 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
     const std::string unwritable =
         "Error Number :   3027\rError Description :  The feed library '" + file.string() + "' cannot be written: ";
     const std::string notYours = "The feed library '" + file.string() + "' is not yours, so Vesk neither reads nor writes it: '" +
-                                 file.string() + "' belongs to the account '" + name +
-                                 "'.  Move it out of the way, then start Vesk again: it makes a new, empty library in "
+                                 file.string() + "' belongs to the account '" + name + "'.  " +
+                                 yourFeeds(file.string() + ".old") +
+                                 "  Move it out of the way, then start Vesk again: it makes a new, empty library in "
                                  "its place.  This command does it:\r\n\r\nmv -n '" +
                                  file.string() + "' '" + file.string() + ".old'";
     const struct Case {
@@ -648,7 +658,8 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
              "' only where no other account may add, remove or replace a file in its folder or on the way to "
              "it, and the folder '" +
              folder.string() + "' belongs to the account '" + name +
-             "'.  Have the computer's administrator set that right" + elsewhere,
+             "'.  Have the computer's administrator set that right" + elsewhere + "  '" + file.string() +
+             "' belongs to the account '" + name + "'.  " + yourFeeds(),
          [&] { own(folder, 65534, 65534, 0755); }, notYours},
         {"a library the superuser made",
          [&] {
@@ -1756,8 +1767,9 @@ private:
 // What another account's file in a library's place is told as, by a start, Save Feed and Add Feeds.
 std::string notYoursBox(const std::filesystem::path& library, const std::string& owner, bool personal) {
     return "The feed library '" + library.string() + "' is not yours, so Vesk neither reads nor writes it: '" +
-           library.string() + "' belongs to the account '" + owner +
-           "'.  Move it out of the way, then start Vesk again: it makes a new" + (personal ? ", empty" : "") +
+           library.string() + "' belongs to " + owner + ".  " +
+           (personal ? yourFeeds(library.string() + ".old") + "  " : std::string()) +
+           "Move it out of the way, then start Vesk again: it makes a new" + (personal ? ", empty" : "") +
            " library in its place.  This command does it:\r\n\r\nmv -n '" + library.string() + "' '" +
            library.string() + ".old'";
 }
@@ -1820,7 +1832,7 @@ TEST_F(PersonalFixture, AnotherAccountsFileInALibrarysPlaceIsNeverReadOrWrittenA
 
         // Closed: the colleague's file is named, and neither written nor read.
         const std::string theirBytes = fileBytes(library);
-        const std::string named = notYoursBox(library, a.other, personal);
+        const std::string named = notYoursBox(library, "the account '" + a.other + "'", personal);
         EXPECT_EQ(user.start(), named);
         const auto [title, text] = user.save("Mine again");
         EXPECT_EQ(title, personal ? "Cannot Write Feed Library" : "Create New Feed?");
