@@ -25,6 +25,13 @@ std::string importedFileName(const std::string& mdbFileName) {
     return mdbFileName.substr(0, mdbFileName.size() - 4) + ".sqlite";
 }
 
+// Whether leaf is the file name of one of the libraries a start makes.
+bool isBaseFileName(const std::string& leaf) {
+    for (const auto& row : standardFeedLibraries(std::string()))
+        if (row.LibraryFileName == leaf) return true;
+    return false;
+}
+
 // The name of the copy a library set aside by the command a message gave ("<name>.sqlite.old",
 // "<name>.sqlite.old.2", ...) joins the list under, beside the base libraries: "<name> (old).sqlite",
 // "<name> (old 2).sqlite"; empty for any other name.
@@ -86,11 +93,13 @@ void FeedLibraryListPresenter::addLibrary() {
     newFileName_ = fs::path(chosen).filename().string();
     newFolder_ = chosen.substr(0, chosen.size() - newFileName_.size());
 
-    // A legacy library, a library set aside, and another account's file beside the base libraries
-    // (where none of its is ever read as it is) join the list as a copy of the user's own there.
+    // A legacy library, a library set aside, and another account's file that the program made (one
+    // beside the base libraries, or one of theirs from another folder of libraries: none is ever
+    // read as it is) join the list as a copy of the user's own beside the base libraries.
     const bool legacy = endsWith(newFileName_, ".mdb");
     copyName_ = legacy ? importedFileName(newFileName_) : setAsideCopyName(newFileName_);
-    if (copyName_.empty() && endsWith(newFileName_, ".sqlite") && feeddb::inFeedLibrariesFolder(settings_, chosen) &&
+    if (copyName_.empty() && endsWith(newFileName_, ".sqlite") &&
+        (feeddb::inFeedLibrariesFolder(settings_, chosen) || isBaseFileName(newFileName_)) &&
         !feeddb::notYoursAt(chosen, feeddb::LibraryRole::Listed).empty())
         copyName_ = newFileName_.substr(0, newFileName_.size() - 7) + " (copy).sqlite";
     const std::string listedName = copyName_.empty() ? newFileName_ : copyName_;
