@@ -1917,6 +1917,25 @@ TEST_F(PersonalFixture, AnotherAccountsFileInALibrarysPlaceIsNeverReadOrWrittenA
 
 namespace {
 
+// What the colleague plants: a hot journal that would set every feed's dry matter to 1, made in
+// its folder theirs from a copy of the library and kept at staged.
+void stageHotJournal(const feeddb::testing::Accounts& a, const std::filesystem::path& library,
+                     const std::filesystem::path& theirs, const std::filesystem::path& staged) {
+    namespace fs = std::filesystem;
+    feeddb::testing::runAsOther(a, [&] {
+        const fs::path copy = theirs / "copy.sqlite";
+        copyWithDryMatterOne(library, copy);
+        feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
+            feeddb::testing::leaveHotJournal(copy);
+            return 0;
+        }));
+        // Open to all, as a rollback needs it: SQLite writes the journal it rolls back.
+        fs::rename(copy.string() + "-journal", staged);
+        fs::permissions(staged, fs::perms(0666));
+        fs::remove(copy);
+    });
+}
+
 // The colleague planting a journal beside a library the moment a program opens it: it watches the
 // library's folder, and renames the journal it made (staged) into place at the library's first open
 // after it is told to get ready.
@@ -2007,20 +2026,7 @@ TEST_F(PersonalFixture, AJournalPlantedBesideABaseLibraryIsNeverRolledIntoIt) {
 
     const fs::path theirs = area / "colleague", staged = theirs / "journal";
     feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
-    const auto stage = [&] {
-        feeddb::testing::runAsOther(a, [&] {
-            const fs::path copy = theirs / "copy.sqlite";
-            copyWithDryMatterOne(library, copy);
-            feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
-                feeddb::testing::leaveHotJournal(copy);
-                return 0;
-            }));
-            // Open to all, as a rollback needs it: SQLite writes the journal it rolls back.
-            fs::rename(copy.string() + "-journal", staged);
-            fs::permissions(staged, fs::perms(0666));
-            fs::remove(copy);
-        });
-    };
+    const auto stage = [&] { stageHotJournal(a, library, theirs, staged); };
     stage();
     {
         // What it would do: beside a copy of the library, every feed's dry matter becomes 1.
@@ -2466,19 +2472,7 @@ TEST_F(PersonalFixture, AJournalPlantedByAColleagueWhoKeptTheGroupIsNeverRolledI
     ASSERT_NE(values, "");
     const fs::path theirs = area / "colleague", staged = theirs / "journal";
     feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
-    const auto stage = [&] {
-        feeddb::testing::runAsOther(a, [&] {
-            const fs::path copy = theirs / "copy.sqlite";
-            copyWithDryMatterOne(library, copy);
-            feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
-                feeddb::testing::leaveHotJournal(copy);
-                return 0;
-            }));
-            fs::rename(copy.string() + "-journal", staged);
-            fs::permissions(staged, fs::perms(0666));
-            fs::remove(copy);
-        });
-    };
+    const auto stage = [&] { stageHotJournal(a, library, theirs, staged); };
 
     // The colleague joins the user's group and starts its watch; then it is taken out of the group.
     const std::string joined = "usermod -a -G " + a.user + " " + a.other;
