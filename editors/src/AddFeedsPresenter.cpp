@@ -4,6 +4,7 @@
 
 #include "basic/Format.h"
 #include "basic/TextCase.h"
+#include "editors/FeedTemplates.h"
 #include "editors/FeedsGrid.h"
 #include "feeddb/BaseLibraries.h"
 #include "feeddb/LibraryColumns.h"
@@ -88,9 +89,11 @@ bool CheckDefaultLibrary(const ProgramSettings& settings, ui::Prompts& prompts) 
     if (settings.FeedLibraries.empty()) return false;
     feeddb::LibraryTable table;
     LibraryError error;
+    const std::vector<FeedClass> standardFeeds = standardLibraryFeeds();
     // The store already waits for a file in use; a couple of further tries cover a slow share.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (feeddb::readListedLibrary(settings, settings.FeedLibraries.front(), table, error)) return true;
+        if (feeddb::readListedLibrary(settings, settings.FeedLibraries.front(), standardFeeds, table, error))
+            return true;
         if (error.number != liberr::kDiskError) break;
     }
     if (error.number == liberr::kFileNotFound)
@@ -122,9 +125,10 @@ bool AddFeedsPresenter::readLibrary(int row) {
     if (row < 1 || row > static_cast<int>(rows_.size())) return false;
     feeddb::LibraryTable table;
     LibraryError error;
-    // The personal library is read only as Save Feed opens it, the other base libraries as a start
-    // reads them.
-    if (!feeddb::readListedLibrary(settings_, rows_[static_cast<size_t>(row - 1)], table, error)) {
+    // The personal library is read only as Save Feed opens it, the other base libraries (and the
+    // copies of added ones beside them) as a start reads them.
+    if (!feeddb::readListedLibrary(settings_, rows_[static_cast<size_t>(row - 1)], standardLibraryFeeds(), table,
+                                   error)) {
         const std::string text = error.number == liberr::kFileNotFound
                                      ? "Error :  This database has been either moved or corrupted."
                                      : "Error :  " + error.description;

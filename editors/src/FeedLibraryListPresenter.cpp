@@ -25,6 +25,25 @@ std::string importedFileName(const std::string& mdbFileName) {
     return mdbFileName.substr(0, mdbFileName.size() - 4) + ".sqlite";
 }
 
+// Whether leaf is the file name of one of the libraries a start makes.
+bool isBaseFileName(const std::string& leaf) {
+    for (const auto& row : standardFeedLibraries(std::string()))
+        if (row.LibraryFileName == leaf) return true;
+    return false;
+}
+
+// The name of the copy a library set aside by the command a message gave ("<name>.sqlite.old",
+// "<name>.sqlite.old.2", ...) joins the list under, beside the base libraries: "<name> (old).sqlite",
+// "<name> (old 2).sqlite"; empty for any other name.
+std::string setAsideCopyName(const std::string& leaf) {
+    const size_t at = leaf.rfind(".sqlite.old");
+    if (at == std::string::npos || at == 0) return {};
+    const std::string tail = leaf.substr(at + 11);
+    if (tail.empty()) return leaf.substr(0, at) + " (old).sqlite";
+    if (tail.size() < 2 || tail[0] != '.' || tail.find_first_not_of("0123456789", 1) != std::string::npos) return {};
+    return leaf.substr(0, at) + " (old " + tail.substr(1) + ").sqlite";
+}
+
 }  // namespace
 
 FeedLibraryListPresenter::FeedLibraryListPresenter(ProgramSettings& settings, ui::Prompts& prompts)
@@ -65,7 +84,8 @@ void FeedLibraryListPresenter::leaveEntryEditing() {
 
 void FeedLibraryListPresenter::addLibrary() {
     ui::FileDialogOptions options;
-    options.filter = "Feed Libraries (*.sqlite)|*.sqlite|Microsoft Access Feed Libraries (*.mdb)|*.mdb";
+    options.filter = "Feed Libraries (*.sqlite;*.sqlite.old;*.sqlite.old.*)|*.sqlite;*.sqlite.old;*.sqlite.old.*|"
+                     "Microsoft Access Feed Libraries (*.mdb)|*.mdb";
     options.initialFolder = settings_.FeedLibraries.empty() ? std::string() : settings_.FeedLibraries[0].LibraryFilePath;
     const std::string chosen = prompts_.openFileDialog(options);
     if (chosen.empty()) return;
@@ -73,18 +93,26 @@ void FeedLibraryListPresenter::addLibrary() {
     newFileName_ = fs::path(chosen).filename().string();
     newFolder_ = chosen.substr(0, chosen.size() - newFileName_.size());
 
+    // A legacy library, a library set aside, and another account's file that the program made (one
+    // beside the base libraries, or one of theirs from another folder of libraries: none is ever
+    // read as it is) join the list as a copy of the user's own beside the base libraries.
     const bool legacy = endsWith(newFileName_, ".mdb");
-    const std::string listedName = legacy ? importedFileName(newFileName_) : newFileName_;
+    copyName_ = legacy ? importedFileName(newFileName_) : setAsideCopyName(newFileName_);
+    if (copyName_.empty() && endsWith(newFileName_, ".sqlite") &&
+        (feeddb::inFeedLibrariesFolder(settings_, chosen) || isBaseFileName(newFileName_)) &&
+        !feeddb::notYoursAt(chosen, feeddb::LibraryRole::Listed).empty())
+        copyName_ = newFileName_.substr(0, newFileName_.size() - 7) + " (copy).sqlite";
+    const std::string listedName = copyName_.empty() ? newFileName_ : copyName_;
     for (const auto& row : settings_.FeedLibraries) {
-        if (row.LibraryFileName == newFileName_ || row.LibraryFileName == listedName) {
+        if (row.LibraryFileName == listedName || (legacy && row.LibraryFileName == newFileName_)) {
             prompts_.messageBox("This feed library is already in your list.", "Feed Library Already Loaded",
                                 ui::Buttons::OK, ui::Icon::Information);
             return;
         }
     }
-    if (!legacy && !endsWith(newFileName_, ".sqlite")) {
-        prompts_.messageBox("The feed library database must be a Vesk feed library (.sqlite) or a Microsoft Access "
-                            "feed library (.mdb).",
+    if (copyName_.empty() && !endsWith(newFileName_, ".sqlite")) {
+        prompts_.messageBox("The feed library database must be a Vesk feed library (.sqlite, or one set aside as "
+                            ".sqlite.old) or a Microsoft Access feed library (.mdb).",
                             "Invalid File", ui::Buttons::OK, ui::Icon::Information);
         return;
     }
@@ -95,7 +123,7 @@ void FeedLibraryListPresenter::addLibrary() {
 
     feeddb::LibraryTable table;
     feeddb::LibraryError error;
-    if (!feeddb::readAnyLibrary(newFullPath_, table, error)) {
+    if (!readChosen(table, error)) {
         prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK, ui::Icon::Critical);
         return;
     }
@@ -110,11 +138,17 @@ void FeedLibraryListPresenter::addLibrary() {
     nameFocus_ = true;
 }
 
+bool FeedLibraryListPresenter::readChosen(feeddb::LibraryTable& table, feeddb::LibraryError& error) const {
+    // A file copied is read as it holds it, whoever's it is: nothing beside it is taken for its own.
+    if (!copyName_.empty()) return feeddb::readLibraryAsHeld(newFullPath_, table, error);
+    return feeddb::readAnyLibrary(newFullPath_, table, error);
+}
+
 bool FeedLibraryListPresenter::validate() {
     feeddb::LibraryTable table;
     feeddb::LibraryError error;
     std::string text, title;
-    if (feeddb::readAnyLibrary(newFullPath_, table, error)) {
+    if (readChosen(table, error)) {
         const std::string missing = table.firstMissingRequiredColumn();
         if (missing.empty()) return true;
         text = "This database does not have the " + missing + " feed component, so does not qualify as a feed library.";
@@ -156,10 +190,11 @@ void FeedLibraryListPresenter::updateLibrary() {
         }
     }
     FeedLibraryEntry row{name_, newFileName_, newFolder_, ""};
-    if (endsWith(newFileName_, ".mdb")) {
-        // Legacy files are only read: the list gets an SQLite copy of the library.
+    if (!copyName_.empty()) {
+        // Legacy files are only read, and a file set aside or of another account's is not the
+        // user's library: the list gets an SQLite copy of it.
         const std::string folder = settings_.FeedLibraries.empty() ? newFolder_ : settings_.FeedLibraries[0].LibraryFilePath;
-        row.LibraryFileName = importedFileName(newFileName_);
+        row.LibraryFileName = copyName_;
         row.LibraryFilePath = folder;
         if (!makeImportedCopy(feeddb::libraryPath(row))) return;
     }
@@ -173,6 +208,11 @@ void FeedLibraryListPresenter::updateLibrary() {
 bool FeedLibraryListPresenter::makeImportedCopy(const fs::path& copy) {
     bool replace = false;
     std::error_code ec;
+    // Another account's file in the copy's place is neither used nor replaced.
+    if (const std::string theirs = feeddb::notYoursAt(copy, feeddb::LibraryRole::Adding); !theirs.empty()) {
+        prompts_.messageBox(theirs, "Error Adding Library", ui::Buttons::OK, ui::Icon::Critical);
+        return false;
+    }
     if (fs::exists(copy, ec)) {
         // The library was added before and removed from the list: its copy is still there, and
         // may hold what the user wants kept.
@@ -185,7 +225,7 @@ bool FeedLibraryListPresenter::makeImportedCopy(const fs::path& copy) {
         if (answer == ui::Answer::Yes) {
             feeddb::LibraryTable table;
             feeddb::LibraryError error;
-            if (!feeddb::readLibraryFile(copy, table, error)) {
+            if (!feeddb::readOwnedLibrary(copy, table, error, feeddb::LibraryRole::Adding)) {
                 prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK,
                                     ui::Icon::Critical);
                 return false;
@@ -196,7 +236,7 @@ bool FeedLibraryListPresenter::makeImportedCopy(const fs::path& copy) {
     }
     feeddb::LibraryTable table;
     feeddb::LibraryError error;
-    if (!feeddb::readAnyLibrary(newFullPath_, table, error) || !feeddb::importLibrary(table, copy, error, replace)) {
+    if (!readChosen(table, error) || !feeddb::importLibrary(table, copy, error, replace)) {
         prompts_.messageBox(numberAndDescription(error), "Error Adding Library", ui::Buttons::OK, ui::Icon::Critical);
         return false;
     }

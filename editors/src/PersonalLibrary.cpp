@@ -142,7 +142,8 @@ bool openPersonal(FeedLibrary& lib, Opened& opened, const ProgramSettings& setti
         if (!folderClosed(path, link.judged->place, prompts, lockHome)) return false;
         // Another account's file in its place may have been put there while the folder was open.
         if (const feeddb::LockProblem theirs = feeddb::notYours(path, *link.judged); !theirs.empty()) {
-            prompts.messageBox(feeddb::notYoursText(path, theirs, true), "Cannot Write Feed Library",
+            prompts.messageBox(feeddb::notYoursText(path, *link.judged, theirs, feeddb::LibraryRole::Personal),
+                               "Cannot Write Feed Library",
                                ui::Buttons::OK, ui::Icon::Critical);
             return false;
         }

@@ -4,9 +4,11 @@
 
 #include <sqlite3.h>
 
+#include "../../feeddb/tests/OtherAccounts.h"
 #include "AccessFileWriter.h"
 #include "editors/FeedLibraryListPresenter.h"
 #include "feeddb/AccessLibrary.h"
+#include "feeddb/BaseLibraries.h"
 #include "feeddb/LibraryColumns.h"
 #include "FeedLibrarySupport.h"
 
@@ -213,4 +215,89 @@ TEST_F(OptionsFixture, ALegacyLibraryAddedAgainOffersToUseOrReplaceItsCopy) {
     ASSERT_EQ(settings.FeedLibraries.size(), 5u) << prompts.lastMessage().text;
     EXPECT_EQ(copyNames(), (std::vector<std::string>{"Oats", "Barley", "Rye"}));
     EXPECT_EQ(prompts.pendingAnswers(), 0u);
+}
+
+// A library set aside by the command a message gave ("<name>.sqlite.old", ".old.2"), and another
+// account's file that the program made (beside the base libraries, or one of their names from
+// another folder), join the list as a copy of the user's own beside the base libraries; a copy's
+// place held by another account's file is neither used nor replaced. Another account's library
+// of another name from elsewhere (a colleague's shared on purpose) is read where it stands.
+TEST_F(OptionsFixture, ALibrarySetAsideOrNotTheUsersJoinsTheListAsACopyOfTheUsersOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give files to other accounts";
+    namespace fs = std::filesystem;
+    const fs::path libraries = settings.FeedLibraries[0].LibraryFilePath, elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(libraries);
+    fs::create_directories(elsewhere);
+    const uid_t gone = feeddb::testing::uidWithoutAccount();
+    const auto make = [&](const fs::path& p, const std::string& feed, bool theirs) {
+        writeLibrary(p, {*makeFeed(feed)});
+        if (theirs) {
+            ASSERT_EQ(chown(p.c_str(), gone, gone), 0) << p;
+        }
+    };
+    const struct Case {
+        const char* name;
+        fs::path chosen;
+        bool theirs;
+        std::string listedFile;  // empty: refused
+        fs::path listedFolder;
+    } cases[] = {
+        {"set aside", elsewhere / "Farm.sqlite.old", false, "Farm (old).sqlite", libraries},
+        {"set aside again", elsewhere / "Farm.sqlite.old.2", true, "Farm (old 2).sqlite", libraries},
+        {"another account's beside the base libraries", libraries / "Old Feeds.sqlite", true,
+         "Old Feeds (copy).sqlite", libraries},
+        {"another account's personal library from another folder", elsewhere / feeddb::kPersonalLibraryFile, true,
+         "Pelto User-Created Feeds Library (copy).sqlite", libraries},
+        {"a colleague's shared library", elsewhere / "Shared.sqlite", true, "Shared.sqlite", elsewhere},
+        {"no name a command gives", elsewhere / "Farm.sqlite.older", false, "", {}},
+    };
+    FeedLibraryListPresenter page(settings, prompts);
+    page.setUp();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.chosen, c.name, c.theirs);
+        const std::string bytes = feeddb::testing::fileBytes(c.chosen);
+        const size_t rows = settings.FeedLibraries.size();
+        prompts.queueFile(c.chosen.string());
+        page.addLibrary();
+        if (c.listedFile.empty()) {
+            EXPECT_EQ(prompts.lastMessage().title, "Invalid File");
+            EXPECT_EQ(settings.FeedLibraries.size(), rows);
+            continue;
+        }
+        ASSERT_TRUE(page.entryEditing()) << prompts.lastMessage().text;
+        page.setNameText(c.name);
+        page.updateLibrary();
+        ASSERT_EQ(settings.FeedLibraries.size(), rows + 1) << prompts.lastMessage().text;
+        const auto& row = settings.FeedLibraries.back();
+        EXPECT_EQ(feeddb::libraryPath(row), c.listedFolder / c.listedFile);
+        feeddb::LibraryTable t;
+        feeddb::LibraryError e;
+        ASSERT_TRUE(feeddb::readLibraryFile(feeddb::libraryPath(row), t, e)) << e.description;
+        EXPECT_EQ(feeddb::valueText(*t.value(0, "Feed Name")), c.name);
+        EXPECT_TRUE(feeddb::testing::fileBytes(c.chosen) == bytes) << "the file chosen is as it was";
+    }
+
+    // A copy's place held by another account's file: it is named, and nothing is asked or replaced.
+    const fs::path theirs = libraries / "Rye (old).sqlite";
+    make(theirs, "Theirs", true);
+    const std::string bytes = feeddb::testing::fileBytes(theirs);
+    make(elsewhere / "Rye.sqlite.old", "Rye", false);
+    const size_t rows = settings.FeedLibraries.size();
+    prompts.queueFile((elsewhere / "Rye.sqlite.old").string());
+    page.addLibrary();
+    ASSERT_TRUE(page.entryEditing());
+    page.setNameText("Rye");
+    prompts.clearRecord();
+    page.updateLibrary();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.lastMessage().title, "Error Adding Library");
+    EXPECT_EQ(prompts.lastMessage().text.rfind("The feed library '" + theirs.string() + "' is not yours", 0), 0u)
+        << prompts.lastMessage().text;
+    EXPECT_NE(prompts.lastMessage().text.find("then add the library again.  This command does it:\r\n\r\nmv -n '" +
+                                              theirs.string() + "' '" + theirs.string() + ".old'"),
+              std::string::npos)
+        << prompts.lastMessage().text;
+    EXPECT_TRUE(feeddb::testing::fileBytes(theirs) == bytes) << "neither used nor replaced";
+    EXPECT_EQ(settings.FeedLibraries.size(), rows);
 }

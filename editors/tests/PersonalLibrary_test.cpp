@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -20,7 +21,9 @@
 #include "../../feeddb/tests/LibraryTestSupport.h"
 #include "../../feeddb/tests/OtherAccounts.h"
 #include "FeedLibrarySupport.h"
+#include "AccessFileWriter.h"
 #include "editors/AddFeedsPresenter.h"
+#include "editors/FeedLibraryListPresenter.h"
 #include "editors/FeedTemplates.h"
 #include "editors/PersonalLibrary.h"
 #include "feeddb/FeedLibrary.h"
@@ -561,6 +564,15 @@ std::string doesTheFirstPart(const std::string& command, const std::string& next
     return "  This command does the first part, and Vesk gives the rest when you " + next + ":\r\n\r\n" + command;
 }
 
+// Where a box says the feeds of a library file that is not the user's stay, and how the user takes
+// them up again: in the file it named, and in movedTo once the box's command has moved it.
+std::string yourFeeds(const std::filesystem::path& movedTo = {}) {
+    const std::string copied = " in Options > Feed Libraries, which lists a copy of it that is yours.";
+    if (movedTo.empty()) return "If that file holds your feeds, they stay in it: to use them again, add it" + copied;
+    return "If that file holds your feeds, they stay in it, and once the command below has moved it, in '" +
+           movedTo.string() + "': to use them again, add that file" + copied;
+}
+
 // The box that refuses the personal library where another account may add, remove or replace a
 // file in its folder or on the way to it: why, what the user does, and the command paragraph.
 std::string folderRefusal(const std::filesystem::path& file, const std::string& why, const std::string& remedy,
@@ -618,8 +630,9 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
     const std::string unwritable =
         "Error Number :   3027\rError Description :  The feed library '" + file.string() + "' cannot be written: ";
     const std::string notYours = "The feed library '" + file.string() + "' is not yours, so Vesk neither reads nor writes it: '" +
-                                 file.string() + "' belongs to the account '" + name +
-                                 "'.  Move it out of the way, then start Vesk again: it makes a new, empty library in "
+                                 file.string() + "' belongs to the account '" + name + "'.  " +
+                                 yourFeeds(file.string() + ".old") +
+                                 "  Move it out of the way, then start Vesk again: it makes a new, empty library in "
                                  "its place.  This command does it:\r\n\r\nmv -n '" +
                                  file.string() + "' '" + file.string() + ".old'";
     const struct Case {
@@ -648,7 +661,8 @@ TEST_F(PersonalFixture, ALibraryOfAnotherAccountIsNeverHandedOverAndTheBoxNamesI
              "' only where no other account may add, remove or replace a file in its folder or on the way to "
              "it, and the folder '" +
              folder.string() + "' belongs to the account '" + name +
-             "'.  Have the computer's administrator set that right" + elsewhere,
+             "'.  Have the computer's administrator set that right" + elsewhere + "  '" + file.string() +
+             "' belongs to the account '" + name + "'.  " + yourFeeds(),
          [&] { own(folder, 65534, 65534, 0755); }, notYours},
         {"a library the superuser made",
          [&] {
@@ -1674,6 +1688,17 @@ public:
     }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path library(const char* file) const { return folder_ / file; }
+    const ProgramSettings& settings() const { return settings_; }
+
+    // The user's documents folder becomes docs, a folder of the user's own (the way out the boxes
+    // give, XDG_DOCUMENTS_DIR set to it): the base rows name its folder of libraries.
+    void useDocuments(const std::filesystem::path& docs) {
+        docs_ = docs;
+        feeddb::testing::makeOwned(docs_, 0755, a_.uid, a_.gid);
+        const auto base = standardFeedLibraries(docs_.string());
+        std::copy(base.begin(), base.end(), settings_.FeedLibraries.begin());
+        folder_ = feeddb::libraryPath(*feeddb::personalLibrary(settings_)).parent_path();
+    }
 
     // Every box a start shows, one after the other.
     std::string start() {
@@ -1732,6 +1757,47 @@ public:
             return told + '\0' + values;
         }));
     }
+    // Options > Feed Libraries: file added under name as the user adds it (Add, the name typed,
+    // Update), the questions answered as given. The last box; the row the list gained joins the
+    // user's list.
+    Box addLibrary(const std::filesystem::path& file, const std::string& name, std::vector<Answer> answers = {}) {
+        const std::string said = as([&] {
+            ui::ScriptedPrompts options;
+            for (Answer answer : answers) options.queueAnswer(answer);
+            options.queueFile(file.string());
+            ProgramSettings settings = settings_;
+            FeedLibraryListPresenter page(settings, options);
+            page.setUp();
+            page.addLibrary();
+            if (page.entryEditing()) {
+                page.setNameText(name);
+                page.updateLibrary();
+            }
+            const bool added = settings.FeedLibraries.size() > settings_.FeedLibraries.size();
+            const FeedLibraryEntry row = added ? settings.FeedLibraries.back() : FeedLibraryEntry{};
+            const auto told = options.messages().empty() ? ui::ScriptedPrompts::Message{} : options.lastMessage();
+            return told.title + '\0' + told.text + '\0' + row.LibraryName + '\0' + row.LibraryFileName + '\0' +
+                   row.LibraryFilePath;
+        });
+        std::vector<std::string> parts;
+        for (size_t at = 0, end;; at = end + 1) {
+            end = said.find('\0', at);
+            parts.push_back(said.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos) break;
+        }
+        EXPECT_EQ(parts.size(), 5u) << said;
+        if (parts.size() == 5 && !parts[2].empty()) settings_.FeedLibraries.push_back({parts[2], parts[3], parts[4], ""});
+        return parts.size() == 5 ? Box{parts[0], parts[1]} : Box{};
+    }
+    // Options > Feed Libraries: the row (1-based) removed from the list.
+    void removeLibrary(int row) {
+        ui::ScriptedPrompts options;
+        FeedLibraryListPresenter page(settings_, options);
+        page.setUp();
+        page.clickEntry(row - 1);
+        page.removeLibrary();
+        EXPECT_TRUE(options.messages().empty()) << options.lastMessage().text;
+    }
     // A command as the user runs it, as given.
     void run(const std::string& command) {
         EXPECT_EQ(as([&] { return std::to_string(feeddb::testing::runCommand(command)); }), "0") << command;
@@ -1756,8 +1822,9 @@ private:
 // What another account's file in a library's place is told as, by a start, Save Feed and Add Feeds.
 std::string notYoursBox(const std::filesystem::path& library, const std::string& owner, bool personal) {
     return "The feed library '" + library.string() + "' is not yours, so Vesk neither reads nor writes it: '" +
-           library.string() + "' belongs to the account '" + owner +
-           "'.  Move it out of the way, then start Vesk again: it makes a new" + (personal ? ", empty" : "") +
+           library.string() + "' belongs to " + owner + ".  " +
+           (personal ? yourFeeds(library.string() + ".old") + "  " : std::string()) +
+           "Move it out of the way, then start Vesk again: it makes a new" + (personal ? ", empty" : "") +
            " library in its place.  This command does it:\r\n\r\nmv -n '" + library.string() + "' '" +
            library.string() + ".old'";
 }
@@ -1820,7 +1887,7 @@ TEST_F(PersonalFixture, AnotherAccountsFileInALibrarysPlaceIsNeverReadOrWrittenA
 
         // Closed: the colleague's file is named, and neither written nor read.
         const std::string theirBytes = fileBytes(library);
-        const std::string named = notYoursBox(library, a.other, personal);
+        const std::string named = notYoursBox(library, "the account '" + a.other + "'", personal);
         EXPECT_EQ(user.start(), named);
         const auto [title, text] = user.save("Mine again");
         EXPECT_EQ(title, personal ? "Cannot Write Feed Library" : "Create New Feed?");
@@ -1849,6 +1916,25 @@ TEST_F(PersonalFixture, AnotherAccountsFileInALibrarysPlaceIsNeverReadOrWrittenA
 }
 
 namespace {
+
+// What the colleague plants: a hot journal that would set every feed's dry matter to 1, made in
+// its folder theirs from a copy of the library and kept at staged.
+void stageHotJournal(const feeddb::testing::Accounts& a, const std::filesystem::path& library,
+                     const std::filesystem::path& theirs, const std::filesystem::path& staged) {
+    namespace fs = std::filesystem;
+    feeddb::testing::runAsOther(a, [&] {
+        const fs::path copy = theirs / "copy.sqlite";
+        copyWithDryMatterOne(library, copy);
+        feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
+            feeddb::testing::leaveHotJournal(copy);
+            return 0;
+        }));
+        // Open to all, as a rollback needs it: SQLite writes the journal it rolls back.
+        fs::rename(copy.string() + "-journal", staged);
+        fs::permissions(staged, fs::perms(0666));
+        fs::remove(copy);
+    });
+}
 
 // The colleague planting a journal beside a library the moment a program opens it: it watches the
 // library's folder, and renames the journal it made (staged) into place at the library's first open
@@ -1940,20 +2026,7 @@ TEST_F(PersonalFixture, AJournalPlantedBesideABaseLibraryIsNeverRolledIntoIt) {
 
     const fs::path theirs = area / "colleague", staged = theirs / "journal";
     feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
-    const auto stage = [&] {
-        feeddb::testing::runAsOther(a, [&] {
-            const fs::path copy = theirs / "copy.sqlite";
-            copyWithDryMatterOne(library, copy);
-            feeddb::testing::exitStatus(feeddb::testing::spawn([&] {
-                feeddb::testing::leaveHotJournal(copy);
-                return 0;
-            }));
-            // Open to all, as a rollback needs it: SQLite writes the journal it rolls back.
-            fs::rename(copy.string() + "-journal", staged);
-            fs::permissions(staged, fs::perms(0666));
-            fs::remove(copy);
-        });
-    };
+    const auto stage = [&] { stageHotJournal(a, library, theirs, staged); };
     stage();
     {
         // What it would do: beside a copy of the library, every feed's dry matter becomes 1.
@@ -2167,4 +2240,265 @@ TEST_F(PersonalFixture, WhatIsPlantedWhileAQuestionIsOpenIsNeverRolledIntoTheLib
                 }
                 if (HasFailure()) return;
             }
+}
+
+namespace {
+
+// The commands a box gives, as given: each paragraph that follows one ending in a colon.
+std::vector<std::string> commandsIn(const std::string& text) {
+    std::vector<std::string> paragraphs, out;
+    for (size_t at = 0, end;; at = end + 4) {
+        end = text.find("\r\n\r\n", at);
+        paragraphs.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+    }
+    for (size_t k = 1; k < paragraphs.size(); ++k)
+        if (paragraphs[k - 1].ends_with(':')) out.push_back(paragraphs[k]);
+    return out;
+}
+
+// The bytes of every file below folder, by path.
+std::map<std::filesystem::path, std::string> filesBelow(const std::filesystem::path& folder) {
+    std::map<std::filesystem::path, std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) out[entry.path()] = feeddb::testing::fileBytes(entry.path());
+    return out;
+}
+
+const char* const kBaseFiles[] = {feeddb::kStandardLibraryFile, "Pelto Tropical Feed Library.sqlite",
+                                  "Pelto - Osk Feed Library.sqlite", feeddb::kPersonalLibraryFile};
+
+}  // namespace
+
+// A home copied from another computer as it was (a restored backup, a copy the superuser made):
+// the library files keep the owner they had there, a user ID that no account here has, and in the
+// second set-up the whole documents tree does. Every box names that owner as such. Where the
+// user's own command can set the files aside, it is given, and the personal library's box says
+// where the user's feeds are before and after it; once it has run, the next start makes the
+// libraries anew, and adding the file set aside in Options > Feed Libraries brings the user's feeds
+// back. Where the tree is not the user's, no command can set them aside: the start says once that
+// the program reads its own base libraries instead, Add Feeds offers the standard feeds, and the
+// user's feeds come back by the way out the box gives (a documents folder of the user's own) and
+// Options > Feed Libraries. Nothing of the old libraries is deleted or changed.
+TEST_F(PersonalFixture, ACopiedHomesLibrariesNeverHideTheUsersFeedsOrTheStandardOnes) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give files away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::fileBytes;
+    const feeddb::testing::Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const uid_t gone = feeddb::testing::uidWithoutAccount();
+    const std::string owner = "the user ID " + std::to_string(gone) + ", which has no account on this computer";
+    for (const bool wholeTree : {false, true}) {
+        SCOPED_TRACE(wholeTree ? "the whole documents tree keeps the old owner" : "the library files keep the old owner");
+        const fs::path area = dir.path() / (wholeTree ? "tree" : "files");
+        feeddb::testing::makeOwned(area, 0755, 0, 0);
+        UsersSide user(a, sim, area);
+        const fs::path folder = user.folder(), docs = area / "home/Documents", scratch = area / "scratch.sqlite";
+        const fs::path personal = user.library(feeddb::kPersonalLibraryFile);
+        const fs::path standard = user.library(feeddb::kStandardLibraryFile);
+        ASSERT_EQ(user.start(), "");
+        ASSERT_EQ(user.save("Mine").first, "Create New Feed?");
+        const std::string standardFeeds = valuesOf(standard, scratch), mine = valuesOf(personal, scratch);
+        ASSERT_EQ(mine, "Mine 90\n");
+
+        // Copied: the files, or the tree, keep the old computer's owner.
+        std::vector<fs::path> copied;
+        if (wholeTree) copied.push_back(docs);
+        for (const auto& entry : fs::recursive_directory_iterator(wholeTree ? docs : folder))
+            if (wholeTree || entry.is_regular_file()) copied.push_back(entry.path());
+        for (const auto& p : copied) ASSERT_EQ(lchown(p.c_str(), gone, gone), 0) << p;
+        const auto kept = filesBelow(folder);
+        ASSERT_EQ(kept.size(), 4u);
+
+        const std::string told = user.start();
+        if (!wholeTree) {
+            // Each file is named with its owner and the user's own mv -n; the personal library's box
+            // says where the user's feeds are before and after it.
+            std::string each;
+            for (const char* file : kBaseFiles)
+                each += (each.empty() ? "" : "\r\n\r\n") + notYoursBox(user.library(file), owner, file == personal.filename());
+            EXPECT_EQ(told, each);
+            EXPECT_EQ(user.save("Mine again"), (Box{"Cannot Write Feed Library", notYoursBox(personal, owner, true)}));
+            EXPECT_EQ(user.addFeeds(1), (Box{"Error :  " + notYoursBox(standard, owner, false), ""}));
+            const auto commands = commandsIn(told);
+            EXPECT_EQ(commands.size(), 4u) << told;
+            for (const auto& command : commands) user.run(command);
+            EXPECT_EQ(user.start(), "") << "what is missing is made";
+            EXPECT_EQ(user.addFeeds(1), (Box{"", standardFeeds})) << "the standard feeds, made afresh";
+            EXPECT_EQ(user.save("Mine at last").first, "Create New Feed?") << "a new personal library of the user's";
+            // What the box said: the feeds are in the file set aside, which Options > Feed Libraries adds.
+            EXPECT_EQ(user.addLibrary(personal.string() + ".old", "My old feeds"), (Box{"", ""}));
+            for (const auto& [p, bytes] : kept)
+                EXPECT_TRUE(fileBytes(p.string() + ".old") == bytes) << p << " is kept, set aside";
+        } else {
+            // No command of the user's can set them aside: the program's own base libraries are read.
+            const std::string base =
+                "The feed libraries 'Pelto Feed Library.sqlite', 'Pelto Tropical Feed Library.sqlite' and "
+                "'Pelto - Osk Feed Library.sqlite' in the folder '" +
+                folder.string() + "' are not yours, and no command of yours can set them aside there: they belong to " +
+                owner +
+                ".  Vesk neither reads nor writes them, and reads the libraries it would make in their place "
+                "instead, so Add Feeds offers the standard feeds.";
+            const auto refused = [&](const std::string& next) {
+                return folderRefusal(personal,
+                                     "the folders '" + docs.string() + "', '" + docs.string() + "/Kelmor', '" +
+                                         docs.string() + "/Kelmor/Vesk Files' and '" + folder.string() +
+                                         "' belong to " + owner,
+                                     "Have the computer's administrator set that right",
+                                     "  '" + personal.string() + "' belongs to " + owner + ".  " + yourFeeds(), next);
+            };
+            EXPECT_EQ(told, base + "\r\n\r\n" + refused("start Vesk again"));
+            EXPECT_TRUE(commandsIn(told).empty()) << "no command of the user's sets any of it right";
+            EXPECT_EQ(user.save("Mine again"), (Box{"Cannot Write Feed Library", refused("try again")}));
+            EXPECT_EQ(user.addFeeds(1), (Box{"", standardFeeds})) << "the program's own standard feeds";
+            EXPECT_EQ(user.addFeeds(2), (Box{"", ""}));
+            EXPECT_EQ(user.addFeeds(4), (Box{"Error :  " + refused("try again"), ""}));
+            // The way out the box gives, then the file it names added in Options > Feed Libraries.
+            user.useDocuments(area / "home/My Documents");
+            EXPECT_EQ(user.start(), "");
+            EXPECT_EQ(user.addLibrary(personal, "My old feeds"), (Box{"", ""}));
+            for (const auto& [p, bytes] : kept) EXPECT_TRUE(fileBytes(p) == bytes) << p << " is kept as it was";
+        }
+        // The user's feeds, in a copy of the user's own beside the base libraries.
+        ASSERT_EQ(user.settings().FeedLibraries.size(), 5u);
+        const fs::path copy = feeddb::libraryPath(user.settings().FeedLibraries[4]);
+        EXPECT_EQ(copy, user.folder() / (wholeTree ? "Pelto User-Created Feeds Library (copy).sqlite"
+                                                   : "Pelto User-Created Feeds Library (old).sqlite"));
+        struct stat st {};
+        ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == a.uid) << "a file of the user's own";
+        EXPECT_EQ(user.addFeeds(5), (Box{"", mine}));
+        if (HasFailure()) return;
+    }
+}
+
+// A legacy library added in Options > Feed Libraries lives beside the base libraries as a copy.
+// While that folder was open to the colleague's group, the colleague put a file of its own in the
+// copy's place, open to all, in which every feed's dry matter is 1; the user then closed the folder
+// as the start told. Add Feeds never reads the colleague's file, nor the colleague's later edit of it
+// (dry matter 2): it names it with its owner and the command that moves it away. Once that has run
+// and the library is added again as the box says, a copy of the user's own lists what the library
+// holds; the colleague's file is kept, moved aside.
+TEST_F(PersonalFixture, AnotherAccountsFileInTheCopyOfAnAddedLibrarysPlaceIsNeverRead) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::fileBytes;
+    const feeddb::testing::Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const fs::path area = dir.path() / "added";
+    feeddb::testing::makeOwned(area, 0755, 0, 0);
+    UsersSide user(a, sim, area);
+    const fs::path folder = user.folder(), scratch = area / "scratch.sqlite";
+    ASSERT_EQ(user.start(), "");
+    const fs::path farm = area / "farm", mdb = farm / "Farm Feeds.mdb", copy = folder / "Farm Feeds.sqlite";
+    feeddb::testing::makeOwned(farm, 0755, a.uid, a.gid);
+    const std::vector<FeedClass> feeds{*makeFeed("Oats"), *makeFeed("Rye")};
+    feeddb::testing::writeJet3File(mdb, {feeddb::testing::feedLibraryTable(feeds)});
+    ASSERT_EQ(chown(mdb.c_str(), a.uid, a.gid), 0);
+    EXPECT_EQ(user.addLibrary(mdb, "Farm"), (Box{"", ""}));
+    ASSERT_EQ(feeddb::libraryPath(user.settings().FeedLibraries.back()), copy);
+    const std::string own = "Oats 90\nRye 90\n";
+    EXPECT_EQ(user.addFeeds(5), (Box{"", own}));
+
+    // Opened to the colleague's group, the colleague puts a file of its own in the copy's place.
+    feeddb::testing::makeOwned(folder, 02775, a.uid, a.sharedGid);
+    const fs::path theirs = area / "colleague";
+    feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
+    feeddb::testing::runAsOther(a, [&] {
+        const fs::path made = theirs / "copy.sqlite";
+        copyWithDryMatterOne(copy, made);
+        fs::rename(copy, theirs / "taken.sqlite");
+        fs::rename(made, copy);
+        fs::permissions(copy, fs::perms(0666));
+    });
+    const std::string closing = "chmod g-w '" + folder.string() + "'";
+    const std::string told = user.start();
+    EXPECT_NE(told.find(doesIt(closing)), std::string::npos) << told;
+    user.run(closing);
+
+    // Closed: the colleague's file is named and never read, its later edit neither.
+    const std::string named = "The feed library '" + copy.string() +
+                              "' is not yours, so Vesk neither reads nor writes it: '" + copy.string() +
+                              "' belongs to the account '" + a.other + "'.  " + yourFeeds(copy.string() + ".old") +
+                              "  Move it out of the way, then remove the library from the list in Options > Feed "
+                              "Libraries and add it there again.  This command does it:\r\n\r\nmv -n '" +
+                              copy.string() + "' '" + copy.string() + ".old'";
+    EXPECT_EQ(user.addFeeds(5), (Box{"Error :  " + named, ""})) << "nothing of it is listed";
+    feeddb::testing::runAsOther(a, [&] {
+        sqlite3* db = nullptr;
+        // Its own file, open to all, is the colleague's to write whatever the folder: no journal beside it.
+        if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA journal_mode = MEMORY; UPDATE \"Feed Library\" SET \"DM (%AF)\" = 2", nullptr,
+                         nullptr, nullptr) != SQLITE_OK)
+            _exit(1);
+        sqlite3_close(db);
+    });
+    ASSERT_EQ(valuesOf(copy, scratch), "Oats 2\nRye 2\n") << "the colleague's edit is in its file";
+    EXPECT_EQ(user.addFeeds(5), (Box{"Error :  " + named, ""})) << "nor is its edit read";
+    const std::string theirBytes = fileBytes(copy);
+
+    // As the box says: the command, then the library removed from the list and added again.
+    user.run(commandOf(named));
+    EXPECT_TRUE(fileBytes(copy.string() + ".old") == theirBytes) << "the colleague's file is kept, moved aside";
+    user.removeLibrary(5);
+    EXPECT_EQ(user.addLibrary(mdb, "Farm"), (Box{"", ""}));
+    struct stat st {};
+    ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == a.uid) << "a copy of the user's own";
+    EXPECT_EQ(user.addFeeds(5), (Box{"", own}));
+}
+
+// The user's folder of libraries was open to the user's own group, which the colleague had joined;
+// the folder is closed by taking the colleague out of the group (gpasswd -d) rather than by the
+// chmod the start gives. The colleague's process started before keeps the group, and so may still
+// put files in the folder: it plants a hot journal (of a copy of the standard library in which
+// every feed's dry matter is 1) beside the standard library the moment a start or Add Feeds opens
+// it, open after open. The folder is judged closed, yet the library is read as its file holds it:
+// its values never change, and Add Feeds lists what the file holds.
+TEST_F(PersonalFixture, AJournalPlantedByAColleagueWhoKeptTheGroupIsNeverRolledIntoTheStandardLibrary) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make accounts and give folders away";
+    namespace fs = std::filesystem;
+    using feeddb::testing::fileBytes;
+    const feeddb::testing::Accounts a;
+    ASSERT_TRUE(a.made()) << "the throwaway accounts could not be made";
+    const fs::path area = dir.path() / "kept group";
+    feeddb::testing::makeOwned(area, 0755, 0, 0);
+    UsersSide user(a, sim, area);
+    const fs::path folder = user.folder(), library = user.library(feeddb::kStandardLibraryFile);
+    const fs::path journal = library.string() + "-journal", scratch = area / "scratch.sqlite";
+    feeddb::testing::makeOwned(folder, 0775, a.uid, a.gid);
+    ASSERT_EQ(user.start(), "");
+    const std::string bytes = fileBytes(library), values = valuesOf(library, scratch);
+    ASSERT_NE(values, "");
+    const fs::path theirs = area / "colleague", staged = theirs / "journal";
+    feeddb::testing::makeOwned(theirs, 0755, a.otherUid, a.otherGid);
+    const auto stage = [&] { stageHotJournal(a, library, theirs, staged); };
+
+    // The colleague joins the user's group and starts its watch; then it is taken out of the group.
+    const std::string joined = "usermod -a -G " + a.user + " " + a.other;
+    ASSERT_EQ(std::system(joined.c_str()), 0) << joined;
+    const std::string opened = user.start();
+    ASSERT_NE(opened.find("other accounts of the group '" + a.user + "' may write in the folder"), std::string::npos)
+        << opened;
+    PlantsAtOpen colleague(a, library, staged);
+    const std::string left = "gpasswd -d " + a.other + " " + a.user + " >/dev/null";
+    ASSERT_EQ(std::system(left.c_str()), 0) << left;
+    ASSERT_EQ(user.start(), "") << "the folder is judged closed";
+
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("start " + std::to_string(round));
+        stage();
+        ASSERT_TRUE(colleague.ready());
+        EXPECT_EQ(user.start(), "") << "nothing is said";
+        ASSERT_TRUE(colleague.planted()) << "the colleague kept the group and planted the journal";
+        EXPECT_TRUE(fileBytes(library) == bytes) << "nothing rolled back into it";
+        fs::remove(journal);
+        if (HasFailure()) return;
+    }
+    stage();
+    ASSERT_TRUE(colleague.ready());
+    EXPECT_EQ(user.addFeeds(1), (Box{"", values})) << "what the file holds is listed";
+    ASSERT_TRUE(colleague.planted());
+    EXPECT_TRUE(fileBytes(library) == bytes) << "nothing rolled back into it";
+    EXPECT_TRUE(fs::is_regular_file(journal)) << "what was planted is left as it is";
 }

@@ -139,30 +139,22 @@ struct Finding {
     LockProblem open;    // of one in a folder others may change, where a link in its place leads
 };
 
-// How a library of the user's folder other than the personal one is read. Where no other account
-// may put a file in its folder, as any library is: a journal of the user's own that a crash left
-// is rolled back, and another program writing it is waited for. Elsewhere, or with a file of
-// another account's beside it, as its file holds it: no journal or write-ahead log put there,
-// whenever, is ever rolled into it or read over it.
-FeedLibrary::Access baseReading(const fs::path& place, bool folderClosed) {
-    return folderClosed && strangersBeside(place).empty() ? FeedLibrary::Access::ReadOnly
-                                                          : FeedLibrary::Access::AsHeld;
-}
-
-// How the library judged is read, its folder judged now: the personal library as it is written,
-// the others as baseReading says.
-FeedLibrary::Access readingOf(const JudgedFile& judged, bool personal, const fs::path& home) {
-    if (personal) return FeedLibrary::Access::ReadOnly;
-    return baseReading(judged.place, personalFolderProblem(judged.place, home).empty());
+// How a library of the user's folder is read. The personal library as it is written, so a journal
+// that a crash of the user's own left is rolled back. Any other as its file holds it, in a folder
+// closed to others too: those are only ever made new and moved into place, never written where
+// they stand, so no journal of theirs is ever to be rolled back, and none put beside them (by a
+// colleague whose processes kept a group it has since left, say) is ever read.
+FeedLibrary::Access readingOf(bool personal) {
+    return personal ? FeedLibrary::Access::ReadOnly : FeedLibrary::Access::AsHeld;
 }
 
 // Judges a library of the folder and reads it, never waiting for another program: one in use is
 // told as such. A library gone or replaced while it was judged and read is Gone; one that does not
-// read for any other cause than its being no feed library is Unreadable. folderClosed: whether no
-// other account may put a file in the library's folder. Where a link in its place leads, that
-// folder is judged as its own was (below home): the personal library is kept only where it is closed.
+// read for any other cause than its being no feed library is Unreadable. Where a link in its place
+// leads, that folder is judged as its own was (below home): the personal library is kept only
+// where it is closed.
 Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> feeds, bool personal,
-                const fs::path& home, bool folderClosed) {
+                const fs::path& home) {
     using State = Finding::State;
     Finding f;
     f.judged = judge(path);
@@ -179,10 +171,9 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
             f.state = State::NotAFile;
             return f;
     }
-    if (f.judged.file.place != path) {
+    if (personal && f.judged.file.place != path) {
         f.open = personalFolderProblem(f.judged.file.place, home);
-        folderClosed = f.open.empty();
-        if (personal && !folderClosed) {
+        if (!f.open.empty()) {
             f.state = State::FolderOpen;
             return f;
         }
@@ -200,8 +191,7 @@ Finding examine(const fs::path& path, bool standard, std::span<const FeedClass> 
     }
     LibraryTable table;
     LibraryError error;
-    const auto reading = personal ? FeedLibrary::Access::ReadOnly : baseReading(f.judged.file.place, folderClosed);
-    if (readLibraryFile(path, table, error, FeedLibrary::IfBusy::Fail, &f.judged.file, reading)) {
+    if (readLibraryFile(path, table, error, FeedLibrary::IfBusy::Fail, &f.judged.file, readingOf(personal))) {
         f.reason = tableFault(table, standard, feeds);
         f.state = f.reason.empty() ? State::Whole : State::Spoiled;
         return f;
@@ -302,10 +292,77 @@ void tellBlocked(const fs::path& path, const LockProblem& beside, const LibraryL
 }
 
 // Says that a library is left as it is, neither read nor written, for it is not the user's.
-void tellNotYours(const fs::path& path, const LockProblem& theirs, bool personal, const LibraryLog& log,
-                  const LibraryLog& tell) {
+void tellNotYours(const fs::path& path, const JudgedFile& judged, const LockProblem& theirs, bool personal,
+                  const LibraryLog& log, const LibraryLog& tell) {
     if (log) log("The feed library " + logQuoted(path.string()) + " was left as it is: " + theirs.why + ".");
-    if (tell) tell(notYoursText(path, theirs, personal));
+    if (tell) tell(notYoursText(path, judged, theirs, personal ? LibraryRole::Personal : LibraryRole::Base));
+}
+
+// Whether no command of the user's can set aside a file of another account's in a base library's
+// place (theirs, judged by notYours), its folder judged as it stands (open: why others may change
+// it, empty where none may). The file's own command is given only once no other account can
+// change the folder; where the folder is the user's to close, its command comes first and the
+// file's follows, but a folder that is not the user's to set right (another account's, say) never
+// lets the file be moved.
+bool cannotSetAside(const LockProblem& theirs, const LockProblem& open) {
+    if (!theirs.command.empty()) return false;
+    return open.empty() || open.command.empty() || open.yoursOnly;
+}
+
+// Fills a base library as a start makes it: the standard library with the standard feeds, each
+// read-only; the others empty.
+bool fillBaseLibrary(FeedLibrary& library, bool standard, std::span<const FeedClass> feeds) {
+    if (!standard) return true;
+    std::vector<FeedClass> readOnly(feeds.begin(), feeds.end());
+    for (auto& f : readOnly) f.ReadOnly = true;
+    return library.insertFeeds(readOnly);
+}
+
+// Reads the library a start makes in a base library's place, made afresh in memory, from the
+// program's own data alone.
+bool readOwnLibrary(bool standard, std::span<const FeedClass> feeds, LibraryTable& table, LibraryError& error) {
+    FeedLibrary library;
+    if (!library.createInMemory() || !fillBaseLibrary(library, standard, feeds) || !library.readAll(table)) {
+        error = library.error();
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+// A base library of another account's that no command of the user's sets aside.
+struct OwnInstead {
+    fs::path path;
+    JudgedFile judged;
+    LockProblem theirs;
+};
+
+// Says once, of the base libraries given, that they are not the user's and cannot be set aside, so
+// the program reads what it would make in their place instead.
+void tellOwnInstead(const fs::path& folder, const std::vector<OwnInstead>& libraries, const LibraryLog& log,
+                    const LibraryLog& tell) {
+    if (libraries.empty()) return;
+    const bool one = libraries.size() == 1;
+    bool standard = false, sameOwner = true;
+    std::vector<std::string> files;
+    std::string whys;
+    for (const auto& l : libraries) {
+        standard = standard || l.path.filename() == kStandardLibraryFile;
+        sameOwner = sameOwner && l.judged.place == l.path && l.judged.file.st_uid == libraries[0].judged.file.st_uid;
+        files.push_back(l.path.filename().string());
+        whys += (whys.empty() ? "" : "; ") + l.theirs.why;
+        if (log)
+            log("The feed library " + logQuoted(l.path.string()) + " was left as it is: " + l.theirs.why +
+                "; no command of the user's can set it aside, so the program's own was read instead.");
+    }
+    if (!tell) return;
+    const std::string why = !one && sameOwner ? "they belong to " + ownerNamed(libraries[0].judged.file.st_uid) : whys;
+    tell((one ? "The feed library '" + libraries[0].path.string() + "' is"
+              : "The feed libraries " + namesListed(files) + " in the folder '" + folder.string() + "' are") +
+         " not yours, and no command of yours can set " + (one ? "it" : "them") + " aside there: " + why +
+         ".  Vesk neither reads nor writes " + (one ? "it" : "them") + ", and reads the " +
+         (one ? "library" : "libraries") + " it would make in " + (one ? "its place" : "their place") +
+         " instead" + (standard ? ", so Add Feeds offers the standard feeds." : "."));
 }
 
 // Makes folder and any folder missing above it, none writable by other accounts whatever the
@@ -368,8 +425,7 @@ bool takeTurn(FolderLock& lock, const fs::path& folder, const FolderWaiter& wait
 // Waits once, at most kInUseWait for them all, for other programs to let go of the libraries at
 // paths, saying so through wait (without one, in silence). Only time and the user end it early:
 // a library let go is found by trying it.
-void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths, const FolderWaiter& wait,
-                      const fs::path& home) {
+void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths, const FolderWaiter& wait) {
     Descriptor timer(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
     if (timer.fd < 0) return;
     itimerspec every{};
@@ -387,8 +443,8 @@ void waitForLibraries(const fs::path& folder, const std::vector<fs::path>& paths
             const Judged judged = judge(path);
             // Only a file judged is opened, and read as the start reads it.
             if (judged.kind == Judged::Kind::File && notYours(path, judged.file).empty() &&
-                !probe.open(path, readingOf(judged.file, path.filename() == kPersonalLibraryFile, home),
-                            FeedLibrary::IfBusy::Fail, &judged.file) &&
+                !probe.open(path, readingOf(path.filename() == kPersonalLibraryFile), FeedLibrary::IfBusy::Fail,
+                            &judged.file) &&
                 probe.error().number == liberr::kInUse)
                 return false;
         }
@@ -472,6 +528,12 @@ std::string personalFolderText(const std::filesystem::path& path, const LockProb
                        "the way to it, and " +
                        problem.why + ".  " + (problem.remedy.empty() ? std::string("Set that right") : problem.remedy) +
                        ", then " + std::string(next) + "; or " + ownDocumentsFolderWayOut();
+    // A file in its place that is not the user's (a home copied from another computer keeps the
+    // owner it had there) may hold the user's feeds: the box says where they are, and how to take
+    // them up again. A link there is told once the folder is closed.
+    if (const Judged judged = judge(path); judged.kind == Judged::Kind::File && S_ISREG(judged.st.st_mode))
+        if (const LockProblem theirs = notYours(path, judged.file); !theirs.empty())
+            text += "  " + theirs.why + ".  " + yourFeedsText({});
     if (!problem.command.empty())
         text += (problem.partial ? "  This command does the first part, and Vesk gives the rest when you " +
                                        std::string(next) + ":"
@@ -498,33 +560,82 @@ bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table,
         return false;
     }
     if (const LockProblem theirs = notYours(path, judged.file); !theirs.empty()) {
-        error = {liberr::kCannotOpen, notYoursText(path, theirs, true)};
+        error = {liberr::kCannotOpen, notYoursText(path, judged.file, theirs, LibraryRole::Personal)};
         return false;
     }
     return readLibraryFile(path, table, error, FeedLibrary::IfBusy::Wait, &judged.file);
 }
 
-bool readBaseLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
-                     const std::filesystem::path& home) {
+namespace {
+
+// Reads a library of the Feed Libraries folder other than the personal one (a base library, or a
+// copy the user added) as a start reads the base libraries: only the file judged in its place, as
+// that file holds it, never one of another account's. Where such a file stands in a base library's
+// place and no command of the user's can set it aside, the library a start makes there, own (the
+// standard feeds for the standard library), is read instead.
+bool readOwned(const fs::path& path, LibraryTable& table, LibraryError& error, LibraryRole role,
+               const fs::path& home, const std::span<const FeedClass>* own) {
     const Judged judged = judge(path);
     if (judged.kind != Judged::Kind::File) {
         error = {liberr::kFileNotFound, "Could not find file '" + path.string() + "'."};
         return false;
     }
     if (const LockProblem theirs = notYours(path, judged.file); !theirs.empty()) {
-        error = {liberr::kCannotOpen, notYoursText(path, theirs, false)};
+        if (own != nullptr && cannotSetAside(theirs, personalFolderProblem(path, home)))
+            return readOwnLibrary(path.filename() == kStandardLibraryFile, *own, table, error);
+        error = {liberr::kCannotOpen, notYoursText(path, judged.file, theirs, role)};
         return false;
     }
-    return readLibraryFile(path, table, error, FeedLibrary::IfBusy::Wait, &judged.file,
-                           readingOf(judged.file, false, home));
+    return readLibraryFile(path, table, error, FeedLibrary::IfBusy::Wait, &judged.file, readingOf(false));
 }
 
-bool readListedLibrary(const ProgramSettings& settings, const FeedLibraryEntry& row, LibraryTable& table,
-                       LibraryError& error) {
+// Whether two folders are one, however their paths are spelt.
+bool sameFolder(const fs::path& a, const fs::path& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) && sameFile(sa, sb);
+}
+
+}  // namespace
+
+bool readOwnedLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error, LibraryRole role) {
+    return readOwned(path, table, error, role, {}, nullptr);
+}
+
+std::string notYoursAt(const std::filesystem::path& path, LibraryRole role) {
+    const Judged judged = judge(path);
+    if (judged.kind != Judged::Kind::File) return {};
+    const LockProblem theirs = notYours(path, judged.file);
+    return theirs.empty() ? std::string() : notYoursText(path, judged.file, theirs, role);
+}
+
+bool readLibraryAsHeld(const std::filesystem::path& path, LibraryTable& table, LibraryError& error) {
+    if (path.extension() == ".mdb") return readAccessLibrary(path, table, error);
+    const Judged judged = judge(path);
+    if (judged.kind != Judged::Kind::File) {
+        error = {liberr::kFileNotFound, "Could not find file '" + path.string() + "'."};
+        return false;
+    }
+    return readLibraryFile(path, table, error, FeedLibrary::IfBusy::Wait, &judged.file, FeedLibrary::Access::AsHeld);
+}
+
+bool inFeedLibrariesFolder(const ProgramSettings& settings, const std::filesystem::path& file) {
+    for (const auto& row : settings.FeedLibraries)
+        if (isBaseLibrary(row)) return sameFolder(row.LibraryFilePath, file.parent_path());
+    return false;
+}
+
+bool readBaseLibrary(const std::filesystem::path& path, std::span<const FeedClass> standardFeeds, LibraryTable& table,
+                     LibraryError& error, const std::filesystem::path& home) {
+    return readOwned(path, table, error, LibraryRole::Base, home, &standardFeeds);
+}
+
+bool readListedLibrary(const ProgramSettings& settings, const FeedLibraryEntry& row,
+                       std::span<const FeedClass> standardFeeds, LibraryTable& table, LibraryError& error) {
     const fs::path path = libraryPath(row);
     const FeedLibraryEntry* personal = personalLibrary(settings);
     if (personal && libraryPath(*personal) == path) return readPersonalLibrary(path, table, error);
-    if (isBaseLibrary(row)) return readBaseLibrary(path, table, error);
+    if (isBaseLibrary(row)) return readBaseLibrary(path, standardFeeds, table, error);
+    if (inFeedLibrariesFolder(settings, path)) return readOwned(path, table, error, LibraryRole::Listed, {}, nullptr);
     return readAnyLibrary(path, table, error);
 }
 
@@ -541,7 +652,7 @@ LinkInPlace setAsideLinkInPlace(const std::filesystem::path& path) {
     const std::string toWhat = "a link to '" + fs::read_symlink(path, ec).string() + "'";
     const uid_t me = ::geteuid();
     if (link.st_uid != me && link.st_uid != 0) {
-        out.what = toWhat + " that belongs to the account '" + accountName(link.st_uid) + "'";
+        out.what = toWhat + " that belongs to " + ownerNamed(link.st_uid);
     } else if (::access(path.c_str(), W_OK) != 0) {
         out.what = toWhat + ", a file this account may not write";
     } else {
@@ -631,15 +742,29 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         if (!folderOpen.empty()) tellFolderOpen(r, folderOpen);
         return !folderOpen.empty();
     };
-    const auto examineAt = [&](size_t r, bool folderClosed) {
-        return examine(pathOf(r), standardAt(r), standardFeeds, files[r] == kPersonalLibraryFile, lockHome,
-                       folderClosed);
+    const auto examineAt = [&](size_t r) {
+        return examine(pathOf(r), standardAt(r), standardFeeds, files[r] == kPersonalLibraryFile, lockHome);
+    };
+    // A base library of another account's that no command of the user's sets aside never keeps the
+    // standard feeds from the user: the program reads its own instead, and says so once for them all.
+    std::vector<OwnInstead> ownInstead;
+    const auto tellOwn = [&] {
+        tellOwnInstead(folder, ownInstead, log, tell);
+        ownInstead.clear();
+    };
+    const auto notYoursFound = [&](size_t r, const Finding& found, const LockProblem& open) {
+        const bool personal = files[r] == kPersonalLibraryFile;
+        if (!personal && cannotSetAside(found.beside, open))
+            ownInstead.push_back({pathOf(r), found.judged.file, found.beside});
+        else
+            tellNotYours(pathOf(r), found.judged.file, found.beside, personal, log, tell);
     };
     bool anyOutstanding = false;
     for (size_t r = 0; r < rows.size(); ++r) {
+        if (files[r] == kPersonalLibraryFile) tellOwn();  // the base libraries are told first
         if (personalFolderOpen(r)) continue;
         removeStaleParts(pathOf(r));
-        const Finding found = examineAt(r, folderOpen.empty());
+        const Finding found = examineAt(r);
         if (found.state == State::Whole) continue;
         if (found.state == State::NotAFile) {
             tellNotAFile(pathOf(r), found.judged, log, tell);
@@ -650,7 +775,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
             continue;
         }
         if (found.state == State::NotYours) {
-            tellNotYours(pathOf(r), found.beside, files[r] == kPersonalLibraryFile, log, tell);
+            notYoursFound(r, found, folderOpen);
             continue;
         }
         if (found.state == State::Blocked) {
@@ -660,6 +785,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         outstanding[r] = anyOutstanding = true;
         undone[r] = undoneOf(found.state);
     }
+    tellOwn();
     if (!anyOutstanding) return true;
     // One start at a time looks again, sets aside and makes: a start that comes while another
     // is at work waits for it and then finds its libraries made, so it never takes a library just
@@ -670,13 +796,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
     const auto make = [&](size_t r) {
         LibraryError made;
         const bool ok = buildLibraryFile(
-            pathOf(r),
-            [&](FeedLibrary& library) {
-                if (!standardAt(r)) return true;
-                std::vector<FeedClass> feeds(standardFeeds.begin(), standardFeeds.end());
-                for (auto& f : feeds) f.ReadOnly = true;
-                return library.insertFeeds(feeds);
-            },
+            pathOf(r), [&](FeedLibrary& library) { return fillBaseLibrary(library, standardAt(r), standardFeeds); },
             false, made);
         // 3204: another instance starting at the same moment made it first.
         if (ok || made.number == 3204) return true;
@@ -695,7 +815,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
         const fs::path path = pathOf(r);
         removeStaleParts(path);
         for (int look = 0; look < kLooks; ++look) {
-            const Finding found = examineAt(r, personalFolderProblem(path, lockHome).empty());
+            const Finding found = examineAt(r);
             switch (found.state) {
                 case State::Whole:
                 case State::Unreadable:  // not the start's to mend: left as it is
@@ -704,7 +824,8 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
                     tellNotAFile(path, found.judged, log, tell);
                     return true;
                 case State::NotYours:
-                    tellNotYours(path, found.beside, files[r] == kPersonalLibraryFile, log, tell);
+                    notYoursFound(r, found, personalFolderProblem(path, lockHome));
+                    tellOwn();
                     return true;
                 case State::Blocked:
                     tellBlocked(found.judged.file.place, found.beside, log, tell);
@@ -762,7 +883,7 @@ bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const Fe
     if (inUse.empty()) return true;
     std::vector<fs::path> held;
     for (size_t r : inUse) held.push_back(pathOf(r));
-    waitForLibraries(folder, held, wait, lockHome);
+    waitForLibraries(folder, held, wait);
     for (size_t r : inUse) {
         if (!recheckAndMend(r, true)) return fail();
         outstanding[r] = false;

@@ -200,12 +200,16 @@ std::filesystem::path userDirsFile() {
 // folder of their own.
 Unwritable othersOwn(const std::string& named, const std::filesystem::path& path, const struct stat& st,
                      const char* writing, const std::filesystem::path& holder) {
-    const std::string owned = named + " belongs to the account '" + accountName(st.st_uid) + "'";
+    const std::string owned = named + " belongs to " + ownerNamed(st.st_uid);
     if (st.st_uid == 0) {
         if (!superuserMayActIn(holder, ::geteuid())) return {owned, giveToMeRemedy() + ", then try again."};
         return {owned, giveToMeRemedy() + ", then try again.  This command does it:\r\n\r\n" +
                            giveToMeCommand(path)};
     }
+    // An owner that no account here has (a file copied from another computer) can do nothing.
+    if (!hasAccount(st.st_uid))
+        return {owned, "Have the computer's administrator set that right, then try again; or " +
+                           ownDocumentsFolderWayOut()};
     return {owned, "Have that account let a group you both belong to " + std::string(writing) +
                        ", then try again; or " + ownDocumentsFolderWayOut()};
 }
@@ -316,7 +320,7 @@ std::string strangerAt(const std::filesystem::path& path) {
     if (S_ISLNK(st.st_mode)) return named + " is a link to '" + linkTarget(path) + "'";
     if (!S_ISREG(st.st_mode)) return named + " is not a file";
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return named + " belongs to the account '" + accountName(st.st_uid) + "'";
+        return named + " belongs to " + ownerNamed(st.st_uid);
     return {};
 }
 
@@ -328,6 +332,7 @@ LockProblem movedOutOfTheWay(const std::vector<std::string>& found, const std::v
     for (size_t i = 0; i < found.size(); ++i)
         why += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + found[i];
     std::string command;
+    std::filesystem::path first;
     if (othersCannotChange(paths.front().parent_path(), ::geteuid())) {
         for (const auto& path : paths) {
             const std::filesystem::path aside = freeName(path);
@@ -335,10 +340,13 @@ LockProblem movedOutOfTheWay(const std::vector<std::string>& found, const std::v
                 command.clear();
                 break;
             }
+            if (first.empty()) first = aside;
             command += (command.empty() ? "" : " && ") + ("mv -n " + shellQuoted(path) + " " + shellQuoted(aside));
         }
     }
-    return {why, paths.size() == 1 ? "Move it out of the way" : "Move them out of the way", command};
+    LockProblem out{why, paths.size() == 1 ? "Move it out of the way" : "Move them out of the way", command};
+    if (!command.empty()) out.movedTo = first;
+    return out;
 }
 
 // What stands beside a library where its journal or write-ahead log would be, as strangerAt names it.
@@ -366,7 +374,7 @@ LockProblem strangersBeside(const std::filesystem::path& path) {
 LockProblem notYours(const std::filesystem::path& path, const JudgedFile& judged) {
     const uid_t owner = judged.file.st_uid;
     if (owner == ::geteuid() || owner == 0) return {};
-    const std::string theirs = "belongs to the account '" + accountName(owner) + "'";
+    const std::string theirs = "belongs to " + ownerNamed(owner);
     if (judged.place != path)
         return movedOutOfTheWay({"'" + path.string() + "' is a link to '" + judged.place.string() + "', which " + theirs},
                                 {path});
@@ -378,11 +386,33 @@ LockProblem notYours(const std::filesystem::path& path, const JudgedFile& judged
     return movedOutOfTheWay(found, moved);
 }
 
-std::string notYoursText(const std::filesystem::path& path, const LockProblem& problem, bool personal) {
-    return "The feed library '" + path.string() + "' is not yours, so Vesk neither reads nor writes it: " +
-           problem.why + ".  " +
-           problem.advice(std::string("start Vesk again: it makes a new") + (personal ? ", empty" : "") +
-                          " library in its place");
+std::string yourFeedsText(const std::filesystem::path& movedTo) {
+    const std::string use = ": to use them again, add ";
+    const std::string copied = " in Options > Feed Libraries, which lists a copy of it that is yours.";
+    if (movedTo.empty()) return "If that file holds your feeds, they stay in it" + use + "it" + copied;
+    return "If that file holds your feeds, they stay in it, and once the command below has moved it, in '" +
+           movedTo.string() + "'" + use + "that file" + copied;
+}
+
+std::string notYoursText(const std::filesystem::path& path, const JudgedFile& judged, const LockProblem& problem,
+                         LibraryRole role) {
+    std::string text = "The feed library '" + path.string() + "' is not yours, so Vesk neither reads nor writes it: " +
+                       problem.why + ".  ";
+    // The program's own feeds are all a base library holds: a start makes them afresh.
+    if (role != LibraryRole::Base)
+        text += yourFeedsText(judged.place == path ? problem.movedTo : std::filesystem::path()) + "  ";
+    switch (role) {
+        case LibraryRole::Personal:
+            return text + problem.advice("start Vesk again: it makes a new, empty library in its place");
+        case LibraryRole::Base:
+            return text + problem.advice("start Vesk again: it makes a new library in its place");
+        case LibraryRole::Listed:
+            return text + problem.advice("remove the library from the list in Options > Feed Libraries and add it "
+                                         "there again");
+        case LibraryRole::Adding:
+            break;
+    }
+    return text + problem.advice("add the library again");
 }
 
 std::string besideText(const std::filesystem::path& library, std::string_view outcome, const LockProblem& beside,
@@ -489,6 +519,26 @@ bool FeedLibrary::create(const std::filesystem::path& path, struct stat* made) {
         return false;
     }
     if (made) *made = ours;
+    return true;
+}
+
+bool FeedLibrary::createInMemory() {
+    close();
+    error_.clear();
+    busyWaits_ = 0;
+    path_ = ":memory:";
+    access_ = Access::ReadWrite;
+    const int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        failFromSqlite(rc, "making the library");
+        close();
+        return false;
+    }
+    if (!exec(createTableSql().c_str(), "making the library")) {
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -864,7 +914,7 @@ std::string whatStandsAt(const std::filesystem::path& path) {
                        : S_ISREG(st.st_mode) ? std::string("a file")
                        : S_ISDIR(st.st_mode) ? std::string("a folder")
                                              : std::string("something that is not a file");
-    if (st.st_uid != ::geteuid()) what += " that belongs to the account '" + accountName(st.st_uid) + "'";
+    if (st.st_uid != ::geteuid()) what += " that belongs to " + ownerNamed(st.st_uid);
     return what;
 }
 

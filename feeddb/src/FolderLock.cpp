@@ -551,7 +551,7 @@ private:
             case Kind::Owner:
             case Kind::LinkOwner:
                 return {std::string(f.kind == Kind::Owner ? "the folder" : "the link") + (many ? "s " : " ") +
-                            named + (many ? " belong" : " belongs") + " to the account '" + f.who + "'",
+                            named + (many ? " belong" : " belongs") + " to " + f.who,
                         // Above the home it is not the user's to have: it is the way to the home;
                         // on the way to the user's files, another account's is never handed over.
                         !inside(f.path) || (library_ && (f.mend == Mend::Never || f.mend == Mend::Away))
@@ -634,7 +634,7 @@ private:
             mounted(path, st.st_uid, open, others.who());
             return Trust::Later;
         }
-        if (givenToMe) add(Kind::Owner, path, accountName(st.st_uid), 0, false, handOver);
+        if (givenToMe) add(Kind::Owner, path, ownerNamed(st.st_uid), 0, false, handOver);
         if (!others.unreadable.empty()) {
             other(
                 {"the access list of the folder " + quoted(path) + " cannot be read: " + others.unreadable});
@@ -663,7 +663,7 @@ private:
             const Reached* up = holder();
             mend = sudoMend(up);
             if (up != nullptr && up->keeper.uid == me_ && me_ != 0 && mend != Mend::Never)
-                add(Kind::Owner, path, accountName(st.st_uid), 0, false, mend);
+                add(Kind::Owner, path, ownerNamed(st.st_uid), 0, false, mend);
             else
                 administrator = true;
         }
@@ -682,7 +682,7 @@ private:
         const bool replaceable =
             !library_ && ::fstat(at.fd, &holder) == 0 && changeable(at.path, holder.st_uid);
         if (st.st_uid != me_ && st.st_uid != 0) {
-            add(Kind::LinkOwner, named, accountName(st.st_uid), 0, false,
+            add(Kind::LinkOwner, named, ownerNamed(st.st_uid), 0, false,
                 library_ ? Mend::Never : inside(named) ? sudoMend(&at) : Mend::Away);
             return false;
         }
@@ -745,7 +745,7 @@ private:
             return;
         }
         away(quoted(named) + " is missing from the folder " + quoted(at.path) +
-             (known ? " of the account '" + accountName(st.st_uid) + "'" : std::string()));
+             (known ? " of " + ownerNamed(st.st_uid) : std::string()));
     }
 
     // A part that could not be made or opened in the folder at, for the error e.
@@ -781,12 +781,12 @@ private:
         else if (inside(path) && mount)
             mounted(path, st.st_uid, 0, {});
         else if (inside(path))
-            add(Kind::Owner, path, accountName(st.st_uid), 0, false, sudoMend(at));
+            add(Kind::Owner, path, ownerNamed(st.st_uid), 0, false, sudoMend(at));
         else if (!making)
-            add(Kind::Owner, path, accountName(st.st_uid), 0, false, Mend::Away);
+            add(Kind::Owner, path, ownerNamed(st.st_uid), 0, false, Mend::Away);
         else
-            away("this account may not make folders in " + quoted(path) + ", which belongs to the account '" +
-                 accountName(st.st_uid) + "'");
+            away("this account may not make folders in " + quoted(path) + ", which belongs to " +
+                 ownerNamed(st.st_uid));
     }
 
     // A part of the lock path that is not a folder: moved aside in a folder of the user's own.
@@ -814,8 +814,7 @@ private:
     // A mount in the home that is not the user's, at fault: named as a mount, with whose it is
     // and who else may write in or open it (open, by who), for the administrator alone.
     void mounted(const fs::path& path, uid_t owner, mode_t open, const std::string& who) {
-        std::string why = "the folder " + quoted(path) + " is a mount of a folder of the account '" +
-                          accountName(owner) + "'";
+        std::string why = "the folder " + quoted(path) + " is a mount of a folder of " + ownerNamed(owner);
         if (open != 0) why += " that " + who + ((open & (S_IWGRP | S_IWOTH)) ? " may write in" : " may open");
         for (const Fault& had : faults_)
             if (had.kind == Kind::Other && had.own.why == why) return;
@@ -1054,6 +1053,16 @@ std::string shellQuoted(const fs::path& path) {
 std::string accountName(uid_t uid) {
     const Account a = account(uid);
     return a.found && a.entry.pw_name != nullptr ? a.entry.pw_name : std::to_string(uid);
+}
+
+bool hasAccount(uid_t uid) { return account(uid).found; }
+
+std::string ownerNamed(uid_t uid) {
+    const Account a = account(uid);
+    if (a.found && a.entry.pw_name != nullptr) return "the account '" + std::string(a.entry.pw_name) + "'";
+    // A file copied from another computer as it was (a restored backup, a home copied by the
+    // superuser) keeps the number of its owner there.
+    return "the user ID " + std::to_string(uid) + ", which has no account on this computer";
 }
 
 std::string giveToMeRemedy() {

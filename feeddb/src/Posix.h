@@ -44,6 +44,11 @@ std::string namesListed(const std::vector<std::string>& names);
 
 // An account's name, or its number where the system does not know it.
 std::string accountName(uid_t uid);
+// The owner of a file or folder as a message names it: "the account 'name'", or, for a number no
+// account here has (a file copied from another computer), that number, said to have no account.
+std::string ownerNamed(uid_t uid);
+// Whether an account of this computer has the number.
+bool hasAccount(uid_t uid);
 
 // What the user does about a file or folder of the superuser's, and the command that hands it
 // over (chown -h: a link swapped into its place is changed itself, never what it leads to).

@@ -544,9 +544,10 @@ TEST(BaseLibraryCreation, AStartThatCannotLockSaysWhyAndHowToSetItRightAndMendsN
 }
 
 TEST(BaseLibraryCreation, LibrariesInUseAreWaitedForOnceAllTogetherAndInView) {
-    // Another program writes two of the libraries and keeps them. The start waits for both at
-    // once, says so, and leaves them as they are when the user stops waiting or when they are
-    // let go.
+    // Another program writes two of the libraries and keeps them. The personal library, read as
+    // SQLite reads any library, is waited for once, in view, and left as it is when the user stops
+    // waiting or when it is let go; the tropical one, read as its file holds it, is never waited
+    // for.
     TempFolder dir;
     const auto feeds = standardFeeds();
     const char* held[] = {"Pelto Tropical Feed Library.sqlite", kPersonalLibraryFile};
@@ -580,11 +581,11 @@ TEST(BaseLibraryCreation, LibrariesInUseAreWaitedForOnceAllTogetherAndInView) {
         EXPECT_TRUE(ok) << error.description;
         ASSERT_EQ(waits.size(), 1u) << "one wait for every library in use";
         EXPECT_EQ(waits[0],
-                  "Another program is using the feed libraries '" + std::string(held[0]) + "' and '" +
-                      held[1] + "' in the folder '" + folder.string() +
-                      "'.  Vesk waits up to 2 seconds for it to let go, then checks them; any still in "
-                      "use then are left as they are, unchecked.\r\n\r\n"
-                      "Stop waiting to go on without checking them.");
+                  "Another program is using the feed library '" + std::string(held[1]) + "' in the folder '" +
+                      folder.string() +
+                      "'.  Vesk waits up to 2 seconds for it to let go, then checks the library; if it is still "
+                      "in use then, it is left as it is, unchecked.\r\n\r\n"
+                      "Stop waiting to go on without checking it.");
         EXPECT_TRUE(log.empty()) << log.front();
         EXPECT_TRUE(told.empty()) << told.front();
         EXPECT_TRUE(otherFiles(folder).empty());
@@ -658,21 +659,20 @@ TEST(BaseLibraryCreation, ALibraryGoneWhileItIsJudgedIsLookedAtAgain) {
     }
 }
 
-// A hot journal of the user's own beside the standard library, as a crash mid-write leaves it: the
-// file holds the new pages (every feed's dry matter 1), the journal the old ones. Where no other
-// account may put files in the folder, a start rolls it back as for any library. Where others may,
-// no journal there is taken for the library's own, whoever's it looks: the start reads what the
-// file holds and leaves the journal as it is.
-TEST(BaseLibraryCreation, AJournalBesideABaseLibraryIsRolledBackOnlyWhereNoOtherAccountMayPutFilesBesideIt) {
+// A hot journal beside the standard library, the user's own as a crash mid-write leaves it: the
+// file holds the new pages (every feed's dry matter 1), the journal the old ones. A base library is
+// only ever made new and moved into place, so no journal is ever its own: in a folder closed to
+// other accounts as in one others may write in, the start reads what the file holds and leaves the
+// journal as it is.
+TEST(BaseLibraryCreation, AJournalBesideABaseLibraryIsNeverRolledIntoItWhateverItsFolder) {
     TempFolder dir;
     const auto feeds = standardFeeds();
     const struct Case {
         const char* name;
         fs::perms folderMode;
-        bool rolledBack;
     } cases[] = {
-        {"a folder closed to other accounts", fs::perms(0755), true},
-        {"a folder others may write in", fs::perms(0777), false},
+        {"a folder closed to other accounts", fs::perms(0755)},
+        {"a folder others may write in", fs::perms(0777)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -707,10 +707,10 @@ TEST(BaseLibraryCreation, AJournalBesideABaseLibraryIsRolledBackOnlyWhereNoOther
         std::vector<std::string> told;
         EXPECT_TRUE(ensureBaseLibraries(folder, feeds, error, {}, [&](const std::string& t) { told.push_back(t); }))
             << error.description;
-        EXPECT_EQ(dryMatter(), c.rolledBack ? before : crashed);
-        EXPECT_EQ(fs::exists(library.string() + "-journal"), !c.rolledBack);
+        EXPECT_EQ(dryMatter(), crashed);
+        EXPECT_TRUE(fs::exists(library.string() + "-journal"));
         for (const auto& t : told) EXPECT_EQ(t.find(kStandardLibraryFile), std::string::npos) << t;
-        EXPECT_EQ(otherFiles(folder).size(), c.rolledBack ? 0u : 1u) << "nothing set aside";
+        EXPECT_EQ(otherFiles(folder).size(), 1u) << "nothing set aside";
     }
 }
 

@@ -118,6 +118,14 @@ std::string runAs(const Accounts* account, mode_t mask, Work work) {
         work);
 }
 
+// A user ID that no account of this computer has, as a file copied from another computer keeps
+// its owner's there.
+inline uid_t uidWithoutAccount() {
+    uid_t uid = 54321;
+    while (getpwuid(uid) != nullptr) ++uid;
+    return uid;
+}
+
 inline void makeOwned(const fs::path& p, mode_t mode, uid_t uid, gid_t gid) {
     fs::create_directories(p);
     ASSERT_EQ(chown(p.c_str(), uid, gid), 0) << p;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "feeddb/LibraryError.h"
+#include "feeddb/LibraryTable.h"
 #include "simulation/ProgramSettings.h"
 #include "ui/Prompts.h"
 
@@ -45,8 +47,10 @@ private:
     void leaveEntryEditing();
     bool validate();
     bool isBaseRow(int row) const;
-    // Imports the chosen legacy file into copy, or, where a copy is left from an earlier adding,
-    // asks whether to use or replace it. False after a refusal or a cancel.
+    // Reads the file last chosen with Add: one to be copied as its file holds it.
+    bool readChosen(feeddb::LibraryTable& table, feeddb::LibraryError& error) const;
+    // Imports the chosen file into copy, or, where a copy of the user's is left from an earlier
+    // adding, asks whether to use or replace it. False after a refusal or a cancel.
     bool makeImportedCopy(const std::filesystem::path& copy);
 
     ProgramSettings& settings_;
@@ -56,8 +60,9 @@ private:
     bool nameEnabled_ = false;
     bool entryEditing_ = false;
     bool nameFocus_ = false;
-    // The file last chosen with Add.
-    std::string newFullPath_, newFileName_, newFolder_;
+    // The file last chosen with Add, and the name of the copy it joins the list as beside the base
+    // libraries (empty: it is read where it stands).
+    std::string newFullPath_, newFileName_, newFolder_, copyName_;
 };
 
 }  // namespace vesk::editors

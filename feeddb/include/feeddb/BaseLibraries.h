@@ -63,6 +63,8 @@ SetAside setLibraryAside(const std::filesystem::path& path, const struct stat& j
 LockProblem personalFolderProblem(const std::filesystem::path& path, const std::filesystem::path& home = {});
 // What the user is told of it: the folder named, the user's own command where there is one, and
 // the way out of a documents folder of the user's own; next: "try again", "start Vesk again".
+// Where the file in the library's place is not the user's, it is named with its owner, with where
+// the feeds it may hold stay and how the user takes them up again (yourFeedsText).
 std::string personalFolderText(const std::filesystem::path& path, const LockProblem& problem,
                                std::string_view next);
 // Reads the personal library for the lists, as Save Feed opens it: only where its folder is
@@ -72,18 +74,36 @@ std::string personalFolderText(const std::filesystem::path& path, const LockProb
 bool readPersonalLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
                          const std::filesystem::path& home = {});
 // Reads another of the libraries a start keeps, as a start reads it: only the file judged in its
-// place, never one of another account's (kCannotOpen with notYoursText). Where another account may
-// put a file in its folder (judged as personalFolderProblem judges it), or has put one beside it,
-// it is read as its file holds it (FeedLibrary::Access::AsHeld), so no journal or write-ahead log
-// put there, whenever, is ever read; where none may, as any library (a journal of the user's own
-// rolled back, another program writing it waited for).
-bool readBaseLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error,
-                     const std::filesystem::path& home = {});
+// place, never one of another account's (kCannotOpen with notYoursText), and as its file holds it
+// (FeedLibrary::Access::AsHeld), so no journal or write-ahead log beside it, put there whenever by
+// whoever, is ever read: a start makes these libraries new and moves them into place, and nothing
+// writes them where they stand. Where another account's file stands in its place and no command
+// of the user's can set it aside (its folder not the user's to set right), the library a start
+// makes there is read instead, made afresh in memory from the program's own data: the standard
+// feeds (standardFeeds, read-only) for the standard library, none for the others.
+bool readBaseLibrary(const std::filesystem::path& path, std::span<const FeedClass> standardFeeds, LibraryTable& table,
+                     LibraryError& error, const std::filesystem::path& home = {});
+// Whether file lies in the folder of the base libraries (however its path is spelt), where every
+// library file is one the program made: the base libraries and the copies of the libraries the
+// user added.
+bool inFeedLibrariesFolder(const ProgramSettings& settings, const std::filesystem::path& file);
+// Reads a copy the user added, made by the program in the folder of the base libraries, as
+// readBaseLibrary reads a base library but for the program's own data: another account's file in
+// its place is never read, and is told as role says (notYoursText).
+bool readOwnedLibrary(const std::filesystem::path& path, LibraryTable& table, LibraryError& error, LibraryRole role);
+// What the user is told of the file at path (where a link of the user's there leads) where it is
+// another account's (notYoursText, as role says); empty where it is the user's, the superuser's,
+// or no file.
+std::string notYoursAt(const std::filesystem::path& path, LibraryRole role);
+// Reads a library file the user chose to take a copy of, whoever's it is: only the file judged at
+// path, as that file holds it (a legacy Access library as that reader reads it).
+bool readLibraryAsHeld(const std::filesystem::path& path, LibraryTable& table, LibraryError& error);
 // Reads the library of a row of the list as its kind is read: the personal library as
-// readPersonalLibrary, the other base libraries as readBaseLibrary, one the user added (a
-// colleague's shared on purpose, say) as any library file.
-bool readListedLibrary(const ProgramSettings& settings, const FeedLibraryEntry& row, LibraryTable& table,
-                       LibraryError& error);
+// readPersonalLibrary, the other base libraries as readBaseLibrary, a copy the user added in the
+// folder of the base libraries as a base library but for the program's own data, and one the user
+// added from elsewhere (a colleague's shared on purpose, say) as any library file.
+bool readListedLibrary(const ProgramSettings& settings, const FeedLibraryEntry& row,
+                       std::span<const FeedClass> standardFeeds, LibraryTable& table, LibraryError& error);
 
 // A link in the personal library's place that a save does not write through, and what became
 // of it: one of another account's, or one to a file this account may not write. Such a link is
@@ -128,8 +148,11 @@ using FolderWaiter = std::function<bool(const FolderWait&)>;
 // other accounts (personalFolderProblem): that is told, and the others are made all the same. A
 // library beside which stands what it must not take for its own journal (strangersBeside) is left
 // as it is and told, as is a file of another account's in a library's place (notYours), which is
-// neither read nor written. Every library but the personal one is read as readBaseLibrary reads
-// it. Missing folders are made writable by the user alone, whatever the umask.
+// neither read nor written; where no command of the user's can set such a file aside in a base
+// library's place, the start says once, for all such libraries, that the program reads what it
+// would make in their place instead (as readBaseLibrary does). Every library but the personal one
+// is read as readBaseLibrary reads it. Missing folders are made writable by the user alone,
+// whatever the umask.
 // Each library is judged from one lstat of its path. False with error at the
 // first file that cannot be made, its description headed by the libraries left unmade,
 // unmended or unchecked. A start that reads the four whole changes nothing, takes no lock and
@@ -138,9 +161,10 @@ using FolderWaiter = std::function<bool(const FolderWait&)>;
 // empty for the user's own home). Starts that must mend take turns: one that finds another
 // program holding the folder waits for it through wait (without one: 30 s at most), then uses
 // what the other made; when the user stops waiting (or the 30 s pass) it fails with kInUse,
-// saying that another program holds the folder, and nothing is touched. A library that another
-// program holds is waited for once, all such libraries together and a couple of seconds at
-// most, through wait (without one, in silence); one still held then is left as it is. A start
+// saying that another program holds the folder, and nothing is touched. A personal library that
+// another program holds is waited for once, a couple of seconds at most, through wait (without
+// one, in silence); one still held then is left as it is (the others, read as their files hold
+// them, are never waited for). A start
 // that cannot take the lock at all touches nothing either: it fails with 3043 saying why and
 // how to set it right, with a line for the log.
 bool ensureBaseLibraries(const std::filesystem::path& folder, std::span<const FeedClass> standardFeeds,

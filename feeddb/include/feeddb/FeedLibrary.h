@@ -47,6 +47,9 @@ public:
     // (never through a link, never over anything already there, 3204), and the file SQLite then
     // opens is checked to be that one. made: what was made, for a caller that moves it into place.
     bool create(const std::filesystem::path& path, struct stat* made = nullptr);
+    // Makes a new library with the full table and no record in memory, for a library the program
+    // reads from its own data: nothing is read from or written to a file.
+    bool createInMemory();
     // Opens an existing library and makes sure it holds the table. A file the user may not write,
     // or one in a folder the user may not write in (where a write keeps its journal), is refused
     // for writing (kReadOnlyDatabase, saying why and how to set it right). Given what a caller
@@ -132,9 +135,19 @@ std::string besideText(const std::filesystem::path& library, std::string_view ou
 // command that moves them out of the way (mv -n), given only where no other account can change
 // the folder. Empty when the file is the user's.
 LockProblem notYours(const std::filesystem::path& path, const JudgedFile& judged);
-// What the user is told of it, and that the next start makes a new library in its place (an
-// empty one, for the personal library) once it is moved.
-std::string notYoursText(const std::filesystem::path& path, const LockProblem& problem, bool personal);
+// Which library a message is of, for what becomes of it once it is moved out of the way: a start
+// makes the personal library new and empty and a base library afresh; a copy the user added in
+// Options > Feed Libraries, listed or being added, is added there again.
+enum class LibraryRole { Personal, Base, Listed, Adding };
+// What the user is told of it (judged as notYours judged it): whose it is, where the feeds it may
+// hold stay and how the user takes them up again (but for a base library, which holds the
+// program's own), and what the next start or add does once it is moved.
+std::string notYoursText(const std::filesystem::path& path, const JudgedFile& judged, const LockProblem& problem,
+                         LibraryRole role);
+// Where the feeds of a library file that is not the user's (the file last named) stay, and where
+// once the command given has moved it (movedTo, empty where it stays), and how the user takes
+// them up again: in a copy of the user's own, made by Options > Feed Libraries.
+std::string yourFeedsText(const std::filesystem::path& movedTo);
 
 // The way out for a user whose documents folder others share: "keep your personal library in a
 // documents folder of your own: ...", saying where the program reads which folder that is.

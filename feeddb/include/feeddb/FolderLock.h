@@ -17,6 +17,7 @@ struct LockProblem {
     std::string why;  // names every folder or file at fault ("other accounts may write in the folder …")
     std::string remedy;   // what the user does ("Take their write permission away"); empty: set it right
     std::string command;  // the command line that does it all; empty where no command does it safely
+    std::filesystem::path movedTo;  // where the command moves the first thing it names (mv -n); empty: nowhere
     // The command sets right first what another account could change before the rest is done;
     // the next start judges the rest afresh and gives its command.
     bool partial = false;
