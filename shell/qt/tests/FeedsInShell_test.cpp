@@ -182,14 +182,9 @@ TEST(FeedsInTheShell, AddFeedsBesideTheScreensTakesWhatIsTypedFirst) {
         auto* feeds = w.findChild<editors::views::FeedsScreen*>();
         ASSERT_NE(feeds, nullptr);
         const std::string first = sim.CurrentFeedName;
-        input::click(feeds->button("addFeed"));
-        editors::views::AddFeedsDialog* dialog = feeds->addFeedsDialog();
+        editors::views::AddFeedsDialog* dialog =
+            testing::addFeedsWithLegumeChosen(feeds->button("addFeed"), [&] { return feeds->addFeedsDialog(); });
         ASSERT_NE(dialog, nullptr) << world.prompts.lastMessage().text;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
-        const auto entries = dialog->categoryList(1)->findItems("Default Legume Forage", Qt::MatchExactly);
-        ASSERT_FALSE(entries.isEmpty());
-        input::click(dialog->categoryList(1)->viewport(), dialog->categoryList(1)->visualItemRect(entries.first()).center());
-        ASSERT_TRUE(dialog->addButton()->isEnabled());
 
         // Back in the main window, a number typed and left open.
         w.activateWindow();

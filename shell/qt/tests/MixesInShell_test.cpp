@@ -197,13 +197,9 @@ TEST(MixesInShell, AddFeedsTakesTheAmountBeingTypedBeforeItRedrawsTheMix) {
 
     editors::views::MixFeedsScreen* mixes = openMixEditor(world, *w);
     ASSERT_NE(mixes, nullptr);
-    input::click(mixes->button("cmdAddFeed"));
-    editors::views::AddFeedsDialog* dialog = mixes->addFeedsDialog();
+    editors::views::AddFeedsDialog* dialog =
+        testing::addFeedsWithLegumeChosen(mixes->button("cmdAddFeed"), [&] { return mixes->addFeedsDialog(); });
     ASSERT_NE(dialog, nullptr) << world.prompts.lastMessage().text;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }));
-    const auto entries = dialog->categoryList(1)->findItems("Default Legume Forage", Qt::MatchExactly);
-    ASSERT_FALSE(entries.isEmpty());
-    input::click(dialog->categoryList(1)->viewport(), dialog->categoryList(1)->visualItemRect(entries.first()).center());
 
     // Back in the main window: Wet A's amount typed and left open.
     w->activateWindow();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -22,6 +25,7 @@
 #include "../../../libs/brenix/tests/support/started_programs.h"
 #include "../../tests/PresenterWorld.h"
 #include "WindowInput.h"
+#include "editors/qt/AddFeedsDialog.h"
 #include "shell/WebUpdatePresenter.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Program.h"
@@ -196,6 +200,20 @@ inline bool startedProgramsEnded(ShellWorld& world, const std::vector<pid_t>& be
 // The program's window over its real screens (no splash, no network, the step search shown), the
 // default group a lactating dairy cow eating 10 kg of each feed, shown and active at 1280 x 720.
 // Null where the window could not be made active. `hooks`: the program's windows it may open.
+// The Add Feeds dialog a screen's button opens, once shown, with the standard library's "Default
+// Legume Forage" chosen by a click, as a user chooses it; null where it did not open so.
+using AddFeedsDialog = editors::views::AddFeedsDialog;
+inline AddFeedsDialog* addFeedsWithLegumeChosen(QPushButton* button, const std::function<AddFeedsDialog*()>& dialog) {
+    ui::qt::testing::click(button);
+    AddFeedsDialog* opened = dialog();
+    if (opened == nullptr || !QTest::qWaitFor([&] { return opened->isVisible(); })) return nullptr;
+    QListWidget* legumes = opened->categoryList(1);
+    const auto entries = legumes->findItems("Default Legume Forage", Qt::MatchExactly);
+    if (entries.isEmpty()) return nullptr;
+    ui::qt::testing::click(legumes->viewport(), legumes->visualItemRect(entries.first()).center());
+    return opened->addButton()->isEnabled() ? opened : nullptr;
+}
+
 inline MainWindow* startOnRealScreens(ShellWorld& world, ShellHooks hooks = {}) {
     world.registry = ScreenRegistry();
     registerScreens(world.registry);
