@@ -178,22 +178,13 @@ TEST(MixesInShell, AddFeedsTakesTheAmountBeingTypedBeforeItRedrawsTheMix) {
     MainWindow* w = testing::startOnRealScreens(world);
     ASSERT_NE(w, nullptr);
     Simulation& sim = world.sim();
-    auto mix = std::make_shared<MixClass>();
-    mix->MixName = "Wet";
-    for (const char* name : {"Wet A (M)", "Wet B (M)"}) {
-        auto f = std::make_shared<FeedClass>(*sim.FeedsCollection.item(1));
-        f->FeedName = name;
-        f->DM = 50;
-        f->MixFeed = true;
-        f->MixName = mix->MixName;
-        f->MixPercent = f->MixAFPercent = 0.5f;
-        sim.addFeed(f);
-        mix->MixFeeds.add(f, f->FeedName);
-    }
-    mix->NumMixFds = 2;
-    mix->MixTotal = 10;
-    sim.MixesCollection.add(mix, mix->MixName);
-    sim.NumMixes = 1;
+    auto hay = std::make_shared<FeedClass>(*sim.FeedsCollection.item(1));
+    hay->FeedName = "Hay";
+    sim.addFeed(hay);
+    const std::string first = sim.FeedsCollection.item(1)->FeedName;
+    testing::addMixOfFirstFeeds(sim, "Wet", {0.5f, 0.5f}, 10);
+    MixClass* mix = sim.findMix("Wet");
+    ASSERT_NE(mix, nullptr);
 
     editors::views::MixFeedsScreen* mixes = openMixEditor(world, *w);
     ASSERT_NE(mixes, nullptr);
@@ -201,7 +192,7 @@ TEST(MixesInShell, AddFeedsTakesTheAmountBeingTypedBeforeItRedrawsTheMix) {
         testing::addFeedsWithLegumeChosen(mixes->button("cmdAddFeed"), [&] { return mixes->addFeedsDialog(); });
     ASSERT_NE(dialog, nullptr) << world.prompts.lastMessage().text;
 
-    // Back in the main window: Wet A's amount typed and left open.
+    // Back in the main window: the first component's amount typed and left open.
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     ASSERT_TRUE(tabToQuantities(*w, *mixes));
@@ -212,10 +203,10 @@ TEST(MixesInShell, AddFeedsTakesTheAmountBeingTypedBeforeItRedrawsTheMix) {
     EXPECT_EQ(mix->NumMixFds, 3);
     const grid::Grid& g = mixes->quantitiesView()->grid();
     EXPECT_FALSE(g.editing());
-    EXPECT_EQ(g.text(2, 0), "Wet A");
+    EXPECT_EQ(g.text(2, 0), first);
     EXPECT_EQ(g.text(2, 1), "8.0000");
     EXPECT_EQ(g.text(4, 0), "Default Legume Forage");
-    // Wet A's share of the mix is the amount typed: 8 of 8 + 5.
+    // Its share of the mix is the amount typed: 8 of 8 + 5.
     EXPECT_FLOAT_EQ(mix->MixFeeds.item(1)->MixPercent, 8.0f / 13.0f);
     EXPECT_EQ(world.trapped, 0);
 }
