@@ -42,12 +42,14 @@ int main(int argc, char** argv) {
         window.raise();
         window.activateWindow();
     });
-    // Log-off and system shut-down ask the same questions; Cancel keeps the program running.
+    // Log-off and system shut-down ask the same questions, a window open over the main one first
+    // asking about what it holds; Cancel keeps the program running, and the session with it.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
-        if (manager.allowsInteraction()) {
-            if (!window.close()) manager.cancel();
+        if (!manager.allowsInteraction()) return;
+        if (window.close())
             manager.release();
-        }
+        else
+            manager.cancel();  // interaction ends with the log-off cancelled
     });
 
     vesk::shell::StartOptions options;

@@ -399,8 +399,25 @@ void MainWindow::placeWindow(const WindowFit& fit) {
         showNormal();
 }
 
+bool MainWindow::closeWindowsOver() {
+    // Each window closed hands the modal place to the one below it; a window whose close leaves it
+    // there (a box with no way to close) keeps the program running.
+    for (QWidget* top = QApplication::activeModalWidget(); top != nullptr && top != this;
+         top = QApplication::activeModalWidget()) {
+        if (!top->close()) return false;
+        if (QApplication::activeModalWidget() == top) return false;
+    }
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     const bool ending = presenter_->exiting() || presenter_->closingAtStart();
+    // Only a request from outside reaches this window while another of the program's is modal
+    // over it: the desktop's log-off or shut-down.
+    if (!ending && !closeWindowsOver()) {
+        event->ignore();
+        return;
+    }
     if (!presenter_->closeRequested()) {
         event->ignore();
         return;

@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "../../../libs/harlo/tests/support/python_http.h"
+#include "SessionManagerPeer.h"
 #include "ShellTestSupport.h"
 #include "shell/qt/ShellWindows.h"
+#include "simulation/SimulationFile.h"
 
 // Last: Xlib's macros (None, Bool, KeyPress...) would clash with Qt's names.
 #include "ProgramDisplay.h"
@@ -39,6 +41,13 @@ constexpr int kHang = 120000;
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        prepare();
+        if (IsSkipped() || HasFatalFailure()) return;
+        launch();
+    }
+
+    // An X display and a home of the test's own, with the simulation file in it.
+    void prepare() {
         testing::ensureApp();
         if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (scripts/xvfb-exec)";
         ASSERT_TRUE(x.open());
@@ -61,7 +70,6 @@ protected:
         env.remove("QT_SCALE_FACTOR");
         program.setWorkingDirectory(root);
         program.setProcessChannelMode(QProcess::SeparateChannels);
-        launch();
     }
 
     // Starts the program on the simulation file, without its splash unless asked for.
@@ -307,6 +315,104 @@ TEST_F(ProgramRun, TheDownloadWindowsErrorBoxOpensOverIt) {
         x.key(download, XK_r, Mod1Mask);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(download); }, kHang)) << "the download window stayed open";
     }
+}
+
+// The program started in a desktop session: its session manager is the test's.
+class ProgramInSession : public ProgramRun {
+protected:
+    void SetUp() override {
+        prepare();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // It listens through the application's event loop.
+        sessionPeer = std::make_unique<testsupport::SessionManagerPeer>();
+        ASSERT_FALSE(session().address().empty()) << session().error();
+        env.insert("SESSION_MANAGER", QString::fromStdString(session().address()));
+        launch();
+    }
+
+    // The window the program opens next, over those it shows now.
+    Window nextWindow(const std::vector<Window>& known) {
+        std::optional<Window> w;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (w = newWindow(known)) || program.state() == QProcess::NotRunning; },
+                                    kHang));
+        return w.value_or(0);
+    }
+
+    testsupport::SessionManagerPeer& session() { return *sessionPeer; }
+    std::unique_ptr<testsupport::SessionManagerPeer> sessionPeer;
+};
+
+// The desktop's log-off (interaction allowed) while the all-inputs window is open with a cell
+// changed: the window asks as its Cancel asks, "Exit without saving changes?", and Cancel there
+// keeps the program, the window and its edit, and cancels the log-off. Taken by the window's
+// Return, the edit is in the file the next log-off saves (Auto Save on Exit).
+TEST_F(ProgramInSession, ALogOffNeverDropsWhatTheAllInputsWindowHolds) {
+    main = waitForMain();
+    ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(x.caughtUp(main));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().ready(); }, kHang)) << "the program never joined the session";
+    SimulationFileContent before;
+    ASSERT_TRUE(SimulationFileReader().read(file.toStdString(), before));
+    ASSERT_GE(before.groups.count(), 1);
+    ASSERT_NE(before.groups.item(1)->NumberInGroup, 37);
+
+    // View > All Inputs: the group grid opens on the first group's Number In Group.
+    std::vector<Window> known = windows();
+    ASSERT_NO_FATAL_FAILURE(menuItem(XK_v, {XK_a}));
+    const Window inputs = nextWindow(known);
+    ASSERT_NE(inputs, 0u);
+    EXPECT_EQ(x.title(inputs), "Edit Inputs");
+    ASSERT_TRUE(x.caughtUp(inputs));
+    x.focus(inputs);
+    for (KeySym k : {XK_3, XK_7, XK_Return}) x.key(inputs, k);
+    ASSERT_TRUE(x.caughtUp(inputs));
+
+    // Log-off: the window's own question, answered Cancel.
+    known = windows();
+    session().askLogOff();
+    const Window question = nextWindow(known);
+    ASSERT_NE(question, 0u) << "the log-off asked nothing";
+    EXPECT_EQ(x.transientFor(question), inputs);
+    EXPECT_EQ(x.title(question), "Cancel Changes?");
+    ASSERT_TRUE(x.caughtUp(question));
+    save(shot(question), "program-logoff-inputs-question.png");
+    x.focus(question);
+    x.key(question, XK_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().answer() != testsupport::SessionManagerPeer::Answer::Pending; },
+                                kHang));
+    EXPECT_EQ(session().answer(), testsupport::SessionManagerPeer::Answer::Cancelled);
+    EXPECT_GE(session().interactions(), 1);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    EXPECT_TRUE(shows(inputs)) << "the window and its edit went";
+    EXPECT_FALSE(shows(question));
+
+    // The window's Return takes the edit; the next log-off asks to save the simulation.
+    ASSERT_TRUE(x.caughtUp(inputs));
+    x.focus(inputs);
+    x.key(inputs, XK_r, Mod1Mask);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(inputs); }, kHang)) << "Return left the window open";
+    ASSERT_TRUE(x.caughtUp(main));
+    known = windows();
+    session().askLogOff();
+    const Window saveQuestion = nextWindow(known);
+    ASSERT_NE(saveQuestion, 0u);
+    // "Auto Save on Exit" is on in a new home: the program only asks whether to quit, and saves.
+    EXPECT_EQ(x.title(saveQuestion), "Confirm Exit");
+    ASSERT_TRUE(x.caughtUp(saveQuestion));
+    x.focus(saveQuestion);
+    x.key(saveQuestion, XK_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, kHang))
+        << "the program did not end";
+    // What it sent before it ended is read to its end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().clientGone(); }, kHang));
+    EXPECT_EQ(session().answer(), testsupport::SessionManagerPeer::Answer::Agreed);
+    const std::string errors = program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(program.exitCode(), 0) << errors;
+
+    SimulationFileContent after;
+    ASSERT_TRUE(SimulationFileReader().read(file.toStdString(), after));
+    EXPECT_EQ(after.groups.item(1)->NumberInGroup, 37);
 }
 
 }  // namespace

@@ -115,6 +115,11 @@ private:
     double pixelsPerTwip() const;
     // Gives the screen area the width its screens need, as far as the window allows.
     void fitScreenArea();
+    // The program is asked to end (a log-off) while windows of its own are open over this one:
+    // each is closed as its close box closes it, the last opened first, so each takes or asks about
+    // what it holds as it would (the all-inputs window asks "Exit without saving changes?"). False
+    // while one stays open: the program goes on.
+    bool closeWindowsOver();
 
     AppState& state_;
     const ShellHooks hooks_;
