@@ -290,6 +290,64 @@ AnimalGroupClass& OptimizerPresenter::group() const {
     return *g;
 }
 
+OptimizerPresenter::RowFeeds OptimizerPresenter::feedRecords() const {
+    RowFeeds rows;
+    for (const auto& feed : program_.simulation.FeedsCollection) rows.push_back(feed);
+    return rows;
+}
+
+bool OptimizerPresenter::rowsAreTheFeeds(const RowFeeds& rows) const {
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    if (static_cast<int>(rows.size()) != feeds.count()) return false;
+    for (int i = 1; i <= feeds.count(); ++i)
+        if (rows[static_cast<size_t>(i - 1)].lock() != feeds.item(i)) return false;
+    return true;
+}
+
+bool OptimizerPresenter::rowsCurrent(const RowFeeds& rows) {
+    if (rowsAreTheFeeds(rows)) return true;
+    if (&rows == &lpRowFeeds_) {
+        StoreFactors();
+        LPSetUp(true);
+    } else {
+        BFSetUp(true);
+    }
+    program_.prompts.messageBox("The simulation's feeds changed since this table was filled: it now lists every feed, "
+                                "each with its own amounts. Check them, then try again.",
+                                "Optimizer", ui::Buttons::OK, ui::Icon::Information);
+    notify();
+    return false;
+}
+
+OptimizerPresenter::KeptRation OptimizerPresenter::rationNow() const {
+    KeptRation ration;
+    const AnimalGroupClass& g = group();
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    for (int i = 1; i <= feeds.count() && i <= g.QtyFed.count(); ++i) ration.emplace_back(feeds.item(i), g.QtyFed.item(i));
+    return ration;
+}
+
+void OptimizerPresenter::followFeeds(KeptRation& ration) const {
+    KeptRation now = rationNow();
+    for (auto& [feed, amount] : now) {
+        const auto held = std::find_if(ration.begin(), ration.end(),
+                                       [&](const auto& kept) { return kept.first.lock() == feed.lock(); });
+        if (held != ration.end()) amount = held->second;
+    }
+    ration = std::move(now);
+}
+
+void OptimizerPresenter::putBack(const KeptRation& ration) {
+    AnimalGroupClass& g = group();
+    const FeedCollection& feeds = program_.simulation.FeedsCollection;
+    for (const auto& [feed, amount] : ration) {
+        const std::shared_ptr<FeedClass> record = feed.lock();
+        if (record == nullptr) continue;
+        for (int i = 1; i <= feeds.count() && i <= g.QtyFed.count(); ++i)
+            if (feeds.item(i) == record) g.QtyFed.item(i) = amount;
+    }
+}
+
 const std::string& OptimizerPresenter::currentGroupName() const {
     return program_.simulation.CurrentGroupName;
 }
@@ -454,6 +512,16 @@ void OptimizerPresenter::Form_Deactivate() {
     screenSetUp_ = false;
 }
 
+void OptimizerPresenter::refillShown() {
+    if (running_ || !screenSetUp_ || program_.simulation.currentGroup() == nullptr) return;
+    if (tab_ == 0) {
+        StoreFactors();
+        LPSetUp(true);
+    } else {
+        BFSetUp(true);
+    }
+}
+
 void OptimizerPresenter::OptTabs_Click(int tab) {
     if (running_) return;
     // Each tab's set-up refills its grids: the tab left keeps the user while an entry is refused.
@@ -483,11 +551,13 @@ void OptimizerPresenter::LPTabs_Click(int subTab) {
     lpSubTab_ = subTab;
 }
 
-void OptimizerPresenter::LPSetUp() {
+void OptimizerPresenter::LPSetUp(bool keep) {
     if (program_.simulation.currentGroup() == nullptr) return;
-    resultIntake_.reset();
+    if (!keep) {
+        resultIntake_.reset();
+        sensitivity_ = 5;
+    }
     refreshGroupNames();
-    sensitivity_ = 5;
     AnimalGroupClass& g = group();
     grid::Grid& c = grdLPConstraints;
     c.setRedraw(false);
@@ -515,20 +585,31 @@ void OptimizerPresenter::LPSetUp() {
     FillConstraintBalances();
     c.autoSize(0, 5, 200);
 
-    // Kept bounds follow their feed by name from the last set-up: a feed removed, added or moved
-    // meanwhile hands its bounds to no other, and a feed new to the list starts afresh.
+    // Kept bounds follow their feed from the last set-up: a feed removed, added, renamed or moved
+    // meanwhile hands its bounds to no other, and a feed new to the list starts afresh. A feed
+    // whose record has gone (another file's of the same name) takes the bounds of its name.
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
     std::vector<std::array<std::optional<KeptBound>, 2>> kept(static_cast<size_t>(n));
     std::vector<std::string> names;
+    std::vector<bool> taken(lpRowFeeds_.size(), false);
+    const auto keptRow = [&](const std::shared_ptr<FeedClass>& feed) -> std::optional<size_t> {
+        for (size_t r = 0; r < lpRowFeeds_.size(); ++r)
+            if (lpRowFeeds_[r].lock() == feed) return r;
+        for (size_t r = 0; r < lpRowFeeds_.size() && r < cachedFeedNames_.size(); ++r)
+            if (!taken[r] && lpRowFeeds_[r].expired() && cachedFeedNames_[r] == feed->FeedName) return r;
+        return std::nullopt;
+    };
     for (int i = 1; i <= n; ++i) {
         names.push_back(feeds.item(i)->FeedName);
-        const auto at = std::find(cachedFeedNames_.begin(), cachedFeedNames_.end(), names.back());
-        const auto from = static_cast<size_t>(at - cachedFeedNames_.begin());
-        if (at != cachedFeedNames_.end() && from < lpBounds_.size()) kept[static_cast<size_t>(i - 1)] = lpBounds_[from];
+        const std::optional<size_t> from = keptRow(feeds.item(i));
+        if (!from || *from >= lpBounds_.size()) continue;
+        kept[static_cast<size_t>(i - 1)] = lpBounds_[*from];
+        taken[*from] = true;
     }
     lpBounds_ = std::move(kept);
     cachedFeedNames_ = std::move(names);
+    lpRowFeeds_ = feedRecords();
     grid::Grid& f = grdLPFeeds;
     f.setRedraw(false);
     f.setRows(n + 1);
@@ -561,11 +642,15 @@ void OptimizerPresenter::LPSetUp() {
     }
     f.setCellReadOnly(1, 1, n, 1, true);  // the ration's amounts, the program's
     f.autoSize(0, 3, 200);
-    setUpRation_.clear();
-    for (int i = 1; i <= g.QtyFed.count(); ++i) setUpRation_.push_back(g.QtyFed.item(i));
-    lastRation_ = setUpRation_;
-    freshLPSetUp_ = true;
-    lpSubTab_ = 0;
+    if (keep) {
+        followFeeds(setUpRation_);
+        followFeeds(lastRation_);
+    } else {
+        setUpRation_ = rationNow();
+        lastRation_ = setUpRation_;
+        freshLPSetUp_ = true;
+        lpSubTab_ = 0;
+    }
     c.recordFilled();
     f.recordFilled();
     c.setRedraw(true);
@@ -717,10 +802,11 @@ void OptimizerPresenter::cmdLPReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
     // Every bound goes back, the one being typed as well.
     grdLPFeeds.cancelEdit();
+    if (!rowsCurrent(lpRowFeeds_)) return;
     resultIntake_.reset();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
-    const int n = std::min(feeds.count(), static_cast<int>(setUpRation_.size()));
-    for (int i = 1; i <= n; ++i) setAmount(i, setUpRation_[static_cast<size_t>(i - 1)]);
+    const int n = feeds.count();
+    putBack(setUpRation_);
     writeValueColumn();
     for (int i = 1; i <= n && i < grdLPFeeds.rows(); ++i) {
         grdLPFeeds.setText(i, 0, feeds.item(i)->FeedName);
@@ -754,6 +840,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
     // The run reads what the grids show: an entry still open is ended first, and a refused one stops it.
     if (!grdLPConstraints.endEntry() || !grdLPFeeds.endEntry()) return std::nullopt;
+    // The bounds are read row by row for the feed each row shows.
+    if (!rowsCurrent(lpRowFeeds_)) return std::nullopt;
     setStatus("Running Optimizer...");
     const auto refuse = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
@@ -872,8 +960,7 @@ void OptimizerPresenter::finishLinear(const Optimization::LinearResult& r) {
                                                 kCrLf + advice,
                                             title, ui::Buttons::OK, ui::Icon::Critical);
         }
-        lastRation_.clear();
-        for (int i = 1; i <= n; ++i) lastRation_.push_back(g.QtyFed.item(i));
+        lastRation_ = rationNow();
         freshLPSetUp_ = false;
         notify();
         return;
@@ -1042,7 +1129,7 @@ void OptimizerPresenter::writeConstraintRow(int row) {
     grdConstraints.setText(row, 4, c.Final);
 }
 
-void OptimizerPresenter::BFSetUp() {
+void OptimizerPresenter::BFSetUp(bool keep) {
     if (program_.simulation.currentGroup() == nullptr) return;
     refreshGroupNames();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
@@ -1050,6 +1137,16 @@ void OptimizerPresenter::BFSetUp() {
     const std::string u = unitText();
     const AnimalGroupClass& g = group();
     grid::Grid& f = grdFeeds;
+    // A refill keeps what each feed's row showed (its Value, and the Min, Max and Step typed).
+    std::vector<std::optional<std::array<std::string, 4>>> shown(static_cast<size_t>(n));
+    if (keep) {
+        for (int i = 1; i <= n; ++i)
+            for (size_t r = 0; r < bfRowFeeds_.size() && static_cast<int>(r) + 1 < f.rows(); ++r)
+                if (bfRowFeeds_[r].lock() == feeds.item(i)) {
+                    const int row = static_cast<int>(r) + 1;
+                    shown[static_cast<size_t>(i - 1)] = {f.text(row, 1), f.text(row, 2), f.text(row, 3), f.text(row, 4)};
+                }
+    }
     f.setRedraw(false);
     f.setRows(n + 1);
     f.setCols(5);
@@ -1062,12 +1159,17 @@ void OptimizerPresenter::BFSetUp() {
     f.setColAlignment(0, 4, grid::Align::Centre);
     for (int i = 1; i <= n; ++i) {
         f.setText(i, 0, feeds.item(i)->FeedName);
+        if (const auto& row = shown[static_cast<size_t>(i - 1)]) {
+            for (int col = 1; col <= 4; ++col) f.setText(i, col, (*row)[static_cast<size_t>(col - 1)]);
+            continue;
+        }
         f.setText(i, 1, "N/A");
         const std::string amount = fmt(g.QtyFed.item(i) * massFactor(), "0.00");
         f.setText(i, 2, amount);
         f.setText(i, 3, amount);
         f.setText(i, 4, General::FormatValue("0.0", "0.0", program_.settings));
     }
+    bfRowFeeds_ = feedRecords();
     f.autoSize(0, 4, 200);
     f.recordFilled();
 
@@ -1102,8 +1204,10 @@ void OptimizerPresenter::BFSetUp() {
     shadeConstraintGrid();
     c.setColWidth(0, 3200);
     for (int col = 1; col < 5; ++col) c.setColWidth(col, 1300);
-    lastRation_.clear();
-    for (int i = 1; i <= g.QtyFed.count(); ++i) lastRation_.push_back(g.QtyFed.item(i));
+    if (keep)
+        followFeeds(lastRation_);
+    else
+        lastRation_ = rationNow();
     // One evaluation timed on copies of the group, by as many threads as the search will use.
     benchMarkMs_ = Optimization::TimeEvaluation(program_.simulation, program_.settings, currentGroupName(),
                                                 searchThreadCount());
@@ -1159,6 +1263,8 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return std::nullopt;
     // The search reads what the grids show: an entry still open is ended first, and a refused one stops it.
     if (!grdFeeds.endEntry() || !grdConstraints.endEntry()) return std::nullopt;
+    // The ranges are read row by row for the feed each row shows.
+    if (!rowsCurrent(bfRowFeeds_)) return std::nullopt;
     const auto tell = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
         notify();
@@ -1291,16 +1397,18 @@ void OptimizerPresenter::cmdReset_Click() {
         ui::Buttons::YesNo, ui::Icon::Question, ui::DefaultButton::Second);
     if (answer != ui::Answer::Yes) return;
     grdFeeds.cancelEdit();  // the bound being typed goes back with the rest
+    if (!rowsCurrent(bfRowFeeds_)) return;
+    putBack(lastRation_);
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
-    const int n = std::min({feeds.count(), static_cast<int>(lastRation_.size()), grdFeeds.rows() - 1});
+    const AnimalGroupClass& g = group();
+    const int n = std::min(feeds.count(), g.QtyFed.count());
     for (int i = 1; i <= n; ++i) {
-        const float q = lastRation_[static_cast<size_t>(i - 1)];
+        const float q = g.QtyFed.item(i);
         grdFeeds.setText(i, 0, feeds.item(i)->FeedName);
         grdFeeds.setText(i, 1, "N/A");
         grdFeeds.setText(i, 2, fmt(q * massFactor(), "0.00"));
         grdFeeds.setText(i, 3, fmt(q * massFactor(), "0.00"));
         grdFeeds.setText(i, 4, General::FormatValue("0.0", "0.0", program_.settings));
-        setAmount(i, q);
     }
     notify();
 }

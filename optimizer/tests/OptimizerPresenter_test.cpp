@@ -1167,6 +1167,170 @@ TEST(OptimizerStepSearch, ARationMeetingNoConstraintIsReportedAndChangesNothing)
     EXPECT_EQ(s.f->grdFeeds.text(1, 1), "N/A");
 }
 
+// The cow's last feed made a mix component held at 0.2 kg, and a plain feed added as Add Feeds adds
+// it: before the mix's components, so the component's row moves down one.
+struct FeedAddedBeside {
+    ScreenWorld s;
+    std::vector<std::pair<std::string, float>> before;  // each feed's amount before the add
+
+    FeedAddedBeside() {
+        FeedClass& canola = *s.w.sim.FeedsCollection.item("Canola Meal");
+        canola.MixFeed = true;
+        canola.MixName = "Premix";
+        s.cow->QtyFed.item("Canola Meal") = 0.2f;
+        s.f->Form_Deactivate();
+        s.f->Form_Activate();
+    }
+    void add() {
+        for (int i = 1; i <= s.w.sim.FeedsCollection.count(); ++i)
+            before.emplace_back(s.w.sim.FeedsCollection.item(i)->FeedName, s.cow->QtyFed.item(i));
+        auto oats = std::make_shared<FeedClass>(*s.w.sim.FeedsCollection.item("Barley Grain"));
+        oats->FeedName = "Oats";
+        s.w.sim.addFeed(oats);
+    }
+    float amount(const std::string& feed) const { return s.cow->QtyFed.item(feed); }
+    // Each feed that was there has its amount from before the add, the new one none.
+    void expectRationBeforeTheAdd() const {
+        for (const auto& [feed, q] : before) EXPECT_EQ(amount(feed), q) << feed;
+        EXPECT_EQ(amount("Oats"), 0.0f);
+    }
+};
+
+// Feeds added beside the Linear tab (the Add Feeds dialog's Add): the tab lists them at once, each
+// bound, the component's hold and the ration kept for Reset staying with its own feed, the options
+// and the inner tab as the user left them; a run limits each feed by its own bounds, and Reset puts
+// each feed's own amount back.
+TEST(OptimizerFeedsAddedBeside, TheLinearTabListsThemAndRunAndResetGoByFeed) {
+    FeedAddedBeside a;
+    ScreenWorld& s = a.s;
+    grid::Grid& r = s.f->grdLPFeeds;
+    ASSERT_EQ(r.text(feedRow(r, "Canola Meal"), 3), "0.20");
+    ASSERT_EQ(type(r, feedRow(r, "Ground Corn"), 3, "6"), grid::Verdict::Accept);
+    s.f->optSingleRun_Click(true);
+    s.f->cboFeedVariation_Click(3);
+    s.f->LPTabs_Click(1);
+    a.add();
+    s.f->refillShown();
+
+    ASSERT_EQ(r.rows(), 14);
+    const int oats = feedRow(r, "Oats"), canola = feedRow(r, "Canola Meal"), corn = feedRow(r, "Ground Corn");
+    ASSERT_EQ(oats, 12);
+    ASSERT_EQ(canola, 13);
+    EXPECT_EQ(r.text(oats, 2), "0.00");
+    EXPECT_EQ(r.text(oats, 3), "50.00");
+    EXPECT_EQ(r.text(canola, 2), "0.20");
+    EXPECT_EQ(r.text(canola, 3), "0.20");
+    EXPECT_EQ(r.text(corn, 3), "6.00");
+    EXPECT_EQ(s.f->feedLimits(oats), (std::array<float, 2>{0, 50}));
+    EXPECT_EQ(s.f->feedLimits(canola), (std::array<float, 2>{0.2f, 0.2f}));
+    EXPECT_EQ(s.f->feedLimits(corn)[1], 6.0f);
+    EXPECT_TRUE(s.f->singleRun());
+    EXPECT_EQ(s.f->sensitivity(), 3);
+    EXPECT_EQ(s.f->lpSubTab(), 1);
+
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_FALSE(s.prompts.messages().empty());
+    EXPECT_EQ(s.prompts.messages()[0].title, "Optimizer Successful");
+    EXPECT_EQ(a.amount("Canola Meal"), 0.2f);
+    EXPECT_LE(a.amount("Ground Corn"), 6.0f);
+    EXPECT_EQ(r.text(canola, 1), "0.20");
+
+    s.f->cmdLPReset_Click();
+    a.expectRationBeforeTheAdd();
+    EXPECT_EQ(r.text(canola, 2), "0.20");
+    EXPECT_EQ(r.text(oats, 1), "0.00");
+}
+
+// The same beside the step search: each feed keeps the Min, Max and Step typed for it and the
+// chosen constraints stay; the search reads each feed's own range, and Reset puts each feed's own
+// amount back.
+TEST(OptimizerFeedsAddedBeside, TheStepSearchListsThemAndSearchAndResetGoByFeed) {
+    FeedAddedBeside a;
+    ScreenWorld& s = a.s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    grid::Grid& f = s.f->grdFeeds;
+    const int corn = feedRow(f, "Ground Corn");
+    ASSERT_EQ(type(f, corn, 2, "4"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, corn, 3, "5"), grid::Verdict::Accept);
+    ASSERT_EQ(type(f, corn, 4, "0.5"), grid::Verdict::Accept);
+    const int canolaBefore = feedRow(f, "Canola Meal");
+    const std::array<std::string, 3> canolaRange = {f.text(canolaBefore, 2), f.text(canolaBefore, 3),
+                                                    f.text(canolaBefore, 4)};
+    a.add();
+    s.f->refillShown();
+
+    ASSERT_EQ(f.rows(), 14);
+    const int oats = feedRow(f, "Oats"), canola = feedRow(f, "Canola Meal");
+    ASSERT_EQ(oats, 12);
+    ASSERT_EQ(canola, 13);
+    EXPECT_EQ(feedRow(f, "Ground Corn"), corn);
+    EXPECT_EQ(f.text(corn, 2), "4.00");
+    EXPECT_EQ(f.text(corn, 3), "5.00");
+    EXPECT_EQ(f.text(corn, 4), "0.5");
+    EXPECT_EQ((std::array<std::string, 3>{f.text(canola, 2), f.text(canola, 3), f.text(canola, 4)}), canolaRange);
+    EXPECT_EQ(f.text(oats, 2), "0.00");
+    EXPECT_EQ(f.text(oats, 4), "0.0");
+    ASSERT_EQ(s.f->numBFConstraints(), 1);
+    EXPECT_EQ(s.f->grdConstraints.text(1, 0), "MEI");
+
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    ASSERT_EQ(s.prompts.messages().size(), 1u) << s.prompts.lastMessage().text;
+    EXPECT_EQ(s.prompts.messages()[0].title, "Begin Optimizer?");
+    EXPECT_EQ(a.amount("Canola Meal"), 0.2f);
+    EXPECT_EQ(a.amount("Oats"), 0.0f);
+    EXPECT_GE(a.amount("Ground Corn"), 4.0f);
+    EXPECT_LE(a.amount("Ground Corn"), 5.0f);
+    EXPECT_EQ(f.text(oats, 1), "0.00");
+
+    s.prompts.queueAnswer(ui::Answer::Yes);
+    s.f->cmdReset_Click();
+    a.expectRationBeforeTheAdd();
+    EXPECT_EQ(f.text(canola, 2), "0.20");
+    EXPECT_EQ(f.text(corn, 2), General::FormatValue(a.amount("Ground Corn"), "0.00", s.w.settings));
+}
+
+// A table not yet showing a feed added elsewhere is never acted on by its rows: Run, Reset and the
+// step search's Run show every feed first, each with its own bounds, say so and do nothing more.
+TEST(OptimizerFeedsAddedBeside, AnActionOnATableThatMissesAFeedShowsItFirst) {
+    const struct {
+        const char* name;
+        int tab;
+        std::function<void(ScreenWorld&)> act;
+    } cases[] = {
+        {"Run", 0, [](ScreenWorld& s) { EXPECT_FALSE(s.f->cmdLPOptimize_Click().has_value()); }},
+        {"Reset", 0, [](ScreenWorld& s) { s.f->cmdLPReset_Click(); }},
+        {"the step search's Run", 1, [](ScreenWorld& s) { EXPECT_FALSE(s.f->cmdOptimize_Click().has_value()); }},
+        {"the step search's Reset", 1, [](ScreenWorld& s) {
+             s.prompts.queueAnswer(ui::Answer::Yes);
+             s.f->cmdReset_Click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeedAddedBeside a;
+        ScreenWorld& s = a.s;
+        if (c.tab == 1) {
+            s.f->OptTabs_Click(1);
+            s.f->DropOnConstraintGrid("MEI");
+        }
+        grid::Grid& g = c.tab == 0 ? s.f->grdLPFeeds : s.f->grdFeeds;
+        const int corn = feedRow(g, "Ground Corn");
+        ASSERT_EQ(type(g, corn, 3, "7"), grid::Verdict::Accept);
+        a.add();
+        c.act(s);
+        ASSERT_FALSE(s.prompts.messages().empty());
+        EXPECT_EQ(s.prompts.lastMessage().title, "Optimizer");
+        EXPECT_NE(s.prompts.lastMessage().text.find("feeds changed"), std::string::npos);
+        EXPECT_EQ(feedRow(g, "Oats"), 12);
+        EXPECT_EQ(feedRow(g, "Canola Meal"), 13);
+        EXPECT_EQ(g.text(corn, 3), "7.00");
+        EXPECT_EQ(g.text(13, 3), "0.20");
+        for (const auto& [feed, q] : a.before) EXPECT_EQ(a.amount(feed), q) << feed;
+    }
+}
+
 TEST(OptimizerRuns, ARationFoundForRecordsThatHaveGoneIsNotApplied) {
     // The program stays usable while a run works: another file opened (the group replaced by a
     // record of the same name), or a feed removed, before the ration comes back.

@@ -303,9 +303,27 @@ void ShellPresenter::setMixEditorOpen(bool open) {
     if (!open && state_.settings().TreeVisible) SetUpTree();
 }
 
+bool ShellPresenter::simulationFree(const std::string& action) {
+    for (Screen* s : screens()) {
+        const std::string job = s->jobAtWork();
+        if (job.empty()) continue;
+        state_.prompts().messageBox(job + "\r\n\r\nTry again to " + action + " once it has ended.",
+                                    "Simulation In Use", ui::Buttons::OK, ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+void ShellPresenter::recordsChangedBeside() {
+    if (Screen* shown = current()) shown->recordsChangedBeside();
+}
+
 void ShellPresenter::showInputs(bool wait) {
     Screen* inputs = screen(ScreenKind::Inputs);
     if (!inputs) return;
+    // Its Return writes into the records a job works on, and what the job applies meanwhile would
+    // not show in its grids.
+    if (!simulationFree("open All Inputs")) return;
     inputs->refill();
     // Modal either way: with nothing else open to typing, its Return writes and refills over no
     // entry of the main window's, and no other simulation can be loaded under it.

@@ -216,6 +216,8 @@ public:
     void cmdCancel_Click();
     // Builds the chosen report for the current group into the document; false when it failed.
     bool CreateDoc(bool printing, bool exportFile, const std::string& fileName);
+    // While a report is built (the build lets the program's other windows run).
+    bool buildingReport() const { return renderer_.building(); }
     // Shown modally before a report while ShowReportOptions is on; may be empty.
     std::function<void()> showReportOptions;
     // Asks for the RTF file; defaults to the prompts' save dialog.

@@ -36,7 +36,7 @@ public:
     // This screen's own list is refilled here.
     void SetUpFeeds(const std::string& name) override {
         if (view_) view_->setUpFeeds(name);
-        groupRationFollows();
+        host_.recordsChangedBeside();
     }
 
 private:

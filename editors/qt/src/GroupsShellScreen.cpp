@@ -103,6 +103,14 @@ public:
         screen_.selectGroup(name);
         view_->showState();
     }
+    std::string jobAtWork() const override {
+        return screen_.buildingReport() ? "A report is being made from this simulation." : std::string();
+    }
+    // The ration page lists every feed: what the page shows goes into the group first.
+    void recordsChangedBeside() override {
+        store();
+        refill();
+    }
 
 private:
     shell::AppState& state_;

@@ -20,36 +20,34 @@ public:
     void SelectCurrentTreeNode() override { host_.SelectCurrentTreeNode(); }
     bool MixEditorOpen() const override { return host_.mixEditorOpen(); }
     void OpenMixEditor() override { host_.setMixEditorOpen(true); }
-    // Where the feeds go, and the group screen when it is shown beside the dialog: its ration lists
-    // the feeds too.
+    // Where the feeds go, and the screen shown beside the dialog, which lists them too; nothing
+    // while a job works on the simulation (an optimizer run, a report being made).
     bool endEntriesBeforeAdding() override {
+        if (!host_.simulationFree("add the feeds")) return false;
         shell::Screen* target =
             host_.screen(host_.mixEditorOpen() ? shell::ScreenKind::MixFeeds : shell::ScreenKind::Feeds);
         if (target != nullptr && !target->endEntries()) return false;
-        shell::Screen* groups = shownGroupScreen();
-        return groups == nullptr || groups->endEntries();
+        shell::Screen* shown = shownScreen();
+        return shown == nullptr || shown == target || shown->endEntries();
     }
+    // The Add Feeds dialog stays open beside the main window: whatever screen is shown lists the
+    // feeds it adds (a group's ration, the Optimizer's tables), what it shows stored first.
     void SetUpFeeds(const std::string& name) override {
         state_.simulation().CurrentFeedName = name;
         if (shell::Screen* feeds = host_.screen(shell::ScreenKind::Feeds)) feeds->refill();
-        groupRationFollows();
+        host_.recordsChangedBeside();
     }
     void SetUpMixFeedsList(const std::string&) override {
         if (shell::Screen* mixes = host_.screen(shell::ScreenKind::MixFeeds)) mixes->refill();
     }
 
 protected:
-    // The group screen while it is the one shown, else nullptr.
-    shell::Screen* shownGroupScreen() {
-        return state_.shellState().GroupsScreenActive ? host_.screen(shell::ScreenKind::Groups) : nullptr;
-    }
-    // The Add Feeds dialog stays open beside the main window: feeds it adds while the group screen
-    // is shown appear in that group's ration, what the screen shows stored first.
-    void groupRationFollows() {
-        if (shell::Screen* groups = shownGroupScreen()) {
-            groups->store();
-            groups->refill();
-        }
+    // The main screen shown, else nullptr.
+    shell::Screen* shownScreen() {
+        const ShellState& flags = state_.shellState();
+        for (shell::ScreenKind kind : shell::kMainScreens)
+            if (shell::screenTarget(kind) == flags.activeScreen()) return host_.screen(kind);
+        return nullptr;
     }
 
     shell::AppState& state_;

@@ -62,6 +62,8 @@ public:
     void setMixEditorOpen(bool) override {}
     bool mixEditorOpen() const override { return false; }
     void showInputs(bool) override {}
+    bool simulationFree(const std::string&) override { return true; }
+    void recordsChangedBeside() override {}
 };
 
 // A growing steer on the screen the shell registers, shown on a page and made current.

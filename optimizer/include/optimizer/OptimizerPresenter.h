@@ -46,13 +46,20 @@ public:
     // ---- the frame
     void Form_Activate();    // the screen became current
     void Form_Deactivate();  // the screen is left: the linear tab's factors go into the group
+    // The simulation's feeds changed while the screen is shown (a dialog beside the main window
+    // added some): the tab shown is set up again, each bound, range and ration kept for a Reset
+    // staying with its own feed and a new feed taking its defaults; the factors shown go into the
+    // group first. Nothing while a run works (nothing outside may change the records then).
+    void refillShown();
     void OptTabs_Click(int tab);
     int currentTab() const { return tab_; }
     bool iterativeTabShown() const;
     bool dryMatterBasis() const { return program_.simulation.DryMatterBasis; }
 
     // ---- linear tab
-    void LPSetUp();
+    // keep: a refill of the same visit, which keeps the options, the inner tab and the ration
+    // kept for Reset (each amount with its feed).
+    void LPSetUp(bool keep = false);
     void cboLPAnimalGroup_Click(const std::string& name);
     void LPTabs_Click(int subTab);
     int lpSubTab() const { return lpSubTab_; }
@@ -70,8 +77,9 @@ public:
     void cmdLPReset_Click();
     // Runs the group and fills the Required and Current columns from that run.
     void FillConstraintBalances();
-    // The limits a run gives feed `feed` (1-based), Min and Max in kg of dry matter per head per
-    // day: the amounts its bounds hold, in the units and basis each was taken in.
+    // The limits a run gives the feed of row `feed` (1-based, the feed of the same place in the
+    // simulation once the rows are checked to be its feeds), Min and Max in kg of dry matter per
+    // head per day: the amounts its bounds hold, in the units and basis each was taken in.
     std::array<float, 2> feedLimits(int feed) const;
     // The factor texts of the constraint rows into the group's Low_ and Up_ fields: only those the
     // user changed, so a look at the tab rounds no factor; a run (asShown) takes every factor
@@ -79,7 +87,9 @@ public:
     void StoreFactors(bool asShown = false);
 
     // ---- step-search tab
-    void BFSetUp();
+    // keep: a refill of the same visit, which keeps each feed's Value, Min, Max and Step and the
+    // ration kept for Reset with their feed.
+    void BFSetUp(bool keep = false);
     void cboAnimalGroup_Click(const std::string& name);
     std::optional<BackgroundJob> cmdOptimize_Click();
     void cmdReset_Click();
@@ -152,11 +162,30 @@ public:
     static NoRationBox NoRationMessage(const std::string& msg);
 
 private:
+    // The feed each row of a ration grid shows (row - 1). A set-up fills the rows in the
+    // simulation's feed order; an action reads a row for a feed only while the rows are still the
+    // simulation's feeds, in its order (see rowsAreTheFeeds).
+    using RowFeeds = std::vector<std::weak_ptr<FeedClass>>;
+    // A ration kept for a Reset: each amount with its feed.
+    using KeptRation = std::vector<std::pair<std::weak_ptr<FeedClass>, float>>;
+
     class LPConstraintRules;
     class LPFeedRules;
     class BoundsRules;
 
     AnimalGroupClass& group() const;
+    RowFeeds feedRecords() const;
+    bool rowsAreTheFeeds(const RowFeeds& rows) const;
+    // An action on a grid whose rows are not the simulation's feeds (a change from outside not yet
+    // shown): the tab is set up again keeping what each feed had, the user is told, and false.
+    bool rowsCurrent(const RowFeeds& rows);
+    // The current group's ration, each amount with its feed.
+    KeptRation rationNow() const;
+    // A kept ration brought to the simulation's feeds: a feed it holds keeps its amount, a feed new
+    // to it takes the group's present amount.
+    void followFeeds(KeptRation& ration) const;
+    // Writes a kept ration into the current group, feed by feed.
+    void putBack(const KeptRation& ration);
     std::string runModel(const std::string& name);
     bool rationRuns();
     std::string fmt(double value, const char* pattern) const;
@@ -236,8 +265,9 @@ private:
     int tab_ = 0;
     int lpSubTab_ = 0;
     std::vector<std::string> cachedFeedNames_;  // the feed list at the last set-up of the Linear tab
+    RowFeeds lpRowFeeds_, bfRowFeeds_;
     std::vector<std::string> groupNames_;
-    std::vector<float> setUpRation_, lastRation_;
+    KeptRation setUpRation_, lastRation_;
     bool freshLPSetUp_ = true;
     bool currentDMI_ = true, currentDiet_ = true, singleRun_ = false;
     int sensitivity_ = 5;

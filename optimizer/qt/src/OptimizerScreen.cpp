@@ -47,6 +47,16 @@ public:
     }
     bool endEntries() override { return presenter_.endEntries(); }
     int currentPage() const override { return presenter_.currentTab(); }
+    std::string jobAtWork() const override {
+        if (!presenter_.running()) return {};
+        return "The optimizer is running on this simulation. Its run ends by itself, or by its Cancel button "
+               "(or Escape) on the Optimizer screen.";
+    }
+    // Both tables list every feed: they show the feeds added, each bound and range with its feed.
+    void recordsChangedBeside() override {
+        presenter_.refillShown();
+        view_->refresh();
+    }
     void showPage(int page) override {
         presenter_.OptTabs_Click(page);
         view_->refresh();

@@ -68,6 +68,7 @@ public:
 
     bool previewShown() const { return preview_; }
     ReportRenderer& renderer() { return renderer_; }
+    const ReportRenderer& renderer() const { return renderer_; }
     ReportContext& context() { return ctx_; }
     document::ReportDocument& document() { return vp_; }
 

@@ -131,6 +131,8 @@ public:
     void setMixEditorOpen(bool open) override;
     bool mixEditorOpen() const override { return mixEditorOpen_; }
     void showInputs(bool wait) override;
+    bool simulationFree(const std::string& action) override;
+    void recordsChangedBeside() override;
 
     // --- What is shown (for the view's first paint and for tests) ---
     AppState& state() { return state_; }

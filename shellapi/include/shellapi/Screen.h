@@ -36,7 +36,10 @@ namespace vesk::shell {
 //              Return would; when the screen refuses it, the shell's command stops there;
 //   beforeViewChange(s) / viewChanged(s)  around a View toggle of s, on the current screen
 //              where it shows s;
-//   currentPage(), showPage(p), showRecord(name)  for tree clicks, menus and the status bar.
+//   currentPage(), showPage(p), showRecord(name)  for tree clicks, menus and the status bar;
+//   jobAtWork()  before anything outside the screens changes the simulation (Add Feeds' Add, the
+//              all-inputs window): a job that works on it meanwhile refuses the change;
+//   recordsChangedBeside()  after Add Feeds' Add, on the screen shown.
 // Tests build the state with vesk::shell::Program (Program.h) and a ScriptedPrompts, and a
 // MainWindow with a registry holding their factory.
 // A screen reaches the shell (switcher, tree, status bar, other screens) through ScreenHost.
@@ -120,6 +123,15 @@ public:
     // Shows another record of the screen's kind as the user's choice would (the group editor's
     // group list); used by tree clicks while the screen is current.
     virtual void showRecord(const std::string& /*name*/) {}
+
+    // A job of the screen's that works on the simulation while the user can still act elsewhere
+    // (an optimizer run, a report being made): what it is, as the start of the box that refuses a
+    // change from outside meanwhile ("The optimizer is running ..."); empty while none works.
+    virtual std::string jobAtWork() const { return {}; }
+    // The simulation's feeds were changed from outside while the screen is shown (the Add Feeds
+    // dialog beside the main window): a screen that lists them shows them again, what it shows
+    // stored first into the records it was filled from.
+    virtual void recordsChangedBeside() {}
 };
 
 }  // namespace vesk::shell

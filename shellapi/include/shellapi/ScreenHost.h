@@ -43,7 +43,15 @@ public:
     virtual bool mixEditorOpen() const = 0;
     // The all-inputs window, modal to the whole program: nothing else can be typed or chosen while
     // it is open. From the toolbar the request waits until it closes; from View > All Inputs not.
+    // It does not open while a screen's job works on the simulation (see simulationFree).
     virtual void showInputs(bool wait) = 0;
+
+    // Whether something outside the screens may change the simulation now (`action` says what:
+    // "add the feeds"): false, after a box naming the job and what to do, while a screen's job
+    // works on the simulation (an optimizer run, a report being made).
+    virtual bool simulationFree(const std::string& action) = 0;
+    // After such a change: the screen shown (the current main screen) shows the records again.
+    virtual void recordsChangedBeside() = 0;
 };
 
 }  // namespace vesk::shell

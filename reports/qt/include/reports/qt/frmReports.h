@@ -33,6 +33,7 @@ public:
     ~frmReports() override;
 
     ReportsPresenter& presenter() { return *presenter_; }
+    const ReportsPresenter& presenter() const { return *presenter_; }
     document::ReportDocument& document() { return *vp_; }
     document::qt::QtDocumentHost& documentHost() { return *host_; }
     document::qt::PreviewWidget* preview() const { return preview_; }
