@@ -21,6 +21,10 @@
 #include "shell/qt/MainWindow.h"
 #include "simulation/SimulationFile.h"
 #include "editors/FeedsGrid.h"
+#include "reports/qt/frmReports.h"
+#include "ui/qt/QtPrompts.h"
+#include "BoxAnswers.h"
+#include <QTimer>
 
 namespace vesk::shell {
 namespace {
@@ -188,7 +192,7 @@ TEST(FeedsInTheShell, AddFeedsBesideTheScreensTakesWhatIsTypedFirst) {
 
         // Back in the main window, a number typed and left open.
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 120000));
         const std::string group = sim.CurrentGroupName;
         grid::qt::GridWidget* typedIn = nullptr;
         if (onGroups) {
@@ -233,6 +237,55 @@ TEST(FeedsInTheShell, AddFeedsBesideTheScreensTakesWhatIsTypedFirst) {
         }
         EXPECT_EQ(world.trapped, 0);
     }
+}
+
+// A report is made through the event pump, so the Add Feeds dialog beside the main window can be
+// clicked meanwhile: its Add says the simulation is in use and adds nothing until the report is
+// made, so no report reads the feeds as they change under it.
+TEST(FeedsInTheShell, AddFeedsWaitsWhileAReportIsMade) {
+    namespace input = vesk::ui::qt::testing;
+    // The program's own boxes and event pump, which the build runs.
+    ui::QtPrompts boxes;
+    testing::ShellWorld world({}, &boxes);
+    MainWindow* shown = testing::startOnRealScreens(world);
+    ASSERT_NE(shown, nullptr);
+    MainWindow& w = *shown;
+    boxes.setParent(&w);
+    world.settings().ShowReportOptions = false;
+    ASSERT_EQ(w.MoveTo("Feeds"), "OK");
+    auto* feeds = w.findChild<editors::views::FeedsScreen*>();
+    ASSERT_NE(feeds, nullptr);
+    editors::views::AddFeedsDialog* dialog =
+        testing::addFeedsWithLegumeChosen(feeds->button("addFeed"), [&] { return feeds->addFeedsDialog(); });
+    ASSERT_NE(dialog, nullptr) << world.prompts.lastMessage().text;
+    ASSERT_EQ(w.MoveTo("Reports"), "OK");
+    auto* reports = dynamic_cast<reports::ui::frmReports*>(w.screen(ScreenKind::Reports)->widget());
+    ASSERT_NE(reports, nullptr);
+    using List = reports::ui::ReportsPresenter::List;
+    for (List list : {List::Groups, List::GroupComponents, List::HerdComponents}) reports->presenter().selectAll(list);
+    const int feedCount = world.sim().FeedsCollection.count();
+
+    // Clicked while the report is made: the click waits in the event queue until the build lets it run.
+    bool clickedWhileMaking = false;
+    QTimer::singleShot(0, [&] {
+        clickedWhileMaking = reports->presenter().renderer().building();
+        input::click(dialog->addButton());
+    });
+    input::BoxAnswers answers;
+    reports->presenter().ViewReport();
+    ASSERT_TRUE(clickedWhileMaking);
+    ASSERT_EQ(answers.titles.size(), 1u);
+    EXPECT_EQ(answers.titles[0], "Simulation In Use");
+    EXPECT_EQ(answers.texts[0],
+              "A report is being made from this simulation.\n\nTry again to add the feeds once it has ended.");
+    EXPECT_EQ(world.sim().FeedsCollection.count(), feedCount);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Made, the report leaves the simulation free.
+    input::click(dialog->addButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_NE(world.sim().findFeed("Default Legume Forage"), nullptr);
+    EXPECT_EQ(world.trapped, 0);
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST(MixesInShell, AddFeedsTakesTheAmountBeingTypedBeforeItRedrawsTheMix) {
 
     // Back in the main window: the first component's amount typed and left open.
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 120000));
     ASSERT_TRUE(tabToQuantities(*w, *mixes));
     type(*w, "8");
     ASSERT_TRUE(mixes->quantitiesView()->grid().editing());

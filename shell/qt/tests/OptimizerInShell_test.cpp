@@ -14,10 +14,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -28,6 +31,10 @@
 #include "grid/qt/GridWidget.h"
 #include "optimizer/qt/OptimizerScreen.h"
 #include "optimizer/qt/frmOptimizer.h"
+#include "editors/qt/AddFeedsDialog.h"
+#include "editors/qt/FeedsScreen.h"
+#include "editors/qt/InputsWindow.h"
+#include "simulation/SimulationFile.h"
 #include "shell/qt/frmOptions.h"
 #include "shell/qt/ProgramTree.h"
 #include "simulation/Defaults.h"
@@ -967,6 +974,253 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     EXPECT_EQ(view->lblStatus->text(), "Optimizer Cancelled.");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view->cmdOptimize; }))
         << "focus on " << focusedClass();
+}
+
+// A group's ration by feed name: in memory, or as a saved file holds it.
+using RationByFeed = std::map<std::string, float>;
+RationByFeed rationOf(const FeedCollection& feeds, const AnimalGroupClass& group) {
+    RationByFeed r;
+    for (int i = 1; i <= feeds.count(); ++i) r[feeds.item(i)->FeedName] = group.QtyFed.item(feeds.item(i)->FeedName);
+    return r;
+}
+
+// The row of a feed in one of the screen's ration tables (0: none).
+int rowOf(const grid::Grid& g, const std::string& feed) {
+    for (int i = 1; i < g.rows(); ++i)
+        if (g.text(i, 0) == feed) return i;
+    return 0;
+}
+
+// The cow on the Optimizer of a program on its real screens, with the Add Feeds dialog open beside
+// the main window (opened from the Feeds screen, "Default Legume Forage" chosen) and, where asked, a
+// mix whose component the cow eats 0.2 kg of: Add Feeds adds a plain feed before the component.
+struct OptimizerBesideAddFeeds {
+    static constexpr const char* kAdded = "Default Legume Forage";
+    shell::testing::ShellWorld world;
+    shell::MainWindow* window = nullptr;
+    AnimalGroupClass* cow = nullptr;
+    editors::views::AddFeedsDialog* dialog = nullptr;
+    frmOptimizer* view = nullptr;
+    std::string component;
+
+    // False (with the failure said) where the set-up did not come about.
+    bool start(bool withMix, int tab) {
+        window = shell::testing::startOnRealScreens(world);
+        if (window == nullptr) return false;
+        cow = &addCow(world);
+        Simulation& sim = world.sim();
+        if (withMix) {
+            shell::testing::addMixOfFirstFeeds(sim, "Premix", {1.0f}, 0.2f);
+            component = sim.FeedsCollection.item(sim.FeedsCollection.count())->FeedName;
+            cow->QtyFed.item(component) = 0.2f;
+        }
+        if (window->MoveTo("Feeds") != "OK") return false;
+        auto* feeds = window->findChild<editors::views::FeedsScreen*>();
+        dialog = shell::testing::addFeedsWithLegumeChosen(feeds->button("addFeed"), [&] { return feeds->addFeedsDialog(); });
+        if (dialog == nullptr) return false;
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 120000)) return false;
+        if (window->MoveTo("Optimizer") != "OK") return false;
+        view = window->findChild<frmOptimizer*>();
+        if (view == nullptr) return false;
+        view->presenter().searchThreads = 2;
+        if (tab == 1) {
+            QTabBar* tabs = view->optTabs->tabBar();
+            ui::qt::testing::click(tabs, tabs->tabRect(1).center());
+            if (view->presenter().currentTab() != 1) return false;
+        }
+        return true;
+    }
+    // The dialog's Add, clicked as the user clicks it.
+    bool add() {
+        ui::qt::testing::click(dialog->addButton());
+        return QTest::qWaitFor([&] { return !dialog->isVisible(); }) && world.sim().findFeed(kAdded) != nullptr;
+    }
+    std::optional<RationByFeed> saved(const std::string& name) {
+        const auto content = shell::testing::savedAs(world, world.home->root() / name);
+        if (!content) return std::nullopt;
+        const auto* group = content->groups.find("Cow");
+        if (group == nullptr) return std::nullopt;
+        return rationOf(content->feeds, **group);
+    }
+};
+
+// The Add Feeds dialog beside each Optimizer tab, with a mix in the simulation and without one: the
+// tab lists the feed added at once, and Run, Reset and a step search write each amount on its own
+// feed. A Reset puts back the ration from before the add, feed by feed, the new feed at nothing; a
+// run's amounts are each feed's as its own row shows them, the component held at its 0.2 kg.
+TEST(OptimizerInShell, AddFeedsBesideTheOptimizerKeepsEveryAmountOnItsOwnFeed) {
+    namespace input = ui::qt::testing;
+    for (const int tab : {0, 1}) {
+        for (const bool withMix : {true, false}) {
+            for (const bool reset : {false, true}) {
+                SCOPED_TRACE(std::string(tab == 0 ? "Linear" : "step search") + (withMix ? ", a mix" : ", no mix") +
+                             (reset ? ", Reset" : ", Run"));
+                OptimizerBesideAddFeeds b;
+                ASSERT_TRUE(b.start(withMix, tab)) << b.world.prompts.lastMessage().text;
+                OptimizerPresenter& f = b.view->presenter();
+                grid::Grid& g = tab == 0 ? f.grdLPFeeds : f.grdFeeds;
+                if (tab == 1) {
+                    f.DropOnConstraintGrid("MEI");
+                    const int corn = rowOf(g, "Ground Corn");
+                    g.setText(corn, 2, "4"), g.setText(corn, 3, "5"), g.setText(corn, 4, "0.5");
+                }
+                if (withMix) {
+                    ASSERT_EQ(g.text(rowOf(g, b.component), 3), "0.20");
+                }
+                const RationByFeed before = rationOf(b.world.sim().FeedsCollection, *b.cow);
+                const int rows = g.rows();
+
+                ASSERT_TRUE(b.add());
+                ASSERT_EQ(g.rows(), rows + 1) << "the table lists the feed added";
+                const int added = rowOf(g, OptimizerBesideAddFeeds::kAdded);
+                ASSERT_GT(added, 0);
+                if (withMix) {
+                    EXPECT_EQ(rowOf(g, b.component), rows);
+                    EXPECT_EQ(g.text(rowOf(g, b.component), 3), "0.20");
+                }
+
+                const size_t asked = b.world.prompts.messages().size();
+                if (reset) {
+                    if (tab == 1) b.world.prompts.queueAnswer(ui::Answer::Yes);
+                    input::click(tab == 0 ? b.view->cmdLPReset : b.view->cmdReset);
+                } else {
+                    if (tab == 1) b.world.prompts.queueAnswer(ui::Answer::OK);
+                    input::click(tab == 0 ? b.view->cmdLPOptimize : b.view->cmdOptimize);
+                    ASSERT_TRUE(QTest::qWaitFor(
+                        [&] { return !b.view->jobRunning() && b.world.prompts.messages().size() > asked; }, 60000));
+                    EXPECT_EQ(b.world.prompts.messages()[asked].title,
+                              tab == 0 ? "Optimizer Successful" : "Begin Optimizer?");
+                    if (tab == 1) {
+                        EXPECT_EQ(b.world.prompts.messages().size(), asked + 1) << b.world.prompts.lastMessage().text;
+                    }
+                }
+                const auto saved = b.saved("ration.vsks");
+                ASSERT_TRUE(saved.has_value());
+                ASSERT_EQ(saved->size(), before.size() + 1);
+                for (const auto& [feed, amount] : *saved) {
+                    SCOPED_TRACE(feed);
+                    if (reset) {
+                        EXPECT_EQ(amount, feed == OptimizerBesideAddFeeds::kAdded ? 0.0f : before.at(feed));
+                        continue;
+                    }
+                    const int row = rowOf(g, feed);
+                    ASSERT_GT(row, 0);
+                    EXPECT_EQ(General::FormatValue(amount, "0.00", b.world.settings()), g.text(row, 1));
+                }
+                if (!reset && withMix) {
+                    EXPECT_EQ(saved->at(b.component), 0.2f);
+                }
+                if (!reset && tab == 1) {
+                    EXPECT_EQ(saved->at(OptimizerBesideAddFeeds::kAdded), 0.0f);
+                }
+                EXPECT_EQ(b.world.trapped, 0);
+            }
+        }
+    }
+}
+
+// While a step search works on the simulation nothing outside the Optimizer changes it: the
+// toolbar's Inputs, View > All Inputs and Add Feeds' Add each say so and wait, the search going on.
+// Once the search has applied its ration, the all-inputs window shows that ration and its Return
+// saves it, with the one amount typed there.
+TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheAllInputsWindowAndAddFeedsWaiting) {
+    namespace input = ui::qt::testing;
+    OptimizerBesideAddFeeds b;
+    ASSERT_TRUE(b.start(false, 1)) << b.world.prompts.lastMessage().text;
+    shell::MainWindow& w = *b.window;
+    OptimizerPresenter& f = b.view->presenter();
+    grid::Grid& feeds = f.grdFeeds;
+    f.DropOnConstraintGrid("MEI");
+    // Six feeds over eleven amounts each: a search of minutes, cancelled below.
+    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
+                             "Whole Cottonseed"}) {
+        const int row = rowOf(feeds, name);
+        ASSERT_GT(row, 0) << name;
+        feeds.setText(row, 2, "0"), feeds.setText(row, 3, "1"), feeds.setText(row, 4, "0.1");
+    }
+    const int feedCount = b.world.sim().FeedsCollection.count();
+    b.world.prompts.queueAnswer(ui::Answer::OK);
+    input::click(b.view->cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.view->jobRunning(); }));
+
+    auto* inputs = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
+    ASSERT_NE(inputs, nullptr);
+    auto* toolbarInputs =
+        qobject_cast<QToolButton*>(w.findChild<QToolBar*>("Toolbar")->widgetForAction(w.toolbarAction("Inputs")));
+    ASSERT_NE(toolbarInputs, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* action;
+    } tries[] = {
+        {"the toolbar's Inputs", [&] { input::click(toolbarInputs); }, "open All Inputs"},
+        {"View > All Inputs", [&] { w.menuAction("mnuEditSimulation")->trigger(); }, "open All Inputs"},
+        {"Add Feeds' Add", [&] { input::click(b.dialog->addButton()); }, "add the feeds"},
+    };
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.name);
+        const size_t asked = b.world.prompts.messages().size();
+        t.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b.world.prompts.messages().size() > asked; }));
+        const auto& box = b.world.prompts.messages()[asked];
+        EXPECT_EQ(box.title, "Simulation In Use");
+        EXPECT_EQ(box.text.rfind("The optimizer is running on this simulation.", 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(std::string("Try again to ") + t.action + " once it has ended."), std::string::npos)
+            << box.text;
+        EXPECT_FALSE(inputs->isVisible());
+        EXPECT_TRUE(b.view->jobRunning());
+    }
+    EXPECT_TRUE(b.dialog->isVisible());
+    EXPECT_EQ(b.world.sim().FeedsCollection.count(), feedCount);
+
+    input::click(b.view->cmdCancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.view->jobRunning(); }, 60000));
+    EXPECT_EQ(b.world.prompts.lastMessage().text, "Optimizer Cancelled.");
+
+    // A short search that applies its ration, from the table put back by Reset; then the window
+    // shows it.
+    b.world.prompts.queueAnswer(ui::Answer::Yes);
+    input::click(b.view->cmdReset);
+    const int corn = rowOf(feeds, "Ground Corn");
+    feeds.setText(corn, 2, "4"), feeds.setText(corn, 3, "5"), feeds.setText(corn, 4, "0.5");
+    b.world.prompts.queueAnswer(ui::Answer::OK);
+    const size_t asked = b.world.prompts.messages().size();
+    input::click(b.view->cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !b.view->jobRunning() && b.world.prompts.messages().size() > asked; }, 60000));
+    ASSERT_EQ(b.world.prompts.messages().size(), asked + 1) << b.world.prompts.lastMessage().text;
+    const RationByFeed found = rationOf(b.world.sim().FeedsCollection, *b.cow);
+    EXPECT_GE(found.at("Ground Corn"), 4.0f);
+
+    w.menuAction("mnuEditSimulation")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inputs->isVisible(); }));
+    grid::Grid& groups = inputs->groupGrid()->grid();
+    int cowRow = 0;
+    for (int r = 1; r < groups.rows(); ++r)
+        if (groups.text(r, 0) == "Cow") cowRow = r;
+    ASSERT_GT(cowRow, 0);
+    int cornCol = 0, silageCol = 0;
+    for (int c = editors::kInputsFirstFeedCol; c < groups.cols(); ++c) {
+        if (groups.text(0, c).rfind("Ground Corn", 0) == 0) cornCol = c;
+        if (groups.text(0, c).rfind("Corn Silage", 0) == 0) silageCol = c;
+    }
+    ASSERT_GT(cornCol, 0);
+    ASSERT_GT(silageCol, 0);
+    EXPECT_EQ(groups.text(cowRow, cornCol), General::FormatValue(found.at("Ground Corn"), "0.00", b.world.settings()));
+    groups.setCurrent(cowRow, silageCol);
+    ASSERT_TRUE(groups.beginEdit("7.5"));
+    ASSERT_EQ(groups.commitEdit(), grid::Verdict::Accept);
+    input::click(inputs->returnButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inputs->isVisible(); }));
+
+    const auto saved = b.saved("after-search.vsks");
+    ASSERT_TRUE(saved.has_value());
+    for (const auto& [feed, amount] : *saved) {
+        SCOPED_TRACE(feed);
+        EXPECT_EQ(amount, feed == "Corn Silage" ? 7.5f : found.at(feed));
+    }
+    EXPECT_EQ(b.world.trapped, 0);
 }
 
 }  // namespace
