@@ -106,6 +106,11 @@ frmReportText::frmReportText(ReportTextPresenter& presenter, QWidget* parent)
     connect(showReportOptions, &QCheckBox::toggled, this, [this](bool on) { presenter_.setShowReportOptions(on); });
 }
 
+void frmReportText::done(int result) {
+    presenter_.close();
+    QDialog::done(result);
+}
+
 void showReportText(ProgramSettings& settings, QWidget* parent, const ReportTextRunner& run) {
     ReportTextPresenter presenter(settings);
     frmReportText dialog(presenter, parent);
@@ -113,7 +118,7 @@ void showReportText(ProgramSettings& settings, QWidget* parent, const ReportText
         run(dialog);
     else
         dialog.exec();
-    // Continue and the close box store alike.
+    // However the run ended, the choices are stored (the dialog stored them too as it closed).
     presenter.close();
 }
 

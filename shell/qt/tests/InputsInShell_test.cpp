@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QTest>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "ShellTestSupport.h"
@@ -19,6 +22,8 @@
 #include "editors/qt/InputsWindow.h"
 #include "grid/qt/GridWidget.h"
 #include "quillet/Quillet.h"
+#include "reports/qt/frmReportText.h"
+#include "reports/qt/frmReports.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/frmSimParameters.h"
 #include "simulation/AnimalGroupClass.h"
@@ -251,6 +256,77 @@ TEST(InputsInTheShell, WhileTheWindowIsOpenTheMainWindowTakesNothingAndWhatWasTy
                 EXPECT_EQ(world.trapped, 0);
             }
         }
+    }
+}
+
+// Asked to end from outside (the desktop's log-off closes the main window while a window of the
+// program's is open over it), the program first closes that window as its close box does: the
+// all-inputs window asks "Exit without saving changes?", and Cancel keeps the program, the window
+// and the edit typed in it; OK lets the end go on, the program's own question next. The report
+// headers dialog stores its choices as it closes, so the settings written at the end hold them.
+TEST(InputsInTheShell, AnEndFromOutsideClosesTheWindowsOverTheMainOneAsTheirCloseBoxesDo) {
+    {
+        SCOPED_TRACE("the all-inputs window");
+        testing::ShellWorld world;
+        MainWindow* shown = testing::startOnRealScreens(world);
+        ASSERT_NE(shown, nullptr);
+        MainWindow& w = *shown;
+        AnimalGroupClass* group = world.sim().currentGroup();
+        const float age = group->Age;
+        editors::views::InputsWindow* window = openByKeys(w);
+        ASSERT_NE(window, nullptr);
+        grid::Grid& grid = window->groupGrid()->grid();
+        grid.setCurrent(1, 4);
+        ASSERT_TRUE(grid.beginEdit("37"));
+        ASSERT_EQ(grid.commitEdit(), grid::Verdict::Accept);
+        world.prompts.clearRecord();
+
+        world.prompts.queueAnswer(ui::Answer::Cancel);
+        EXPECT_FALSE(w.close());
+        ASSERT_EQ(world.prompts.messages().size(), 1u);
+        EXPECT_EQ(world.prompts.messages()[0].title, "Cancel Changes?");
+        EXPECT_EQ(world.prompts.messages()[0].text, "Exit without saving changes?");
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(grid.text(1, 4), "37");
+        EXPECT_FALSE(w.presenter().exiting());
+
+        world.prompts.queueAnswer(ui::Answer::OK);  // without the window's changes
+        world.prompts.queueAnswer(ui::Answer::OK);  // "Are you sure you wish to quit?"
+        EXPECT_TRUE(w.close());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(world.prompts.messages().size(), 3u);
+        EXPECT_EQ(world.prompts.lastMessage().title, "Confirm Exit");
+        EXPECT_EQ(group->Age, age);
+        EXPECT_EQ(world.trapped, 0);
+    }
+    {
+        SCOPED_TRACE("the report headers dialog");
+        testing::ShellWorld world;
+        MainWindow* shown = testing::startOnRealScreens(world);
+        ASSERT_NE(shown, nullptr);
+        MainWindow& w = *shown;
+        world.settings().ShowReportOptions = true;
+        ASSERT_EQ(w.MoveTo("Reports"), "OK");
+        auto* reports = dynamic_cast<reports::ui::frmReports*>(w.screen(ScreenKind::Reports)->widget());
+        ASSERT_NE(reports, nullptr);
+        using List = reports::ui::ReportsPresenter::List;
+        for (List list : {List::Groups, List::GroupComponents, List::HerdComponents}) reports->presenter().selectAll(list);
+        bool ended = false, metDialog = false;
+        QTimer::singleShot(0, &w, [&] {
+            auto* dialog = dynamic_cast<reports::ui::frmReportText*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            metDialog = true;
+            dialog->leftHeader->setCurrentText("Kelmor Farm, Barn 2");
+            world.prompts.queueAnswer(ui::Answer::OK);  // "Are you sure you wish to quit?"
+            ended = w.close();
+        });
+        reports->presenter().ViewReport();
+        ASSERT_TRUE(metDialog);
+        EXPECT_TRUE(ended);
+        std::ifstream in(world.home->settingsFile(), std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(written.find("Kelmor Farm, Barn 2"), std::string::npos);
+        EXPECT_EQ(world.trapped, 0);
     }
 }
 

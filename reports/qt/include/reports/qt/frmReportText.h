@@ -27,6 +27,11 @@ public:
     QComboBox* rightFooter;
     QCheckBox* showReportOptions;
 
+protected:
+    // Continue and the close box store alike, as the dialog closes: closed by the program's end, its
+    // choices are in the settings before they are written.
+    void done(int result) override;
+
 private:
     ReportTextPresenter& presenter_;
 };
