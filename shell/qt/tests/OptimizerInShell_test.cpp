@@ -1078,6 +1078,11 @@ TEST(OptimizerInShell, AddFeedsBesideTheOptimizerKeepsEveryAmountOnItsOwnFeed) {
                 if (withMix) {
                     EXPECT_EQ(rowOf(g, b.component), rows);
                     EXPECT_EQ(g.text(rowOf(g, b.component), 3), "0.20");
+                    if (!reset) {
+                        QDir().mkpath(VESK_SCREENSHOTS);
+                        b.window->grab().save(QString(VESK_SCREENSHOTS) + "/optimizer-feed-added-beside-" +
+                                              (tab == 0 ? "linear" : "search") + ".png");
+                    }
                 }
 
                 const size_t asked = b.world.prompts.messages().size();
