@@ -304,9 +304,9 @@ bool OptimizerPresenter::rowsAreTheFeeds(const RowFeeds& rows) const {
     return true;
 }
 
-bool OptimizerPresenter::rowsCurrent(const RowFeeds& rows) {
-    if (rowsAreTheFeeds(rows)) return true;
-    if (&rows == &lpRowFeeds_) {
+bool OptimizerPresenter::rowsCurrent(int tab) {
+    if (rowsAreTheFeeds(tab == 0 ? lpRowFeeds_ : bfRowFeeds_)) return true;
+    if (tab == 0) {
         StoreFactors();
         LPSetUp(true);
     } else {
@@ -802,7 +802,7 @@ void OptimizerPresenter::cmdLPReset_Click() {
     if (running_ || program_.simulation.currentGroup() == nullptr) return;
     // Every bound goes back, the one being typed as well.
     grdLPFeeds.cancelEdit();
-    if (!rowsCurrent(lpRowFeeds_)) return;
+    if (!rowsCurrent(0)) return;
     resultIntake_.reset();
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
@@ -841,7 +841,7 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdLPOptimize_Click() {
     // The run reads what the grids show: an entry still open is ended first, and a refused one stops it.
     if (!grdLPConstraints.endEntry() || !grdLPFeeds.endEntry()) return std::nullopt;
     // The bounds are read row by row for the feed each row shows.
-    if (!rowsCurrent(lpRowFeeds_)) return std::nullopt;
+    if (!rowsCurrent(0)) return std::nullopt;
     setStatus("Running Optimizer...");
     const auto refuse = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
@@ -1264,7 +1264,7 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     // The search reads what the grids show: an entry still open is ended first, and a refused one stops it.
     if (!grdFeeds.endEntry() || !grdConstraints.endEntry()) return std::nullopt;
     // The ranges are read row by row for the feed each row shows.
-    if (!rowsCurrent(bfRowFeeds_)) return std::nullopt;
+    if (!rowsCurrent(1)) return std::nullopt;
     const auto tell = [&](const std::string& text, const std::string& title) {
         program_.prompts.messageBox(text, title, ui::Buttons::OK, ui::Icon::Information);
         notify();
@@ -1397,7 +1397,7 @@ void OptimizerPresenter::cmdReset_Click() {
         ui::Buttons::YesNo, ui::Icon::Question, ui::DefaultButton::Second);
     if (answer != ui::Answer::Yes) return;
     grdFeeds.cancelEdit();  // the bound being typed goes back with the rest
-    if (!rowsCurrent(bfRowFeeds_)) return;
+    if (!rowsCurrent(1)) return;
     putBack(lastRation_);
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const AnimalGroupClass& g = group();

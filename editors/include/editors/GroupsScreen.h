@@ -216,8 +216,9 @@ public:
     void cmdCancel_Click();
     // Builds the chosen report for the current group into the document; false when it failed.
     bool CreateDoc(bool printing, bool exportFile, const std::string& fileName);
-    // While a report is built (the build lets the program's other windows run).
-    bool buildingReport() const { return renderer_.building(); }
+    // A quick report being built (the build lets the program's other windows run), as the shell's
+    // box says it; empty otherwise.
+    std::string reportAtWork() const { return renderer_.jobAtWork(); }
     // Shown modally before a report while ShowReportOptions is on; may be empty.
     std::function<void()> showReportOptions;
     // Asks for the RTF file; defaults to the prompts' save dialog.

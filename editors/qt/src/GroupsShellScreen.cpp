@@ -103,9 +103,7 @@ public:
         screen_.selectGroup(name);
         view_->showState();
     }
-    std::string jobAtWork() const override {
-        return screen_.buildingReport() ? "A report is being made from this simulation." : std::string();
-    }
+    std::string jobAtWork() const override { return screen_.reportAtWork(); }
     // The ration page lists every feed: what the page shows goes into the group first.
     void recordsChangedBeside() override {
         store();

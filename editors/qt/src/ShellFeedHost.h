@@ -27,7 +27,7 @@ public:
         shell::Screen* target =
             host_.screen(host_.mixEditorOpen() ? shell::ScreenKind::MixFeeds : shell::ScreenKind::Feeds);
         if (target != nullptr && !target->endEntries()) return false;
-        shell::Screen* shown = shownScreen();
+        shell::Screen* shown = host_.currentScreen();
         return shown == nullptr || shown == target || shown->endEntries();
     }
     // The Add Feeds dialog stays open beside the main window: whatever screen is shown lists the
@@ -42,14 +42,6 @@ public:
     }
 
 protected:
-    // The main screen shown, else nullptr.
-    shell::Screen* shownScreen() {
-        const ShellState& flags = state_.shellState();
-        for (shell::ScreenKind kind : shell::kMainScreens)
-            if (shell::screenTarget(kind) == flags.activeScreen()) return host_.screen(kind);
-        return nullptr;
-    }
-
     shell::AppState& state_;
     shell::ScreenHost& host_;
 };

@@ -63,6 +63,7 @@ public:
     bool mixEditorOpen() const override { return false; }
     void showInputs(bool) override {}
     bool simulationFree(const std::string&) override { return true; }
+    shell::Screen* currentScreen() override { return nullptr; }
     void recordsChangedBeside() override {}
 };
 

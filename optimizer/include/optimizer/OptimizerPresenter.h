@@ -176,9 +176,10 @@ private:
     AnimalGroupClass& group() const;
     RowFeeds feedRecords() const;
     bool rowsAreTheFeeds(const RowFeeds& rows) const;
-    // An action on a grid whose rows are not the simulation's feeds (a change from outside not yet
-    // shown): the tab is set up again keeping what each feed had, the user is told, and false.
-    bool rowsCurrent(const RowFeeds& rows);
+    // An action on a tab (0 Linear, 1 step search) whose ration table's rows are not the
+    // simulation's feeds (a change from outside not yet shown): the tab is set up again keeping
+    // what each feed had, the user is told, and false.
+    bool rowsCurrent(int tab);
     // The current group's ration, each amount with its feed.
     KeptRation rationNow() const;
     // A kept ration brought to the simulation's feeds: a feed it holds keeps its amount, a feed new

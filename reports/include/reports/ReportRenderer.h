@@ -114,6 +114,8 @@ public:
     std::string documentName() const;
 
     bool building() const { return building_; }
+    // While a document is built, what the shell's box says is at work; empty otherwise.
+    std::string jobAtWork() const { return building_ ? "A report is being made from this simulation." : std::string(); }
     const AnimalGroupCollection& SelectedGroups() const { return selectedGroups_; }
     bool WholeHerdReport() const { return wholeHerdReport_; }
     ReportCatalogue& catalogue() { return catalogue_; }

@@ -296,9 +296,7 @@ public:
     void enter() override { view_.presenter().Activate(); }
     void leave() override { view_.presenter().Deactivate(); }
     bool beforeViewChange(shell::ViewSetting) override { return true; }
-    std::string jobAtWork() const override {
-        return view_.presenter().renderer().building() ? "A report is being made from this simulation." : std::string();
-    }
+    std::string jobAtWork() const override { return view_.presenter().renderer().jobAtWork(); }
 
 private:
     frmReports view_;

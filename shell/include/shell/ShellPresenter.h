@@ -116,6 +116,7 @@ public:
 
     // --- ScreenHost ---
     Screen* screen(ScreenKind kind) override;
+    Screen* currentScreen() override { return current(); }
     QWidget* mainWindow() override { return view_.dialogParent(); }
     void SetUpButtons(const std::string& name) override;
     void SetToolbarText(bool show) override;

@@ -991,6 +991,15 @@ int rowOf(const grid::Grid& g, const std::string& feed) {
     return 0;
 }
 
+// A number typed into a cell as the user types it: a click on the cell, the keys into the window,
+// Return; false where the entry did not end.
+bool typeInto(QWidget& window, grid::qt::GridWidget* g, int row, int col, const char* text) {
+    ui::qt::testing::click(g->viewport(), g->cellRect(row, col).center());
+    ui::qt::testing::type(&window, text);
+    ui::qt::testing::key(&window, Qt::Key_Return);
+    return QTest::qWaitFor([&] { return !g->grid().editing(); });
+}
+
 // The cow on the Optimizer of a program on its real screens, with the Add Feeds dialog open beside
 // the main window (opened from the Feeds screen, "Default Legume Forage" chosen) and, where asked, a
 // mix whose component the cow eats 0.2 kg of: Add Feeds adds a plain feed before the component.
@@ -1063,7 +1072,9 @@ TEST(OptimizerInShell, AddFeedsBesideTheOptimizerKeepsEveryAmountOnItsOwnFeed) {
                 if (tab == 1) {
                     f.DropOnConstraintGrid("MEI");
                     const int corn = rowOf(g, "Ground Corn");
-                    g.setText(corn, 2, "4"), g.setText(corn, 3, "5"), g.setText(corn, 4, "0.5");
+                    ASSERT_TRUE(typeInto(*b.window, b.view->grdFeeds, corn, 2, "4"));
+                    ASSERT_TRUE(typeInto(*b.window, b.view->grdFeeds, corn, 4, "0.5"));
+                    ASSERT_EQ(g.text(corn, 2), "4.00");
                 }
                 if (withMix) {
                     ASSERT_EQ(g.text(rowOf(g, b.component), 3), "0.20");
@@ -1142,7 +1153,8 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheAllInputsWindowAndAddFeedsWaitin
                              "Whole Cottonseed"}) {
         const int row = rowOf(feeds, name);
         ASSERT_GT(row, 0) << name;
-        feeds.setText(row, 2, "0"), feeds.setText(row, 3, "1"), feeds.setText(row, 4, "0.1");
+        for (const auto& [col, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "0.1"}})
+            ASSERT_TRUE(typeInto(w, b.view->grdFeeds, row, col, text)) << name;
     }
     const int feedCount = b.world.sim().FeedsCollection.count();
     b.world.prompts.queueAnswer(ui::Answer::OK);
@@ -1188,7 +1200,8 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheAllInputsWindowAndAddFeedsWaitin
     b.world.prompts.queueAnswer(ui::Answer::Yes);
     input::click(b.view->cmdReset);
     const int corn = rowOf(feeds, "Ground Corn");
-    feeds.setText(corn, 2, "4"), feeds.setText(corn, 3, "5"), feeds.setText(corn, 4, "0.5");
+    ASSERT_TRUE(typeInto(w, b.view->grdFeeds, corn, 2, "4"));
+    ASSERT_TRUE(typeInto(w, b.view->grdFeeds, corn, 4, "0.5"));
     b.world.prompts.queueAnswer(ui::Answer::OK);
     const size_t asked = b.world.prompts.messages().size();
     input::click(b.view->cmdOptimize);

@@ -15,6 +15,8 @@ class ScreenHost : public ShellServices {
 public:
     // The other screens; nullptr for a kind that has none.
     virtual Screen* screen(ScreenKind kind) = 0;
+    // The main screen shown; nullptr before the first is.
+    virtual Screen* currentScreen() = 0;
     // Parent for dialogs.
     virtual QWidget* mainWindow() = 0;
 
