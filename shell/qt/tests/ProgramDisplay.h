@@ -136,6 +136,8 @@ public:
         return {a.width, a.height};
     }
 
+    Atom atom(const char* name) const { return XInternAtom(d_, name, False); }
+
     std::string title(Window w) const {
         const Atom utf8 = XInternAtom(d_, "UTF8_STRING", False);
         const Atom name = XInternAtom(d_, "_NET_WM_NAME", False);
@@ -171,6 +173,30 @@ public:
         XSendEvent(d_, w, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
         e.type = KeyRelease;
         XSendEvent(d_, w, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+        XFlush(d_);
+    }
+
+    // A click of the left button at (x, y) inside the window, as X delivers it.
+    void click(Window w, int x, int y) {
+        XButtonEvent e{};
+        e.display = d_;
+        e.window = w;
+        e.root = DefaultRootWindow(d_);
+        e.time = CurrentTime;
+        e.same_screen = True;
+        e.x = x;
+        e.y = y;
+        const auto [left, top] = position(w);
+        e.x_root = left + x;
+        e.y_root = top + y;
+        e.button = Button1;
+        // To the window's own program: a program that takes the pointer through the input extension
+        // has not asked X for these events.
+        e.type = ButtonPress;
+        XSendEvent(d_, w, False, NoEventMask, reinterpret_cast<XEvent*>(&e));
+        e.type = ButtonRelease;
+        e.state = Button1Mask;
+        XSendEvent(d_, w, False, NoEventMask, reinterpret_cast<XEvent*>(&e));
         XFlush(d_);
     }
 

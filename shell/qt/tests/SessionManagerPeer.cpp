@@ -148,6 +148,8 @@ void SessionManagerPeer::State::process(IceConn connection) {
     if (it == connections.end()) return;
     const IceProcessMessagesStatus status = IceProcessMessages(connection, nullptr, nullptr);
     if (status == IceProcessMessagesSuccess) return;
+    // A program that ended without closing its session first leaves its client record behind.
+    if (client != nullptr && SmsGetIceConnection(client) == connection) SmsCleanUp(client);
     if (status == IceProcessMessagesIOError) {
         IceSetShutdownNegotiation(connection, False);
         IceCloseConnection(connection);
@@ -188,6 +190,8 @@ SessionManagerPeer::SessionManagerPeer() : s_(std::make_unique<State>()) {
 }
 
 SessionManagerPeer::~SessionManagerPeer() {
+    if (s_->client != nullptr) SmsCleanUp(s_->client);
+    s_->client = nullptr;
     for (const auto& [connection, notifier] : s_->connections) {
         notifier->setEnabled(false);
         IceSetShutdownNegotiation(connection, False);

@@ -63,7 +63,8 @@ public:
 
     // The hourglass while a long step runs.
     virtual void setBusy(bool busy) = 0;
-    // Lets pending window events run (repaints, clicks) during a long step.
+    // Lets the windows paint during a long step; the user's clicks and keys, and requests from
+    // other programs, wait until the step has ended.
     virtual void pumpEvents() = 0;
 
 protected:

@@ -254,6 +254,11 @@ void QtPrompts::setBusy(bool busy) {
     }
 }
 
-void QtPrompts::pumpEvents() { QCoreApplication::processEvents(); }
+void QtPrompts::pumpEvents() {
+    // The windows paint, but what the user types or clicks (the close box too), and what another
+    // program asks (the desktop's session), wait in their queues until the step has ended: the step
+    // owns the simulation until then.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
 
 }  // namespace vesk::ui
