@@ -116,6 +116,10 @@ void ShellPresenter::viewToggle(ViewSetting setting) {
                                     ui::Icon::Information);
         return;
     }
+    // A job at work reads these as it goes (an optimizer run, the model level above all).
+    static constexpr const char* kChanges[] = {"change the units", "change the feed basis",
+                                               "change the solution level", "change the energy units"};
+    if (!simulationFree(kChanges[static_cast<int>(setting)])) return;
     Screen* shown = current();
     const bool refills = shown && toggleRefills(setting, shown->kind());
     if (refills && !shown->beforeViewChange(setting)) return;

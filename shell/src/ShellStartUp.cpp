@@ -156,6 +156,8 @@ bool ShellPresenter::ExitProgram() {
         Simulation& sim = state_.simulation();
         ProgramContext& ctx = state_.context;
         ui::Prompts& prompts = state_.prompts();
+        // A run at work would apply its ration under the question, after the simulation is written.
+        for (Screen* s : screens()) s->stopJob();
         // Every screen's pending edits, options and optimizer bounds included, go in before the
         // settings and the default simulation are written; an entry the screen refuses keeps the
         // program open, with nothing written.

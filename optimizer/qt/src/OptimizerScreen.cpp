@@ -42,6 +42,7 @@ public:
         view_->stopJob();
         presenter_.Form_Deactivate();
     }
+    void stopJob() override { view_->stopJob(); }
     void store() override {
         if (presenter_.currentTab() == 0) presenter_.StoreFactors();
     }

@@ -12,6 +12,7 @@ Answer ScriptedPrompts::showMessage(const std::string& text, const std::string& 
         answers_.pop_front();
     }
     messages_.push_back({text, title, buttons, icon, defaultButton, answer});
+    if (onMessage) onMessage(messages_.back());
     return answer;
 }
 

@@ -37,6 +37,7 @@
 #include "simulation/SimulationFile.h"
 #include "shell/qt/frmOptions.h"
 #include "shell/qt/ProgramTree.h"
+#include "simulation/DataFiles.h"
 #include "simulation/Defaults.h"
 #include "basic/NumberText.h"
 #include "simulation/Helpers.h"
@@ -1239,6 +1240,92 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheAllInputsWindowAndAddFeedsWaitin
         EXPECT_EQ(amount, feed == "Corn Silage" ? 7.5f : found.at(feed));
     }
     EXPECT_EQ(b.world.trapped, 0);
+}
+
+// While a step search works on the simulation nothing changes what it reads: View > Level 2
+// Solution and Calorie Units, from the menu and from the tree, each say so and change nothing, the
+// search going on. File > Exit then stops the search first, as leaving the screen does ("Optimizer
+// Cancelled."), so no ration comes in under the question: the table shows none found, and the file
+// written at the exit holds the group's ration.
+TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheModelsSettingsAndExitStopsItFirst) {
+    namespace input = ui::qt::testing;
+    shell::testing::ShellWorld world;
+    shell::MainWindow* w = startShownOnTheOptimizer(world);
+    ASSERT_NE(w, nullptr);
+    frmOptimizer* view = openStepSearch(world, *w);
+    ASSERT_NE(view, nullptr);
+    OptimizerPresenter& f = view->presenter();
+    grid::Grid& feeds = f.grdFeeds;
+    f.DropOnConstraintGrid("MEI");
+    // Six feeds over eleven amounts each: a search of minutes.
+    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
+                             "Whole Cottonseed"}) {
+        const int row = rowOf(feeds, name);
+        ASSERT_GT(row, 0) << name;
+        for (const auto& [col, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "0.1"}})
+            ASSERT_TRUE(typeInto(*w, view->grdFeeds, row, col, text)) << name;
+    }
+    Simulation& sim = world.sim();
+    const AnimalGroupClass& cow = *sim.findGroup("Cow");
+    const RationByFeed before = rationOf(sim.FeedsCollection, cow);
+    world.prompts.queueAnswer(ui::Answer::OK);
+    input::click(view->cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->jobRunning(); }));
+
+    const bool level = sim.LevelOneSolution, calories = sim.CalorieUnits;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* action;
+    } tries[] = {
+        {"View > Level", [&] { w->menuAction("mnuLevel")->trigger(); }, "change the solution level"},
+        {"View > Energy", [&] { w->menuAction("mnuEnergyUnits")->trigger(); }, "change the energy units"},
+        {"the tree's Level", [&] { w->presenter().treeNodeClicked({shell::TreeNodeKind::Level, {}, -1}); },
+         "change the solution level"},
+        {"the tree's Energy", [&] { w->presenter().treeNodeClicked({shell::TreeNodeKind::Energy, {}, -1}); },
+         "change the energy units"},
+    };
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.name);
+        const size_t asked = world.prompts.messages().size();
+        t.act();
+        ASSERT_EQ(world.prompts.messages().size(), asked + 1);
+        const auto& box = world.prompts.messages()[asked];
+        EXPECT_EQ(box.title, "Simulation In Use");
+        EXPECT_EQ(box.text.rfind("The optimizer is running on this simulation.", 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(std::string("Try again to ") + t.action + " once it has ended."), std::string::npos)
+            << box.text;
+        EXPECT_EQ(sim.LevelOneSolution, level);
+        EXPECT_EQ(sim.CalorieUnits, calories);
+        EXPECT_TRUE(view->jobRunning());
+    }
+    EXPECT_EQ(w->presenter().menuItem("mnuLevel").text, shell::ProgramTreeModel::levelText(level));
+
+    // File > Exit: the search stops before anything is written or asked.
+    std::vector<std::string> asked;
+    bool runningAtQuestion = true;
+    world.prompts.onMessage = [&](const ui::ScriptedPrompts::Message& m) {
+        asked.push_back(m.title.empty() ? m.text : m.title);
+        if (m.title == "Confirm Exit") runningAtQuestion = view->jobRunning();
+    };
+    world.prompts.queueAnswer(ui::Answer::OK);
+    w->menuAction("mnuExit")->trigger();
+    world.prompts.onMessage = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::string>{"Optimizer Cancelled.", "Confirm Exit"}));
+    EXPECT_FALSE(runningAtQuestion);
+    EXPECT_TRUE(w->presenter().exiting());
+    EXPECT_EQ(rationOf(sim.FeedsCollection, cow), before);
+    // The table shows no ration found, and the group keeps its own.
+    for (const auto& [feed, amount] : before) {
+        SCOPED_TRACE(feed);
+        EXPECT_EQ(feeds.text(rowOf(feeds, feed), 1), "N/A");
+    }
+    SimulationFileContent written;
+    ASSERT_TRUE(SimulationFileReader().read(defaultSimulationFilePath(world.flags().AppDataFolder), written));
+    const auto* saved = written.groups.find("Cow");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(rationOf(written.feeds, **saved), before);
+    EXPECT_EQ(world.trapped, 0);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ namespace vesk::shell {
 //              where it shows s;
 //   currentPage(), showPage(p), showRecord(name)  for tree clicks, menus and the status bar;
 //   jobAtWork()  before anything outside the screens changes the simulation (Add Feeds' Add, the
-//              all-inputs window): a job that works on it meanwhile refuses the change;
+//              all-inputs window, a View toggle): a job that works on it meanwhile refuses the change;
+//   stopJob()  at exit, before anything is stored: a job that leaving the screen stops is stopped;
 //   recordsChangedBeside()  after Add Feeds' Add, on the screen shown.
 // Tests build the state with vesk::shell::Program (Program.h) and a ScriptedPrompts, and a
 // MainWindow with a registry holding their factory.
@@ -128,6 +129,9 @@ public:
     // (an optimizer run, a report being made): what it is, as the start of the box that refuses a
     // change from outside meanwhile ("The optimizer is running ..."); empty while none works.
     virtual std::string jobAtWork() const { return {}; }
+    // The program ends: a job that leaving the screen would stop (an optimizer run) stops now, as
+    // it does then, before the screen is stored and the simulation written.
+    virtual void stopJob() {}
     // The simulation's feeds were changed from outside while the screen is shown (the Add Feeds
     // dialog beside the main window): a screen that lists them shows them again, what it shows
     // stored first into the records it was filled from.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     // Waiting sleeps until descriptor is readable, then asks over() again.
     bool waitNotice(const std::string& text, const std::string& title, int descriptor,
                     const std::function<bool()>& over) override;
+
+    // Called with each message box as it is shown, before it is answered (what the program is doing
+    // while it asks); may be empty.
+    std::function<void(const Message&)> onMessage;
 
     const std::vector<Message>& messages() const { return messages_; }
     // The last message box; an empty record when none was shown.
