@@ -567,6 +567,17 @@ bool InputsPresenter::returnPressed() {
     return true;
 }
 
+void InputsPresenter::takeUnasked() {
+    if (!open_) return;
+    for (grid::Grid* g : {&groups_, &feeds_})
+        if (!g->endEntry()) g->cancelEdit();
+    std::vector<NotTaken> notTaken;
+    RetrieveGroupData(notTaken);
+    RetrieveFeedData(notTaken);
+    tellNotTaken(notTaken);
+    exitConfirmed_ = true;
+}
+
 bool InputsPresenter::cancelPressed() {
     exitConfirmed_ = prompts_.messageBox("Exit without saving changes?", "Cancel Changes?", vesk::ui::Buttons::OKCancel,
                                          vesk::ui::Icon::Question) == vesk::ui::Answer::OK;

@@ -150,6 +150,7 @@ bool ReportRenderer::CreateDoc(bool Printing, bool ExportFile, const std::string
     }
     if (ExportFile) vp_.setExportFileName("");
     building_ = false;
+    if (ended) ended();
     return finished;
 }
 

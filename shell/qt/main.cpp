@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QDir>
-#include <QSessionManager>
 #include <QStringList>
 
+#include <string>
+
+#include "shell/qt/DesktopSession.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/Program.h"
 #include "shellapi/ScreenRegistry.h"
@@ -12,7 +14,10 @@
 #include "ui/qt/QtPrompts.h"
 
 int main(int argc, char** argv) {
+    // The program answers the desktop's session itself, once it knows the answer.
+    const std::string sessionAddress = vesk::shell::DesktopSession::takeAddress();
     QApplication app(argc, argv);
+    vesk::shell::DesktopSession::putBack(sessionAddress);
     QApplication::setApplicationName("Vesk");
     QApplication::setOrganizationName("Kelmor");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -42,15 +47,19 @@ int main(int argc, char** argv) {
         window.raise();
         window.activateWindow();
     });
-    // Log-off and system shut-down ask the same questions, a window open over the main one first
-    // asking about what it holds; Cancel keeps the program running, and the session with it.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
-        if (!manager.allowsInteraction()) return;
-        if (window.close())
-            manager.release();
-        else
-            manager.cancel();  // interaction ends with the log-off cancelled
+    // Log-off and shut-down ask what File > Exit asks, once any question already up is answered;
+    // Cancel keeps the program running, and the session with it. Where the desktop lets nobody be
+    // asked, everything is kept without a word.
+    vesk::shell::DesktopSession session(sessionAddress);
+    using vesk::shell::DesktopSession;
+    QObject::connect(&session, &DesktopSession::endAsked, &window,
+                     [&] { window.endFromOutside([&session](bool ends) { session.answerEnd(ends); }); });
+    QObject::connect(&session, &DesktopSession::keepAsked, &window, [&] {
+        window.keepUnasked();
+        session.kept();
     });
+    QObject::connect(&session, &DesktopSession::dieAsked, &window, [&window] { window.endUnasked(); });
+    QObject::connect(&session, &DesktopSession::endCancelled, &window, [&window] { window.endFromOutsideDropped(); });
 
     vesk::shell::StartOptions options;
     options.fileToOpen = fileToOpen.toStdString();

@@ -307,6 +307,13 @@ void ShellPresenter::setMixEditorOpen(bool open) {
     if (!open && state_.settings().TreeVisible) SetUpTree();
 }
 
+std::string ShellPresenter::jobAtWork() const {
+    for (const auto& [kind, s] : screens_) {
+        if (std::string job = s->jobAtWork(); !job.empty()) return job;
+    }
+    return {};
+}
+
 bool ShellPresenter::simulationFree(const std::string& action) {
     for (Screen* s : screens()) {
         const std::string job = s->jobAtWork();

@@ -162,11 +162,7 @@ bool ShellPresenter::ExitProgram() {
         // settings and the default simulation are written; an entry the screen refuses keeps the
         // program open, with nothing written.
         if (!endEntries()) return;
-        if (state_.shellState().FeedsScreenActive && mixEditorOpen_) {
-            if (Screen* mix = screen(ScreenKind::MixFeeds)) mix->store();
-        } else if (Screen* s = current()) {
-            s->store();
-        }
+        storeShown();
         General::SaveDefaultDataFile(ctx);
         General::SaveDefaultSimulation(ctx);
 
@@ -197,27 +193,70 @@ bool ShellPresenter::ExitProgram() {
             mayEnd = true;
             return;
         }
-        const std::string fileName = withSimulationExtension(sim.SimulationFileName);
         // A save that failed, its retry declined, keeps the program open.
-        if (!saveToPath((fs::path(sim.SimulationFolder) / fileName).string())) return;
-        if (fileName != sim.SimulationFileName) {
-            // The next start opens the file just written, not the one it was loaded from.
-            sim.SimulationFileName = fileName;
-            sim.SimulationName = fileName;
-            General::SaveDefaultDataFile(ctx);
-        }
-        markSaved();
-        mayEnd = true;
+        mayEnd = saveOwnFileAtExit();
     });
     return mayEnd;
 }
 
 bool ShellPresenter::closeRequested() {
     if (closingAtStart_ || exiting_) return true;
-    if (!ExitProgram()) return false;
+    if (!endingUnasked_) {
+        exitUnderWay_ = true;
+        const bool ends = ExitProgram();
+        exitUnderWay_ = false;
+        if (!ends) return false;
+    }
     exiting_ = true;
     if (Screen* inputs = screen(ScreenKind::Inputs)) view_.closeInputsWindow(*inputs);
     return true;
+}
+
+void ShellPresenter::storeShown() {
+    if (state_.shellState().FeedsScreenActive && mixEditorOpen_) {
+        if (Screen* mix = screen(ScreenKind::MixFeeds)) mix->store();
+    } else if (Screen* s = current()) {
+        s->store();
+    }
+}
+
+bool ShellPresenter::saveOwnFileAtExit() {
+    Simulation& sim = state_.simulation();
+    const std::string fileName = withSimulationExtension(sim.SimulationFileName);
+    if (!saveToPath((fs::path(sim.SimulationFolder) / fileName).string())) return false;
+    if (fileName != sim.SimulationFileName) {
+        // The next start opens the file just written, not the one it was loaded from.
+        sim.SimulationFileName = fileName;
+        sim.SimulationName = fileName;
+        General::SaveDefaultDataFile(state_.context);
+    }
+    markSaved();
+    return true;
+}
+
+void ShellPresenter::keepUnasked() {
+    ui::Prompts& prompts = state_.prompts();
+    {
+        ui::Prompts::Silence nobody(prompts);
+        trapErrors(state_.errorTrap(), "General", "ExitProgram", [&] {
+            Simulation& sim = state_.simulation();
+            ProgramContext& ctx = state_.context;
+            for (Screen* s : screens()) s->stopJob();
+            // An entry its screen refuses stays on the screen, as typed: nobody can be told why.
+            endEntries();
+            storeShown();
+            if (Screen* inputs = screen(ScreenKind::Inputs)) inputs->store();
+            General::SaveDefaultDataFile(ctx);
+            General::SaveDefaultSimulation(ctx);
+            // The user's own file is written only as the user's setting says; without it, the copy
+            // just written holds everything and the next start opens it.
+            if (sim.SimulationFileName != kDefaultSimulationFileName && state_.settings().AutoSaveOnExit &&
+                changedSinceSaved())
+                saveOwnFileAtExit();
+        });
+    }
+    for (const std::string& line : prompts.takeUnshown())
+        state_.errorTrap().LogEvent("Not asked, the desktop's session ending: " + line);
 }
 
 }  // namespace vesk::shell

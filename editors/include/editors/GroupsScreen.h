@@ -219,6 +219,8 @@ public:
     // A quick report being built (the build lets the program's other windows run), as the shell's
     // box says it; empty otherwise.
     std::string reportAtWork() const { return renderer_.jobAtWork(); }
+    // Called when a quick report's build has ended; may be empty.
+    void setReportEnded(std::function<void()> ended) { renderer_.ended = std::move(ended); }
     // Shown modally before a report while ShowReportOptions is on; may be empty.
     std::function<void()> showReportOptions;
     // Asks for the RTF file; defaults to the prompts' save dialog.

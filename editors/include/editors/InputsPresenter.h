@@ -101,6 +101,11 @@ public:
     // group is run and the main screen refreshed, and true: the window closes. False, with
     // nothing written, while an open edit holds a value its cell refuses.
     bool returnPressed();
+    // The desktop ends without letting the program ask: while the window is open, what its grids
+    // hold goes into the records as Return writes it, asking nothing; an entry still open goes in
+    // where its cell takes it and is dropped where it would be refused (the boxes Return would show
+    // are the caller's to silence). The window may then close without its question.
+    void takeUnasked();
     // Cancel (and the close box): true when the window may close.
     bool cancelPressed();
     bool queryClose();

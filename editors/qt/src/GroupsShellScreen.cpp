@@ -41,6 +41,7 @@ public:
                   metrics_),
           view_(std::make_unique<GroupsView>(screen_, vp_)) {
         reportContext_.pumpEvents = [this] { state_.prompts().pumpEvents(); };
+        screen_.setReportEnded([&host] { host.jobEnded(); });
         screen_.documentsFolder = state.shellState().DocumentsFolder;
         europe_ = state.settings().EuropeSettings;
     }

@@ -221,8 +221,11 @@ public:
 
     shell::ScreenKind kind() const override { return shell::ScreenKind::Inputs; }
     QWidget* widget() override { return window_.get(); }
-    // Opening fills the grids; nothing is held outside them, so there is nothing to store.
+    // Opening fills the grids; nothing is held outside them.
     void refill() override { window_->open(); }
+    // Called only as the desktop ends without letting anyone be asked: the open window's edits go
+    // in as its Return writes them.
+    void store() override { presenter_.takeUnasked(); }
 
 private:
     InputsPresenter presenter_;

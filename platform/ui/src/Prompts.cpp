@@ -21,4 +21,13 @@ Answer defaultAnswer(Buttons buttons, DefaultButton defaultButton) {
     return Answer::OK;
 }
 
+Answer closingAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::OK: return Answer::OK;
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::AbortRetryIgnore: return Answer::Abort;
+        default: return Answer::Cancel;
+    }
+}
+
 }  // namespace vesk::ui

@@ -101,6 +101,8 @@ public:
     };
     // Records a failure in the program's log when set ("Un-Recoverable Error in <object>.<procedure>").
     std::function<void(const std::string& line)> logEvent;
+    // Called when a build has ended, made or not (what waited for it goes on); may be empty.
+    std::function<void()> ended;
 
     // Builds the document for the preview (false, false), the printer (Printing true) or the
     // preview and an RTF file (ExportFile true). True when the document was finished; false

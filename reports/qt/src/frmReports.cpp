@@ -287,9 +287,11 @@ namespace {
 
 class ReportsScreen : public shell::Screen {
 public:
-    ReportsScreen(shell::AppState& state)
+    ReportsScreen(shell::AppState& state, shell::ScreenHost& host)
         : view_(ReportsScreenServices{state.simulation(), state.settings(), state.shellState(), state.engine,
-                                      state.prompts(), state.context.shell, state.errorTrap()}) {}
+                                      state.prompts(), state.context.shell, state.errorTrap()}) {
+        view_.presenter().renderer().ended = [&host] { host.jobEnded(); };
+    }
     shell::ScreenKind kind() const override { return shell::ScreenKind::Reports; }
     QWidget* widget() override { return &view_; }
     void refill() override { view_.presenter().SetUp(); }
@@ -304,8 +306,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<shell::Screen> makeReportsScreen(shell::AppState& state, shell::ScreenHost&) {
-    return std::make_unique<ReportsScreen>(state);
+std::unique_ptr<shell::Screen> makeReportsScreen(shell::AppState& state, shell::ScreenHost& host) {
+    return std::make_unique<ReportsScreen>(state, host);
 }
 
 }  // namespace vesk::reports::ui

@@ -60,6 +60,20 @@ public:
     // The main window's close request: true when the window may close (then the program ends).
     bool closeRequested();
     bool exiting() const { return exiting_; }
+    // The close request's work is under way, its questions perhaps up: an end asked from outside
+    // meanwhile takes the user's answer to them.
+    bool exitUnderWay() const { return exitUnderWay_; }
+    // The desktop ends without letting anyone be asked: a run at work stops, every screen's edits
+    // and the all-inputs window's go into the records, the settings and the program's own copy of
+    // the simulation (which the next start opens) are written, and the user's file too where
+    // Auto-Save on Exit says so. Nothing shows: what a box would have said goes to the log.
+    void keepUnasked();
+    // ...and the program goes: the close request asks nothing more.
+    void endUnasked() { endingUnasked_ = true; }
+    // What a screen's job is doing with the simulation (the start of its box), empty while none.
+    std::string jobAtWork() const;
+    // Called when a screen's job has ended; may be empty.
+    std::function<void()> onJobEnded;
     void setClosingAtStart(bool closing) { closingAtStart_ = closing; }
     bool closingAtStart() const { return closingAtStart_; }
 
@@ -134,6 +148,9 @@ public:
     void showInputs(bool wait) override;
     bool simulationFree(const std::string& action) override;
     void recordsChangedBeside() override;
+    void jobEnded() override {
+        if (onJobEnded) onJobEnded();
+    }
 
     // --- What is shown (for the view's first paint and for tests) ---
     AppState& state() { return state_; }
@@ -176,6 +193,10 @@ private:
     void setTreeCurrent(const TreeNodeRef* ref);
     void treeFailed();
     bool saveToPath(const std::string& path);
+    // The screen shown (the mix editor while it is open) stores what it shows.
+    void storeShown();
+    // The simulation into its own file as the exit saves it; false when the save failed.
+    bool saveOwnFileAtExit();
     std::string fingerprint() const;
     std::string simulationFile() const;
 
@@ -207,6 +228,8 @@ private:
     bool mixEditorOpen_ = false;
     bool closingAtStart_ = false;
     bool exiting_ = false;
+    bool exitUnderWay_ = false;
+    bool endingUnasked_ = false;
     // The start-up placed the window before it first showed.
     bool placedBeforeShown_ = false;
 };

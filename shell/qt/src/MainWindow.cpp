@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include "EndFromOutside.h"
 #include "shell/ShellRelay.h"
 #include "ui/qt/AccessibleRoles.h"
 #include "ui/qt/Labels.h"
@@ -173,6 +174,9 @@ MainWindow::MainWindow(AppState& state, const ScreenRegistry& registry, QWidget*
     statusPanel_->setObjectName("Status");
     statusBar()->addWidget(locationPanel_, 3);
     statusBar()->addWidget(statusPanel_, 1);
+
+    end_ = new EndFromOutside(*this, *presenter_);
+    presenter_->onJobEnded = [this] { end_->jobEnded(); };
 
     // The data routines reach the shell through the context's relay.
     if (auto* relay = dynamic_cast<ShellRelay*>(&state_.context.shell)) relay->setTarget(presenter_.get());
@@ -399,26 +403,27 @@ void MainWindow::placeWindow(const WindowFit& fit) {
         showNormal();
 }
 
-bool MainWindow::closeWindowsOver() {
-    // Each window closed hands the modal place to the one below it; a window whose close leaves it
-    // there (a box with no way to close) keeps the program running.
-    for (QWidget* top = QApplication::activeModalWidget(); top != nullptr && top != this;
-         top = QApplication::activeModalWidget()) {
-        if (!top->close()) return false;
-        if (QApplication::activeModalWidget() == top) return false;
-    }
-    return true;
+void MainWindow::endFromOutside(std::function<void(bool ends)> answer) { end_->ask(std::move(answer)); }
+
+void MainWindow::endFromOutsideDropped() { end_->drop(); }
+
+void MainWindow::keepUnasked() { presenter_->keepUnasked(); }
+
+void MainWindow::endUnasked() {
+    end_->drop();
+    presenter_->keepUnasked();
+    presenter_->endUnasked();
+    close();
+    // Boxes still up answer as their close does, and their commands end with nothing more done.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     const bool ending = presenter_->exiting() || presenter_->closingAtStart();
-    // Only a request from outside reaches this window while another of the program's is modal
-    // over it: the desktop's log-off or shut-down.
-    if (!ending && !closeWindowsOver()) {
-        event->ignore();
-        return;
-    }
-    if (!presenter_->closeRequested()) {
+    const bool granted = presenter_->closeRequested();
+    // An end asked from outside meanwhile hears the answer before the program goes.
+    if (end_->pending()) end_->closeAnswered(granted);
+    if (!granted) {
         event->ignore();
         return;
     }

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "ShellTestSupport.h"
@@ -259,11 +260,12 @@ TEST(InputsInTheShell, WhileTheWindowIsOpenTheMainWindowTakesNothingAndWhatWasTy
     }
 }
 
-// Asked to end from outside (the desktop's log-off closes the main window while a window of the
-// program's is open over it), the program first closes that window as its close box does: the
-// all-inputs window asks "Exit without saving changes?", and Cancel keeps the program, the window
-// and the edit typed in it; OK lets the end go on, the program's own question next. The report
-// headers dialog stores its choices as it closes, so the settings written at the end hold them.
+// Asked to end from outside (the desktop's log-off, which lets the program ask) while a window of
+// the program's is open over the main one, the program first closes that window as its close box
+// does: the all-inputs window asks "Exit without saving changes?", and Cancel keeps the program, the
+// window and the edit typed in it, the end answered "no"; OK lets the end go on, the program's own
+// question next. The report headers dialog stores its choices as it closes; the report it was
+// opened for is made, and only then does the exit ask, so the settings written at the end hold them.
 TEST(InputsInTheShell, AnEndFromOutsideClosesTheWindowsOverTheMainOneAsTheirCloseBoxesDo) {
     {
         SCOPED_TRACE("the all-inputs window");
@@ -281,8 +283,11 @@ TEST(InputsInTheShell, AnEndFromOutsideClosesTheWindowsOverTheMainOneAsTheirClos
         ASSERT_EQ(grid.commitEdit(), grid::Verdict::Accept);
         world.prompts.clearRecord();
 
+        std::optional<bool> ends;
         world.prompts.queueAnswer(ui::Answer::Cancel);
-        EXPECT_FALSE(w.close());
+        w.endFromOutside([&](bool answer) { ends = answer; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ends.has_value(); }));
+        EXPECT_FALSE(*ends);
         ASSERT_EQ(world.prompts.messages().size(), 1u);
         EXPECT_EQ(world.prompts.messages()[0].title, "Cancel Changes?");
         EXPECT_EQ(world.prompts.messages()[0].text, "Exit without saving changes?");
@@ -290,12 +295,16 @@ TEST(InputsInTheShell, AnEndFromOutsideClosesTheWindowsOverTheMainOneAsTheirClos
         EXPECT_EQ(grid.text(1, 4), "37");
         EXPECT_FALSE(w.presenter().exiting());
 
+        ends.reset();
         world.prompts.queueAnswer(ui::Answer::OK);  // without the window's changes
         world.prompts.queueAnswer(ui::Answer::OK);  // "Are you sure you wish to quit?"
-        EXPECT_TRUE(w.close());
+        w.endFromOutside([&](bool answer) { ends = answer; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ends.has_value(); }));
+        EXPECT_TRUE(*ends);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(world.prompts.messages().size(), 3u);
         EXPECT_EQ(world.prompts.lastMessage().title, "Confirm Exit");
+        EXPECT_TRUE(w.presenter().exiting());
         EXPECT_EQ(group->Age, age);
         EXPECT_EQ(world.trapped, 0);
     }
@@ -311,18 +320,28 @@ TEST(InputsInTheShell, AnEndFromOutsideClosesTheWindowsOverTheMainOneAsTheirClos
         ASSERT_NE(reports, nullptr);
         using List = reports::ui::ReportsPresenter::List;
         for (List list : {List::Groups, List::GroupComponents, List::HerdComponents}) reports->presenter().selectAll(list);
-        bool ended = false, metDialog = false;
+        std::optional<bool> ends;
+        bool metDialog = false;
         QTimer::singleShot(0, &w, [&] {
             auto* dialog = dynamic_cast<reports::ui::frmReportText*>(QApplication::activeModalWidget());
             if (dialog == nullptr) return;
             metDialog = true;
             dialog->leftHeader->setCurrentText("Kelmor Farm, Barn 2");
-            world.prompts.queueAnswer(ui::Answer::OK);  // "Are you sure you wish to quit?"
-            ended = w.close();
+            w.endFromOutside([&](bool answer) { ends = answer; });
         });
+        bool askedWhileMaking = false;
+        world.prompts.onMessage = [&](const ui::ScriptedPrompts::Message& m) {
+            if (m.title == "Confirm Exit") askedWhileMaking = reports->presenter().renderer().building();
+        };
         reports->presenter().ViewReport();
         ASSERT_TRUE(metDialog);
-        EXPECT_TRUE(ended);
+        // The report was made; the end asks once it has been.
+        EXPECT_FALSE(reports->document().journal().pages().empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ends.has_value(); }));
+        world.prompts.onMessage = nullptr;
+        EXPECT_TRUE(*ends);
+        EXPECT_EQ(world.prompts.lastMessage().title, "Confirm Exit");
+        EXPECT_FALSE(askedWhileMaking);
         std::ifstream in(world.home->settingsFile(), std::ios::binary);
         const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_NE(written.find("Kelmor Farm, Barn 2"), std::string::npos);

@@ -340,6 +340,74 @@ protected:
 
     testsupport::SessionManagerPeer& session() { return *sessionPeer; }
     std::unique_ptr<testsupport::SessionManagerPeer> sessionPeer;
+
+    // The main window up and the program in the session, the file's first group as it was.
+    void ready() {
+        main = waitForMain();
+        ASSERT_NE(main, 0u) << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(x.caughtUp(main));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session().ready(); }, kHang)) << "the program never joined the session";
+        ASSERT_NE(numberInGroup(file), 137);
+    }
+
+    // View > All Inputs, with the keys typed into the first group's Number In Group (the cell the
+    // window opens on) and ended there by Return; the window stays open.
+    Window typeIntoAllInputs(const std::vector<KeySym>& keys) {
+        const std::vector<Window> known = windows();
+        menuItem(XK_v, {XK_a});
+        const Window inputs = nextWindow(known);
+        EXPECT_NE(inputs, 0u);
+        if (inputs == 0) return 0;
+        EXPECT_EQ(x.title(inputs), "Edit Inputs");
+        EXPECT_TRUE(x.caughtUp(inputs));
+        x.focus(inputs);
+        for (KeySym k : keys) x.key(inputs, k);
+        x.key(inputs, XK_Return);
+        EXPECT_TRUE(x.caughtUp(inputs));
+        return inputs;
+    }
+
+    // 137 head in the first group, taken by the all-inputs window's Return.
+    void typeNumberInGroup() {
+        const Window inputs = typeIntoAllInputs({XK_1, XK_3, XK_7});
+        ASSERT_NE(inputs, 0u);
+        x.key(inputs, XK_r, Mod1Mask);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(inputs); }, kHang)) << "Return left the window open";
+        ASSERT_TRUE(x.caughtUp(main));
+    }
+
+    // The first group's Number In Group as a simulation file holds it (-1: not read).
+    static int numberInGroup(const QString& path) {
+        SimulationFileContent content;
+        if (!SimulationFileReader().read(path.toStdString(), content) || content.groups.count() < 1) return -1;
+        return content.groups.item(1)->NumberInGroup;
+    }
+    QString defaultSimulation() const {
+        return home.path() + "/.local/share/Kelmor/Vesk Files/Vesk Default Simulation Data File.vsks";
+    }
+
+    // The program started again as on a first day: the file as the test put it, no settings or
+    // copy of a simulation from the start before.
+    void startAfresh() {
+        ASSERT_EQ(program.state(), QProcess::NotRunning);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VESK_SOURCE_DIR "/simulation/tests/data/default_simulation.vsks"), file));
+        ASSERT_TRUE(QDir(home.path() + "/.local/share/Kelmor/Vesk Files").removeRecursively());
+        launch();
+    }
+
+    // The program ended on its own, cleanly.
+    void endedCleanly() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, kHang))
+            << "the program did not end";
+        // What it sent before it ended is read to its end.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session().clientGone(); }, kHang));
+        const std::string errors = program.readAllStandardError().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
+        EXPECT_EQ(program.exitCode(), 0) << errors;
+        EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    }
 };
 
 // The desktop's log-off (interaction allowed) while the all-inputs window is open with a cell
@@ -413,6 +481,129 @@ TEST_F(ProgramInSession, ALogOffNeverDropsWhatTheAllInputsWindowHolds) {
     SimulationFileContent after;
     ASSERT_TRUE(SimulationFileReader().read(file.toStdString(), after));
     EXPECT_EQ(after.groups.item(1)->NumberInGroup, 37);
+}
+
+// File > Exit asks its question, and the desktop's log-off comes before the user answers: the
+// program tells the desktop nothing until the user has. Cancel there cancels the log-off and keeps
+// the program and the number typed; at the next File > Exit with a log-off coming under it, OK (or
+// Yes) saves the number into the user's file and the program ends, the log-off agreed. With Auto-Save
+// on Exit the question is "Confirm Exit"; without it, "Save Simulation Before Exiting?".
+TEST_F(ProgramInSession, ALogOffWhileTheQuitQuestionIsUpWaitsForTheAnswer) {
+    ASSERT_NO_FATAL_FAILURE(ready());
+    for (const bool withAutoSave : {true, false}) {
+        SCOPED_TRACE(withAutoSave ? "Auto-Save on Exit" : "without Auto-Save");
+        if (!withAutoSave) {
+            // The first round ended the program: a new start, Auto-Save switched off from the File menu.
+            ASSERT_NO_FATAL_FAILURE(startAfresh());
+            ASSERT_NO_FATAL_FAILURE(ready());
+            ASSERT_NO_FATAL_FAILURE(menuItem(XK_f, {XK_u}));
+        }
+        ASSERT_NO_FATAL_FAILURE(typeNumberInGroup());
+        const char* title = withAutoSave ? "Confirm Exit" : "Save Simulation Before Exiting?";
+        for (const KeySym answer : {XK_Escape, XK_Return}) {
+            SCOPED_TRACE(answer == XK_Escape ? "Cancel" : "OK or Yes");
+            std::vector<Window> known = windows();
+            ASSERT_NO_FATAL_FAILURE(menuItem(XK_f, {XK_x}));
+            const Window question = nextWindow(known);
+            ASSERT_NE(question, 0u) << "File > Exit asked nothing";
+            EXPECT_EQ(x.title(question), title);
+            ASSERT_TRUE(x.caughtUp(question));
+
+            // The log-off, under the question: the program asks to be let interact, and waits.
+            known = windows();
+            session().askLogOff();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return session().interactions() >= 1; }, kHang))
+                << "the program never asked to interact";
+            ASSERT_TRUE(x.caughtUp(question));
+            ASSERT_TRUE(x.caughtUp(main));
+            EXPECT_EQ(session().answer(), testsupport::SessionManagerPeer::Answer::Pending)
+                << "the program answered the log-off before the user answered its question";
+            EXPECT_FALSE(newWindow(known).has_value()) << "a second question came";
+            ASSERT_EQ(program.state(), QProcess::Running);
+
+            x.focus(question);
+            x.key(question, answer);
+            if (answer == XK_Escape) {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return session().answer() != testsupport::SessionManagerPeer::Answer::Pending; }, kHang));
+                EXPECT_EQ(session().answer(), testsupport::SessionManagerPeer::Answer::Cancelled);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(question); }, kHang));
+                ASSERT_TRUE(x.caughtUp(main));
+                EXPECT_EQ(program.state(), QProcess::Running);
+                EXPECT_FALSE(newWindow(known).has_value()) << "the program asked again";
+                EXPECT_NE(numberInGroup(file), 137);
+                continue;
+            }
+            ASSERT_NO_FATAL_FAILURE(endedCleanly());
+            EXPECT_EQ(session().answer(), testsupport::SessionManagerPeer::Answer::Agreed);
+            EXPECT_EQ(numberInGroup(file), 137);
+        }
+    }
+}
+
+// A log-off that lets nobody hold it up (no interaction): the program asks nothing, keeps
+// everything and ends when told. The all-inputs window open with 37 typed and not taken: the 37 goes
+// into the program's own copy of the simulation (which the next start opens), and into the user's
+// file where Auto-Save on Exit is on; without it the user's file stays as it was. With File > Exit's
+// question up when the log-off comes, the question goes unanswered and the typed number is kept all
+// the same.
+TEST_F(ProgramInSession, ALogOffThatLetsNobodyAskKeepsEverythingUnasked) {
+    enum class Up { AllInputs, QuitQuestion };
+    const struct {
+        const char* name;
+        bool autoSave;
+        Up up;
+    } cases[] = {
+        {"the all-inputs window, Auto-Save on Exit", true, Up::AllInputs},
+        {"the all-inputs window, without Auto-Save", false, Up::AllInputs},
+        {"File > Exit's question", true, Up::QuitQuestion},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            ASSERT_NO_FATAL_FAILURE(startAfresh());
+        }
+        first = false;
+        ASSERT_NO_FATAL_FAILURE(ready());
+        if (!c.autoSave) {
+            ASSERT_NO_FATAL_FAILURE(menuItem(XK_f, {XK_u}));
+        }
+        if (c.up == Up::AllInputs) {
+            ASSERT_NE(typeIntoAllInputs({XK_3, XK_7}), 0u);
+        } else {
+            const Window inputs = typeIntoAllInputs({XK_3, XK_7});
+            ASSERT_NE(inputs, 0u);
+            x.key(inputs, XK_r, Mod1Mask);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !shows(inputs); }, kHang));
+            const std::vector<Window> before = windows();
+            ASSERT_NO_FATAL_FAILURE(menuItem(XK_f, {XK_x}));
+            const Window question = nextWindow(before);
+            ASSERT_NE(question, 0u);
+            EXPECT_EQ(x.title(question), "Confirm Exit");
+        }
+        const std::vector<Window> known = windows();
+        session().askLogOff(false);
+        // Nothing comes up while the program keeps what it holds and ends.
+        bool asked = false;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                asked = asked || newWindow(known).has_value();
+                return program.state() == QProcess::NotRunning;
+            },
+            kHang))
+            << "the program did not end";
+        EXPECT_FALSE(asked) << "the program asked something after the desktop had let it go";
+        ASSERT_NO_FATAL_FAILURE(endedCleanly());
+        EXPECT_EQ(session().answer(), testsupport::SessionManagerPeer::Answer::Agreed);
+        EXPECT_EQ(session().interactions(), 0);
+        EXPECT_EQ(numberInGroup(defaultSimulation()), 37);
+        if (c.autoSave) {
+            EXPECT_EQ(numberInGroup(file), 37);
+        } else {
+            EXPECT_NE(numberInGroup(file), 37);
+        }
+    }
 }
 
 }  // namespace

@@ -206,13 +206,13 @@ const std::string& SessionManagerPeer::address() const { return s_->address; }
 const std::string& SessionManagerPeer::error() const { return s_->error; }
 bool SessionManagerPeer::ready() const { return s_->registered && s_->firstSaveDone && s_->client != nullptr; }
 
-void SessionManagerPeer::askLogOff() {
+void SessionManagerPeer::askLogOff(bool interaction) {
     if (s_->client == nullptr) return;
     s_->loggingOff = true;
     s_->cancelled = false;
     s_->interactions = 0;
     s_->answer = Answer::Pending;
-    SmsSaveYourself(s_->client, SmSaveBoth, True, SmInteractStyleAny, False);
+    SmsSaveYourself(s_->client, SmSaveBoth, True, interaction ? SmInteractStyleAny : SmInteractStyleNone, False);
 }
 
 SessionManagerPeer::Answer SessionManagerPeer::answer() const { return s_->answer; }

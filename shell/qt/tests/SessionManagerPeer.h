@@ -29,9 +29,10 @@ public:
     const std::string& error() const;
     // The program registered and answered the first save every new client is asked for.
     bool ready() const;
-    // Log-off: save everything, shut down, interaction of any kind allowed, not fast. The
-    // program's requests to interact are granted at once.
-    void askLogOff();
+    // Log-off: save everything, shut down, not fast; with interaction of any kind allowed (the
+    // program's requests to interact are granted at once), or with none (a log-off nobody may hold
+    // up).
+    void askLogOff(bool interaction = true);
     Answer answer() const;
     // How many times the program was let interact with the user in the last log-off.
     int interactions() const;

@@ -54,6 +54,8 @@ public:
     virtual bool simulationFree(const std::string& action) = 0;
     // After such a change: the screen shown (the current main screen) shows the records again.
     virtual void recordsChangedBeside() = 0;
+    // A screen's job (a report being made) has ended: what waited for it goes on.
+    virtual void jobEnded() {}
 };
 
 }  // namespace vesk::shell

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vesk::ui {
 
@@ -16,6 +18,9 @@ enum class Answer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
 
 // The answer of the default button of a set, as pressing Enter gives it.
 Answer defaultAnswer(Buttons buttons, DefaultButton defaultButton);
+// The answer of a box closed without a button: Cancel where the set has it, No of Yes/No, Abort of
+// Abort/Retry/Ignore, OK of OK alone.
+Answer closingAnswer(Buttons buttons);
 
 enum class StatusPanel { Location, Status };
 
@@ -39,13 +44,37 @@ public:
     // A modal message box; returns the button pressed.
     Answer messageBox(const std::string& text, const std::string& title, Buttons buttons = Buttons::OK,
                       Icon icon = Icon::None, DefaultButton defaultButton = DefaultButton::First) {
+        if (silenced_ > 0) {
+            unshown_.push_back(title.empty() ? text : title + ": " + text);
+            return closingAnswer(buttons);
+        }
         return showMessage(text, title, buttons, icon, defaultButton);
     }
     // A modal input box; nullopt when the user cancels.
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText = {}) {
+        if (silenced_ > 0) {
+            unshown_.push_back(title.empty() ? prompt : title + ": " + prompt);
+            return std::nullopt;
+        }
         return showInput(prompt, title, defaultText);
     }
+
+    // While one lives nobody is there to answer (the desktop ends without letting the program ask):
+    // no box shows; each is answered as closing it would be, an input box is cancelled, and what
+    // each would have said is kept for the log.
+    class Silence {
+    public:
+        explicit Silence(Prompts& prompts) : prompts_(prompts) { ++prompts_.silenced_; }
+        ~Silence() { --prompts_.silenced_; }
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+
+    private:
+        Prompts& prompts_;
+    };
+    // What the boxes not shown would have said ("title: text"), since the last call.
+    std::vector<std::string> takeUnshown() { return std::exchange(unshown_, {}); }
     // File dialogs: the chosen path, or an empty text when the user cancels.
     virtual std::string openFileDialog(const FileDialogOptions& options) = 0;
     virtual std::string saveFileDialog(const FileDialogOptions& options) = 0;
@@ -68,6 +97,9 @@ public:
     virtual void pumpEvents() = 0;
 
 protected:
+    int silenced_ = 0;
+    std::vector<std::string> unshown_;
+
     virtual Answer showMessage(const std::string& text, const std::string& title, Buttons buttons, Icon icon,
                                DefaultButton defaultButton) = 0;
     virtual std::optional<std::string> showInput(const std::string& prompt, const std::string& title,

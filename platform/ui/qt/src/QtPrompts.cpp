@@ -56,13 +56,7 @@ Answer answerOf(int button, Buttons set) {
         case QMessageBox::No: return Answer::No;
         default: break;
     }
-    // Closed without a button: Cancel where the set has one, else its only button.
-    switch (set) {
-        case Buttons::OK: return Answer::OK;
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::AbortRetryIgnore: return Answer::Abort;
-        default: return Answer::Cancel;
-    }
+    return closingAnswer(set);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ class QStackedWidget;
 class QToolBar;
 
 namespace vesk::shell {
+
+class EndFromOutside;
 
 // What start-up is told from outside.
 struct StartOptions {
@@ -66,6 +69,18 @@ public:
     // The screen in front of the screen area (or nullptr).
     QWidget* shownScreen() const;
     void setClosingAtStart(bool closing) { presenter_->setClosingAtStart(closing); }
+
+    // --- The desktop's session ending (log-off, shut-down) ---
+    // It lets the program ask: a question already up is answered first, the windows over this one
+    // close as their close boxes do, then the exit asks as File > Exit does. `answer` hears once
+    // whether the program ends; the program ends right after, when it does.
+    void endFromOutside(std::function<void(bool ends)> answer);
+    // The desktop no longer ends: nothing more is asked on its behalf.
+    void endFromOutsideDropped();
+    // It lets nobody be asked: everything the program holds is kept, asking nothing.
+    void keepUnasked();
+    // ...and it goes: the program keeps everything and ends now, asking nothing.
+    void endUnasked();
 
     // --- ShellView ---
     void showCaption(const std::string& caption) override;
@@ -115,16 +130,12 @@ private:
     double pixelsPerTwip() const;
     // Gives the screen area the width its screens need, as far as the window allows.
     void fitScreenArea();
-    // The program is asked to end (a log-off) while windows of its own are open over this one:
-    // each is closed as its close box closes it, the last opened first, so each takes or asks about
-    // what it holds as it would (the all-inputs window asks "Exit without saving changes?"). False
-    // while one stays open: the program goes on.
-    bool closeWindowsOver();
 
     AppState& state_;
     const ShellHooks hooks_;
     std::unique_ptr<RecentFilesStore> recentStore_;
     std::unique_ptr<ShellPresenter> presenter_;
+    EndFromOutside* end_ = nullptr;
     ProgramTree* tree_ = nullptr;
     QScrollArea* screenScroll_ = nullptr;
     QStackedWidget* screenArea_ = nullptr;
