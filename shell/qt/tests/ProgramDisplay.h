@@ -137,6 +137,7 @@ public:
     }
 
     Atom atom(const char* name) const { return XInternAtom(d_, name, False); }
+    Window root() const { return DefaultRootWindow(d_); }
 
     std::string title(Window w) const {
         const Atom utf8 = XInternAtom(d_, "UTF8_STRING", False);
