@@ -1328,5 +1328,52 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheModelsSettingsAndExitStopsItFirs
     EXPECT_EQ(world.trapped, 0);
 }
 
+// File > Load Simulation while a step search works: once the file is chosen the search stops, as
+// leaving the screen stops it ("Optimizer Cancelled."), while the simulation it worked on is still
+// the one loaded before; then the file comes in, and nothing of the search reaches it.
+TEST(OptimizerInShell, AStepSearchAtWorkStopsBeforeAFileIsOpened) {
+    namespace input = ui::qt::testing;
+    shell::testing::ShellWorld world;
+    shell::MainWindow* w = startShownOnTheOptimizer(world);
+    ASSERT_NE(w, nullptr);
+    frmOptimizer* view = openStepSearch(world, *w);
+    ASSERT_NE(view, nullptr);
+    const auto saved = shell::testing::savedAs(world, world.home->root() / "herd.vsks");
+    ASSERT_TRUE(saved.has_value());
+    OptimizerPresenter& f = view->presenter();
+    grid::Grid& feeds = f.grdFeeds;
+    f.DropOnConstraintGrid("MEI");
+    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
+                             "Whole Cottonseed"}) {
+        const int row = rowOf(feeds, name);
+        ASSERT_GT(row, 0) << name;
+        for (const auto& [col, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "0.1"}})
+            ASSERT_TRUE(typeInto(*w, view->grdFeeds, row, col, text)) << name;
+    }
+    world.prompts.queueAnswer(ui::Answer::OK);
+    input::click(view->cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->jobRunning(); }));
+
+    const AnimalGroupClass* searched = world.sim().findGroup("Cow");
+    bool stoppedOnItsOwnSimulation = false;
+    std::vector<std::string> asked;
+    world.prompts.onMessage = [&](const ui::ScriptedPrompts::Message& m) {
+        asked.push_back(m.title.empty() ? m.text : m.title);
+        if (m.text == "Optimizer Cancelled.") stoppedOnItsOwnSimulation = world.sim().findGroup("Cow") == searched;
+    };
+    world.prompts.queueFile((world.home->root() / "herd.vsks").string());
+    w->menuAction("mnuLoadSimulation")->trigger();
+    world.prompts.onMessage = nullptr;
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), "Optimizer Cancelled.");
+    EXPECT_EQ(asked.size(), 1u) << asked.back();
+    EXPECT_TRUE(stoppedOnItsOwnSimulation);
+    EXPECT_FALSE(view->jobRunning());
+    const AnimalGroupClass* loaded = world.sim().findGroup("Cow");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(rationOf(world.sim().FeedsCollection, *loaded), rationOf(saved->feeds, **saved->groups.find("Cow")));
+    EXPECT_EQ(world.trapped, 0);
+}
+
 }  // namespace
 }  // namespace vesk::optimizer_ui::qt
