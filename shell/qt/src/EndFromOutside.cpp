@@ -26,7 +26,8 @@ bool isQuestion(QWidget* w) {
 // Ends a wait when the watched box hides or goes.
 class HideSignal : public QObject {
 public:
-    HideSignal(QWidget* box, std::function<void()> hidden) : box_(box), hidden_(std::move(hidden)) {
+    HideSignal(QWidget* box, std::function<void()> hidden, QObject* owner)
+        : QObject(owner), box_(box), hidden_(std::move(hidden)) {
         box->installEventFilter(this);
         connect(box, &QObject::destroyed, this, [this] { fire(); });
     }
@@ -86,10 +87,13 @@ void EndFromOutside::finish(bool ends) {
 void EndFromOutside::waitFor(QWidget* box) {
     if (box_ == box) return;
     box_ = box;
-    new HideSignal(box, [this, box] {
-        if (box_ == box) box_ = nullptr;
-        post();
-    });
+    new HideSignal(
+        box,
+        [this, box] {
+            if (box_ == box) box_ = nullptr;
+            post();
+        },
+        this);
 }
 
 void EndFromOutside::step() {

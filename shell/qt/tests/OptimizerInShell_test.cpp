@@ -1001,6 +1001,23 @@ bool typeInto(QWidget& window, grid::qt::GridWidget* g, int row, int col, const 
     return QTest::qWaitFor([&] { return !g->grid().editing(); });
 }
 
+// A step search of minutes, started by its button from the screen's tab: MEI the one constraint,
+// six feeds over eleven amounts each, typed into their cells.
+void startLongSearch(shell::testing::ShellWorld& world, QWidget& window, frmOptimizer& view) {
+    OptimizerPresenter& f = view.presenter();
+    f.DropOnConstraintGrid("MEI");
+    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
+                             "Whole Cottonseed"}) {
+        const int row = rowOf(f.grdFeeds, name);
+        ASSERT_GT(row, 0) << name;
+        for (const auto& [col, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "0.1"}})
+            ASSERT_TRUE(typeInto(window, view.grdFeeds, row, col, text)) << name;
+    }
+    world.prompts.queueAnswer(ui::Answer::OK);
+    ui::qt::testing::click(view.cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.jobRunning(); }));
+}
+
 // The cow on the Optimizer of a program on its real screens, with the Add Feeds dialog open beside
 // the main window (opened from the Feeds screen, "Default Legume Forage" chosen) and, where asked, a
 // mix whose component the cow eats 0.2 kg of: Add Feeds adds a plain feed before the component.
@@ -1146,21 +1163,10 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheAllInputsWindowAndAddFeedsWaitin
     OptimizerBesideAddFeeds b;
     ASSERT_TRUE(b.start(false, 1)) << b.world.prompts.lastMessage().text;
     shell::MainWindow& w = *b.window;
-    OptimizerPresenter& f = b.view->presenter();
-    grid::Grid& feeds = f.grdFeeds;
-    f.DropOnConstraintGrid("MEI");
-    // Six feeds over eleven amounts each: a search of minutes, cancelled below.
-    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
-                             "Whole Cottonseed"}) {
-        const int row = rowOf(feeds, name);
-        ASSERT_GT(row, 0) << name;
-        for (const auto& [col, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "0.1"}})
-            ASSERT_TRUE(typeInto(w, b.view->grdFeeds, row, col, text)) << name;
-    }
+    grid::Grid& feeds = b.view->presenter().grdFeeds;
+    // Cancelled below.
+    ASSERT_NO_FATAL_FAILURE(startLongSearch(b.world, w, *b.view));
     const int feedCount = b.world.sim().FeedsCollection.count();
-    b.world.prompts.queueAnswer(ui::Answer::OK);
-    input::click(b.view->cmdOptimize);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.view->jobRunning(); }));
 
     auto* inputs = dynamic_cast<editors::views::InputsWindow*>(w.screen(ScreenKind::Inputs)->widget());
     ASSERT_NE(inputs, nullptr);
@@ -1254,23 +1260,11 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheModelsSettingsAndExitStopsItFirs
     ASSERT_NE(w, nullptr);
     frmOptimizer* view = openStepSearch(world, *w);
     ASSERT_NE(view, nullptr);
-    OptimizerPresenter& f = view->presenter();
-    grid::Grid& feeds = f.grdFeeds;
-    f.DropOnConstraintGrid("MEI");
-    // Six feeds over eleven amounts each: a search of minutes.
-    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
-                             "Whole Cottonseed"}) {
-        const int row = rowOf(feeds, name);
-        ASSERT_GT(row, 0) << name;
-        for (const auto& [col, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "0.1"}})
-            ASSERT_TRUE(typeInto(*w, view->grdFeeds, row, col, text)) << name;
-    }
+    grid::Grid& feeds = view->presenter().grdFeeds;
     Simulation& sim = world.sim();
     const AnimalGroupClass& cow = *sim.findGroup("Cow");
     const RationByFeed before = rationOf(sim.FeedsCollection, cow);
-    world.prompts.queueAnswer(ui::Answer::OK);
-    input::click(view->cmdOptimize);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->jobRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(startLongSearch(world, *w, *view));
 
     const bool level = sim.LevelOneSolution, calories = sim.CalorieUnits;
     const struct {
@@ -1340,19 +1334,7 @@ TEST(OptimizerInShell, AStepSearchAtWorkStopsBeforeAFileIsOpened) {
     ASSERT_NE(view, nullptr);
     const auto saved = shell::testing::savedAs(world, world.home->root() / "herd.vsks");
     ASSERT_TRUE(saved.has_value());
-    OptimizerPresenter& f = view->presenter();
-    grid::Grid& feeds = f.grdFeeds;
-    f.DropOnConstraintGrid("MEI");
-    for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
-                             "Whole Cottonseed"}) {
-        const int row = rowOf(feeds, name);
-        ASSERT_GT(row, 0) << name;
-        for (const auto& [col, text] : {std::pair{2, "0"}, std::pair{3, "1"}, std::pair{4, "0.1"}})
-            ASSERT_TRUE(typeInto(*w, view->grdFeeds, row, col, text)) << name;
-    }
-    world.prompts.queueAnswer(ui::Answer::OK);
-    input::click(view->cmdOptimize);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->jobRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(startLongSearch(world, *w, *view));
 
     const AnimalGroupClass* searched = world.sim().findGroup("Cow");
     bool stoppedOnItsOwnSimulation = false;
