@@ -1187,6 +1187,14 @@ void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name, 
     c.Final = "N/A";
 }
 
+void OptimizerPresenter::followGroupValues() {
+    // The bounds the user typed stay; those the program filled follow the group's present value.
+    for (int i = 0; i < numBFConstraints(); ++i) {
+        const std::string name = constraints_[static_cast<size_t>(i)].Name;
+        FillConstraintInfo(i, name, boundsTyped(name));
+    }
+}
+
 void OptimizerPresenter::boundTyped(int row, int col, float typed) {
     BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
     (col == 2 ? c.Min : c.Max) = typed;
@@ -1278,11 +1286,7 @@ void OptimizerPresenter::BFSetUp(bool keep) {
         typedBounds_.clear();
         FillConstraintsList();
     } else if (!constraints_.empty()) {
-        // The bounds the user typed stay; those the program filled follow the group's present value.
-        for (int i = 0; i < numBFConstraints(); ++i) {
-            const std::string name = constraints_[static_cast<size_t>(i)].Name;
-            FillConstraintInfo(i, name, boundsTyped(name));
-        }
+        followGroupValues();
     } else {
         FillConstraintsList();
     }
@@ -1483,11 +1487,9 @@ void OptimizerPresenter::cmdReset_Click() {
         grdFeeds.setText(i, 0, feeds.item(i)->FeedName);
         fillSearchRow(i);
     }
-    // What a run found no longer stands.
-    for (int row = 1; row <= numBFConstraints(); ++row) {
-        constraints_[static_cast<size_t>(row - 1)].Final = "N/A";
-        writeConstraintRow(row);
-    }
+    // What a run found no longer stands; the bounds the program filled are those of the ration put back.
+    followGroupValues();
+    for (int row = 1; row <= numBFConstraints(); ++row) writeConstraintRow(row);
     setStatus("");
     notify();
 }

@@ -1455,13 +1455,23 @@ TEST(OptimizerResets, EachTabThenShowsTheRationAsAFreshSetUpShowsIt) {
     ScreenWorld::runJob(s.f->cmdOptimize_Click());
     ASSERT_NE(s.f->grdConstraints.text(1, 4), "N/A");
     ASSERT_FALSE(s.f->statusText().empty());
+    // Chosen now, its bounds are filled from the ration found.
+    s.f->DropOnConstraintGrid("Total NDF");
     s.prompts.queueAnswer(ui::Answer::Yes);
     s.f->cmdReset_Click();
     EXPECT_EQ(s.ration(), before);
     EXPECT_EQ(texts(s.f->grdFeeds), searchFeeds);
-    EXPECT_EQ(texts(s.f->grdConstraints), searchConstraints);
+    const auto searchReset = texts(s.f->grdConstraints);
+    // The heads and MEI's row as before the run, its Final value gone.
+    ASSERT_EQ(searchReset.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(searchReset.begin(), searchReset.begin() + 10),
+              std::vector<std::string>(searchConstraints.begin(), searchConstraints.begin() + 10));
     EXPECT_EQ(s.f->statusText(), "");
     EXPECT_EQ(s.shell.status.rfind("Step search", 0), std::string::npos) << s.shell.status;
+    s.f->OptTabs_Click(0);
+    s.f->OptTabs_Click(1);
+    EXPECT_EQ(texts(s.f->grdFeeds), searchFeeds);
+    EXPECT_EQ(texts(s.f->grdConstraints), searchReset);
 }
 
 // A refill of the Linear tab shows each requirement's use and bounds as the user last saw them:

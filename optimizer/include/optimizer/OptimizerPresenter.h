@@ -229,6 +229,8 @@ private:
     std::string resultNotes(const Optimization::LinearResult& result) const;
     // keepBounds: Min and Max stay as they are (the user typed them).
     void FillConstraintInfo(int index, const std::string& name, bool keepBounds = false);
+    // Each chosen constraint from the group's present results, Final "N/A", its typed bounds kept.
+    void followGroupValues();
     // A Min or Max (col 2 or 3) of constraint row `row` typed: into its record as typed, kept from
     // then on.
     void boundTyped(int row, int col, float typed);
