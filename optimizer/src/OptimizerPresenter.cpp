@@ -135,15 +135,15 @@ public:
 
 private:
     void takeOutOfUse(grid::Grid& g, int row) {
-        f_.savedFactors_[row] = std::array<float, 2>{f_.number(g.text(row, 3)) / 100, f_.number(g.text(row, 4)) / 100};
+        f_.savedFactors_[row] = std::array<float, 2>{f_.factorOf(row, 3), f_.factorOf(row, 4)};
         g.setText(row, 3, kOutOfUseLow);
         g.setText(row, 4, kOutOfUseUp);
         g.setCellCheck(row, 0, grid::Check::Unchecked);
     }
     void restore(grid::Grid& g, int row) {
         if (const auto& saved = f_.savedFactors_[row]) {
-            g.setText(row, 3, f_.fmt((*saved)[0] * 100.0, "0") + "%");
-            g.setText(row, 4, f_.fmt((*saved)[1] * 100.0, "0") + "%");
+            g.setText(row, 3, f_.factorText((*saved)[0]));
+            g.setText(row, 4, f_.factorText((*saved)[1]));
         } else {
             // Never cleared on this screen: the texts a group with no stored factors shows.
             const auto texts = f_.storedZeroTexts(row);
@@ -184,9 +184,8 @@ public:
         else if (col == 3 && v < cell(g, row, 2)) refuse(grid::crossesText(what, g.editText(), "Min", g.text(row, 2), false));
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
-        // The number the check accepted: "7 kg" is 7, as the check read it.
-        g.setText(row, col, f_.fmt(f_.number(g.text(row, col)), "0.00"));
-        f_.takeBound(row, col);
+        // The number the check accepted, as typed: "7 kg" is 7, as the check read it.
+        f_.takeTypedBound(row, col, f_.number(g.text(row, col)));
         // Typed at the other bound as shown, where that one holds more decimals than it shows (taken
         // in other units or basis): the other is taken as shown, so Min stays at or below Max.
         const int other = col == 2 ? 3 : 2;
@@ -243,10 +242,17 @@ public:
                    f_.fmt(static_cast<double>(max) - min, "0.00") + ": widen the range first.");
     }
     void afterEdit(grid::Grid& g, int row, int col) override {
-        // Shown as the set-up shows its amounts and bounds; a step keeps a second decimal ("0.25").
-        // A run reads what is shown.
-        g.setText(row, col, f_.fmt(cell(g, row, col), col == kStepCol ? "0.0#" : "0.00"));
-        if (rows_ == Rows::Constraints) f_.boundTyped(row);
+        // What the user typed is what a run takes, and what the cell shows.
+        float typed = 0;
+        f_.readShown(g.text(row, col), typed);
+        take(row, col, typed);
+        // Typed at the other bound as shown, where that one holds more decimals than it shows (an
+        // amount or a value the program filled): the other is taken as shown, so Min stays at or
+        // below Max.
+        if (col == kStepCol) return;
+        const int other = col == kMinCol ? kMaxCol : kMinCol;
+        const float mine = kept(row, col), theirs = kept(row, other);
+        if (col == kMinCol ? mine > theirs : mine < theirs) take(row, other, cell(g, row, other));
     }
 
 private:
@@ -254,6 +260,18 @@ private:
         float v = 0;
         f_.readShown(g.text(row, col), v);
         return v;
+    }
+    // The number a run takes from a cell: a feed's in kg of dry matter, a constraint's as it is.
+    float kept(int row, int col) const {
+        if (rows_ == Rows::Feeds) return f_.searchKg(row, col);
+        const BFConstraint& c = f_.constraints_[static_cast<size_t>(row - 1)];
+        return col == kMinCol ? c.Min : c.Max;
+    }
+    void take(int row, int col, float typed) {
+        if (rows_ == Rows::Constraints) return f_.boundTyped(row, col, typed);
+        f_.searchRanges_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - kMinCol)] =
+            KeptBound{typed, f_.program_.simulation.MetricUnits, true, true};
+        f_.showSearchRow(row);
     }
     OptimizerPresenter& f_;
     Rows rows_;
@@ -441,8 +459,7 @@ OptimizerPresenter::KeptBound OptimizerPresenter::shownBound(int row, int col) c
 void OptimizerPresenter::pinMixComponent(int row) {
     if (row < 1) return;
     if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
-    // The ration's own amount, kg of dry matter, never the two decimals the cells show of it.
-    const KeptBound amount{group().QtyFed.item(row), true, true};
+    const KeptBound amount = rationAmount(row);
     for (int col : {2, 3}) {
         lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)] = amount;
         grdLPFeeds.setText(row, col, boundText(row, col));
@@ -453,6 +470,14 @@ void OptimizerPresenter::takeBound(int row, int col) {
     if (row < 1 || (col != 2 && col != 3)) return;
     if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
     lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)] = shownBound(row, col);
+}
+
+void OptimizerPresenter::takeTypedBound(int row, int col, float typed) {
+    if (row < 1 || (col != 2 && col != 3)) return;
+    if (static_cast<int>(lpBounds_.size()) < row) lpBounds_.resize(static_cast<size_t>(row));
+    lpBounds_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)] =
+        KeptBound{typed, program_.simulation.MetricUnits, program_.simulation.DryMatterBasis, true};
+    grdLPFeeds.setText(row, col, boundText(row, col));
 }
 
 OptimizerPresenter::KeptBound OptimizerPresenter::keptBound(int row, int col) const {
@@ -476,19 +501,70 @@ double OptimizerPresenter::boundNow(int row, int col) const {
 
 std::string OptimizerPresenter::boundText(int row, int col) const {
     const double v = boundNow(row, col);
-    return std::isfinite(v) ? fmt(v, "0.00") : std::string("N/A");
+    if (!std::isfinite(v)) return "N/A";
+    // One typed shows as typed while it is shown as it was typed; one converted, in the pattern.
+    const KeptBound k = keptBound(row, col);
+    const bool asTyped = k.typed && k.metric == program_.simulation.MetricUnits &&
+                         k.dryMatter == program_.simulation.DryMatterBasis;
+    return asTyped ? heldText(k.shown, "0.00") : fmt(v, "0.00");
+}
+
+float OptimizerPresenter::kgOf(const KeptBound& k, float dm) {
+    float v = k.shown;
+    if (!k.metric) v = static_cast<float>(v * kPoundsToKg);
+    return v * (k.dryMatter ? 1.0f : dm / 100);
+}
+
+std::string OptimizerPresenter::heldText(float v, const char* pattern) const {
+    const std::string text = General::FormatValue(v, pattern, program_.settings);
+    float back = 0;
+    return readShown(text, back) && back == v ? text : General::FormatValue(v, "", program_.settings);
 }
 
 std::array<float, 2> OptimizerPresenter::feedLimits(int feed) const {
     const float dm = program_.simulation.FeedsCollection.item(feed)->DM;
-    std::array<float, 2> limits{};
-    for (int col : {2, 3}) {
-        const KeptBound k = keptBound(feed, col);
-        float v = k.shown;
-        if (!k.metric) v = static_cast<float>(v * kPoundsToKg);
-        limits[static_cast<size_t>(col - 2)] = v * (k.dryMatter ? 1.0f : dm / 100);
+    return {kgOf(keptBound(feed, 2), dm), kgOf(keptBound(feed, 3), dm)};
+}
+
+std::string OptimizerPresenter::factorText(float factor) const {
+    const std::string whole = fmt(factor * 100.0, "0") + "%";
+    if (number(whole) / 100 == factor) return whole;
+    return General::FormatValue(factor * 100.0f, "", program_.settings) + "%";
+}
+
+float OptimizerPresenter::factorOf(int row, int col) const {
+    const grid::Grid& c = grdLPConstraints;
+    return c.changed(row, col) ? number(c.text(row, col)) / 100
+                               : filledFactors_[static_cast<size_t>(row)][static_cast<size_t>(col - 3)];
+}
+
+OptimizerPresenter::KeptBound OptimizerPresenter::rationAmount(int feed) const {
+    return KeptBound{group().QtyFed.item(feed), true, true, false};
+}
+
+void OptimizerPresenter::fillSearchRow(int row) {
+    const KeptBound amount = rationAmount(row);
+    const KeptBound noStep{0, program_.simulation.MetricUnits, true, false};
+    searchRanges_[static_cast<size_t>(row - 1)] = {amount, amount, noStep};
+    grdFeeds.setText(row, 1, "N/A");
+    showSearchRow(row);
+}
+
+void OptimizerPresenter::showSearchRow(int row) {
+    const bool metric = program_.simulation.MetricUnits;
+    for (int col = 2; col <= 4; ++col) {
+        const KeptBound& k = searchRanges_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)];
+        // A step keeps a second decimal when typed ("0.25").
+        const char* pattern = col < 4 ? "0.00" : k.typed ? "0.0#" : "0.0";
+        float now = k.shown;
+        if (k.metric != metric) now = metric ? static_cast<float>(now * kPoundsToKg) : now * massFactor();
+        grdFeeds.setText(row, col,
+                         k.typed && k.metric == metric ? heldText(k.shown, pattern) : fmt(now, pattern));
     }
-    return limits;
+}
+
+float OptimizerPresenter::searchKg(int row, int col) const {
+    return kgOf(searchRanges_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 2)], 100);
 }
 
 std::array<std::string, 2> OptimizerPresenter::storedZeroTexts(int row) const {
@@ -570,9 +646,12 @@ void OptimizerPresenter::LPSetUp(bool keep) {
     for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
         const LPRowInfo& r = kLPRows[row];
         const float low = g.*r.low, up = g.*r.up;
+        // Stored zeros show their defaults: 100 % below, the row's own above.
+        auto& filled = filledFactors_[static_cast<size_t>(row)];
+        filled = {low == 0 && up == 0 ? 1.0f : low, up > 0 ? up : number(r.zeroUpper) / 100};
         c.setText(row, 1, r.variable);
-        c.setText(row, 3, low == 0 && up == 0 ? std::string("100%") : fmt(low * 100.0, "0") + "%");
-        c.setText(row, 4, up > 0 ? fmt(up * 100.0, "0") + "%" : std::string(r.zeroUpper));
+        c.setText(row, 3, factorText(filled[0]));
+        c.setText(row, 4, factorText(filled[1]));
         const bool outOfUse = c.text(row, 3) == kOutOfUseLow && c.text(row, 4) == kOutOfUseUp;
         c.setCellCheck(row, 0, outOfUse ? grid::Check::Unchecked : grid::Check::Checked);
     }
@@ -580,6 +659,7 @@ void OptimizerPresenter::LPSetUp(bool keep) {
         c.setCellCheck(NDFRow, 0, grid::Check::Unchecked);
         c.setText(NDFRow, 3, kOutOfUseLow);
         c.setText(NDFRow, 4, kOutOfUseUp);
+        filledFactors_[NDFRow] = {number(kOutOfUseLow) / 100, number(kOutOfUseUp) / 100};
     }
     for (int col : {1, 2, 5}) c.setCellReadOnly(kFirstLPRow, col, kLastLPRow, col, true);
     FillConstraintBalances();
@@ -697,13 +777,18 @@ void OptimizerPresenter::cboLPAnimalGroup_Click(const std::string& name) {
     if (chooseGroup(name)) LPSetUp();
 }
 
-void OptimizerPresenter::StoreFactors(bool asShown) {
+void OptimizerPresenter::StoreFactors(bool every) {
     if (program_.simulation.currentGroup() == nullptr || grdLPConstraints.rows() < kLPGridRows) return;
     AnimalGroupClass& g = group();
     const grid::Grid& c = grdLPConstraints;
+    const auto changed = [&](int row) { return c.changed(row, 3) || c.changed(row, 4); };
+    // A row is stored whole, so its other cell keeps what it showed; pef and NDF as one, as the rule
+    // that shows NDF out of use beside pef in use no longer holds once pef is changed.
+    const bool fibre = changed(PefRow) || changed(NDFRow);
     for (int row = kFirstLPRow; row <= kLastLPRow; ++row) {
-        if (asShown || c.changed(row, 3)) g.*kLPRows[row].low = number(c.text(row, 3)) / 100;
-        if (asShown || c.changed(row, 4)) g.*kLPRows[row].up = number(c.text(row, 4)) / 100;
+        if (!every && !changed(row) && !(fibre && (row == PefRow || row == NDFRow))) continue;
+        g.*kLPRows[row].low = factorOf(row, 3);
+        g.*kLPRows[row].up = factorOf(row, 4);
     }
 }
 
@@ -807,7 +892,10 @@ void OptimizerPresenter::cmdLPReset_Click() {
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
     putBack(setUpRation_);
+    // The tab shows that ration as its set-up does: no run's Total, and the balances of the ration.
+    grdLPFeeds.setRows(n + 1);
     writeValueColumn();
+    FillConstraintBalances();
     for (int i = 1; i <= n && i < grdLPFeeds.rows(); ++i) {
         grdLPFeeds.setText(i, 0, feeds.item(i)->FeedName);
         if (isMixComponent(*feeds.item(i))) {
@@ -1099,12 +1187,19 @@ void OptimizerPresenter::FillConstraintInfo(int index, const std::string& name, 
     c.Final = "N/A";
 }
 
-void OptimizerPresenter::boundTyped(int row) {
+void OptimizerPresenter::followGroupValues() {
+    // The bounds the user typed stay; those the program filled follow the group's present value.
+    for (int i = 0; i < numBFConstraints(); ++i) {
+        const std::string name = constraints_[static_cast<size_t>(i)].Name;
+        FillConstraintInfo(i, name, boundsTyped(name));
+    }
+}
+
+void OptimizerPresenter::boundTyped(int row, int col, float typed) {
     BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
-    // The record holds what the cell shows, as a run reads it.
-    readShown(grdConstraints.text(row, 2), c.Min);
-    readShown(grdConstraints.text(row, 3), c.Max);
-    typedBounds_.insert(c.Name);
+    (col == 2 ? c.Min : c.Max) = typed;
+    typedBounds_[c.Name][static_cast<size_t>(col - 2)] = true;
+    grdConstraints.setText(row, col, heldText(typed, "0.00"));
 }
 
 bool OptimizerPresenter::boundsTyped(const std::string& name) const {
@@ -1122,10 +1217,15 @@ void OptimizerPresenter::shadeConstraintGrid() {
 
 void OptimizerPresenter::writeConstraintRow(int row) {
     const BFConstraint& c = constraints_[static_cast<size_t>(row - 1)];
+    // A bound typed shows as typed; one filled, with two decimals (a run takes it whole).
+    const auto typed = typedBounds_.find(c.Name);
+    const auto bound = [&](float v, size_t k) {
+        return typed != typedBounds_.end() && typed->second[k] ? heldText(v, "0.00") : fmt(v, "0.00");
+    };
     grdConstraints.setText(row, 0, c.Name);
     grdConstraints.setText(row, 1, c.Units);
-    grdConstraints.setText(row, 2, fmt(c.Min, "0.00"));
-    grdConstraints.setText(row, 3, fmt(c.Max, "0.00"));
+    grdConstraints.setText(row, 2, bound(c.Min, 0));
+    grdConstraints.setText(row, 3, bound(c.Max, 1));
     grdConstraints.setText(row, 4, c.Final);
 }
 
@@ -1135,17 +1235,14 @@ void OptimizerPresenter::BFSetUp(bool keep) {
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
     const int n = feeds.count();
     const std::string u = unitText();
-    const AnimalGroupClass& g = group();
     grid::Grid& f = grdFeeds;
-    // A refill keeps what each feed's row showed (its Value, and the Min, Max and Step typed).
-    std::vector<std::optional<std::array<std::string, 4>>> shown(static_cast<size_t>(n));
+    // A refill keeps each feed's Value and its Min, Max and Step with the feed.
+    std::vector<std::optional<std::pair<std::array<KeptBound, 3>, std::string>>> kept(static_cast<size_t>(n));
     if (keep) {
         for (int i = 1; i <= n; ++i)
-            for (size_t r = 0; r < bfRowFeeds_.size() && static_cast<int>(r) + 1 < f.rows(); ++r)
-                if (bfRowFeeds_[r].lock() == feeds.item(i)) {
-                    const int row = static_cast<int>(r) + 1;
-                    shown[static_cast<size_t>(i - 1)] = {f.text(row, 1), f.text(row, 2), f.text(row, 3), f.text(row, 4)};
-                }
+            for (size_t r = 0; r < bfRowFeeds_.size() && r < searchRanges_.size(); ++r)
+                if (bfRowFeeds_[r].lock() == feeds.item(i) && static_cast<int>(r) + 1 < f.rows())
+                    kept[static_cast<size_t>(i - 1)] = {searchRanges_[r], f.text(static_cast<int>(r) + 1, 1)};
     }
     f.setRedraw(false);
     f.setRows(n + 1);
@@ -1157,17 +1254,16 @@ void OptimizerPresenter::BFSetUp(bool keep) {
     f.setText(0, 4, "Step");
     f.setCellBold(0, 0, 0, 4, true);
     f.setColAlignment(0, 4, grid::Align::Centre);
+    searchRanges_.assign(static_cast<size_t>(n), {});
     for (int i = 1; i <= n; ++i) {
         f.setText(i, 0, feeds.item(i)->FeedName);
-        if (const auto& row = shown[static_cast<size_t>(i - 1)]) {
-            for (int col = 1; col <= 4; ++col) f.setText(i, col, (*row)[static_cast<size_t>(col - 1)]);
-            continue;
+        if (const auto& row = kept[static_cast<size_t>(i - 1)]) {
+            searchRanges_[static_cast<size_t>(i - 1)] = row->first;
+            f.setText(i, 1, row->second);
+            showSearchRow(i);
+        } else {
+            fillSearchRow(i);
         }
-        f.setText(i, 1, "N/A");
-        const std::string amount = fmt(g.QtyFed.item(i) * massFactor(), "0.00");
-        f.setText(i, 2, amount);
-        f.setText(i, 3, amount);
-        f.setText(i, 4, General::FormatValue("0.0", "0.0", program_.settings));
     }
     bfRowFeeds_ = feedRecords();
     f.autoSize(0, 4, 200);
@@ -1190,11 +1286,7 @@ void OptimizerPresenter::BFSetUp(bool keep) {
         typedBounds_.clear();
         FillConstraintsList();
     } else if (!constraints_.empty()) {
-        // The bounds the user typed stay; those the program filled follow the group's present value.
-        for (int i = 0; i < numBFConstraints(); ++i) {
-            const std::string name = constraints_[static_cast<size_t>(i)].Name;
-            FillConstraintInfo(i, name, boundsTyped(name));
-        }
+        followGroupValues();
     } else {
         FillConstraintsList();
     }
@@ -1277,28 +1369,18 @@ std::optional<BackgroundJob> OptimizerPresenter::cmdOptimize_Click() {
     const int n = feeds.count();
     std::vector<BFFeedRange> ranges;
     bool anyStep = false;
-    for (int i = 1; i <= n && i < grdFeeds.rows(); ++i) {
+    // The amounts and bounds as held, never read back from the cells: a feed not ranged stays at
+    // its own amount, not at the two decimals shown of it.
+    for (int i = 1; i <= n && i < grdFeeds.rows() && i <= static_cast<int>(searchRanges_.size()); ++i) {
         BFFeedRange r;
         r.FeedName = grdFeeds.text(i, 0);
-        const auto read = [&](int col) {
-            float v = 0;
-            readShown(grdFeeds.text(i, col), v);
-            return program_.simulation.MetricUnits ? v : static_cast<float>(v * kPoundsToKg);
-        };
-        r.Min = read(2), r.Max = read(3), r.Step = read(4);
+        r.Min = searchKg(i, 2), r.Max = searchKg(i, 3), r.Step = searchKg(i, 4);
         anyStep = anyStep || r.Step > 0;
         ranges.push_back(r);
     }
     if (!anyStep)
         return tell("You must have a non-zero step size for at least one feed to run an interative Optimizer.",
                     "Cannot Run Optimizer");
-    for (int i = 1; i <= numBFConstraints(); ++i) {
-        BFConstraint& c = constraints_[static_cast<size_t>(i - 1)];
-        c.Name = grdConstraints.text(i, 0);
-        c.Units = grdConstraints.text(i, 1);
-        readShown(grdConstraints.text(i, 2), c.Min);
-        readShown(grdConstraints.text(i, 3), c.Max);
-    }
     // The copies the search runs on are the ones its ration is checked against when it ends.
     noteRunRecords();
     auto search = std::make_shared<Optimization::StepSearch>(runStart_, program_.settings, currentGroupName(), ranges,
@@ -1400,16 +1482,15 @@ void OptimizerPresenter::cmdReset_Click() {
     if (!rowsCurrent(1)) return;
     putBack(lastRation_);
     const FeedCollection& feeds = program_.simulation.FeedsCollection;
-    const AnimalGroupClass& g = group();
-    const int n = std::min(feeds.count(), g.QtyFed.count());
-    for (int i = 1; i <= n; ++i) {
-        const float q = g.QtyFed.item(i);
+    const int n = std::min(feeds.count(), group().QtyFed.count());
+    for (int i = 1; i <= n && i <= static_cast<int>(searchRanges_.size()); ++i) {
         grdFeeds.setText(i, 0, feeds.item(i)->FeedName);
-        grdFeeds.setText(i, 1, "N/A");
-        grdFeeds.setText(i, 2, fmt(q * massFactor(), "0.00"));
-        grdFeeds.setText(i, 3, fmt(q * massFactor(), "0.00"));
-        grdFeeds.setText(i, 4, General::FormatValue("0.0", "0.0", program_.settings));
+        fillSearchRow(i);
     }
+    // What a run found no longer stands; the bounds the program filled are those of the ration put back.
+    followGroupValues();
+    for (int row = 1; row <= numBFConstraints(); ++row) writeConstraintRow(row);
+    setStatus("");
     notify();
 }
 

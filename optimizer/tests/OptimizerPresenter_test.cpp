@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -154,11 +155,11 @@ TEST(OptimizerConstraintGrid, TickBoxesTakeRowsOutOfUseAndBack) {
     EXPECT_FLOAT_EQ(s.cow->Up_Ca, 1.0f);
 }
 
-// Factors the grid shows rounded, or shows for open bounds, are the group's own until the user
-// changes them: looking at the tab stores none of them; a run takes them as shown.
+// Factors are the group's own until the user changes them: looking at the tab stores none of them,
+// and a run takes them whole (a factor with decimals shows them) or, for stored zeros, as shown.
 TEST(OptimizerConstraintGrid, LookingStoresNoFactor) {
     ScreenWorld s(false);
-    s.cow->Low_ME = 0.956f;   // shown as 96%
+    s.cow->Low_ME = 0.956f;   // shown as 95.6%
     s.cow->Up_P = 0;          // shown as 110%
     s.cow->Low_NDF = 0.85f;   // out of use while pef is in use
     const std::vector<float> before = [&] {
@@ -167,7 +168,7 @@ TEST(OptimizerConstraintGrid, LookingStoresNoFactor) {
         return v;
     }();
     s.f->LPSetUp();
-    EXPECT_EQ(s.f->grdLPConstraints.text(2, 3), "96%");
+    EXPECT_EQ(s.f->grdLPConstraints.text(2, 3), "95.6%");
     for (int look = 0; look < 2; ++look) {
         s.f->Form_Deactivate();
         s.f->Form_Activate();
@@ -177,7 +178,7 @@ TEST(OptimizerConstraintGrid, LookingStoresNoFactor) {
     for (const auto& f : animalGroupBoundFields()) EXPECT_EQ(f.single(*s.cow), before[i++]) << f.name;
 
     s.f->StoreFactors(true);
-    EXPECT_FLOAT_EQ(s.cow->Low_ME, 0.96f);
+    EXPECT_EQ(s.cow->Low_ME, 0.956f);
     EXPECT_FLOAT_EQ(s.cow->Up_P, 1.1f);
 }
 
@@ -208,6 +209,10 @@ TEST(OptimizerRationGrid, LimitsAreCheckedAndFormatted) {
         EXPECT_EQ(why, k.why);
     }
     EXPECT_EQ(r.text(1, 3), "50.00");
+    // More decimals than the table shows: taken, and shown, as typed.
+    EXPECT_EQ(type(r, 1, 2, "7.125"), grid::Verdict::Accept);
+    EXPECT_EQ(r.text(1, 2), "7.125");
+    EXPECT_EQ(s.f->feedLimits(1)[0], 7.125f);
 }
 
 // A mix component a file made elsewhere named without the " (M)" ending is still held at its amount.
@@ -384,10 +389,10 @@ TEST(OptimizerRationGrid, KeptBoundsHoldTheAmountTypedThroughUnitsAndBasis) {
     const std::array<float, 2> pinned = s.f->feedLimits(1);
     EXPECT_EQ(pinned[0], pinned[1]);
     EXPECT_EQ(pinned[0], static_cast<float>(27.56f * 0.45359290943563974));
-    // Typed and shown in the same units, a bound is what the cell shows.
+    // Typed and shown in the same units, a bound is what was typed, and the cell shows it so.
     ASSERT_EQ(type(r, 2, 3, "0.054"), grid::Verdict::Accept);
-    EXPECT_EQ(r.text(2, 3), "0.05");
-    EXPECT_EQ(s.f->feedLimits(2)[1], static_cast<float>(0.05f * 0.45359290943563974));
+    EXPECT_EQ(r.text(2, 3), "0.054");
+    EXPECT_EQ(s.f->feedLimits(2)[1], static_cast<float>(0.054f * 0.45359290943563974));
 }
 
 // A mix component is held at the ration's own amount, never at the two decimals shown: 0.004 kg
@@ -856,7 +861,7 @@ TEST(OptimizerStepSearch, ConstraintsMoveBetweenListAndGrid) {
 }
 
 // A chosen constraint's Min and Max are typed by the feed grid's rules: a number, the Min not above
-// the Max, the Max not below the Min, shown with two decimals; a refusal keeps the cell's text. A
+// the Max, the Max not below the Min, shown with two decimals or as typed; a refusal keeps the cell's text. A
 // bound may be negative (a balance), a feed's amount may not. Name, Units, Final and the empty
 // last row are the program's.
 TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
@@ -890,7 +895,7 @@ TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
         {"a negative one it cannot hold", &c, 1, 2, "-1e39", V::RefuseKeepEditing, "45.00",
          "Min -1e39 is too large a number to keep."},
         {"a Min equal to the Max", &c, 1, 2, "70.5", V::Accept, "70.50", ""},
-        {"more decimals than shown", &c, 1, 2, "50.126", V::Accept, "50.13", ""},
+        {"more decimals than shown", &c, 1, 2, "50.126", V::Accept, "50.126", ""},
         {"a balance's Max", &c, 2, 3, "0.5", V::Accept, "0.50", ""},
         {"a negative Min of a balance", &c, 2, 2, "-1.25", V::Accept, "-1.25", ""},
         {"a feed's negative Min", &f, 1, 2, "-1", V::RefuseKeepEditing, "8.00", "Min -1 is below 0, the least it may be."},
@@ -915,13 +920,16 @@ TEST(OptimizerStepSearch, ConstraintBoundsAreTypedByTheFeedGridsRules) {
             EXPECT_EQ(c.shownBackColour(row, col) == c.backColour(), users) << row << "," << col;
             EXPECT_EQ(c.cellReadOnly(row, col), !users) << row << "," << col;
         }
-    // The records hold what the cells show, and the rows are the user's from now on.
-    EXPECT_EQ(s.f->bfConstraints()[0].Min, 50.13f);
+    // The records hold what was typed, as the cells show it, and the rows are the user's from now on.
+    EXPECT_EQ(s.f->bfConstraints()[0].Min, 50.126f);
     EXPECT_EQ(s.f->bfConstraints()[0].Max, 70.5f);
     EXPECT_EQ(s.f->bfConstraints()[1].Min, -1.25f);
     EXPECT_TRUE(s.f->boundsTyped("MEI"));
-    // The decimal comma of the settings, read and shown.
+    // The decimal comma of the settings, read and shown: the tab shown again, as a visit after the
+    // option was changed shows it, the bounds typed stay as typed.
     s.w.settings.EuropeSettings = 1;
+    s.f->OptTabs_Click(1);
+    EXPECT_EQ(c.text(1, 2), "50,126");
     EXPECT_EQ(type(c, 1, 3, "80,25"), V::Accept);
     EXPECT_EQ(c.text(1, 3), "80,25");
     EXPECT_EQ(type(c, 1, 2, "80,5"), V::RefuseKeepEditing);
@@ -1153,9 +1161,9 @@ TEST(OptimizerStepSearch, ARationMeetingNoConstraintIsReportedAndChangesNothing)
     ScreenWorld s;
     s.f->OptTabs_Click(1);
     s.f->DropOnConstraintGrid("ADG");
-    // Bounds no ration meets, as the program would write them.
-    s.f->grdConstraints.setText(1, 2, "50.00");
-    s.f->grdConstraints.setText(1, 3, "60.00");
+    // Bounds no ration meets.
+    ASSERT_EQ(type(s.f->grdConstraints, 1, 3, "60"), grid::Verdict::Accept);
+    ASSERT_EQ(type(s.f->grdConstraints, 1, 2, "50"), grid::Verdict::Accept);
     ASSERT_EQ(type(s.f->grdFeeds, 1, 2, "6"), grid::Verdict::Accept);
     ASSERT_EQ(type(s.f->grdFeeds, 1, 4, "1"), grid::Verdict::Accept);
     const std::vector<float> before = s.ration();
@@ -1331,6 +1339,207 @@ TEST(OptimizerFeedsAddedBeside, AnActionOnATableThatMissesAFeedShowsItFirst) {
     }
 }
 
+// The step search leaves every feed it does not range at the group's own amount, whatever the two
+// decimals its table shows (a premix split 0.125 + 0.375, 0.125 of limestone), and takes what is
+// typed as typed, shown so; in kg and in lb.
+TEST(OptimizerStepSearch, FeedsNotRangedKeepTheirAmountsAndTypedOnesAreTakenAsTyped) {
+    constexpr double kKgPerLb = 0.45359290943563974;
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "kg" : "lb");
+        ScreenWorld s;
+        s.w.sim.MetricUnits = metric;
+        const auto kg = [&](float shown) { return metric ? shown : static_cast<float>(shown * kKgPerLb); };
+        for (const char* component : {"Barley Grain", "Canola Meal"}) {
+            s.w.sim.FeedsCollection.item(component)->MixFeed = true;
+            s.w.sim.FeedsCollection.item(component)->MixName = "Premix";
+        }
+        s.cow->QtyFed.item("Barley Grain") = kg(0.125f);
+        s.cow->QtyFed.item("Canola Meal") = kg(0.375f);
+        s.cow->QtyFed.item("Limestone") = kg(0.125f);
+        const std::vector<float> before = s.ration();
+        s.f->OptTabs_Click(1);
+        s.f->DropOnConstraintGrid("MEI");
+        grid::Grid& f = s.f->grdFeeds;
+        // Ground corn about its present amount, from and to amounts with more decimals than shown.
+        const int corn = feedRow(f, "Ground Corn");
+        const std::array<const char*, 3> range = metric
+                                                     ? std::array<const char*, 3>{"4.125", "5.125", "0.5"}
+                                                     : std::array<const char*, 3>{"9.125", "11.125", "1.0"};
+        for (int col = 2; col <= 4; ++col) {
+            ASSERT_EQ(type(f, corn, col, range[static_cast<size_t>(col - 2)]), grid::Verdict::Accept);
+            EXPECT_EQ(f.text(corn, col), range[static_cast<size_t>(col - 2)]);
+        }
+        s.prompts.queueAnswer(ui::Answer::OK);
+        ScreenWorld::runJob(s.f->cmdOptimize_Click());
+        ASSERT_EQ(s.prompts.messages().size(), 1u) << s.prompts.lastMessage().text;
+        const std::vector<float> after = s.ration();
+        for (int i = 1; i <= static_cast<int>(before.size()); ++i) {
+            const size_t k = static_cast<size_t>(i - 1);
+            if (i != corn) {
+                EXPECT_EQ(after[k], before[k]) << f.text(i, 0);
+            }
+        }
+        // The amount found is one of the typed range's.
+        const float min = kg(4.125f + (metric ? 0 : 5)), step = kg(metric ? 0.5f : 1);
+        std::vector<float> levels;
+        for (int k = 0; k < 3; ++k)
+            levels.push_back(static_cast<float>(static_cast<double>(min) + k * static_cast<double>(step)));
+        EXPECT_NE(std::find(levels.begin(), levels.end(), after[static_cast<size_t>(corn - 1)]), levels.end())
+            << after[static_cast<size_t>(corn - 1)];
+    }
+}
+
+// A run takes each chosen constraint's bounds as held: those the program filled whole, however many
+// decimals they have beyond the two shown, and one typed as typed.
+TEST(OptimizerStepSearch, ARunTakesEachConstraintBoundAsHeld) {
+    ScreenWorld s;
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("Forage Concentration");
+    s.f->DropOnConstraintGrid("MEI");
+    grid::Grid& c = s.f->grdConstraints;
+    const std::string filledMax = c.text(2, 3);
+    const float mei = s.f->bfConstraints()[1].Max;
+    ASSERT_EQ(type(c, 2, 2, General::FormatValue(s.f->bfConstraints()[1].Min + 0.0005f, "", s.w.settings)),
+              grid::Verdict::Accept);
+    const float typed = s.f->bfConstraints()[1].Min;
+    EXPECT_EQ(c.text(2, 2), General::FormatValue(typed, "", s.w.settings));
+    const std::vector<Optimization::BFConstraint> held = s.f->bfConstraints();
+    ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
+    ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    ASSERT_FALSE(s.prompts.messages().empty());
+    for (size_t k = 0; k < held.size(); ++k) {
+        SCOPED_TRACE(held[k].Name);
+        EXPECT_EQ(s.f->bfConstraints()[k].Min, held[k].Min);
+        EXPECT_EQ(s.f->bfConstraints()[k].Max, held[k].Max);
+    }
+    EXPECT_EQ(s.f->bfConstraints()[1].Max, mei);
+    EXPECT_EQ(c.text(2, 3), filledMax);
+    EXPECT_EQ(c.text(2, 2), General::FormatValue(typed, "", s.w.settings));
+}
+
+// Reset leaves each tab showing what the group then holds, as a fresh set-up of that ration shows
+// it: on the Linear tab no run's Total and the Required and Current columns of the ration put back;
+// on the step search's, no amount or Final value found and no status of the run.
+TEST(OptimizerResets, EachTabThenShowsTheRationAsAFreshSetUpShowsIt) {
+    ScreenWorld s;
+    const auto texts = [](const grid::Grid& g) {
+        std::vector<std::string> t;
+        for (int row = 0; row < g.rows(); ++row)
+            for (int col = 0; col < g.cols(); ++col) t.push_back(g.text(row, col));
+        return t;
+    };
+    const std::vector<float> before = s.ration();
+    const auto setUpFeeds = texts(s.f->grdLPFeeds), setUpConstraints = texts(s.f->grdLPConstraints);
+    ScreenWorld::runJob(s.f->cmdLPOptimize_Click());
+    ASSERT_EQ(s.prompts.messages()[0].title, "Optimizer Successful");
+    ASSERT_NE(s.ration(), before);
+    ASSERT_EQ(s.f->grdLPFeeds.text(s.f->grdLPFeeds.rows() - 1, 0), "Total");
+    ASSERT_NE(texts(s.f->grdLPConstraints), setUpConstraints);
+    s.f->cmdLPReset_Click();
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_EQ(texts(s.f->grdLPFeeds), setUpFeeds);
+    EXPECT_EQ(texts(s.f->grdLPConstraints), setUpConstraints);
+    const auto resetFeeds = texts(s.f->grdLPFeeds), resetConstraints = texts(s.f->grdLPConstraints);
+    s.f->LPSetUp();
+    EXPECT_EQ(texts(s.f->grdLPFeeds), resetFeeds);
+    EXPECT_EQ(texts(s.f->grdLPConstraints), resetConstraints);
+
+    s.f->OptTabs_Click(1);
+    s.f->DropOnConstraintGrid("MEI");
+    const auto searchFeeds = texts(s.f->grdFeeds), searchConstraints = texts(s.f->grdConstraints);
+    ASSERT_EQ(type(s.f->grdFeeds, 4, 2, "4"), grid::Verdict::Accept);
+    ASSERT_EQ(type(s.f->grdFeeds, 4, 4, "0.5"), grid::Verdict::Accept);
+    s.prompts.queueAnswer(ui::Answer::OK);
+    ScreenWorld::runJob(s.f->cmdOptimize_Click());
+    ASSERT_NE(s.f->grdConstraints.text(1, 4), "N/A");
+    ASSERT_FALSE(s.f->statusText().empty());
+    // Chosen now, its bounds are filled from the ration found.
+    s.f->DropOnConstraintGrid("Total NDF");
+    s.prompts.queueAnswer(ui::Answer::Yes);
+    s.f->cmdReset_Click();
+    EXPECT_EQ(s.ration(), before);
+    EXPECT_EQ(texts(s.f->grdFeeds), searchFeeds);
+    const auto searchReset = texts(s.f->grdConstraints);
+    // The heads and MEI's row as before the run, its Final value gone.
+    ASSERT_EQ(searchReset.size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(searchReset.begin(), searchReset.begin() + 10),
+              std::vector<std::string>(searchConstraints.begin(), searchConstraints.begin() + 10));
+    EXPECT_EQ(s.f->statusText(), "");
+    EXPECT_EQ(s.shell.status.rfind("Step search", 0), std::string::npos) << s.shell.status;
+    s.f->OptTabs_Click(0);
+    s.f->OptTabs_Click(1);
+    EXPECT_EQ(texts(s.f->grdFeeds), searchFeeds);
+    EXPECT_EQ(texts(s.f->grdConstraints), searchReset);
+}
+
+// A refill of the Linear tab shows each requirement's use and bounds as the user last saw them:
+// after Add Feeds' Add beside it, after the screen was left and entered again, after another group
+// and this one again. A rule that shows a row otherwise than the group holds it (NDF out of use
+// beside pef in use; stored zeros as their defaults) stores what it shows once the user changes the
+// row, so nothing comes into use unasked.
+TEST(OptimizerRefills, EachRequirementKeepsItsUseAndBoundsAsLastSeen) {
+    const struct {
+        const char* name;
+        std::function<void(ScreenWorld&)> refill;
+    } refills[] = {
+        {"Add Feeds' Add",
+         [](ScreenWorld& s) {
+             auto oats = std::make_shared<FeedClass>(*s.w.sim.FeedsCollection.item("Barley Grain"));
+             oats->FeedName = "Oats";
+             s.w.sim.addFeed(oats);
+             s.f->refillShown();
+         }},
+        {"the screen left and entered again",
+         [](ScreenWorld& s) {
+             s.f->Form_Deactivate();
+             s.f->Form_Activate();
+         }},
+        {"another group and this one again",
+         [](ScreenWorld& s) {
+             AnimalGroupClass& heifer = s.w.addGroup("Heifer", "Replacement Heifer");
+             vesk::testing::EngineWorld::feed(heifer, {{"Corn Silage", 7}, {"Soybean Meal 48", 1}});
+             s.f->cboLPAnimalGroup_Click("Heifer");
+             ASSERT_EQ(s.f->currentGroupName(), "Heifer");
+             s.f->cboLPAnimalGroup_Click("Cow");
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(grid::Grid&)> edit;
+    } edits[] = {
+        {"pef unticked beside NDF shown out of use",
+         [](grid::Grid& c) { toggle(c, OptimizerPresenter::PefRow); }},
+        {"NDF ticked, pef going out", [](grid::Grid& c) { toggle(c, OptimizerPresenter::NDFRow); }},
+        {"the upper factor typed beside a lower shown for a stored zero",
+         [](grid::Grid& c) {
+             ASSERT_EQ(type(c, OptimizerPresenter::MERow, 4, "120"), grid::Verdict::Accept);
+         }},
+    };
+    for (const auto& r : refills) {
+        for (const auto& e : edits) {
+            SCOPED_TRACE(std::string(r.name) + ", " + e.name);
+            ScreenWorld s(false);  // a new group's factors: pef and NDF both in use, NDF shown out of use
+            s.cow->Low_ME = s.cow->Up_ME = 0;
+            s.f->LPSetUp();
+            grid::Grid& c = s.f->grdLPConstraints;
+            ASSERT_FALSE(c.checked(OptimizerPresenter::NDFRow, 0));
+            e.edit(c);
+            const auto shown = [&] {
+                std::vector<std::string> t;
+                for (int row = 1; row <= 11; ++row)
+                    t.push_back((c.checked(row, 0) ? "ticked " : "unticked ") + c.text(row, 3) + " " +
+                                c.text(row, 4));
+                return t;
+            };
+            const auto seen = shown();
+            r.refill(s);
+            EXPECT_EQ(shown(), seen);
+        }
+    }
+}
+
 TEST(OptimizerRuns, ARationFoundForRecordsThatHaveGoneIsNotApplied) {
     // The program stays usable while a run works: another file opened (the group replaced by a
     // record of the same name), or a feed removed, before the ration comes back.
@@ -1485,8 +1694,12 @@ TEST(OptimizerStepSearch, FinalValuesAreThoseOfTheEvaluationThatAcceptedTheRatio
     ASSERT_EQ(s.f->currentGroupName(), "Heifer");
     s.f->DropOnConstraintGrid("Excess Calcium");
     grid::Grid& c = s.f->grdConstraints;
-    c.setText(1, 2, General::FormatValue(accepted - 0.01, "0.00", s.w.settings));
-    c.setText(1, 3, General::FormatValue(accepted + 0.01, "0.00", s.w.settings));
+    // Typed wide first, so neither bound stands in the way of the other.
+    ASSERT_EQ(type(c, 1, 3, "1000"), grid::Verdict::Accept);
+    ASSERT_EQ(type(c, 1, 2, General::FormatValue(accepted - 0.01, "0.00", s.w.settings)),
+              grid::Verdict::Accept);
+    ASSERT_EQ(type(c, 1, 3, General::FormatValue(accepted + 0.01, "0.00", s.w.settings)),
+              grid::Verdict::Accept);
     grid::Grid& f = s.f->grdFeeds;
     ASSERT_EQ(type(f, 1, 2, "4"), grid::Verdict::Accept);  // Corn Silage 4
     ASSERT_EQ(type(f, 1, 3, "4"), grid::Verdict::Accept);

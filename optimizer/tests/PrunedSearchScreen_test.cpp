@@ -18,7 +18,9 @@ namespace {
 using testing::ScreenWorld;
 
 void typeCell(grid::Grid& g, int row, int col, const std::string& text) {
-    g.setText(row, col, text);
+    g.setCurrent(row, col);
+    ASSERT_TRUE(g.beginEdit(text));
+    ASSERT_EQ(g.commitEdit(), grid::Verdict::Accept) << g.refusal();
 }
 
 TEST(OptimizerPrunedSearch, AppliesTheFullSearchsRationAndReportsWhatItSkipped) {
@@ -38,8 +40,8 @@ TEST(OptimizerPrunedSearch, AppliesTheFullSearchsRationAndReportsWhatItSkipped) 
     }
     // MEI between two whole numbers about its present value.
     const float lo = std::floor(s.cow->MEI * 0.97f), hi = std::ceil(s.cow->MEI * 1.1f);
-    s.f->grdConstraints.setText(1, 2, std::to_string(static_cast<int>(lo)));
-    s.f->grdConstraints.setText(1, 3, std::to_string(static_cast<int>(hi)));
+    typeCell(s.f->grdConstraints, 1, 2, std::to_string(static_cast<int>(lo)));
+    typeCell(s.f->grdConstraints, 1, 3, std::to_string(static_cast<int>(hi)));
     std::vector<Optimization::BFConstraint> constraints(1);
     constraints[0].Name = "MEI", constraints[0].Min = lo, constraints[0].Max = hi;
     // The same search in full, straight from the group as the screen hands it over.

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,10 +81,12 @@ public:
     // simulation once the rows are checked to be its feeds), Min and Max in kg of dry matter per
     // head per day: the amounts its bounds hold, in the units and basis each was taken in.
     std::array<float, 2> feedLimits(int feed) const;
-    // The factor texts of the constraint rows into the group's Low_ and Up_ fields: only those the
-    // user changed, so a look at the tab rounds no factor; a run (asShown) takes every factor
-    // as the grid shows it.
-    void StoreFactors(bool asShown = false);
+    // The constraint rows' factors into the group's Low_ and Up_ fields: a row the user changed
+    // (the pef and NDF rows as one), so a look at the tab stores nothing; a run (every) stores every
+    // row. A cell the user did not change stores the factor it was filled with: the group's own,
+    // unrounded, or the one a rule showed in its place (stored zeros shown as their defaults, NDF
+    // shown out of use beside pef), so a refill shows what the user last saw.
+    void StoreFactors(bool every = false);
 
     // ---- step-search tab
     // keep: a refill of the same visit, which keeps each feed's Value, Min, Max and Step and the
@@ -227,8 +229,11 @@ private:
     std::string resultNotes(const Optimization::LinearResult& result) const;
     // keepBounds: Min and Max stay as they are (the user typed them).
     void FillConstraintInfo(int index, const std::string& name, bool keepBounds = false);
-    // A Min or Max of constraint row `row` accepted: into its record, kept from then on.
-    void boundTyped(int row);
+    // Each chosen constraint from the group's present results, Final "N/A", its typed bounds kept.
+    void followGroupValues();
+    // A Min or Max (col 2 or 3) of constraint row `row` typed: into its record as typed, kept from
+    // then on.
+    void boundTyped(int row, int col, float typed);
     void FillConstraintsList();
     void writeConstraintRow(int row);
     // The constraint grid's cells the user cannot type into, read-only.
@@ -242,10 +247,19 @@ private:
     struct KeptBound {
         float shown = 0;
         bool metric = true, dryMatter = true;
+        bool typed = false;  // the user's: shown with every decimal typed while in its units and basis
     };
+    // The number a kept bound stands for in kg of dry matter, for a feed of `dm` % dry matter.
+    static float kgOf(const KeptBound& k, float dm);
+    // The ration's own amount of a feed (kg of dry matter), never the two decimals a cell shows of it.
+    KeptBound rationAmount(int feed) const;
+    // A number the program holds, in the pattern where that reads back as it, else with every
+    // decimal it has.
+    std::string heldText(float v, const char* pattern) const;
     // The bound the cell (row, 2 or 3) shows now, in the units and basis in force; taken, it is kept.
     KeptBound shownBound(int row, int col) const;
     void takeBound(int row, int col);
+    void takeTypedBound(int row, int col, float typed);
     // Holds a mix component's row (Min = Max) at the ration's amount of it.
     void pinMixComponent(int row);
     KeptBound keptBound(int row, int col) const;
@@ -253,6 +267,15 @@ private:
     // it (an amount of a feed without dry matter, as fed).
     double boundNow(int row, int col) const;
     std::string boundText(int row, int col) const;
+    // The Linear tab's factor texts: a factor as a whole percent where that is the factor, else
+    // with its decimals; the factor a cell stands for (as filled, or as the user changed it).
+    std::string factorText(float factor) const;
+    float factorOf(int row, int col) const;
+    // The step search's feed rows: Min, Max and Step of a row as filled (the ration's amount, no
+    // step) or typed, what they show and the kg of dry matter a search takes from them.
+    void fillSearchRow(int row);
+    void showSearchRow(int row);
+    float searchKg(int row, int col) const;
 
     ProgramContext& program_;
     Pelto& engine_;
@@ -278,11 +301,16 @@ private:
     std::optional<float> resultIntake_;
     // The Linear tab's feed bounds, Min and Max of each feed row (row - 1); unset until filled.
     std::vector<std::array<std::optional<KeptBound>, 2>> lpBounds_;
+    // The factor each Lower and Upper cell of the constraint grid was filled with, by row.
+    std::array<std::array<float, 2>, kLPGridRows> filledFactors_{};
+    // The step search's Min, Max and Step of each feed row (row - 1).
+    std::vector<std::array<KeptBound, 3>> searchRanges_;
     std::string statusText_;
 
     std::vector<Optimization::BFConstraint> constraints_;
-    // The constraints whose Min or Max the user typed, by name, and the group record they are for.
-    std::set<std::string> typedBounds_;
+    // The constraints whose Min or Max the user typed (which of the two), by name, and the group
+    // record they are for.
+    std::map<std::string, std::array<bool, 2>> typedBounds_;
     std::weak_ptr<AnimalGroupClass> boundsGroup_;
     std::vector<std::string> constraintList_;
     int listRow_ = -1;

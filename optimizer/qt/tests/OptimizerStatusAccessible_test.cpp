@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "QtTestSupport.h"
@@ -45,8 +46,12 @@ TEST(OptimizerStatusAccessible, TheSearchsOutcomeIsNotAnnouncedTwice) {
     document::qt::testing::click(view.optTabs->tabBar(), view.optTabs->tabBar()->tabRect(1).center());
     ASSERT_EQ(s.f->currentTab(), 1);
     s.f->DropOnConstraintGrid("MEI");
-    s.f->grdFeeds.setText(4, 3, "5.50");  // Ground Corn from 5 to 5.5 by 0.5
-    s.f->grdFeeds.setText(4, 4, "0.5");
+    // Ground Corn from 5 to 5.5 by 0.5.
+    for (const auto& [col, text] : {std::pair{3, "5.5"}, std::pair{4, "0.5"}}) {
+        s.f->grdFeeds.setCurrent(4, col);
+        ASSERT_TRUE(s.f->grdFeeds.beginEdit(text));
+        ASSERT_EQ(s.f->grdFeeds.commitEdit(), grid::Verdict::Accept);
+    }
     std::vector<QString> names;
     heard = &names;
     QAccessible::installUpdateHandler(listen);

@@ -87,22 +87,37 @@ shell::MainWindow* startShownOnTheOptimizer(shell::testing::ShellWorld& world) {
     return ui::qt::testing::showActive(&window) ? &window : nullptr;
 }
 
+// An entry into a cell through the grid's edit protocol, as the window's keys make it.
+void enter(grid::Grid& g, int row, int col, const char* text) {
+    g.setCurrent(row, col);
+    ASSERT_TRUE(g.beginEdit(text));
+    ASSERT_EQ(g.commitEdit(), grid::Verdict::Accept) << g.refusal();
+}
+
 // The step search's set-up of the refusal cases: MEI the one constraint, ground corn searched
 // from 4 kg/d in steps of 0.5.
 void searchCornForMEI(OptimizerPresenter& f) {
     f.DropOnConstraintGrid("MEI");
     grid::Grid& feeds = f.grdFeeds;
     for (int i = 1; i < feeds.rows(); ++i)
-        if (feeds.text(i, 0) == "Ground Corn") feeds.setText(i, 2, "4"), feeds.setText(i, 4, "0.5");
+        if (feeds.text(i, 0) == "Ground Corn") enter(feeds, i, 2, "4"), enter(feeds, i, 4, "0.5");
 }
 
-// The cow's Optimizer screen in a started window, turned to the step search's tab, which the settings
-// show; the search runs on `threads` threads (0: every core).
-frmOptimizer* openStepSearch(shell::testing::ShellWorld& world, shell::MainWindow& window, int threads = 0) {
-    addCow(world);
+// The cow's Optimizer screen in a started window, with the step search's tab, which the settings
+// show; `prepare`, where given, changes the cow and the simulation first.
+frmOptimizer* openOnTheCow(shell::testing::ShellWorld& world, shell::MainWindow& window,
+                           const std::function<void(AnimalGroupClass&)>& prepare = {}) {
+    AnimalGroupClass& cow = addCow(world);
     world.settings().ShowIterativeOptimizer = true;
+    if (prepare) prepare(cow);
     EXPECT_EQ(window.MoveTo("Optimizer"), "OK");
-    auto* view = window.findChild<frmOptimizer*>();
+    return window.findChild<frmOptimizer*>();
+}
+
+// The same, turned to the step search's tab; the search runs on `threads` threads (0: every core).
+frmOptimizer* openStepSearch(shell::testing::ShellWorld& world, shell::MainWindow& window, int threads = 0,
+                             const std::function<void(AnimalGroupClass&)>& prepare = {}) {
+    auto* view = openOnTheCow(world, window, prepare);
     if (view == nullptr) return nullptr;
     view->presenter().searchThreads = threads;
     QTabBar* tabs = view->optTabs->tabBar();
@@ -923,8 +938,8 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     ASSERT_NE(status, nullptr);
 
     // A short search first, whose outcome the status line then shows.
-    feeds.setText(row("Ground Corn"), 2, "4");
-    feeds.setText(row("Ground Corn"), 4, "0.5");
+    enter(feeds, row("Ground Corn"), 2, "4");
+    enter(feeds, row("Ground Corn"), 4, "0.5");
     runByKeys();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !view->jobRunning() && !answers.titles.empty() && settled(); }, 60000));
@@ -934,13 +949,13 @@ TEST(OptimizerInShell, ALongSearchHasCancelProgressAndStatusInHand) {
     // Six feeds over eleven amounts each (nearly two million rations), too little of them for the
     // cow's needs.
     for (int i = 1; i < feeds.rows(); ++i) {
-        for (int col = 2; col <= 4; ++col) feeds.setText(i, col, col == 4 ? "0" : "0.00");
-        if (feeds.text(i, 0) == "Limestone") feeds.setText(i, 2, "0.15"), feeds.setText(i, 3, "0.15");
+        if (feeds.text(i, 0) == "Limestone") continue;  // held at its 0.15
+        for (int col = 2; col <= 4; ++col) enter(feeds, i, col, "0");
     }
     for (const char* name : {"Corn Silage", "Alfalfa Haylage", "Grass Hay", "Ground Corn", "Soybean Meal 48",
                              "Whole Cottonseed"}) {
-        feeds.setText(row(name), 3, "1");
-        feeds.setText(row(name), 4, "0.1");
+        enter(feeds, row(name), 3, "1");
+        enter(feeds, row(name), 4, "0.1");
     }
     const size_t asked = answers.titles.size();
     runByKeys();
@@ -983,6 +998,15 @@ RationByFeed rationOf(const FeedCollection& feeds, const AnimalGroupClass& group
     RationByFeed r;
     for (int i = 1; i <= feeds.count(); ++i) r[feeds.item(i)->FeedName] = group.QtyFed.item(feeds.item(i)->FeedName);
     return r;
+}
+
+// The cow's ration in the simulation saved as `name` (Save As), as the file holds it.
+std::optional<RationByFeed> savedRation(shell::testing::ShellWorld& world, const std::string& name) {
+    const auto content = shell::testing::savedAs(world, world.home->root() / name);
+    if (!content) return std::nullopt;
+    const auto* group = content->groups.find("Cow");
+    if (group == nullptr) return std::nullopt;
+    return rationOf(content->feeds, **group);
 }
 
 // The row of a feed in one of the screen's ration tables (0: none).
@@ -1063,13 +1087,7 @@ struct OptimizerBesideAddFeeds {
         ui::qt::testing::click(dialog->addButton());
         return QTest::qWaitFor([&] { return !dialog->isVisible(); }) && world.sim().findFeed(kAdded) != nullptr;
     }
-    std::optional<RationByFeed> saved(const std::string& name) {
-        const auto content = shell::testing::savedAs(world, world.home->root() / name);
-        if (!content) return std::nullopt;
-        const auto* group = content->groups.find("Cow");
-        if (group == nullptr) return std::nullopt;
-        return rationOf(content->feeds, **group);
-    }
+    std::optional<RationByFeed> saved(const std::string& name) { return savedRation(world, name); }
 };
 
 // The Add Feeds dialog beside each Optimizer tab, with a mix in the simulation and without one: the
@@ -1355,6 +1373,159 @@ TEST(OptimizerInShell, AStepSearchAtWorkStopsBeforeAFileIsOpened) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(rationOf(world.sim().FeedsCollection, *loaded), rationOf(saved->feeds, **saved->groups.find("Cow")));
     EXPECT_EQ(world.trapped, 0);
+}
+
+
+// A step search in lb over a ration holding 0.125 lb of limestone and a premix split 0.125 + 0.375
+// lb, ground corn ranged alone: the file saved holds every other feed's amount as it was, not the
+// two decimals the table shows of it.
+TEST(OptimizerInShell, AStepSearchSavesEveryFeedNotRangedAtItsOwnAmount) {
+    namespace input = ui::qt::testing;
+    shell::testing::ShellWorld world;
+    shell::MainWindow* window = startShownOnTheOptimizer(world);
+    ASSERT_NE(window, nullptr);
+    const auto kg = [](double lb) { return static_cast<float>(lb * 0.45359290943563974); };
+    RationByFeed before;
+    frmOptimizer* view = openStepSearch(world, *window, 0, [&](AnimalGroupClass& cow) {
+        Simulation& sim = world.sim();
+        shell::testing::addMixOfFirstFeeds(sim, "Premix", {0.25f, 0.75f}, kg(0.5));
+        const int n = sim.FeedsCollection.count();
+        cow.QtyFed.item(n - 1) = kg(0.125);
+        cow.QtyFed.item(n) = kg(0.375);
+        cow.QtyFed.item("Limestone") = kg(0.125);
+        sim.MetricUnits = false;
+        before = rationOf(sim.FeedsCollection, cow);
+    });
+    ASSERT_NE(view, nullptr);
+    OptimizerPresenter& f = view->presenter();
+    f.DropOnConstraintGrid("MEI");
+    const int corn = rowOf(f.grdFeeds, "Ground Corn"), limestone = rowOf(f.grdFeeds, "Limestone");
+    EXPECT_EQ(f.grdFeeds.text(limestone, 2), "0.12");  // what the table shows of it
+    ASSERT_TRUE(typeInto(*window, view->grdFeeds, corn, 2, "9"));
+    ASSERT_TRUE(typeInto(*window, view->grdFeeds, corn, 4, "1"));
+    world.prompts.queueAnswer(ui::Answer::OK);
+    const size_t asked = world.prompts.messages().size();
+    input::click(view->cmdOptimize);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !view->jobRunning() && world.prompts.messages().size() > asked; }, 60000));
+    ASSERT_EQ(world.prompts.messages().size(), asked + 1) << world.prompts.lastMessage().text;
+    ASSERT_NE(f.grdFeeds.text(corn, 1), "N/A");
+
+    const auto after = savedRation(world, "search.vsks");
+    ASSERT_TRUE(after.has_value());
+    ASSERT_EQ(after->size(), before.size());
+    for (const auto& [feed, amount] : *after) {
+        SCOPED_TRACE(feed);
+        if (feed != "Ground Corn") {
+            EXPECT_EQ(amount, before.at(feed));
+        }
+    }
+    EXPECT_EQ(world.trapped, 0);
+}
+
+// The texts of every cell of a table.
+std::vector<std::string> cellTexts(const grid::Grid& g) {
+    std::vector<std::string> t;
+    for (int row = 0; row < g.rows(); ++row)
+        for (int col = 0; col < g.cols(); ++col) t.push_back(g.text(row, col));
+    return t;
+}
+
+// Run, then Reset, on the Linear tab: the tab shows the ration put back as its set-up showed it and
+// as the set-up of a later visit shows it: no run's Total, and the Required and Current columns of
+// that ration.
+TEST(OptimizerInShell, RunThenResetShowsTheTabAsASetUpShowsIt) {
+    namespace input = ui::qt::testing;
+    shell::testing::ShellWorld world;
+    shell::MainWindow* window = startShownOnTheOptimizer(world);
+    ASSERT_NE(window, nullptr);
+    frmOptimizer* view = openOnTheCow(world, *window);
+    ASSERT_NE(view, nullptr);
+    AnimalGroupClass& cow = *world.sim().currentGroup();
+    OptimizerPresenter& f = view->presenter();
+    const RationByFeed before = rationOf(world.sim().FeedsCollection, cow);
+    const auto setUpFeeds = cellTexts(f.grdLPFeeds), setUpConstraints = cellTexts(f.grdLPConstraints);
+    input::click(view->cmdLPOptimize);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !view->jobRunning() && !world.prompts.messages().empty(); }, 60000));
+    ASSERT_EQ(world.prompts.messages().front().title, "Optimizer Successful");
+    ASSERT_EQ(f.grdLPFeeds.text(f.grdLPFeeds.rows() - 1, 0), "Total");
+
+    input::click(view->cmdLPReset);
+    EXPECT_EQ(rationOf(world.sim().FeedsCollection, cow), before);
+    EXPECT_EQ(cellTexts(f.grdLPFeeds), setUpFeeds);
+    EXPECT_EQ(cellTexts(f.grdLPConstraints), setUpConstraints);
+    ASSERT_EQ(window->MoveTo("Parameters"), "OK");
+    ASSERT_EQ(window->MoveTo("Optimizer"), "OK");
+    EXPECT_EQ(cellTexts(f.grdLPFeeds), setUpFeeds);
+    EXPECT_EQ(cellTexts(f.grdLPConstraints), setUpConstraints);
+    EXPECT_EQ(world.trapped, 0);
+}
+
+// pef and NDF both in use in the group: the Linear tab shows NDF out of use beside pef. The user
+// unticks pef for a run on the other requirements; a refill (Add Feeds' Add beside the tab, or the
+// Optimizer left and entered again) still shows NDF unticked, and the run then saves the ration the
+// same run saves without the refill.
+TEST(OptimizerInShell, ARefillPutsNoRequirementBackIntoUse) {
+    namespace input = ui::qt::testing;
+    // The saved ration of a run after pef is unticked, with the refill before or after the untick.
+    const auto run = [](bool addFeeds, bool refillAfterUntick) -> std::optional<RationByFeed> {
+        OptimizerBesideAddFeeds b;
+        if (!b.start(false, 0)) {
+            ADD_FAILURE() << b.world.prompts.lastMessage().text;
+            return std::nullopt;
+        }
+        // NDF in use at a share (250 % of 28 % of the intake) the ration found without it does not reach.
+        b.cow->Low_NDF = 2.5f, b.cow->Up_NDF = 10;
+        OptimizerPresenter& f = b.view->presenter();
+        grid::Grid& c = f.grdLPConstraints;
+        const auto refill = [&] {
+            if (addFeeds) return b.add();
+            return b.window->MoveTo("Parameters") == "OK" && b.window->MoveTo("Optimizer") == "OK";
+        };
+        const auto untickPef = [&] {
+            QTabBar* pages = b.view->lpTabs->tabBar();
+            input::click(pages, pages->tabRect(1).center());
+            if (!QTest::qWaitFor([&] { return b.view->grdLPConstraints->isVisible(); })) return false;
+            // A click on the box, or Space on it where the click only made it current.
+            const QRect box = b.view->grdLPConstraints->cellRect(OptimizerPresenter::PefRow, 0);
+            input::click(b.view->grdLPConstraints->viewport(), box.center());
+            if (c.checked(OptimizerPresenter::PefRow, 0)) input::key(b.window, Qt::Key_Space);
+            return QTest::qWaitFor([&] { return !c.checked(OptimizerPresenter::PefRow, 0); });
+        };
+        // A visit that shows the group's factors: NDF out of use beside pef.
+        EXPECT_TRUE(b.window->MoveTo("Parameters") == "OK" && b.window->MoveTo("Optimizer") == "OK");
+        EXPECT_TRUE(c.checked(OptimizerPresenter::PefRow, 0));
+        EXPECT_FALSE(c.checked(OptimizerPresenter::NDFRow, 0));
+        // The refill where the run without it has one: Add Feeds' Add before pef is unticked.
+        if (!refillAfterUntick && addFeeds) {
+            EXPECT_TRUE(refill());
+        }
+        EXPECT_TRUE(untickPef());
+        if (refillAfterUntick) {
+            EXPECT_TRUE(refill());
+        }
+        EXPECT_FALSE(c.checked(OptimizerPresenter::PefRow, 0));
+        EXPECT_FALSE(c.checked(OptimizerPresenter::NDFRow, 0));
+        EXPECT_EQ(c.text(OptimizerPresenter::NDFRow, 3), "0%");
+        EXPECT_EQ(c.text(OptimizerPresenter::NDFRow, 4), "9999%");
+        const size_t asked = b.world.prompts.messages().size();
+        input::click(b.view->cmdLPOptimize);
+        if (!QTest::qWaitFor(
+                [&] { return !b.view->jobRunning() && b.world.prompts.messages().size() > asked; }, 60000))
+            return std::nullopt;
+        EXPECT_EQ(b.world.prompts.messages()[asked].title, "Optimizer Successful");
+        EXPECT_EQ(b.world.trapped, 0);
+        return b.saved("ration.vsks");
+    };
+    for (const bool addFeeds : {true, false}) {
+        SCOPED_TRACE(addFeeds ? "Add Feeds' Add" : "the Optimizer left and entered again");
+        const auto without = run(addFeeds, false);
+        const auto with = run(addFeeds, true);
+        ASSERT_TRUE(without.has_value());
+        ASSERT_TRUE(with.has_value());
+        EXPECT_EQ(*with, *without);
+    }
 }
 
 }  // namespace
