@@ -315,14 +315,11 @@ std::string ShellPresenter::jobAtWork() const {
 }
 
 bool ShellPresenter::simulationFree(const std::string& action) {
-    for (Screen* s : screens()) {
-        const std::string job = s->jobAtWork();
-        if (job.empty()) continue;
-        state_.prompts().messageBox(job + "\r\n\r\nTry again to " + action + " once it has ended.",
-                                    "Simulation In Use", ui::Buttons::OK, ui::Icon::Information);
-        return false;
-    }
-    return true;
+    const std::string job = jobAtWork();
+    if (job.empty()) return true;
+    state_.prompts().messageBox(job + "\r\n\r\nTry again to " + action + " once it has ended.",
+                                "Simulation In Use", ui::Buttons::OK, ui::Icon::Information);
+    return false;
 }
 
 void ShellPresenter::recordsChangedBeside() {

@@ -1272,7 +1272,6 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheAllInputsWindowAndAddFeedsWaitin
 // Cancelled."), so no ration comes in under the question: the table shows none found, and the file
 // written at the exit holds the group's ration.
 TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheModelsSettingsAndExitStopsItFirst) {
-    namespace input = ui::qt::testing;
     shell::testing::ShellWorld world;
     shell::MainWindow* w = startShownOnTheOptimizer(world);
     ASSERT_NE(w, nullptr);
@@ -1344,7 +1343,6 @@ TEST(OptimizerInShell, AStepSearchAtWorkKeepsTheModelsSettingsAndExitStopsItFirs
 // leaving the screen stops it ("Optimizer Cancelled."), while the simulation it worked on is still
 // the one loaded before; then the file comes in, and nothing of the search reaches it.
 TEST(OptimizerInShell, AStepSearchAtWorkStopsBeforeAFileIsOpened) {
-    namespace input = ui::qt::testing;
     shell::testing::ShellWorld world;
     shell::MainWindow* w = startShownOnTheOptimizer(world);
     ASSERT_NE(w, nullptr);
